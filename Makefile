@@ -1,0 +1,30 @@
+# Two entry points: `make demo` and `make test` (see README).
+BUILD ?= build
+JOBS  ?= $(shell nproc)
+DB    ?= out/demo.db
+
+.PHONY: deps configure build demo test bench clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	@mkdir -p out
+	@rm -f $(DB) $(DB)-wal $(DB)-shm
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/host/erp-host demo --db $(DB) --out out
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	$(BUILD)/bench/db_bench
+
+clean:
+	rm -rf $(BUILD) out

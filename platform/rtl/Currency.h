@@ -1,0 +1,41 @@
+#pragma once
+// Fixed-point money: integer ten-thousandths, as the original's Currency type.
+// Bank files and balances never go through binary floating point.
+
+#include <QString>
+#include <compare>
+#include <cstdint>
+
+namespace rtl {
+
+class Currency {
+public:
+    constexpr Currency() = default;
+    static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
+    static Currency fromDouble(double v);     // rounded half away from zero to 4 places
+    static Currency fromCents(int64_t cents) { return fromRaw(cents * 100); }
+    // Parses "1.234,56", "1234,56", "-0,5" (Brazilian) and "1234.56" (plain); raises EConvertError.
+    static Currency parse(const QString& text);
+
+    constexpr int64_t raw() const { return raw_; }
+    double toDouble() const { return double(raw_) / 10000.0; }
+    // Amount in cents rounded half away from zero (what a bank file carries as "value x 100").
+    int64_t toCentsRounded() const;
+    // Rounded to `places` decimals (0..4), half away from zero.
+    Currency rounded(int places) const;
+
+    constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
+    constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
+    constexpr Currency operator-() const { return fromRaw(-raw_); }
+    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
+    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
+    Currency operator*(int64_t k) const { return fromRaw(raw_ * k); }
+    // Product and quotient rounded half away from zero to 4 places.
+    Currency mulRounded(double factor) const;
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    int64_t raw_ = 0;
+};
+
+}  // namespace rtl

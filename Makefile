@@ -17,14 +17,14 @@ build: configure
 demo: build
 	@mkdir -p out
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/host/erp-host demo --db $(DB) --out out
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo --db $(DB) --out out
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
-	$(BUILD)/bench/db_bench
+	$(BUILD)/bin/db_bench
 
 clean:
 	rm -rf $(BUILD) out

@@ -15,6 +15,9 @@ public:
     static Currency fromDouble(double v);     // rounded half away from zero to 4 places
     static Currency fromCents(int64_t cents) { return fromRaw(cents * 100); }
     // Parses "1.234,56", "1234,56", "-0,5" (Brazilian) and "1234.56" (plain); raises EConvertError.
+    // With a comma, dots group thousands; without one, a single dot is the
+    // decimal point and several dots group thousands ("1.234.567"). Digits
+    // beyond the fourth decimal round half away from zero.
     static Currency parse(const QString& text);
 
     constexpr int64_t raw() const { return raw_; }

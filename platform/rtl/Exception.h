@@ -20,10 +20,12 @@ private:
     std::string utf8_;
 };
 
+// Base may be qualified (rtl::Exception): the alias lets the constructors be inherited.
 #define RTL_DECLARE_EXCEPTION(Name, Base)                                      \
     class Name : public Base {                                                 \
     public:                                                                    \
-        using Base::Base;                                                      \
+        using BaseType = Base;                                                 \
+        using BaseType::BaseType;                                              \
         const char* className() const override { return #Name; }              \
     };
 

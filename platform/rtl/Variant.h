@@ -78,12 +78,17 @@ public:
     // "" / 0 / false for toString-like calls where it does (VarToStr), and raise
     // EVariantError where it does (a null to a number). Text is parsed and made
     // with Brazilian conventions (decimal ',', dates "dd/mm/yyyy").
-    QString toString() const;      // VarToStr: null/empty -> ""
+    // Numbers: Empty is 0, a true Boolean is -1; text takes the decimal ','
+    // and thousands '.' between groups of three ("1.234,56"), and "" or a
+    // plain "1234.56" raise. Errors are EVariantError with the messages
+    // "Could not convert variant of type (X) into type (Y)" and
+    // "Overflow while converting variant of type (X) into type (Y)".
+    QString toString() const;      // VarToStr: null/empty -> ""; a byte array raises
     double toDouble() const;       // raises on null and on non-numeric text
-    int64_t toInt64() const;       // rounds floats half to even, as the original
-    int toInt() const;
+    int64_t toInt64() const;       // rounds floats half to even
+    int toInt() const;             // also raises outside the 32-bit range
     bool toBool() const;           // "True"/"False" text accepted, numbers != 0
-    Currency toCurrency() const;
+    Currency toCurrency() const;   // text exact to four places; floats half away from zero
     TDateTime toDateTime() const;  // text parsed as "dd/mm/yyyy[ hh:mm[:ss]]"
     QByteArray toBytes() const;    // ByteArray as is; strings as UTF-8; null -> empty
 

@@ -1,0 +1,58 @@
+#include "rtl/Encoding.h"
+
+namespace rtl {
+
+namespace {
+
+// 0x80..0x9F; the five bytes Windows leaves undefined map to the C1 control
+// of the same number, so that they survive a round trip.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,  // 80-87
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,  // 88-8F
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 90-97
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,  // 98-9F
+};
+
+char encode(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
+        return char(cp);
+    for (int i = 0; i < 32; ++i)
+        if (kHigh[i] == cp)
+            return char(0x80 + i);
+    return '?';
+}
+
+}  // namespace
+
+QByteArray toCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (char32_t cp : text.toUcs4())  // a pair of surrogates is one character, one '?'
+        out.append(encode(cp));
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes) {
+        const unsigned char u = static_cast<unsigned char>(b);
+        out.append(QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u)));
+    }
+    return out;
+}
+
+QByteArray toCp1252Lines(const QStringList& lines)
+{
+    QByteArray out;
+    for (const QString& line : lines) {
+        out += toCp1252(line);
+        out += "\r\n";
+    }
+    return out;
+}
+
+}  // namespace rtl

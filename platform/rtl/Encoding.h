@@ -1,0 +1,17 @@
+#pragma once
+// Windows-1252, the 8-bit code page of the files that banks and printers
+// receive: one byte per character, '?' for a character it has no code for.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace rtl {
+
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
+
+// Each line encoded and ended by CR LF, the line end of bank and printer files.
+QByteArray toCp1252Lines(const QStringList& lines);
+
+}  // namespace rtl

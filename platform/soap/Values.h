@@ -1,0 +1,59 @@
+#pragma once
+
+#include "soap/Export.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct _xmlDoc;
+
+namespace soap {
+
+// xs:decimal held as its lexical form, so no digit is lost to binary floating point.
+class SOAP_API XsDecimal {
+public:
+    XsDecimal() : text_("0") {}
+    explicit XsDecimal(std::string_view lexical);   // throws std::invalid_argument
+    static std::optional<XsDecimal> parse(std::string_view lexical);
+    static XsDecimal fromInteger(std::int64_t value);
+
+    const std::string& text() const { return text_; }
+    friend bool operator==(const XsDecimal&, const XsDecimal&) = default;
+
+private:
+    struct Valid {};
+    XsDecimal(Valid, std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
+
+// xs:dateTime held as its lexical form (date, time, optional fraction and offset).
+class SOAP_API XsDateTime {
+public:
+    XsDateTime() : text_("0001-01-01T00:00:00") {}
+    explicit XsDateTime(std::string_view lexical);  // throws std::invalid_argument
+    static std::optional<XsDateTime> parse(std::string_view lexical);
+
+    const std::string& text() const { return text_; }
+    friend bool operator==(const XsDateTime&, const XsDateTime&) = default;
+
+private:
+    struct Valid {};
+    XsDateTime(Valid, std::string text) : text_(std::move(text)) {}
+    std::string text_;
+};
+
+// xs:anyType: an untyped value; empty (monostate) is written as nil.
+using AnyValue = std::variant<std::monostate, std::string, std::int64_t, double, bool>;
+
+// An XML document held by reference count, never owned by the message.
+using XmlDocRef = std::shared_ptr<_xmlDoc>;
+
+// Parses outside XML text without network access, entity expansion or DTD
+// loading, and refuses texts above maxBytes. Throws std::invalid_argument.
+SOAP_API XmlDocRef parseXmlDocument(std::string_view text, std::size_t maxBytes = 16u << 20);
+
+} // namespace soap

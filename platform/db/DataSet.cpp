@@ -1,0 +1,1012 @@
+#include "db/DataSet.h"
+
+#include "db/DataSource.h"
+#include "db/FilterExpr.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+const rtl::Variant& nullValue()
+{
+    static const rtl::Variant v = rtl::Variant::null();
+    return v;
+}
+
+// Puts a member back when the scope ends, also on an exception.
+template <typename T>
+class Restore {
+public:
+    Restore(T& ref, T value) : ref_(ref), old_(ref) { ref_ = value; }
+    ~Restore() { ref_ = old_; }
+    Restore(const Restore&) = delete;
+    Restore& operator=(const Restore&) = delete;
+
+private:
+    T& ref_;
+    T old_;
+};
+
+QStringList splitKeys(const QString& keyFields)
+{
+    QStringList out;
+    for (const QString& k : keyFields.split(u';', Qt::SkipEmptyParts)) {
+        const QString t = k.trimmed();
+        if (!t.isEmpty()) out << t;
+    }
+    return out;
+}
+
+}  // namespace
+
+DataSet::DataSet() = default;
+
+DataSet::~DataSet()
+{
+    for (DataSource* s : std::vector<DataSource*>(sources_)) s->dataSetGone();
+}
+
+void DataSet::raiseError(const QString& message) const
+{
+    throw EDatabaseError(name_.isEmpty() ? message : name_ + QStringLiteral(": ") + message);
+}
+
+void DataSet::checkActive() const
+{
+    if (!Active()) raiseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+}
+
+void DataSet::checkInactive() const
+{
+    if (Active()) raiseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+}
+
+void DataSet::checkCanModify() const
+{
+    if (!CanModify()) raiseError(QStringLiteral("Cannot modify a read-only dataset"));
+}
+
+// ---------------------------------------------------------------- events
+
+void DataSet::addDataSource(DataSource* s)
+{
+    if (std::find(sources_.begin(), sources_.end(), s) == sources_.end()) sources_.push_back(s);
+}
+
+void DataSet::removeDataSource(DataSource* s)
+{
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
+}
+
+void DataSet::notify(DataEvent e, Field* f)
+{
+    if (disableCount_ > 0 && e != DataEvent::UpdateData) {
+        pendingChange_ = true;
+        if (e == DataEvent::ActiveChange) pendingActive_ = true;
+        return;
+    }
+    sendEvent(e, f);
+}
+
+void DataSet::sendEvent(DataEvent e, Field* f)
+{
+    const std::vector<DataSource*> targets = sources_;
+    for (DataSource* s : targets) {
+        // A handler may have let go of a source meanwhile.
+        if (std::find(sources_.begin(), sources_.end(), s) != sources_.end()) s->dataEvent(e, f);
+    }
+}
+
+void DataSet::DisableControls()
+{
+    ++disableCount_;
+}
+
+void DataSet::EnableControls()
+{
+    if (disableCount_ == 0) return;
+    if (--disableCount_ == 0 && pendingChange_) {
+        pendingChange_ = false;
+        // Fields may have been made anew: observers take them again.
+        if (pendingActive_) sendEvent(DataEvent::ActiveChange, nullptr);
+        pendingActive_ = false;
+        sendEvent(DataEvent::StateChange, nullptr);
+        sendEvent(DataEvent::DataSetChange, nullptr);
+    }
+}
+
+void DataSet::setState(DataSetState s)
+{
+    if (state_ == s) return;
+    state_ = s;
+    notify(DataEvent::StateChange);
+}
+
+// ---------------------------------------------------------------- fields
+
+Field& DataSet::Fields(int index) const
+{
+    if (index < 0 || index >= FieldCount())
+        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return *fields_[size_t(index)];
+}
+
+Field* DataSet::FindField(const QString& name) const
+{
+    for (Field* f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    return nullptr;
+}
+
+Field& DataSet::FieldByName(const QString& name) const
+{
+    Field* f = FindField(name);
+    if (!f) raiseError(QStringLiteral("Field '%1' not found").arg(name));
+    return *f;
+}
+
+QStringList DataSet::FieldNames() const
+{
+    QStringList out;
+    for (Field* f : fields_) out << f->FieldName();
+    return out;
+}
+
+Field& DataSet::DeclareField(const FieldDef& def)
+{
+    checkInactive();
+    for (auto& f : declared_)
+        if (f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0)
+            raiseError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
+    declared_.push_back(std::make_unique<Field>(this, def, true));
+    Field* f = declared_.back().get();
+    f->index_ = int(fields_.size());
+    fields_.push_back(f);
+    return *f;
+}
+
+Field& DataSet::DeclareField(const QString& name, FieldType type, int size, FieldKind kind)
+{
+    FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.size = size;
+    d.kind = kind;
+    return DeclareField(d);
+}
+
+void DataSet::setupFields(const std::vector<Column>& columns)
+{
+    // Reading an open dataset again with the same columns keeps the field
+    // objects (and what windows set on them).
+    if (Active()) {
+        size_t dataCount = 0;
+        for (Field* f : fields_)
+            if (!f->Calculated()) ++dataCount;
+        bool same = dataCount == columns.size();
+        for (size_t i = 0; same && i < columns.size(); ++i)
+            same = i < fields_.size() && !fields_[i]->Calculated()
+                && fields_[i]->FieldName().compare(columns[i].name, Qt::CaseInsensitive) == 0;
+        if (same) return;
+    }
+
+    std::vector<std::unique_ptr<Field>> made;
+    std::vector<Field*> order;
+    std::vector<int> convert;
+    std::vector<bool> used(declared_.size(), false);
+    QStringList names;
+    for (const Column& c : columns) {
+        QString name = c.name;
+        if (names.contains(name, Qt::CaseInsensitive)) {
+            int k = 1;
+            while (names.contains(c.name + QStringLiteral("_%1").arg(k), Qt::CaseInsensitive)) ++k;
+            name = c.name + QStringLiteral("_%1").arg(k);
+        }
+        names << name;
+        Field* f = nullptr;
+        for (size_t d = 0; d < declared_.size(); ++d) {
+            if (!used[d] && !declared_[d]->Calculated()
+                && declared_[d]->FieldName().compare(name, Qt::CaseInsensitive) == 0) {
+                used[d] = true;
+                f = declared_[d].get();
+                if (f->type_ == FieldType::Unknown) {
+                    f->type_ = c.type;
+                    if (f->size_ == 0) f->size_ = c.size;
+                } else if (f->type_ != c.type) {
+                    convert.push_back(int(order.size()));
+                }
+                f->precision_ = c.precision;
+                break;
+            }
+        }
+        if (!f) {
+            FieldDef def;
+            def.name = name;
+            def.type = c.type;
+            def.size = c.size;
+            made.push_back(std::make_unique<Field>(this, def, false));
+            f = made.back().get();
+            f->precision_ = c.precision;
+        }
+        order.push_back(f);
+    }
+    for (size_t d = 0; d < declared_.size(); ++d) {
+        if (used[d]) continue;
+        if (!declared_[d]->Calculated()) raiseError(QStringLiteral("Field '%1' not found").arg(declared_[d]->FieldName()));
+        order.push_back(declared_[d].get());
+    }
+    dynamic_ = std::move(made);
+    fields_ = std::move(order);
+    convertOnLoad_ = std::move(convert);
+    for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
+}
+
+void DataSet::addRow(RecordValues&& values)
+{
+    Row r;
+    r.values = std::move(values);
+    if (r.values.size() != fields_.size()) r.values.resize(fields_.size(), nullValue());
+    for (int i : convertOnLoad_) r.values[size_t(i)] = fields_[size_t(i)]->convert(r.values[size_t(i)]);
+    r.id = ++idCounter_;
+    rows_.push_back(std::move(r));
+}
+
+void DataSet::clearRows()
+{
+    rows_.clear();
+    view_.clear();
+    cur_ = -1;
+}
+
+// ---------------------------------------------------------------- record access
+
+DataSet::Row* DataSet::currentRowPtr()
+{
+    if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
+    return &rows_[size_t(view_[size_t(cur_)])];
+}
+
+const DataSet::Row* DataSet::currentRowPtr() const
+{
+    if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
+    return &rows_[size_t(view_[size_t(cur_)])];
+}
+
+const rtl::Variant& DataSet::fieldValue(int index) const
+{
+    const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
+    if (!r || index < 0 || size_t(index) >= r->values.size()) return nullValue();
+    return r->values[size_t(index)];
+}
+
+rtl::Variant DataSet::fieldOldValue(int index) const
+{
+    const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
+    if (!r || index < 0 || size_t(index) >= r->values.size()) return rtl::Variant::null();
+    if (!focusRow_ && state_ == DataSetState::Insert) return rtl::Variant::null();
+    if (r->status == db::UpdateStatus::Inserted) return rtl::Variant::null();
+    if (r->old) return (*r->old)[size_t(index)];
+    if (!focusRow_ && state_ == DataSetState::Edit && size_t(index) < backup_.size()) return backup_[size_t(index)];
+    return r->values[size_t(index)];
+}
+
+void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
+{
+    Row* r = nullptr;
+    if (state_ == DataSetState::CalcFields) {
+        if (!f.Calculated()) raiseError(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
+        r = focusRow_;
+    } else {
+        if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+            raiseError(QStringLiteral("Dataset not in edit or insert mode"));
+        if (f.ReadOnly()) raiseError(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
+        r = currentRowPtr();
+    }
+    if (!r) raiseError(QStringLiteral("Dataset not in edit or insert mode"));
+    rtl::Variant nv = f.convert(v);
+    rtl::Variant& slot = r->values[size_t(f.Index())];
+    if (state_ == DataSetState::CalcFields) {
+        slot = std::move(nv);
+        return;
+    }
+    if (f.OnValidate) {
+        // The handler reads the new value through the field; a refusal puts the old one back.
+        rtl::Variant before = slot;
+        slot = nv;
+        try {
+            f.OnValidate(f);
+        } catch (...) {
+            r->values[size_t(f.Index())] = std::move(before);
+            throw;
+        }
+    } else {
+        slot = std::move(nv);
+    }
+    modified_ = true;
+    if (f.IsBlob()) f.modified_ = true;
+    if (f.OnChange) f.OnChange(f);
+    if (!f.Calculated()) calcRow(*r);
+    notify(DataEvent::RecordChange, &f);
+}
+
+void DataSet::calcRow(Row& r)
+{
+    if (!OnCalcFields) return;
+    bool any = false;
+    for (Field* f : fields_) {
+        if (f->Calculated()) {
+            r.values[size_t(f->Index())] = rtl::Variant::null();
+            any = true;
+        }
+    }
+    if (!any) return;
+    Restore<Row*> focus(focusRow_, &r);
+    Restore<DataSetState> st(state_, DataSetState::CalcFields);
+    OnCalcFields(*this);
+}
+
+void DataSet::calcAll()
+{
+    if (!OnCalcFields) return;
+    for (Row& r : rows_) calcRow(r);
+}
+
+bool DataSet::passesFilter(const Row& r)
+{
+    if (!filtered_ || (!filterExpr_ && !OnFilterRecord)) return true;
+    Restore<Row*> focus(focusRow_, const_cast<Row*>(&r));
+    Restore<DataSetState> st(state_, DataSetState::Filter);
+    if (filterExpr_ && !filterExpr_->evaluate(*this)) return false;
+    if (OnFilterRecord) {
+        bool accept = true;
+        OnFilterRecord(*this, accept);
+        return accept;
+    }
+    return true;
+}
+
+void DataSet::rebuildView(uint32_t keepId)
+{
+    const int oldPos = cur_;
+    // A record being edited stays in view whatever the filter says.
+    const Row* editing = (state_ == DataSetState::Edit || state_ == DataSetState::Insert) ? currentRowPtr() : nullptr;
+    const uint32_t editId = editing ? editing->id : 0;
+    view_.clear();
+    view_.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        const Row& r = rows_[i];
+        if (r.status == db::UpdateStatus::Deleted) continue;
+        if (r.id != editId && !passesFilter(r)) continue;
+        view_.push_back(int(i));
+    }
+    cur_ = -1;
+    if (keepId != 0) {
+        for (size_t p = 0; p < view_.size(); ++p)
+            if (rows_[size_t(view_[p])].id == keepId) { cur_ = int(p); break; }
+    }
+    if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(oldPos, 0, int(view_.size()) - 1);
+    if (view_.empty()) bof_ = eof_ = true;
+}
+
+// ---------------------------------------------------------------- open / close
+
+void DataSet::Open()
+{
+    doOpen(true);
+}
+
+void DataSet::doOpen(bool events)
+{
+    if (Active()) return;
+    if (events) runEvent(BeforeOpen);
+    clearRows();
+    try {
+        internalOpen();
+        state_ = DataSetState::Browse;
+        calcAll();
+        rebuildView(0);
+    } catch (...) {
+        state_ = DataSetState::Inactive;
+        clearRows();
+        dynamic_.clear();
+        fields_.clear();
+        for (auto& f : declared_) {
+            f->index_ = int(fields_.size());
+            fields_.push_back(f.get());
+        }
+        throw;
+    }
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    modified_ = false;
+    notify(DataEvent::ActiveChange);
+    notify(DataEvent::StateChange);
+    if (events) {
+        runEvent(AfterOpen);
+        if (!IsEmpty()) runEvent(AfterScroll);
+    }
+}
+
+void DataSet::Close()
+{
+    doClose(true);
+}
+
+void DataSet::doClose(bool events)
+{
+    if (!Active()) return;
+    if (events) runEvent(BeforeClose);
+    // Edits not posted and changes not applied are dropped, as the original does.
+    internalClose();
+    clearRows();
+    backup_.clear();
+    state_ = DataSetState::Inactive;
+    modified_ = false;
+    bof_ = eof_ = true;
+    fields_.clear();
+    dynamic_.clear();
+    convertOnLoad_.clear();
+    for (auto& f : declared_) {
+        f->index_ = int(fields_.size());
+        f->modified_ = false;
+        fields_.push_back(f.get());
+    }
+    notify(DataEvent::ActiveChange);
+    notify(DataEvent::StateChange);
+    if (events) runEvent(AfterClose);
+}
+
+void DataSet::Refresh()
+{
+    checkActive();
+    CheckBrowseMode();
+    runEvent(BeforeRefresh);
+    const int pos = cur_;
+    try {
+        internalRefresh();
+        calcAll();
+    } catch (...) {
+        doClose(false);
+        throw;
+    }
+    cur_ = pos;
+    rebuildView(0);
+    bof_ = eof_ = view_.empty();
+    notify(DataEvent::DataSetChange);
+    runEvent(AfterRefresh);
+}
+
+// ---------------------------------------------------------------- navigation
+
+void DataSet::afterScrollEvents()
+{
+    notify(DataEvent::Scroll);
+    runEvent(AfterScroll);
+}
+
+void DataSet::First()
+{
+    checkActive();
+    CheckBrowseMode();
+    runEvent(BeforeScroll);
+    cur_ = view_.empty() ? -1 : 0;
+    bof_ = true;
+    eof_ = view_.empty();
+    afterScrollEvents();
+}
+
+void DataSet::Last()
+{
+    checkActive();
+    CheckBrowseMode();
+    runEvent(BeforeScroll);
+    cur_ = int(view_.size()) - 1;
+    eof_ = true;
+    bof_ = view_.empty();
+    afterScrollEvents();
+}
+
+int DataSet::MoveBy(int distance)
+{
+    checkActive();
+    CheckBrowseMode();
+    runEvent(BeforeScroll);
+    int moved = 0;
+    if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
+        bof_ = eof_ = false;
+        int target = cur_ + distance;
+        if (target >= int(view_.size())) {
+            target = int(view_.size()) - 1;
+            eof_ = true;
+        }
+        if (target < 0) {
+            target = 0;
+            bof_ = true;
+        }
+        moved = target - cur_;
+        cur_ = target;
+        afterScrollEvents();
+    }
+    return moved;
+}
+
+int DataSet::RecNo() const
+{
+    if (state_ == DataSetState::Insert || cur_ < 0) return -1;
+    return cur_ + 1;
+}
+
+void DataSet::setRecNo(int recNo)
+{
+    checkActive();
+    CheckBrowseMode();
+    if (recNo < 1 || recNo > int(view_.size()) || recNo - 1 == cur_) return;
+    runEvent(BeforeScroll);
+    cur_ = recNo - 1;
+    bof_ = eof_ = false;
+    afterScrollEvents();
+}
+
+void DataSet::scrollTo(int pos)
+{
+    runEvent(BeforeScroll);
+    cur_ = pos;
+    bof_ = eof_ = false;
+    afterScrollEvents();
+}
+
+int DataSet::findRow(const QString& keyFields, const RecordValues& keyValues, LocateOptions options)
+{
+    const QStringList keys = splitKeys(keyFields);
+    if (keys.isEmpty() || int(keyValues.size()) != keys.size())
+        raiseError(QStringLiteral("Locate: %1 key fields, %2 values").arg(keys.size()).arg(keyValues.size()));
+    std::vector<Field*> fs;
+    std::vector<rtl::Variant> want;
+    std::vector<bool> text;
+    for (int k = 0; k < keys.size(); ++k) {
+        Field& f = FieldByName(keys[k]);
+        fs.push_back(&f);
+        const bool isText = !isNumericType(f.DataType()) && !isDateType(f.DataType()) && f.DataType() != FieldType::Boolean;
+        text.push_back(isText);
+        rtl::Variant v = keyValues[size_t(k)];
+        if (v.isNullOrEmpty()) {
+            want.push_back(rtl::Variant::null());
+        } else if (isText) {
+            QString s = v.toString();
+            if (options.testFlag(LocateOption::CaseInsensitive)) s = s.toUpper();
+            want.push_back(rtl::Variant(s));
+        } else {
+            want.push_back(f.convert(v));
+        }
+    }
+    for (size_t p = 0; p < view_.size(); ++p) {
+        const Row& r = rows_[size_t(view_[p])];
+        bool match = true;
+        for (size_t k = 0; match && k < fs.size(); ++k) {
+            const rtl::Variant& have = r.values[size_t(fs[k]->Index())];
+            if (want[k].isNull() || have.isNullOrEmpty()) {
+                match = want[k].isNull() && have.isNullOrEmpty();
+            } else if (text[k]) {
+                QString s = have.toString();
+                if (options.testFlag(LocateOption::CaseInsensitive)) s = s.toUpper();
+                const QString w = want[k].toString();
+                match = options.testFlag(LocateOption::PartialKey) ? s.startsWith(w) : s == w;
+            } else if (fs[k]->DataType() == FieldType::Boolean) {
+                match = have.toBool() == want[k].toBool();
+            } else {
+                match = have.toDouble() == want[k].toDouble();
+            }
+        }
+        if (match) return int(p);
+    }
+    return -1;
+}
+
+bool DataSet::Locate(const QString& keyFields, const rtl::Variant& keyValue, LocateOptions options)
+{
+    return Locate(keyFields, RecordValues{keyValue}, options);
+}
+
+bool DataSet::Locate(const QString& keyFields, const RecordValues& keyValues, LocateOptions options)
+{
+    checkActive();
+    CheckBrowseMode();
+    const int p = findRow(keyFields, keyValues, options);
+    if (p < 0) return false;
+    scrollTo(p);
+    return true;
+}
+
+rtl::Variant DataSet::Lookup(const QString& keyFields, const RecordValues& keyValues, const QString& resultField)
+{
+    checkActive();
+    const int p = findRow(keyFields, keyValues, {});
+    Field& f = FieldByName(resultField);
+    if (p < 0) return rtl::Variant::null();
+    return rows_[size_t(view_[size_t(p)])].values[size_t(f.Index())];
+}
+
+Bookmark DataSet::GetBookmark() const
+{
+    const Row* r = currentRowPtr();
+    if (!r) return {};
+    return Bookmark{r->id, cur_};
+}
+
+bool DataSet::BookmarkValid(const Bookmark& b) const
+{
+    if (b.isNull()) return false;
+    for (int p : view_)
+        if (rows_[size_t(p)].id == b.id) return true;
+    return false;
+}
+
+void DataSet::GotoBookmark(const Bookmark& b)
+{
+    checkActive();
+    CheckBrowseMode();
+    int pos = -1;
+    if (b.hint >= 0 && b.hint < int(view_.size()) && rows_[size_t(view_[size_t(b.hint)])].id == b.id) {
+        pos = b.hint;
+    } else {
+        for (size_t p = 0; p < view_.size(); ++p)
+            if (rows_[size_t(view_[p])].id == b.id) { pos = int(p); break; }
+    }
+    if (b.isNull() || pos < 0) raiseError(QStringLiteral("Record not found"));
+    scrollTo(pos);
+}
+
+const rtl::Variant& DataSet::valueAt(int row, int field) const
+{
+    if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount()) return nullValue();
+    const Row& r = rows_[size_t(view_[size_t(row)])];
+    return size_t(field) < r.values.size() ? r.values[size_t(field)] : nullValue();
+}
+
+// ---------------------------------------------------------------- filter
+
+void DataSet::setFilter(const QString& text)
+{
+    std::shared_ptr<detail::FilterExpr> e;
+    if (!text.trimmed().isEmpty()) e = detail::FilterExpr::parse(text);
+    filterText_ = text;
+    filterExpr_ = std::move(e);
+    if (filtered_ && Active()) {
+        CheckBrowseMode();
+        rebuildView(0);
+        notify(DataEvent::DataSetChange);
+        First();
+    }
+}
+
+void DataSet::setFiltered(bool f)
+{
+    if (filtered_ == f) return;
+    if (Active()) CheckBrowseMode();
+    filtered_ = f;
+    if (Active()) {
+        rebuildView(0);
+        notify(DataEvent::DataSetChange);
+        First();
+    }
+}
+
+// ---------------------------------------------------------------- editing
+
+void DataSet::UpdateRecord()
+{
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
+        raiseError(QStringLiteral("Dataset not in edit or insert mode"));
+    notify(DataEvent::UpdateData);
+}
+
+void DataSet::CheckBrowseMode()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) {
+        UpdateRecord();
+        if (modified_) Post();
+        else Cancel();
+    }
+}
+
+void DataSet::Insert()
+{
+    doInsert(false);
+}
+
+void DataSet::Append()
+{
+    doInsert(true);
+}
+
+void DataSet::doInsert(bool append)
+{
+    checkActive();
+    CheckBrowseMode();
+    checkCanModify();
+    runEvent(BeforeInsert);
+    runEvent(BeforeScroll);
+
+    Row r;
+    r.values.assign(fields_.size(), nullValue());
+    r.id = ++idCounter_;
+    const Row* current = currentRowPtr();
+    insertPrevId_ = current ? current->id : 0;
+
+    size_t rowIndex = rows_.size();
+    int pos = int(view_.size());
+    if (!append && cur_ >= 0) {
+        rowIndex = size_t(view_[size_t(cur_)]);
+        pos = cur_;
+    }
+    rows_.insert(rows_.begin() + std::ptrdiff_t(rowIndex), std::move(r));
+    for (int& v : view_)
+        if (v >= int(rowIndex)) ++v;
+    view_.insert(view_.begin() + pos, int(rowIndex));
+    cur_ = pos;
+    bof_ = eof_ = false;
+    backup_.clear();
+    state_ = DataSetState::Insert;
+    modified_ = false;
+    try {
+        runEvent(OnNewRecord);
+    } catch (...) {
+        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        view_.erase(view_.begin() + pos);
+        for (int& v : view_)
+            if (v > int(rowIndex)) --v;
+        state_ = DataSetState::Browse;
+        rebuildView(insertPrevId_);
+        throw;
+    }
+    modified_ = false;
+    calcRow(*currentRowPtr());
+    notify(DataEvent::StateChange);
+    notify(DataEvent::DataSetChange);
+    runEvent(AfterInsert);
+    runEvent(AfterScroll);
+}
+
+void DataSet::Edit()
+{
+    checkActive();
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
+    if (IsEmpty()) {
+        Insert();
+        return;
+    }
+    checkCanModify();
+    runEvent(BeforeEdit);
+    backup_ = currentRowPtr()->values;
+    modified_ = false;
+    setState(DataSetState::Edit);
+    runEvent(AfterEdit);
+}
+
+void DataSet::checkRequired()
+{
+    for (Field* f : fields_)
+        if (f->Required() && !f->Calculated() && f->IsNull())
+            raiseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+}
+
+void DataSet::endEditState(DataSetState next)
+{
+    backup_.clear();
+    modified_ = false;
+    for (Field* f : fields_) f->modified_ = false;
+    setState(next);
+}
+
+void DataSet::Post()
+{
+    checkActive();
+    UpdateRecord();
+    runEvent(BeforePost);
+    checkRequired();
+    Row* r = currentRowPtr();
+    const bool inserting = state_ == DataSetState::Insert;
+    if (cachedUpdates_) {
+        if (inserting) {
+            r->status = db::UpdateStatus::Inserted;
+            r->seq = nextSeq();
+        } else if (modified_ && r->status == db::UpdateStatus::Unmodified) {
+            r->old = std::make_unique<RecordValues>(backup_);
+            r->status = db::UpdateStatus::Modified;
+            r->seq = nextSeq();
+        }
+    } else if (inserting) {
+        applyRecord(UpdateKind::Insert, r->values, {});
+    } else if (modified_) {
+        applyRecord(UpdateKind::Modify, r->values, backup_);
+    }
+    const uint32_t id = r->id;
+    calcRow(*r);
+    endEditState(DataSetState::Browse);
+    if (filtered_) rebuildView(id);
+    notify(DataEvent::DataSetChange);
+    runEvent(AfterPost);
+}
+
+void DataSet::Cancel()
+{
+    checkActive();
+    if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) return;
+    runEvent(BeforeCancel);
+    const bool inserting = state_ == DataSetState::Insert;
+    if (inserting) {
+        const size_t rowIndex = size_t(view_[size_t(cur_)]);
+        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        view_.erase(view_.begin() + cur_);
+        for (int& v : view_)
+            if (v > int(rowIndex)) --v;
+        endEditState(DataSetState::Browse);
+        rebuildView(insertPrevId_);
+        bof_ = eof_ = view_.empty();
+    } else {
+        Row* r = currentRowPtr();
+        r->values = backup_;
+        endEditState(DataSetState::Browse);
+    }
+    notify(DataEvent::DataSetChange);
+    runEvent(AfterCancel);
+    if (inserting) runEvent(AfterScroll);
+}
+
+void DataSet::Delete()
+{
+    checkActive();
+    if (state_ == DataSetState::Insert) {
+        Cancel();
+        return;
+    }
+    if (IsEmpty()) raiseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    checkCanModify();
+    runEvent(BeforeDelete);
+    runEvent(BeforeScroll);
+    Row* r = currentRowPtr();
+    const size_t rowIndex = size_t(view_[size_t(cur_)]);
+    const bool editing = state_ == DataSetState::Edit;
+    // The record as stored: edits not posted do not count.
+    const RecordValues stored = editing ? backup_ : r->values;
+    bool erase = true;
+    if (cachedUpdates_) {
+        if (r->status != db::UpdateStatus::Inserted) {
+            r->values = stored;
+            if (r->status == db::UpdateStatus::Unmodified) {
+                r->old = std::make_unique<RecordValues>(stored);
+                r->seq = nextSeq();
+            }
+            r->status = db::UpdateStatus::Deleted;
+            erase = false;
+        }
+    } else {
+        applyRecord(UpdateKind::Delete, stored, stored);
+    }
+    if (erase) {
+        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        for (int& v : view_)
+            if (v > int(rowIndex)) --v;
+    }
+    view_.erase(view_.begin() + cur_);
+    if (cur_ >= int(view_.size())) cur_ = int(view_.size()) - 1;
+    bof_ = eof_ = view_.empty();
+    if (editing) endEditState(DataSetState::Browse);
+    notify(DataEvent::DataSetChange);
+    runEvent(AfterDelete);
+    runEvent(AfterScroll);
+}
+
+void DataSet::applyRecord(UpdateKind, const RecordValues&, const RecordValues&)
+{
+}
+
+void DataSet::internalRefresh()
+{
+    clearRows();
+    internalOpen();
+}
+
+// ---------------------------------------------------------------- cached updates
+
+void DataSet::setCachedUpdates(bool c)
+{
+    if (cachedUpdates_ == c) return;
+    if (!c && Active()) CancelUpdates();
+    cachedUpdates_ = c;
+}
+
+bool DataSet::UpdatesPending() const
+{
+    if (!cachedUpdates_) return false;
+    for (const Row& r : rows_)
+        if (r.status != db::UpdateStatus::Unmodified) return true;
+    return false;
+}
+
+db::UpdateStatus DataSet::UpdateStatus() const
+{
+    if (state_ == DataSetState::Insert) return db::UpdateStatus::Inserted;
+    const Row* r = currentRowPtr();
+    return r ? r->status : db::UpdateStatus::Unmodified;
+}
+
+void DataSet::ApplyUpdates()
+{
+    checkActive();
+    if (!cachedUpdates_) raiseError(QStringLiteral("Not in cached update mode"));
+    CheckBrowseMode();
+    std::vector<const Row*> pending;
+    for (const Row& r : rows_)
+        if (r.status != db::UpdateStatus::Unmodified) pending.push_back(&r);
+    std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->seq < b->seq; });
+    static const RecordValues none;
+    for (const Row* r : pending) {
+        switch (r->status) {
+        case db::UpdateStatus::Inserted: applyRecord(UpdateKind::Insert, r->values, none); break;
+        case db::UpdateStatus::Modified: applyRecord(UpdateKind::Modify, r->values, *r->old); break;
+        case db::UpdateStatus::Deleted: applyRecord(UpdateKind::Delete, *r->old, *r->old); break;
+        case db::UpdateStatus::Unmodified: break;
+        }
+    }
+}
+
+void DataSet::CommitUpdates()
+{
+    if (!Active()) return;
+    const Row* current = currentRowPtr();
+    const uint32_t keep = current ? current->id : 0;
+    const bool editing = state_ == DataSetState::Edit || state_ == DataSetState::Insert;
+    std::vector<Row> kept;
+    kept.reserve(rows_.size());
+    bool changed = false;
+    for (Row& r : rows_) {
+        if (r.status == db::UpdateStatus::Deleted) {
+            changed = true;
+            continue;
+        }
+        if (r.status != db::UpdateStatus::Unmodified) {
+            r.status = db::UpdateStatus::Unmodified;
+            r.old.reset();
+            r.seq = 0;
+        }
+        kept.push_back(std::move(r));
+    }
+    rows_ = std::move(kept);
+    if (changed || !editing) {
+        rebuildView(keep);
+        if (!editing) notify(DataEvent::DataSetChange);
+    }
+}
+
+void DataSet::CancelUpdates()
+{
+    if (!Active()) return;
+    if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) Cancel();
+    const Row* current = currentRowPtr();
+    const uint32_t keep = current ? current->id : 0;
+    std::vector<Row> kept;
+    kept.reserve(rows_.size());
+    for (Row& r : rows_) {
+        if (r.status == db::UpdateStatus::Inserted) continue;
+        if (r.status != db::UpdateStatus::Unmodified) {
+            r.values = std::move(*r.old);
+            r.old.reset();
+            r.status = db::UpdateStatus::Unmodified;
+            r.seq = 0;
+        }
+        kept.push_back(std::move(r));
+    }
+    rows_ = std::move(kept);
+    calcAll();
+    rebuildView(keep);
+    bof_ = view_.empty();
+    eof_ = view_.empty();
+    notify(DataEvent::DataSetChange);
+}
+
+}  // namespace db

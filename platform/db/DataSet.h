@@ -1,0 +1,247 @@
+#pragma once
+// The dataset: an ordered set of records held in memory, a current record,
+// the browse/edit/insert states with their events, client-side filters,
+// bookmarks and a cache of pending changes. Query and MemDataSet fill it.
+
+#include "db/Field.h"
+
+#include <QFlags>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace db {
+
+class DataSource;
+namespace detail { class FilterExpr; }
+
+enum class DataSetState { Inactive, Browse, Edit, Insert, CalcFields, Filter };
+enum class UpdateStatus { Unmodified, Modified, Inserted, Deleted };
+enum class UpdateKind { Modify, Insert, Delete };
+
+enum class LocateOption { CaseInsensitive = 0x1, PartialKey = 0x2 };
+Q_DECLARE_FLAGS(LocateOptions, LocateOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(LocateOptions)
+
+// What a dataset tells the data sources over it.
+enum class DataEvent {
+    ActiveChange,    // opened or closed
+    DataSetChange,   // the records changed as a whole: open, refresh, post, delete, filter
+    Scroll,          // another record became current
+    RecordChange,    // a field of the current record changed (the field is given)
+    StateChange,     // Browse, Edit, Insert...
+    UpdateData,      // controls write their pending text into their fields (before a post)
+};
+
+// Identifies a record for GotoBookmark; stays valid while the record exists.
+struct Bookmark {
+    uint32_t id = 0;
+    int hint = -1;
+    bool isNull() const { return id == 0; }
+};
+
+using RecordValues = std::vector<rtl::Variant>;
+
+class DataSet {
+public:
+    using Event = std::function<void(db::DataSet&)>;
+
+    DataSet();
+    virtual ~DataSet();
+    DataSet(const DataSet&) = delete;
+    DataSet& operator=(const DataSet&) = delete;
+
+    QString Name() const { return name_; }
+    void setName(const QString& n) { name_ = n; }
+    // The window (or module) the dataset belongs to.
+    QObject* Owner() const { return owner_; }
+    void setOwner(QObject* o) { owner_ = o; }
+
+    // ---- opening and closing
+    void Open();
+    void Close();
+    bool Active() const { return state_ != DataSetState::Inactive; }
+    void setActive(bool a) { a ? Open() : Close(); }
+    DataSetState State() const { return state_; }
+    // Reads the records again, keeping the current position where it can.
+    void Refresh();
+
+    // ---- navigation (a record being edited is posted first)
+    bool IsEmpty() const { return visibleCount() == 0; }
+    bool Eof() const { return eof_; }
+    bool Bof() const { return bof_; }
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    int MoveBy(int distance);
+    int RecNo() const;            // 1-based; -1 when inserting or empty
+    void setRecNo(int recNo);
+    int RecordCount() const { return visibleCount(); }
+    bool Locate(const QString& keyFields, const rtl::Variant& keyValue, LocateOptions options = {});
+    bool Locate(const QString& keyFields, const RecordValues& keyValues, LocateOptions options = {});
+    // The value of resultField in the first record matching, without moving; null when none.
+    rtl::Variant Lookup(const QString& keyFields, const RecordValues& keyValues, const QString& resultField);
+
+    Bookmark GetBookmark() const;
+    void GotoBookmark(const Bookmark& b);   // raises when the record is gone
+    bool BookmarkValid(const Bookmark& b) const;
+
+    // ---- client-side filter: the Filter text and OnFilterRecord, while Filtered
+    QString Filter() const { return filterText_; }
+    void setFilter(const QString& text);
+    bool Filtered() const { return filtered_; }
+    void setFiltered(bool f);
+    std::function<void(db::DataSet&, bool& accept)> OnFilterRecord;
+
+    // Data sources hear nothing between these (nested); a change is announced at the end.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return disableCount_ > 0; }
+
+    // ---- editing
+    void Insert();
+    void Append();
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void CheckBrowseMode();             // posts a modified record, cancels an unmodified one
+    void UpdateRecord();                // asks controls to write their pending text
+    bool Modified() const { return modified_; }
+    bool CanModify() const { return !readOnly_ && canModify(); }
+    bool ReadOnly() const { return readOnly_; }
+    void setReadOnly(bool r) { readOnly_ = r; }
+
+    // ---- fields
+    int FieldCount() const { return int(fields_.size()); }
+    Field& Fields(int index) const;
+    Field& FieldByName(const QString& name) const;   // raises "Field 'X' not found"
+    Field* FindField(const QString& name) const;
+    QStringList FieldNames() const;
+    // Declares a field before opening; it survives closing and reopening.
+    Field& DeclareField(const FieldDef& def);
+    Field& DeclareField(const QString& name, FieldType type, int size = 0, FieldKind kind = FieldKind::Data);
+
+    // ---- cached updates: Post and Delete change only the cache until ApplyUpdates
+    bool CachedUpdates() const { return cachedUpdates_; }
+    void setCachedUpdates(bool c);
+    bool UpdatesPending() const;
+    // Writes every pending change in the order made; raises on the first failure
+    // and keeps the cache as it was, so a rollback and a second apply work.
+    void ApplyUpdates();
+    // Forgets the pending changes as written: current values become old values.
+    void CommitUpdates();
+    // Reverts every pending change; deleted records come back.
+    void CancelUpdates();
+    db::UpdateStatus UpdateStatus() const;
+
+    // ---- access to any visible record (grids)
+    const rtl::Variant& valueAt(int row, int field) const;   // row 0-based in view order
+    int currentRow() const { return cur_; }                   // 0-based, -1 when empty
+
+    // ---- data sources (DataSource registers itself)
+    void addDataSource(DataSource* s);
+    void removeDataSource(DataSource* s);
+
+    // ---- events
+    Event BeforeOpen, AfterOpen, BeforeClose, AfterClose;
+    Event BeforeInsert, AfterInsert, BeforeEdit, AfterEdit;
+    Event BeforePost, AfterPost, BeforeCancel, AfterCancel;
+    Event BeforeDelete, AfterDelete, BeforeScroll, AfterScroll;
+    Event BeforeRefresh, AfterRefresh;
+    Event OnNewRecord, OnCalcFields;
+
+protected:
+    // Subclasses fill the records: set up the fields from the columns, then add rows in order.
+    virtual void internalOpen() = 0;
+    virtual void internalClose() {}
+    // Reads the records again for Refresh (the fields stay when the columns do).
+    virtual void internalRefresh();
+    virtual bool canModify() const { return true; }
+    // Writes one record change to the store (at once without cached updates, or
+    // while applying them). oldValues is empty for an insert.
+    virtual void applyRecord(UpdateKind kind, const RecordValues& newValues, const RecordValues& oldValues);
+
+    void setupFields(const std::vector<Column>& columns);
+    void addRow(RecordValues&& values);
+    void clearRows();
+    void raiseError(const QString& message) const;
+    void checkActive() const;
+    void checkInactive() const;
+    void notify(DataEvent e, Field* f = nullptr);
+    // Closes without running events (destructors).
+    void closeSilently() { doClose(false); }
+
+private:
+    friend class Field;
+    friend class MemDataSet;
+
+    struct Row {
+        RecordValues values;
+        std::unique_ptr<RecordValues> old;   // values as read, while a cached change is pending
+        uint32_t id = 0;
+        uint32_t seq = 0;                    // order of the first pending change
+        db::UpdateStatus status = db::UpdateStatus::Unmodified;
+    };
+
+    // Field access for the record in focus.
+    const rtl::Variant& fieldValue(int index) const;
+    rtl::Variant fieldOldValue(int index) const;
+    void setFieldValue(Field& f, const rtl::Variant& v);
+
+    int visibleCount() const { return int(view_.size()); }
+    Row* currentRowPtr();
+    const Row* currentRowPtr() const;
+    bool passesFilter(const Row& r);
+    void rebuildView(uint32_t keepId);
+    void calcRow(Row& r);
+    void calcAll();
+    void scrollTo(int pos);
+    void afterScrollEvents();
+    void doInsert(bool append);
+    void finishEdit();
+    void endEditState(DataSetState next);
+    void setState(DataSetState s);
+    void checkCanModify() const;
+    void checkRequired();
+    uint32_t nextSeq() { return ++seqCounter_; }
+    int findRow(const QString& keyFields, const RecordValues& keyValues, LocateOptions options);
+    void doClose(bool events);
+    void doOpen(bool events);
+    void runEvent(const Event& e) { if (e) e(*this); }
+    void sendEvent(DataEvent e, Field* f);
+
+    QString name_;
+    QPointer<QObject> owner_;
+    DataSetState state_ = DataSetState::Inactive;
+    std::vector<Field*> fields_;                       // in record order
+    std::vector<std::unique_ptr<Field>> declared_;     // declared fields, in declaration order
+    std::vector<std::unique_ptr<Field>> dynamic_;      // fields made from the columns at open
+    std::vector<int> convertOnLoad_;                   // declared fields whose column has another type
+    std::vector<Row> rows_;
+    std::vector<int> view_;     // indices into rows_ of the records in view
+    int cur_ = -1;              // position in view_
+    bool bof_ = true;
+    bool eof_ = true;
+    bool modified_ = false;
+    bool readOnly_ = false;
+    bool cachedUpdates_ = false;
+    uint32_t idCounter_ = 0;
+    uint32_t seqCounter_ = 0;
+    RecordValues backup_;          // the record as it was when editing began
+    uint32_t insertPrevId_ = 0;    // the record current before an insert
+    Row* focusRow_ = nullptr;      // the record being calculated or filtered
+    QString filterText_;
+    bool filtered_ = false;
+    std::shared_ptr<detail::FilterExpr> filterExpr_;
+    int disableCount_ = 0;
+    bool pendingChange_ = false;
+    bool pendingActive_ = false;
+    std::vector<DataSource*> sources_;
+};
+
+}  // namespace db

@@ -1,0 +1,350 @@
+#include "db/Param.h"
+
+#include "db/Field.h"
+
+#include <algorithm>
+
+namespace db {
+
+namespace {
+
+FieldType typeOfVariant(const rtl::Variant& v)
+{
+    switch (v.type()) {
+    case rtl::VarType::Smallint: return FieldType::Smallint;
+    case rtl::VarType::Integer: return FieldType::Integer;
+    case rtl::VarType::ShortInt: return FieldType::ShortInt;
+    case rtl::VarType::Byte: return FieldType::Byte;
+    case rtl::VarType::Word: return FieldType::Word;
+    case rtl::VarType::LongWord: return FieldType::LongWord;
+    case rtl::VarType::Int64:
+    case rtl::VarType::UInt64: return FieldType::Largeint;
+    case rtl::VarType::Single:
+    case rtl::VarType::Double: return FieldType::Float;
+    case rtl::VarType::Currency: return FieldType::Currency;
+    case rtl::VarType::Date: return FieldType::DateTime;
+    case rtl::VarType::Boolean: return FieldType::Boolean;
+    case rtl::VarType::String:
+    case rtl::VarType::UString:
+    case rtl::VarType::OleStr: return FieldType::String;
+    case rtl::VarType::ByteArray: return FieldType::Blob;
+    default: return FieldType::Unknown;
+    }
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
+}
+
+// Walks a statement text, calling `code` for each character outside literals,
+// quoted identifiers and comments; `code` returns how many characters it used.
+template <typename Code, typename Other>
+void scanSql(const QString& s, Code code, Other other)
+{
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        int end = -1;
+        if (c == u'\'') {
+            end = i + 1;
+            while (end < n) {
+                if (s[end] == u'\'') {
+                    if (end + 1 < n && s[end + 1] == u'\'') { end += 2; continue; }
+                    ++end;
+                    break;
+                }
+                ++end;
+            }
+        } else if (c == u'"') {
+            end = s.indexOf(u'"', i + 1);
+            end = end < 0 ? n : end + 1;
+        } else if (c == u'-' && next == u'-') {
+            end = s.indexOf(u'\n', i);
+            end = end < 0 ? n : end;
+        } else if (c == u'/' && next == u'*') {
+            end = s.indexOf(QStringLiteral("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+        }
+        if (end >= 0) {
+            other(i, end);
+            i = end;
+        } else {
+            i += code(i);
+        }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Param
+
+Param::Param(const QString& name, FieldType type, ParamDirection direction)
+    : name_(name), type_(type), direction_(direction), value_(rtl::Variant::null())
+{
+}
+
+void Param::setValue(const rtl::Variant& v)
+{
+    if (type_ == FieldType::Unknown) type_ = typeOfVariant(v);
+    value_ = v;
+    bound_ = true;
+}
+
+void Param::setAsString(const QString& v)
+{
+    if (type_ != FieldType::FixedChar) type_ = FieldType::String;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+double Param::AsFloat() const
+{
+    return value_.isNullOrEmpty() ? 0 : value_.toDouble();
+}
+
+void Param::setAsFloat(double v)
+{
+    type_ = FieldType::Float;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+int Param::AsInteger() const
+{
+    return value_.isNullOrEmpty() ? 0 : value_.toInt();
+}
+
+void Param::setAsInteger(int v)
+{
+    type_ = FieldType::Integer;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+rtl::TDateTime Param::AsDateTime() const
+{
+    return value_.isNullOrEmpty() ? 0 : value_.toDateTime();
+}
+
+void Param::setAsDateTime(rtl::TDateTime v)
+{
+    type_ = FieldType::DateTime;
+    value_ = rtl::Variant::fromDate(v);
+    bound_ = true;
+}
+
+void Param::setAsDate(rtl::TDateTime v)
+{
+    type_ = FieldType::Date;
+    value_ = rtl::Variant::fromDate(rtl::DateOf(v));
+    bound_ = true;
+}
+
+rtl::Currency Param::AsCurrency() const
+{
+    return value_.isNullOrEmpty() ? rtl::Currency() : value_.toCurrency();
+}
+
+void Param::setAsCurrency(rtl::Currency v)
+{
+    type_ = FieldType::Currency;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+bool Param::AsBoolean() const
+{
+    return value_.isNullOrEmpty() ? false : value_.toBool();
+}
+
+void Param::setAsBoolean(bool v)
+{
+    type_ = FieldType::Boolean;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+void Param::setAsBlob(const QByteArray& v)
+{
+    type_ = FieldType::Blob;
+    value_ = rtl::Variant::fromBytes(v);
+    bound_ = true;
+}
+
+void Param::setAsMemo(const QString& v)
+{
+    type_ = FieldType::Memo;
+    value_ = rtl::Variant(v);
+    bound_ = true;
+}
+
+void Param::Clear()
+{
+    value_ = rtl::Variant::null();
+}
+
+void Param::Assign(const Param& other)
+{
+    name_ = other.name_;
+    type_ = other.type_;
+    direction_ = other.direction_;
+    value_ = other.value_;
+    bound_ = other.bound_;
+}
+
+void Param::AssignField(const Field& f)
+{
+    type_ = f.DataType();
+    value_ = f.Value();
+    bound_ = true;
+}
+
+rtl::Variant Param::boundValue() const
+{
+    if (value_.isNullOrEmpty()) return rtl::Variant::null();
+    if (type_ == FieldType::Unknown || typeOfVariant(value_) == type_) return value_;
+    FieldDef def;
+    def.name = name_;
+    def.type = type_;
+    const Field conv(nullptr, def, false);
+    return conv.convert(value_);
+}
+
+// ---------------------------------------------------------------- ParamList
+
+Param& ParamList::Items(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+    return *items_[size_t(index)];
+}
+
+Param* ParamList::FindParam(const QString& name) const
+{
+    for (const auto& p : items_)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
+    return nullptr;
+}
+
+Param& ParamList::ParamByName(const QString& name) const
+{
+    Param* p = FindParam(name);
+    if (!p) throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    return *p;
+}
+
+Param& ParamList::CreateParam(FieldType type, const QString& name, ParamDirection direction)
+{
+    items_.push_back(std::make_unique<Param>(name, type, direction));
+    return *items_.back();
+}
+
+void ParamList::Assign(const ParamList& other)
+{
+    if (&other == this) return;
+    std::vector<std::unique_ptr<Param>> copy;
+    for (const auto& p : other.items_) {
+        copy.push_back(std::make_unique<Param>());
+        copy.back()->Assign(*p);
+    }
+    items_ = std::move(copy);
+}
+
+void ParamList::AssignValues(const ParamList& other)
+{
+    for (const auto& p : items_) {
+        if (const Param* o = other.FindParam(p->Name())) {
+            const QString name = p->Name();
+            p->Assign(*o);
+            p->setName(name);
+        }
+    }
+}
+
+void ParamList::rebuild(const QStringList& names)
+{
+    std::vector<std::unique_ptr<Param>> next;
+    for (const QString& n : names) {
+        auto it = std::find_if(items_.begin(), items_.end(), [&](const std::unique_ptr<Param>& p) {
+            return p && p->Name().compare(n, Qt::CaseInsensitive) == 0;
+        });
+        if (it != items_.end()) {
+            next.push_back(std::move(*it));
+            next.back()->setName(n);
+        } else {
+            next.push_back(std::make_unique<Param>(n));
+        }
+    }
+    items_ = std::move(next);
+}
+
+BindList ParamList::bindList() const
+{
+    BindList out;
+    out.reserve(items_.size());
+    for (const auto& p : items_) out.push_back(BindValue{p->Name(), p->boundValue(), p->DataType(), p->ParamType()});
+    return out;
+}
+
+void ParamList::takeOutputs(const BindList& binds)
+{
+    for (const auto& p : items_) {
+        if (p->ParamType() == ParamDirection::Input) continue;
+        for (const BindValue& b : binds) {
+            if (b.name.compare(p->Name(), Qt::CaseInsensitive) == 0) {
+                const FieldType t = p->DataType();
+                const bool wasBound = p->Bound();
+                p->setValue(b.value);
+                p->setDataType(t == FieldType::Unknown ? p->DataType() : t);
+                p->setBound(wasBound || !b.value.isNullOrEmpty());
+                break;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- text
+
+QStringList parseParamNames(const QString& sql)
+{
+    QStringList out;
+    scanSql(
+        sql,
+        [&](int i) -> int {
+            if (sql[i] != u':') return 1;
+            const QChar next = i + 1 < sql.size() ? sql[i + 1] : QChar();
+            if (next == u':' || next == u'=') return 2;
+            int j = i + 1;
+            while (j < sql.size() && isNameChar(sql[j])) ++j;
+            if (j == i + 1) return 1;
+            const QString name = sql.mid(i + 1, j - i - 1);
+            if (!out.contains(name, Qt::CaseInsensitive)) out << name;
+            return j - i;
+        },
+        [](int, int) {});
+    return out;
+}
+
+QString unescapeColons(const QString& sql)
+{
+    if (!sql.contains(QStringLiteral("::"))) return sql;
+    QString out;
+    out.reserve(sql.size());
+    scanSql(
+        sql,
+        [&](int i) -> int {
+            if (sql[i] == u':' && i + 1 < sql.size() && sql[i + 1] == u':') {
+                out += u':';
+                return 2;
+            }
+            out += sql[i];
+            return 1;
+        },
+        [&](int from, int to) { out += QStringView(sql).mid(from, to - from); });
+    return out;
+}
+
+}  // namespace db

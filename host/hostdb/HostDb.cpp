@@ -1,0 +1,268 @@
+#include "hostdb/HostDb.h"
+
+#include "packages/Packages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <mutex>
+
+namespace hostdb {
+
+namespace {
+
+QStringList scripts(const QString& folder)
+{
+    QDir dir(QStringLiteral(":/hostdb/") + folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+QString readScript(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw db::EDatabaseError(QStringLiteral("Script não encontrado: %1").arg(path));
+    return QString::fromUtf8(f.readAll());
+}
+
+void runScripts(db::Connection& conn, const QStringList& files)
+{
+    for (const QString& file : files)
+        runScript(conn, readScript(file));
+}
+
+bool startsBlock(const QString& statement)
+{
+    static const QRegularExpression block(
+        QStringLiteral(R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(BEGIN|DECLARE)\b)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    return block.match(statement).hasMatch();
+}
+
+// True when the text holds nothing but blanks and comments (no statement).
+bool onlyCommentsOrBlanks(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text[i].isSpace()) {
+            ++i;
+        } else if (text.mid(i, 2) == QLatin1String("--")) {
+            i = text.indexOf(QLatin1Char('\n'), i);
+            if (i < 0)
+                return true;
+        } else if (text.mid(i, 2) == QLatin1String("/*")) {
+            i = text.indexOf(QLatin1String("*/"), i + 2);
+            if (i < 0)
+                return true;
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+void upsert(db::Connection& conn, const QString& update, const QString& insert, db::BindList params)
+{
+    if (conn.execute(update, params) == 0)
+        conn.execute(insert, params);
+}
+
+}  // namespace
+
+void registerPackages()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        auto& catalog = db::sqlite::catalog();
+        packages::registerPkgZorpa(catalog);
+        packages::registerPkgErro(catalog);
+        packages::registerPermissaoEmpresa(catalog);
+        packages::registerPkgInconsistenciaContabil(catalog);
+        packages::registerRoleCheck(catalog);
+    });
+}
+
+QStringList schemaFiles() { return scripts(QStringLiteral("schema")); }
+QStringList demoFiles() { return scripts(QStringLiteral("demo")); }
+
+QStringList splitScript(const QString& text)
+{
+    QStringList statements;
+    QString current;
+    auto flush = [&] {
+        if (!onlyCommentsOrBlanks(current))
+            statements << current.trimmed();
+        current.clear();
+    };
+
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    bool inBlock = false;
+    bool inComment = false;   // inside /* */, which may span lines
+    bool inQuote = false;     // inside '...', which may span lines
+    for (const QString& rawLine : lines) {
+        const QString line = rawLine.endsWith(QLatin1Char('\r')) ? rawLine.chopped(1) : rawLine;
+        if (inBlock) {
+            if (line.trimmed() == QLatin1String("/")) {
+                flush();
+                inBlock = false;
+            } else {
+                current += line + QLatin1Char('\n');
+            }
+            continue;
+        }
+        if (!inComment && !inQuote && line.trimmed() == QLatin1String("/"))
+            continue;   // a stray terminator after a ';'
+
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (inComment) {
+                current += c;
+                if (c == QLatin1Char('*') && i + 1 < line.size() && line[i + 1] == QLatin1Char('/')) {
+                    current += line[++i];
+                    inComment = false;
+                }
+                continue;
+            }
+            if (inQuote) {
+                current += c;
+                if (c == QLatin1Char('\''))
+                    inQuote = false;   // a doubled quote re-enters on the next character
+                continue;
+            }
+            if (c == QLatin1Char('\'')) {
+                inQuote = true;
+                current += c;
+            } else if (c == QLatin1Char('-') && i + 1 < line.size() && line[i + 1] == QLatin1Char('-')) {
+                current += line.mid(i);
+                break;
+            } else if (c == QLatin1Char('/') && i + 1 < line.size() && line[i + 1] == QLatin1Char('*')) {
+                current += QLatin1String("/*");
+                ++i;
+                inComment = true;
+            } else if (c == QLatin1Char(';')) {
+                if (startsBlock(current)) {
+                    // a block keeps its inner ';' and ends at a "/" line
+                    current += line.mid(i) + QLatin1Char('\n');
+                    inBlock = true;
+                    break;
+                }
+                flush();
+            } else {
+                current += c;
+            }
+        }
+        if (!inBlock)
+            current += QLatin1Char('\n');
+    }
+    flush();
+    return statements;
+}
+
+void runScript(db::Connection& conn, const QString& text)
+{
+    for (const QString& statement : splitScript(text)) {
+        db::BindList none;
+        try {
+            conn.execute(statement, none);
+        } catch (const db::EDBEngineError& e) {
+            throw db::EDBEngineError(e.message() + QStringLiteral("\n") + statement.left(200), e.code());
+        }
+    }
+}
+
+std::shared_ptr<db::Connection> createDatabase(const QString& path)
+{
+    return createDatabase(path, {});
+}
+
+std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::ConnectParams& extra)
+{
+    registerPackages();
+    if (path != QLatin1String(":memory:")) {
+        const QFileInfo info(path);
+        if (info.exists() && info.size() > 0)
+            throw db::EDatabaseError(QStringLiteral("O arquivo %1 já contém um banco de dados.").arg(path));
+    }
+    db::ConnectParams params = extra;
+    params.insert(QStringLiteral("SERVER NAME"), path);
+    auto conn = db::openConnection(params);
+    conn->startTransaction();
+    try {
+        runScripts(*conn, schemaFiles());
+        conn->commit();
+    } catch (...) {
+        conn->rollback();
+        throw;
+    }
+    return conn;
+}
+
+std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra)
+{
+    registerPackages();
+    const QFileInfo info(path);
+    if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0)
+        return createDatabase(path, extra);
+    db::ConnectParams params = extra;
+    params.insert(QStringLiteral("SERVER NAME"), path);
+    return db::openConnection(params);
+}
+
+void loadDemoData(db::Connection& conn)
+{
+    registerPackages();
+    conn.startTransaction();
+    try {
+        runScripts(conn, demoFiles());
+        conn.commit();
+    } catch (...) {
+        conn.rollback();
+        throw;
+    }
+}
+
+void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& params)
+{
+    static const QStringList usual = {QStringLiteral("SERVER NAME"), QStringLiteral("USER NAME"),
+                                      QStringLiteral("PASSWORD"), QStringLiteral("DEFAULT COMPANY"),
+                                      QStringLiteral("LANGUAGE")};
+    QStringList names;
+    for (const QString& name : usual)
+        if (params.contains(name))
+            names << name;
+    for (auto it = params.cbegin(); it != params.cend(); ++it)
+        if (!usual.contains(it.key()))
+            names << it.key();
+
+    int order = 0;
+    for (const QString& name : names) {
+        upsert(conn,
+               QStringLiteral("UPDATE ZORPA.ZORPA_SESSION SET C_VALUE = :valor, N_VALUE = :ordem WHERE NAME = :nome"),
+               QStringLiteral("INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:nome, :valor, :ordem)"),
+               {db::BindValue{QStringLiteral("nome"), QStringLiteral("*BDE*") + name},
+                db::BindValue{QStringLiteral("valor"), params.value(name)},
+                db::BindValue{QStringLiteral("ordem"), ++order}});
+    }
+}
+
+void setRoleSecret(db::Connection& conn, const QString& secret, const QString& role)
+{
+    registerPackages();
+    const packages::RoleDigest d = packages::digestRoleSecret(secret);
+    upsert(conn,
+           QStringLiteral("UPDATE ZORPA.SENHA_ROLE SET SALT = :salt, ITERACOES = :iteracoes, HASH_SENHA = :hash "
+                          "WHERE ROLE_NAME = :role"),
+           QStringLiteral("INSERT INTO ZORPA.SENHA_ROLE (ROLE_NAME, SALT, ITERACOES, HASH_SENHA) "
+                          "VALUES (:role, :salt, :iteracoes, :hash)"),
+           {db::BindValue{QStringLiteral("role"), role.trimmed().toUpper()},
+            db::BindValue{QStringLiteral("salt"), QString::fromLatin1(d.salt.toHex())},
+            db::BindValue{QStringLiteral("iteracoes"), d.iterations},
+            db::BindValue{QStringLiteral("hash"), QString::fromLatin1(d.hash.toHex())}});
+}
+
+}  // namespace hostdb

@@ -1,0 +1,34 @@
+#pragma once
+// The host's stored code, registered into the SQLite catalogue. Internal to
+// hostdb: callers use hostdb::registerPackages().
+
+#include "db/Connection.h"
+#include "db/sqlite/Catalog.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace hostdb::packages {
+
+void registerPkgZorpa(db::sqlite::Catalog& catalog);           // ZORPA.PKG_ZORPA, ZORPA.SET_NLS_PARAMETERS
+void registerPkgErro(db::sqlite::Catalog& catalog);            // ZORPA.PKG_ERRO
+void registerPermissaoEmpresa(db::sqlite::Catalog& catalog);   // ZORPA.PERMISSAO_EMPRESA
+void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog);
+void registerRoleCheck(db::sqlite::Catalog& catalog);
+
+// First column of the first row, or null when there is no row.
+rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});
+
+// The user-facing text for a database error message.
+QString mensagemErro(const QString& message);
+
+// Role passwords: PBKDF2-HMAC-SHA256 over the UTF-8 secret.
+struct RoleDigest {
+    QByteArray salt;
+    int iterations = 0;
+    QByteArray hash;
+};
+RoleDigest digestRoleSecret(const QString& secret);
+bool roleSecretMatches(const QString& secret, const RoleDigest& stored);
+
+}  // namespace hostdb::packages

@@ -1,0 +1,93 @@
+-- Schema ZORPA: session hand-over, key lists, settings, users and their
+-- rights, role passwords, notification queue.
+
+-- Connection parameters the host leaves for a library before DBSync
+-- ("*BDE*SERVER NAME", ...). Per session: the password row is never seen by
+-- another session and never reaches the database file.
+CREATE GLOBAL TEMPORARY TABLE ZORPA.ZORPA_SESSION (
+  NAME     VARCHAR2(100) NOT NULL,
+  C_VALUE  VARCHAR2(4000),
+  N_VALUE  NUMBER(10),
+  CONSTRAINT PK_ZORPA_SESSION PRIMARY KEY (NAME)
+) ON COMMIT PRESERVE ROWS;
+
+-- Key lists handed to SQL as sub-selects; each user of a list owns a CHAVE.
+CREATE TABLE ZORPA.CLAUSULA_IN (
+  CHAVE     NUMBER(10) NOT NULL,
+  NUMERO    NUMBER,
+  DATA      DATE,
+  CARACTER  VARCHAR2(4000)
+);
+
+-- The one-row settings table, read column by column.
+CREATE TABLE ZORPA.CONFIG_ZORPA (
+  ID_CONFIG                     NUMBER(1) DEFAULT 1 NOT NULL,
+  CALCULO_FATURAMENTO           VARCHAR2(20),
+  LAYOUT_ORDEM_VENDA            VARCHAR2(1),
+  ATIVA_CAD_PRODUTO_SUPRIMENTO  NUMBER(1),
+  UTILIZA_EMPRESA_LOCAL         NUMBER(1),
+  PLANO_CONTAS_UNIFICADO        NUMBER(1),
+  MASCARA_CNPJ                  VARCHAR2(30),
+  MOEDA_NACIONAL                NUMBER(5),
+  MOEDA_ESTRANGEIRA1            NUMBER(5),
+  CONTA_MOEDA_INTERNACIONAL     NUMBER(1),
+  VALIDAR_CNPJ_CPF              NUMBER(1),
+  OBRIGATORIO_BANCO_PAGAR       NUMBER(1),
+  CONSTRAINT PK_CONFIG_ZORPA PRIMARY KEY (ID_CONFIG),
+  CONSTRAINT CK_CONFIG_ZORPA_UNICA CHECK (ID_CONFIG = 1)
+);
+
+-- Database users and the operations list windows deny them (1 = denied).
+CREATE TABLE ZORPA.USUARIO (
+  LOGIN      VARCHAR2(30) NOT NULL,
+  NOME       VARCHAR2(100),
+  NO_INSERT  NUMBER(1) DEFAULT 0,
+  NO_UPDATE  NUMBER(1) DEFAULT 0,
+  NO_DELETE  NUMBER(1) DEFAULT 0,
+  CONSTRAINT PK_USUARIO PRIMARY KEY (LOGIN)
+);
+
+-- Companies a user may see. A user without rows here sees every company.
+CREATE TABLE ZORPA.USUARIO_EMPRESA (
+  LOGIN           VARCHAR2(30) NOT NULL,
+  CODIGO_EMPRESA  NUMBER(5) NOT NULL,
+  CONSTRAINT PK_USUARIO_EMPRESA PRIMARY KEY (LOGIN, CODIGO_EMPRESA)
+);
+
+-- Role passwords as salted PBKDF2-SHA256 digests; the clear text is never kept.
+CREATE TABLE ZORPA.SENHA_ROLE (
+  ROLE_NAME   VARCHAR2(30) NOT NULL,
+  SALT        VARCHAR2(64),
+  ITERACOES   NUMBER(10),
+  HASH_SENHA  VARCHAR2(128),
+  CONSTRAINT PK_SENHA_ROLE PRIMARY KEY (ROLE_NAME)
+);
+
+-- E-mail notifications that an outside sender mails (ENVIADO = 0 pending).
+CREATE TABLE ZORPA.NOTIFICACAO (
+  ID_NOTIFICACAO           NUMBER(10) NOT NULL,
+  ID_PROCESSO_NOTIFICACAO  NUMBER(10),
+  DATA_CRIACAO             DATE,
+  USUARIO_CRIACAO          VARCHAR2(30),
+  TIPO                     VARCHAR2(1),
+  REMETENTE                VARCHAR2(200),
+  DESTINATARIO             VARCHAR2(4000),
+  ASSUNTO                  VARCHAR2(400),
+  MENSAGEM                 CLOB,
+  ENVIADO                  NUMBER(1),
+  TABELA                   VARCHAR2(60),
+  CHAVE                    VARCHAR2(100),
+  CODIGO_EMPRESA           NUMBER(5),
+  CONSTRAINT PK_NOTIFICACAO PRIMARY KEY (ID_NOTIFICACAO)
+);
+
+CREATE TABLE ZORPA.NOTIFICACAO_ANEXO (
+  ID_NOTIFICACAO_ANEXO  NUMBER(10) NOT NULL,
+  ID_NOTIFICACAO        NUMBER(10),
+  ANEXO                 BLOB,
+  NOME_ARQUIVO          VARCHAR2(260),
+  CONSTRAINT PK_NOTIFICACAO_ANEXO PRIMARY KEY (ID_NOTIFICACAO_ANEXO)
+);
+
+CREATE SEQUENCE ZORPA.SQ_NOTIFICACAO START WITH 1 INCREMENT BY 1 NOCACHE;
+CREATE SEQUENCE ZORPA.SQ_NOTIFICACAO_ANEXO START WITH 1 INCREMENT BY 1 NOCACHE;

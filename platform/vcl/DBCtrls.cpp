@@ -1,0 +1,656 @@
+#include "vcl/DBCtrls.h"
+
+#include "vcl/Form.h"
+
+#include <QSignalBlocker>
+
+namespace vcl {
+
+// ---------------------------------------------------------------- FieldDataLink
+
+FieldDataLink::~FieldDataLink()
+{
+    detach();
+}
+
+void FieldDataLink::detach()
+{
+    if (source_) source_->removeObserver(token_);
+    source_ = nullptr;
+    token_ = 0;
+}
+
+void FieldDataLink::SetDataSource(db::DataSource* source)
+{
+    if (source == source_) return;
+    detach();
+    source_ = source;
+    if (source_)
+        token_ = source_->addObserver([this](db::DataEvent e, db::Field* f) { event(e, f); },
+                                      [this] {
+                                          source_ = nullptr;
+                                          token_ = 0;
+                                      });
+    modified_ = false;
+    if (onStateChange) onStateChange();
+    if (onDataChange) onDataChange();
+}
+
+void FieldDataLink::SetFieldName(const QString& name)
+{
+    fieldName_ = name;
+    modified_ = false;
+    if (onDataChange) onDataChange();
+}
+
+db::DataSet* FieldDataLink::DataSet() const
+{
+    return source_ ? source_->DataSet() : nullptr;
+}
+
+db::Field* FieldDataLink::Field() const
+{
+    db::DataSet* ds = DataSet();
+    if (!ds || !ds->Active() || fieldName_.isEmpty()) return nullptr;
+    return ds->FindField(fieldName_);
+}
+
+bool FieldDataLink::Active() const
+{
+    db::DataSet* ds = DataSet();
+    return source_ && source_->Enabled() && ds && ds->Active();
+}
+
+bool FieldDataLink::Editing() const
+{
+    if (!source_) return false;
+    const db::DataSetState s = source_->State();
+    return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
+}
+
+bool FieldDataLink::CanModify() const
+{
+    db::Field* f = Field();
+    return !ReadOnly && Active() && f && !f->ReadOnly() && !f->Calculated() && DataSet()->CanModify();
+}
+
+bool FieldDataLink::Edit()
+{
+    if (!CanModify()) return false;
+    if (Editing()) return true;
+    // The control keeps what the user just typed while the dataset enters edit.
+    suppress_ = true;
+    bool ok = false;
+    try {
+        ok = source_->Edit();
+    } catch (...) {
+        suppress_ = false;
+        throw;
+    }
+    suppress_ = false;
+    return ok;
+}
+
+void FieldDataLink::Reset()
+{
+    modified_ = false;
+    if (onDataChange) onDataChange();
+}
+
+void FieldDataLink::UpdateRecord()
+{
+    if (!modified_ || !onUpdateData) return;
+    onUpdateData();
+    modified_ = false;
+}
+
+void FieldDataLink::event(db::DataEvent e, db::Field* f)
+{
+    switch (e) {
+    case db::DataEvent::ActiveChange:
+        modified_ = false;
+        if (onStateChange) onStateChange();
+        if (onDataChange) onDataChange();
+        break;
+    case db::DataEvent::DataSetChange:
+    case db::DataEvent::Scroll:
+        if (suppress_) break;
+        modified_ = false;
+        if (onDataChange) onDataChange();
+        break;
+    case db::DataEvent::RecordChange:
+        if (suppress_) break;
+        if (f && f != Field()) break;
+        modified_ = false;
+        if (onDataChange) onDataChange();
+        break;
+    case db::DataEvent::StateChange:
+        if (onStateChange) onStateChange();
+        break;
+    case db::DataEvent::UpdateData:
+        UpdateRecord();
+        break;
+    }
+}
+
+namespace {
+
+// The first change the user makes: the dataset must be (or become) editable.
+bool beginChange(Control* c, FieldDataLink& link)
+{
+    if (link.Editing() && link.CanModify()) return true;
+    bool ok = false;
+    RunHandler(c, [&] { ok = link.Edit(); }, Origin::EventLoop);
+    return ok;
+}
+
+QString firstOf(const QString& list)
+{
+    return list.section(u';', 0, 0);
+}
+
+bool inList(const QString& text, const QString& list)
+{
+    for (const QString& v : list.split(u';'))
+        if (v.compare(text, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DBEdit
+
+DBEdit::DBEdit(QWidget* parent, const QString& name, Component* owner) : CustomEdit(parent, name, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onStateChange = [this] { updateReadOnly(); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = Field()) f->setText(text());
+    };
+    connect(this, &QLineEdit::textEdited, this, [this] { react(Origin::EventLoop, [this] { userEdited(); }); });
+    updateReadOnly();
+}
+
+void DBEdit::load()
+{
+    db::Field* f = Field();
+    Setting s(this);
+    if (!f) {
+        setText({});
+    } else {
+        if (db::isNumericType(f->DataType()) || f->Alignment() == db::Alignment::Right)
+            setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        else
+            setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        const bool text = f->DataType() == db::FieldType::String || f->DataType() == db::FieldType::WideString ||
+                          f->DataType() == db::FieldType::FixedChar;
+        if (text && f->Size() > 0) setMaxLength(f->Size());
+        setText(focused_ && link_.CanModify() ? f->Text() : f->DisplayText());
+    }
+    updateReadOnly();
+}
+
+void DBEdit::updateReadOnly()
+{
+    setReadOnly(!link_.CanModify());
+}
+
+void DBEdit::SetReadOnly(bool r)
+{
+    link_.ReadOnly = r;
+    updateReadOnly();
+}
+
+void DBEdit::userEdited()
+{
+    if (!link_.Editing()) {
+        const QString typed = text();
+        const int pos = cursorPosition();
+        if (!beginChange(this, link_)) {
+            load();
+            return;
+        }
+        if (text() != typed) {
+            Setting s(this);
+            setText(typed);
+            setCursorPosition(pos);
+        }
+    }
+    link_.SetModified();
+}
+
+void DBEdit::DoEnter()
+{
+    focused_ = true;
+    if (!link_.Modified()) load();
+    CustomEdit::DoEnter();
+}
+
+void DBEdit::DoExit()
+{
+    try {
+        link_.UpdateRecord();
+    } catch (...) {
+        selectAll();
+        throw;
+    }
+    focused_ = false;
+    if (!link_.Modified()) load();
+    CustomEdit::DoExit();
+}
+
+// ---------------------------------------------------------------- DBMemo
+
+DBMemo::DBMemo(QWidget* parent, const QString& name, Component* owner) : CustomMemo(parent, name, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onStateChange = [this] { updateReadOnly(); };
+    // Memo fields keep the original platform's CR LF line ends.
+    link_.onUpdateData = [this] {
+        if (db::Field* f = Field()) f->setText(toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+    };
+    updateReadOnly();
+}
+
+void DBMemo::load()
+{
+    db::Field* f = Field();
+    QString t = f ? f->AsString() : QString();
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    SetText(t);
+    updateReadOnly();
+}
+
+void DBMemo::updateReadOnly()
+{
+    setReadOnly(!link_.CanModify());
+}
+
+void DBMemo::SetReadOnly(bool r)
+{
+    link_.ReadOnly = r;
+    updateReadOnly();
+}
+
+void DBMemo::textChangedBy(Origin origin)
+{
+    if (origin == Origin::EventLoop) {
+        if (!link_.Editing()) {
+            const QString typed = toPlainText();
+            if (!beginChange(this, link_)) {
+                load();
+                return;
+            }
+            if (toPlainText() != typed) SetText(typed);
+        }
+        link_.SetModified();
+    }
+    CustomMemo::textChangedBy(origin);
+}
+
+void DBMemo::DoExit()
+{
+    link_.UpdateRecord();
+    CustomMemo::DoExit();
+}
+
+// ---------------------------------------------------------------- DBCheckBox
+
+DBCheckBox::DBCheckBox(QWidget* parent, const QString& name, const QString& caption, Component* owner)
+    : CustomCheckBox(parent, name, caption, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onUpdateData = [this] {
+        db::Field* f = Field();
+        if (!f) return;
+        if (f->DataType() == db::FieldType::Boolean) {
+            f->setAsBoolean(isChecked());
+            return;
+        }
+        const QString v = firstOf(isChecked() ? ValueChecked : ValueUnchecked);
+        if (v.isEmpty())
+            f->Clear();
+        else
+            f->setText(v);
+    };
+}
+
+void DBCheckBox::load()
+{
+    db::Field* f = Field();
+    bool checked = false;
+    if (f && !f->IsNull())
+        checked = f->DataType() == db::FieldType::Boolean ? f->AsBoolean() : inList(f->Text(), ValueChecked);
+    loading_ = true;
+    SetChecked(checked);
+    loading_ = false;
+}
+
+void DBCheckBox::SetReadOnly(bool r)
+{
+    link_.ReadOnly = r;
+}
+
+void DBCheckBox::toggledBy(Origin origin)
+{
+    if (loading_) return;
+    if (origin == Origin::EventLoop) {
+        if (!beginChange(this, link_)) {
+            load();
+            return;
+        }
+        link_.SetModified();
+    }
+    CustomCheckBox::toggledBy(origin);
+}
+
+void DBCheckBox::DoExit()
+{
+    link_.UpdateRecord();
+    CustomCheckBox::DoExit();
+}
+
+// ---------------------------------------------------------------- DBComboBox
+
+DBComboBox::DBComboBox(QWidget* parent, const QString& name, Component* owner) : CustomComboBox(parent, name, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = Field()) f->setText(currentText());
+    };
+}
+
+void DBComboBox::load()
+{
+    db::Field* f = Field();
+    const QString t = f ? f->Text() : QString();
+    if (Style() == csDropDownList) {
+        Setting s(this);
+        setCurrentIndex(findText(t, Qt::MatchFixedString));
+    } else {
+        SetText(t);
+    }
+}
+
+void DBComboBox::SetReadOnly(bool r)
+{
+    link_.ReadOnly = r;
+    CustomComboBox::SetReadOnly(r);
+}
+
+void DBComboBox::changedByUser()
+{
+    if (!link_.Editing()) {
+        const QString chosen = currentText();
+        if (!beginChange(this, link_)) {
+            load();
+            return;
+        }
+        if (currentText() != chosen) SetText(chosen);
+    }
+    link_.SetModified();
+    CustomComboBox::changedByUser();
+}
+
+void DBComboBox::DoExit()
+{
+    link_.UpdateRecord();
+    CustomComboBox::DoExit();
+}
+
+// ---------------------------------------------------------------- DBLookupComboBox
+
+DBLookupComboBox::DBLookupComboBox(QWidget* parent, const QString& name, Component* owner)
+    : QComboBox(parent), Control(this, owner, name)
+{
+    setEditable(false);
+    watchMouse(this, false);
+    link_.onDataChange = [this] {
+        if (db::Field* f = Field()) {
+            keyValue_ = f->Value();
+            showKey();
+        } else if (!DataField().isEmpty()) {
+            keyValue_ = rtl::Variant::null();
+            showKey();
+        }
+    };
+    connect(this, &QComboBox::activated, this, [this](int index) {
+        if (settingIndex_ == 0) chosenByUser(index);
+    });
+}
+
+DBLookupComboBox::~DBLookupComboBox()
+{
+    detachList();
+}
+
+void DBLookupComboBox::detachList()
+{
+    if (listSource_) listSource_->removeObserver(listToken_);
+    listSource_ = nullptr;
+    listToken_ = 0;
+}
+
+void DBLookupComboBox::SetListSource(db::DataSource* s)
+{
+    if (s == listSource_) return;
+    detachList();
+    listSource_ = s;
+    if (listSource_)
+        listToken_ = listSource_->addObserver(
+            [this](db::DataEvent e, db::Field*) {
+                if (e == db::DataEvent::ActiveChange || e == db::DataEvent::DataSetChange) rebuild();
+            },
+            [this] {
+                listSource_ = nullptr;
+                listToken_ = 0;
+                rebuild();
+            });
+    rebuild();
+}
+
+void DBLookupComboBox::SetKeyField(const QString& f)
+{
+    keyField_ = f;
+    rebuild();
+}
+
+void DBLookupComboBox::SetListField(const QString& f)
+{
+    listField_ = f;
+    rebuild();
+}
+
+void DBLookupComboBox::rebuild()
+{
+    ++settingIndex_;
+    clear();
+    keys_.clear();
+    db::DataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    if (ds && ds->Active()) {
+        db::Field* key = ds->FindField(keyField_);
+        db::Field* shown = ds->FindField(listField_.section(u';', 0, 0).trimmed());
+        if (key && shown) {
+            for (int row = 0; row < ds->RecordCount(); ++row) {
+                keys_.push_back(ds->valueAt(row, key->Index()));
+                addItem(shown->displayTextOf(ds->valueAt(row, shown->Index())));
+            }
+        }
+    }
+    --settingIndex_;
+    showKey();
+}
+
+void DBLookupComboBox::showKey()
+{
+    int index = -1;
+    if (!keyValue_.isNullOrEmpty())
+        for (size_t i = 0; i < keys_.size(); ++i)
+            if (keys_[i] == keyValue_) {
+                index = int(i);
+                break;
+            }
+    ++settingIndex_;
+    setCurrentIndex(index);
+    --settingIndex_;
+}
+
+void DBLookupComboBox::SetKeyValue(const rtl::Variant& v)
+{
+    keyValue_ = v;
+    showKey();
+    db::DataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    if (ds && ds->Active() && !v.isNullOrEmpty() && !keyField_.isEmpty()) ds->Locate(keyField_, v);
+}
+
+void DBLookupComboBox::chosenByUser(int index)
+{
+    if (index < 0 || size_t(index) >= keys_.size()) return;
+    const rtl::Variant key = keys_[size_t(index)];
+    RunHandler(this, [&] {
+        if (!DataField().isEmpty()) {
+            if (link_.ReadOnly || !link_.Edit()) {
+                showKey();
+                return;
+            }
+            if (db::Field* f = Field()) f->setValue(key);
+        }
+        SetKeyValue(key);
+        if (OnClick) {
+            const NotifyEvent h = OnClick;
+            h(this);
+        }
+    }, Origin::EventLoop);
+    showKey();
+}
+
+// ---------------------------------------------------------------- DBRadioGroup
+
+DBRadioGroup::DBRadioGroup(QWidget* parent, const QString& name, Component* owner)
+    : CustomRadioGroup(parent, name, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onUpdateData = [this] {
+        if (db::Field* f = Field()) f->setText(Value());
+    };
+}
+
+void DBRadioGroup::SetValues(const QStringList& v)
+{
+    values_ = v;
+    load();
+}
+
+QString DBRadioGroup::valueOf(int index) const
+{
+    if (index < 0) return {};
+    if (index < int(values_.size())) return values_[index];
+    return index < int(Items().size()) ? Items()[index] : QString();
+}
+
+QString DBRadioGroup::Value() const
+{
+    return valueOf(ItemIndex());
+}
+
+void DBRadioGroup::load()
+{
+    db::Field* f = Field();
+    int index = -1;
+    if (f && !f->IsNull()) {
+        const QString t = f->Text();
+        for (int i = 0; i < int(Items().size()); ++i)
+            if (valueOf(i) == t) {
+                index = i;
+                break;
+            }
+    }
+    loading_ = true;
+    SetItemIndex(index);
+    loading_ = false;
+}
+
+void DBRadioGroup::itemChosenBy(Origin origin)
+{
+    if (loading_) return;
+    if (origin == Origin::EventLoop) {
+        if (!beginChange(this, link_)) {
+            load();
+            return;
+        }
+        link_.SetModified();
+    } else if (link_.Editing()) {
+        link_.SetModified();
+    }
+    CustomRadioGroup::itemChosenBy(origin);
+}
+
+void DBRadioGroup::DoExit()
+{
+    link_.UpdateRecord();
+    CustomRadioGroup::DoExit();
+}
+
+// ---------------------------------------------------------------- DBDateEdit
+
+DBDateEdit::DBDateEdit(QWidget* parent, const QString& name, Component* owner) : CustomDateEdit(parent, name, owner)
+{
+    link_.onDataChange = [this] { load(); };
+    link_.onStateChange = [this] { setReadOnly(!link_.CanModify()); };
+    link_.onUpdateData = [this] {
+        db::Field* f = Field();
+        if (!f) return;
+        if (IsEmpty())
+            f->Clear();
+        else
+            f->setAsDateTime(Date());
+    };
+}
+
+void DBDateEdit::load()
+{
+    db::Field* f = Field();
+    SetDate(f && !f->IsNull() ? f->AsDateTime() : 0.0);
+    setReadOnly(!link_.CanModify());
+}
+
+void DBDateEdit::SetReadOnly(bool r)
+{
+    link_.ReadOnly = r;
+    setReadOnly(!link_.CanModify());
+}
+
+void DBDateEdit::dateChangedBy(Origin origin)
+{
+    if (origin == Origin::EventLoop) {
+        if (!link_.Editing()) {
+            const double typed = Date();
+            if (!beginChange(this, link_)) {
+                load();
+                return;
+            }
+            if (Date() != typed) SetDate(typed);
+        }
+        link_.SetModified();
+    }
+    CustomDateEdit::dateChangedBy(origin);
+}
+
+void DBDateEdit::DoExit()
+{
+    link_.UpdateRecord();
+    CustomDateEdit::DoExit();
+}
+
+// ---------------------------------------------------------------- DBText
+
+DBText::DBText(QWidget* parent, const QString& name, Component* owner) : QLabel(parent), Control(this, owner, name)
+{
+    watchMouse(this);
+    link_.onDataChange = [this] {
+        db::Field* f = Field();
+        setText(f ? f->DisplayText() : QString());
+    };
+}
+
+}  // namespace vcl

@@ -1,0 +1,161 @@
+#pragma once
+// The data grid: a table over a data source's dataset. Its current row
+// follows the dataset's cursor and moves it when the user picks another row.
+// Columns name a field each (FieldName) with a title, width, visibility,
+// read-only flag and alignment; without declared columns the grid shows one
+// per visible field of the open dataset.
+//
+// One class serves the three grid kinds the windows use: the plain data grid,
+// the table view (focused column, a sort order per column shown in its title,
+// footer summaries) and the banded view (bands of columns above the titles).
+
+#include "vcl/Control.h"
+
+#include "db/DataSource.h"
+
+#include <QTableView>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractTableModel;
+
+namespace vcl {
+
+enum class GridKind { Grid, TableView, BandedView };
+enum TSortOrder { soNone, soAscending, soDescending };
+enum class SummaryKind { None, Count, Sum, Min, Max, Average };
+
+class DBGrid;
+
+class GridColumn : public Component {
+public:
+    GridColumn(DBGrid* grid, const QString& fieldName, const QString& caption, const QString& name);
+    const char* ClassName() const override { return "TColumn"; }
+
+    DBGrid* Grid() const { return grid_; }
+    int Index() const;
+    QString FieldName() const { return fieldName_; }
+    void SetFieldName(const QString& f);
+    // The field in the open dataset, or nullptr.
+    db::Field* Field() const;
+    // The title; the field's display label when empty.
+    QString Caption() const;
+    void SetCaption(const QString& c);
+    int Width() const;
+    void SetWidth(int w);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool v);
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r) { readOnly_ = r; }
+    Qt::Alignment Alignment() const;
+    void SetAlignment(Qt::Alignment a);
+    TSortOrder SortOrder() const { return sortOrder_; }
+    void SetSortOrder(TSortOrder o);
+    // The band a banded view shows the column under.
+    int BandIndex() const { return band_; }
+    void SetBandIndex(int b);
+    // Footer summary: the kind and a FormatFloat mask ("Total:,0").
+    void SetSummary(SummaryKind kind, const QString& format);
+    SummaryKind Summary() const { return summary_; }
+    QString SummaryFormat() const { return summaryFormat_; }
+
+private:
+    friend class DBGrid;
+    DBGrid* grid_;
+    QString fieldName_;
+    QString caption_;
+    int width_ = -1;
+    bool visible_ = true;
+    bool readOnly_ = false;
+    bool alignmentSet_ = false;
+    Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+    TSortOrder sortOrder_ = soNone;
+    int band_ = 0;
+    SummaryKind summary_ = SummaryKind::None;
+    QString summaryFormat_;
+};
+
+class DBGrid : public QWidget, public Control {
+public:
+    DBGrid(QWidget* parent, const QString& name, GridKind kind = GridKind::Grid, Component* owner = nullptr);
+    ~DBGrid() override;
+    // "TDBGrid" for the plain grid; the views answer with their own names.
+    const char* ClassName() const override;
+    GridKind Kind() const { return kind_; }
+
+    db::DataSource* DataSource() const { return source_; }
+    void SetDataSource(db::DataSource* s);
+    db::DataSet* DataSet() const;
+
+    // ---- columns
+    int ColumnCount() const { return int(columns_.size()); }
+    GridColumn* Columns(int index) const { return columns_.at(size_t(index)).get(); }
+    GridColumn* AddColumn(const QString& fieldName, const QString& caption = {}, const QString& name = {});
+    void ClearColumns();
+    GridColumn* ColumnByFieldName(const QString& fieldName) const;
+    GridColumn* ColumnByName(const QString& name) const;
+    // Declared columns are kept; otherwise they follow the dataset's fields.
+    bool CustomColumns() const { return custom_; }
+    // The number of columns (fields) the grid shows.
+    int FieldCount() const { return ColumnCount(); }
+
+    // ---- the selected column (the focused column of the views)
+    int SelectedIndex() const { return selected_; }
+    void SetSelectedIndex(int index);
+    GridColumn* FocusedColumn() const;
+
+    bool ReadOnly() const { return readOnly_; }
+    void SetReadOnly(bool r);
+
+    // ---- bands (banded view)
+    int AddBand(const QString& caption);
+    int BandCount() const { return int(bands_.size()); }
+    QString BandCaption(int index) const { return bands_.at(size_t(index)); }
+
+    // ---- footer (views)
+    bool FooterVisible() const { return footerVisible_; }
+    void SetFooterVisible(bool v);
+    // The summary of a column formatted with its mask; "" without one.
+    QString FooterText(int column) const;
+
+    // A title was clicked (the view's sort order changes after the handler).
+    std::function<void(GridColumn* Column)> OnTitleClick;
+    // A cell was clicked.
+    std::function<void(GridColumn* Column)> OnCellClick;
+
+    QTableView* view() const { return view_; }
+    // The grid row shown for the dataset's current record (-1 when none).
+    int currentRow() const;
+
+private:
+    class Model;
+    class Strip;
+    friend class GridColumn;
+    friend class Model;
+    void sourceEvent(db::DataEvent e, db::Field* f);
+    void rebuildDefaultColumns();
+    void columnsChanged();
+    void syncCurrent();
+    void userMovedTo(int row, int column);
+    void titleClicked(int section);
+    void applyColumn(int index);
+
+    GridKind kind_;
+    db::DataSource* source_ = nullptr;
+    int token_ = 0;
+    std::vector<std::unique_ptr<GridColumn>> columns_;
+    bool custom_ = false;
+    int selected_ = 0;
+    bool readOnly_ = false;
+    bool footerVisible_ = false;
+    std::vector<QString> bands_;
+    QTableView* view_;
+    Model* model_;
+    Strip* bandStrip_;
+    Strip* footerStrip_;
+    int syncing_ = 0;
+};
+
+}  // namespace vcl

@@ -1,0 +1,206 @@
+// The data-aware family and page controls.
+
+#include "VclFixture.h"
+
+#include "db/DataSource.h"
+#include "db/MemDataSet.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/Form.h"
+
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+namespace {
+
+struct Record {
+    Record()
+    {
+        set.FieldDefs().Add("ATIVO", db::FieldType::String, 1);
+        set.FieldDefs().Add("TIPO", db::FieldType::String, 1);
+        set.FieldDefs().Add("OPERADOR", db::FieldType::String, 15);
+        set.FieldDefs().Add("OBS", db::FieldType::Memo);
+        set.FieldDefs().Add("EMPRESA", db::FieldType::Integer);
+        set.FieldDefs().Add("DATA", db::FieldType::Date);
+        set.CreateDataSet();
+        set.Append();
+        set.Post();
+        list.FieldDefs().Add("CODIGO", db::FieldType::Integer);
+        list.FieldDefs().Add("RAZAO_SOCIAL", db::FieldType::String, 40);
+        list.CreateDataSet();
+        for (int i = 1; i <= 2; ++i) {
+            list.Append();
+            list.FieldByName("CODIGO").setAsInteger(i);
+            list.FieldByName("RAZAO_SOCIAL").setAsString(i == 1 ? "Matriz" : "Filial");
+            list.Post();
+        }
+        list.First();
+    }
+    db::MemDataSet set;
+    db::DataSource source{&set};
+    db::MemDataSet list;
+    db::DataSource listSource{&list};
+};
+
+}  // namespace
+
+TEST_F(VclTest, DataAwareControlsPutTheUsersChangeIntoTheirField)
+{
+    struct Case {
+        const char* name;
+        const char* field;
+        std::function<QWidget*(Form*, Record&)> make;
+        std::function<void(QWidget*)> act;
+        const char* expected;   // the field's text after the post
+    };
+    const Case cases[] = {
+        {"check box", "ATIVO",
+         [](Form* f, Record&) {
+             auto* c = new DBCheckBox(f, "DBCheckBox1", "Ativo");
+             c->ValueChecked = "S";
+             c->ValueUnchecked = "N";
+             return c;
+         },
+         [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton); }, "S"},
+        {"radio group", "TIPO",
+         [](Form* f, Record&) {
+             auto* g = new DBRadioGroup(f, "cxDBRadioGroup1");
+             g->SetItems({"Marítimo", "Aéreo", "Rodoviário"});
+             g->SetValues({"M", "A", "R"});
+             g->SetColumns(3);
+             return g;
+         },
+         [](QWidget* w) { QTest::mouseClick(static_cast<DBRadioGroup*>(w)->Buttons(1), Qt::LeftButton); }, "A"},
+        {"combo box", "OPERADOR",
+         [](Form* f, Record&) {
+             auto* c = new DBComboBox(f, "DBComboBox2");
+             c->SetStyle(csDropDownList);
+             c->SetItems({"IGUAL", "NULO"});
+             return c;
+         },
+         [](QWidget* w) { QTest::keyClick(w, Qt::Key_Down); }, "IGUAL"},
+        {"memo", "OBS", [](Form* f, Record&) { return new DBMemo(f, "DBMemo1"); },
+         [](QWidget* w) {
+             QTest::keyClicks(w, "a");
+             QTest::keyClick(w, Qt::Key_Return);
+             QTest::keyClicks(w, "b");
+         },
+         "a\r\nb"},
+        {"lookup combo box", "EMPRESA",
+         [](Form* f, Record& r) {
+             auto* c = new DBLookupComboBox(f, "DBLookupComboBox1");
+             c->SetListSource(&r.listSource);
+             c->SetKeyField("CODIGO");
+             c->SetListField("RAZAO_SOCIAL");
+             return c;
+         },
+         [](QWidget* w) {
+             QTest::keyClick(w, Qt::Key_Down);
+             QTest::keyClick(w, Qt::Key_Down);
+         },
+         "2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Record r;
+        auto* f = createForm<Form>(&app, QStringLiteral("F_Dados"));
+        QWidget* w = c.make(f, r);
+        (new QVBoxLayout(f))->addWidget(w);
+        auto* dc = dynamic_cast<DataControl*>(w);
+        dc->SetDataSource(&r.source);
+        dc->SetDataField(QString::fromLatin1(c.field));
+        ASSERT_TRUE(vcl::testing::activate(f));
+        dynamic_cast<Control*>(w)->SetFocus();
+
+        c.act(w);
+        EXPECT_EQ(r.set.State(), db::DataSetState::Edit);
+        r.set.Post();
+        EXPECT_EQ(r.set.FieldByName(QString::fromLatin1(c.field)).AsString(), QString::fromUtf8(c.expected));
+        f->Free();
+    }
+}
+
+TEST_F(VclTest, LookupComboBoxWritesAtOnceAndMovesItsList)
+{
+    Record r;
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Dados"));
+    auto* c = new DBLookupComboBox(f, "DBLookupComboBox1");
+    c->SetListSource(&r.listSource);
+    c->SetKeyField("CODIGO");
+    c->SetListField("RAZAO_SOCIAL");
+    int scrolls = 0;
+    r.list.AfterScroll = [&](db::DataSet&) { ++scrolls; };
+
+    // Without a data field: the key chosen by code moves the list.
+    c->SetKeyValue(2);
+    EXPECT_EQ(c->Text(), QStringLiteral("Filial"));
+    EXPECT_EQ(r.list.RecNo(), 2);
+    EXPECT_EQ(scrolls, 1);
+
+    c->SetDataSource(&r.source);
+    c->SetDataField("EMPRESA");
+    EXPECT_EQ(c->currentIndex(), -1);   // the record has no company yet
+    ASSERT_TRUE(vcl::testing::activate(f));
+    c->SetFocus();
+    QTest::keyClick(c, Qt::Key_Down);
+    EXPECT_EQ(r.set.FieldByName("EMPRESA").AsInteger(), 1);
+    EXPECT_EQ(r.list.RecNo(), 1);
+    f->Free();
+}
+
+TEST_F(VclTest, PageControlShowsASheetWithAHiddenTab)
+{
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Abas"));
+    auto* pages = new PageControl(f, QStringLiteral("PageControl1"));
+    auto* first = new TabSheet(pages, QStringLiteral("TabSheet1"), QStringLiteral("Geral"));
+    auto* second = new TabSheet(pages, QStringLiteral("TabSheet2"), QStringLiteral("Invoices"));
+    auto* e1 = new Edit(first, QStringLiteral("Edit1"));
+    auto* e2 = new Edit(second, QStringLiteral("Edit2"));
+    (new QVBoxLayout(first))->addWidget(e1);
+    (new QVBoxLayout(second))->addWidget(e2);
+    (new QVBoxLayout(f))->addWidget(pages);
+    QStringList trail;
+    pages->OnChange = [&](Component*) { trail << "change"; };
+    second->OnShow = [&](Component*) { trail << "show2"; };
+    second->SetTabVisible(false);
+    ASSERT_TRUE(vcl::testing::activate(f));
+
+    EXPECT_EQ(e2->Parent(), second);
+    EXPECT_EQ(second->Parent(), pages);
+    EXPECT_EQ(second->GetPageControl(), pages);
+    EXPECT_FALSE(e2->CanFocus());
+    // The other page's edit is out of reach of the tab order.
+    EXPECT_EQ(f->FindNextControl(e1), pages);
+    EXPECT_EQ(f->FindNextControl(pages), e1);
+
+    pages->SetActivePage(second);
+    EXPECT_EQ(pages->ActivePage(), second);
+    EXPECT_FALSE(second->TabVisible());
+    EXPECT_TRUE(e2->CanFocus());
+    e2->SetFocus();
+    EXPECT_EQ(f->ActiveControl(), e2);
+    EXPECT_EQ(trail, QStringList{"show2"});   // code does not fire OnChange
+
+    second->SetTabVisible(true);
+    pages->SetActivePage(first);
+    pages->tabBar()->setCurrentIndex(1);   // as a click on the tab does
+    EXPECT_EQ(pages->ActivePage(), second);
+    EXPECT_EQ(trail, (QStringList{"show2", "show2", "change"}));
+    f->Free();
+}
+
+TEST_F(VclTest, NumEditTakesBrazilianNumbers)
+{
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Num"));
+    auto* n = new NumEdit(f, QStringLiteral("edtCotacao"), 4);
+    n->SetValue(1234.5);
+    EXPECT_EQ(n->Text(), QStringLiteral("1234,5000"));
+    EXPECT_DOUBLE_EQ(n->Value(), 1234.5);
+    n->clear();
+    QTest::keyClicks(n, "12.3,5");   // the point is no decimal separator here
+    EXPECT_EQ(n->Text(), QStringLiteral("123,5"));
+    EXPECT_DOUBLE_EQ(n->Value(), 123.5);
+    f->Free();
+}

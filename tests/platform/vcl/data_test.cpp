@@ -1,0 +1,284 @@
+// Data-aware edits and the data grid over a real in-memory dataset.
+
+#include "VclFixture.h"
+
+#include "db/DataSource.h"
+#include "db/MemDataSet.h"
+#include "rtl/Exception.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Form.h"
+
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+namespace {
+
+struct Data {
+    Data()
+    {
+        set.FieldDefs().Add("NOME", db::FieldType::String, 30);
+        set.FieldDefs().Add("VALOR", db::FieldType::Float);
+        set.FieldDefs().Add("ATIVO", db::FieldType::String, 1);
+        set.CreateDataSet();
+        const char* names[] = {"Ana", "Bruno", "Carla"};
+        for (int i = 0; i < 3; ++i) {
+            set.Append();
+            set.FieldByName("NOME").setAsString(QString::fromLatin1(names[i]));
+            set.FieldByName("VALOR").setAsFloat(10.5 * (i + 1));
+            if (i != 1) set.FieldByName("ATIVO").setAsString("S");
+            set.Post();
+        }
+        set.First();
+    }
+    db::MemDataSet set;
+    db::DataSource source{&set};
+};
+
+// Two data-aware edits and a button, as a small dialog has them.
+struct EditForm {
+    EditForm(Application& app, Data& d)
+    {
+        form = createForm<Form>(&app, QStringLiteral("F_Dialogo"));
+        auto* box = new QVBoxLayout(form);
+        nome = new DBEdit(form, QStringLiteral("DBEdit1"));
+        valor = new DBEdit(form, QStringLiteral("DBEdit2"));
+        ok = new SpeedButton(form, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
+        box->addWidget(nome);
+        box->addWidget(valor);
+        box->addWidget(ok);
+        nome->SetDataSource(&d.source);
+        nome->SetDataField(QStringLiteral("NOME"));
+        valor->SetDataSource(&d.source);
+        valor->SetDataField(QStringLiteral("VALOR"));
+        // The OK of a small dialog: the pending text first, then the result.
+        ok->OnClick = [this](Component*) {
+            form->SetActiveControl(nullptr);
+            form->SetModalResult(mrOk);
+        };
+    }
+    Form* form;
+    DBEdit* nome;
+    DBEdit* valor;
+    SpeedButton* ok;
+};
+
+}  // namespace
+
+TEST_F(VclTest, DBEditShowsTheCurrentRecord)
+{
+    Data d;
+    EditForm e(app, d);
+    EXPECT_EQ(e.nome->Text(), QStringLiteral("Ana"));
+    d.set.Next();
+    EXPECT_EQ(e.nome->Text(), QStringLiteral("Bruno"));
+    EXPECT_EQ(e.valor->Text(), QStringLiteral("21"));
+    d.set.Close();
+    EXPECT_EQ(e.nome->Text(), QString());
+    EXPECT_TRUE(e.nome->isReadOnly());
+    e.form->Free();
+}
+
+TEST_F(VclTest, DBEditPendingTextReachesItsField)
+{
+    struct Case {
+        const char* name;
+        std::function<void(EditForm&, Data&)> then;
+        QString expected;          // NOME of the first record afterwards
+        db::DataSetState state;
+    };
+    const Case cases[] = {
+        {"clearing the active control (dialog OK)", [](EditForm& e, Data&) { e.ok->Click(); }, "AnaX",
+         db::DataSetState::Edit},
+        {"the focus moving on", [](EditForm& e, Data&) { e.valor->SetFocus(); }, "AnaX", db::DataSetState::Edit},
+        {"a post asks the controls first", [](EditForm&, Data& d) { d.set.Post(); }, "AnaX",
+         db::DataSetState::Browse},
+        {"nothing yet while the edit keeps the focus", [](EditForm&, Data&) {}, "Ana", db::DataSetState::Edit},
+        {"cancel drops it", [](EditForm& e, Data& d) { d.set.Cancel(); e.ok->Click(); }, "Ana",
+         db::DataSetState::Browse},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Data d;
+        EditForm e(app, d);
+        ASSERT_TRUE(vcl::testing::activate(e.form));
+        e.nome->SetFocus();
+        QTest::keyClick(e.nome, Qt::Key_End);
+        QTest::keyClicks(e.nome, "X");
+        EXPECT_EQ(d.set.State(), db::DataSetState::Edit);
+        c.then(e, d);
+        EXPECT_EQ(d.set.FieldByName("NOME").AsString(), c.expected);
+        EXPECT_EQ(d.set.State(), c.state);
+        e.form->Free();
+    }
+}
+
+TEST_F(VclTest, DBEditRefusedValueKeepsTheFocusAndTheDialogOpen)
+{
+    Data d;
+    EditForm e(app, d);
+    QStringList errors;
+    app.OnException = [&](Component*, const std::exception& ex) { errors << QString::fromUtf8(ex.what()); };
+    seams.modal->push([&](Form&) {
+        e.valor->SetFocus();
+        e.valor->selectAll();
+        QTest::keyClicks(e.valor, "abc");
+        e.ok->Click();
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(e.form->ActiveControl(), e.valor);
+        EXPECT_FALSE(e.form->ModalEnded());
+        EXPECT_DOUBLE_EQ(d.set.FieldByName("VALOR").AsFloat(), 10.5);
+        e.valor->selectAll();
+        QTest::keyClicks(e.valor, "12,5");
+        e.ok->Click();
+    });
+    EXPECT_EQ(e.form->ShowModal(), mrOk);
+    EXPECT_DOUBLE_EQ(d.set.FieldByName("VALOR").AsFloat(), 12.5);
+    e.form->Free();
+}
+
+TEST_F(VclTest, DBEditChangeIsRefusedWithoutAutoEdit)
+{
+    Data d;
+    d.source.setAutoEdit(false);
+    EditForm e(app, d);
+    ASSERT_TRUE(vcl::testing::activate(e.form));
+    e.nome->SetFocus();
+    QTest::keyClicks(e.nome, "Z");
+    EXPECT_EQ(e.nome->Text(), QStringLiteral("Ana"));
+    EXPECT_EQ(d.set.State(), db::DataSetState::Browse);
+    e.form->Free();
+}
+
+TEST_F(VclTest, ExitHandlerDetachedWhileTheActiveControlIsCleared)
+{
+    // What a record editor does before saving: the text lands, the exit
+    // handler runs once, by the caller.
+    Data d;
+    EditForm e(app, d);
+    int exits = 0;
+    e.nome->OnExit = [&](Component*) { ++exits; };
+    ASSERT_TRUE(vcl::testing::activate(e.form));
+    e.nome->SetFocus();
+    QTest::keyClicks(e.nome, "Y");
+    NotifyEvent handler = std::move(e.nome->OnExit);
+    e.nome->OnExit = nullptr;
+    e.form->SetActiveControl(nullptr);
+    handler(e.nome);
+    e.nome->OnExit = handler;
+    e.nome->SetFocus();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(d.set.FieldByName("NOME").AsString(), QStringLiteral("AnaY"));
+    EXPECT_EQ(e.form->ActiveControl(), e.nome);
+    e.form->Free();
+}
+
+TEST_F(VclTest, DBGridFollowsTheDatasetAndTheUser)
+{
+    Data d;
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Lista"));
+    auto* grid = new DBGrid(f, QStringLiteral("DBGrid1"));
+    (new QVBoxLayout(f))->addWidget(grid);
+    f->resize(500, 300);
+    grid->SetDataSource(&d.source);
+    ASSERT_TRUE(vcl::testing::activate(f));
+    QTableView* v = grid->view();
+
+    // Default columns: one per field.
+    EXPECT_EQ(grid->ColumnCount(), 3);
+    EXPECT_EQ(grid->FieldCount(), 3);
+    EXPECT_EQ(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+
+    d.set.Last();
+    EXPECT_EQ(v->currentIndex().row(), 2);
+
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 1)).center());
+    EXPECT_EQ(d.set.RecNo(), 2);
+    EXPECT_EQ(grid->SelectedIndex(), 1);
+
+    // A dataset that refuses to move keeps the grid where it is.
+    d.set.BeforeScroll = [](db::DataSet&) { rtl::Abort(); };
+    QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(0, 1)).center());
+    EXPECT_EQ(d.set.RecNo(), 2);
+    EXPECT_EQ(v->currentIndex().row(), 1);
+    d.set.BeforeScroll = nullptr;
+
+    QStringList titles;
+    grid->OnTitleClick = [&](GridColumn* c) { titles << c->FieldName(); };
+    int dbl = 0;
+    grid->OnDblClick = [&](Component*) { ++dbl; };
+    QHeaderView* h = v->horizontalHeader();
+    QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, 5));
+    QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
+    EXPECT_EQ(titles, QStringList{"ATIVO"});
+    EXPECT_EQ(dbl, 1);
+    f->Free();
+}
+
+TEST_F(VclTest, DBGridDeclaredColumnsHiddenColumnsAndReadOnly)
+{
+    Data d;
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Lista"));
+    auto* grid = new DBGrid(f, QStringLiteral("DBGrid1"));
+    grid->AddColumn("VALOR", "Valor");
+    GridColumn* hidden = grid->AddColumn("NOME", "Nome");
+    grid->AddColumn("ATIVO");
+    grid->SetDataSource(&d.source);
+    hidden->SetVisible(false);
+    grid->SetReadOnly(true);
+    QAbstractItemModel* m = grid->view()->model();
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Valor"));
+    EXPECT_EQ(m->data(m->index(2, 0)).toString(), QStringLiteral("31,5"));
+    EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    d.set.Close();
+    d.set.CreateDataSet();   // declared columns survive a reopen
+    ASSERT_EQ(grid->ColumnCount(), 3);
+    EXPECT_TRUE(grid->view()->isColumnHidden(1));
+    EXPECT_EQ(m->rowCount(), 0);
+    EXPECT_STREQ(grid->ClassName(), "TDBGrid");
+    f->Free();
+}
+
+TEST_F(VclTest, TableViewSortOrderFooterAndBands)
+{
+    Data d;
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Inconsistencia"));
+    auto* view = new DBGrid(f, QStringLiteral("cxGrid1DBTableView1"), GridKind::BandedView);
+    (new QVBoxLayout(f))->addWidget(view);
+    f->resize(600, 300);
+    const int dados = view->AddBand("Dados");
+    const int valores = view->AddBand("Valores");
+    view->AddColumn("NOME", "Nome")->SetBandIndex(dados);
+    GridColumn* count = view->AddColumn("ATIVO", "Ativo");
+    count->SetBandIndex(dados);
+    count->SetSummary(SummaryKind::Count, "Total:,0");
+    GridColumn* sum = view->AddColumn("VALOR", "Valor");
+    sum->SetBandIndex(valores);
+    sum->SetSummary(SummaryKind::Sum, ",0.00");
+    view->SetFooterVisible(true);
+    view->SetDataSource(&d.source);
+    ASSERT_TRUE(vcl::testing::activate(f));
+
+    EXPECT_EQ(view->FooterText(1), QStringLiteral("Total:2"));   // null values are not counted
+    EXPECT_EQ(view->FooterText(2), QStringLiteral("63,00"));
+    EXPECT_EQ(view->FooterText(0), QString());
+
+    // The handler reads the focused column's order before the click turns it.
+    QStringList seen;
+    view->OnTitleClick = [&](GridColumn*) {
+        GridColumn* c = view->FocusedColumn();
+        seen << c->FieldName() + QString::number(c->SortOrder());
+    };
+    view->SetSelectedIndex(2);
+    QHeaderView* h = view->view()->horizontalHeader();
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, QPoint(h->sectionViewportPosition(2) + 5, 5));
+    EXPECT_EQ(seen, (QStringList{"VALOR0", "VALOR1", "VALOR2"}));
+    EXPECT_EQ(sum->SortOrder(), soAscending);
+    EXPECT_EQ(h->sortIndicatorSection(), 2);
+    EXPECT_STREQ(view->ClassName(), "TcxGridDBBandedTableView");
+    f->Free();
+}

@@ -1,0 +1,260 @@
+// The handler wrapper, the message seam, modal runs and component ownership.
+
+#include "VclFixture.h"
+
+#include "rtl/Exception.h"
+#include "vcl/DataModule.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/Form.h"
+#include "vcl/StdCtrls.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <stdexcept>
+
+using namespace vcl;
+
+TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        bool withHandler;
+        QStringList handled;   // messages OnException received
+        QStringList shown;     // messages the dialog service showed
+    };
+    const Case cases[] = {
+        {"the silent abort shows nothing", [] { rtl::Abort(); }, true, {}, {}},
+        {"the silent abort without a handler", [] { rtl::Abort(); }, false, {}, {}},
+        {"an error goes to OnException", [] { throw rtl::Exception(QStringLiteral("ORA-00001: chave")); }, true,
+         {QStringLiteral("ORA-00001: chave")}, {}},
+        {"a standard error too", [] { throw std::runtime_error("falhou"); }, true, {QStringLiteral("falhou")}, {}},
+        {"without OnException the message is shown", [] { throw rtl::Exception(QStringLiteral("Sem conexão")); },
+         false, {}, {QStringLiteral("Sem conexão.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seams.dialogs->clear();
+        QStringList handled;
+        app.OnException = nullptr;
+        if (c.withHandler)
+            app.OnException = [&](Component*, const std::exception& e) { handled << QString::fromUtf8(e.what()); };
+        auto* f = createForm<Form>(&app, QStringLiteral("F_Err"));
+        auto* b = new Button(f, QStringLiteral("Button1"), QStringLiteral("Botão"));
+        b->OnClick = [&](Component*) { c.raise(); };
+        f->show();
+        // A real click: the error must not reach Qt's event loop.
+        QTest::mouseClick(b, Qt::LeftButton);
+        EXPECT_EQ(handled, c.handled);
+        EXPECT_EQ(seams.dialogs->texts(), c.shown);
+        if (!c.shown.isEmpty()) {
+            EXPECT_EQ(seams.dialogs->last().type, mtError);
+            EXPECT_EQ(seams.dialogs->last().caption, QStringLiteral("Teste"));
+        }
+        f->Free();
+    }
+}
+
+TEST_F(VclTest, AFailingExceptionHandlerStillShowsTheError)
+{
+    app.OnException = [](Component*, const std::exception&) { throw std::runtime_error("tradução falhou"); };
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Err"));
+    auto* b = new SpeedButton(f, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
+    b->OnClick = [](Component*) { throw rtl::Exception(QStringLiteral("ORA-20001: erro original")); };
+    b->Click();
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("ORA-20001: erro original.")});
+    f->Free();
+}
+
+TEST_F(VclTest, AClickMadeByAHandlerLetsItsErrorTravelBack)
+{
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Nested"));
+    auto* sair = new SpeedButton(f, QStringLiteral("B_Sair"));
+    auto* outer = new SpeedButton(f, QStringLiteral("B_Outer"));
+    QStringList trail;
+    QStringList handled;
+    app.OnException = [&](Component* sender, const std::exception&) { handled << sender->Name(); };
+    sair->OnClick = [](Component*) { throw rtl::Exception(QStringLiteral("no")); };
+    outer->OnClick = [&](Component*) {
+        trail << "before";
+        sair->Click();
+        trail << "after";
+    };
+    outer->Click();
+    // The nested click's error stopped the outer handler and was handled once, there.
+    EXPECT_EQ(trail, QStringList{"before"});
+    EXPECT_EQ(handled, QStringList{"B_Outer"});
+    f->Free();
+}
+
+TEST_F(VclTest, TimerErrorsAreHandled)
+{
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Timer"));
+    auto* t = new Timer(f, QStringLiteral("Timer1"), 5);
+    int ticks = 0;
+    QStringList handled;
+    app.OnException = [&](Component*, const std::exception& e) { handled << QString::fromUtf8(e.what()); };
+    t->OnTimer = [&](Component*) {
+        ++ticks;
+        t->SetEnabled(false);
+        throw rtl::Exception(QStringLiteral("tick"));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+    EXPECT_EQ(handled, QStringList{"tick"});
+    f->Free();
+}
+
+TEST_F(VclTest, ScriptedDialogsRecordAndAnswer)
+{
+    seams.dialogs->answer(mrNo);
+    seams.dialogs->rule = [](const DialogRequest& r) { return r.text.startsWith("Dados") ? mrCancel : r.defaultResult; };
+
+    EXPECT_EQ(app.MessageDlg(QStringLiteral("Deseja excluir registro?"), mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(app.MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), mtConfirmation,
+                             mbYesNoCancel),
+              mrCancel);
+    EXPECT_EQ(app.MessageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                             QStringLiteral(".:: Processo Concluído ::."), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+              IDNO);
+    app.ShowMessage(QStringLiteral("Relatório exportado com sucesso"));
+
+    const auto& shown = seams.dialogs->shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Confirmação"));
+    EXPECT_EQ(shown[0].buttons, mbYesNo);
+    EXPECT_EQ(shown[1].buttons, mbYesNoCancel);
+    EXPECT_EQ(shown[2].kind, DialogKind::MessageBox);
+    EXPECT_EQ(shown[2].caption, QStringLiteral(".:: Processo Concluído ::."));
+    EXPECT_EQ(shown[2].type, mtConfirmation);
+    EXPECT_EQ(shown[2].buttons, mbYesNo);
+    EXPECT_EQ(shown[2].defaultResult, IDNO);
+    EXPECT_EQ(shown[3].kind, DialogKind::ShowMessage);
+    EXPECT_EQ(shown[3].caption, QStringLiteral("Teste"));
+    EXPECT_EQ(shown[3].buttons, mbOK);
+}
+
+TEST_F(VclTest, ModalRunnerDrivesTheFormUntilItsResult)
+{
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Filtro"));
+    auto* edit = new Edit(f, QStringLiteral("Edit1"));
+    auto* ok = new SpeedButton(f, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
+    QStringList trail;
+    bool mayClose = false;
+    f->OnShow = [&](Component*) { trail << "show"; };
+    f->OnActivate = [&](Component*) { trail << "activate"; };
+    f->OnCloseQuery = [&](Component*, bool& can) {
+        trail << "closequery";
+        can = mayClose;
+    };
+    f->OnClose = [&](Component*, TCloseAction&) { trail << "close"; };
+    ok->OnClick = [&](Component*) {
+        f->SetModalResult(mrOk);
+        trail << "clicked";   // the run ends after the handler, not inside it
+    };
+    seams.modal->push([&](Form& form) {
+        trail << "driver";
+        EXPECT_TRUE(form.isVisible());
+        edit->SetFocus();
+        QTest::keyClicks(edit, "abc");
+        ok->Click();
+        EXPECT_FALSE(form.ModalEnded());
+        EXPECT_EQ(form.ModalResult(), mrNone);
+        mayClose = true;
+        ok->Click();
+        EXPECT_TRUE(form.ModalEnded());
+    });
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    EXPECT_EQ(trail, (QStringList{"show", "activate", "driver", "clicked", "closequery", "clicked", "closequery",
+                                  "close"}));
+    EXPECT_EQ(edit->Text(), QStringLiteral("abc"));
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(seams.modal->shown(), QStringList{"F_Filtro"});
+    f->Free();
+}
+
+TEST_F(VclTest, AModalFormOpensAnotherAndShowErrorsTravelToTheCaller)
+{
+    auto* outer = createForm<Form>(&app, QStringLiteral("F_Lista"));
+    auto* open = new SpeedButton(outer, QStringLiteral("B_Altera"));
+    auto* inner = createForm<Form>(outer, QStringLiteral("F_Detalhe"));
+    auto* grava = new SpeedButton(inner, QStringLiteral("B_Grava"));
+    int innerResult = -1;
+    grava->OnClick = [&](Component*) { inner->SetModalResult(mrOk); };
+    open->OnClick = [&](Component*) { innerResult = inner->ShowModal(); };
+    seams.modal->on("F_Detalhe", [&](Form&) { grava->Click(); });
+    seams.modal->on("F_Lista", [&](Form& f) {
+        open->Click();
+        f.SetModalResult(mrCancel);
+    });
+    EXPECT_EQ(outer->ShowModal(), mrCancel);
+    EXPECT_EQ(innerResult, mrOk);
+    EXPECT_EQ(seams.modal->shown(), (QStringList{"F_Lista", "F_Detalhe"}));
+
+    // An error in OnShow ends ShowModal with that error; the form is not left up.
+    inner->OnShow = [](Component*) { throw rtl::Exception(QStringLiteral("Erro ao abrir")); };
+    EXPECT_THROW(inner->ShowModal(), rtl::Exception);
+    EXPECT_FALSE(inner->isVisible());
+    EXPECT_FALSE(inner->Modal());
+    outer->Free();
+}
+
+TEST_F(VclTest, OwnersDestroyWhatTheyOwnLastFirst)
+{
+    QStringList destroyed;
+    {
+        Application lib(QStringLiteral("lib"));
+        vcl::testing::installTestSeams(lib);
+        for (const char* name : {"F_PesquisaGlobal5", "F_Erro"}) {
+            auto* f = createForm<Form>(&lib, QString::fromLatin1(name));
+            f->OnDestroy = [&destroyed](Component* s) { destroyed << s->Name(); };
+        }
+        auto* dm = createForm<DataModule>(&lib, QStringLiteral("DataModule_Library"));
+        dm->OnDestroy = [&destroyed](Component* s) { destroyed << s->Name(); };
+        auto* erro = lib.Find<Form>(QStringLiteral("f_erro"));
+        ASSERT_NE(erro, nullptr);
+        EXPECT_EQ(erro->Name(), QStringLiteral("F_Erro"));
+        auto* memo = new Memo(erro, QStringLiteral("Memo1"));
+        EXPECT_EQ(memo->Owner(), erro);
+        EXPECT_EQ(erro->FindComponent(QStringLiteral("MEMO1")), memo);
+        EXPECT_EQ(erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")), memo);
+        EXPECT_EQ(memo->application(), &lib);
+    }
+    EXPECT_EQ(destroyed, (QStringList{"DataModule_Library", "F_Erro", "F_PesquisaGlobal5"}));
+}
+
+TEST_F(VclTest, WaitCursorIsRestoredOnError)
+{
+    try {
+        WaitCursor wait(app);
+        EXPECT_EQ(seams.cursor->current(), crSQLWait);
+        throw rtl::Exception(QStringLiteral("x"));
+    } catch (const rtl::Exception&) {
+    }
+    EXPECT_EQ(seams.cursor->depth(), 0);
+    EXPECT_EQ(seams.cursor->history(), std::vector<TCursor>{crSQLWait});
+}
+
+TEST_F(VclTest, ProductionSeamsRunRealLoops)
+{
+    // The nested event loop ends when a result is set by an event.
+    app.setModalRunner(std::make_shared<EventLoopModalRunner>());
+    auto* f = createForm<Form>(&app, QStringLiteral("F_Real"));
+    auto* ok = new Button(f, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    ok->ModalResult = mrOk;
+    QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
+    QTimer::singleShot(5000, f, [f] { f->SetModalResult(mrAbort); });   // never hang
+    EXPECT_EQ(f->ShowModal(), mrOk);
+    f->Free();
+
+    // The Qt message box answers with the button pressed, in the original's numbers.
+    app.setDialogs(std::make_shared<QtDialogService>());
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), QStringLiteral("Deseja excluir registro?"));
+        for (QAbstractButton* b : box->buttons())
+            if (b->text() == QStringLiteral("&Não")) b->click();
+    });
+    EXPECT_EQ(app.MessageDlg(QStringLiteral("Deseja excluir registro?"), mtConfirmation, mbYesNo), mrNo);
+}

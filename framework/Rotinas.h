@@ -28,4 +28,12 @@ QString NomeSistemaOperacional();
 // Widens a line to exactly `largura` characters by doubling blanks from left to right.
 QString JustificaTexto(const QString& texto, int largura);
 
+// Helpers for fixed-width bank and printer files.
+QString SomenteNumeros(const QString& texto);           // the ASCII digits, in order
+QString Espacos(int quantidade);
+QString RemoveAcentos(const QString& texto);            // one character for one, by a fixed table
+QString FormataNumero15(const QString& texto);          // digits as a number, zero-padded to 15
+QString FormataNumero8(const QString& texto);           // digits as a number, zero-padded to 8
+QString TrocaCaracter(const QString& texto, QChar antigo, QChar novo);
+
 }  // namespace fw

@@ -79,3 +79,24 @@ TEST(BoletoFieldMap, BuiltAndReleased)
     FinalizaMapasDadosParaJSON();
     EXPECT_EQ(MapasDadosParaJSON(), nullptr);
 }
+
+TEST(Rotinas, BankFileHelpers)
+{
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("Operação")), "Operacao");
+    EXPECT_EQ(RemoveAcentos(""), "");
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("d'a\"b")), "d a b");
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("Üü×")), QString::fromUtf8("Üü×"));  // not in the table
+    EXPECT_EQ(RemoveAcentos(QString::fromUtf8("ŒœŠ²³ßƒ")), "RSS23bf");
+
+    EXPECT_EQ(FormataNumero15("12.345.678/0001-95"), "012345678000195");
+    EXPECT_EQ(FormataNumero15("sem digitos"), "000000000000000");
+    EXPECT_EQ(FormataNumero8("05/03/2024"), "05032024");
+    EXPECT_EQ(FormataNumero8("0001234"), "00001234");
+    EXPECT_EQ(FormataNumero8("1234567890"), "1234567890");  // longer: all digits kept
+
+    EXPECT_EQ(Espacos(3), "   ");
+    EXPECT_EQ(Espacos(0), "");
+    EXPECT_EQ(Espacos(-2), "");
+    EXPECT_EQ(TrocaCaracter("C:", u':', u' '), "C ");
+    EXPECT_EQ(SomenteNumeros("123.456.789-09"), "12345678909");
+}

@@ -8,8 +8,10 @@
 
 #include "db/Types.h"
 
+#include <QDateTime>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -24,6 +26,14 @@ struct SessionState {
     QString user;                         // what USER returns
     QMap<QString, rtl::Variant> values;   // package variables by "PKG.NAME"
     QString activeRole;                   // set by SET ROLE ... IDENTIFIED BY
+    // NLS settings of the session (ZORPA.SET_NLS_PARAMETERS sets them): decimal
+    // sign then group sign, the date mask of implicit conversions, the language
+    // of month and day names (AMERICAN or BRAZILIAN PORTUGUESE).
+    QString nlsNumericCharacters = QStringLiteral(".,");
+    QString nlsDateFormat = QStringLiteral("DD-MON-RR");
+    QString nlsDateLanguage = QStringLiteral("AMERICAN");
+    // When valid, SYSDATE returns this instead of the local clock (tests).
+    QDateTime fixedNow;
 };
 
 struct CallContext {

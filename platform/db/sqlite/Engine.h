@@ -1,0 +1,131 @@
+#pragma once
+// Internals of the SQLite session shared by the connection, its cursors, the
+// SQL functions and the block interpreter. Not for use outside the driver.
+
+#include "db/Connection.h"
+#include "db/sqlite/Catalog.h"
+#include "db/sqlite/OracleFormat.h"
+#include "db/sqlite/Translator.h"
+
+#include <QHash>
+#include <QSet>
+#include <exception>
+#include <memory>
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+class SqliteConnection;
+struct Program;
+
+// One prepared statement of a cached entry; an entry holds several when the
+// same text is open more than once at a time.
+struct Prepared {
+    sqlite3_stmt* stmt = nullptr;
+    bool busy = false;
+    std::vector<sqlite3_int64> rownumCounters;
+};
+
+struct CacheEntry {
+    QString key;                        // the caller's text
+    Translation tr;
+    std::vector<std::unique_ptr<Prepared>> stmts;
+    std::shared_ptr<Program> program;   // anonymous blocks
+    std::vector<Column> columns;        // from declared types and hints; Unknown left for the first row
+    bool columnsComplete = false;       // no Unknown left: cursors share `columns`
+    // Per SQLite parameter, worked out once: what to bind there.
+    struct Slot {
+        QString name;                   // upper-cased, without the colon
+        int gate = -1;                  // >= 0: a ROWNUM counter, not a caller's value
+        FieldType target = FieldType::Unknown;
+        // Where the caller's value was found last time, and how the caller
+        // spelled it: a repeated call finds it again without a case-blind search.
+        size_t lastIndex = 0;
+        QString lastSpelling;
+    };
+    std::vector<Slot> paramSlots;
+    bool slotsReady = false;
+};
+
+struct ColumnInfo {
+    QString name;
+    QString type;
+};
+
+class Engine : public TranslatorHost, public std::enable_shared_from_this<Engine> {
+public:
+    Engine(const ConnectParams& params, SqliteConnection* owner);
+    ~Engine() override;
+
+    sqlite3* db = nullptr;
+    SqliteConnection* owner = nullptr;   // null once the connection is gone
+    // What stored code gets as its connection: the same session, without the
+    // statement log (the client's log shows what the client sent).
+    std::unique_ptr<db::Connection> storedCode;
+    SessionState session;
+    std::exception_ptr pending;          // raised inside an SQL function, re-raised after the step
+    int translations = 0;
+    int transactionEpoch = 0;             // counts commits and rollbacks (blocks keep a savepoint only within one)
+    QHash<QString, sqlite3_int64> currval;
+
+    // Cached, translated statement for a caller's text.
+    CacheEntry& entry(const QString& sql);
+    Prepared& acquire(CacheEntry& e);
+    void release(Prepared& p);
+    void bind(CacheEntry& e, Prepared& p, const BindList& params);
+    // Steps once; true when a row is ready. Raises mapped errors.
+    bool step(Prepared& p);
+    // The result's columns: the entry's own when complete, else filled into `own` from the first row.
+    const std::vector<Column>& resultColumns(CacheEntry& e, Prepared& p, bool hasRow, std::vector<Column>& own);
+    rtl::Variant columnValue(sqlite3_stmt* s, int i, const Column& c) const;
+
+    // Statement execution without the statement log (blocks and stored code use these too).
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params);
+    int64_t execute(const QString& sql, BindList& params);
+    int64_t runDml(CacheEntry& e, BindList& params);
+    void runDdl(const Translation& tr);
+    void exec(const char* sql);           // internal statements, no translation
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+
+    [[noreturn]] void raise(int rc, const QString& sql = {});
+    void rethrowPending();
+
+    // Sequences
+    sqlite3_int64 nextval(const QString& name);
+
+    // TranslatorHost
+    QString catalogFunction(const QString& qualifiedName) override;
+    void touchTable(const QString& name) override;
+    QString columnType(const QString& table, const QString& column) override;
+    QStringList columnNames(const QString& table) override;
+
+    void registerCatalogFunction(const QString& qualifiedName);
+    const std::vector<ColumnInfo>& tableColumns(const QString& table);
+    void forgetSchema();
+
+    // Values
+    void bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target);
+
+private:
+    void trimCache();
+
+    QHash<QString, CacheEntry*> cache_;
+    std::vector<std::unique_ptr<CacheEntry>> entries_;
+    std::unique_ptr<CacheEntry> ddl_;   // DDL is translated each time it runs
+    QSet<QString> registered_;
+    QSet<QString> temporaryReady_;
+    QHash<QString, std::vector<ColumnInfo>> tables_;
+    sqlite3_stmt* nextvalStmt_ = nullptr;
+};
+
+// Registers the Oracle built-ins (NVL, DECODE, TO_CHAR, SYSDATE...) on a session.
+void registerOracleFunctions(Engine& e);
+
+// Runs an anonymous block.
+std::shared_ptr<Program> parseProgram(const Tokens& tokens);
+void runProgram(Engine& e, const Program& p, BindList& params);
+
+}  // namespace db::sqlite

@@ -1,0 +1,842 @@
+#include "db/sqlite/SqliteConnection.h"
+
+#include "db/sqlite/Engine.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace db::sqlite {
+
+namespace {
+
+const char* const kSequences = "_ora_sequences";
+const char* const kTemporaries = "_ora_temporary_tables";
+
+class SqliteCursor : public db::Cursor {
+public:
+    SqliteCursor(std::shared_ptr<Engine> e, CacheEntry& entry, Prepared& p, bool hasRow)
+        : e_(std::move(e)), p_(&p), hasRow_(hasRow), columns_(&e_->resultColumns(entry, p, hasRow, own_))
+    {
+    }
+    ~SqliteCursor() override { close(); }
+
+    const std::vector<Column>& columns() const override { return *columns_; }
+
+    bool next(std::vector<rtl::Variant>& row) override
+    {
+        if (!p_) return false;
+        if (!first_) {
+            if (!e_->owner) throw EDatabaseError(QStringLiteral("A conexão do cursor foi fechada"));
+            hasRow_ = e_->step(*p_);
+        }
+        first_ = false;
+        if (!hasRow_) {
+            close();
+            return false;
+        }
+        const std::vector<Column>& cols = *columns_;
+        const int n = int(cols.size());
+        row.resize(size_t(n));
+        for (int i = 0; i < n; ++i) row[size_t(i)] = e_->columnValue(p_->stmt, i, cols[size_t(i)]);
+        return true;
+    }
+
+private:
+    void close()
+    {
+        if (p_) e_->release(*p_);
+        p_ = nullptr;
+    }
+
+    std::shared_ptr<Engine> e_;
+    Prepared* p_;
+    bool hasRow_;
+    bool first_ = true;
+    std::vector<Column> own_;
+    const std::vector<Column>* columns_;
+};
+
+QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+class StoredCodeConnection : public db::Connection {
+public:
+    explicit StoredCodeConnection(Engine& e) : e_(e) {}
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override { return e_.openCursor(sql, params); }
+    int64_t execute(const QString& sql, BindList& params) override { return e_.execute(sql, params); }
+    bool inTransaction() const override { return e_.inTransaction(); }
+    void startTransaction() override { e_.startTransaction(); }
+    void commit() override { e_.commit(); }
+    void rollback() override { e_.rollback(); }
+    QString driverName() const override { return QStringLiteral("SQLITE"); }
+
+private:
+    Engine& e_;
+};
+
+bool isIntegerKind(FieldType t)
+{
+    return t == FieldType::Smallint || t == FieldType::Integer || t == FieldType::Largeint || t == FieldType::ShortInt
+           || t == FieldType::Byte || t == FieldType::Word || t == FieldType::LongWord || t == FieldType::AutoInc;
+}
+
+bool isTextKind(FieldType t)
+{
+    return t == FieldType::String || t == FieldType::WideString || t == FieldType::FixedChar || t == FieldType::Memo
+           || t == FieldType::WideMemo;
+}
+
+bool isDateKind(FieldType t)
+{
+    return t == FieldType::Date || t == FieldType::Time || t == FieldType::DateTime || t == FieldType::TimeStamp;
+}
+
+// Text read from a date column (written by hand or by older rows).
+bool parseStoredDate(const QString& s, double& out)
+{
+    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?)"));
+    static const QRegularExpression br(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    auto m = iso.match(s);
+    if (m.hasMatch()) {
+        out = dayNumber(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                        m.captured(5).toInt(), m.captured(6).toInt());
+        return true;
+    }
+    m = br.match(s);
+    if (m.hasMatch()) {
+        out = dayNumber(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt(), m.captured(4).toInt(),
+                        m.captured(5).toInt(), m.captured(6).toInt());
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Engine
+
+Engine::Engine(const ConnectParams& params, SqliteConnection* o) : owner(o), storedCode(std::make_unique<StoredCodeConnection>(*this))
+{
+    QString path = params.value(QStringLiteral("SERVER NAME"));
+    if (path.isEmpty()) throw EDatabaseError(QStringLiteral("Parâmetro SERVER NAME não informado para a conexão SQLite"));
+    const bool memory = path == QLatin1String(":memory:");
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? utf8(sqlite3_errmsg(db)) : QStringLiteral("sem memória");
+        if (db) sqlite3_close_v2(db);
+        db = nullptr;
+        throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(db, 1);
+    bool ok = false;
+    int timeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+    if (!ok || timeout < 0) timeout = 5000;
+    sqlite3_busy_timeout(db, timeout);
+    session.user = params.value(QStringLiteral("USER NAME")).toUpper();
+    try {
+        if (!memory) exec("PRAGMA journal_mode=WAL");
+        exec("PRAGMA case_sensitive_like=ON");
+        exec("PRAGMA foreign_keys=ON");   // Oracle enforces declared references
+        // The driver's own tables, written once per file: a session opening a
+        // file another session is writing to must not need the write lock.
+        sqlite3_stmt* check = nullptr;
+        sqlite3_prepare_v2(db, "SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name IN "
+                               "('DUAL', '_ora_sequences', '_ora_temporary_tables'))", -1, &check, nullptr);
+        const bool ready = check && sqlite3_step(check) == SQLITE_ROW && sqlite3_column_int(check, 0) == 3;
+        sqlite3_finalize(check);
+        if (!ready) {
+            exec("CREATE TABLE IF NOT EXISTS DUAL (DUMMY VARCHAR2(1))");
+            exec("INSERT INTO DUAL (DUMMY) SELECT 'X' WHERE NOT EXISTS (SELECT 1 FROM DUAL)");
+            exec("CREATE TABLE IF NOT EXISTS \"_ora_sequences\" (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL)");
+            exec("CREATE TABLE IF NOT EXISTS \"_ora_temporary_tables\" (NAME TEXT PRIMARY KEY, DEFINITION TEXT NOT NULL)");
+        }
+        registerOracleFunctions(*this);
+        for (const QString& name : catalog().functionNames()) registerCatalogFunction(name);
+    } catch (...) {
+        sqlite3_close_v2(db);
+        db = nullptr;
+        throw;
+    }
+}
+
+Engine::~Engine()
+{
+    for (auto& e : entries_)
+        for (auto& p : e->stmts) sqlite3_finalize(p->stmt);
+    if (ddl_)
+        for (auto& p : ddl_->stmts) sqlite3_finalize(p->stmt);
+    sqlite3_finalize(nextvalStmt_);
+    if (db) sqlite3_close_v2(db);
+}
+
+void Engine::exec(const char* sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) raise(rc);
+}
+
+void Engine::rethrowPending()
+{
+    if (pending) {
+        std::exception_ptr p = pending;
+        pending = nullptr;
+        std::rethrow_exception(p);
+    }
+}
+
+void Engine::raise(int rc, const QString& sql)
+{
+    rethrowPending();
+    const int ext = sqlite3_extended_errcode(db);
+    const QString msg = utf8(sqlite3_errmsg(db));
+    const int primary = rc & 0xff;
+    auto after = [&](const char* prefix) {
+        const int at = msg.indexOf(QLatin1String(prefix));
+        return at < 0 ? msg : msg.mid(at + int(strlen(prefix))).trimmed();
+    };
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
+        throw EDBEngineError(QStringLiteral("ORA-00054: o banco de dados está ocupado: outra sessão mantém uma transação aberta (%1)").arg(msg), 54);
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        if (msg.contains(QLatin1String(kSequences)))
+            throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente"), 955);
+        throw EDBEngineError(QStringLiteral("ORA-00001: restrição exclusiva (%1) violada").arg(after("failed:")), 1);
+    }
+    if (ext == SQLITE_CONSTRAINT_NOTNULL)
+        throw EDBEngineError(QStringLiteral("ORA-01400: não é possível inserir NULL em (%1)").arg(after("failed:")), 1400);
+    if (ext == SQLITE_CONSTRAINT_CHECK)
+        throw EDBEngineError(QStringLiteral("ORA-02290: restrição de verificação (%1) violada").arg(after("failed:")), 2290);
+    if (ext == SQLITE_CONSTRAINT_FOREIGNKEY)
+        throw EDBEngineError(QStringLiteral("ORA-02291: restrição de integridade violada - chave mãe não localizada ou registro filho existente"), 2291);
+    if (msg.startsWith(QLatin1String("no such table:")))
+        throw EDBEngineError(QStringLiteral("ORA-00942: a tabela ou view não existe (%1)").arg(after("no such table:")), 942);
+    if (msg.startsWith(QLatin1String("no such column:")))
+        throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(after("no such column:")), 904);
+    if (msg.startsWith(QLatin1String("no such function:")))
+        throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(after("no such function:")), 904);
+    if (msg.startsWith(QLatin1String("table")) && msg.endsWith(QLatin1String("already exists")))
+        throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente (%1)").arg(msg), 955);
+    QString text = QStringLiteral("Erro do banco de dados SQLite: %1").arg(msg);
+    if (!sql.isEmpty()) text += QStringLiteral("\nSQL: %1").arg(redactSecrets(sql));
+    throw EDBEngineError(text, 0);
+}
+
+CacheEntry& Engine::entry(const QString& sql)
+{
+    if (CacheEntry* hit = cache_.value(sql)) return *hit;
+    auto e = std::make_unique<CacheEntry>();
+    e->key = sql;
+    const Tokens tokens = tokenize(sql);
+    e->tr = translate(tokens, *this);
+    ++translations;
+    if (e->tr.kind == StatementKind::Block) e->program = parseProgram(tokens);
+    if (e->tr.kind == StatementKind::Query || e->tr.kind == StatementKind::Dml) {
+        // Prepare once now so a statement that cannot run is never cached.
+        Prepared& p = acquire(*e);
+        release(p);
+    } else if (e->tr.kind == StatementKind::Ddl) {
+        ddl_ = std::move(e);   // DDL depends on the schema of the moment: not cached by text
+        return *ddl_;
+    }
+    trimCache();
+    CacheEntry* raw = e.get();
+    entries_.push_back(std::move(e));
+    cache_.insert(sql, raw);
+    return *raw;
+}
+
+void Engine::trimCache()
+{
+    // Texts built with literal keys would otherwise pile up for the whole
+    // session; statements in use stay.
+    constexpr size_t kMaxEntries = 2000;
+    if (entries_.size() < kMaxEntries) return;
+    std::vector<std::unique_ptr<CacheEntry>> kept;
+    for (auto& e : entries_) {
+        bool busy = false;
+        for (auto& p : e->stmts) busy = busy || p->busy;
+        if (busy) {
+            kept.push_back(std::move(e));
+            continue;
+        }
+        cache_.remove(e->key);
+        for (auto& p : e->stmts) sqlite3_finalize(p->stmt);
+    }
+    entries_ = std::move(kept);
+}
+
+Prepared& Engine::acquire(CacheEntry& e)
+{
+    for (auto& p : e.stmts)
+        if (!p->busy) {
+            p->busy = true;
+            return *p;
+        }
+    auto p = std::make_unique<Prepared>();
+    const QByteArray text = e.tr.sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &p->stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(p->stmt);
+        raise(rc, e.tr.sql);
+    }
+    if (!e.slotsReady) {
+        // ?N are numbered in the order of tr.params
+        const int n = sqlite3_bind_parameter_count(p->stmt);
+        e.paramSlots.assign(size_t(n), {});
+        for (int i = 1; i <= n; ++i) {
+            const char* name = sqlite3_bind_parameter_name(p->stmt, i);
+            const int k = name && name[0] == '?' ? atoi(name + 1) - 1 : -1;
+            if (k < 0 || k >= int(e.tr.params.size())) continue;
+            CacheEntry::Slot& slot = e.paramSlots[size_t(i - 1)];
+            slot.name = e.tr.params[size_t(k)];
+            if (slot.name.startsWith(QLatin1String("__RN"))) slot.gate = slot.name.mid(4).toInt();
+            slot.target = e.tr.paramTargets.value(slot.name, FieldType::Unknown);
+        }
+        e.slotsReady = true;
+    }
+    p->rownumCounters.assign(size_t(e.tr.rownumGates), 0);
+    p->busy = true;
+    e.stmts.push_back(std::move(p));
+    return *e.stmts.back();
+}
+
+void Engine::release(Prepared& p)
+{
+    sqlite3_reset(p.stmt);
+    p.busy = false;
+}
+
+void Engine::bind(CacheEntry& e, Prepared& p, const BindList& params)
+{
+    const int n = int(e.paramSlots.size());
+    for (int i = 0; i < n; ++i) {
+        CacheEntry::Slot& slot = e.paramSlots[size_t(i)];
+        if (slot.gate >= 0) {
+            p.rownumCounters[size_t(slot.gate)] = 0;
+            sqlite3_bind_pointer(p.stmt, i + 1, &p.rownumCounters[size_t(slot.gate)], "ora_rownum", nullptr);
+            continue;
+        }
+        if (slot.name.isEmpty()) continue;
+        const BindValue* v = nullptr;
+        if (slot.lastIndex < params.size() && params[slot.lastIndex].name == slot.lastSpelling) {
+            v = &params[slot.lastIndex];
+        } else {
+            for (size_t k = 0; k < params.size(); ++k) {
+                const BindValue& b = params[k];
+                const QStringView name = b.name.startsWith(u':') ? QStringView(b.name).mid(1) : QStringView(b.name);
+                if (name.size() == slot.name.size() && name.compare(slot.name, Qt::CaseInsensitive) == 0) {
+                    v = &b;
+                    slot.lastIndex = k;
+                    slot.lastSpelling = b.name;
+                    break;
+                }
+            }
+        }
+        if (!v) {
+            sqlite3_reset(p.stmt);
+            throw EDBEngineError(QStringLiteral("ORA-01008: nem todas as variáveis são limitadas (:%1)").arg(slot.name), 1008);
+        }
+        FieldType target = slot.target;
+        if (v->type == FieldType::DateTime || v->type == FieldType::Date) target = FieldType::DateTime;
+        bindValue(p.stmt, i + 1, v->value, target);
+    }
+}
+
+void Engine::bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target)
+{
+    using rtl::VarType;
+    switch (v.type()) {
+    case VarType::Empty:
+    case VarType::Null:
+        sqlite3_bind_null(s, i);
+        return;
+    case VarType::Boolean:
+        sqlite3_bind_int(s, i, v.toBool() ? 1 : 0);
+        return;
+    case VarType::Smallint: case VarType::Integer: case VarType::ShortInt: case VarType::Byte:
+    case VarType::Word: case VarType::LongWord: case VarType::Int64:
+        sqlite3_bind_int64(s, i, v.toInt64());
+        return;
+    case VarType::UInt64: {
+        const double d = v.toDouble();
+        if (d <= double(std::numeric_limits<sqlite3_int64>::max())) sqlite3_bind_int64(s, i, v.toInt64());
+        else sqlite3_bind_double(s, i, d);
+        return;
+    }
+    case VarType::Single: case VarType::Double: case VarType::Currency: case VarType::Date:
+        sqlite3_bind_double(s, i, v.toDouble());
+        return;
+    case VarType::ByteArray: {
+        const QByteArray b = v.toBytes();
+        if (b.isEmpty()) sqlite3_bind_null(s, i);
+        else sqlite3_bind_blob64(s, i, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    case VarType::String: case VarType::UString: case VarType::OleStr: default: {
+        const QString text = v.toString();
+        if (text.isEmpty()) {   // Oracle keeps no empty strings
+            sqlite3_bind_null(s, i);
+            return;
+        }
+        if (isDateKind(target)) {
+            sqlite3_bind_double(s, i, oracleParseDate(text, nlsDateFormat(session)));
+            return;
+        }
+        if (target == FieldType::Float || isIntegerKind(target)) {
+            bool isInt = false;
+            int64_t asInt = 0;
+            const double d = oracleParseNumber(text, session, &isInt, &asInt);
+            if (isInt) sqlite3_bind_int64(s, i, asInt);
+            else sqlite3_bind_double(s, i, d);
+            return;
+        }
+        const QByteArray u = text.toUtf8();
+        sqlite3_bind_text64(s, i, u.constData(), sqlite3_uint64(u.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+        return;
+    }
+    }
+}
+
+bool Engine::step(Prepared& p)
+{
+    const int rc = sqlite3_step(p.stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) {
+        rethrowPending();
+        return false;
+    }
+    sqlite3_reset(p.stmt);
+    raise(rc);
+}
+
+const std::vector<Column>& Engine::resultColumns(CacheEntry& e, Prepared& p, bool hasRow, std::vector<Column>& own)
+{
+    if (e.columnsComplete) return e.columns;
+    sqlite3_stmt* s = p.stmt;
+    const int n = sqlite3_column_count(s);
+    if (int(e.columns.size()) != n) {
+        e.columns.assign(size_t(n), Column{});
+        for (int i = 0; i < n; ++i) {
+            Column& c = e.columns[size_t(i)];
+            c.name = size_t(n) == e.tr.names.size() ? e.tr.names[size_t(i)] : utf8(sqlite3_column_name(s, i));
+            const char* decl = sqlite3_column_decltype(s, i);
+            if (decl) c = [&] { Column d = columnFromDeclType(utf8(decl)); d.name = c.name; return d; }();
+            if (c.type == FieldType::Unknown && size_t(i) < e.tr.hints.size()) {
+                const ColumnHint& h = e.tr.hints[size_t(i)];
+                c.type = h.type;
+                c.size = h.size;
+                c.precision = h.precision;
+                c.scale = h.scale;
+            }
+        }
+    }
+    e.columnsComplete = true;
+    for (const Column& c : e.columns) e.columnsComplete = e.columnsComplete && c.type != FieldType::Unknown;
+    if (e.columnsComplete) return e.columns;
+    own = e.columns;
+    std::vector<Column>& cols = own;
+    for (int i = 0; i < n; ++i) {
+        Column& c = cols[size_t(i)];
+        if (c.type != FieldType::Unknown) continue;
+        switch (hasRow ? sqlite3_column_type(s, i) : SQLITE_NULL) {
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(s, i);
+            c.type = (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) ? FieldType::Integer : FieldType::Largeint;
+            break;
+        }
+        case SQLITE_FLOAT: c.type = FieldType::Float; break;
+        case SQLITE_BLOB: c.type = FieldType::Blob; break;
+        default: c.type = FieldType::String; break;
+        }
+    }
+    return cols;
+}
+
+rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
+{
+    const int kind = sqlite3_column_type(s, i);
+    if (kind == SQLITE_NULL) return rtl::Variant::null();
+    if (isDateKind(c.type)) {
+        if (kind == SQLITE_TEXT) {
+            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+            double d = 0;
+            if (parseStoredDate(text, d)) return rtl::Variant::fromDate(d);
+            return rtl::Variant(text);
+        }
+        return rtl::Variant::fromDate(sqlite3_column_double(s, i));
+    }
+    if (isIntegerKind(c.type)) {
+        sqlite3_int64 v;
+        if (kind == SQLITE_FLOAT) {
+            const double d = sqlite3_column_double(s, i);
+            if (d != std::floor(d)) return rtl::Variant(d);
+            v = sqlite3_int64(d);
+        } else if (kind == SQLITE_TEXT) {
+            return rtl::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+        } else {
+            v = sqlite3_column_int64(s, i);
+        }
+        if (c.type != FieldType::Largeint && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+            return rtl::Variant(int(v));
+        return rtl::Variant::fromInt64(v);
+    }
+    if (c.type == FieldType::Blob || c.type == FieldType::Graphic || c.type == FieldType::Bytes || c.type == FieldType::VarBytes) {
+        const void* b = sqlite3_column_blob(s, i);
+        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, i)));
+    }
+    if (isTextKind(c.type)) {
+        if (kind == SQLITE_FLOAT) return rtl::Variant(oracleNumberText(sqlite3_column_double(s, i), nlsDecimal(session)));
+        QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        // CHAR(n) comes back blank-padded, as Oracle stores it
+        if (c.type == FieldType::FixedChar && c.size > text.size()) text = text.leftJustified(c.size, u' ');
+        return rtl::Variant(text);
+    }
+    // Float and the rest
+    switch (kind) {
+    case SQLITE_INTEGER:
+        if (c.type == FieldType::Float || c.type == FieldType::BCD || c.type == FieldType::FMTBcd || c.type == FieldType::Currency)
+            return rtl::Variant(double(sqlite3_column_int64(s, i)));
+        return rtl::Variant::fromInt64(sqlite3_column_int64(s, i));
+    case SQLITE_FLOAT:
+        return rtl::Variant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_column_blob(s, i);
+        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, i)));
+    }
+    default: {
+        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        if (c.type == FieldType::Float) {
+            bool ok = false;
+            const double d = text.toDouble(&ok);
+            if (ok) return rtl::Variant(d);
+        }
+        return rtl::Variant(text);
+    }
+    }
+}
+
+std::unique_ptr<Cursor> Engine::openCursor(const QString& sql, const BindList& params)
+{
+    CacheEntry& e = entry(sql);
+    if (e.tr.kind != StatementKind::Query)
+        throw EDatabaseError(QStringLiteral("O comando não retorna linhas: use execute (%1)").arg(redactSecrets(sql.left(80))));
+    Prepared& p = acquire(e);
+    try {
+        bind(e, p, params);
+        const bool row = step(p);
+        return std::make_unique<SqliteCursor>(shared_from_this(), e, p, row);
+    } catch (...) {
+        release(p);
+        throw;
+    }
+}
+
+int64_t Engine::runDml(CacheEntry& e, BindList& params)
+{
+    Prepared& p = acquire(e);
+    struct Release { Engine* e; Prepared* p; ~Release() { e->release(*p); } } guard{this, &p};
+    bind(e, p, params);
+    int rows = 0;
+    std::vector<rtl::Variant> returned;
+    while (step(p)) {
+        if (++rows > 1 && !e.tr.returningInto.empty())
+            throw EDBEngineError(QStringLiteral("ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"), 1422);
+        if (!e.tr.returningInto.empty()) {
+            returned.clear();
+            const int n = sqlite3_column_count(p.stmt);
+            for (int i = 0; i < n; ++i) {
+                const int kind = sqlite3_column_type(p.stmt, i);
+                Column c;
+                c.type = kind == SQLITE_INTEGER ? FieldType::Largeint : kind == SQLITE_FLOAT ? FieldType::Float
+                         : kind == SQLITE_BLOB ? FieldType::Blob : FieldType::String;
+                returned.push_back(columnValue(p.stmt, i, c));
+            }
+        }
+    }
+    if (!e.tr.returningInto.empty()) {
+        for (size_t k = 0; k < e.tr.returningInto.size(); ++k) {
+            const rtl::Variant v = k < returned.size() ? returned[k] : rtl::Variant::null();
+            BindValue* target = nullptr;
+            for (BindValue& b : params)
+                if (b.name.compare(e.tr.returningInto[k], Qt::CaseInsensitive) == 0) target = &b;
+            if (!target) {
+                params.push_back(BindValue{e.tr.returningInto[k], v, FieldType::Unknown, ParamDirection::Output});
+            } else {
+                target->value = v;
+            }
+        }
+    }
+    return sqlite3_changes64(db);
+}
+
+int64_t Engine::execute(const QString& sql, BindList& params)
+{
+    CacheEntry& e = entry(sql);
+    switch (e.tr.kind) {
+    case StatementKind::Query: {
+        Prepared& p = acquire(e);
+        struct Release { Engine* e; Prepared* p; ~Release() { e->release(*p); } } guard{this, &p};
+        bind(e, p, params);
+        while (step(p)) {}
+        return 0;
+    }
+    case StatementKind::Dml:
+        return runDml(e, params);
+    case StatementKind::Ddl:
+        runDdl(e.tr);
+        return 0;
+    case StatementKind::Block: {
+        const std::shared_ptr<Program> program = e.program;   // the cache may drop the entry while it runs
+        runProgram(*this, *program, params);
+        return sqlite3_changes64(db);
+    }
+    case StatementKind::SetRole: {
+        if (const RoleCheck* check = catalog().roleCheck(); check && *check) {
+            try {
+                CallContext ctx{*storedCode, session};
+                (*check)(ctx, e.tr.role, e.tr.rolePassword);
+            } catch (const EDBEngineError& err) {
+                QString m = err.message();
+                if (!e.tr.rolePassword.isEmpty()) m.replace(e.tr.rolePassword, QStringLiteral("***"));
+                throw EDBEngineError(m, err.code());
+            }
+        }
+        session.activeRole = e.tr.role;
+        return 0;
+    }
+    case StatementKind::Commit:
+        commit();
+        return 0;
+    case StatementKind::Rollback:
+        rollback();
+        return 0;
+    case StatementKind::Empty:
+        return 0;
+    }
+    return 0;
+}
+
+void Engine::runDdl(const Translation& tr)
+{
+    forgetSchema();
+    for (const QString& s : tr.before) exec(s.toUtf8().constData());
+    switch (tr.ddl) {
+    case Translation::Ddl::Plain:
+        break;
+    case Translation::Ddl::CreateTemporary: {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = ?1 UNION ALL SELECT 1 FROM \"_ora_temporary_tables\" WHERE NAME = ?1", -1, &s, nullptr);
+        const QByteArray name = tr.objectName.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        const bool exists = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_finalize(s);
+        if (exists) throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente (%1)").arg(tr.objectName), 955);
+        sqlite3_prepare_v2(db, "INSERT INTO \"_ora_temporary_tables\" (NAME, DEFINITION) VALUES (?1, ?2)", -1, &s, nullptr);
+        const QByteArray def = tr.objectDdl.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(s, 2, def.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raise(rc);
+        temporaryReady_.remove(tr.objectName);
+        touchTable(tr.objectName);
+        return;
+    }
+    case Translation::Ddl::DropTable: {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "DELETE FROM \"_ora_temporary_tables\" WHERE NAME = ?1", -1, &s, nullptr);
+        const QByteArray name = tr.objectName.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raise(rc);
+        if (sqlite3_changes(db) > 0) {
+            temporaryReady_.remove(tr.objectName);
+            exec(QStringLiteral("DROP TABLE IF EXISTS temp.\"%1\"").arg(tr.objectName).toUtf8().constData());
+            return;
+        }
+        break;
+    }
+    case Translation::Ddl::CreateSequence: {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "INSERT INTO \"_ora_sequences\" (NAME, NEXT_VALUE, INCREMENT) VALUES (?1, ?2, ?3)", -1, &s, nullptr);
+        const QByteArray name = tr.objectName.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(s, 2, tr.seqStart);
+        sqlite3_bind_int64(s, 3, tr.seqIncrement);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raise(rc);
+        return;
+    }
+    case Translation::Ddl::DropSequence: {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, "DELETE FROM \"_ora_sequences\" WHERE NAME = ?1", -1, &s, nullptr);
+        const QByteArray name = tr.objectName.toUtf8();
+        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(s);
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) raise(rc);
+        if (sqlite3_changes(db) == 0)
+            throw EDBEngineError(QStringLiteral("ORA-02289: a sequência não existe (%1)").arg(tr.objectName), 2289);
+        return;
+    }
+    }
+    if (!tr.sql.isEmpty()) {
+        const QByteArray text = tr.sql.toUtf8();
+        char* err = nullptr;
+        const int rc = sqlite3_exec(db, text.constData(), nullptr, nullptr, &err);
+        sqlite3_free(err);
+        if (rc != SQLITE_OK) raise(rc, tr.sql);
+    }
+    forgetSchema();
+}
+
+void Engine::startTransaction()
+{
+    if (inTransaction()) throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta sessão"));
+    exec("BEGIN");
+}
+
+void Engine::commit()
+{
+    if (!inTransaction()) return;   // Oracle commits nothing without complaint
+    ++transactionEpoch;
+    exec("COMMIT");
+}
+
+void Engine::rollback()
+{
+    if (!inTransaction()) return;
+    ++transactionEpoch;
+    exec("ROLLBACK");
+}
+
+sqlite3_int64 Engine::nextval(const QString& name)
+{
+    if (!nextvalStmt_) {
+        const int rc = sqlite3_prepare_v3(db,
+            "UPDATE \"_ora_sequences\" SET NEXT_VALUE = NEXT_VALUE + INCREMENT WHERE NAME = ?1 RETURNING NEXT_VALUE - INCREMENT",
+            -1, SQLITE_PREPARE_PERSISTENT, &nextvalStmt_, nullptr);
+        if (rc != SQLITE_OK) raise(rc);
+    }
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(nextvalStmt_, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+    int rc = sqlite3_step(nextvalStmt_);
+    if (rc == SQLITE_ROW) {
+        const sqlite3_int64 v = sqlite3_column_int64(nextvalStmt_, 0);
+        while (rc == SQLITE_ROW) rc = sqlite3_step(nextvalStmt_);
+        sqlite3_reset(nextvalStmt_);
+        if (rc != SQLITE_DONE) raise(rc);
+        currval.insert(name, v);
+        return v;
+    }
+    sqlite3_reset(nextvalStmt_);
+    if (rc != SQLITE_DONE) raise(rc);
+    throw EDBEngineError(QStringLiteral("ORA-02289: a sequência não existe (%1)").arg(name), 2289);
+}
+
+QString Engine::catalogFunction(const QString& qualifiedName)
+{
+    const QString name = qualifiedName.toUpper();
+    if (!catalog().function(name)) return {};
+    registerCatalogFunction(name);
+    return mangledFunctionName(name);
+}
+
+void Engine::touchTable(const QString& name)
+{
+    if (temporaryReady_.contains(name)) return;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT DEFINITION FROM \"_ora_temporary_tables\" WHERE NAME = ?1", -1, &s, nullptr) != SQLITE_OK) return;
+    const QByteArray n = name.toUtf8();
+    sqlite3_bind_text(s, 1, n.constData(), -1, SQLITE_TRANSIENT);
+    QByteArray def;
+    if (sqlite3_step(s) == SQLITE_ROW) def = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+    sqlite3_finalize(s);
+    if (def.isEmpty()) return;
+    // A session-scoped table: this session gets its own copy on first use.
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, def.constData(), nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) raise(rc);
+    temporaryReady_.insert(name);
+    tables_.remove(name);
+}
+
+const std::vector<ColumnInfo>& Engine::tableColumns(const QString& table)
+{
+    auto it = tables_.find(table);
+    if (it != tables_.end()) return *it;
+    std::vector<ColumnInfo> cols;
+    sqlite3_stmt* s = nullptr;
+    QString quotedName = table;
+    quotedName.replace(u'"', QStringLiteral("\"\""));
+    const QByteArray q = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quotedName).toUtf8();
+    if (sqlite3_prepare_v2(db, q.constData(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW)
+            cols.push_back({utf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).toUpper(),
+                            utf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)))});
+    }
+    sqlite3_finalize(s);
+    return *tables_.insert(table, cols);
+}
+
+QString Engine::columnType(const QString& table, const QString& column)
+{
+    for (const ColumnInfo& c : tableColumns(table))
+        if (c.name == column) return c.type;
+    return {};
+}
+
+QStringList Engine::columnNames(const QString& table)
+{
+    QStringList r;
+    for (const ColumnInfo& c : tableColumns(table)) r << c.name;
+    return r;
+}
+
+void Engine::forgetSchema()
+{
+    tables_.clear();
+}
+
+// ---------------------------------------------------------------- SqliteConnection
+
+SqliteConnection::SqliteConnection(const ConnectParams& params) : e_(std::make_shared<Engine>(params, this)) {}
+
+SqliteConnection::~SqliteConnection()
+{
+    e_->owner = nullptr;
+}
+
+std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const BindList& params)
+{
+    logStatement(sql, params);
+    return e_->openCursor(sql, params);
+}
+
+int64_t SqliteConnection::execute(const QString& sql, BindList& params)
+{
+    logStatement(sql, params);
+    return e_->execute(sql, params);
+}
+
+bool SqliteConnection::inTransaction() const { return e_->inTransaction(); }
+
+void SqliteConnection::startTransaction() { e_->startTransaction(); }
+
+void SqliteConnection::commit() { e_->commit(); }
+void SqliteConnection::rollback() { e_->rollback(); }
+SessionState& SqliteConnection::session() { return e_->session; }
+int SqliteConnection::translationCount() const { return e_->translations; }
+
+QString SqliteConnection::translatedSql(const QString& sql)
+{
+    const Translation tr = translate(sql, *e_);
+    return tr.sql;
+}
+
+}  // namespace db::sqlite

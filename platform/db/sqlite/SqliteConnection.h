@@ -1,0 +1,41 @@
+#pragma once
+// The SQLite session: one database file holds every schema of the host; the
+// system's Oracle SQL is translated once per distinct text and the prepared
+// statement reused, so a repeated statement costs a lookup, a reset and the
+// binds. Stored code comes from the catalogue (Catalog.h).
+
+#include "db/Connection.h"
+#include "db/sqlite/Catalog.h"
+
+namespace db::sqlite {
+
+class Engine;
+
+class SqliteConnection : public db::Connection {
+public:
+    // "SERVER NAME": the database file (":memory:" for a private in-memory
+    // database); "USER NAME": what USER returns; "BUSY TIMEOUT": milliseconds
+    // to wait for another session's write lock before failing (default 5000).
+    explicit SqliteConnection(const ConnectParams& params);
+    ~SqliteConnection() override;
+
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
+    int64_t execute(const QString& sql, BindList& params) override;
+    bool inTransaction() const override;
+    void startTransaction() override;
+    void commit() override;
+    void rollback() override;
+    QString driverName() const override { return QStringLiteral("SQLITE"); }
+
+    // Package state of this session (the user USER returns, package variables, NLS).
+    SessionState& session();
+    // How many statement texts this session has translated (a repeated text is not).
+    int translationCount() const;
+    // The SQLite text a statement becomes (diagnostics and tests).
+    QString translatedSql(const QString& sql);
+
+private:
+    std::shared_ptr<Engine> e_;
+};
+
+}  // namespace db::sqlite

@@ -245,7 +245,8 @@ void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& pa
                QStringLiteral("UPDATE ZORPA.ZORPA_SESSION SET C_VALUE = :valor, N_VALUE = :ordem WHERE NAME = :nome"),
                QStringLiteral("INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:nome, :valor, :ordem)"),
                {db::BindValue{QStringLiteral("nome"), QStringLiteral("*BDE*") + name},
-                db::BindValue{QStringLiteral("valor"), params.value(name)},
+                db::BindValue{QStringLiteral("valor"), params.value(name), db::FieldType::Unknown,
+                              db::ParamDirection::Input, /*secret=*/true},
                 db::BindValue{QStringLiteral("ordem"), ++order}});
     }
 }

@@ -21,7 +21,9 @@ void Connection::removeStatementLog(int token)
 void Connection::logStatement(const QString& sql, const BindList& params) const
 {
     if (logs_.isEmpty()) return;
-    const StatementLogEntry entry{redactSecrets(sql), params};
+    StatementLogEntry entry{redactSecrets(sql), params};
+    for (BindValue& p : entry.params)
+        if (p.secret) p.value = QStringLiteral("***");
     // A copy: an observer may remove itself while being called.
     const auto logs = logs_;
     for (const StatementLog& log : logs)

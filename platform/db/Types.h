@@ -40,6 +40,7 @@ struct BindValue {
     rtl::Variant value;
     FieldType type = FieldType::Unknown;   // requested kind; Unknown binds by the variant's kind
     ParamDirection direction = ParamDirection::Input;
+    bool secret = false;   // never shown to statement logs
 };
 using BindList = std::vector<BindValue>;
 

@@ -313,8 +313,15 @@ TEST(SessionHandOver, RowsReadBackInOrderAndStayInTheirSession)
         {"SERVER NAME", file.path}, {"USER NAME", "DEMO"}, {"PASSWORD", "senha do usuario"},
         {"DEFAULT COMPANY", "12"}, {"LANGUAGE", "2"}, {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
     };
+    QStringList logged;
+    const int token = host->addStatementLog([&](const db::StatementLogEntry& e) {
+        for (const db::BindValue& p : e.params) logged << p.value.toString();
+    });
     hostdb::writeSessionHandOver(*host, params);
     hostdb::writeSessionHandOver(*host, params);   // written again: still one row per name
+    host->removeStatementLog(token);
+    EXPECT_FALSE(logged.isEmpty());
+    EXPECT_FALSE(logged.contains(QStringLiteral("senha do usuario")));  // values never reach a log
 
     const QString handOver = QStringLiteral("select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value");
     auto cursor = host->openCursor(handOver, {});

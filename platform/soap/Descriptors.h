@@ -44,6 +44,7 @@ struct FieldDescriptor {
     std::uint16_t flags;
     const TypeDescriptor* type;   // message, enumeration or array type; null for schema types
     std::string_view itemName;    // item element name of an array field, empty for the default
+    bool secret = false;          // a password: masked in diagnostic copies
 };
 
 struct TypeDescriptor {
@@ -75,6 +76,7 @@ struct ParamDescriptor {
     bool hasNamespace;
     NamespaceRef ns;
     std::string_view itemName;
+    bool secret = false;          // a credential: masked in diagnostic copies
 };
 
 struct OperationDescriptor {

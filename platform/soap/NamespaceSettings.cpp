@@ -12,13 +12,15 @@ bool schemeChar(char c, bool first)
     return first ? alpha : alpha || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
 }
 
-std::string join(std::string_view host, std::string_view path)
+std::string join(std::string_view host, const NamespaceDefinition& d)
 {
     while (!host.empty() && host.back() == '/')
         host.remove_suffix(1);
     std::string out(host);
+    if (d.hostOnly)
+        return out;
     out += '/';
-    out += path;
+    out += d.path;
     return out;
 }
 
@@ -60,7 +62,7 @@ NamespaceSettings::NamespaceSettings(std::span<const NamespaceDefinition> defini
                                         + " is not an absolute scheme://host; the default is kept");
             }
         }
-        uris_[std::string(d.name)] = join(host, d.path);
+        uris_[std::string(d.name)] = join(host, d);
     }
 }
 

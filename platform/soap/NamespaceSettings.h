@@ -13,12 +13,13 @@
 
 namespace soap {
 
-// A namespace whose host part is a setting: the URI is the host followed by
-// the fixed path.
+// A namespace whose host part is a setting: the URI is the host, one "/" and
+// the fixed path, or the host alone (no closing "/") where hostOnly is set.
 struct NamespaceDefinition {
     std::string_view name;          // also the setting's key
     std::string_view defaultHost;   // e.g. "http://example.org/"
     std::string_view path;          // fixed
+    bool hostOnly = false;
 };
 
 // Gives the configured host of a key, or nothing to keep the default.

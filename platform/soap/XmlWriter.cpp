@@ -105,8 +105,8 @@ struct DocDeleter {
 
 class Writer {
 public:
-    explicit Writer(const Registries& registries)
-        : registries_(registries), doc_(xmlNewDoc(X("1.0")))
+    Writer(const Registries& registries, Secrets secrets)
+        : registries_(registries), secrets_(secrets), doc_(xmlNewDoc(X("1.0")))
     {
     }
 
@@ -140,7 +140,7 @@ public:
             std::string ns = (fl & flags::Unq) ? std::string()
                              : p.hasNamespace ? registries_.settings().resolve(p.ns)
                                               : port->ns;
-            FieldDescriptor pseudo{p.name, p.kind, fl, p.type, p.itemName};
+            FieldDescriptor pseudo{p.name, p.kind, fl, p.type, p.itemName, p.secret};
             field(root, ns, pseudo, args[i], 0);
         }
         return dump(root);
@@ -274,6 +274,10 @@ private:
     {
         const std::string ns = (f.flags & flags::Unq) ? std::string() : ownerNs;
         const bool nillable = f.flags & flags::Nil;
+        if (f.secret && secrets_ == Secrets::Mask) {
+            text(element(parent, f.name, ns), kSecretMask, f.name);
+            return;
+        }
         switch (f.kind) {
         case FieldKind::Message: {
             xmlNodePtr node = element(parent, f.name, ns);
@@ -380,21 +384,22 @@ private:
     }
 
     const Registries& registries_;
+    Secrets secrets_;
     std::unique_ptr<xmlDoc, DocDeleter> doc_;
     int prefixes_ = 0;
 };
 
 } // namespace
 
-std::string writeMessage(const Registries& registries, const Remotable& message)
+std::string writeMessage(const Registries& registries, const Remotable& message, Secrets secrets)
 {
-    return Writer(registries).writeRoot(message);
+    return Writer(registries, secrets).writeRoot(message);
 }
 
 std::string writeRequest(const Registries& registries, std::string_view portType, std::string_view operation,
-                         const Arguments& arguments)
+                         const Arguments& arguments, Secrets secrets)
 {
-    return Writer(registries).writeRequest(portType, operation, arguments);
+    return Writer(registries, secrets).writeRequest(portType, operation, arguments);
 }
 
 } // namespace soap

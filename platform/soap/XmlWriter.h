@@ -4,6 +4,7 @@
 #include "soap/Registries.h"
 #include "soap/Remotable.h"
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -31,7 +32,14 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-SOAP_API std::string writeMessage(const Registries& registries, const Remotable& message);
+// Fields and parameters marked secret (credentials, certificate passwords) go
+// on the wire as they are; a diagnostic copy, the only form that may reach a
+// log, a dump or an error report, writes each such element with a mask in
+// place of its text.
+enum class Secrets : std::uint8_t { Write, Mask };
+
+SOAP_API std::string writeMessage(const Registries& registries, const Remotable& message,
+                                  Secrets secrets = Secrets::Write);
 
 // Arguments in parameter order, each in the storage of its parameter's kind.
 using Arguments = std::vector<FieldValue>;
@@ -40,6 +48,10 @@ using Arguments = std::vector<FieldValue>;
 // port type's namespace with one element per parameter. RPC port types are
 // registered only and refused here.
 SOAP_API std::string writeRequest(const Registries& registries, std::string_view portType,
-                                  std::string_view operation, const Arguments& arguments);
+                                  std::string_view operation, const Arguments& arguments,
+                                  Secrets secrets = Secrets::Write);
+
+// The text a diagnostic copy writes in place of a secret.
+inline constexpr std::string_view kSecretMask = "********";
 
 } // namespace soap

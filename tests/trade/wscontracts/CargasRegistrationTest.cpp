@@ -39,9 +39,9 @@ TEST_F(Cargas, RegistriesHoldTheUnitsCounts)
     EXPECT_EQ(r.count(soap::TypeKind::Enumeration), 91u);
     EXPECT_EQ(r.count(soap::TypeKind::Array), 89u);
     std::uint32_t values = 0;
-    for (const auto* unit : wscontracts::allUnits())
-        for (std::uint32_t i = 0; i < unit->typeCount; ++i)
-            values += unit->types[i]->valueCount;
+    const soap::UnitDescriptor& unit = wscontracts::unitWSCargas();
+    for (std::uint32_t i = 0; i < unit.typeCount; ++i)
+        values += unit.types[i]->valueCount;
     EXPECT_EQ(values, 676u);
     EXPECT_EQ(port().port->operationCount, 101u);
 }

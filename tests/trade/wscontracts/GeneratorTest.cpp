@@ -224,3 +224,107 @@ copy ArrayOfItem
 }
 
 } // namespace
+
+namespace {
+
+// A unit importing Demo: its copies, twins and like-named types are compared
+// with Demo's on the wire.
+const std::string kOther = R"(unit Other
+import Demo
+nsbase Base
+expect porttypes 1
+expect operations 1
+expect methods 0
+expect params 0
+expect classes 4
+expect fields 5
+expect itemnames 1
+expect enums 1
+expect values 2
+expect arrays 1
+expect aliases 0
+porttype IOther
+  guid {00000000-0000-0000-0000-000000000009}
+  namespace {Svc}
+  encoding utf-8
+  action -
+  style http
+  details none
+  op 0 Obter -> Retorno
+    in senha xs:string secret
+copy Lista
+class Item3 xml=Item ns=A element=Retorno twin=Item2
+  Cor Cor opt
+  Nome xs:string opt nil
+  Zeta xs:int
+class Nota ns=B
+  Texto xs:string opt nil secret
+enum Cor ns=E
+  Azul
+  Lançamento
+array ArrayOfItem ns=A of Item3
+)";
+
+std::string otherError(const std::string& text)
+{
+    UnitDef base = parseUnit(kUnit, "demo.wsd");
+    resolveUnit(base, {}, kNamespaces);
+    try {
+        UnitDef u = parseUnit(text, "other.wsd");
+        resolveUnit(u, {base}, kNamespaces);
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(GeneratorWire, CopiesTwinsAndLikeNamedTypesAgreeWithTheImportedUnit)
+{
+    ASSERT_EQ(otherError(kOther), "");
+    UnitDef base = parseUnit(kUnit, "demo.wsd");
+    resolveUnit(base, {}, kNamespaces);
+    UnitDef u = parseUnit(kOther, "other.wsd");
+    resolveUnit(u, {base}, kNamespaces);
+    EXPECT_EQ(u.copied, (std::vector<std::pair<std::string, std::string>>{{"Lista", "Demo"}}));
+    // An element class stands as a result type; secret marks reach the descriptors.
+    EXPECT_EQ(u.ports[0].ops[0].resultKind, Kind::Message);
+    EXPECT_FALSE(u.ports[0].document);
+    std::string all;
+    for (const auto& f : emitUnit(u, 1, ""))
+        all += f.text;
+    EXPECT_NE(all.find("::soap::FieldKind::Message, &::wscontracts::gen_Other::t_Retorno"), std::string::npos);
+    EXPECT_NE(all.find("{\"senha\", ::soap::ParamMode::In, ::soap::FieldKind::String, nullptr, false, 0, false, {\"\", \"\"}, \"\", true}"),
+              std::string::npos);
+    EXPECT_NE(all.find("{\"Texto\", ::soap::FieldKind::String, 5, nullptr, \"\", true}"), std::string::npos);
+
+    struct Case {
+        std::string from, to, message;
+    };
+    const Case cases[] = {
+        // The copy Lista holds this unit's ArrayOfItem, whose items must still be Demo's Item on the wire.
+        {"  Nome xs:string opt nil\n  Zeta", "  Nome xs:string opt\n  Zeta",
+         "copy Lista differs from Demo.Lista: Lista.Itens: ArrayOfItem items: Item3.Nome: other flags"},
+        {"twin=Item2", "twin=Item9", "twin Item9 is not declared in an imported unit"},
+        {"  Lançamento\n", "  Lancamento\n", "Item3.Cor: Cor has other values than Cor"},
+        {"class Nota ns=B", "class Nota xml=Lista ns=A",
+         "Nota has the XML name and namespace of Demo.Lista but differs: Nota field 0 is Texto but Lista's is Itens"},
+        {"  Zeta xs:int\nclass Nota", "  Zeta xs:int secret\nclass Nota", "only a text field is marked secret"},
+    };
+    for (const auto& c : cases) {
+        std::string error = otherError(replaced(kOther, c.from, c.to));
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.message << "\n got: " << error;
+    }
+}
+
+TEST(GeneratorWire, ANamespaceMayBeTheHostAlone)
+{
+    auto ns = parseNamespaces("namespace Pay host=http://pay.example/ path=-\nnamespace Svc host=http://s.example path=x/y\n",
+                              "ns.wsd");
+    ASSERT_EQ(ns.size(), 2u);
+    EXPECT_TRUE(ns[0].hostOnly);
+    EXPECT_EQ(ns[0].path, "");
+    EXPECT_FALSE(ns[1].hostOnly);
+    EXPECT_NE(emitNamespaces(ns).text.find("{\"Pay\", \"http://pay.example/\", \"\", true}"), std::string::npos);
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "CodeEmitter.h"
 
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace wsgen {
@@ -58,7 +59,11 @@ public:
     {
         for (const auto& d : u_.decls) {
             switch (d.kind) {
-            case DeclKind::Class: classes_[u_.classes[d.index].name] = &u_.classes[d.index]; break;
+            case DeclKind::Class:
+                classes_[u_.classes[d.index].name] = &u_.classes[d.index];
+                if (!u_.classes[d.index].element.empty())
+                    elements_.insert(u_.classes[d.index].element);
+                break;
             case DeclKind::Enum: enums_[u_.enums[d.index].name] = &u_.enums[d.index]; break;
             case DeclKind::Array: arrays_[u_.arrays[d.index].name] = &u_.arrays[d.index]; break;
             case DeclKind::Alias: aliases_[u_.aliases[d.index].name] = &u_.aliases[d.index]; break;
@@ -73,7 +78,7 @@ public:
     // Descriptor pointer of a named type, or nullptr for schema types and aliases.
     std::string typePtr(const std::string& type) const
     {
-        if (classes_.count(type) || enums_.count(type) || arrays_.count(type))
+        if (classes_.count(type) || elements_.count(type) || enums_.count(type) || arrays_.count(type))
             return "&" + desc(type);
         return "nullptr";
     }
@@ -319,7 +324,7 @@ public:
                 std::string type = (k == Kind::Message || k == Kind::Enumeration || k == Kind::Array) ? typePtr(f.type)
                                                                                                        : "nullptr";
                 o << "    {" << literal(f.name) << ", " << kindName(k) << ", " << f.flags << ", " << type << ", "
-                  << literal(f.items) << "},\n";
+                  << literal(f.items) << (f.secret ? ", true" : "") << "},\n";
             }
             o << "};\n";
         }
@@ -356,7 +361,7 @@ public:
                     o << "    {" << literal(prm.name) << ", ::soap::ParamMode::" << mode << ", " << kindName(prm.kind)
                       << ", " << typePtr(prm.type) << ", " << (prm.registered ? "true" : "false") << ", " << prm.flags
                       << ", " << (prm.ns ? "true" : "false") << ", " << nsLiteral(prm.ns.value_or(NamespaceExpr{})) << ", "
-                      << literal(prm.items) << "},\n";
+                      << literal(prm.items) << (prm.secret ? ", true" : "") << "},\n";
                 }
                 o << "};\n";
             }
@@ -439,6 +444,7 @@ private:
     const UnitDef& u_;
     std::string prefix_, gen_;
     std::map<std::string, const ClassDef*> classes_;
+    std::set<std::string> elements_;
     std::map<std::string, const EnumDef*> enums_;
     std::map<std::string, const ArrayDef*> arrays_;
     std::map<std::string, const AliasDef*> aliases_;
@@ -465,7 +471,8 @@ GeneratedFile emitNamespaces(const std::vector<NamespaceDef>& namespaces)
     o << kHeaderNote << "#include \"soap/NamespaceSettings.h\"\n\n#include <span>\n\nnamespace wscontracts {\n\n"
       << "namespace {\nconstexpr ::soap::NamespaceDefinition definitions[] = {\n";
     for (const auto& n : namespaces)
-        o << "    {" << literal(n.name) << ", " << literal(n.host) << ", " << literal(n.path) << "},\n";
+        o << "    {" << literal(n.name) << ", " << literal(n.host) << ", " << literal(n.path)
+          << (n.hostOnly ? ", true" : "") << "},\n";
     o << "};\n} // namespace\n\nstd::span<const ::soap::NamespaceDefinition> namespaceDefinitions() { return definitions; }\n\n"
       << "} // namespace wscontracts\n";
     return {"Namespaces.cpp", o.str()};

@@ -164,7 +164,7 @@ struct Parser {
             need(2);
             std::vector<std::string> rest;
             auto a = attributes(w, 2, rest);
-            onlyKeys(a, {"xml", "ns", "element", "order"});
+            onlyKeys(a, {"xml", "ns", "element", "order", "twin"});
             if (!rest.empty())
                 fail(loc, "unexpected " + rest[0]);
             if (!a.count("ns"))
@@ -174,6 +174,7 @@ struct Parser {
             c.xml = a.count("xml") ? a["xml"] : c.name;
             c.ns = ns(a["ns"]);
             c.element = a.count("element") ? a["element"] : "";
+            c.twin = a.count("twin") ? a["twin"] : "";
             if (a.count("order")) {
                 if (a["order"] != "declared")
                     fail(loc, "order is declared");
@@ -187,7 +188,7 @@ struct Parser {
             need(2);
             std::vector<std::string> rest;
             auto a = attributes(w, 2, rest);
-            onlyKeys(a, {"xml", "ns"});
+            onlyKeys(a, {"xml", "ns", "twin"});
             if (!rest.empty())
                 fail(loc, "unexpected " + rest[0]);
             if (!a.count("ns"))
@@ -196,6 +197,7 @@ struct Parser {
             e.name = w[1];
             e.xml = a.count("xml") ? a["xml"] : e.name;
             e.ns = ns(a["ns"]);
+            e.twin = a.count("twin") ? a["twin"] : "";
             e.loc = loc;
             unit.enums.push_back(e);
             declare(DeclKind::Enum, unit.enums.size() - 1);
@@ -205,7 +207,7 @@ struct Parser {
             std::vector<std::string> rest;
             auto a = attributes(w, 2, rest);
             if (key == "array")
-                onlyKeys(a, {"xml", "ns", "item"});
+                onlyKeys(a, {"xml", "ns", "item", "twin"});
             else
                 onlyKeys(a, {"xml", "ns"});
             if (rest.size() != 2 || rest[0] != "of")
@@ -219,6 +221,7 @@ struct Parser {
                 d.ns = ns(a["ns"]);
                 d.itemType = rest[1];
                 d.itemName = a.count("item") ? a["item"] : "";
+                d.twin = a.count("twin") ? a["twin"] : "";
                 d.loc = loc;
                 unit.arrays.push_back(d);
                 declare(DeclKind::Array, unit.arrays.size() - 1);
@@ -311,8 +314,8 @@ struct Parser {
                 p.action = w[1][0] == '{' ? ns(w[1]) : NamespaceExpr{"", w[1]};
         } else if (key == "style") {
             need(2);
-            if (w[1] != "document" && w[1] != "rpc")
-                fail(loc, "style is document or rpc");
+            if (w[1] != "document" && w[1] != "rpc" && w[1] != "http")
+                fail(loc, "style is document, rpc or http");
             p.document = w[1] == "document";
             p.hasStyle = true;
         } else if (key == "details") {
@@ -343,9 +346,13 @@ struct Parser {
         } else if (key == "in" || key == "var" || key == "out") {
             if (p.ops.empty())
                 fail(loc, "parameter outside an operation");
+            std::string text = line;
+            const bool secret = w.back() == "secret";
+            if (secret)
+                text.erase(text.rfind("secret"));
             std::string before;
-            std::size_t start = line.find(key) + key.size();
-            auto g = groups(line, start, before);
+            std::size_t start = text.find(key) + key.size();
+            auto g = groups(text, start, before);
             auto head = splitWords(before);
             if (head.size() != 2 || g.size() > 1)
                 fail(loc, key + " <name> <Type> [(<words>)]");
@@ -354,6 +361,7 @@ struct Parser {
             prm.name = head[0];
             prm.type = head[1];
             prm.registered = !g.empty();
+            prm.secret = secret;
             if (prm.registered)
                 registration(g[0], prm.flags, prm.ns, prm.items);
             prm.loc = loc;
@@ -401,6 +409,8 @@ struct Parser {
             for (std::size_t i = 2; i < w.size(); ++i) {
                 if (w[i].rfind("items=", 0) == 0)
                     f.items = w[i].substr(6);
+                else if (w[i] == "secret")
+                    f.secret = true;
                 else if (!flagWord(w[i], f.flags))
                     fail(loc, "unknown flag " + w[i]);
             }
@@ -453,7 +463,9 @@ std::vector<NamespaceDef> parseNamespaces(const std::string& text, const std::st
         for (const auto& d : out)
             if (d.name == w[1])
                 fail(loc, "namespace " + w[1] + " given twice");
-        out.push_back({w[1], w[2].substr(5), w[3].substr(5)});
+        std::string path = w[3].substr(5);
+        const bool hostOnly = path == "-";
+        out.push_back({w[1], w[2].substr(5), hostOnly ? std::string() : path, hostOnly});
     });
     return out;
 }
@@ -527,6 +539,140 @@ struct Symbol {
     std::size_t index;
 };
 
+const std::string& declName(const UnitDef& u, const Decl& d)
+{
+    static const std::string none;
+    switch (d.kind) {
+    case DeclKind::Class: return u.classes[d.index].name;
+    case DeclKind::Enum: return u.enums[d.index].name;
+    case DeclKind::Array: return u.arrays[d.index].name;
+    case DeclKind::Alias: return u.aliases[d.index].name;
+    case DeclKind::Copy: return u.copies[d.index].name;
+    }
+    return none;
+}
+
+std::string nsText(const NamespaceExpr& ns) { return ns.name.empty() ? ns.suffix : "{" + ns.name + "}" + ns.suffix; }
+
+// The declared types of a resolved unit by name; an element class stands for
+// its numbered class.
+class TypeIndex {
+public:
+    explicit TypeIndex(const UnitDef& u) : unit_(u)
+    {
+        for (const auto& d : u.decls) {
+            byName_.emplace(declName(u, d), d);
+            if (d.kind == DeclKind::Class && !u.classes[d.index].element.empty())
+                byName_.emplace(u.classes[d.index].element, d);
+        }
+    }
+    const UnitDef& unit() const { return unit_; }
+    const Decl* find(const std::string& name) const
+    {
+        auto it = byName_.find(name);
+        return it == byName_.end() ? nullptr : &it->second;
+    }
+    const std::string& xml(const Decl& d) const
+    {
+        switch (d.kind) {
+        case DeclKind::Class: return unit_.classes[d.index].xml;
+        case DeclKind::Enum: return unit_.enums[d.index].xml;
+        case DeclKind::Array: return unit_.arrays[d.index].xml;
+        default: return unit_.aliases[d.index].xml;
+        }
+    }
+    const NamespaceExpr& ns(const Decl& d) const
+    {
+        switch (d.kind) {
+        case DeclKind::Class: return unit_.classes[d.index].ns;
+        case DeclKind::Enum: return unit_.enums[d.index].ns;
+        case DeclKind::Array: return unit_.arrays[d.index].ns;
+        default: return unit_.aliases[d.index].ns;
+        }
+    }
+
+private:
+    const UnitDef& unit_;
+    std::map<std::string, Decl> byName_;
+};
+
+// Whether a type of one unit and a type of another are the same on the wire:
+// the same XML name and namespace, and field by field the same names, flags,
+// item names, secret marks and (recursively) types. Pairs under comparison
+// count as equal, so cycles end.
+class WireCompare {
+public:
+    WireCompare(const TypeIndex& a, const TypeIndex& b) : a_(a), b_(b) {}
+
+    // Empty when equal, else where the two part.
+    std::string compare(const std::string& ta, const std::string& tb)
+    {
+        if (isSchemaType(ta) || isSchemaType(tb))
+            return ta == tb ? std::string() : ta + " against " + tb;
+        const Decl* da = a_.find(ta);
+        const Decl* db = b_.find(tb);
+        if (!da || !db)
+            return "unknown type " + (da ? tb : ta);
+        if (da->kind != db->kind)
+            return ta + " and " + tb + " are types of different kinds";
+        if (a_.xml(*da) != b_.xml(*db) || !(a_.ns(*da) == b_.ns(*db)))
+            return ta + " is XML " + nsText(a_.ns(*da)) + " " + a_.xml(*da) + " but " + tb + " is XML "
+                   + nsText(b_.ns(*db)) + " " + b_.xml(*db);
+        if (!assumed_.emplace(ta, tb).second)
+            return {};
+        const UnitDef& ua = a_.unit();
+        const UnitDef& ub = b_.unit();
+        switch (da->kind) {
+        case DeclKind::Class: {
+            const auto& ca = ua.classes[da->index];
+            const auto& cb = ub.classes[db->index];
+            if (ca.fields.size() != cb.fields.size())
+                return ta + " has " + std::to_string(ca.fields.size()) + " fields but " + tb + " has "
+                       + std::to_string(cb.fields.size());
+            for (std::size_t i = 0; i < ca.fields.size(); ++i) {
+                const auto& fa = ca.fields[i];
+                const auto& fb = cb.fields[i];
+                const std::string where = ta + "." + fa.name + ": ";
+                if (fa.name != fb.name)
+                    return ta + " field " + std::to_string(i) + " is " + fa.name + " but " + tb + "'s is " + fb.name;
+                if (fa.flags != fb.flags)
+                    return where + "other flags than " + tb + "." + fb.name;
+                if (fa.items != fb.items)
+                    return where + "items " + fa.items + " against " + fb.items;
+                if (fa.secret != fb.secret)
+                    return where + "the secret mark differs from " + tb + "." + fb.name;
+                if (auto why = compare(fa.type, fb.type); !why.empty())
+                    return where + why;
+            }
+            return {};
+        }
+        case DeclKind::Enum:
+            if (ua.enums[da->index].values != ub.enums[db->index].values)
+                return ta + " has other values than " + tb;
+            return {};
+        case DeclKind::Array: {
+            const auto& aa = ua.arrays[da->index];
+            const auto& ab = ub.arrays[db->index];
+            if (aa.effectiveItemName != ab.effectiveItemName)
+                return ta + " items " + aa.effectiveItemName + " against " + ab.effectiveItemName;
+            if (auto why = compare(aa.itemType, ab.itemType); !why.empty())
+                return ta + " items: " + why;
+            return {};
+        }
+        case DeclKind::Alias:
+            return ua.aliases[da->index].type == ub.aliases[db->index].type ? std::string()
+                                                                             : ta + " aliases another type than " + tb;
+        case DeclKind::Copy: break;
+        }
+        return {};
+    }
+
+private:
+    const TypeIndex& a_;
+    const TypeIndex& b_;
+    std::set<std::pair<std::string, std::string>> assumed_;
+};
+
 class Resolver {
 public:
     Resolver(UnitDef& u, const std::vector<NamespaceDef>& namespaces) : unit_(u)
@@ -555,6 +701,8 @@ public:
                 for (const auto& sd : src->decls) {
                     if (found)
                         break;
+                    if (sd.kind != DeclKind::Copy && declName(*src, sd) == c.name)
+                        unit_.copied.emplace_back(c.name, importName);
                     if (sd.kind == DeclKind::Class && src->classes[sd.index].name == c.name) {
                         ClassDef copy = src->classes[sd.index];
                         copy.element = c.element;
@@ -624,7 +772,7 @@ public:
                 continue;
             if (!identifier(c.element) || cppReserved().count(c.element))
                 problem(c.loc, c.element + " cannot name a type");
-            if (symbols_.count(c.element) || !elements_.insert(c.element).second)
+            if (symbols_.count(c.element) || !elements_.emplace(c.element, d.index).second)
                 problem(c.loc, "type " + c.element + " declared twice");
         }
     }
@@ -645,6 +793,8 @@ public:
                 return std::nullopt;
             }
         }
+        if (elements_.count(type))
+            return Kind::Message;
         const Symbol* s = find(type);
         if (!s)
             return std::nullopt;
@@ -666,6 +816,8 @@ public:
 
     const NamespaceExpr* nsOf(const std::string& type) const
     {
+        if (auto e = elements_.find(type); e != elements_.end())
+            return &unit_.classes[e->second].ns;
         const Symbol* s = find(type);
         if (!s)
             return nullptr;
@@ -755,6 +907,8 @@ public:
                     continue;
                 }
                 f.kind = *kind;
+                if (f.secret && f.kind != Kind::String)
+                    problem(f.loc, c.name + "." + f.name + ": only a text field is marked secret");
                 if (!identifier(f.name) || cppReserved().count(f.name) || baseMembers().count(f.name))
                     problem(f.loc, c.name + "." + f.name + " cannot name a field");
                 std::vector<std::string> names{f.name, "Set" + f.name};
@@ -817,6 +971,8 @@ public:
                 continue;
             }
             prm.kind = *kind;
+            if (prm.secret && prm.kind != Kind::String)
+                problem(prm.loc, op.name + "." + prm.name + ": only a text parameter is marked secret");
             if (prm.ns)
                 checkNs(*prm.ns, prm.loc);
             if (p.details == Details::None && prm.registered)
@@ -904,6 +1060,75 @@ public:
         return true;
     }
 
+    // Copies, twins and like-named XML types against the imported units.
+    void wire(const std::vector<UnitDef>& others)
+    {
+        const TypeIndex self(unit_);
+        std::vector<TypeIndex> imports;
+        for (const auto& name : unit_.imports)
+            for (const auto& o : others)
+                if (o.name == name)
+                    imports.emplace_back(o);
+        std::vector<WireCompare> against;
+        for (const auto& idx : imports)
+            against.emplace_back(self, idx);
+        auto importIndex = [&](const std::string& unitName) -> std::size_t {
+            for (std::size_t i = 0; i < imports.size(); ++i)
+                if (imports[i].unit().name == unitName)
+                    return i;
+            return imports.size();
+        };
+
+        std::set<std::string> checked;
+        for (const auto& [name, from] : unit_.copied) {
+            checked.insert(name);
+            std::size_t i = importIndex(from);
+            if (i == imports.size())
+                continue;
+            if (auto why = against[i].compare(name, name); !why.empty())
+                problems.push_back(unit_.file + ": copy " + name + " differs from " + from + "." + name + ": "
+                                   + why);
+        }
+
+        for (const auto& d : unit_.decls) {
+            const std::string& name = declName(unit_, d);
+            if (checked.count(name) || d.kind == DeclKind::Alias)
+                continue;
+            const std::string twin = d.kind == DeclKind::Class  ? unit_.classes[d.index].twin
+                                     : d.kind == DeclKind::Enum ? unit_.enums[d.index].twin
+                                                                : unit_.arrays[d.index].twin;
+            const Location& loc = d.kind == DeclKind::Class  ? unit_.classes[d.index].loc
+                                  : d.kind == DeclKind::Enum ? unit_.enums[d.index].loc
+                                                             : unit_.arrays[d.index].loc;
+            if (!twin.empty()) {
+                std::size_t i = 0;
+                while (i < imports.size() && !imports[i].find(twin))
+                    ++i;
+                if (i == imports.size()) {
+                    problem(loc, name + ": twin " + twin + " is not declared in an imported unit");
+                    continue;
+                }
+                if (auto why = against[i].compare(name, twin); !why.empty())
+                    problem(loc, name + " differs from its twin " + imports[i].unit().name + "." + twin + ": "
+                                     + why);
+                continue;
+            }
+            for (std::size_t i = 0; i < imports.size(); ++i) {
+                const UnitDef& other = imports[i].unit();
+                for (const auto& od : other.decls) {
+                    if (od.kind != d.kind || od.kind == DeclKind::Alias)
+                        continue;
+                    if (imports[i].xml(od) != self.xml(d) || !(imports[i].ns(od) == self.ns(d)))
+                        continue;
+                    const std::string& otherName = declName(other, od);
+                    if (auto why = against[i].compare(name, otherName); !why.empty())
+                        problem(loc, name + " has the XML name and namespace of " + other.name + "." + otherName
+                                         + " but differs: " + why);
+                }
+            }
+        }
+    }
+
     void counts()
     {
         Totals t = totals(unit_);
@@ -925,7 +1150,7 @@ private:
     UnitDef& unit_;
     std::set<std::string> namespaces_;
     std::map<std::string, Symbol> symbols_;
-    std::set<std::string> elements_;
+    std::map<std::string, std::size_t> elements_;   // element class -> its numbered class
 };
 
 } // namespace
@@ -943,6 +1168,8 @@ void resolveUnit(UnitDef& unit, const std::vector<UnitDef>& others, const std::v
     r.arrays();
     r.classes();
     r.portTypes();
+    if (r.problems.empty())
+        r.wire(others);
     if (r.problems.empty())
         r.counts();
     if (!r.problems.empty()) {

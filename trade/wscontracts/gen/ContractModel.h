@@ -7,9 +7,11 @@
 // lines below it belong to it.
 //
 //   unit <Name>                     first line: the unit (also the C++ namespace)
-//   import <Unit>                   units whose types may be copied
+//   import <Unit>                   units whose types may be copied; this unit's types are
+//                                   compared with theirs (below)
 //   nsbase <Namespace>              dotted namespace paths are relative to this named namespace
 //   fieldorder ordinal|declared     the order every message type's fields must follow
+//                                   (ordinal: byte order of the names, upper case first)
 //   expect <what> <n>               totals the unit must reach; every one is required:
 //                                   porttypes operations methods params classes fields
 //                                   itemnames enums values arrays aliases
@@ -19,35 +21,51 @@
 //     namespace <ns>
 //     encoding <text>|-             - for empty
 //     action <ns>|-                 SOAP action pattern with %operationName%
-//     style document|rpc
+//     style document|rpc|http       document: invoke option ioDocument; rpc and http
+//                                   (the HTTP GET/POST bindings) have none
 //     details freight|explicit|none operation details: by the freight platform's rule,
 //                                   as written, or none
 //     op <slot> <Name> [-> <Type>]  operations in slot order; no result: a procedure
-//       in|var|out <name> <Type> [(<words>)]
+//       in|var|out <name> <Type> [(<words>)] [secret]
 //                                   parenthesised: the parameter has a registration with
 //                                   these flag words; with details explicit also ns=<ns>
-//                                   and items=<Name>
+//                                   and items=<Name>; secret: a credential (see below)
 //       result <Name> (<flags>) [(<words>)]
 //                                   details explicit: return element name and flags, and
 //                                   its parameter registration
 //
-//   class <Name> [xml=<X>] ns=<ns> [element=<E>] [order=declared]
-//     <Field> <Type> [<flag>...] [items=<Item>]
-//   enum <Name> [xml=<X>] ns=<ns>
+//   class <Name> [xml=<X>] ns=<ns> [element=<E>] [order=declared] [twin=<T>]
+//     <Field> <Type> [<flag>...] [items=<Item>] [secret]
+//   enum <Name> [xml=<X>] ns=<ns> [twin=<T>]
 //     <value>                       one wire name a line, in ordinal order
-//   array <Name> [xml=<X>] ns=<ns> of <Type> [item=<Item>]
+//   array <Name> [xml=<X>] ns=<ns> of <Type> [item=<Item>] [twin=<T>]
 //   alias <Name> [xml=<X>] ns=<ns> of <Type>
 //   copy <Name> [element=<E>]       the imported unit's type of that name; type names in it
 //                                   then mean this unit's types
 //
+// Types of a unit and of the units it imports agree on the wire wherever they
+// meet. The generator compares, field by field and through every type they
+// name (XML name, namespace, kind, flags, item names, enumeration values):
+// - each copy with the imported type it copies;
+// - each type given twin=<T> with the imported type <T> (a twin is the same XML
+//   type under another class name, since each unit numbers its classes itself);
+// - every other type with each imported message, enumeration or array type of
+//   the same XML name and namespace.
+// A field or parameter marked secret holds a credential or a password: the
+// writer masks it when asked for a diagnostic copy. Twins and copies must agree
+// on the mark.
+//
 // Types: xs:string xs:int xs:long xs:short xs:unsignedByte xs:boolean xs:double
-// xs:decimal xs:dateTime xs:anyType xmldoc, or a type of the unit.
+// xs:decimal xs:dateTime xs:anyType xmldoc, or a type of the unit (an element
+// class too).
 // Flags: opt unb nil unq attr text any ref qual.
 // <ns>: {Named}suffix for a named namespace, a dotted path under nsbase, or
 // (without nsbase) a literal URI.
 //
 // A namespaces file lists the named namespaces:
 //   namespace <Name> host=<default host> path=<fixed path>
+// The URI is the host, one "/" and the path; path=- stands for the host alone,
+// with no closing "/".
 
 #include <cstdint>
 #include <map>
@@ -78,6 +96,7 @@ struct NamespaceExpr {
 
 struct NamespaceDef {
     std::string name, host, path;
+    bool hostOnly = false;   // path=-
 };
 
 enum class Kind { String, Int, Long, Short, UnsignedByte, Boolean, Double, Decimal, DateTime, AnyType,
@@ -88,12 +107,13 @@ struct FieldDef {
     std::string type;
     std::uint16_t flags = 0;
     std::string items;
+    bool secret = false;
     Location loc;
     Kind kind = Kind::String;     // resolved
 };
 
 struct ClassDef {
-    std::string name, xml, element;
+    std::string name, xml, element, twin;
     NamespaceExpr ns;
     bool declaredOrder = false;
     std::vector<FieldDef> fields;
@@ -101,7 +121,7 @@ struct ClassDef {
 };
 
 struct EnumDef {
-    std::string name, xml;
+    std::string name, xml, twin;
     NamespaceExpr ns;
     std::vector<std::string> values;
     std::vector<std::string> cppValues;   // resolved: ASCII identifiers
@@ -109,7 +129,7 @@ struct EnumDef {
 };
 
 struct ArrayDef {
-    std::string name, xml;
+    std::string name, xml, twin;
     NamespaceExpr ns;
     std::string itemType, itemName;
     Location loc;
@@ -134,6 +154,7 @@ struct ParamDef {
     std::uint16_t flags = 0;
     std::optional<NamespaceExpr> ns;
     std::string items;
+    bool secret = false;
     Location loc;
     Kind kind = Kind::String;       // resolved
 };
@@ -193,6 +214,7 @@ struct UnitDef {
     std::vector<AliasDef> aliases;
     std::vector<CopyDef> copies;
     std::vector<Decl> decls;       // declaration order; copies are replaced on resolution
+    std::vector<std::pair<std::string, std::string>> copied;   // resolved: copied type, unit copied from
 };
 
 // Registration totals of a resolved unit.

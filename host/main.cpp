@@ -1,18 +1,35 @@
 // erp-host: the stand-in for the ERP's main program.
 //
-//   erp-host sql [--db FILE] "STATEMENT"   one statement on the database
-//   erp-host demo --db FILE --out DIR      demo database and a headless tour
+//   erp-host [window] [--db FILE]                       window mode: load a library, call its exports
+//   erp-host run LIBRARY EXPORT [--modal] [--db FILE]   one export, headless
+//   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
+//   erp-host demo --db FILE --out DIR                   demo database and a headless tour
+//
+// Without a display (no DISPLAY nor WAYLAND_DISPLAY, QT_QPA_PLATFORM unset)
+// Qt runs on the offscreen platform.
 
+#include "HostLibrary.h"
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QVBoxLayout>
+#include <QWidget>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -23,9 +40,16 @@ void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
 
 int usage()
 {
-    err(QStringLiteral("uso: erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
+    err(QStringLiteral("uso: erp-host [window] [--db ARQUIVO]\n"
+                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--db ARQUIVO]\n"
+                       "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
                        "     erp-host demo --db ARQUIVO --out PASTA\n"));
     return 2;
+}
+
+bool offscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
 }
 
 QString cellText(const rtl::Variant& v)
@@ -127,6 +151,236 @@ std::shared_ptr<db::Connection> openOrCreate(const QString& path, const db::Conn
     return conn;
 }
 
+// ---------------------------------------------------------------- libraries
+
+const QString kHostUser = QStringLiteral("DEMO");
+const QString kHostCompany = QStringLiteral("1");
+
+// The host's session as the libraries receive it: its user, its company.
+std::shared_ptr<db::Connection> openHostSession(const QString& path)
+{
+    auto conn = openOrCreate(path, {{QStringLiteral("USER NAME"), kHostUser}});
+    db::BindList company{db::BindValue{QStringLiteral("empresa"), kHostCompany.toDouble()}};
+    conn->execute(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"), company);
+    return conn;
+}
+
+// The connection parameters the host leaves for DBSync.
+void writeHandOver(db::Connection& conn, const QString& path)
+{
+    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
+                                        {QStringLiteral("USER NAME"), kHostUser},
+                                        {QStringLiteral("PASSWORD"), QString()},
+                                        {QStringLiteral("DEFAULT COMPANY"), kHostCompany},
+                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+}
+
+// One export call in the host's transaction: committed when the export
+// returns, rolled back when it raises. Returns the error's message, empty on success.
+QString callExport(erphost::HostLibrary& lib, const QString& name, db::Connection& conn, bool modal = false)
+{
+    const bool own = !conn.inTransaction();
+    if (own) conn.startTransaction();
+    std::exception_ptr error;
+    try {
+        lib.call(name, &conn, modal);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) {
+        if (own && conn.inTransaction()) conn.commit();
+        return {};
+    }
+    const QString message = erphost::errorMessage(error);
+    error = nullptr;
+    if (own && conn.inTransaction()) conn.rollback();
+    return message.isEmpty() ? QStringLiteral("Erro sem mensagem.") : message;
+}
+
+int runExport(const QStringList& args)
+{
+    QString path = kDefaultDb;
+    bool modal = false;
+    QStringList names;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            path = args[++i];
+        else if (args[i] == QLatin1String("--modal"))
+            modal = true;
+        else if (args[i].startsWith(QLatin1String("--")))
+            return usage();
+        else
+            names << args[i];
+    }
+    if (names.size() != 2)
+        return usage();
+    const QString library = names[0];
+    const QString name = names[1];
+    if (modal && offscreen()) {
+        err(QStringLiteral("erp-host: --modal precisa de um display (não há DISPLAY nem WAYLAND_DISPLAY).\n"));
+        return 2;
+    }
+
+    auto conn = openHostSession(path);
+    erphost::HostLibrary lib;
+    lib.load(library);
+    if (!lib.exports().contains(name)) {
+        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), name));
+        return 1;
+    }
+    int status = 0;
+    auto step = [&](const QString& export_, bool modalFlag) {
+        const QString error = callExport(lib, export_, *conn, modalFlag);
+        if (error.isEmpty()) {
+            out(QStringLiteral("%1: ok\n").arg(export_));
+            return true;
+        }
+        err(QStringLiteral("erp-host: %1: %2\n").arg(export_, error));
+        status = 1;
+        return false;
+    };
+    writeHandOver(*conn, path);
+    if (step(QStringLiteral("DBSync"), false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
+        if (step(name, modal) && erphost::exportKind(name) == erphost::ExportKind::Window && !modal && !offscreen()) {
+            // A modeless window lives until the user closes it.
+            QApplication::exec();
+        }
+    }
+    step(QStringLiteral("LibExit"), false);
+    lib.unload();
+    return status;
+}
+
+// The window mode: pick a library, load it, call its exports one by one.
+class HostWindow : public QWidget {
+public:
+    explicit HostWindow(QString path) : path_(std::move(path))
+    {
+        setWindowTitle(QStringLiteral("erp-host"));
+        conn_ = openHostSession(path_);
+        auto* box = new QVBoxLayout(this);
+        auto* top = new QHBoxLayout;
+        libraries_ = new QComboBox(this);
+        for (const QString& l : {QStringLiteral("tradepatch"), QStringLiteral("cashpatch")})
+            if (QFileInfo::exists(erphost::libraryPath(l))) libraries_->addItem(l);
+        load_ = new QPushButton(QStringLiteral("Carregar"), this);
+        unload_ = new QPushButton(QStringLiteral("Descarregar"), this);
+        top->addWidget(new QLabel(QStringLiteral("Biblioteca:"), this));
+        top->addWidget(libraries_, 1);
+        top->addWidget(load_);
+        top->addWidget(unload_);
+        box->addLayout(top);
+        exports_ = new QListWidget(this);
+        box->addWidget(exports_, 1);
+        auto* bottom = new QHBoxLayout;
+        modal_ = new QCheckBox(QStringLiteral("Modal"), this);
+        modal_->setChecked(true);
+        call_ = new QPushButton(QStringLiteral("Chamar"), this);
+        bottom->addWidget(modal_);
+        bottom->addStretch(1);
+        bottom->addWidget(call_);
+        box->addLayout(bottom);
+        status_ = new QLabel(QStringLiteral("Banco: %1").arg(QFileInfo(path_).absoluteFilePath()), this);
+        box->addWidget(status_);
+        resize(520, 480);
+
+        connect(load_, &QPushButton::clicked, this, [this] { loadLibrary(); });
+        connect(unload_, &QPushButton::clicked, this, [this] { unloadLibrary(); });
+        connect(call_, &QPushButton::clicked, this, [this] { callSelected(); });
+        connect(exports_, &QListWidget::itemDoubleClicked, this, [this] { callSelected(); });
+        refresh();
+    }
+
+    ~HostWindow() override { unloadLibrary(); }
+
+private:
+    void refresh()
+    {
+        load_->setEnabled(!lib_.loaded() && libraries_->count() > 0);
+        unload_->setEnabled(lib_.loaded());
+        call_->setEnabled(lib_.loaded());
+        libraries_->setEnabled(!lib_.loaded());
+    }
+
+    void fail(const QString& what, const QString& message)
+    {
+        status_->setText(QStringLiteral("%1: erro").arg(what));
+        QMessageBox::critical(this, QStringLiteral("erp-host"), message);
+    }
+
+    void loadLibrary()
+    {
+        try {
+            lib_.load(libraries_->currentText());
+            exports_->clear();
+            exports_->addItems(lib_.exports());
+            exitCalled_ = false;
+            status_->setText(QStringLiteral("%1 carregada: %2 exportações").arg(libraries_->currentText()).arg(exports_->count()));
+        } catch (...) {
+            fail(libraries_->currentText(), erphost::errorMessage(std::current_exception()));
+        }
+        refresh();
+    }
+
+    void unloadLibrary()
+    {
+        if (!lib_.loaded()) return;
+        // The host's order ends with LibExit before the unload.
+        if (!exitCalled_) callExport(lib_, QStringLiteral("LibExit"), *conn_);
+        lib_.unload();
+        exports_->clear();
+        status_->setText(QStringLiteral("Biblioteca descarregada."));
+        refresh();
+    }
+
+    void callSelected()
+    {
+        QListWidgetItem* item = exports_->currentItem();
+        if (!item || !lib_.loaded()) return;
+        const QString name = item->text();
+        if (name == QLatin1String("DBSync")) writeHandOver(*conn_, path_);
+        const QString error = callExport(lib_, name, *conn_, modal_->isChecked());
+        if (!error.isEmpty()) {
+            fail(name, error);
+            return;
+        }
+        if (name == QLatin1String("LibExit")) exitCalled_ = true;
+        status_->setText(QStringLiteral("%1: ok").arg(name));
+    }
+
+    QString path_;
+    std::shared_ptr<db::Connection> conn_;
+    erphost::HostLibrary lib_;
+    bool exitCalled_ = false;
+    QComboBox* libraries_;
+    QPushButton* load_;
+    QPushButton* unload_;
+    QListWidget* exports_;
+    QCheckBox* modal_;
+    QPushButton* call_;
+    QLabel* status_;
+};
+
+int runWindow(const QStringList& args)
+{
+    QString path = kDefaultDb;
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--db") && i + 1 < args.size())
+            path = args[++i];
+        else
+            return usage();
+    }
+    if (offscreen()) {
+        err(QStringLiteral("erp-host: o modo janela precisa de um display; sem display use "
+                           "erp-host run BIBLIOTECA EXPORTACAO.\n"));
+        usage();
+        return 2;
+    }
+    HostWindow window(path);
+    window.show();
+    return QApplication::exec();
+}
+
 int runSql(const QStringList& args)
 {
     QString path = kDefaultDb;
@@ -192,6 +446,58 @@ private:
     QString transcriptPath_;
     QString transcript_;
 };
+
+// What the libraries' frame tells about DBSync (counts, never values).
+QStringList* g_frameMessages = nullptr;
+
+void captureFrameMessages(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (g_frameMessages && context.category && qstrcmp(context.category, "erp.frame") == 0) {
+        g_frameMessages->append(message);
+        return;
+    }
+    qt_message_output(type, context, message);
+}
+
+// Load, DBSync, LibExit, unload: what the library took is shown, never a value.
+bool tourLibrary(Tour& tour, db::Connection& conn)
+{
+    tour.say(QStringLiteral("\n== Biblioteca tradepatch\n"));
+    erphost::HostLibrary lib;
+    try {
+        lib.load(QStringLiteral("tradepatch"));
+    } catch (...) {
+        const QString message = erphost::errorMessage(std::current_exception());
+        tour.say(message + QLatin1Char('\n'));
+        err(QStringLiteral("erp-host: %1\n").arg(message));
+        return false;
+    }
+    tour.say(QStringLiteral("carregada: %1\nexportações: %2\n")
+                 .arg(QFileInfo(lib.path()).fileName(), lib.exports().join(QStringLiteral(", "))));
+
+    QStringList messages;
+    g_frameMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureFrameMessages);
+    const QString error = callExport(lib, QStringLiteral("DBSync"), conn);
+    qInstallMessageHandler(previous);
+    g_frameMessages = nullptr;
+    if (!error.isEmpty()) {
+        tour.say(QStringLiteral("DBSync: %1\n").arg(error));
+        err(QStringLiteral("erp-host: DBSync: %1\n").arg(error));
+        return false;
+    }
+    tour.say(QStringLiteral("DBSync: ok\n"));
+    for (const QString& m : messages)
+        tour.say(m + QLatin1Char('\n'));
+    tour.query(QStringLiteral("Parâmetros que ficaram após DBSync"),
+               QStringLiteral("select count(*) LINHAS from ZORPA.ZORPA_SESSION where name like '*BDE*%'"));
+
+    const QString exitError = callExport(lib, QStringLiteral("LibExit"), conn);
+    tour.say(exitError.isEmpty() ? QStringLiteral("\nLibExit: ok\n") : QStringLiteral("\nLibExit: %1\n").arg(exitError));
+    lib.unload();
+    tour.say(QStringLiteral("tradepatch descarregada\n"));
+    return exitError.isEmpty();
+}
 
 int runDemo(const QStringList& args)
 {
@@ -272,6 +578,10 @@ int runDemo(const QStringList& args)
         tour.say(QStringLiteral("\n== Role ZORPA_USER\nSET ROLE ZORPA_USER IDENTIFIED BY ***\nok\n"));
     }
 
+    // The library tour: the host's order with tradepatch, headless.
+    if (!tourLibrary(tour, *conn))
+        return 1;
+
     tour.say(QStringLiteral("\nDemonstração concluída.\n"));
     tour.save();
     return 0;
@@ -281,16 +591,25 @@ int runDemo(const QStringList& args)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Without a display the windows live on the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+        !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The libraries' windows need the graphical application before they load.
+    QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty())
-        return usage();
-    const QString command = args.takeFirst();
+    QString command = QStringLiteral("window");
+    if (!args.isEmpty() && !args.first().startsWith(QLatin1String("--")))
+        command = args.takeFirst();
     try {
         if (command == QLatin1String("sql"))
             return runSql(args);
         if (command == QLatin1String("demo"))
             return runDemo(args);
+        if (command == QLatin1String("run"))
+            return runExport(args);
+        if (command == QLatin1String("window"))
+            return runWindow(args);
         return usage();
     } catch (const rtl::Exception& e) {
         err(e.message() + QLatin1Char('\n'));

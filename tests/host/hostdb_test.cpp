@@ -59,7 +59,7 @@ struct FileDatabase {
 
 TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
 {
-    // Key columns per table; a table without a key lists none.
+    // Key columns of the framework's tables; a table without a key lists none.
     const QMap<QString, QStringList> keys = {
         {"ZORPA.ZORPA_SESSION", {"NAME"}},
         {"ZORPA.CLAUSULA_IN", {}},
@@ -87,9 +87,12 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
         while (it.hasNext())
             declared.insert(it.next().captured(1).toUpper());
     }
-    EXPECT_EQ(declared, QSet<QString>(keys.keyBegin(), keys.keyEnd()));
+    for (auto it = keys.keyBegin(); it != keys.keyEnd(); ++it)
+        EXPECT_TRUE(declared.contains(*it)) << it->toStdString();
 
     auto conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+    for (const QString& table : declared)
+        EXPECT_NO_THROW(rows(*conn, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))) << table.toStdString();
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
         EXPECT_NO_THROW(rows(*conn, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(it.key())));

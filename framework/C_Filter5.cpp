@@ -1,0 +1,50 @@
+#include "framework/C_Filter5.h"
+
+#include "vcl/KeyRules.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TFilter5::TFilter5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("Filter5"));
+    KeyPreview = true;
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, false);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+
+    SpeedButton2 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), this);
+    EstiloBotao5(SpeedButton2);
+    SpeedButton2->OnClick = [this](vcl::Component* s) { SpeedButton2Click(s); };
+    SpeedButton1 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), this);
+    EstiloBotao5(SpeedButton1);
+    SpeedButton1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TFilter5::SpeedButton2Click(vcl::Component*)
+{
+    // The focused data-aware control writes its pending text first.
+    SetActiveControl(nullptr);
+    SetModalResult(vcl::mrOk);
+}
+
+void TFilter5::SpeedButton1Click(vcl::Component*)
+{
+    SetActiveControl(nullptr);
+    SetModalResult(vcl::mrCancel);
+}
+
+void TFilter5::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Dialog);
+}
+
+}  // namespace fw

@@ -1,0 +1,86 @@
+#include "framework/C_Global_Form5.h"
+
+#include <QHBoxLayout>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace fw {
+
+namespace {
+
+void branco(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, Qt::white);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+void EstiloBotao5(vcl::SpeedButton* botao)
+{
+    botao->SetFlat(true);
+    QFont f = botao->font();
+    f.setBold(true);
+    botao->setFont(f);
+    QPalette p = botao->palette();
+    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
+    botao->setPalette(p);
+}
+
+BarraFerramentas5 CriaBarraFerramentas5(vcl::Form* form, QVBoxLayout* layout, bool separador)
+{
+    BarraFerramentas5 b{};
+    b.Panel_ToolBar = new vcl::Panel(form, QStringLiteral("Panel_ToolBar"));
+    b.Panel_ToolBar->setFixedHeight(37);
+    branco(b.Panel_ToolBar);
+    auto* faixa = new QVBoxLayout(b.Panel_ToolBar);
+    faixa->setContentsMargins(0, 0, 0, 0);
+    faixa->setSpacing(0);
+
+    b.Panel_TopToolBar = new vcl::Panel(b.Panel_ToolBar, QStringLiteral("Panel_TopToolBar"));
+    b.Panel_TopToolBar->setFixedHeight(5);
+    branco(b.Panel_TopToolBar);
+    faixa->addWidget(b.Panel_TopToolBar);
+
+    auto* linha = new QHBoxLayout;
+    linha->setContentsMargins(0, 0, 0, 0);
+    linha->setSpacing(0);
+    if (separador) {
+        b.Panel_Separator_1 = new vcl::Panel(b.Panel_ToolBar, QStringLiteral("Panel_Separator_1"));
+        b.Panel_Separator_1->setFixedWidth(1);
+        branco(b.Panel_Separator_1);
+        linha->addWidget(b.Panel_Separator_1);
+    }
+    b.ToolBar1 = new vcl::ToolBar(b.Panel_ToolBar, QStringLiteral("ToolBar1"));
+    b.ToolBar1->SetButtonSize(70, 26);
+    branco(b.ToolBar1);
+    linha->addWidget(b.ToolBar1, 1);
+    faixa->addLayout(linha, 1);
+
+    b.Bevel_Panel = new vcl::Bevel(b.Panel_ToolBar, QStringLiteral("Bevel_Panel"), vcl::bsBottomLine);
+    b.Bevel_Panel->setFixedHeight(3);
+    faixa->addWidget(b.Bevel_Panel);
+
+    layout->addWidget(b.Panel_ToolBar);
+    return b;
+}
+
+TF_Global_Form5::TF_Global_Form5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("<Inserir um Título>"));
+    SetBorderStyle(vcl::bsSingle);
+    Position = vcl::poScreenCenter;
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, true);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+    Panel_Separator_1 = b.Panel_Separator_1;
+}
+
+}  // namespace fw

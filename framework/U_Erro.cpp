@@ -1,0 +1,149 @@
+#include "framework/U_Erro.h"
+
+#include "db/Query.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "rtl/Exception.h"
+#include "rtl/StringList.h"
+#include "vcl/Application.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_Erro* F_Erro = nullptr;
+
+QString MensagemDe(const std::exception& E)
+{
+    if (auto* e = dynamic_cast<const rtl::Exception*>(&E)) return e->message();
+    return QString::fromUtf8(E.what());
+}
+
+TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Erro"))
+{
+    SetCaption(QStringLiteral("Mensagem"));
+    SetBorderStyle(vcl::bsNone);
+    Position = vcl::poScreenCenter;
+    QPalette fundo = palette();
+    fundo.setColor(QPalette::Window, Qt::white);
+    setPalette(fundo);
+    setAutoFillBackground(true);
+    resize(420, 220);
+
+    auto* layout = new QVBoxLayout(this);
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
+    Image1->setAlignment(Qt::AlignHCenter);
+    layout->addWidget(Image1);
+
+    Memo1 = new vcl::Memo(this, QStringLiteral("Memo1"));
+    Memo1->SetReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    QPalette texto = Memo1->palette();
+    texto.setColor(QPalette::Text, QColor(0, 0, 128));
+    texto.setColor(QPalette::Base, Qt::white);
+    Memo1->setPalette(texto);
+    layout->addWidget(Memo1, 1);
+
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    SpeedButton1 = new vcl::SpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    SpeedButton1->setMinimumSize(70, 26);
+    SpeedButton1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+    botoes->addWidget(SpeedButton1);
+    botoes->addStretch(1);
+    layout->addLayout(botoes);
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    Fechar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
+                                vcl::ShortCut(vcl::VK_RETURN));
+    Fechar1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+    Copiarinformaestcnicas1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
+                                                QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1->OnClick = [this](vcl::Component* s) { Copiarinformaestcnicas1Click(s); };
+    Memo1->SetPopupMenu(PopupMenu1);
+
+    // Enter closes the window from the memo, the one control that takes the focus.
+    OnShow = [this](vcl::Component*) { SetActiveControl(Memo1); };
+}
+
+void TF_Erro::SpeedButton1Click(vcl::Component*)
+{
+    SetModalResult(vcl::mrOk);
+}
+
+void TF_Erro::Copiarinformaestcnicas1Click(vcl::Component*)
+{
+    rtl::StringList linhas;
+    linhas.Add(QStringLiteral("****** Mensagem Exibida ******"));
+    for (const QString& l : Memo1->Lines()) linhas.Add(l);
+    linhas.Add(QString());
+    linhas.Add(QStringLiteral("****** Mensagem Técnica ******"));
+    linhas.Add(sMensagemTecnica);
+    if (vcl::Application* app = application()) app->clipboard().SetText(linhas.Text());
+}
+
+void TF_Erro::MostraMensagem(const QString& mensagem)
+{
+    sMensagemTecnica = mensagem;
+    {
+        db::Query q(Sessao(), QStringLiteral("Data_Base"));
+        q.setOwner(this);
+        q.SQL().Add(QStringLiteral("select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+        q.ParamByName(QStringLiteral("1")).setAsString(mensagem);
+        q.Open();
+        Memo1->SetText(q.FieldByName(QStringLiteral("mensagem")).AsString());
+    }
+    ShowModal();
+}
+
+void TF_Erro::Translate(vcl::Component*, const std::exception& E)
+{
+    const QString mensagem = MensagemDe(E);
+    if (!mensagem.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
+        MostraMensagem(mensagem);
+        return;
+    }
+
+    auto executa = [](const QString& bloco) {
+        db::Query q(Sessao(), QStringLiteral("Data_Base"));
+        q.SQL().Add(bloco);
+        q.ExecSQL();
+    };
+    // The package records what the failed accounting found.
+    executa(QStringLiteral("BEGIN") + QStringLiteral("  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
+            QStringLiteral("END;"));
+
+    bool listou = false;
+    auto limpa = [&] {
+        executa(QStringLiteral("BEGIN") + QStringLiteral("  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
+                QStringLiteral("  DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+    };
+    {
+        TF_ProcessarContabilizacaoInconsistencia* janela = nullptr;
+        try {
+            janela = vcl::createForm<TF_ProcessarContabilizacaoInconsistencia>(Aplicacao());
+            janela->Q_Inconsistencia.Close();
+            janela->Q_Inconsistencia.Open();
+            if (!janela->Q_Inconsistencia.IsEmpty()) {
+                listou = true;
+                janela->ShowModal();
+            }
+        } catch (...) {
+            if (janela) janela->Free();
+            limpa();
+            throw;
+        }
+        janela->Free();
+        limpa();
+    }
+    // Nothing recorded: the accounting still failed, so the user sees why.
+    if (!listou) MostraMensagem(mensagem);
+}
+
+}  // namespace fw

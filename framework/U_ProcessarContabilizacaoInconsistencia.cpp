@@ -1,0 +1,84 @@
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/U_ZORPA.h"
+#include "rtl/Format.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(vcl::Component* owner)
+    : TF_Single_Form5(owner, QStringLiteral("F_ProcessarContabilizacaoInconsistencia")),
+      Q_Inconsistencia(Sessao(), QStringLiteral("Data_Base")), DS_Inconsistencia(&Q_Inconsistencia)
+{
+    SetCaption(QStringLiteral("Inconsistências Contábeis"));
+    resize(760, 420);
+    Q_Inconsistencia.setName(QStringLiteral("Q_Inconsistencia"));
+    Q_Inconsistencia.setOwner(this);
+    Q_Inconsistencia.SQL().setLines({QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO"),
+                                     QStringLiteral("  FROM ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
+                                     QStringLiteral(" ORDER BY I.DATA, I.ESPECIE")});
+    DS_Inconsistencia.setName(QStringLiteral("DS_Inconsistencia"));
+
+    B_Imprime = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), this);
+    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
+    EstiloBotao5(B_Imprime);
+    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
+
+    cxGrid1 = new vcl::DBGrid(this, QStringLiteral("cxGrid1"), vcl::GridKind::TableView);
+    cxGrid1->SetDataSource(&DS_Inconsistencia);
+    cxGrid1->SetReadOnly(true);
+    const struct { const char* campo; const char* titulo; } colunas[] = {
+        {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
+        {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"},
+    };
+    for (const auto& c : colunas) cxGrid1->AddColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo));
+    cxGrid1->ColumnByFieldName(QStringLiteral("CODIGO_EMPRESA"))
+        ->SetSummary(vcl::SummaryKind::Count, QStringLiteral("Total:,0"));
+    cxGrid1->SetFooterVisible(true);
+    ClientLayout()->addWidget(cxGrid1, 1);
+
+    Relatorio.nome = QStringLiteral("Relatorio");
+    Relatorio.titulo = QStringLiteral("Relação Inconsistências Contabilização");
+    Relatorio.colunas = {{QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA")},
+                         {QStringLiteral("Data"), QStringLiteral("DATA")},
+                         {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
+                         {QStringLiteral("Espécie"), QStringLiteral("ESPECIE")},
+                         {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO")},
+                         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_ERRO"), true}};
+    Relatorio.dados = &Q_Inconsistencia;
+    Relatorio.rodape = {{QStringLiteral("Zorpa - Sistemas Corporativos - RB")},
+                        {QStringLiteral("Emissão:"), RodapeRelatorio::Valor::DataEmissao},
+                        {QStringLiteral("Pag.:"), RodapeRelatorio::Valor::NumeroPagina}};
+
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate(vcl::Component* Sender)
+{
+    TF_Single_Form5::FormCreate(Sender);
+    sEmpresaContabil = RetornaNomeEmpresa(RetornaEmpresaAtual().toDouble());
+    // The period is the server's current day.
+    sPeriodoContabil = rtl::DateToStr(DataHoraServidor(), Formato()) + QStringLiteral(" a ") +
+                       rtl::DateToStr(DataHoraServidor(), Formato());
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow(vcl::Component* Sender)
+{
+    TF_Single_Form5::FormShow(Sender);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(vcl::Component*)
+{
+    Relatorio.cabecalho = {{QStringLiteral("Empresa:"), sEmpresaContabil}, {QStringLiteral("Período:"), sPeriodoContabil}};
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(vcl::Component* Sender)
+{
+    RelatorioBeforePrint(Sender);
+    ImpressoraRelatoriosAtual().Imprime(Relatorio);
+}
+
+}  // namespace fw

@@ -1,0 +1,482 @@
+#include "framework/U_ZORPA.h"
+
+#include "db/Query.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Global_Library.h"
+#include "rtl/Exception.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QSysInfo>
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+using NovaConsulta = std::function<std::unique_ptr<db::Query>()>;
+
+std::unique_ptr<db::Query> consultaBDE()
+{
+    return std::make_unique<db::Query>(Sessao(), QStringLiteral("Data_Base"));
+}
+
+std::unique_ptr<db::Query> consultaXE()
+{
+    if (!Global_Library)
+        throw rtl::Exception(QStringLiteral("A conexão Global_Library.DBXConnection não foi criada."));
+    return std::make_unique<db::Query>(Global_Library->DBXConnection);
+}
+
+void exigeIdentificador(const QString& nome)
+{
+    static const QRegularExpression identificador(
+        QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_$#]*(\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$)"));
+    if (!identificador.match(nome.trimmed()).hasMatch())
+        throw rtl::Exception(QStringLiteral("Identificador inválido: \"%1\".").arg(nome));
+}
+
+// VarToStr that also copes with raw bytes.
+QString textoDe(const rtl::Variant& v)
+{
+    if (v.type() == rtl::VarType::ByteArray) return QString::fromLatin1(v.toBytes().toHex());
+    return v.toString();
+}
+
+std::unique_ptr<QPixmap> logotipo(const NovaConsulta& nova)
+{
+    try {
+        auto q = nova();
+        q->SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA"));
+        q->SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZORPA.PKG_ZORPA.GET_EMPRESA"));
+        q->Open();
+        if (q->IsEmpty()) return nullptr;
+        db::Field& f = q->FieldByName(QStringLiteral("LOGOTIPO"));
+        if (f.IsNull()) return nullptr;
+        QImage imagem;
+        if (!imagem.loadFromData(f.AsBytes())) return nullptr;
+        return std::make_unique<QPixmap>(QPixmap::fromImage(imagem));
+    } catch (...) {
+        // A missing logo never stops a report.
+        return nullptr;
+    }
+}
+
+QString usuarioBanco(const NovaConsulta& nova)
+{
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("select user \"USER\" from dual"));
+    q->Open();
+    return q->FieldByName(QStringLiteral("USER")).AsString();
+}
+
+std::unique_ptr<db::Query> consultaPorChave(const NovaConsulta& nova, const QString& tabela, const QString& colunas,
+                                            const QString& campoChave, const QString& condicao)
+{
+    exigeIdentificador(tabela);
+    exigeIdentificador(campoChave);
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
+                 campoChave + QStringLiteral(" = :1"));
+    if (!condicao.isEmpty()) q->SQL().Add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    return q;
+}
+
+std::unique_ptr<db::ParamList> valoresRegistro(db::Query& q)
+{
+    q.Open();
+    if (q.IsEmpty()) return nullptr;
+    auto lista = std::make_unique<db::ParamList>();
+    for (int i = 0; i < q.FieldCount(); ++i) {
+        const db::Field& f = q.Fields(i);
+        db::Param& p = lista->CreateParam(f.DataType(), f.FieldName(), db::ParamDirection::InputOutput);
+        p.setValue(rtl::Variant(f.IsNull() ? QString() : f.AsString()));
+    }
+    return lista;
+}
+
+rtl::Variant configuracao(const NovaConsulta& nova, const QString& coluna)
+{
+    exigeIdentificador(coluna);
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA"));
+    q->Open();
+    if (q->IsEmpty()) return rtl::Variant::null();
+    return q->Fields(0).Value();
+}
+
+rtl::Variant empresaAtual(const NovaConsulta& nova)
+{
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"));
+    q->Open();
+    return rtl::Variant(q->FieldByName(QStringLiteral("EMPRESA")).AsInteger());
+}
+
+double proximoSequencial(const NovaConsulta& nova, const QString& sequencia)
+{
+    const QString nome = sequencia.trimmed();
+    try {
+        exigeIdentificador(nome);
+        auto q = nova();
+        q->SQL().Add(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+        q->Open();
+        return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+    } catch (const std::exception&) {
+        throw rtl::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+    }
+}
+
+rtl::TDateTime dataHoraServidor(const NovaConsulta& nova)
+{
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q->Open();
+    return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+}
+
+void limpaClausulaIn(const NovaConsulta& nova, int chave)
+{
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"));
+    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->ExecSQL();
+}
+
+void insereClausulaIn(const NovaConsulta& nova, int chave, const rtl::Variant& valor)
+{
+    enum class Coluna { Numero, Data, Caracter } coluna;
+    switch (valor.type()) {
+    case rtl::VarType::Smallint:
+    case rtl::VarType::Integer:
+    case rtl::VarType::Single:
+    case rtl::VarType::Double:
+    case rtl::VarType::Currency:
+    case rtl::VarType::Byte:
+        coluna = Coluna::Numero;
+        break;
+    case rtl::VarType::Date:
+        coluna = Coluna::Data;
+        break;
+    case rtl::VarType::String:
+    case rtl::VarType::UString:
+        coluna = Coluna::Caracter;
+        break;
+    default:
+        throw rtl::Exception(QStringLiteral("Tipo de dado inválido!"));
+    }
+    auto q = nova();
+    q->SQL().Add(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN ( CHAVE , "));
+    switch (coluna) {
+    case Coluna::Numero: q->SQL().Add(QStringLiteral("NUMERO ) ")); break;
+    case Coluna::Data: q->SQL().Add(QStringLiteral("DATA )")); break;
+    case Coluna::Caracter: q->SQL().Add(QStringLiteral("CARACTER ) ")); break;
+    }
+    q->SQL().Add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
+    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    // Typed values: a number or a date never depends on the session's NLS text formats.
+    db::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
+    switch (coluna) {
+    case Coluna::Numero: dados.setAsFloat(valor.toDouble()); break;
+    case Coluna::Data: dados.setAsDateTime(valor.toDateTime()); break;
+    case Coluna::Caracter: dados.setAsString(valor.toString()); break;
+    }
+    q->ExecSQL();
+}
+
+bool registroAlterado(const db::DataSet* ds)
+{
+    if (!ds || !ds->Active()) return false;
+    const db::DataSetState estado = ds->State();
+    if (ds->IsEmpty() && estado != db::DataSetState::Insert) return false;
+    for (int i = 0; i < ds->FieldCount(); ++i) {
+        const db::Field& f = ds->Fields(i);
+        if (f.IsBlob()) {
+            if (f.Modified()) return true;
+        } else if (estado == db::DataSetState::Edit) {
+            if (textoDe(f.Value()) != textoDe(f.OldValue())) return true;
+        } else if (estado == db::DataSetState::Insert) {
+            if (!f.IsNull()) return true;
+        }
+    }
+    return false;
+}
+
+// The controls directly inside `w`, looking through the toolkit's inner widgets.
+std::vector<vcl::Control*> controlesFilhos(QWidget* w)
+{
+    std::vector<vcl::Control*> lista;
+    for (QObject* o : w->children()) {
+        auto* filho = qobject_cast<QWidget*>(o);
+        if (!filho || filho->isWindow()) continue;
+        if (auto* c = dynamic_cast<vcl::Control*>(filho)) {
+            lista.push_back(c);
+        } else {
+            const auto internos = controlesFilhos(filho);
+            lista.insert(lista.end(), internos.begin(), internos.end());
+        }
+    }
+    return lista;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- BDE routines
+
+QString RetornaNomeEmpresa(double codigo_empresa)
+{
+    if (codigo_empresa <= 0) return QStringLiteral("<Todas>");
+    auto q = consultaBDE();
+    q->SQL().Add(QStringLiteral("select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
+    q->ParamByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    q->Open();
+    return rtl::AnsiUpperCase(q->FieldByName(QStringLiteral("NOME")).AsString());
+}
+
+std::unique_ptr<QPixmap> RetornaLogotipoEmpresa()
+{
+    return logotipo(consultaBDE);
+}
+
+QString RetornaUsuarioBanco()
+{
+    return usuarioBanco(consultaBDE);
+}
+
+rtl::Variant BuscaValorCampo(const QString& tabela, const QString& coluna, const QString& campoChave,
+                             const QString& condicao, const rtl::Variant& valorChave)
+{
+    auto q = consultaPorChave(consultaBDE, tabela, coluna, campoChave, condicao);
+    q->ParamByName(QStringLiteral("1")).setAsString(valorChave.toString());
+    q->Open();
+    if (q->IsEmpty()) return rtl::Variant::null();
+    return q->Fields(0).Value();
+}
+
+std::unique_ptr<db::ParamList> BuscaValoresRegistro(const QString& tabela, const QString& colunas,
+                                                    const QString& campoChave, const QString& condicao,
+                                                    const rtl::Variant& valorChave)
+{
+    auto q = consultaPorChave(consultaBDE, tabela, colunas, campoChave, condicao);
+    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    return valoresRegistro(*q);
+}
+
+rtl::Variant RetornaConfiguracao(const QString& coluna)
+{
+    return configuracao(consultaBDE, coluna);
+}
+
+rtl::Variant RetornaEmpresaAtual()
+{
+    return empresaAtual(consultaBDE);
+}
+
+double ProximoSequencial(const QString& sequencia)
+{
+    return proximoSequencial(consultaBDE, sequencia);
+}
+
+rtl::TDateTime DataHoraServidor()
+{
+    return dataHoraServidor(consultaBDE);
+}
+
+bool RegistroAlterado(const db::DataSet* query)
+{
+    return registroAlterado(query);
+}
+
+void LimpaClausulaIn(int chave)
+{
+    limpaClausulaIn(consultaBDE, chave);
+}
+
+void InsereClausulaIn(int chave, const rtl::Variant& valor)
+{
+    insereClausulaIn(consultaBDE, chave, valor);
+}
+
+int RetornaEmpresaMatriz(double codigo_empresa)
+{
+    auto q = consultaBDE();
+    q->SQL().setLines({QStringLiteral(" select codigo_empresa from ( "),
+                       QStringLiteral("                   select codigo_empresa "),
+                       QStringLiteral("                     from zorpa_fis.filial "),
+                       QStringLiteral("                    where codigo_empresa_filial = :codigo_empresa "),
+                       QStringLiteral("      union all "),
+                       QStringLiteral("                   select codigo_empresa "),
+                       QStringLiteral("                     from zorpa_fis.empresa "),
+                       QStringLiteral("                    where codigo_empresa = :codigo_empresa "),
+                       QStringLiteral(" ) where rownum = 1 ")});
+    q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(codigo_empresa);
+    q->Open();
+    if (q->IsEmpty()) return 0;
+    return q->FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
+}
+
+int EntidadeAtiva(double id_entidade)
+{
+    auto q = consultaBDE();
+    q->SQL().setLines({QStringLiteral(" select ativa "), QStringLiteral("   from zorpa_ven.entidade "),
+                       QStringLiteral("  where id_entidade = :id_entidade ")});
+    q->ParamByName(QStringLiteral("id_entidade")).setAsFloat(id_entidade);
+    q->Open();
+    if (q->IsEmpty()) return 0;
+    return q->FieldByName(QStringLiteral("ativa")).AsInteger();
+}
+
+QString CopiaSessaoBDE()
+{
+    rtl::StringList linhas;
+    {
+        auto q = consultaBDE();
+        q->SQL().Add(QStringLiteral("select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) {
+            QString nome = q->FieldByName(QStringLiteral("name")).AsString();
+            nome.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
+            linhas.Add(nome + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString());
+        }
+    }
+    auto apaga = consultaBDE();
+    apaga->SQL().Add(QStringLiteral("delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"));
+    apaga->ExecSQL();
+    return linhas.Text();
+}
+
+QString NomeEstacao()
+{
+    const QString cliente = qEnvironmentVariable("ClientName");
+    const QString aparado = cliente.trimmed();
+    const bool invalido = aparado.isEmpty() || aparado == QLatin1String("Console") ||
+                          aparado == QLatin1String("MS Sans Serif") || aparado.size() < 4 ||
+                          cliente.contains(QLatin1Char('?')) || cliente.contains(QChar(0x00FF));
+    if (!invalido) return rtl::AnsiUpperCase(aparado);
+    // The computer name as a 16-character buffer holds it: 15 characters.
+    return rtl::AnsiUpperCase(QSysInfo::machineHostName().left(15));
+}
+
+QString TextoEmLinhaUnica(const QString& texto)
+{
+    rtl::StringList linhas;
+    linhas.setText(texto);
+    QStringList aparadas;
+    for (const QString& l : linhas) aparadas << rtl::Trim(l);
+    return rtl::Trim(aparadas.join(QLatin1Char(' ')));
+}
+
+void HabilitaControles(vcl::Control* container, bool habilita)
+{
+    if (!container) return;
+    for (vcl::Control* filho : controlesFilhos(container->widget())) {
+        if (!controlesFilhos(filho->widget()).empty()) HabilitaControles(filho, habilita);
+        if (auto* e = dynamic_cast<vcl::Edit*>(filho)) {
+            e->SetReadOnly(!habilita);
+        } else if (auto* de = dynamic_cast<vcl::DBEdit*>(filho)) {
+            de->SetReadOnly(!habilita);
+        } else if (dynamic_cast<vcl::CustomEdit*>(filho) || dynamic_cast<vcl::CustomMemo*>(filho) ||
+                   dynamic_cast<vcl::Button*>(filho) || dynamic_cast<vcl::SpeedButton*>(filho) ||
+                   dynamic_cast<vcl::CustomRadioGroup*>(filho) || dynamic_cast<vcl::CustomCheckBox*>(filho) ||
+                   dynamic_cast<vcl::CustomDateEdit*>(filho) || dynamic_cast<vcl::DBLookupComboBox*>(filho)) {
+            filho->SetEnabled(habilita);
+        } else if (auto* g = dynamic_cast<vcl::DBGrid*>(filho); g && g->Kind() != vcl::GridKind::Grid) {
+            g->SetEnabled(habilita);
+        }
+    }
+}
+
+void FocaControle(vcl::Control* controle)
+{
+    std::vector<vcl::Control*> cadeia;
+    for (vcl::Control* c = controle; c && !c->widget()->isWindow(); c = c->Parent()) cadeia.push_back(c);
+    for (auto it = cadeia.rbegin(); it != cadeia.rend(); ++it) {
+        vcl::Control* c = *it;
+        if (auto* folha = dynamic_cast<vcl::TabSheet*>(c); folha && folha->GetPageControl())
+            folha->GetPageControl()->SetActivePage(folha);
+        if (c->widget()->focusPolicy() != Qt::NoFocus && c->CanFocus()) c->SetFocus();
+    }
+}
+
+rtl::Variant IIf(const rtl::Variant& condicao, const rtl::Variant& verdadeiro, const rtl::Variant& falso)
+{
+    return condicao.toBool() ? verdadeiro : falso;
+}
+
+// ---------------------------------------------------------------- XE twins
+
+std::unique_ptr<QPixmap> RetornaLogotipoEmpresaXE()
+{
+    return logotipo(consultaXE);
+}
+
+QString RetornaUsuarioBancoXE()
+{
+    return usuarioBanco(consultaXE);
+}
+
+rtl::Variant BuscaValorCampoXE(const QString& tabela, const QString& coluna, const QString& campoChave,
+                               const QString& condicao, const rtl::Variant& valorChave)
+{
+    auto q = consultaPorChave(consultaXE, tabela, coluna, campoChave, condicao);
+    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    q->Open();
+    if (q->IsEmpty()) return rtl::Variant::null();
+    return rtl::Variant(q->Fields(0).AsString());
+}
+
+std::unique_ptr<db::ParamList> BuscaValoresRegistroXE(const QString& tabela, const QString& colunas,
+                                                      const QString& campoChave, const QString& condicao,
+                                                      const rtl::Variant& valorChave)
+{
+    auto q = consultaPorChave(consultaXE, tabela, colunas, campoChave, condicao);
+    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    return valoresRegistro(*q);
+}
+
+rtl::Variant RetornaConfiguracaoXE(const QString& coluna)
+{
+    return configuracao(consultaXE, coluna);
+}
+
+rtl::Variant RetornaEmpresaAtualXE()
+{
+    return empresaAtual(consultaXE);
+}
+
+double ProximoSequencialXE(const QString& sequencia)
+{
+    return proximoSequencial(consultaXE, sequencia);
+}
+
+rtl::TDateTime DataHoraServidorXE()
+{
+    return dataHoraServidor(consultaXE);
+}
+
+bool RegistroAlteradoXE(const db::DataSet* query)
+{
+    return registroAlterado(query);
+}
+
+void LimpaClausulaInXE(int chave)
+{
+    limpaClausulaIn(consultaXE, chave);
+}
+
+void InsereClausulaInXE(int chave, const rtl::Variant& valor)
+{
+    insereClausulaIn(consultaXE, chave, valor);
+}
+
+}  // namespace fw

@@ -1,0 +1,159 @@
+#include "HostLibrary.h"
+
+#include "rtl/Exception.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <dlfcn.h>
+#include <elf.h>
+
+namespace erphost {
+
+ExportKind exportKind(const QString& name)
+{
+    if (name == QLatin1String("DBSync")) return ExportKind::DBSync;
+    if (name == QLatin1String("LibExit")) return ExportKind::LibExit;
+    if (name.startsWith(QLatin1String("Ex_F_")) || name == QLatin1String("ex_impressao_cheque_hulvera"))
+        return ExportKind::Window;
+    return ExportKind::Job;
+}
+
+QStringList elfExports(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw rtl::Exception(QStringLiteral("Não foi possível ler %1.").arg(path));
+    const QByteArray image = f.readAll();
+    auto fail = [&]() -> QStringList {
+        throw rtl::Exception(QStringLiteral("%1 não é uma biblioteca ELF de 64 bits.").arg(path));
+    };
+    if (image.size() < qsizetype(sizeof(Elf64_Ehdr)) || std::memcmp(image.constData(), ELFMAG, SELFMAG) != 0 ||
+        image[EI_CLASS] != ELFCLASS64)
+        return fail();
+    Elf64_Ehdr eh;
+    std::memcpy(&eh, image.constData(), sizeof eh);
+    auto section = [&](size_t i) {
+        Elf64_Shdr sh;
+        const size_t at = eh.e_shoff + i * eh.e_shentsize;
+        if (at + sizeof sh > size_t(image.size())) fail();
+        std::memcpy(&sh, image.constData() + at, sizeof sh);
+        return sh;
+    };
+    QStringList names;
+    for (size_t i = 0; i < eh.e_shnum; ++i) {
+        const Elf64_Shdr sh = section(i);
+        if (sh.sh_type != SHT_DYNSYM) continue;
+        const Elf64_Shdr strings = section(sh.sh_link);
+        if (sh.sh_offset + sh.sh_size > size_t(image.size()) ||
+            strings.sh_offset + strings.sh_size > size_t(image.size()))
+            return fail();
+        for (size_t k = 0; k < sh.sh_size / sizeof(Elf64_Sym); ++k) {
+            Elf64_Sym sym;
+            std::memcpy(&sym, image.constData() + sh.sh_offset + k * sizeof sym, sizeof sym);
+            const int bind = ELF64_ST_BIND(sym.st_info);
+            if (sym.st_shndx == SHN_UNDEF || ELF64_ST_TYPE(sym.st_info) != STT_FUNC ||
+                (bind != STB_GLOBAL && bind != STB_WEAK) || ELF64_ST_VISIBILITY(sym.st_other) != STV_DEFAULT ||
+                sym.st_name >= strings.sh_size)
+                continue;
+            names << QString::fromLatin1(image.constData() + strings.sh_offset + sym.st_name);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    names.removeDuplicates();
+    return names;
+}
+
+QString libraryPath(const QString& nameOrPath)
+{
+    if (nameOrPath.contains(QLatin1Char('/')) || nameOrPath.endsWith(QLatin1String(".so")))
+        return QFileInfo(nameOrPath).absoluteFilePath();
+    const QString file = QStringLiteral("lib%1.so").arg(nameOrPath);
+    const QDir program(QCoreApplication::applicationDirPath());
+    for (const QString& folder : {QStringLiteral("../lib"), QStringLiteral(".")}) {
+        const QString candidate = QDir::cleanPath(program.filePath(folder + QLatin1Char('/') + file));
+        if (QFileInfo::exists(candidate)) return candidate;
+    }
+    return QDir::cleanPath(program.filePath(QStringLiteral("../lib/") + file));
+}
+
+HostLibrary::~HostLibrary()
+{
+    unload();
+}
+
+void HostLibrary::load(const QString& nameOrPath)
+{
+    unload();
+    const QString path = libraryPath(nameOrPath);
+    dlerror();
+    handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* why = dlerror();
+        throw rtl::Exception(QStringLiteral("Não foi possível carregar %1: %2")
+                                 .arg(path, QString::fromLocal8Bit(why ? why : "erro desconhecido")));
+    }
+    path_ = path;
+}
+
+void HostLibrary::unload()
+{
+    if (!handle_) return;
+    dlclose(handle_);
+    handle_ = nullptr;
+    path_.clear();
+}
+
+QStringList HostLibrary::exports() const
+{
+    return loaded() ? elfExports(path_) : QStringList();
+}
+
+void* HostLibrary::symbol(const QString& name) const
+{
+    if (!handle_) throw rtl::Exception(QStringLiteral("Nenhuma biblioteca carregada."));
+    dlerror();
+    void* s = dlsym(handle_, name.toLatin1().constData());
+    if (!s) throw rtl::Exception(QStringLiteral("A biblioteca não exporta %1.").arg(name));
+    return s;
+}
+
+void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
+{
+    void* s = symbol(name);
+    switch (exportKind(name)) {
+    case ExportKind::DBSync:
+        reinterpret_cast<void (*)(void*, db::Connection*, void*)>(s)(nullptr, session, nullptr);
+        break;
+    case ExportKind::LibExit:
+        reinterpret_cast<void (*)()>(s)();
+        break;
+    case ExportKind::Window:
+        reinterpret_cast<void (*)(void*, bool)>(s)(nullptr, modal);
+        break;
+    case ExportKind::Job:
+        throw rtl::Exception(
+            QStringLiteral("A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece.").arg(name));
+    }
+}
+
+QString errorMessage(std::exception_ptr error)
+{
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const rtl::Exception& e) {
+        message = e.message();
+    } catch (const std::exception& e) {
+        message = QString::fromUtf8(e.what());
+    } catch (...) {
+        message = QStringLiteral("Erro desconhecido.");
+    }
+    // A copy of our own: the text may live in the library, which may be unloaded next.
+    return QString(message.constData(), message.size());
+}
+
+}  // namespace erphost

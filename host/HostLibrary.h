@@ -1,0 +1,60 @@
+#pragma once
+// A library as the host loads it: dlopen from beside the program, exports
+// resolved by name and called with the host's calling contract, errors
+// caught at the call.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace db {
+class Connection;
+}
+
+namespace erphost {
+
+// How the host calls an export, told by its name.
+enum class ExportKind {
+    DBSync,    // (not used, the host's session, not used)
+    LibExit,   // ()
+    Window,    // (not used, modal flag)
+    Job,       // a host object by reference: not offered by this host yet
+};
+ExportKind exportKind(const QString& name);
+
+// The exported functions an ELF shared object defines, sorted by name.
+// Raises rtl::Exception when the file cannot be read as one.
+QStringList elfExports(const QString& path);
+
+// "tradepatch" -> <program dir>/../lib/libtradepatch.so (or beside the
+// program); a path is taken as it is.
+QString libraryPath(const QString& nameOrPath);
+
+class HostLibrary {
+public:
+    HostLibrary() = default;
+    ~HostLibrary();
+    HostLibrary(const HostLibrary&) = delete;
+    HostLibrary& operator=(const HostLibrary&) = delete;
+
+    // dlopen(RTLD_NOW | RTLD_LOCAL); raises with dlerror's text.
+    void load(const QString& nameOrPath);
+    // dlclose; nothing when not loaded.
+    void unload();
+    bool loaded() const { return handle_ != nullptr; }
+    const QString& path() const { return path_; }
+    QStringList exports() const;
+
+    // Calls one export; its error travels to the caller as a C++ exception.
+    void call(const QString& name, db::Connection* session, bool modal = false);
+
+private:
+    void* symbol(const QString& name) const;
+    void* handle_ = nullptr;
+    QString path_;
+};
+
+// The message of whatever an export raised.
+QString errorMessage(std::exception_ptr error);
+
+}  // namespace erphost

@@ -1,0 +1,104 @@
+// libtradepatch.so as the host uses it: loaded with dlopen beside a real
+// QApplication, bound to the host's session, closed and unloaded, again and
+// again; only the entry points visible; errors travel back to the caller.
+
+#include "HostLibrary.h"
+#include "db/Types.h"
+#include "hostdb/HostDb.h"
+#include "rtl/Exception.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kBiblioteca = QStringLiteral(TRADEPATCH_LIB);
+
+class TradepatchLibrary : public ::testing::Test {
+protected:
+    void SetUp() override { host = hostdb::createDatabase(QStringLiteral(":memory:")); }
+
+    void entregaParametros()
+    {
+        hostdb::writeSessionHandOver(*host, {{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")},
+                                             {QStringLiteral("LANGUAGE"), QStringLiteral("2")}});
+    }
+    int parametrosRestantes()
+    {
+        auto c = host->openCursor(QStringLiteral("select count(*) from ZORPA.ZORPA_SESSION"), {});
+        std::vector<rtl::Variant> row;
+        return c->next(row) ? row[0].toInt() : -1;
+    }
+    static QString erroDe(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+
+    std::shared_ptr<db::Connection> host;
+};
+
+}  // namespace
+
+TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
+{
+    EXPECT_EQ(erphost::elfExports(kBiblioteca), (QStringList{"DBSync", "LibExit"}));
+}
+
+TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)
+{
+    for (int vez = 1; vez <= 2; ++vez) {
+        SCOPED_TRACE(vez);
+        erphost::HostLibrary lib;
+        lib.load(kBiblioteca);
+        entregaParametros();
+        lib.call(QStringLiteral("DBSync"), host.get());
+        EXPECT_EQ(parametrosRestantes(), 0);
+        lib.call(QStringLiteral("LibExit"), nullptr);
+        lib.call(QStringLiteral("LibExit"), nullptr);   // twice: nothing the second time
+        EXPECT_TRUE(erroDe([&] { lib.call(QStringLiteral("DBSync"), host.get()); })
+                        .startsWith(QStringLiteral("Biblioteca finalizada")));
+        lib.unload();
+        // The host's session is still the host's.
+        EXPECT_EQ(parametrosRestantes(), 0);
+    }
+}
+
+TEST_F(TradepatchLibrary, ErrorsTravelBackToTheCaller)
+{
+    erphost::HostLibrary lib;
+    lib.load(kBiblioteca);
+    EXPECT_TRUE(erroDe([&] { lib.call(QStringLiteral("DBSync"), nullptr); }).contains(QStringLiteral("DBSync")));
+    // A session without the hand-over table: the database's own error, by type.
+    auto semEsquema = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+    EXPECT_THROW(lib.call(QStringLiteral("DBSync"), semEsquema.get()), db::EDBEngineError);
+    entregaParametros();
+    lib.call(QStringLiteral("DBSync"), host.get());
+    lib.call(QStringLiteral("LibExit"), nullptr);
+}
+
+TEST_F(TradepatchLibrary, TwoLoadedCopiesShareNothing)
+{
+    QTemporaryDir dir;
+    const QString copia = dir.filePath(QStringLiteral("libtradepatch_copia.so"));
+    ASSERT_TRUE(QFile::copy(kBiblioteca, copia));
+    erphost::HostLibrary a;
+    erphost::HostLibrary b;
+    a.load(kBiblioteca);
+    b.load(copia);
+    entregaParametros();
+    a.call(QStringLiteral("DBSync"), host.get());
+    a.call(QStringLiteral("LibExit"), nullptr);
+    // The copy's singletons live on: its DBSync works after the other's LibExit.
+    entregaParametros();
+    b.call(QStringLiteral("DBSync"), host.get());
+    EXPECT_EQ(parametrosRestantes(), 0);
+    b.call(QStringLiteral("LibExit"), nullptr);
+    b.unload();
+    a.unload();
+}

@@ -1,0 +1,113 @@
+#pragma once
+// A library as the host sees it, inside the test binary: the framework
+// loaded with its main block (error window, data module), the test seams on
+// its application object, and the host's session on a fresh database built
+// from the host schema with the demo data. Every statement the host's
+// session receives is logged.
+
+#include "db/Connection.h"
+#include "db/sqlite/SqliteConnection.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
+#include "hostdb/HostDb.h"
+#include "vcl/Testing.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The role password the test databases know.
+inline const char* const kSenhaRole = "TESTE7ROLE9SENHA";
+
+class FrameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("ERP_ROLE_PASSWORD", kSenhaRole);
+        arquivo = dir.filePath(QStringLiteral("host.db"));
+        host = hostdb::createDatabase(arquivo, {{QStringLiteral("USER NAME"), QStringLiteral("TESTE")}});
+        hostdb::loadDemoData(*host);
+        hostdb::setRoleSecret(*host, QString::fromLatin1(kSenhaRole));
+        executa(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
+        executa(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"),
+                {db::BindValue{QStringLiteral("empresa"), 1.0}});
+        token = host->addStatementLog([this](const db::StatementLogEntry& e) {
+            enviados << e.sql;
+            binds.push_back(e.params);
+        });
+
+        fw::CarregaBiblioteca(QStringLiteral("teste"));
+        fw::ExecutaBlocoPrincipal([] {
+            fw::dxInicializaCarregador();
+            fw::CriaSingleton(fw::F_Erro);
+            fw::CriaSingleton(fw::DataModule_Library);
+            fw::Formato().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+        });
+        ASSERT_NE(fw::Aplicacao(), nullptr);
+        seams = vcl::testing::installTestSeams(*fw::Aplicacao());
+    }
+
+    void TearDown() override
+    {
+        fw::DescarregaBiblioteca();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (host) host->removeStatementLog(token);
+    }
+
+    // DBSync after the host wrote its usual hand-over (the database file, its
+    // user, no password, company 1, language 1) or the given parameters.
+    void sincroniza(const QMap<QString, QString>& parametros = {})
+    {
+        hostdb::writeSessionHandOver(*host, parametros.isEmpty() ? handOverPadrao() : parametros);
+        fw::DBSync(host.get());
+        enviados.clear();
+        binds.clear();
+    }
+
+    QMap<QString, QString> handOverPadrao() const
+    {
+        return {{QStringLiteral("SERVER NAME"), arquivo},
+                {QStringLiteral("USER NAME"), QStringLiteral("TESTE")},
+                {QStringLiteral("PASSWORD"), QString()},
+                {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
+                {QStringLiteral("LANGUAGE"), QStringLiteral("1")}};
+    }
+
+    void executa(const QString& sql, db::BindList params = {}) { host->execute(sql, params); }
+
+    rtl::Variant valor(const QString& sql, const db::BindList& params = {})
+    {
+        auto c = host->openCursor(sql, params);
+        std::vector<rtl::Variant> row;
+        return c->next(row) && !row.empty() ? row.front() : rtl::Variant::null();
+    }
+
+    db::sqlite::SessionState& sessaoHost()
+    {
+        return dynamic_cast<db::sqlite::SqliteConnection&>(*host).session();
+    }
+
+    // The lines of every statement sent, each statement as its lines.
+    static QStringList linhas(const QString& sql)
+    {
+        QStringList l = sql.split(QStringLiteral("\r\n"));
+        if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
+        return l;
+    }
+    QStringList enviadosComoTexto() const
+    {
+        QStringList t;
+        for (const QString& s : enviados) t << linhas(s).join(QLatin1Char('\n'));
+        return t;
+    }
+
+    QTemporaryDir dir;
+    QString arquivo;
+    std::shared_ptr<db::Connection> host;
+    int token = 0;
+    QStringList enviados;
+    std::vector<db::BindList> binds;
+    vcl::testing::Seams seams;
+};

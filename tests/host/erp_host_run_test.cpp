@@ -1,0 +1,75 @@
+// erp-host with a library: one export headless, the window mode without a
+// display, and the demo's library tour.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out;
+    QString err;
+};
+
+Saida roda(const QStringList& args)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // erp-host picks offscreen itself
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ERP_HOST_BIN), args);
+    if (!p.waitForFinished(60000)) return {};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(ErpHostRun, OneExportHeadless)
+{
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    struct Caso {
+        QStringList args;
+        int codigo;
+        QString out;
+        QString err;   // contained in stderr
+    };
+    const Caso casos[] = {
+        {{"run", "tradepatch", "DBSync", "--db", db}, 0, "DBSync: ok\nLibExit: ok\n", "DBSync: 5 parâmetro(s)"},
+        {{"run", "tradepatch", "LibExit", "--db", db}, 0, "DBSync: ok\nLibExit: ok\n", {}},
+        {{"run", "tradepatch", "Ex_F_Inexistente", "--db", db}, 1, {}, "não exporta Ex_F_Inexistente"},
+        {{"run", "biblioteca_inexistente", "DBSync", "--db", db}, 1, {}, "Não foi possível carregar"},
+        {{"run", "tradepatch", "DBSync", "--modal", "--db", db}, 2, {}, "--modal precisa de um display"},
+        {{"window", "--db", db}, 2, {}, "o modo janela precisa de um display"},
+        {{"--db", db}, 2, {}, "o modo janela precisa de um display"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = roda(c.args);
+        EXPECT_EQ(s.codigo, c.codigo) << s.err.toStdString();
+        EXPECT_EQ(s.out, c.out);
+        if (!c.err.isEmpty()) {
+            EXPECT_TRUE(s.err.contains(c.err)) << s.err.toStdString();
+        }
+    }
+}
+
+TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
+{
+    QTemporaryDir dir;
+    const QString out = QDir(dir.path()).filePath(QStringLiteral("out"));
+    const Saida s = roda({"demo", "--db", QDir(out).filePath(QStringLiteral("demo.db")), "--out", out});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
+                                              "exportações: DBSync, LibExit\nDBSync: ok\n"
+                                              "DBSync: 5 parâmetro(s) de conexão recebido(s); idioma 1\n")))
+        << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("LINHAS\n------\n     0\n(1 linha)\n\nLibExit: ok\ntradepatch descarregada\n")));
+}

@@ -1,0 +1,337 @@
+// The layout model and the page engine: positions, page widths, the page
+// frame, stretching and splitting bands, groups and totals, and PDF output
+// read back with pdftotext.
+#include "report_fixture.h"
+
+#include "report/Pipeline.h"
+#include "rtl/Exception.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace report;
+
+namespace {
+
+// Text commands of a page whose text is `text`.
+std::vector<const DrawCommand*> find(const Page& page, const QString& text)
+{
+    std::vector<const DrawCommand*> out;
+    for (const DrawCommand& c : page.commands)
+        if (c.type == DrawCommand::Type::Text && c.text == text) out.push_back(&c);
+    return out;
+}
+
+const DrawCommand& one(const Document& doc, const QString& text)
+{
+    for (const Page& p : doc.pages)
+        if (auto f = find(p, text); !f.empty()) return *f.front();
+    throw std::runtime_error("text not on any page: " + text.toStdString());
+}
+
+int pageOf(const Document& doc, const QString& text)
+{
+    for (const Page& p : doc.pages)
+        if (!find(p, text).empty()) return p.absoluteNumber;
+    return 0;
+}
+
+}  // namespace
+
+TEST(ReportLayout, AddPrintablePlacesEachToTheRightOfTheRightmost)
+{
+    struct Case {
+        std::vector<double> widths;
+        std::vector<double> lefts;
+    };
+    const Case cases[] = {
+        {{100}, {1}},
+        {{100, 50, 200}, {1, 111, 171}},
+        {{64, 64}, {1, 75}},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        Band& b = r.Detail();
+        EXPECT_EQ(b.RightEdge(), 0);
+        for (size_t i = 0; i < c.widths.size(); ++i) {
+            auto& t = b.AddPrintable<DBText>();
+            EXPECT_EQ(t.Left, c.lefts[i]) << "column " << i;
+            t.Width = c.widths[i];
+        }
+    }
+    // Placed where it stands with Add; AddPrintable then counts it.
+    Report r;
+    auto& free = r.Detail().Add<Label>();
+    free.Left = 300;
+    free.Width = 20;
+    EXPECT_EQ(r.Detail().AddPrintable<Label>().Left, 330);
+}
+
+TEST(ReportLayout, BandWidthFollowsPaperOrientationAndTenMillimetreMargins)
+{
+    struct Case {
+        QPageSize::PageSizeId paper;
+        QPageLayout::Orientation orientation;
+        double widthMm;
+    };
+    const Case cases[] = {
+        {QPageSize::A4, QPageLayout::Portrait, 190},
+        {QPageSize::A4, QPageLayout::Landscape, 277},
+        {QPageSize::Letter, QPageLayout::Portrait, 195.9},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        r.Page.paper = c.paper;
+        r.Page.orientation = c.orientation;
+        EXPECT_NEAR(r.Detail().Width(), mmToPx(c.widthMm), 0.5) << int(c.paper) << " " << int(c.orientation);
+    }
+    // Turning an A4 page adds the 328 pixels a listing moves its footer by.
+    Report r;
+    const double portrait = r.Detail().Width();
+    r.Page.orientation = QPageLayout::Landscape;
+    EXPECT_NEAR(r.Detail().Width() - portrait, 328, 1);
+
+    // A listing can tell when its columns overflow the band and whether turning helps.
+    Report listing;
+    Band& detail = listing.Detail();
+    for (int i = 0; i < 4; ++i) detail.AddPrintable<DBText>().Width = 200;
+    EXPECT_GT(detail.RightEdge(), detail.Width());
+    listing.Page.orientation = QPageLayout::Landscape;
+    EXPECT_LE(detail.RightEdge(), detail.Width());
+}
+
+TEST(ReportPdf, ListingOfThreePagesReadsBackWithHeaderFooterAndPageNumbers)
+{
+    QTemporaryDir dir;
+    const QString memo = QString(QStringLiteral("observação longa ")).repeated(35) + QStringLiteral("FIMDOMEMO");
+    ASSERT_GE(memo.size(), 600);
+    Listing l(120, 5, memo);
+    l.report.Device = DeviceType::PDFFile;
+    l.report.TextFileName = dir.filePath(QStringLiteral("lista.pdf"));
+    l.report.Print();
+    EXPECT_EQ(l.report.generationCount(), 1);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lista.pdf")});
+
+    const QStringList pages = pdfPages(l.report.TextFileName);
+    ASSERT_EQ(pages.size(), 3);
+    const QRegularExpression issued(QStringLiteral("Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Listagem de Clientes")));
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Código")));
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("ZORPA - Sistemas Corporativos")));
+        EXPECT_TRUE(pages[i].contains(issued));
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("Página: %1").arg(i + 1)));
+        EXPECT_TRUE(pages[i].contains(QStringLiteral("de 3")));
+    }
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("Cliente 001")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("FIMDOMEMO")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("Cliente 120")));
+    EXPECT_TRUE(pages[2].contains(QStringLiteral("120.234,50")));
+}
+
+TEST(ReportPdf, AFailedWriteRaisesAndLeavesNoFile)
+{
+    QTemporaryDir dir;
+    Listing l(3);
+    l.report.Device = DeviceType::PDFFile;
+    l.report.TextFileName = dir.filePath(QStringLiteral("nao/existe/lista.pdf"));
+    EXPECT_THROW(l.report.Print(), rtl::EInOutError);
+    EXPECT_FALSE(QFile::exists(l.report.TextFileName));
+    l.report.TextFileName.clear();
+    EXPECT_THROW(l.report.Print(), EReportError);
+}
+
+TEST(ReportEngine, StretchingMemoGrowsItsBandAndRightAlignedValuesKeepTheirEdge)
+{
+    const QString memo = QString(QStringLiteral("palavra ")).repeated(75);   // 600 characters
+    Listing l(8, 5, memo);
+    const auto doc = l.report.Generate();
+    ASSERT_EQ(doc->pageCount(), 1);
+
+    const double row4 = one(*doc, QStringLiteral("Cliente 004")).rect.top();
+    const double row5 = one(*doc, QStringLiteral("Cliente 005")).rect.top();
+    const double row6 = one(*doc, QStringLiteral("Cliente 006")).rect.top();
+    EXPECT_DOUBLE_EQ(row5 - row4, 17);   // an empty memo keeps the band's height
+    int memoLines = 0;
+    double memoBottom = 0;
+    for (const DrawCommand& c : doc->pages[0].commands)
+        if (c.type == DrawCommand::Type::Text && c.text.startsWith(QStringLiteral("palavra"))) {
+            ++memoLines;
+            memoBottom = std::max(memoBottom, c.rect.bottom());
+            EXPECT_LE(c.rect.right(), l.memo->Left + l.memo->Width + mmToPx(10) + 0.01);
+        }
+    EXPECT_GT(memoLines, 5);
+    EXPECT_DOUBLE_EQ(row6, memoBottom);   // the next record starts below the memo
+
+    // Right-aligned columns share their right edge whatever the text's length.
+    const DrawCommand& id1 = one(*doc, QStringLiteral("1"));
+    const DrawCommand& id8 = one(*doc, QStringLiteral("8"));
+    EXPECT_EQ(id1.alignment, TextAlignment::Right);
+    EXPECT_DOUBLE_EQ(id1.rect.right(), id8.rect.right());
+}
+
+TEST(ReportEngine, ABandTallerThanAPageGoesOnOverThePagesWithoutLosingALine)
+{
+    QStringList words;
+    for (int i = 0; i < 900; ++i) words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    Listing l(3, 2, words.join(u' '));
+    const auto doc = l.report.Generate();
+    ASSERT_GE(doc->pageCount(), 2);
+    QStringList seen;
+    for (const Page& p : doc->pages) {
+        const double footerTop = p.sizePx().height() - mmToPx(10) - 30;
+        for (const QString& t : p.texts())
+            if (t.startsWith(u'w')) seen << t.split(u' ', Qt::SkipEmptyParts);
+        for (const DrawCommand& c : p.commands)
+            if (c.type == DrawCommand::Type::Text && c.text.startsWith(u'w')) {
+                EXPECT_LE(c.rect.bottom(), footerTop + 0.01);
+            }
+    }
+    EXPECT_EQ(seen, words);
+    EXPECT_EQ(pageOf(*doc, QStringLiteral("Cliente 003")), doc->pageCount());
+}
+
+TEST(ReportEngine, PageFrameOptionsAndEmptyData)
+{
+    struct Case {
+        int rows;
+        bool firstPageHeader, lastPageFooter, printIfEmpty;
+        int pages;
+        std::vector<int> headerPages, footerPages;
+    };
+    const Case cases[] = {
+        {120, true, true, true, 3, {1, 2, 3}, {1, 2, 3}},
+        {120, false, false, true, 3, {2, 3}, {1, 2}},
+        {0, true, true, true, 1, {1}, {1}},
+        {0, true, true, false, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows);
+        Listing l(c.rows);
+        l.report.FirstPageHeader = c.firstPageHeader;
+        l.report.LastPageFooter = c.lastPageFooter;
+        l.report.PrintIfEmpty = c.printIfEmpty;
+        const auto doc = l.report.Generate();
+        ASSERT_EQ(doc->pageCount(), c.pages);
+        std::vector<int> headers, footers;
+        for (const Page& p : doc->pages) {
+            if (!find(p, QStringLiteral("Listagem de Clientes")).empty()) headers.push_back(p.absoluteNumber);
+            if (!find(p, QStringLiteral(" ZORPA - Sistemas Corporativos")).empty()) footers.push_back(p.absoluteNumber);
+            // The column header repeats on every page.
+            EXPECT_EQ(find(p, QStringLiteral("Código")).size(), 1u);
+        }
+        EXPECT_EQ(headers, c.headerPages);
+        EXPECT_EQ(footers, c.footerPages);
+    }
+}
+
+TEST(ReportEngine, GroupsTotalsEventsAndPageNumbersRestartingPerGroup)
+{
+    db::MemDataSet data;
+    data.FieldDefs().Add(QStringLiteral("GRUPO"), db::FieldType::String, 10);
+    data.FieldDefs().Add(QStringLiteral("VALOR"), db::FieldType::Float);
+    data.CreateDataSet();
+    const struct { const char* grupo; double valor; } rows[] = {{"A", 1.5}, {"A", 2}, {"B", 10}, {"C", 3}, {"C", 4}};
+    for (const auto& r : rows) {
+        data.Append();
+        data.FieldByName(QStringLiteral("GRUPO")).setAsString(QString::fromUtf8(r.grupo));
+        data.FieldByName(QStringLiteral("VALOR")).setAsFloat(r.valor);
+        data.Post();
+    }
+    data.Last();   // the position is given back after printing
+
+    Report r;
+    r.SetDataSet(&data);
+    Band& footer = r.PageFooter();
+    auto& pageNo = footer.Add<SystemData>();
+    pageNo.Text = QStringLiteral("Pag.: ");
+    Group& g = r.AddGroup(QStringLiteral("GRUPO"));
+    g.NewPage = true;
+    g.ResetPageNumber = true;
+    auto& name = g.Header().Add<DBText>();
+    name.DataField = QStringLiteral("GRUPO");
+    auto& sum = g.Footer().Add<DBCalc>();
+    sum.DataField = QStringLiteral("VALOR");
+    sum.DisplayFormat = QStringLiteral("#,0.00");
+    auto& total = r.Summary().Add<DBCalc>();
+    total.DataField = QStringLiteral("VALOR");
+    total.DisplayFormat = QStringLiteral("#,0.00");
+    total.Left = 100;
+    auto& count = r.Summary().Add<DBCalc>();
+    count.Function = CalcFunction::Count;
+    count.Left = 200;
+    auto& value = r.Detail().Add<DBText>();
+    value.DataField = QStringLiteral("VALOR");
+    // A detail event hides values above 5.
+    r.Detail().BeforePrint = [&](Band&) { value.Visible = data.FieldByName(QStringLiteral("VALOR")).AsFloat() <= 5; };
+    int headersPrinted = 0;
+    g.Header().AfterPrint = [&](Band&) { ++headersPrinted; };
+
+    const auto doc = r.Generate();
+    ASSERT_EQ(doc->pageCount(), 3);
+    const QStringList expected[] = {
+        {"A", "1,5", "2", "3,50", "Pag.: 1"},
+        {"B", "10,00", "Pag.: 1"},
+        {"C", "3", "4", "7,00", "20,50", "5", "Pag.: 1"},
+    };
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(doc->pages[size_t(i)].texts(), expected[i]) << i;
+    EXPECT_EQ(headersPrinted, 3);
+    EXPECT_EQ(data.RecNo(), 5);
+}
+
+TEST(ReportEngine, PicturesFitTheirBoxFromAFileOrABlobField)
+{
+    QImage square(20, 20, QImage::Format_RGB32);
+    square.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    square.save(&buffer, "PNG");
+
+    db::MemDataSet data;
+    data.FieldDefs().Add(QStringLiteral("LOGOTIPO"), db::FieldType::Blob);
+    data.CreateDataSet();
+    data.Append();
+    data.FieldByName(QStringLiteral("LOGOTIPO")).setAsBytes(png);
+    data.Post();
+
+    struct Case {
+        bool fromField, stretch, keepAspect, center;
+        QRectF expected;   // in the band, box (10, 5, 100 x 50)
+    };
+    const Case cases[] = {
+        {false, true, true, false, QRectF(10, 5, 50, 50)},
+        {false, true, true, true, QRectF(35, 5, 50, 50)},
+        {false, true, false, false, QRectF(10, 5, 100, 50)},
+        {true, false, true, false, QRectF(10, 5, 20, 20)},
+        {true, false, true, true, QRectF(50, 20, 20, 20)},
+    };
+    for (const Case& c : cases) {
+        Report r;
+        r.Page.leftMargin = r.Page.topMargin = 0;
+        r.SetDataSet(&data);
+        auto& img = r.Detail().Add<Image>();
+        img.Left = 10;
+        img.Top = 5;
+        img.Width = 100;
+        img.Height = 50;
+        if (c.fromField)
+            img.DataField = QStringLiteral("LOGOTIPO");
+        else
+            img.Picture = square;
+        img.Stretch = c.stretch;
+        img.MaintainAspectRatio = c.keepAspect;
+        img.Center = c.center;
+        const auto doc = r.Generate();
+        std::vector<QRectF> images;
+        for (const DrawCommand& d : doc->pages[0].commands)
+            if (d.type == DrawCommand::Type::Image) images.push_back(d.rect);
+        ASSERT_EQ(images.size(), 1u);
+        EXPECT_EQ(images[0], c.expected) << c.fromField << c.stretch << c.keepAspect << c.center;
+    }
+}

@@ -1,0 +1,266 @@
+// One electronic payment of 10,000 items through the generic CNAB 240
+// writer on the embedded database (a file), as the host would run it:
+// validation, batches, writing, re-read check, registration. Reported:
+//  - items per second;
+//  - the share of the run spent in the database (statements and row
+//    fetching, timed on the session the host hands over) against
+//    formatting and writing;
+//  - the same records' bytes written with a plain buffered write, in the
+//    same run, and the ratio writer / plain write (the floor a writer can
+//    reach is the plain write).
+
+#include "contract/U_Enviar_Pagamento_Banco.h"
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/Session.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_CNAB.h"
+#include "finance/paymentfiles/U_Remessa.h"
+#include "hostdb/HostDb.h"
+#include "rtl/DateTime.h"
+#include "vcl/Application.h"
+#include "vcl/Testing.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr int kItens = 10000;
+using Relogio = std::chrono::steady_clock;
+
+// The host's session with a stopwatch around every call into the engine.
+class SessaoCronometrada : public db::Connection {
+public:
+    explicit SessaoCronometrada(std::shared_ptr<db::Connection> c) : c_(std::move(c)) {}
+
+    struct Medida {
+        explicit Medida(int64_t& total) : total_(total), inicio_(Relogio::now()) {}
+        ~Medida() { total_ += (Relogio::now() - inicio_).count(); }
+        int64_t& total_;
+        Relogio::time_point inicio_;
+    };
+
+    class Cursor : public db::Cursor {
+    public:
+        Cursor(std::unique_ptr<db::Cursor> c, int64_t& total) : c_(std::move(c)), total_(total) {}
+        const std::vector<db::Column>& columns() const override { return c_->columns(); }
+        bool next(std::vector<rtl::Variant>& row) override
+        {
+            Medida m(total_);
+            return c_->next(row);
+        }
+
+    private:
+        std::unique_ptr<db::Cursor> c_;
+        int64_t& total_;
+    };
+
+    std::unique_ptr<db::Cursor> openCursor(const QString& sql, const db::BindList& params) override
+    {
+        Medida m(ns);
+        return std::make_unique<Cursor>(c_->openCursor(sql, params), ns);
+    }
+    int64_t execute(const QString& sql, db::BindList& params) override
+    {
+        Medida m(ns);
+        return c_->execute(sql, params);
+    }
+    bool inTransaction() const override { return c_->inTransaction(); }
+    void startTransaction() override { c_->startTransaction(); }
+    void commit() override { Medida m(ns); c_->commit(); }
+    void rollback() override { Medida m(ns); c_->rollback(); }
+    QString driverName() const override { return c_->driverName(); }
+
+    int64_t ns = 0;
+
+private:
+    std::shared_ptr<db::Connection> c_;
+};
+
+struct Cenario {
+    QTemporaryDir dir;
+    QString pasta;
+    std::shared_ptr<db::Connection> bruta;
+    std::shared_ptr<SessaoCronometrada> sessao;
+    db::Session hostSessao;
+    db::Database hostBanco{&hostSessao, QStringLiteral("HOST")};
+    db::Session libSessao;
+    db::Database dataBase{&libSessao, QStringLiteral("Data_Base")};
+    vcl::Application app{QStringLiteral("bench")};
+    TF_Enviar_Pagamento_Banco* janela = nullptr;
+    TF_Enviar_Pagamento_Banco_Senha* senha = nullptr;
+    std::unique_ptr<pagfor::ContextoRemessa> ctx;
+
+    Cenario()
+    {
+        pasta = QDir(dir.path()).filePath(QStringLiteral("remessa"));
+        QDir().mkpath(pasta);
+        bruta = hostdb::createDatabase(QDir(dir.path()).filePath(QStringLiteral("host.db")));
+        hostdb::loadDemoData(*bruta);
+        exec("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D", {{"D", pasta}});
+        exec("INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, CODIGO_EMPRESA, "
+             "SEQUENCIAL_CONTA_CORRENTE, DATA_PAGAMENTO, SITUACAO, REMESSA_PIX) "
+             "VALUES (2, 1502, 1, 1, TO_DATE('18/03/2025', 'DD/MM/YYYY'), 'A', 0)");
+        // A quarter each: credits (A+B), boletos (J+J-52), tributes (N), bills (O).
+        bruta->startTransaction();
+        static const char* modalidades[] = {"01", "31", "16", "11"};
+        for (int i = 0; i < kItens; ++i) {
+            const int chave = 100000 + i;
+            const QString modalidade = QString::fromLatin1(modalidades[i % 4]);
+            exec("INSERT INTO ZORPA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
+                 "NUMERO_TITULO, TIPO_DOCUMENTO, DATA_VENCIMENTO, VALOR, MULTA, ABATIMENTO) "
+                 "VALUES (:K, 1, :F, :N, '05', TO_DATE('20/03/2025', 'DD/MM/YYYY'), :V, 1.5, 0.25)",
+                 {{"K", chave}, {"F", 500 + i % 3}, {"N", QStringLiteral("NF-%1").arg(chave)}, {"V", 100.0 + i}});
+            exec("INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO, "
+                 "TIPO, SEQUENCIAL_TITULO_PAGAR, MODALIDADE_PAGAMENTO, FINALIDADE_DOC, COMP_TIPO_SERVICO, "
+                 "CODIGO_COMPENSACAO, VALOR_BRUTO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, "
+                 "DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE, VALOR_DOCUMENTO, CAMPO_LIVRE, "
+                 "DIGITO_CODIGO_BARRA, FATOR_VENCIMENTO, CODIGO_INDICE, CODIGO_BARRA_BOLETO, NOME_CONTRIBUINTE, "
+                 "CODIGO_RECEITA_TRIBUTO, TIPO_CONTRIBUINTE, ID_CONTRIBUINTE, EXERCICIO) "
+                 "VALUES (:K, 2, 'D', :K, :M, '20', '01', '018', :V, '341', '2210', '3', '5566778', '1', :V, "
+                 "'1090000012345671234567000', '5', '1026', '09', '85800000183456701792025032000112223330001810', "
+                 "'Frigorífico Serra Azul S/A', '0561', '02', '11.222.333/0001-81', '28022025')",
+                 {{"K", chave}, {"M", modalidade}, {"V", 100.0 + i}});
+        }
+        bruta->commit();
+
+        sessao = std::make_shared<SessaoCronometrada>(bruta);
+        hostBanco.adopt(sessao);
+        dataBase.adopt(sessao);
+        vcl::testing::installTestSeams(app);
+        janela = new TF_Enviar_Pagamento_Banco(&app, hostBanco);
+        senha = new TF_Enviar_Pagamento_Banco_Senha(&app, hostBanco);
+        ctx = std::make_unique<pagfor::ContextoRemessa>(libSessao, app);
+        ctx->relogio = [] { return rtl::EncodeDateTime(2025, 3, 17, 8, 0, 0, 0); };
+    }
+
+    void exec(const char* sql, const std::vector<std::pair<QString, rtl::Variant>>& valores = {})
+    {
+        db::BindList b;
+        for (const auto& [nome, v] : valores) b.push_back({nome, v});
+        bruta->execute(QString::fromUtf8(sql), b);
+    }
+
+    // Back to an approved payment and an empty folder.
+    void reinicia()
+    {
+        exec("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE SEQUENCIAL_PAGAMENTO = 2");
+        for (const QString& f : QDir(pasta).entryList(QDir::Files)) QFile::remove(QDir(pasta).filePath(f));
+    }
+
+    QString arquivo() const
+    {
+        const QStringList f = QDir(pasta).entryList({QStringLiteral("*.REM")}, QDir::Files);
+        return f.size() == 1 ? QDir(pasta).filePath(f.front()) : QString();
+    }
+};
+
+Cenario* cenario = nullptr;
+QByteArray bytesGerados;
+
+void BM_GeneratePayment10k(benchmark::State& state)
+{
+    int64_t nsTotal = 0;
+    int64_t nsBanco = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        cenario->reinicia();
+        cenario->janela->AbrePagamento(2);
+        cenario->sessao->ns = 0;
+        state.ResumeTiming();
+
+        const auto inicio = Relogio::now();
+        TF_Enviar_Pagamento_Banco* referencia = cenario->janela;
+        pagfor::GeraPagamentoEletronicoCNAB(*cenario->ctx, &referencia, cenario->senha);
+        nsTotal += (Relogio::now() - inicio).count();
+        nsBanco += cenario->sessao->ns;
+
+        state.PauseTiming();
+        if (pagfor::Estado().ErroRemessa != 0 || cenario->arquivo().isEmpty()) {
+            state.SkipWithError("the remittance was not written");
+            break;
+        }
+        QFile f(cenario->arquivo());
+        f.open(QIODevice::ReadOnly);
+        bytesGerados = f.readAll();
+        state.ResumeTiming();
+    }
+    state.counters["items_per_s"] = benchmark::Counter(double(kItens) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+    state.counters["db_share_pct"] = nsTotal ? 100.0 * double(nsBanco) / double(nsTotal) : 0;
+    state.counters["lines"] = double(bytesGerados.count('\n'));
+}
+
+// The floor: the same bytes, line by line, through a buffered stream.
+void BM_PlainBufferedWrite(benchmark::State& state)
+{
+    if (bytesGerados.isEmpty()) {
+        state.SkipWithError("no remittance to copy");
+        return;
+    }
+    QList<QByteArray> linhas = bytesGerados.split('\n');
+    linhas.removeLast();
+    const std::string caminho = QDir(cenario->dir.path()).filePath(QStringLiteral("plain.txt")).toStdString();
+    for (auto _ : state) {
+        std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
+        for (const QByteArray& l : linhas) {
+            out.write(l.constData(), l.size());
+            out.put('\n');
+        }
+        out.close();
+        benchmark::DoNotOptimize(out.good());
+    }
+    state.counters["items_per_s"] = benchmark::Counter(double(kItens) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+BENCHMARK(BM_GeneratePayment10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
+
+// Prints the ratio writer / plain write from the two runs above.
+class Relatorio : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.benchmark_name().find("GeneratePayment") != std::string::npos) escritor_ = r.GetAdjustedRealTime();
+            if (r.benchmark_name().find("PlainBuffered") != std::string::npos) simples_ = r.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        if (escritor_ > 0 && simples_ > 0)
+            std::printf("\nwriter / plain buffered write: %.1f (%.1f ms against %.2f ms per 10,000 items)\n",
+                        escritor_ / simples_, escritor_, simples_);
+    }
+
+private:
+    double escritor_ = 0;
+    double simples_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    Cenario c;
+    cenario = &c;
+    Relatorio relatorio;
+    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    benchmark::Shutdown();
+    cenario = nullptr;
+    return 0;
+}

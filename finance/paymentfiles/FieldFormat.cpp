@@ -1,0 +1,110 @@
+#include "finance/paymentfiles/FieldFormat.h"
+
+#include "framework/Rotinas.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+#include <cstdlib>
+
+namespace pagfor {
+
+QString CompletaZerosEsquerda(const QString& texto, int largura)
+{
+    return texto.size() >= largura ? texto : QString(largura - texto.size(), u'0') + texto;
+}
+
+QString CompletaEspacosDireita(const QString& texto, int largura)
+{
+    return texto.size() >= largura ? texto : texto + QString(largura - texto.size(), u' ');
+}
+
+QString ApenasAlfanumericos(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if ((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')) r += c;
+    return r;
+}
+
+QString SomenteDigitos(const QString& texto) { return fw::SomenteNumeros(texto); }
+
+QString Primeiros(const QString& texto, int n) { return texto.left(n < 0 ? 0 : n); }
+
+QString CampoNome(const QString& texto, int n)
+{
+    return fw::RemoveAcentos(CompletaEspacosDireita(rtl::UpperCase(Primeiros(texto, n)), n));
+}
+
+QString CampoNomeLimpo(const QString& texto, int n)
+{
+    return CompletaEspacosDireita(rtl::UpperCase(Primeiros(fw::RemoveAcentos(texto), n)), n);
+}
+
+QString ValorCentavos(rtl::Currency valor, int digitos)
+{
+    const int64_t centavos = valor.toCentsRounded();
+    const QString numero = CompletaZerosEsquerda(QString::number(std::llabs(centavos)), digitos);
+    return centavos < 0 ? u'-' + numero : numero;
+}
+
+QString DataDDMMAAAA(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("ddmmyyyy"), data); }
+
+QString HoraHHNNSS(rtl::TDateTime hora) { return rtl::FormatDateTime(QStringLiteral("hhnnss"), hora); }
+
+QString TipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
+
+int FatorVencimento(rtl::TDateTime vencimento)
+{
+    static const rtl::TDateTime base = rtl::EncodeDate(1997, 10, 7);
+    const int dias = int(rtl::DateOf(vencimento) - base);
+    if (dias <= 9999) return dias;
+    return (dias - 10000) % 9000 + 1000;
+}
+
+int DigitoCodigoBarras(const QString& codigoBarras)
+{
+    const QString codigo = CompletaEspacosDireita(rtl::Trim(codigoBarras).left(44), 44).replace(u' ', u'0');
+    int soma = 0;
+    int peso = 2;
+    for (int i = 43; i >= 0; --i) {
+        if (i == 4) continue;
+        const QChar c = codigo[i];
+        const int digito = (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
+        soma += digito * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    const int r = soma % 11;
+    return (r == 0 || r == 1 || r == 10) ? 1 : 11 - r;
+}
+
+}  // namespace pagfor
+
+namespace pagfor {
+
+namespace {
+
+QString campoLivre25(const QString& campoLivre)
+{
+    return CompletaEspacosDireita(rtl::UpperCase(fw::RemoveAcentos(campoLivre)), 25);
+}
+
+}  // namespace
+
+QString CodigoBarrasInformado(const QString& banco, const QString& digito, const QString& fator,
+                              rtl::Currency valor, const QString& campoLivre)
+{
+    return CompletaZerosEsquerda(banco, 3) + u'9' + digito.left(1) + CompletaZerosEsquerda(fator, 4) +
+           ValorCentavos(valor, 10) + campoLivre25(campoLivre);
+}
+
+QString CodigoBarrasCalculado(const QString& banco, rtl::TDateTime vencimento, rtl::Currency valor,
+                              const QString& campoLivre)
+{
+    QString codigo = CompletaZerosEsquerda(banco, 3) + QStringLiteral("90") +
+                     CompletaZerosEsquerda(QString::number(FatorVencimento(vencimento)), 4) +
+                     ValorCentavos(valor, 10) + campoLivre25(campoLivre);
+    codigo[4] = QChar(u'0' + DigitoCodigoBarras(codigo));
+    return codigo;
+}
+
+}  // namespace pagfor

@@ -1,0 +1,74 @@
+#pragma once
+// One record of a fixed-width remittance file, built field by field in the
+// order of the layout's table. Every field is introduced by the position
+// the layout gives it (at), and the builder checks, as it writes, that the
+// position follows from the widths written so far: a transcription slip in
+// a layout is an error, not a shifted file. The widths are the layout's;
+// a value longer than its field is written whole (the fillers never cut
+// unless the layout says "first n"), so the record then grows and the
+// re-read check rejects its line.
+
+#include "rtl/Currency.h"
+#include "rtl/DateTime.h"
+
+#include <QString>
+#include <stdexcept>
+
+namespace pagfor {
+
+// A layout that does not add up: a programming error in a writer.
+class ErroLeiaute : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
+class Registro {
+public:
+    explicit Registro(int largura) : largura_(largura) { texto_.reserve(largura + 8); }
+
+    // The next field starts at `posicao` (1-based) of the layout.
+    Registro& at(int posicao);
+
+    // Picture 9: zero-filled on the left, never cut.
+    Registro& num(const QString& valor, int largura);
+    // Picture 9, "first n": cut to the width, then zero-filled.
+    Registro& numPrim(const QString& valor, int largura);
+    // Picture 9, digits only, first n (CNPJ, CPF and the like).
+    Registro& digitos(const QString& valor, int largura);
+    // Picture X: blank-filled on the right, never cut.
+    Registro& alfa(const QString& valor, int largura);
+    // Picture X, "first n".
+    Registro& alfaPrim(const QString& valor, int largura);
+    // Picture X, a name, first n (see CampoNome).
+    Registro& nome(const QString& valor, int largura);
+    // Picture X, a name cleaned first, first n (see CampoNomeLimpo).
+    Registro& nomeLimpo(const QString& valor, int largura);
+    // Picture 9, an amount in cents.
+    Registro& valor(rtl::Currency valor, int largura);
+    // Picture 9, DDMMYYYY.
+    Registro& data(rtl::TDateTime data);
+    // Picture 9, HHNNSS.
+    Registro& hora(rtl::TDateTime hora);
+    // "1" for a person ("F"), "2" otherwise.
+    Registro& tipoPessoa(const QString& tipo);
+    Registro& brancos(int largura);
+    Registro& zeros(int largura);
+    // Written exactly; its width is its length.
+    Registro& lit(const QString& constante);
+    // A field already formatted to the layout's width (or longer).
+    Registro& campo(const QString& formatado, int largura);
+
+    // The record; checks that the layout reached its full width.
+    QString texto() const;
+    int largura() const { return largura_; }
+
+private:
+    Registro& escreve(const QString& formatado, int largura);
+
+    QString texto_;
+    int largura_;
+    int posicao_ = 1;          // the layout's position of the next field
+    int marcada_ = 0;          // position named by at(), 0 when none pending
+};
+
+}  // namespace pagfor

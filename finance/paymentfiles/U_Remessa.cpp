@@ -1,0 +1,473 @@
+#include "finance/paymentfiles/U_Remessa.h"
+
+#include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
+#include "finance/paymentfiles/U_Valida_Arquivo_Remessa.h"
+#include "db/Query.h"
+#include "rtl/Encoding.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+#include "vcl/Application.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUuid>
+
+namespace pagfor {
+
+SistemaArquivos& ContextoRemessa::disco()
+{
+    if (!arquivos) arquivos = sistemaArquivosLocal();
+    return *arquivos;
+}
+
+EstadoRemessa& Estado()
+{
+    static EstadoRemessa estado;
+    return estado;
+}
+
+void GravaLogRemessa(ContextoRemessa& ctx, const rtl::Variant& tituloPagar, const rtl::Variant& fornecedor,
+                     const QString& mensagem)
+{
+    db::Query q(ctx.sessao, ctx.nomeBanco);
+    q.SQL().setLines({
+        QStringLiteral("Begin "),
+        QStringLiteral("INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) "),
+        QStringLiteral(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); "),
+        QStringLiteral(" COMMIT; "),
+        QStringLiteral("End; "),
+    });
+    q.ParamByName(QStringLiteral("SEQUENCIAL")).setValue(tituloPagar);
+    q.ParamByName(QStringLiteral("CODIGO")).setValue(fornecedor);
+    q.ParamByName(QStringLiteral("MENSAGEM")).setAsString(mensagem);
+    q.ExecSQL();
+}
+
+namespace {
+
+const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+
+// A bank code read as a number; anything that is no number is no bank.
+int numeroOuZero(const QString& texto)
+{
+    int n = 0;
+    return rtl::TryStrToInt(rtl::Trim(texto), n) ? n : 0;
+}
+
+// Keeps a file that was not registered away from the name a transfer agent
+// picks up: as "<name>.ERR" (an older rejected file of that name is replaced).
+class GuardaRejeitado {
+public:
+    GuardaRejeitado(SistemaArquivos& disco, QString temporario, QString nome)
+        : disco_(disco), temporario_(std::move(temporario)), nome_(std::move(nome)) {}
+    ~GuardaRejeitado()
+    {
+        if (publicado) return;
+        const QString rejeitado = nome_ + QStringLiteral(".ERR");
+        try {
+            if (disco_.existe(rejeitado)) disco_.remove(rejeitado);
+            if (!disco_.renomeia(temporario_, rejeitado)) disco_.remove(temporario_);
+        } catch (...) {
+        }
+    }
+    bool publicado = false;
+
+private:
+    SistemaArquivos& disco_;
+    QString temporario_;
+    QString nome_;
+};
+
+}  // namespace
+
+EscritorRemessa::EscritorRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela,
+                                 TF_Enviar_Pagamento_Banco_Senha* senha, PoliticaRemessa politica)
+    : ctx_(ctx), politica_(std::move(politica)), janela_(janela), senha_(senha)
+{
+}
+
+EscritorRemessa::~EscritorRemessa() = default;
+
+db::Query& EscritorRemessa::itens() const { return janela().Q_Arquivo; }
+
+QString EscritorRemessa::item(const QString& campo) const { return itens().FieldByName(campo).AsString(); }
+rtl::Currency EscritorRemessa::itemValor(const QString& campo) const { return itens().FieldByName(campo).AsCurrency(); }
+rtl::TDateTime EscritorRemessa::itemData(const QString& campo) const
+{
+    const db::Field& f = itens().FieldByName(campo);
+    return f.IsNull() ? 0 : f.AsDateTime();
+}
+rtl::Variant EscritorRemessa::itemVariante(const QString& campo) const { return itens().FieldByName(campo).Value(); }
+
+QString EscritorRemessa::pagamento(const QString& campo) const
+{
+    return janela().Q_Pagamento.FieldByName(campo).AsString();
+}
+
+QString EscritorRemessa::parametro(const QString& campo) const
+{
+    db::Query& q = janela().Q_Parametro;
+    return q.Active() && !q.IsEmpty() ? q.FieldByName(campo).AsString() : QString();
+}
+
+rtl::TDateTime EscritorRemessa::dataPagamento() const
+{
+    return janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).AsDateTime();
+}
+
+bool EscritorRemessa::emBranco(const QString& texto) { return rtl::Trim(texto).isEmpty(); }
+
+void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::function<void(db::Query&)>& parametros)
+{
+    db::Query& q = itens();
+    q.Close();
+    q.SQL().BeginUpdate();
+    q.SQL().setText(janela().SQL_Arquivo);
+    q.SQL().AddStrings(linhasExtras);
+    q.SQL().EndUpdate();
+    if (db::Param* p = q.Params().FindParam(QStringLiteral("SEQUENCIAL_PAGAMENTO")))
+        p->setValue(janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).Value());
+    if (db::Param* p = q.Params().FindParam(QStringLiteral("DATA_PAGAMENTO"))) p->setAsDate(dataPagamento());
+    if (parametros) parametros(q);
+    q.Open();
+}
+
+void EscritorRemessa::logItem(const QString& mensagem)
+{
+    GravaLogRemessa(ctx_, itemVariante(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")),
+                    itemVariante(QStringLiteral("CODIGO_FORNECEDOR")), mensagem);
+}
+
+// ---------------------------------------------------------------- checks
+
+void EscritorRemessa::checaTituloLiquidado()
+{
+    if (item(QStringLiteral("TIPO")) != u"D") return;
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({
+        QStringLiteral("SELECT ") + politica_.tagPrograma +
+            QStringLiteral(" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "),
+        QStringLiteral("  where sequencial_titulo_pagar = :sequencial"),
+        QStringLiteral("    and data_baixa is not null"),
+    });
+    q.ParamByName(QStringLiteral("sequencial")).setValue(itemVariante(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")));
+    q.Open();
+    if (!q.IsEmpty())
+        GravaLogRemessa(ctx_, q.FieldByName(QStringLiteral("sequencial_titulo_pagar")).Value(),
+                        q.FieldByName(QStringLiteral("codigo_fornecedor")).Value(),
+                        QStringLiteral("Título já está liquidado!"));
+}
+
+void EscritorRemessa::checaCnpjCpf()
+{
+    if (!validarCnpjCpf_ || item(QStringLiteral("TIPO")) != u"D") return;
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({
+        QStringLiteral("SELECT ") + politica_.tagPrograma + QStringLiteral(" TIPO_PESSOA FROM ZORPA_MAT.FORNECEDOR"),
+        QStringLiteral(" WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"),
+    });
+    q.ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(itemVariante(QStringLiteral("CODIGO_FORNECEDOR")));
+    q.Open();
+    const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TIPO_PESSOA")).AsString();
+    const QString documento = item(QStringLiteral("CGC_FORNECEDOR"));
+    if (tipo != u"F") {
+        senha().CheckCGC1->SetNumero(documento);
+        if (!senha().CheckCGC1->Valid) logItem(QStringLiteral("CNPJ ") + documento + QStringLiteral(" está inválido!"));
+    } else {
+        senha().CheckCPF1->SetNumero(documento);
+        if (!senha().CheckCPF1->Valid) logItem(QStringLiteral("CPF ") + documento + QStringLiteral(" está inválido!"));
+    }
+}
+
+void EscritorRemessa::checaModalidadeEmBranco()
+{
+    if (emBranco(item(kModalidade))) logItem(QStringLiteral("Modalidade de pagamento inválida ou não preenchida!"));
+}
+
+void EscritorRemessa::checaBancoFornecedor()
+{
+    static const QStringList modalidades = {"01", "03", "05", "41", "43", "30", "31"};
+    if (modalidades.contains(item(kModalidade)) && emBranco(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))))
+        logItem(QStringLiteral("Código banco fornecedor incorreto!"));
+}
+
+void EscritorRemessa::checaAgencia02()
+{
+    if (item(kModalidade) == u"02" &&
+        (emBranco(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"))) ||
+         emBranco(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")))))
+        logItem(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+}
+
+void EscritorRemessa::checaAgenciaConta()
+{
+    static const QStringList modalidades = {"01", "03", "05", "41", "43"};
+    if (!modalidades.contains(item(kModalidade))) return;
+    for (const char* campo : {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
+                              "DIGITO_CONTA_CORRENTE"}) {
+        if (emBranco(item(QString::fromLatin1(campo)))) {
+            logItem(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
+            return;
+        }
+    }
+}
+
+void EscritorRemessa::checaCodigoBarras31()
+{
+    if (item(kModalidade) != u"31") return;
+    const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+    if (numeroOuZero(banco) == 237 && emBranco(item(QStringLiteral("CARTEIRA"))))
+        logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    const QString chave = item(banco != u"237" ? QStringLiteral("CAMPO_LIVRE") : QStringLiteral("NOSSO_NUMERO"));
+    if (rtl::Trim(chave).size() <= 4 || emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA"))) ||
+        emBranco(item(QStringLiteral("CODIGO_INDICE"))))
+        logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+    if (emBranco(item(QStringLiteral("FATOR_VENCIMENTO"))))
+        logItem(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+}
+
+void EscritorRemessa::checaNumeroTitulo01()
+{
+    const QString tipoDocumento = item(QStringLiteral("TIPO_DOCUMENTO"));
+    if (item(QStringLiteral("TIPO")) != u"D" || item(kModalidade) != u"01" ||
+        (tipoDocumento != u"01" && tipoDocumento != u"03"))
+        return;
+    QString numero = item(QStringLiteral("NUMERO_TITULO")).left(10);
+    numero = rtl::StringReplace(numero, QStringLiteral("-"), QString(), 0);
+    numero = rtl::StringReplace(numero, QStringLiteral("/"), QString(), 0);
+    int64_t n = 0;
+    if (!rtl::TryStrToInt64(numero, n))
+        logItem(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+}
+
+void EscritorRemessa::checaVersaoDensidade()
+{
+    if (emBranco(parametro(QStringLiteral("VERSAO_LEIAUTE_ARQUIVO_PAGFOR"))) ||
+        emBranco(parametro(QStringLiteral("DENSIDADE_GRAVACAO_PAGFOR"))))
+        logItem(QStringLiteral("Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão "
+                               "preenchidos corretamente no Cadastro do Banco ") +
+                parametro(QStringLiteral("CODIGO_BANCO")));
+}
+
+// ---------------------------------------------------------------- the run
+
+bool EscritorRemessa::configuracaoLigada(const QString& coluna)
+{
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA")});
+    q.Open();
+    if (q.IsEmpty()) return false;
+    // A null or a text that is no number counts as off.
+    const rtl::Variant v = q.Fields(0).Value();
+    if (v.isNullOrEmpty()) return false;
+    if (v.isNumeric()) return v.toDouble() == 1;
+    int n = 0;
+    return rtl::TryStrToInt(rtl::Trim(v.toString()), n) && n == 1;
+}
+
+void EscritorRemessa::limpaLog()
+{
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({QStringLiteral("DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR")});
+    q.ExecSQL();
+}
+
+void EscritorRemessa::checaLog()
+{
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({QStringLiteral("Select ") + politica_.tagPrograma +
+                      QStringLiteral(" * from zorpa_fin.log_remessa_pagfor")});
+    q.Open();
+    if (q.IsEmpty()) return;
+    Estado().ErroRemessa = 1;
+
+    auto* relatorio = new TF_Relatorio_Log_Remessa_Pagfor(&janela(), ctx_.sessao, ctx_.nomeBanco);
+    try {
+        relatorio->QRLabel2 = QStringLiteral("Empresa: ") + pagamento(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
+        relatorio->QRLabel3 = QStringLiteral("Data Pagamento: ") + rtl::DateToStr(dataPagamento());
+        relatorio->QRLabel11 = QStringLiteral("Número Pagamento: ") + pagamento(QStringLiteral("SEQUENCIAL_PAGAMENTO"));
+        relatorio->Q_Relatorio.Close();
+        relatorio->Q_Relatorio.Open();
+        if (ctx_.visualizaRelatorioLog) ctx_.visualizaRelatorioLog(*relatorio);
+    } catch (const std::exception&) {
+        // A preview that fails still ends in the cancel below.
+    }
+    relatorio->Free();
+    ctx_.aplicacao.MessageDlg(QStringLiteral("Envio do arquivo cancelado !"), vcl::mtInformation, vcl::mbOK);
+    rtl::Abort();
+}
+
+void EscritorRemessa::checaDiretorio()
+{
+    if (janela().Q_Parametro.IsEmpty() || emBranco(parametro(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")))) {
+        ctx_.aplicacao.MessageDlg(QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!"),
+                                  vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+}
+
+namespace {
+
+// The folder and the file joined as a path; only the file's own name is
+// upper-cased, the folder stays as the file system knows it.
+QString caminhoArquivo(const QString& pasta, const QString& nome)
+{
+    return QDir(pasta).filePath(rtl::UpperCase(nome));
+}
+
+}  // namespace
+
+void EscritorRemessa::nomeiaArquivo()
+{
+    db::Query& remessa = janela().Q_Remessa;
+    remessa.Close();
+    remessa.ParamByName(QStringLiteral("DATA")).setAsDate(dataPagamento());
+    remessa.Open();
+    nomeArquivoPuro_ = QStringLiteral("PG") + rtl::FormatDateTime(QStringLiteral("dd"), agora_) +
+                       rtl::FormatDateTime(QStringLiteral("mm"), agora_) +
+                       CompletaZerosEsquerda(remessa.FieldByName(QStringLiteral("REMESSA")).AsString(), 2);
+    nomeArquivo_ = caminhoArquivo(parametro(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")),
+                                  nomeArquivoPuro_ + politica_.extensao);
+
+    SistemaArquivos& disco = ctx_.disco();
+    while (disco.existe(nomeArquivo_)) {
+        ctx_.aplicacao.MessageDlg(QStringLiteral("O arquivo ") + nomeArquivo_ +
+                                      QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+                                  vcl::mtWarning, vcl::mbOK);
+        TOpenDialog& dialogo = *senha().OpenDialog1;
+        dialogo.FileName = nomeArquivo_;
+        if (!dialogo.Execute()) rtl::Abort();
+        const QFileInfo escolhido(dialogo.FileName);
+        nomeArquivoPuro_ = escolhido.completeBaseName();
+        nomeArquivo_ = caminhoArquivo(escolhido.path(), escolhido.fileName());
+    }
+}
+
+void EscritorRemessa::gravaLinha(const Registro& r)
+{
+    QByteArray linha = rtl::toCp1252(r.texto());
+    linha += "\r\n";
+    saida_->escreve(linha);
+}
+
+void EscritorRemessa::gravaControle(const Registro& r)
+{
+    gravaLinha(r);
+    senha().QtdeRegistrosControle += 1;
+    senha().QtdeRegistros += 1;
+}
+
+void EscritorRemessa::contaDetalhe()
+{
+    Estado().QtdeDetalhes += 1;
+    senha().QtdeRegistros += 1;
+}
+
+void EscritorRemessa::escreveEConfere()
+{
+    EstadoRemessa& estado = Estado();
+    SistemaArquivos& disco = ctx_.disco();
+    // Written and checked under a name no transfer agent picks up, and no
+    // other run writing the same name at the same time can share.
+    const QString temporario = nomeArquivo_ + u'.' +
+                               QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
+    estado.ArqRemessa = temporario;
+    saida_ = disco.cria(temporario);
+    GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
+    estado.QtdeDetalhes = 0;
+    senha().QtdeRegistros = 0;
+    senha().QtdeRegistrosControle = 0;
+    senha().ValorTotalGerado = 0;
+
+    // Any error while writing fails the run: shown, and nothing registered.
+    try {
+        escreveRegistros();
+        saida_->fecha();
+    } catch (const std::exception& e) {
+        estado.ErroRemessa = 1;
+        try {
+            saida_->fecha();
+        } catch (...) {
+        }
+        ctx_.aplicacao.HandleException(nullptr, e);
+    }
+    saida_.reset();
+
+    ValidaArquivoRemessa(ctx_, janela(), senha());
+    if (estado.ErroRemessa != 0) return;
+
+    // Registered in the host's transaction; the name is given only after
+    // that, and a failure to give it fails the run so the host commits
+    // nothing.
+    registra();
+    if (disco.existe(nomeArquivo_) || !disco.renomeia(temporario, nomeArquivo_))
+        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo ") + nomeArquivo_ + QStringLiteral(" !"));
+    guarda.publicado = true;
+    estado.ArqRemessa = nomeArquivo_;
+    ctx_.aplicacao.MessageDlg(QStringLiteral("Arquivo ") + nomeArquivo_ + politica_.sufixoSucesso,
+                              vcl::mtInformation, vcl::mbOK);
+}
+
+void EscritorRemessa::registra()
+{
+    const rtl::Variant sequencial = janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).Value();
+    {
+        db::Query q(ctx_.sessao, ctx_.nomeBanco);
+        q.SQL().setLines({
+            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "),
+            QStringLiteral("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "),
+            QStringLiteral(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"),
+        });
+        q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+            .setValue(janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).Value());
+        q.ExecSQL();
+    }
+    {
+        db::Query q(ctx_.sessao, ctx_.nomeBanco);
+        q.SQL().setLines({
+            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PAGAMENTO_ELETRONICO "),
+            QStringLiteral("   SET NOME_ARQUIVO = :nome_arquivo_puro "),
+            QStringLiteral("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento "),
+        });
+        q.ParamByName(QStringLiteral("nome_arquivo_puro")).setAsString(nomeArquivoPuro_);
+        q.ParamByName(QStringLiteral("sequencial_pagamento")).setValue(sequencial);
+        q.ExecSQL();
+    }
+    {
+        db::Query q(ctx_.sessao, ctx_.nomeBanco);
+        q.SQL().setLines({
+            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PAGAMENTO_ELETRONICO "),
+            QStringLiteral("   SET SITUACAO = 'E' "),
+            QStringLiteral(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento"),
+        });
+        q.ParamByName(QStringLiteral("sequencial_pagamento")).setValue(sequencial);
+        q.ExecSQL();
+    }
+}
+
+void EscritorRemessa::Executa()
+{
+    EstadoRemessa& estado = Estado();
+    agora_ = ctx_.agora();
+
+    // The log holds this run's problems only.
+    limpaLog();
+
+    abreItens({});
+    db::Query& q = itens();
+    senha().ValorTotalPagar =
+        politica_.guardaValorTotal && !q.IsEmpty() ? q.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat() : 0;
+    estado.ErroRemessa = 0;
+    validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(QStringLiteral("validar_cnpj_cpf"));
+
+    for (q.First(); !q.Eof(); q.Next()) validaItem();
+
+    checaLog();
+    checaDiretorio();
+    nomeiaArquivo();
+    escreveEConfere();
+}
+
+}  // namespace pagfor

@@ -1,0 +1,183 @@
+#include "contract/U_Enviar_Pagamento_Banco.h"
+
+#include "db/Database.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+TOpenDialog::TOpenDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
+
+bool TOpenDialog::Execute()
+{
+    bool escolheu = false;
+    if (OnExecute) {
+        escolheu = OnExecute(*this);
+    } else {
+        QFileDialog dialogo(nullptr, Title, InitialDir, Filter);
+        dialogo.setFileMode(QFileDialog::AnyFile);
+        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+        if (!FileName.isEmpty()) dialogo.selectFile(FileName);
+        if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
+            FileName = dialogo.selectedFiles().constFirst();
+            escolheu = true;
+        }
+    }
+    if (escolheu && !DefaultExt.isEmpty() && QFileInfo(FileName).suffix().isEmpty())
+        FileName += u'.' + DefaultExt;
+    return escolheu;
+}
+
+namespace {
+
+void sql(db::Query& q, const QStringList& linhas) { q.SQL().setLines(linhas); }
+
+}  // namespace
+
+TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::Database& database)
+    : vcl::Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco")),
+      Q_Pagamento(database), Q_Parametro(database), Q_Arquivo(database),
+      Q_Remessa(database), Q_Lote(database), Q_Titulo(database)
+{
+    SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
+    Q_Pagamento.setName(QStringLiteral("Q_Pagamento"));
+    Q_Parametro.setName(QStringLiteral("Q_Parametro"));
+    Q_Arquivo.setName(QStringLiteral("Q_Arquivo"));
+    Q_Remessa.setName(QStringLiteral("Q_Remessa"));
+    Q_Lote.setName(QStringLiteral("Q_Lote"));
+    Q_Titulo.setName(QStringLiteral("Q_Titulo"));
+    for (db::DataSet* q : {static_cast<db::DataSet*>(&Q_Pagamento), static_cast<db::DataSet*>(&Q_Parametro),
+                           static_cast<db::DataSet*>(&Q_Arquivo), static_cast<db::DataSet*>(&Q_Remessa),
+                           static_cast<db::DataSet*>(&Q_Lote), static_cast<db::DataSet*>(&Q_Titulo)})
+        q->setOwner(this);
+
+    sql(Q_Pagamento, {
+        "SELECT V.SEQUENCIAL_PAGAMENTO, V.DATA_PAGAMENTO, V.DATA_PAGAMENTO_ARQUIVO, V.NUMERO_PAGAMENTO,",
+        "       V.RAZAO_SOCIAL_EMPRESA, V.SEQUENCIAL_CONTA_CORRENTE, V.REMESSA_PIX, V.CODIGO_BANCO,",
+        "       V.LEIAUTE_PAGFOR, V.SITUACAO, V.NOME_ARQUIVO, V.REMESSA_PAGAMENTO_ELETRONICO",
+        "  FROM ZORPA_FIN.V_PAGAMENTO_ELETRONICO V",
+        " WHERE V.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
+    });
+
+    sql(Q_Parametro, {
+        "SELECT C.CODIGO_BANCO, B.NOME BANCO, PP.TIPO_INSCRICAO_EMPRESA, E.CNPJ CNPJ_EMPRESA,",
+        "       PP.CODIGO_CONVENIO_PAGAMENTO, C.CODIGO_AGENCIA, C.DIGITO_AGENCIA, C.NUMERO_CONTA, C.DIGITO_CONTA,",
+        "       E.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA, PP.ENDERECO, E.CIDADE, PP.CEP, PP.COMPLEMENTO_CEP, E.UF,",
+        "       PP.DIRETORIO_ARQUIVO_REMESSA, B.VERSAO_LEIAUTE_ARQUIVO_PAGFOR, B.DENSIDADE_GRAVACAO_PAGFOR,",
+        "       PP.SEQUENCIAL_PAGA_ELETRONICO",
+        "  FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO PP",
+        "  JOIN ZORPA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = PP.SEQUENCIAL_CONTA_CORRENTE",
+        "  JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO",
+        "  LEFT JOIN ZORPA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = C.CODIGO_EMPRESA",
+        " WHERE PP.SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE",
+    });
+
+    // One more than the highest number in the last two characters of the
+    // file names of that date; names that do not end in two digits (picked
+    // by hand) do not count.
+    sql(Q_Remessa, {
+        "SELECT NVL(MAX(TO_NUMBER(SUBSTR(NOME_ARQUIVO, -2))), 0) + 1 REMESSA",
+        "  FROM ZORPA_FIN.PAGAMENTO_ELETRONICO",
+        " WHERE TRUNC(DATA_PAGAMENTO) = TRUNC(:DATA)",
+        "   AND NOME_ARQUIVO IS NOT NULL",
+        "   AND LENGTH(NOME_ARQUIVO) >= 2",
+        "   AND LTRIM(SUBSTR(NOME_ARQUIVO, -2), '0123456789') IS NULL",
+    });
+
+    // One batch per service type and modality, in that order.
+    sql(Q_Lote, {
+        "SELECT ROW_NUMBER() OVER (ORDER BY L.FINALIDADE_DOC, L.MODALIDADE_PAGAMENTO) NUMERO_LOTE,",
+        "       L.FINALIDADE_DOC, L.MODALIDADE_PAGAMENTO, COUNT(*) OVER () QTDE_LOTES",
+        "  FROM (SELECT DISTINCT I.FINALIDADE_DOC, I.MODALIDADE_PAGAMENTO",
+        "          FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO I",
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
+        "           AND I.FINALIDADE_DOC IS NOT NULL) L",
+        " ORDER BY 1",
+    });
+
+    sql(Q_Titulo, {
+        "SELECT * FROM ZORPA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :SEQUENCIAL_TITULO_PAGAR",
+    });
+}
+
+QStringList TF_Enviar_Pagamento_Banco::sqlArquivo()
+{
+    return {
+        "SELECT V.*",
+        "  FROM (SELECT I.TIPO, I.SEQUENCIAL_ITEM_PAGAMENTO,",
+        "               NVL(I.SEQUENCIAL_TITULO_PAGAR, 0) SEQUENCIAL_TITULO_PAGAR,",
+        "               NVL(T.CODIGO_FORNECEDOR, CD.CODIGO_EMPRESA) CODIGO_FORNECEDOR,",
+        "               I.MODALIDADE_PAGAMENTO, I.FINALIDADE_DOC, I.COMP_TIPO_SERVICO, I.CODIGO_COMPENSACAO,",
+        "               T.TIPO_DOCUMENTO, T.NUMERO_TITULO,",
+        "               I.VALOR_BRUTO, I.VALOR_DOCUMENTO, I.VALOR_MORA,",
+        "               T.MULTA, T.TAXA_BOLETO, T.DESPESAS, T.ABATIMENTO, T.DESCONTO, T.TIPO_DESCONTO,",
+        "               T.DATA_DESCONTO1, T.DESCONTO_DIARIO,",
+        "               T.DATA_VENCIMENTO DATA_VENCIMENTO_ORIGINAL,",
+        "               TO_CHAR(T.DATA_VENCIMENTO, 'DDMMYYYY') DATA_VENCIMENTO_SEM_FORMATO,",
+        "               I.CODIGO_BANCO_FORNECEDOR, I.CODIGO_AGENCIA_FORNECEDOR, I.DIGITO_AGENCIA_FORNECEDOR,",
+        "               I.CONTA_CORRENTE, I.DIGITO_CONTA_CORRENTE,",
+        "               NVL(T.TIPO_CONTA, CD.TIPO_CONTA) TIPO_CONTA_TITULO_PAGAR,",
+        "               NVL(F.RAZAO_SOCIAL, ED.RAZAO_SOCIAL) RAZAO_SOCIAL_FAVORECIDO,",
+        "               DECODE(I.TIPO, 'T', 'J', F.TIPO_PESSOA) TIPO_PESSOA_FAVORECIDO,",
+        "               NVL(F.CGC_FORNECEDOR, ED.CNPJ) CNPJ_FAVORECIDO,",
+        "               F.CGC_FORNECEDOR,",
+        "               F.ENDERECO ENDERECO_FORNECEDOR, F.BAIRRO BAIRRO_FORNECEDOR,",
+        "               NVL(F.CIDADE, ED.CIDADE) CIDADE_FORNECEDOR, F.CEP CEP_FORNECEDOR,",
+        "               NVL(F.UF, ED.UF) UF_FORNECEDOR,",
+        "               'J' TIPO_PESSOA_PAGADOR, EP.CNPJ CNPJ_CPF_PAGADOR, EP.RAZAO_SOCIAL RAZAO_SOCIAL_PAGADOR,",
+        "               I.TIPO_PESSOA_SACADOR, I.CNPJ_CPF_SACADOR, I.RAZAO_SOCIAL_SACADOR,",
+        "               I.CAMPO_LIVRE, I.DIGITO_CODIGO_BARRA, I.FATOR_VENCIMENTO, I.CODIGO_INDICE,",
+        "               I.NOSSO_NUMERO, I.CARTEIRA, I.CODIGO_BARRA_BOLETO,",
+        "               TO_CHAR(I.DATA_VENCIMENTO_BOLETO, 'DDMMYYYY') DATA_VENCIMENTO_BOLETO,",
+        "               TO_CHAR(NVL(I.DATA_PAGAMENTO_BOLETO, :DATA_PAGAMENTO), 'DDMMYYYY') DATA_PAGAMENTO_BOLETO,",
+        "               I.PAGAMENTO_FGTS, I.NUMERO_LACRE_CONECT_SOCIAL, I.DIGITO_LACRE_CONECT_SOCIAL,",
+        "               I.NOME_CONTRIBUINTE, I.CODIGO_RECEITA_TRIBUTO, I.TIPO_CONTRIBUINTE, I.ID_CONTRIBUINTE,",
+        "               I.EXERCICIO, I.NUMERO_REFERENCIA_TRIBUTO, I.VALOR_OUTRAS_ENTIDADES,",
+        "               I.VALOR_RECEITA_BRUTA_ACUMULADA,",
+        "               (SELECT COUNT(*) FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO T2",
+        "                 WHERE T2.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) QTD_PAGAMENTOS,",
+        "               (SELECT SUM(T2.VALOR_BRUTO) FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO T2",
+        "                 WHERE T2.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) VALOR_TOTAL",
+        "          FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO I",
+        "          JOIN ZORPA_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO",
+        "          LEFT JOIN ZORPA_FIS.EMPRESA EP ON EP.CODIGO_EMPRESA = P.CODIGO_EMPRESA",
+        "          LEFT JOIN ZORPA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = I.SEQUENCIAL_TITULO_PAGAR",
+        "          LEFT JOIN ZORPA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR",
+        "          LEFT JOIN ZORPA_FIN.CONTA_CORRENTE CD ON CD.SEQUENCIAL_CONTA_CORRENTE = I.SEQUENCIAL_CONTA_DESTINO",
+        "          LEFT JOIN ZORPA_FIS.EMPRESA ED ON ED.CODIGO_EMPRESA = CD.CODIGO_EMPRESA",
+        "         WHERE I.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO",
+        "         ORDER BY I.SEQUENCIAL_ITEM_PAGAMENTO) V",
+    };
+}
+
+bool TF_Enviar_Pagamento_Banco::AbrePagamento(int sequencialPagamento)
+{
+    Q_Pagamento.Close();
+    Q_Pagamento.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).setAsInteger(sequencialPagamento);
+    Q_Pagamento.Open();
+    Q_Parametro.Close();
+    Q_Parametro.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
+        .setValue(Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).Value());
+    Q_Parametro.Open();
+    SQL_Arquivo = sqlArquivo().join(QStringLiteral("\r\n"));
+    return !Q_Pagamento.IsEmpty();
+}
+
+QString TF_Enviar_Pagamento_Banco::ExportRemessa() const
+{
+    return Q_Pagamento.Active() ? Q_Pagamento.FieldByName(QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO")).AsString()
+                                : QString();
+}
+
+TF_Enviar_Pagamento_Banco_Senha::TF_Enviar_Pagamento_Banco_Senha(vcl::Component* owner, db::Database& database)
+    : vcl::Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco_Senha")),
+      OpenDialog1(new TOpenDialog(this)),
+      CheckCGC1(new TCheckCGC(this)),
+      CheckCPF1(new TCheckCPF(this)),
+      Q_Banco(database)
+{
+    SetCaption(QStringLiteral("Senha"));
+    OpenDialog1->DefaultExt = QStringLiteral("REM");
+    Q_Banco.setName(QStringLiteral("Q_Banco"));
+    Q_Banco.setOwner(this);
+    Q_Banco.SQL().setLines({QStringLiteral("SELECT * FROM ZORPA_FIN.BANCO ORDER BY CODIGO_BANCO")});
+}

@@ -1,0 +1,121 @@
+// Field formatting of the remittance files and the position-checked record
+// builder.
+
+#include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/Registro.h"
+#include "rtl/DateTime.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pagfor;
+
+TEST(FieldFormat, FillersNeverCutAndTextRules)
+{
+    struct Caso {
+        QString obtido;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {CompletaZerosEsquerda("7", 2), "07"},
+        {CompletaZerosEsquerda("123", 2), "123"},
+        {CompletaEspacosDireita("AB", 4), "AB  "},
+        {CompletaEspacosDireita("ABCDE", 4), "ABCDE"},
+        {ApenasAlfanumericos(QStringLiteral("Ação-1/b Z")), "Ao1bZ"},
+        {SomenteDigitos("529.982.247-25"), "52998224725"},
+        // A name: cut, a-z upper-cased, filled, then accents replaced; the
+        // small accented letter ends up small.
+        {CampoNome(QStringLiteral("São João"), 6), "SaO JO"},
+        {CampoNome(QStringLiteral("Ab"), 4), "AB  "},
+        // Cleaned first: all capitals.
+        {CampoNomeLimpo(QStringLiteral("São João"), 6), "SAO JO"},
+        {CampoNome(QStringLiteral("Über"), 5), "ÜBER "},
+        {TipoPessoa("F"), "1"},
+        {TipoPessoa("J"), "2"},
+        {TipoPessoa(""), "2"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(c.obtido.toStdString(), c.esperado);
+}
+
+TEST(FieldFormat, AmountsDatesAndTimes)
+{
+    struct Caso {
+        QString obtido;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {ValorCentavos(rtl::Currency::fromDouble(48250.75), 15), "000000004825075"},
+        {ValorCentavos(rtl::Currency::fromDouble(0.125), 5), "00013"},    // half away from zero
+        {ValorCentavos(rtl::Currency::fromDouble(1.005), 5), "00101"},    // not through binary rounding
+        {ValorCentavos(rtl::Currency::fromDouble(-0.125), 5), "-00013"},
+        {ValorCentavos(rtl::Currency::fromDouble(12345678.9), 10), "1234567890"},
+        {ValorCentavos(rtl::Currency::fromDouble(123456789.0), 10), "12345678900"},
+        {DataDDMMAAAA(rtl::EncodeDate(2025, 3, 7)), "07032025"},
+        {HoraHHNNSS(rtl::EncodeDateTime(2024, 12, 3, 9, 5, 1, 0)), "090501"},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(c.obtido.toStdString(), c.esperado);
+}
+
+TEST(FieldFormat, DueDateFactorStartsAgainAt1000)
+{
+    const rtl::TDateTime reinicio = rtl::EncodeDate(2025, 2, 22);
+    const std::pair<rtl::TDateTime, int> casos[] = {
+        {rtl::EncodeDate(1997, 10, 7), 0},
+        {rtl::EncodeDate(2000, 7, 3), 1000},
+        {rtl::EncodeDate(2025, 2, 21), 9999},
+        {reinicio, 1000},
+        {rtl::EncodeDate(2025, 3, 10), 1016},
+        {reinicio + 8999, 9999},
+        {reinicio + 9000, 1000},
+        {rtl::EncodeDateTime(2025, 2, 22, 23, 59, 0, 0), 1000},
+    };
+    for (const auto& [data, fator] : casos) EXPECT_EQ(FatorVencimento(data), fator) << data;
+}
+
+TEST(FieldFormat, BarCodeCheckDigit)
+{
+    const std::pair<const char*, int> casos[] = {
+        {"00193373700000001000500940144816060680935031", 3},   // a published sample
+        {"  00193373700000001000500940144816060680935031 ", 3},
+        {"104900000000000870112468013579246801357924680", 3},   // only the first 44 count
+        {"10490100000000870102468013579246801357924680", 1},    // remainder 0
+        {"1049", 6},                                            // short: zeros on the right
+        {"1A49", 6},                                            // a non-digit counts as 0
+    };
+    for (const auto& [codigo, digito] : casos) EXPECT_EQ(DigitoCodigoBarras(QString::fromLatin1(codigo)), digito) << codigo;
+
+    EXPECT_EQ(CodigoBarrasCalculado("104", rtl::EncodeDate(2025, 2, 22), rtl::Currency::fromDouble(870.11),
+                                    "2468013579246801357924680")
+                  .toStdString(),
+              "10498100000000870112468013579246801357924680");
+    EXPECT_EQ(CodigoBarrasInformado("341", "5", "1016", rtl::Currency::fromDouble(1500), "1090000012345671234567000")
+                  .toStdString(),
+              "34195101600001500001090000012345671234567000");
+    EXPECT_EQ(CodigoBarrasInformado("341", "", "1016", rtl::Currency::fromDouble(1500), "abc").size(), 43);
+}
+
+TEST(Registro, EachFieldStartsWhereTheLayoutSays)
+{
+    Registro r(20);
+    r.at(1).num("12", 3).at(4).alfa("AB", 5).at(9).valor(rtl::Currency::fromDouble(1.5), 5).at(14).brancos(7);
+    EXPECT_EQ(r.texto().toStdString(), "012AB   00150       ");
+
+    // A value longer than its field is written whole: the record grows,
+    // and the next field still starts where the layout says.
+    Registro longo(10);
+    longo.at(1).num("123456", 5).at(6).lit("X").at(7).zeros(4);
+    EXPECT_EQ(longo.texto().toStdString(), "123456X0000");
+
+    // A slip in a layout is an error, not a shifted record.
+    Registro errado(10);
+    errado.at(1).num("1", 3);
+    EXPECT_THROW(errado.at(5), ErroLeiaute);
+    Registro curto(10);
+    curto.at(1).num("1", 3);
+    EXPECT_THROW(curto.texto(), ErroLeiaute);
+    Registro semPosicao(10);
+    EXPECT_THROW(semPosicao.num("1", 3), ErroLeiaute);
+}
+
+}  // namespace

@@ -1,0 +1,357 @@
+// The writer frame around any bank's records: the validation log and its
+// report, the folder, the file name and the exists dialog, writing under a
+// temporary name, the re-read check, and the registration of a sent file.
+
+#include "Ambiente.h"
+
+#include "finance/paymentfiles/U_Remessa.h"
+
+#include <QFile>
+
+namespace {
+
+using leitor::difere;
+using teste::Ambiente;
+using teste::data;
+using teste::Resultado;
+
+QString caminho(const Ambiente& a, const QString& nome) { return QDir(a.pasta).filePath(nome); }
+
+void grava(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+rtl::Variant contador(Ambiente& a, int conta)
+{
+    return a.valor(QStringLiteral("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+                                  "WHERE SEQUENCIAL_CONTA_CORRENTE = :C"),
+                   {{"C", conta}});
+}
+
+TEST(RemessaFrame, LogReportListsEveryProblemThenCancelsWithoutAFile)
+{
+    Ambiente a;
+    a.pagamento(80);
+    const int primeiro = a.item(80, {{"DATA_BAIXA", data(1, 3, 2025)}, {"DIGITO_CONTA_CORRENTE", rtl::Variant::null()}});
+    const int segundo = a.item(80, {{"CODIGO_FORNECEDOR", 501}, {"CODIGO_BANCO_FORNECEDOR", " "}});
+    a.item(80);
+
+    EXPECT_EQ(a.executa(80), Resultado::Cancelado);
+    EXPECT_EQ(a.relatorios, 1);
+    EXPECT_EQ(a.relatorio.join(u'\n').toStdString(),
+              QStringList({"Inconsistências Arquivo Remessa Pag-For", "Empresa: Frigorífico Serra Azul S/A",
+                           "Número Pagamento: 80", "Data Pagamento: 17/03/2025",
+                           "Chave | Título | Fornecedor | Observação",
+                           QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Título já está liquidado!")
+                               .arg(primeiro),
+                           QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Verifique a Agencia, "
+                                          "dígito da Agência, Conta corrente e dígito da Conta_Corrente!")
+                               .arg(primeiro),
+                           QStringLiteral("%1 | NF-%1 | 501 | José da Conceição | Código banco fornecedor incorreto!")
+                               .arg(segundo)})
+                  .join(u'\n')
+                  .toStdString());
+    ASSERT_EQ(a.seams.dialogs->count(), 1);
+    EXPECT_EQ(a.seams.dialogs->last().text, QStringLiteral("Envio do arquivo cancelado !"));
+    EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtInformation);
+    EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
+    EXPECT_TRUE(a.arquivos().isEmpty());
+    EXPECT_EQ(a.situacao(80), QStringLiteral("A"));
+    EXPECT_TRUE(contador(a, 1).isNull());
+
+    // A preview that fails still ends in the cancel.
+    a.ctx.visualizaRelatorioLog = [](pagfor::TF_Relatorio_Log_Remessa_Pagfor&) {
+        throw rtl::Exception(QStringLiteral("impressora"));
+    };
+    EXPECT_EQ(a.executa(80), Resultado::Cancelado);
+    EXPECT_EQ(a.mostradas(), "Envio do arquivo cancelado !");
+    EXPECT_EQ(a.linhasLog(), 3);   // this run's rows only
+
+    // Mended, the payment goes: the rows of the failed runs stop nothing.
+    a.exec(QStringLiteral("UPDATE ZORPA_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL"));
+    a.exec(QStringLiteral("UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET DIGITO_CONTA_CORRENTE = '1', "
+                          "CODIGO_BANCO_FORNECEDOR = '341'"));
+    EXPECT_EQ(a.executa(80), Resultado::Concluido) << a.erro.toStdString();
+    a.gerado(QStringLiteral("PG031201.REM"));
+    EXPECT_EQ(a.linhasLog(), 0);
+}
+
+TEST(RemessaFrame, FolderMustBeSet)
+{
+    for (const char* caso : {"blank folder", "no parameters"}) {
+        SCOPED_TRACE(caso);
+        Ambiente a;
+        if (QByteArray(caso) == "blank folder")
+            a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '  '"));
+        else
+            a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = 1"));
+        a.pagamento(81);
+        if (QByteArray(caso) == "blank folder") a.item(81);   // the version check would log without parameters
+        EXPECT_EQ(a.executa(81), Resultado::Cancelado);
+        EXPECT_EQ(a.mostradas(), "É necessário parametrizar o diretório do arquivo de remessa!");
+        EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtError);
+        EXPECT_TRUE(a.arquivos().isEmpty());
+        EXPECT_EQ(a.situacao(81), QStringLiteral("A"));
+    }
+}
+
+// "PG" + day and month of today + the next number of the payment date.
+TEST(RemessaFrame, FileNameCountsTheFilesOfThePaymentDate)
+{
+    struct Caso {
+        std::vector<std::pair<const char*, rtl::Variant>> anteriores;   // NOME_ARQUIVO, DATA_PAGAMENTO
+        const char* nome;
+        const char* puro;
+        const char* remessa = nullptr;   // the host's number, when given
+    };
+    const Caso casos[] = {
+        {{}, "PG031201.REM", "PG031201"},
+        {{{"PG020306", data(17, 3, 2025)}, {"PG010302", data(17, 3, 2025)}}, "PG031207.REM", "PG031207"},
+        {{{"PG020399", data(17, 3, 2025)}}, "PG0312100.REM", "PG0312100"},
+        {{{"PG020340", data(16, 3, 2025)}, {"outro", data(17, 3, 2025)}}, "PG031201.REM", "PG031201"},
+        {{}, "PG0312123.REM", "PG0312123", "SELECT 123 REMESSA FROM DUAL WHERE :DATA IS NOT NULL"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a;
+        if (c.remessa) a.janela->Q_Remessa.SQL().setText(QString::fromLatin1(c.remessa));
+        int sequencial = 100;
+        for (const auto& [nome, dia] : c.anteriores)
+            a.pagamento(++sequencial, {{"NOME_ARQUIVO", nome}, {"DATA_PAGAMENTO", dia}, {"SITUACAO", "E"}});
+        a.pagamento(82);
+        a.item(82);
+        EXPECT_EQ(a.executa(82), Resultado::Concluido) << a.erro.toStdString();
+        a.gerado(QString::fromLatin1(c.nome));
+        EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                         "WHERE SEQUENCIAL_PAGAMENTO = 82")).toString().toStdString(),
+                  c.puro);
+    }
+}
+
+TEST(RemessaFrame, ExistingFileIsNeverOverwritten)
+{
+    Ambiente a;
+    a.pagamento(83);
+    a.item(83);
+    const QString existente = caminho(a, QStringLiteral("PG031201.REM"));
+    grava(existente, "enviado ontem\r\n");
+    const QString aviso = QStringLiteral("O arquivo ") + existente +
+                          QStringLiteral(" já existe no diretório! Por favor, digite outro nome!");
+
+    // Cancelling the dialog cancels the run.
+    EXPECT_EQ(a.executa(83), Resultado::Cancelado);
+    EXPECT_EQ(a.mostradas(), aviso.toStdString());
+    EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtWarning);
+    EXPECT_EQ(a.dialogos, QStringList{existente});
+    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM")});
+    EXPECT_EQ(a.situacao(83), QStringLiteral("A"));
+
+    // The same name again is refused again; a new one is taken, its own
+    // name upper-cased, the extension added by the dialog.
+    a.dialogos.clear();
+    a.escolhas = {existente, caminho(a, QStringLiteral("outro"))};
+    EXPECT_EQ(a.executa(83), Resultado::Concluido) << a.erro.toStdString();
+    EXPECT_EQ(a.dialogos, QStringList({existente, existente}));
+    EXPECT_EQ(a.mostradas(), QStringList({aviso, aviso,
+                                          QStringLiteral("Arquivo ") + caminho(a, QStringLiteral("OUTRO.REM")) +
+                                              QStringLiteral(" gerado !")})
+                                 .join(u'\n')
+                                 .toStdString());
+    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("OUTRO.REM"), QStringLiteral("PG031201.REM")}));
+    EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM")), QByteArray("enviado ontem\r\n"));
+    EXPECT_EQ(leitor::estrutura(a.conteudo(QStringLiteral("OUTRO.REM"))), "");
+    EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                     "WHERE SEQUENCIAL_PAGAMENTO = 83")).toString(),
+              QStringLiteral("outro"));
+}
+
+// The three updates run in the host's transaction, which the host commits.
+TEST(RemessaFrame, RegistersTheSentFileOnlyInThePaymentsAccountRow)
+{
+    Ambiente a;
+    a.pagamento(84);
+    a.item(84);
+    a.conn->startTransaction();
+    EXPECT_EQ(a.executa(84), Resultado::Concluido) << a.erro.toStdString();
+    a.gerado(QStringLiteral("PG031201.REM"));
+    EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtInformation);
+    EXPECT_EQ(contador(a, 1).toInt(), 1);
+    EXPECT_EQ(contador(a, 2).toInt(), 4);
+    EXPECT_EQ(contador(a, 3).toInt(), 4);
+    EXPECT_EQ(a.situacao(84), QStringLiteral("E"));
+    EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                     "WHERE SEQUENCIAL_PAGAMENTO = 84")).toString(),
+              QStringLiteral("PG031201"));
+    EXPECT_TRUE(a.conn->inTransaction());
+    a.conn->rollback();
+    EXPECT_EQ(a.situacao(84), QStringLiteral("A"));
+    EXPECT_TRUE(contador(a, 1).isNull());
+}
+
+TEST(RemessaFrame, TextIsWindows1252WithCrLfLineEnds)
+{
+    Ambiente a;
+    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Agro Über Ltda' WHERE CODIGO_FORNECEDOR = 500"));
+    a.pagamento(85);
+    a.item(85);
+    EXPECT_EQ(a.executa(85), Resultado::Concluido) << a.erro.toStdString();
+    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const QByteArray bytes = a.conteudo(QStringLiteral("PG031201.REM"));
+    EXPECT_EQ(bytes.size(), 6 * 242);
+    EXPECT_EQ(bytes.count("\r\n"), 6);
+    EXPECT_EQ(bytes.count('\n'), 6);
+    EXPECT_EQ(l[2].mid(43, 14), QByteArray("AGRO \xDC" "BER LTDA"));
+}
+
+// Fails every write once `limite` bytes are on disk, as a full disk would.
+class DiscoCheio : public pagfor::SistemaArquivos {
+public:
+    explicit DiscoCheio(qint64 limite) : limite_(limite) {}
+    bool existe(const QString& c) const override { return local_->existe(c); }
+    QByteArray le(const QString& c) const override { return local_->le(c); }
+    bool renomeia(const QString& de, const QString& para) override { return local_->renomeia(de, para); }
+    bool remove(const QString& c) override { return local_->remove(c); }
+    std::unique_ptr<pagfor::ArquivoSaida> cria(const QString& c) override
+    {
+        class Arquivo : public pagfor::ArquivoSaida {
+        public:
+            Arquivo(std::unique_ptr<pagfor::ArquivoSaida> f, qint64 limite) : f_(std::move(f)), resta_(limite) {}
+            void escreve(const QByteArray& bytes) override
+            {
+                if (bytes.size() > resta_) {
+                    f_->escreve(bytes.left(resta_));
+                    resta_ = 0;
+                    throw rtl::EInOutError(QStringLiteral("Não há espaço disponível no disco"));
+                }
+                resta_ -= bytes.size();
+                f_->escreve(bytes);
+            }
+            void fecha() override { f_->fecha(); }
+
+        private:
+            std::unique_ptr<pagfor::ArquivoSaida> f_;
+            qint64 resta_;
+        };
+        return std::make_unique<Arquivo>(local_->cria(c), limite_);
+    }
+
+private:
+    std::shared_ptr<pagfor::SistemaArquivos> local_ = pagfor::sistemaArquivosLocal();
+    qint64 limite_;
+};
+
+TEST(RemessaFrame, WriteFailureRegistersNothingAndLeavesNoFileUnderItsName)
+{
+    Ambiente a;
+    a.ctx.arquivos = std::make_shared<DiscoCheio>(600);   // in the middle of the third record
+    a.pagamento(86);
+    a.item(86);
+    EXPECT_EQ(a.executa(86), Resultado::Concluido) << a.erro.toStdString();
+    const QStringList mensagens = a.mensagens();
+    ASSERT_FALSE(mensagens.isEmpty());
+    EXPECT_EQ(a.seams.dialogs->shown().front().kind, vcl::DialogKind::Exception);
+    // The error, then what the re-read check finds in the file as it was left.
+    EXPECT_EQ(a.mostradas(), "Não há espaço disponível no disco.\n"
+                             "Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!\n"
+                             "Problemas com o registro Trailler(linha 3)! Tente gerá-lo novamente!");
+    EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
+    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
+    EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM.ERR")).size(), 600);
+    EXPECT_EQ(a.situacao(86), QStringLiteral("A"));
+    EXPECT_TRUE(contador(a, 1).isNull());
+}
+
+// A value longer than its field is written whole; the re-read check finds
+// the line too long and the file stays only as ".ERR" (an older one of
+// that name is replaced).
+TEST(RemessaFrame, RejectedFileIsKeptOnlyAsErr)
+{
+    Ambiente a;
+    grava(caminho(a, QStringLiteral("PG031201.REM.ERR")), "rejeitado antes\r\n");
+    a.pagamento(87);
+    a.item(87, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}});
+    EXPECT_EQ(a.executa(87), Resultado::Concluido) << a.erro.toStdString();
+    EXPECT_EQ(a.mostradas(), "Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!");
+    EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
+    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
+    const auto l = leitor::linhas(a.conteudo(QStringLiteral("PG031201.REM.ERR")));
+    ASSERT_EQ(l.size(), 6);
+    EXPECT_EQ(l[2].size(), 241);
+    EXPECT_EQ(l[2].mid(23, 6), QByteArray("123456"));
+    EXPECT_EQ(a.situacao(87), QStringLiteral("A"));
+    EXPECT_TRUE(contador(a, 1).isNull());
+}
+
+// A writer that only runs the CNPJ/CPF check.
+class EscritorCnpjCpf : public pagfor::EscritorRemessa {
+public:
+    EscritorCnpjCpf(pagfor::ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela, TF_Enviar_Pagamento_Banco_Senha* senha)
+        : EscritorRemessa(ctx, janela, senha, politica())
+    {
+    }
+
+protected:
+    static pagfor::PoliticaRemessa politica()
+    {
+        pagfor::PoliticaRemessa p;
+        p.checaCnpjCpf = true;
+        return p;
+    }
+    void validaItem() override { checaCnpjCpf(); }
+    // File header, batch header, batch trailer, file trailer of bank 341.
+    void escreveRegistros() override
+    {
+        for (const char* inicio : {"34100000", "34100011", "34100015         000002", "34199999         000001000004"}) {
+            const QString texto = QString::fromLatin1(inicio);
+            pagfor::Registro r(240);
+            r.at(1).lit(texto).at(int(texto.size()) + 1).brancos(240 - int(texto.size()));
+            gravaControle(r);
+        }
+    }
+};
+
+TEST(RemessaFrame, CnpjCpfCheckFollowsTheSetting)
+{
+    struct Caso {
+        rtl::Variant validar;
+        const char* tipo;
+        const char* documento;
+        const char* mensagem;   // nullptr: nothing logged
+    };
+    const Caso casos[] = {
+        {1, "J", "12.345.678/0001-90", "CNPJ 12.345.678/0001-90 está inválido!"},
+        {1, "J", "12.345.678/0001-95", nullptr},
+        {1, "F", "529.982.247-26", "CPF 529.982.247-26 está inválido!"},
+        {1, "F", "529.982.247-25", nullptr},
+        {0, "J", "12.345.678/0001-90", nullptr},
+        {rtl::Variant::null(), "J", "12.345.678/0001-90", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.documento);
+        Ambiente a;
+        a.insere(QStringLiteral("ZORPA.CONFIG_ZORPA"), {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", c.validar}});
+        a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET TIPO_PESSOA = :T, CGC_FORNECEDOR = :D "
+                              "WHERE CODIGO_FORNECEDOR = 500"),
+               {{"T", c.tipo}, {"D", c.documento}});
+        a.pagamento(88);
+        a.item(88);
+        a.item(88, {{"TIPO", "T"}, {"SEQUENCIAL_CONTA_DESTINO", 3}});   // transfers are not checked
+        ASSERT_TRUE(a.janela->AbrePagamento(88));
+        TF_Enviar_Pagamento_Banco* referencia = a.janela;
+        EscritorCnpjCpf escritor(a.ctx, &referencia, a.senha);
+        if (c.mensagem) {
+            EXPECT_THROW(escritor.Executa(), rtl::EAbort);
+            ASSERT_EQ(a.relatorio.size(), 6);
+            EXPECT_TRUE(a.relatorio.last().endsWith(QString::fromUtf8(c.mensagem))) << a.relatorio.last().toStdString();
+        } else {
+            EXPECT_NO_THROW(escritor.Executa());
+            EXPECT_EQ(a.linhasLog(), 0);
+            a.gerado(QStringLiteral("PG031201.REM"));
+        }
+    }
+}
+
+}  // namespace

@@ -1,6 +1,10 @@
 // tradepatch: the load of the library (unit initializations and main block),
 // its unload, and its export table.
 
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobalXE.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
@@ -21,6 +25,10 @@ namespace {
 void InicializaBiblioteca()
 {
     fw::dxInicializaCarregador();
+    fw::CriaSingleton(fw::F_PesquisaGlobal);
+    fw::CriaSingleton(fw::F_PesquisaGlobal2);
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    fw::CriaSingleton(fw::F_PesquisaGlobalXE);
     fw::CriaSingleton(fw::F_Erro);
     fw::CriaSingleton(fw::DataModule_Library);
     fw::Formato().shortDateFormat = QStringLiteral("dd/mm/yyyy");

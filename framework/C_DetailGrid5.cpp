@@ -1,0 +1,472 @@
+#include "framework/C_DetailGrid5.h"
+
+#include "framework/C_EntryGrid5.h"
+#include "framework/C_Global_Form5.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Datamodule_Library.h"
+#include "framework/U_ZORPA.h"
+#include "db/Database.h"
+#include "vcl/Application.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/KeyRules.h"
+#include "vcl/Services.h"
+#include "vcl/StdCtrls.h"
+
+#include <QVBoxLayout>
+#include <algorithm>
+#include <optional>
+
+namespace fw {
+
+namespace {
+
+const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+
+int idiomaAtivo()
+{
+    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
+}
+
+QString traduz(const char* pt, const char* es, const char* en)
+{
+    const int idioma = idiomaAtivo();
+    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
+}
+
+bool editando(const db::DataSet* d)
+{
+    return d && (d->State() == db::DataSetState::Edit || d->State() == db::DataSetState::Insert);
+}
+
+}  // namespace
+
+void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
+{
+    int ordem = -1;
+    for (int i = 1; i < linhas.size(); ++i)
+        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    if (ordem > 0)
+        linhas.erase(linhas.begin() + ordem, linhas.end());
+    else
+        linhas << kMarcaWhere;
+    linhas << kMarcaOrdem << QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
+}
+
+TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("<Inserir um Título>"));
+    SetBorderStyle(vcl::bsSingle);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    Position = vcl::poScreenCenter;
+    KeyPreview = true;
+    resize(640, 420);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
+    Panel_ToolBar = barra.Panel_ToolBar;
+    Panel_TopToolBar = barra.Panel_TopToolBar;
+    ToolBar1 = barra.ToolBar1;
+    Bevel_Panel = barra.Bevel_Panel;
+    auto* corpo = new QWidget(this);
+    client_ = new QVBoxLayout(corpo);
+    layout->addWidget(corpo, 1);
+
+    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
+        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
+        b->SetHint(QString::fromUtf8(dica));
+        EstiloBotao5(b);
+        return b;
+    };
+    B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
+    B_Novo->OnClick = [this](vcl::Component* s) { B_NovoClick(s); };
+    B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
+    B_Grava->OnClick = [this](vcl::Component* s) { B_GravaClick(s); };
+    Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    Template_Separator2 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"), this);
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
+    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+    Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                               vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
+    Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
+    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
+    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
+    Adiciona1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                  vcl::ShortCut(vcl::VK_INSERT));
+    Modifica1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                                  vcl::ShortCut(vcl::VK_RETURN));
+    Exclui1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+
+    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
+    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+}
+
+QString TF_DetailGrid5::IDS_0() const
+{
+    return traduz("Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
+}
+
+QString TF_DetailGrid5::IDS_1() const
+{
+    return traduz("Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?");
+}
+
+// ---------------------------------------------------------------- record operations
+
+void TF_DetailGrid5::LePermissoes()
+{
+    const PermissoesUsuario p = LePermissoesUsuario();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TF_DetailGrid5::CancelaPendente()
+{
+    if (MainTable && MainTable->Active() && editando(MainTable)) MainTable->Cancel();
+}
+
+void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    LePermissoes();
+    Restaura();
+    SaveObjectsNow = false;
+    Novo();
+    struct Depois {
+        TF_DetailGrid5* janela;
+        ~Depois() { janela->CancelaPendente(); }
+    } depois{this};
+    ShowModal();
+}
+
+void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    LePermissoes();
+    // What an earlier read-only showing parked comes back before this one
+    // decides again, so a showing never records states it disabled itself.
+    Restaura();
+    SaveObjectsNow = NO_Update;
+    Altera();
+    struct Depois {
+        TF_DetailGrid5* janela;
+        ~Depois()
+        {
+            // The list's datasets serve other operations once the editor is gone.
+            janela->LiberaDados();
+            janela->CancelaPendente();
+        }
+    } depois{this};
+    ShowModal();
+}
+
+void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
+{
+    if (Pergunta) {
+        vcl::Application* app = application();
+        Retorno = app ? app->MessageDlg(IDS_0(), vcl::mtConfirmation, vcl::mbYesNo) : vcl::mrNo;
+    }
+    if (Retorno != vcl::mrYes) return;
+    MainTable = &MTable;
+    db::Database& base = MainTable->database();
+    if (!base.InTransaction()) base.StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        if (OnCommit) OnCommit(true);
+        if (base.InTransaction()) base.Commit();
+    } catch (...) {
+        if (base.InTransaction()) base.Rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
+{
+    MainTable = &MTable;
+    const std::pair<vcl::SpeedButton*, bool> botoes[] = {{B_Grava, B_Grava->Enabled()}, {B_Novo, B_Novo->Enabled()}};
+    const std::pair<vcl::MenuItem*, bool> itens[] = {{Grava1, Grava1->Enabled()}, {Novo1, Novo1->Enabled()}};
+    for (const auto& b : botoes) b.first->SetEnabled(false);
+    for (const auto& i : itens) i.first->SetEnabled(false);
+    struct Devolve {
+        const std::pair<vcl::SpeedButton*, bool> (&botoes)[2];
+        const std::pair<vcl::MenuItem*, bool> (&itens)[2];
+        ~Devolve()
+        {
+            for (const auto& b : botoes) b.first->SetEnabled(b.second);
+            for (const auto& i : itens) i.first->SetEnabled(i.second);
+        }
+    } devolve{botoes, itens};
+    ShowModal();
+}
+
+void TF_DetailGrid5::Novo()
+{
+    MainTable->Insert();
+}
+
+void TF_DetailGrid5::Altera()
+{
+    MainTable->Edit();
+}
+
+void TF_DetailGrid5::Cancela()
+{
+    MainTable->CancelUpdates();
+}
+
+void TF_DetailGrid5::Grava()
+{
+    db::Database& base = MainTable->database();
+    if (!base.InTransaction()) base.StartTransaction();
+    try {
+        if (editando(MainTable)) MainTable->Post();
+        MainTable->ApplyUpdates();
+        if (OnCommit) OnCommit(false);
+        if (base.InTransaction()) base.Commit();
+    } catch (...) {
+        if (base.InTransaction()) base.Rollback();
+        // A record whose post failed is still in edit; a posted one goes back
+        // into it. The save's own error is the one the user must see.
+        try {
+            Altera();
+        } catch (...) {
+        }
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid5::ExecutaOnExit()
+{
+    vcl::Control* ativo = ActiveControl();
+    auto* edit = dynamic_cast<vcl::DBEdit*>(ativo);
+    vcl::NotifyEvent saida;
+    if (edit) {
+        saida = edit->OnExit;
+        edit->OnExit = nullptr;
+    }
+    QPointer<QObject> vivo(ativo ? ativo->qobject() : nullptr);
+    struct Devolve {
+        TF_DetailGrid5* janela;
+        vcl::DBEdit* edit;
+        vcl::Control* ativo;
+        QPointer<QObject>& vivo;
+        vcl::NotifyEvent& saida;
+        ~Devolve()
+        {
+            if (!vivo) return;
+            if (edit) edit->OnExit = saida;
+            if (ativo->CanFocus()) {
+                try {
+                    janela->SetActiveControl(ativo);
+                } catch (...) {
+                }
+            }
+        }
+    } devolve{this, edit, ativo, vivo, saida};
+    // The edit writes its text into its field without running its check...
+    SetActiveControl(nullptr);
+    // ...which runs here exactly once, and may stop what called us.
+    if (saida) saida(edit);
+}
+
+void TF_DetailGrid5::CliqueTitulo(vcl::GridColumn* Column)
+{
+    if (!Column || !Column->Grid()) return;
+    auto* query = dynamic_cast<db::Query*>(Column->Grid()->DataSet());
+    if (!query) return;
+    std::optional<vcl::WaitCursor> espera;
+    if (vcl::Application* app = application()) espera.emplace(*app, vcl::crSQLWait);
+    QStringList linhas = query->SQL().lines();
+    AplicaOrdemEditor(linhas, Column->FieldName());
+    ReabreComTexto(*query, linhas);
+}
+
+// ---------------------------------------------------------------- read-only mode
+
+void TF_DetailGrid5::Estaciona()
+{
+    if (SavedObjectsCount > 0) Restaura();
+    SavedObjects.clear();
+    TSavedObject janela;
+    janela.OnShow = OnShow;
+    SavedObjects.push_back(janela);
+    OnShow = nullptr;
+    SavedObjectsCount = 1;
+
+    std::vector<db::DataSet*> dados;
+    std::vector<db::DataSource*> fontes;
+    const auto guardaDados = [&dados](db::DataSet* d) {
+        if (d && std::find(dados.begin(), dados.end(), d) == dados.end()) dados.push_back(d);
+    };
+    const auto guardaFonte = [&](db::DataSource* f) {
+        if (!f || std::find(fontes.begin(), fontes.end(), f) != fontes.end()) return;
+        fontes.push_back(f);
+        guardaDados(f->DataSet());
+    };
+    guardaDados(MainTable);
+    for (int i = 0; i < ComponentCount(); ++i) {
+        vcl::Component* c = Components(i);
+        if (c == B_Sair || c == Sair1) continue;
+        TSavedObject e;
+        e.SavedObject = c->qobject();
+        e.Componente = c;
+        e.SavedClass = QString::fromLatin1(c->ClassName());
+        // Whatever writes is parked: menu items, every grid kind and every button class.
+        if (auto* item = dynamic_cast<vcl::MenuItem*>(c)) {
+            e.Enabled = item->Enabled();
+            item->SetEnabled(false);
+        } else if (auto* grade = dynamic_cast<vcl::DBGrid*>(c)) {
+            e.ReadOnly = grade->ReadOnly();
+            grade->SetReadOnly(true);
+            guardaFonte(grade->DataSource());
+        } else if (dynamic_cast<vcl::SpeedButton*>(c) || dynamic_cast<vcl::Button*>(c)) {
+            auto* controle = static_cast<vcl::Control*>(c);
+            e.Enabled = controle->Enabled();
+            controle->SetEnabled(false);
+        } else {
+            if (auto* controle = dynamic_cast<vcl::DataControl*>(c)) guardaFonte(controle->DataSource());
+            continue;
+        }
+        SavedObjects.push_back(e);
+        ++SavedObjectsCount;
+    }
+    SaveObjectsNow = false;
+
+    // The datasets the window shows refuse any change while it is read-only,
+    // and its data-aware controls show them so.
+    LiberaDados();
+    for (db::DataSet* d : dados) {
+        dadosTravados_.push_back({d, d->ReadOnly()});
+        d->setReadOnly(true);
+    }
+    fontesTravadas_ = fontes;
+    for (db::DataSource* f : fontesTravadas_) f->dataEvent(db::DataEvent::StateChange, nullptr);
+}
+
+void TF_DetailGrid5::Restaura()
+{
+    if (SavedObjectsCount > 0 && !SavedObjects.empty()) {
+        OnShow = SavedObjects[0].OnShow;
+        for (int i = 1; i < SavedObjectsCount && i < int(SavedObjects.size()); ++i) {
+            const TSavedObject& e = SavedObjects[size_t(i)];
+            if (!e.SavedObject) continue;
+            if (auto* item = dynamic_cast<vcl::MenuItem*>(e.Componente))
+                item->SetEnabled(e.Enabled);
+            else if (auto* grade = dynamic_cast<vcl::DBGrid*>(e.Componente))
+                grade->SetReadOnly(e.ReadOnly);
+            else if (auto* controle = dynamic_cast<vcl::Control*>(e.Componente))
+                controle->SetEnabled(e.Enabled);
+        }
+    }
+    SavedObjects.clear();
+    SavedObjectsCount = 0;
+    LiberaDados();
+}
+
+void TF_DetailGrid5::LiberaDados()
+{
+    for (const auto& [dados, readOnly] : dadosTravados_) dados->setReadOnly(readOnly);
+    dadosTravados_.clear();
+    const std::vector<db::DataSource*> fontes = std::move(fontesTravadas_);
+    fontesTravadas_.clear();
+    for (db::DataSource* f : fontes) f->dataEvent(db::DataEvent::StateChange, nullptr);
+}
+
+// ---------------------------------------------------------------- handlers
+
+void TF_DetailGrid5::FormCreate(vcl::Component*)
+{
+    OnCommit = [](bool) {};
+    FirstTabField = ActiveControl();
+}
+
+void TF_DetailGrid5::FormShow(vcl::Component*)
+{
+    if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
+}
+
+void TF_DetailGrid5::FormActivate(vcl::Component*)
+{
+    if (SaveObjectsNow) Estaciona();
+}
+
+void TF_DetailGrid5::FormClose(vcl::Component*, vcl::TCloseAction& Action)
+{
+    if (!MainTable || NO_Update) return;
+    if (editando(MainTable)) ExecutaOnExit();
+    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
+    vcl::Application* app = application();
+    const int resposta = app ? app->MessageDlg(IDS_1(), vcl::mtConfirmation, vcl::mbYesNoCancel) : vcl::mrCancel;
+    if (resposta == vcl::mrCancel) {
+        Action = vcl::caNone;
+    } else if (resposta == vcl::mrYes) {
+        Grava();
+    } else if (resposta == vcl::mrNo) {
+        Cancela();
+    }
+}
+
+void TF_DetailGrid5::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+}
+
+void TF_DetailGrid5::B_NovoClick(vcl::Component* Sender)
+{
+    ExecutaOnExit();
+    Grava();
+    Novo();
+    if (OnShow) {
+        const vcl::NotifyEvent mostra = OnShow;
+        mostra(Sender);
+    }
+}
+
+void TF_DetailGrid5::B_GravaClick(vcl::Component*)
+{
+    ExecutaOnExit();
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid5::B_SairClick(vcl::Component*)
+{
+    Close();
+}
+
+void TF_DetailGrid5::Novo1Click(vcl::Component*)
+{
+    B_Novo->Click();
+}
+
+void TF_DetailGrid5::Grava1Click(vcl::Component*)
+{
+    B_Grava->Click();
+}
+
+void TF_DetailGrid5::Sair1Click(vcl::Component*)
+{
+    B_Sair->Click();
+}
+
+}  // namespace fw

@@ -1,0 +1,363 @@
+#include "framework/C_EntryGrid5.h"
+
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_Global_Form5.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Datamodule_Library.h"
+#include "rtl/Exception.h"
+#include "vcl/Application.h"
+#include "vcl/KeyRules.h"
+#include "vcl/Services.h"
+
+#include <QVBoxLayout>
+#include <optional>
+
+namespace fw {
+
+namespace {
+
+const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+
+ImpressaoListagem& impressaoListagem()
+{
+    static ImpressaoListagem impressao;
+    return impressao;
+}
+
+// 1 Portuguese, 2 Spanish, 3 English.
+int idiomaAtivo()
+{
+    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
+}
+
+QString traduz(int idioma, const char* pt, const char* es, const char* en)
+{
+    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
+}
+
+}  // namespace
+
+PermissoesUsuario LePermissoesUsuario()
+{
+    db::Query q(Sessao(), QStringLiteral("Data_Base"));
+    q.SQL().Add(QStringLiteral("SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
+                               "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
+                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    q.Open();
+    const auto negado = [&q](const char* coluna) {
+        const rtl::Variant v = q.FieldByName(QString::fromLatin1(coluna)).Value();
+        if (v.isNullOrEmpty()) return false;
+        try {
+            return v.toDouble() == 1.0;
+        } catch (const rtl::Exception&) {
+            return false;
+        }
+    };
+    PermissoesUsuario p;
+    p.NO_Insert = negado("NO_INSERT");
+    p.NO_Update = negado("NO_UPDATE");
+    p.NO_Delete = negado("NO_DELETE");
+    return p;
+}
+
+void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
+{
+    int ordem = -1;
+    for (int i = 1; i < linhas.size(); ++i)
+        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    if (ordem > 0) linhas.erase(linhas.begin() + ordem, linhas.end());
+    if (!linhas.join(QStringLiteral("\r\n")).contains(kMarcaWhere)) linhas << kMarcaWhere;
+    linhas << kMarcaOrdem << linhaOrdem;
+}
+
+void ReabreComTexto(db::Query& query, const QStringList& linhas)
+{
+    const QStringList antigas = query.SQL().lines();
+    const db::ParamList parametros = query.Params();
+    query.SQL().setLines(linhas);
+    try {
+        query.Open();
+    } catch (...) {
+        // The list stays as it was rather than blank; the error is still told.
+        query.SQL().setLines(antigas);
+        query.Params().Assign(parametros);
+        try {
+            query.Open();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+void DefineImpressaoListagem(ImpressaoListagem impressao)
+{
+    impressaoListagem() = std::move(impressao);
+}
+
+// ---------------------------------------------------------------- the window
+
+TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
+    : vcl::Form(owner, name), MainTable(Sessao(), QStringLiteral("Data_Base")), DS_MainTable(&MainTable)
+{
+    SetCaption(QStringLiteral("<Inserir um Título>"));
+    Position = vcl::poScreenCenter;
+    KeyPreview = true;
+    resize(760, 460);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
+    Panel_ToolBar = barra.Panel_ToolBar;
+    Panel_TopToolBar = barra.Panel_TopToolBar;
+    ToolBar1 = barra.ToolBar1;
+    Bevel_Panel = barra.Bevel_Panel;
+    Template_Panel1 = new vcl::Panel(this, QStringLiteral("Template_Panel1"));
+    client_ = new QVBoxLayout(Template_Panel1);
+    client_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(Template_Panel1, 1);
+
+    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
+        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
+        b->SetHint(QString::fromUtf8(dica));
+        EstiloBotao5(b);
+        return b;
+    };
+    auto separador = [this](const char* nome) { return new vcl::ToolButton(ToolBar1, QString::fromLatin1(nome), this); };
+    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
+    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
+    B_Altera->OnClick = [this](vcl::Component* s) { B_AlteraClick(s); };
+    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
+    B_Exclui->OnClick = [this](vcl::Component* s) { B_ExcluiClick(s); };
+    Template_Separator1 = separador("Template_Separator1");
+    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
+    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
+    B_Pesquisa_Principal->SetVisible(false);
+    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
+    B_Filtro->OnClick = [this](vcl::Component* s) { B_FiltroClick(s); };
+    Template_Separator2 = separador("Template_Separator2");
+    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
+    B_Print->OnClick = [this](vcl::Component* s) { B_PrintClick(s); };
+    Template_Separator3 = separador("Template_Separator3");
+    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
+    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    auto item = [this](const char* nome, const char* titulo, vcl::TShortCut atalho) {
+        return new vcl::MenuItem(PopupMenu1, QString::fromLatin1(nome), QString::fromUtf8(titulo), atalho);
+    };
+    Novo1 = item("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT));
+    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+    Altera1 = item("Altera1", "&Altera", vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
+    Altera1->OnClick = [this](vcl::Component* s) { Altera1Click(s); };
+    Exclui1 = item("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    Exclui1->OnClick = [this](vcl::Component* s) { Exclui1Click(s); };
+    N1 = item("N1", "-", {});
+    Filtro1 = item("Filtro1", "&Filtro", vcl::ShortCut(Qt::Key_F, Qt::ControlModifier));
+    Filtro1->OnClick = [this](vcl::Component* s) { Filtro1Click(s); };
+    Imprime1 = item("Imprime1", "&Imprime", vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
+    Imprime1->OnClick = [this](vcl::Component* s) { Imprime1Click(s); };
+    N2 = item("N2", "-", {});
+    Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, Qt::AltModifier));
+    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    SetPopupMenu(PopupMenu1);
+
+    UPD_MainTable.setName(QStringLiteral("UPD_MainTable"));
+    MainTable.setName(QStringLiteral("MainTable"));
+    MainTable.setOwner(this);
+    MainTable.setCachedUpdates(true);
+    MainTable.setUpdateObject(&UPD_MainTable);
+    MainTable.AfterOpen = [this](db::DataSet& d) { MainTableAfterOpen(d); };
+    MainTable.AfterPost = [this](db::DataSet& d) { MainTableAfterPost(d); };
+    MainTable.AfterDelete = [this](db::DataSet& d) { MainTableAfterDelete(d); };
+    DS_MainTable.setName(QStringLiteral("DS_MainTable"));
+    Q_Criterio_Filtro2.setName(QStringLiteral("Q_Criterio_Filtro2"));
+    Q_Criterio_Filtro2.setOwner(this);
+
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
+    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+QString TF_EntryGrid5::IDS_0() const
+{
+    return traduz(idiomaAtivo(), "Listagem ", "Listado", "Report");
+}
+
+void TF_EntryGrid5::FormCreate(vcl::Component*)
+{
+    const int idioma = idiomaAtivo();
+    if (idioma == 1) return;
+    const QString altera = traduz(idioma, "", "&Edita", "&Edit");
+    const QString exclui = traduz(idioma, "", "&Borra", "&Delete");
+    const QString sair = traduz(idioma, "", "&Salir", "E&xit");
+    B_Altera->SetCaption(altera);
+    Altera1->SetCaption(altera);
+    B_Exclui->SetCaption(exclui);
+    Exclui1->SetCaption(exclui);
+    B_Localiza->SetCaption(traduz(idioma, "", "En&contra", "&Find"));
+    B_Sair->SetCaption(sair);
+    Sair1->SetCaption(sair);
+}
+
+void TF_EntryGrid5::FormShow(vcl::Component*)
+{
+    CriaCriterios(Q_Criterio_Filtro2);
+    if (vcl::Application* app = application()) app->ProcessMessages();
+    const PermissoesUsuario p = LePermissoesUsuario();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    MainTable.Open();
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::FormClose(vcl::Component*, vcl::TCloseAction&)
+{
+    Q_Criterio_Filtro2.Close();
+}
+
+void TF_EntryGrid5::FormDestroy(vcl::Component*)
+{
+    MainTable.Close();
+}
+
+void TF_EntryGrid5::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::List);
+}
+
+void TF_EntryGrid5::Ativa_Desativa_Botoes()
+{
+    B_Novo->SetEnabled(!NO_Insert);
+    const bool temRegistro = MainTable.Active() && !MainTable.IsEmpty();
+    // A hidden button keeps whatever state it had.
+    if (B_Altera->Visible()) B_Altera->SetEnabled(temRegistro);
+    if (B_Print->Visible()) B_Print->SetEnabled(temRegistro);
+    if (B_Exclui->Visible()) B_Exclui->SetEnabled(temRegistro && !NO_Delete);
+    Novo1->SetEnabled(B_Novo->Enabled());
+    Altera1->SetEnabled(B_Altera->Enabled());
+    Exclui1->SetEnabled(B_Exclui->Enabled());
+    Imprime1->SetEnabled(B_Print->Enabled());
+}
+
+void TF_EntryGrid5::OrdenaPor(db::Query& query, const QString& linhaOrdem)
+{
+    std::optional<vcl::WaitCursor> espera;
+    if (vcl::Application* app = application()) espera.emplace(*app, vcl::crSQLWait);
+    QStringList linhas = query.SQL().lines();
+    AplicaOrdemLista(linhas, linhaOrdem);
+    ReabreComTexto(query, linhas);
+}
+
+void TF_EntryGrid5::CliqueTitulo(vcl::GridColumn* Column)
+{
+    if (!Column || !Column->Grid()) return;
+    auto* query = dynamic_cast<db::Query*>(Column->Grid()->DataSet());
+    if (!query) return;
+    OrdenaPor(*query, QStringLiteral("ORDER BY ") + NomeEntreAspas(Column->FieldName()));
+}
+
+void TF_EntryGrid5::CliqueTituloCxGrid(vcl::DBGrid* pGrid, vcl::GridColumn*)
+{
+    // The view's focused column decides, whatever was clicked.
+    if (!pGrid) return;
+    vcl::GridColumn* focada = pGrid->FocusedColumn();
+    if (!focada) return;
+    vcl::DBGrid* visao = Find<vcl::DBGrid>(pGrid->Name());
+    auto* query = dynamic_cast<db::Query*>((visao ? visao : pGrid)->DataSet());
+    if (!query) return;
+    const QString direcao = focada->SortOrder() == vcl::soAscending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    OrdenaPor(*query, QStringLiteral("ORDER BY ") + NomeEntreAspas(focada->FieldName()) + u' ' + direcao);
+}
+
+void TF_EntryGrid5::B_AlteraClick(vcl::Component*) {}
+
+void TF_EntryGrid5::B_ExcluiClick(vcl::Component*) {}
+
+void TF_EntryGrid5::B_LocalizaClick(vcl::Component*)
+{
+    SetActiveControl(nullptr);
+}
+
+void TF_EntryGrid5::B_FiltroClick(vcl::Component*)
+{
+    F_FiltroGlobal2 = vcl::createForm<TF_FiltroGlobal2>(this);
+    struct Libera {
+        TF_FiltroGlobal2*& dialogo;
+        ~Libera()
+        {
+            TF_FiltroGlobal2* d = dialogo;
+            dialogo = nullptr;
+            d->Free();
+        }
+    } libera{F_FiltroGlobal2};
+    CopiaCriterios(Q_Criterio_Filtro2, F_FiltroGlobal2->Q_Criterio);
+    F_FiltroGlobal2->Filtro(MainTable);
+    if (F_FiltroGlobal2->OK) CopiaCriterios(F_FiltroGlobal2->Q_Criterio, Q_Criterio_Filtro2);
+}
+
+void TF_EntryGrid5::B_PrintClick(vcl::Component*)
+{
+    vcl::DBGrid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!grade) return;
+    if (!impressaoListagem()) throw rtl::Exception(QStringLiteral("A impressão de listagens não está disponível."));
+    impressaoListagem()(*grade, IDS_0() + Caption());
+}
+
+void TF_EntryGrid5::B_SairClick(vcl::Component*)
+{
+    Close();
+}
+
+void TF_EntryGrid5::Novo1Click(vcl::Component*)
+{
+    B_Novo->Click();
+}
+
+void TF_EntryGrid5::Altera1Click(vcl::Component*)
+{
+    B_Altera->Click();
+}
+
+void TF_EntryGrid5::Exclui1Click(vcl::Component*)
+{
+    B_Exclui->Click();
+}
+
+void TF_EntryGrid5::Filtro1Click(vcl::Component*)
+{
+    B_Filtro->Click();
+}
+
+void TF_EntryGrid5::Imprime1Click(vcl::Component*)
+{
+    B_Print->Click();
+}
+
+void TF_EntryGrid5::Sair1Click(vcl::Component*)
+{
+    B_Sair->Click();
+}
+
+void TF_EntryGrid5::MainTableAfterOpen(db::DataSet&)
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterPost(db::DataSet&)
+{
+    Ativa_Desativa_Botoes();
+}
+
+void TF_EntryGrid5::MainTableAfterDelete(db::DataSet&)
+{
+    Ativa_Desativa_Botoes();
+}
+
+}  // namespace fw

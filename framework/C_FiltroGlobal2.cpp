@@ -1,0 +1,443 @@
+#include "framework/C_FiltroGlobal2.h"
+
+#include "framework/C_Global_Form5.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Biblioteca.h"
+#include "rtl/DateTime.h"
+#include "rtl/Exception.h"
+#include "rtl/Text.h"
+#include "vcl/Application.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace fw {
+
+namespace {
+
+const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+
+// A number as the database reads it: digits with an optional point and exponent.
+bool numeroLiteral(const QString& v)
+{
+    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return numero.match(v).hasMatch();
+}
+
+// An IN list typed by the user: numbers or quoted texts separated by commas.
+bool listaDeLiterais(const QString& lista)
+{
+    static const QRegularExpression texto(QStringLiteral("^'([^']|'')*'$"));
+    QStringList itens;
+    QString atual;
+    bool entreAspas = false;
+    for (const QChar c : lista) {
+        if (c == u'\'') entreAspas = !entreAspas;
+        if (c == u',' && !entreAspas) {
+            itens << atual;
+            atual.clear();
+        } else {
+            atual += c;
+        }
+    }
+    if (entreAspas) return false;
+    itens << atual;
+    for (const QString& i : itens) {
+        const QString item = i.trimmed();
+        if (!numeroLiteral(item) && !texto.match(item).hasMatch()) return false;
+    }
+    return true;
+}
+
+bool campoTexto(db::FieldType t)
+{
+    return t == db::FieldType::String || t == db::FieldType::WideString || t == db::FieldType::FixedChar;
+}
+
+// The value written as the field's kind asks.
+QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettings& formato)
+{
+    if (campoTexto(tipo)) return rtl::QuotedStr(valor);
+    if (db::isDateType(tipo)) {
+        rtl::TDateTime data = 0;
+        if (!rtl::TryStrToDate(valor, data, formato)) throw EDataInvalidaFiltro();
+        return QStringLiteral("TO_DATE('") + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data, formato) +
+               QStringLiteral("', 'DD-MM-YYYY')");
+    }
+    if (!numeroLiteral(valor)) throw ECriterioInvalido();
+    return valor;
+}
+
+int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
+{
+    for (int i = int(linhas.size()) - 1; i > 0; --i)
+        if (linhas[i].contains(marca)) return i;
+    return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the criteria as text
+
+QString LinhaCriterio(const CriterioFiltro& criterio, bool primeira, const std::vector<CampoFiltro>& campos,
+                      const rtl::FormatSettings& formato)
+{
+    QString conector;
+    if (!primeira) {
+        const QString c = criterio.conector.trimmed();
+        if (c == QLatin1String("E"))
+            conector = QStringLiteral("AND");
+        else if (c == QLatin1String("OU"))
+            conector = QStringLiteral("OR");
+        else
+            throw ECriterioInvalido();
+    }
+    const QString nome = criterio.campo.trimmed();
+    const CampoFiltro* campo = nullptr;
+    for (const CampoFiltro& c : campos)
+        if (c.nome.compare(nome, Qt::CaseInsensitive) == 0) campo = &c;
+    if (!campo) throw ECriterioInvalido();
+
+    const QString v = criterio.valor1.trimmed();
+    const QString w = criterio.valor2.trimmed();
+    const QString op = criterio.operador.trimmed();
+    const auto tipa = [&](const QString& valor) { return tipado(valor, campo->tipo, formato); };
+    QString operadorSql;
+    QString valor;
+    static const struct {
+        const char* operador;
+        const char* sql;
+    } comparacoes[] = {{"IGUAL", "="},  {"DIFERENTE", "<>"},  {"MAIOR", ">"},
+                       {"MAIOR IGUAL", ">="}, {"MENOR", "<"}, {"MENOR IGUAL", "<="}};
+    for (const auto& c : comparacoes)
+        if (op == QLatin1String(c.operador)) {
+            operadorSql = QLatin1String(c.sql);
+            valor = tipa(v);
+        }
+    if (operadorSql.isEmpty()) {
+        if (op == QLatin1String("INICIADO")) {
+            operadorSql = QStringLiteral("LIKE");
+            valor = tipa(v + u'%');
+        } else if (op == QLatin1String("FINALIZADO")) {
+            operadorSql = QStringLiteral("LIKE");
+            valor = tipa(u'%' + v);
+        } else if (op == QLatin1String("CONTENDO")) {
+            operadorSql = QStringLiteral("LIKE");
+            valor = tipa(u'%' + v + u'%');
+        } else if (op == QLatin1String("ENTRE")) {
+            operadorSql = QStringLiteral("BETWEEN");
+            valor = tipa(v) + QStringLiteral(" AND ") + tipa(w);
+        } else if (op == QLatin1String("DENTRO")) {
+            // The list as the user wrote it, once it is known to hold literals only.
+            if (!listaDeLiterais(v)) throw ECriterioInvalido();
+            operadorSql = QStringLiteral("IN");
+            valor = u'(' + v + u')';
+        } else if (op == QLatin1String("NULO")) {
+            operadorSql = QStringLiteral("IS NULL");
+        } else {
+            throw ECriterioInvalido();
+        }
+    }
+    return conector + QStringLiteral("  ") + NomeEntreAspas(nome) + u' ' + operadorSql + u' ' + valor;
+}
+
+QStringList LinhasFiltradas(const QStringList& linhas, QStringList& cauda, const std::vector<CriterioFiltro>& criterios,
+                            const std::vector<CampoFiltro>& campos, const rtl::FormatSettings& formato)
+{
+    QStringList copia = linhas;
+    cauda.clear();
+    const int w = ultimaLinhaCom(copia, kMarcaWhere);
+    const int o = ultimaLinhaCom(copia, kMarcaOrdem);
+    if (o > 0) {
+        cauda = copia.mid(o);
+        copia.erase(copia.begin() + o, copia.end());
+    }
+    if (w > 0 && w < copia.size()) copia.erase(copia.begin() + w, copia.end());
+    bool primeira = true;
+    for (const CriterioFiltro& c : criterios) {
+        if (primeira) copia << kMarcaWhere << QStringLiteral("WHERE ");
+        copia << LinhaCriterio(c, primeira, campos, formato);
+        primeira = false;
+    }
+    return copia;
+}
+
+// ---------------------------------------------------------------- the row panel and the navigator
+
+DBCtrlGrid::DBCtrlGrid(QWidget* parent, const QString& name, vcl::Component* owner) : vcl::Panel(parent, name, owner)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    linhas_ = new vcl::DBGrid(this, name + QStringLiteral("_Linhas"), vcl::GridKind::Grid, owner);
+    linhas_->SetReadOnly(true);
+    layout->addWidget(linhas_, 1);
+    painel_ = new QWidget(this);
+    painel_->setObjectName(name + QStringLiteral("_Painel"));
+    new QHBoxLayout(painel_);
+    layout->addWidget(painel_);
+    SetRowCount(8);
+}
+
+void DBCtrlGrid::SetRowCount(int n)
+{
+    rowCount_ = n;
+    QTableView* v = linhas_->view();
+    v->setMinimumHeight(v->horizontalHeader()->height() + n * v->verticalHeader()->defaultSectionSize() + 4);
+}
+
+DBNavigator::DBNavigator(QWidget* parent, const QString& name, vcl::Component* owner) : vcl::Panel(parent, name, owner)
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    nbInsert = new vcl::SpeedButton(this, QStringLiteral("nbInsert"), QStringLiteral("+"), this);
+    nbInsert->SetHint(QStringLiteral("Inserir registro"));
+    nbDelete = new vcl::SpeedButton(this, QStringLiteral("nbDelete"), QStringLiteral("-"), this);
+    nbDelete->SetHint(QStringLiteral("Excluir registro"));
+    layout->addWidget(nbInsert);
+    layout->addWidget(nbDelete);
+    nbInsert->OnClick = [this](vcl::Component*) {
+        if (source_ && source_->DataSet()) source_->DataSet()->Insert();
+    };
+    nbDelete->OnClick = [this](vcl::Component*) {
+        if (source_ && source_->DataSet() && !source_->DataSet()->IsEmpty()) source_->DataSet()->Delete();
+    };
+}
+
+// ---------------------------------------------------------------- criteria datasets
+
+void CriaCriterios(db::MemDataSet& criterios)
+{
+    criterios.Close();
+    if (criterios.FieldDefs().Count() == 0) {
+        criterios.FieldDefs().Add(QStringLiteral("CONECTOR"), db::FieldType::String, 2);
+        criterios.FieldDefs().Add(QStringLiteral("CAMPO"), db::FieldType::String, 30);
+        criterios.FieldDefs().Add(QStringLiteral("OPERADOR"), db::FieldType::String, 15);
+        criterios.FieldDefs().Add(QStringLiteral("VALOR1"), db::FieldType::String, 40);
+        criterios.FieldDefs().Add(QStringLiteral("VALOR2"), db::FieldType::String, 40);
+    }
+    criterios.CreateDataSet();
+}
+
+void CopiaCriterios(db::DataSet& origem, db::MemDataSet& destino)
+{
+    CriaCriterios(destino);
+    if (!origem.Active()) return;
+    origem.First();
+    while (!origem.Eof()) {
+        destino.Append();
+        for (int i = 0; i < origem.FieldCount() && i < destino.FieldCount(); ++i)
+            destino.Fields(i).setValue(origem.Fields(i).Value());
+        destino.Post();
+        origem.Next();
+    }
+}
+
+// ---------------------------------------------------------------- the dialog
+
+TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
+    : vcl::Form(owner, QStringLiteral("F_FiltroGlobal2")), QryTeste(Sessao(), QStringLiteral("Data_Base"))
+{
+    SetCaption(QStringLiteral("Filtro"));
+    SetBorderStyle(vcl::bsSingle);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    Position = vcl::poScreenCenter;
+    resize(720, 360);
+
+    Q_Criterio.setName(QStringLiteral("Q_Criterio"));
+    Q_Criterio.setOwner(this);
+    CriaCriterios(Q_Criterio);
+    Q_Criterio.AfterInsert = [this](db::DataSet& d) { Q_CriterioAfterInsert(d); };
+    DS_Criterio.setName(QStringLiteral("DS_Criterio"));
+    DS_Criterio.setDataSet(&Q_Criterio);
+    QryTeste.setName(QStringLiteral("QryTeste"));
+    QryTeste.setOwner(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
+    Panel_ToolBar = barra.Panel_ToolBar;
+    Panel_TopToolBar = barra.Panel_TopToolBar;
+    ToolBar1 = barra.ToolBar1;
+    Bevel_Panel = barra.Bevel_Panel;
+    B_OK = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), this);
+    EstiloBotao5(B_OK);
+    B_OK->OnClick = [this](vcl::Component* s) { B_OK1Click(s); };
+    B_Cancela = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), this);
+    EstiloBotao5(B_Cancela);
+    B_Cancela->OnClick = [this](vcl::Component* s) { B_Cancela1Click(s); };
+
+    Panel2 = new vcl::Panel(this, QStringLiteral("Panel2"));
+    auto* cabecalho = new QHBoxLayout(Panel2);
+    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label1"), QStringLiteral("Critério de Seleção")));
+    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label2"), QStringLiteral("Campo")));
+    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label3"), QStringLiteral("Operador")));
+    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label4"), QStringLiteral("Valor")), 1);
+    DBNavigator1 = new DBNavigator(Panel2, QStringLiteral("DBNavigator1"), this);
+    DBNavigator1->SetDataSource(&DS_Criterio);
+    cabecalho->addWidget(DBNavigator1);
+    layout->addWidget(Panel2);
+
+    DBCtrlGrid1 = new DBCtrlGrid(this, QStringLiteral("DBCtrlGrid1"), this);
+    DBCtrlGrid1->SetDataSource(&DS_Criterio);
+    layout->addWidget(DBCtrlGrid1, 1);
+    QWidget* linha = DBCtrlGrid1->PainelLinha();
+    auto combo = [this, linha](const char* nome, const char* campo, const QStringList& itens) {
+        auto* c = new vcl::DBComboBox(linha, QString::fromLatin1(nome), this);
+        c->SetStyle(vcl::csDropDownList);
+        c->SetItems(itens);
+        c->SetDataSource(&DS_Criterio);
+        c->SetDataField(QString::fromLatin1(campo));
+        linha->layout()->addWidget(c);
+        return c;
+    };
+    DBComboBox3 = combo("DBComboBox3", "CONECTOR", {QStringLiteral("E"), QStringLiteral("OU")});
+    DBComboBox1 = combo("DBComboBox1", "CAMPO", {});
+    DBComboBox2 = combo("DBComboBox2", "OPERADOR", {});
+    DBComboBox2->SetSorted(true);
+    DBComboBox2->SetItems({QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"),
+                           QStringLiteral("ENTRE"), QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
+                           QStringLiteral("INICIADO"), QStringLiteral("MAIOR"), QStringLiteral("MAIOR IGUAL"),
+                           QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")});
+    DBComboBox2->OnChange = [this](vcl::Component* s) { DBComboBox2Change(s); };
+    auto edit = [this, linha](const char* nome, const char* campo) {
+        auto* e = new vcl::DBEdit(linha, QString::fromLatin1(nome), this);
+        e->SetDataSource(&DS_Criterio);
+        e->SetDataField(QString::fromLatin1(campo));
+        linha->layout()->addWidget(e);
+        return e;
+    };
+    DBEdit1 = edit("DBEdit1", "VALOR1");
+    DBEdit1->OnClick = [this](vcl::Component* s) { DBEdit1Click(s); };
+    DBEdit2 = edit("DBEdit2", "VALOR2");
+    DBEdit2->OnClick = [this](vcl::Component* s) { DBEdit2Click(s); };
+    DBEdit2->OnDblClick = [this](vcl::Component* s) { DBEdit2Click(s); };
+    DBEdit2->OnEnter = [this](vcl::Component* s) { DBEdit2Click(s); };
+}
+
+void TF_FiltroGlobal2::B_OK1Click(vcl::Component*)
+{
+    SetModalResult(vcl::mrOk);
+}
+
+void TF_FiltroGlobal2::B_Cancela1Click(vcl::Component*)
+{
+    SetModalResult(vcl::mrCancel);
+}
+
+void TF_FiltroGlobal2::Q_CriterioAfterInsert(db::DataSet& DataSet)
+{
+    DataSet.FieldByName(QStringLiteral("CONECTOR")).setAsString(QStringLiteral("E"));
+    DataSet.FieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("IGUAL"));
+    if (DBComboBox1->ItemIndex() < 0) DataSet.FieldByName(QStringLiteral("CAMPO")).setAsString(CampoDefault);
+}
+
+void TF_FiltroGlobal2::DBComboBox2Change(vcl::Component*)
+{
+    const db::DataSetState estado = Q_Criterio.State();
+    if (estado != db::DataSetState::Edit && estado != db::DataSetState::Insert) return;
+    const QString operador = DBComboBox2->Text();
+    if (operador == QLatin1String("NULO")) Q_Criterio.FieldByName(QStringLiteral("VALOR1")).Clear();
+    if (operador != QLatin1String("ENTRE")) Q_Criterio.FieldByName(QStringLiteral("VALOR2")).Clear();
+}
+
+void TF_FiltroGlobal2::DBEdit1Click(vcl::Component*)
+{
+    const bool nulo = Q_Criterio.Active() &&
+                      Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString() == QLatin1String("NULO");
+    DBEdit1->SetReadOnly(nulo);
+    DBEdit1->SetCursor(nulo ? vcl::crNo : vcl::crIBeam);
+}
+
+void TF_FiltroGlobal2::DBEdit2Click(vcl::Component*)
+{
+    const bool entre = Q_Criterio.Active() &&
+                       Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString() == QLatin1String("ENTRE");
+    DBEdit2->SetReadOnly(!entre);
+    DBEdit2->SetCursor(entre ? vcl::crIBeam : vcl::crNo);
+}
+
+void TF_FiltroGlobal2::AplicaParametros(db::Query& q) const
+{
+    for (int i = 0; i < q.ParamCount() && i < int(ParametersValues.size()); ++i)
+        q.Params()[i].setValue(ParametersValues[size_t(i)]);
+}
+
+bool TF_FiltroGlobal2::TestaCriterio(const QStringList& linhas, bool comCriterios)
+{
+    QryTeste.Close();
+    QryTeste.SQL().setLines(linhas + QStringList{comCriterios ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")});
+    AplicaParametros(QryTeste);
+    bool abriu = false;
+    try {
+        QryTeste.Open();
+        abriu = true;
+    } catch (...) {
+        // The list never sees a statement that does not open.
+    }
+    QryTeste.Close();
+    return abriu;
+}
+
+void TF_FiltroGlobal2::Filtro(db::Query& MTable)
+{
+    DBComboBox1->SetItems(MTable.FieldNames());
+    CampoDefault = MTable.FieldCount() > 0 ? MTable.Fields(0).FieldName() : QString();
+    std::vector<CampoFiltro> campos;
+    for (int i = 0; i < MTable.FieldCount(); ++i) campos.push_back({MTable.Fields(i).FieldName(), MTable.Fields(i).DataType()});
+    ParametersValues.clear();
+    for (int i = 0; i < MTable.ParamCount(); ++i) ParametersValues.push_back(MTable.Params()[i].Value());
+    struct Limpa {
+        std::vector<rtl::Variant>& valores;
+        ~Limpa() { valores.clear(); }
+    } limpa{ParametersValues};
+    const QStringList linhas = MTable.SQL().lines();
+
+    if (!Q_Criterio.Active()) CriaCriterios(Q_Criterio);
+    Q_Criterio.First();
+    OK = false;
+    if (ShowModal() != vcl::mrOk) return;
+    Q_Criterio.First();
+
+    std::vector<CriterioFiltro> criterios;
+    while (!Q_Criterio.Eof()) {
+        criterios.push_back({Q_Criterio.FieldByName(QStringLiteral("CONECTOR")).AsString(),
+                             Q_Criterio.FieldByName(QStringLiteral("CAMPO")).AsString(),
+                             Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString(),
+                             Q_Criterio.FieldByName(QStringLiteral("VALOR1")).AsString(),
+                             Q_Criterio.FieldByName(QStringLiteral("VALOR2")).AsString()});
+        Q_Criterio.Next();
+    }
+    Q_Criterio.First();
+
+    vcl::Application* app = application();
+    QStringList cauda;
+    QStringList copia;
+    try {
+        copia = LinhasFiltradas(linhas, cauda, criterios, campos, Formato());
+    } catch (const EDataInvalidaFiltro&) {
+        if (app)
+            app->MessageDlg(QStringLiteral("Data Inválida!") + QChar(10) + QChar(13) +
+                                QStringLiteral("Formato válido : DD/MM/AAAA"),
+                            vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    } catch (const ECriterioInvalido&) {
+        if (app) app->MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), vcl::mtError, vcl::mbOK);
+        return;
+    }
+
+    if (!TestaCriterio(copia, !criterios.empty())) {
+        if (app) app->MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), vcl::mtError, vcl::mbOK);
+        return;
+    }
+    MTable.SQL().setLines(copia + cauda);
+    AplicaParametros(MTable);
+    MTable.Open();
+    OK = true;
+}
+
+}  // namespace fw

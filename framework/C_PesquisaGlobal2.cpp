@@ -1,0 +1,43 @@
+#include "framework/C_PesquisaGlobal2.h"
+
+#include "framework/U_Biblioteca.h"
+
+namespace fw {
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
+
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(vcl::Component* owner)
+    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal2"), Geracao::G2),
+      Query(Sessao(), QStringLiteral("Data_Base"))
+{
+    B_Pesquisa = BotaoBusca();
+    B_Pesquisa->OnClick = [this](vcl::Component* s) { B_PesquisaClick(s); };
+    Query.setName(QStringLiteral("Query"));
+    Query.setOwner(this);
+    DataSource1.setDataSet(&Query);
+    DBGrid1->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+}
+
+rtl::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                      pgStyle Style)
+{
+    return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, QString());
+}
+
+void TF_PesquisaGlobal2::B_PesquisaClick(vcl::Component*)
+{
+    Busca();
+}
+
+void TF_PesquisaGlobal2::DBGrid1KeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_RETURN) B_OK->Click();
+}
+
+void TF_PesquisaGlobal2::Reabre()
+{
+    Query.Close();
+    Query.Open();
+}
+
+}  // namespace fw

@@ -1,0 +1,368 @@
+#include "framework/C_PesquisaGlobal5.h"
+
+#include "framework/U_Biblioteca.h"
+#include "rtl/Text.h"
+#include "vcl/Application.h"
+#include "vcl/Services.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <optional>
+
+namespace fw {
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
+
+namespace {
+
+const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+
+int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
+{
+    for (int i = int(linhas.size()) - 1; i >= 0; --i)
+        if (linhas[i].contains(marca)) return i;
+    return -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the texts
+
+QStringList LinhasPesquisa(const QString& SQL, const QString& OrderField)
+{
+    QStringList l{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kMarcaWhere, kMarcaOrdem};
+    if (!OrderField.trimmed().isEmpty()) l << QStringLiteral("ORDER BY ") + NomeEntreAspas(OrderField.trimmed());
+    return l;
+}
+
+QString NomeEntreAspas(const QString& nome)
+{
+    QString n = nome;
+    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+QString PredicadoPesquisa(const QString& operador, const QString& valor)
+{
+    const QString v = valor.trimmed();
+    if (operador == QLatin1String("Contendo")) return QStringLiteral("LIKE ") + rtl::QuotedStr(u'%' + v + u'%') + u' ';
+    if (operador == QLatin1String("Iniciado")) return QStringLiteral("LIKE ") + rtl::QuotedStr(v + u'%') + u' ';
+    if (operador == QLatin1String("Finalizado")) return QStringLiteral("LIKE ") + rtl::QuotedStr(u'%' + v) + u' ';
+    return operador + u' ' + rtl::QuotedStr(v) + u' ';
+}
+
+QString LinhaWherePesquisa(const QString& campo, const QString& operador, const QString& valor, ModoComparacao modo)
+{
+    QString coluna = NomeEntreAspas(campo);
+    QString v = valor;
+    switch (modo) {
+    case ModoComparacao::Maiusculas:
+        coluna = QStringLiteral("Upper(") + coluna + u')';
+        v = v.toUpper();
+        break;
+    case ModoComparacao::Minusculas:
+        coluna = QStringLiteral("Lower(") + coluna + u')';
+        v = v.toLower();
+        break;
+    case ModoComparacao::Identico:
+        break;
+    }
+    return QStringLiteral("WHERE ") + coluna + u' ' + PredicadoPesquisa(operador, v);
+}
+
+void AplicaBuscaPesquisa(QStringList& linhas, const QString& linhaWhere)
+{
+    const int w = ultimaLinhaCom(linhas, kMarcaWhere);
+    const int o = ultimaLinhaCom(linhas, kMarcaOrdem);
+    int onde = o >= 0 ? o : int(linhas.size());
+    if (w >= 0) {
+        const int ate = o > w ? o : int(linhas.size());
+        linhas.erase(linhas.begin() + w, linhas.begin() + ate);
+        onde = w;
+    }
+    linhas.insert(onde, kMarcaWhere);
+    linhas.insert(onde + 1, linhaWhere);
+}
+
+void AplicaOrdemPesquisa(QStringList& linhas, const QString& campo)
+{
+    const int o = ultimaLinhaCom(linhas, kMarcaOrdem);
+    if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
+    linhas << kMarcaOrdem << QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
+}
+
+// ---------------------------------------------------------------- the common dialog
+
+TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QString& name, Geracao geracao)
+    : vcl::Form(owner, name), geracao_(geracao)
+{
+    const bool g2 = geracao == Geracao::G2;
+    SetCaption(QStringLiteral("Pesquisa "));
+    resize(640, 420);
+    if (g2) {
+        Position = vcl::poScreenCenter;
+        KeyPreview = true;
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
+    Panel_ToolBar = barra.Panel_ToolBar;
+    Panel_TopToolBar = barra.Panel_TopToolBar;
+    ToolBar1 = barra.ToolBar1;
+    Bevel_Panel = barra.Bevel_Panel;
+
+    auto botao = [this](const char* nome, const char* titulo) {
+        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
+        EstiloBotao5(b);
+        return b;
+    };
+    B_OK = botao("B_OK", "&OK");
+    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_Cancela = botao("B_Cancela", "&Cancela");
+    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    if (g2) {
+        botaoBusca_ = botao("B_Pesquisa", "&Pesquisar");
+    } else {
+        botaoBusca_ = botao("B_Localiza", "&Localizar");
+        botaoBusca_->SetHint(QStringLiteral("Localiza um registro"));
+        botaoBusca_->SetEnabled(false);
+    }
+    B_Tabela = botao("B_Tabela", "&Tabela");
+    B_Tabela->SetVisible(false);
+
+    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    auto* busca = new QHBoxLayout(Panel1);
+    ComboBox1 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox1"));
+    ComboBox1->SetStyle(vcl::csDropDownList);
+    ComboBox2 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox2"));
+    ComboBox2->SetStyle(vcl::csDropDownList);
+    const QStringList comparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
+                                  QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    ComboBox2->SetItems(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
+                                         QStringLiteral("Finalizado")} + comparacoes
+                           : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                                         QStringLiteral("Contendo")} + comparacoes);
+    Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
+    RadioMaiuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    RadioMinuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    RadioIdentico = new vcl::RadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    RadioMaiuscula->SetChecked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
+                                                       RadioMinuscula, RadioIdentico})
+        busca->addWidget(w, w == Word_Search ? 1 : 0);
+    layout->addWidget(Panel1);
+
+    DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
+    DBGrid1->SetDataSource(&DataSource1);
+    DBGrid1->SetReadOnly(true);
+    DBGrid1->OnDblClick = [this](vcl::Component* s) { DBGrid1DblClick(s); };
+    DBGrid1->OnTitleClick = [this](vcl::GridColumn* c) { DBGrid1TitleClick(c); };
+    layout->addWidget(DBGrid1, 1);
+    DataSource1.setName(QStringLiteral("DataSource1"));
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"),
+                                   g2 ? QStringLiteral("&Pesquisar") : QStringLiteral("&Localizar"),
+                                   vcl::ShortCut(vcl::VK_F3));
+    Pesquisar1->OnClick = [this](vcl::Component* s) { Pesquisar1Click(s); };
+    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
+    OK1->OnClick = [this](vcl::Component* s) { OK1Click(s); };
+    Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                 vcl::ShortCut(vcl::VK_ESCAPE));
+    Cancela1->OnClick = [this](vcl::Component* s) { Cancela1Click(s); };
+    SetPopupMenu(PopupMenu1);
+    DBGrid1->SetPopupMenu(PopupMenu1);
+
+    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
+    Localizar1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Localizar1"),
+                                   g2 ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"),
+                                   vcl::ShortCut(vcl::VK_RETURN));
+    Localizar1->OnClick = [this](vcl::Component* s) { Localizar1Click(s); };
+    if (g2)
+        Panel1->SetPopupMenu(PopupMenu2);
+    else
+        Word_Search->SetPopupMenu(PopupMenu2);
+
+    Word_Search->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+    // Generation 2 keeps its search button enabled: its change handler is linked to nothing.
+    if (!g2) Word_Search->OnChange = [this](vcl::Component* s) { Word_SearchChange(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+}
+
+rtl::Variant TF_PesquisaGlobalBase::Executa(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                            pgStyle Style, const QString& OrderField)
+{
+    Dados().Close();
+    Texto().setLines(LinhasPesquisa(SQL, OrderField));
+    Reabre();
+
+    const bool busca = Style == pgWordSearch;
+    botaoBusca_->SetVisible(busca);
+    Panel1->SetVisible(busca);
+    Pesquisar1->SetEnabled(busca);
+    Tag = busca ? 1 : 0;
+    if (busca) {
+        ComboBox1->SetItems(Dados().FieldNames());
+        ComboBox1->SetItemIndex(DefaultField - 1);
+        if (geracao_ != Geracao::G2) {
+            // The default column was counted with ROWID still in the list.
+            for (int i = ComboBox1->count() - 1; i >= 0; --i)
+                if (ComboBox1->itemText(i).compare(QLatin1String("ROWID"), Qt::CaseInsensitive) == 0) {
+                    ComboBox1->removeItem(i);
+                    break;
+                }
+        }
+        ComboBox2->SetItemIndex(DefaultOperator - 1);
+    }
+
+    struct Fecha {
+        db::DataSet& dados;
+        ~Fecha() { dados.Close(); }
+    } fecha{Dados()};
+    if (ShowModal() != vcl::mrOk || Dados().IsEmpty()) return rtl::Variant::null();
+    return Dados().Fields(ResultField - 1).Value();
+}
+
+void TF_PesquisaGlobalBase::Busca()
+{
+    std::optional<vcl::WaitCursor> espera;
+    if (vcl::Application* app = application()) espera.emplace(*app, vcl::crHourGlass);
+
+    const ModoComparacao modo = RadioMaiuscula->Checked()   ? ModoComparacao::Maiusculas
+                                : RadioMinuscula->Checked() ? ModoComparacao::Minusculas
+                                                            : ModoComparacao::Identico;
+    QStringList linhas = Texto().lines();
+    AplicaBuscaPesquisa(linhas, LinhaWherePesquisa(ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), modo));
+    Dados().Close();
+    Texto().setLines(linhas);
+    Reabre();
+
+    if (geracao_ == Geracao::G2) return;
+    const int linhasAchadas = Dados().RecordCount();
+    if (linhasAchadas == 1) {
+        espera.reset();
+        B_OK->Click();
+    } else if (linhasAchadas > 1) {
+        Dados().First();
+    }
+}
+
+void TF_PesquisaGlobalBase::OcultaRowId()
+{
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        if (DBGrid1->Columns(i)->FieldName().toUpper() == QLatin1String("ROWID")) DBGrid1->Columns(i)->SetVisible(false);
+}
+
+void TF_PesquisaGlobalBase::B_OKClick(vcl::Component*)
+{
+    SetModalResult(vcl::mrOk);
+}
+
+void TF_PesquisaGlobalBase::B_CancelaClick(vcl::Component*)
+{
+    SetModalResult(vcl::mrCancel);
+}
+
+void TF_PesquisaGlobalBase::DBGrid1DblClick(vcl::Component* Sender)
+{
+    B_OKClick(Sender);
+}
+
+void TF_PesquisaGlobalBase::OK1Click(vcl::Component*)
+{
+    B_OK->Click();
+}
+
+void TF_PesquisaGlobalBase::Cancela1Click(vcl::Component*)
+{
+    B_Cancela->Click();
+}
+
+void TF_PesquisaGlobalBase::Pesquisar1Click(vcl::Component*)
+{
+    botaoBusca_->Click();
+}
+
+void TF_PesquisaGlobalBase::Localizar1Click(vcl::Component*)
+{
+    botaoBusca_->Click();
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+void TF_PesquisaGlobalBase::Word_SearchKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_RETURN) botaoBusca_->Click();
+}
+
+void TF_PesquisaGlobalBase::Word_SearchChange(vcl::Component*)
+{
+    botaoBusca_->SetEnabled(!Word_Search->Text().isEmpty());
+}
+
+void TF_PesquisaGlobalBase::FormShow(vcl::Component*)
+{
+    if (geracao_ == Geracao::G2) {
+        if (Word_Search->CanFocus()) Word_Search->SetFocus();
+        return;
+    }
+    if (Tag == 1) {
+        Word_Search->SetFocus();
+        Word_Search->SelectAll();
+    } else {
+        DBGrid1->SetFocus();
+    }
+}
+
+void TF_PesquisaGlobalBase::DBGrid1TitleClick(vcl::GridColumn* Column)
+{
+    if (!Column) return;
+    std::optional<vcl::WaitCursor> espera;
+    if (vcl::Application* app = application()) espera.emplace(*app, vcl::crHourGlass);
+    QStringList linhas = Texto().lines();
+    AplicaOrdemPesquisa(linhas, Column->FieldName());
+    Dados().Close();
+    Texto().setLines(linhas);
+    Reabre();
+}
+
+// ---------------------------------------------------------------- generation 5
+
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(vcl::Component* owner)
+    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal5"), Geracao::G5),
+      Query(Sessao(), QStringLiteral("Data_Base"))
+{
+    B_Localiza = BotaoBusca();
+    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    Query.setName(QStringLiteral("Query"));
+    Query.setOwner(this);
+    Query.AfterOpen = [this](db::DataSet& d) { QueryAfterOpen(d); };
+    DataSource1.setDataSet(&Query);
+}
+
+rtl::Variant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                      pgStyle Style, const QString& OrderField)
+{
+    return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+void TF_PesquisaGlobal5::B_LocalizaClick(vcl::Component*)
+{
+    Busca();
+}
+
+void TF_PesquisaGlobal5::QueryAfterOpen(db::DataSet&)
+{
+    OcultaRowId();
+}
+
+void TF_PesquisaGlobal5::Reabre()
+{
+    Query.Close();
+    Query.Open();
+}
+
+}  // namespace fw

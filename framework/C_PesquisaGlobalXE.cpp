@@ -1,0 +1,53 @@
+#include "framework/C_PesquisaGlobalXE.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Global_Library.h"
+#include "rtl/Exception.h"
+
+namespace fw {
+
+TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
+
+TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(vcl::Component* owner)
+    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobalXE"), Geracao::XE), query(Sessao())
+{
+    B_Localiza = BotaoBusca();
+    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    query.setName(QStringLiteral("query"));
+    query.setOwner(this);
+    cdsMain.setName(QStringLiteral("cdsMain"));
+    cdsMain.setOwner(this);
+    cdsMain.setProviderDataSet(&query);
+    cdsMain.AfterOpen = [this](db::DataSet& d) { cdsMainAfterOpen(d); };
+    DataSource1.setDataSet(&cdsMain);
+}
+
+rtl::Variant TF_PesquisaGlobalXE::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
+                                       pgStyle Style, const QString& OrderField)
+{
+    // The connection belongs to the window that created it; the dialog only borrows it.
+    if (!Global_Library)
+        throw rtl::Exception(QStringLiteral("Pesquisa: a conexão Global_Library não foi criada."));
+    query.Close();
+    query.setDatabase(&Global_Library->DBXConnection);
+    return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);
+}
+
+void TF_PesquisaGlobalXE::B_LocalizaClick(vcl::Component*)
+{
+    Busca();
+}
+
+void TF_PesquisaGlobalXE::cdsMainAfterOpen(db::DataSet&)
+{
+    OcultaRowId();
+}
+
+void TF_PesquisaGlobalXE::Reabre()
+{
+    cdsMain.Close();
+    query.Close();
+    cdsMain.Open();
+}
+
+}  // namespace fw

@@ -5,6 +5,7 @@
 #include "framework/UDeDadosParaJSON.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
+#include "framework/U_Listagem5.h"
 #include "framework/U_RelatorioImpressora.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
@@ -81,6 +82,7 @@ void CarregaBiblioteca(const QString& titulo)
     Sessao();
     // Unit initializations.
     InicializaMapasDadosParaJSON();
+    InicializaListagem5();
     // Windows need the host's graphical application, created before the load.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
         estado().erroCarga = QStringLiteral("A biblioteca foi carregada sem a aplicação gráfica do sistema (QApplication).");

@@ -41,11 +41,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Relatorio.nome = QStringLiteral("Relatorio");
     Relatorio.titulo = QStringLiteral("Relação Inconsistências Contabilização");
-    Relatorio.colunas = {{QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA")},
-                         {QStringLiteral("Data"), QStringLiteral("DATA")},
-                         {QStringLiteral("Chave"), QStringLiteral("CHAVE")},
-                         {QStringLiteral("Espécie"), QStringLiteral("ESPECIE")},
-                         {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO")},
+    Relatorio.colunas = {{QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), false, 62},
+                         {QStringLiteral("Data"), QStringLiteral("DATA"), false, 80},
+                         {QStringLiteral("Chave"), QStringLiteral("CHAVE"), false, 90},
+                         {QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), false, 60},
+                         {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), false, 90},
                          {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_ERRO"), true}};
     Relatorio.dados = &Q_Inconsistencia;
     Relatorio.rodape = {{QStringLiteral("Zorpa - Sistemas Corporativos - RB")},

@@ -1,0 +1,60 @@
+#include "framework/C_Global_FormXE.h"
+
+#include "db/DataSet.h"
+#include "vcl/KeyRules.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TCF_Global_FormXE::TCF_Global_FormXE(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("<Inserir um Título>"));
+    SetBorderStyle(vcl::bsSingle);
+    KeyPreview = true;
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, true);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+    Panel_Separator_1 = b.Panel_Separator_1;
+    Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TCF_Global_FormXE::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::List);
+}
+
+void TCF_Global_FormXE::SetFlagField(db::DataSet* DataSet, const QStringList& Field, db::ProviderFlags Flags)
+{
+    for (const QString& nome : Field) {
+        db::Field& f = DataSet->FieldByName(nome);
+        f.setProviderFlags(Flags);
+        f.setRequired(false);
+    }
+}
+
+void TCF_Global_FormXE::SetFlagKey(db::DataSet* DataSet, const QStringList& Keys)
+{
+    for (int i = 0; i < DataSet->FieldCount(); ++i) {
+        db::Field& f = DataSet->Fields(i);
+        if (Keys.contains(f.FieldName(), Qt::CaseInsensitive))
+            f.setProviderFlags(db::ProviderFlag::InUpdate | db::ProviderFlag::InWhere | db::ProviderFlag::InKey);
+        else
+            f.setProviderFlags(f.ProviderFlags() & ~db::ProviderFlags(db::ProviderFlag::InWhere));
+    }
+}
+
+TPainelPesquisa* TCF_Global_FormXE::PainelPesquisa() const
+{
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* p = dynamic_cast<TPainelPesquisa*>(Components(i))) return p;
+    return nullptr;
+}
+
+}  // namespace fw

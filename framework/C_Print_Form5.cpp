@@ -1,0 +1,314 @@
+#include "framework/C_Print_Form5.h"
+
+#include "db/DataSet.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Preview.h"
+#include "framework/U_RelatorioExportar.h"
+#include "report/Report.h"
+#include "report/Workbook.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "vcl/Application.h"
+#include "vcl/KeyRules.h"
+#include "vcl/Services.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+#include <cmath>
+#include <vector>
+
+namespace fw {
+
+namespace {
+
+const QString kSobrescrever = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
+const QString kVisualizarPlanilha = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
+const QString kProcessoConcluido = QStringLiteral(".:: Processo Concluído ::.");
+const QString kErroGerar =
+    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kSemOffice = QStringLiteral(
+    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!");
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+// A new sheet's column width, in characters.
+constexpr double kLarguraPadrao = 8.43;
+
+QString formatoData(rtl::TDateTime valor)
+{
+    return valor == std::floor(valor) ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+}
+
+// Frees a window on every way out of a scope (it may be gone already).
+class Libera {
+public:
+    explicit Libera(vcl::Form* f) : f_(f) {}
+    ~Libera()
+    {
+        if (f_) f_->Free();
+    }
+    Libera(const Libera&) = delete;
+    Libera& operator=(const Libera&) = delete;
+
+private:
+    QPointer<vcl::Form> f_;
+};
+
+}  // namespace
+
+// ---- TPrintDialog
+
+bool TPrintDialog::Execute()
+{
+    if (!service_) service_ = std::make_shared<report::QtPrintDialog>();
+    return service_->Execute(Settings, MinPage, std::max(MinPage, MaxPage));
+}
+
+// ---- TF_Print_Form5
+
+TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("Relatorio"));
+    SetBorderStyle(vcl::bsSingle);
+    Position = vcl::poScreenCenter;
+    KeyPreview = true;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, false);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+
+    auto botao = [this](const QString& nome, const QString& texto, const QString& dica) {
+        auto* bt = new vcl::SpeedButton(ToolBar1, nome, texto, this);
+        bt->SetHint(dica);
+        EstiloBotao5(bt);
+        return bt;
+    };
+    B_Visualiza = botao(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
+    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
+    B_Exportar = botao(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Exportar->SetVisible(false);
+    B_Envia = botao(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
+    B_Envia->SetVisible(false);
+    ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
+    B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+
+    B_Visualiza->OnClick = [this](vcl::Component* s) { B_VisualizaClick(s); };
+    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
+    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+vcl::Application& TF_Print_Form5::app() const
+{
+    vcl::Application* a = application();
+    if (!a) a = Aplicacao();
+    if (!a) throw rtl::Exception(QStringLiteral("A biblioteca não está carregada."));
+    return *a;
+}
+
+void TF_Print_Form5::FormCreate(vcl::Component*)
+{
+    app().ProcessMessages();
+    // The descendant's handlers run inside the guard from now on.
+    EventoVisualizaFilho = B_Visualiza->OnClick;
+    EventoImprimeFilho = B_Imprime->OnClick;
+    B_Visualiza->OnClick = [this](vcl::Component* s) { VisualizaProtegido(s); };
+    B_Imprime->OnClick = [this](vcl::Component* s) { ImprimeProtegido(s); };
+    BotaoClicado_ = false;
+}
+
+void TF_Print_Form5::FormShow(vcl::Component*) {}
+
+void TF_Print_Form5::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+}
+
+void TF_Print_Form5::B_VisualizaClick(vcl::Component*) {}
+void TF_Print_Form5::B_ImprimeClick(vcl::Component*) {}
+
+void TF_Print_Form5::B_ConfiguraClick(vcl::Component*)
+{
+    PrintDialog1.Execute();
+}
+
+void TF_Print_Form5::B_SairClick(vcl::Component*)
+{
+    Close();
+}
+
+void TF_Print_Form5::ToolButton6Click(vcl::Component*)
+{
+    Close();
+}
+
+void TF_Print_Form5::VisualizaProtegido(vcl::Component* Sender)
+{
+    executaProtegido(Sender, EventoVisualizaFilho);
+}
+
+void TF_Print_Form5::ImprimeProtegido(vcl::Component* Sender)
+{
+    executaProtegido(Sender, EventoImprimeFilho);
+}
+
+void TF_Print_Form5::executaProtegido(vcl::Component* Sender, const vcl::NotifyEvent& evento)
+{
+    SetActiveControl(nullptr);
+    if (BotaoClicado_) rtl::Abort();
+    BotaoClicado_ = true;
+    QPointer<QWidget> self(this);
+    try {
+        if (evento) evento(Sender);
+    } catch (...) {
+        if (self) BotaoClicado_ = false;
+        throw;
+    }
+    if (self) BotaoClicado_ = false;
+}
+
+void TF_Print_Form5::Preview(vcl::Component*, report::Report* Report)
+{
+    auto* janela = app().CreateForm<TF_Preview>();
+    Libera libera(janela);
+    janela->Execute(Report);
+}
+
+bool TF_Print_Form5::podeSobrescrever(const QString& caminho)
+{
+    if (!QFileInfo::exists(caminho)) return true;
+    return app().MessageDlg(kSobrescrever, vcl::mtWarning, vcl::mbYes | vcl::mbNo) == vcl::mrYes;
+}
+
+void TF_Print_Form5::exportar_excel(db::DataSet* Q_Registro, const QString& caminho, int NumeroTotalColunas)
+{
+    if (!podeSobrescrever(caminho)) return;
+    if (!Q_Registro) throw rtl::Exception(QStringLiteral("Nenhuma consulta informada para exportar."));
+    report::Workbook livro(caminho);
+    report::Worksheet& planilha = livro.AddSheet(QStringLiteral("Plan1"));
+    if (NumeroTotalColunas == 0) NumeroTotalColunas = Q_Registro->FieldCount();
+    const int colunas = std::min(NumeroTotalColunas, Q_Registro->FieldCount());
+    std::vector<double> larguras(size_t(std::max(colunas, 0)), kLarguraPadrao);
+    const rtl::FormatSettings& fs = Formato();
+    {
+        vcl::WaitCursor espera(app());
+        int linha = 1;
+        for (Q_Registro->First(); !Q_Registro->Eof(); Q_Registro->Next(), ++linha) {
+            for (int c = 0; c < colunas; ++c) {
+                const db::Field& campo = Q_Registro->Fields(c);
+                double& largura = larguras[size_t(c)];
+                if (linha == 1) {
+                    const QString titulo = campo.DisplayName();
+                    planilha.WriteText(0, c, titulo);
+                    if (largura < titulo.size()) largura = titulo.size() + 3;
+                }
+                if (campo.IsNull()) continue;
+                const QString texto = campo.AsString();
+                if (largura < texto.size()) largura = texto.size() + 5;
+                double numero = 0;
+                rtl::TDateTime data = 0;
+                if (rtl::TryStrToFloat(texto, numero, fs)) {
+                    planilha.WriteNumber(linha, c, numero);
+                } else if (rtl::TryStrToDateTime(texto, data, fs)) {
+                    planilha.WriteDateTime(linha, c, data, formatoData(data));
+                } else {
+                    planilha.WriteText(linha, c, texto);
+                }
+            }
+        }
+        for (int c = 0; c < colunas; ++c)
+            if (larguras[size_t(c)] != kLarguraPadrao) planilha.SetColumnWidth(c, larguras[size_t(c)]);
+    }
+    livro.Save();
+    app().MessageDlg(kExportado, vcl::mtInformation, vcl::mbOK);
+}
+
+void TF_Print_Form5::exportar_excel2(db::DataSet* Q_Registro, const QString& caminho)
+{
+    try {
+        if (!Q_Registro) throw rtl::Exception(QStringLiteral("Nenhuma consulta informada para exportar."));
+        report::Workbook livro(caminho);
+        report::Worksheet& planilha = livro.AddSheet(QStringLiteral("Relatório"));
+        livro.AddSheet(QStringLiteral("Sheet2"));
+        for (int c = 0; c < Q_Registro->FieldCount(); ++c) planilha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
+        int linha = 1;
+        for (Q_Registro->First(); !Q_Registro->Eof(); Q_Registro->Next(), ++linha) {
+            for (int c = 0; c < Q_Registro->FieldCount(); ++c) {
+                const db::Field& campo = Q_Registro->Fields(c);
+                switch (campo.DataType()) {
+                case db::FieldType::Float:
+                    // A null has no number: the cell stays empty rather than show 0.
+                    if (!campo.IsNull()) planilha.WriteNumber(linha, c, campo.AsFloat());
+                    break;
+                case db::FieldType::Integer:
+                    if (!campo.IsNull()) planilha.WriteInteger(linha, c, campo.AsLargeInt());
+                    break;
+                case db::FieldType::Date:
+                    if (!campo.IsNull()) planilha.WriteDateTime(linha, c, campo.AsDateTime(), QStringLiteral("dd/mm/yyyy"));
+                    break;
+                case db::FieldType::DateTime:
+                    if (!campo.IsNull())
+                        planilha.WriteDateTime(linha, c, campo.AsDateTime(), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                    break;
+                default:
+                    planilha.WriteText(linha, c, campo.DisplayText());
+                    break;
+                }
+            }
+        }
+        livro.Save();
+        if (app().MessageBox(kVisualizarPlanilha, kProcessoConcluido, vcl::MB_YESNO | vcl::MB_ICONQUESTION) == vcl::IDYES)
+            AbrePlanilha(caminho);
+    } catch (const rtl::EAbort&) {
+        throw;
+    } catch (const std::exception& e) {
+        qWarning("exportar_excel2: %s", e.what());
+        app().MessageDlg(kErroGerar, vcl::mtInformation, vcl::mbOK);
+    }
+}
+
+bool TF_Print_Form5::OfficeInstalado()
+{
+    for (const char* programa : {"soffice", "libreoffice"})
+        if (!QStandardPaths::findExecutable(QString::fromLatin1(programa)).isEmpty()) return true;
+    return false;
+}
+
+void TF_Print_Form5::AbrePlanilha(const QString& caminho)
+{
+    if (OfficeInstalado() && app().shell().Open(caminho, QStringLiteral("open"))) return;
+    app().MessageBox(kSemOffice, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
+}
+
+void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& caminho)
+{
+    if (!podeSobrescrever(caminho)) return;
+    if (!ppRelatorio) throw rtl::Exception(QStringLiteral("Nenhum relatório informado para exportar."));
+    ppRelatorio->Device = report::DeviceType::PDFFile;
+    ppRelatorio->TextFileName = caminho;
+    ppRelatorio->ShowPrintDialog = false;
+    ppRelatorio->Print();
+    app().MessageDlg(kExportado, vcl::mtInformation, vcl::mbOK);
+}
+
+void TF_Print_Form5::exportar_relatorio(db::DataSet* Q_Registro, report::Report* ppRelatorio, int NumeroTotalColunas)
+{
+    auto* janela = app().CreateForm<TF_RelatorioExportar>();
+    Libera libera(janela);
+    janela->Q_Registro = Q_Registro;
+    janela->ppRelatorio = ppRelatorio;
+    janela->NumeroTotalColunas = NumeroTotalColunas;
+    janela->ShowModal();
+}
+
+}  // namespace fw

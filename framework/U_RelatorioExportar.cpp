@@ -1,0 +1,96 @@
+#include "framework/U_RelatorioExportar.h"
+
+#include "vcl/Application.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+
+namespace fw {
+
+bool TSaveDialog::Execute(QWidget* parent)
+{
+    QString nome = Pergunta ? Pergunta(*this) : QFileDialog::getSaveFileName(parent, QString(), FileName, Filter);
+    if (nome.isEmpty()) return false;
+    if (!DefaultExt.isEmpty() && QFileInfo(nome).suffix().isEmpty()) nome += u'.' + DefaultExt;
+    FileName = nome;
+    return true;
+}
+
+TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString& name) : TF_Consult_Form5(owner, name)
+{
+    SetCaption(QStringLiteral("Exportar"));
+    auto* area = new QWidget(this);
+    auto* grade = new QGridLayout(area);
+    Label1 = new vcl::Label(area, QStringLiteral("Label1"), QStringLiteral("Formato"), this);
+    cxComboFormaExportar = new vcl::ComboBox(area, QStringLiteral("cxComboFormaExportar"), this);
+    cxComboFormaExportar->SetStyle(vcl::csDropDownList);
+    cxComboFormaExportar->SetItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
+    Label11 = new vcl::Label(area, QStringLiteral("Label11"), QStringLiteral("Caminho"), this);
+    caminho = new vcl::Edit(area, QStringLiteral("caminho"), this);
+    b_arquivo = new vcl::SpeedButton(area, QStringLiteral("b_arquivo"), QStringLiteral("..."), this);
+    grade->addWidget(Label1, 0, 0);
+    grade->addWidget(cxComboFormaExportar, 0, 1, 1, 2);
+    grade->addWidget(Label11, 1, 0);
+    grade->addWidget(caminho, 1, 1);
+    grade->addWidget(b_arquivo, 1, 2);
+    ClientLayout()->addWidget(area, 1);
+    SaveDialog1.DefaultExt = QStringLiteral("xlsx");
+
+    B_Localiza->SetCaption(QStringLiteral("&Salvar"));
+    B_Localiza->SetHint(QStringLiteral("Salvar"));
+    b_detalhe->SetVisible(false);
+    b_imprime->SetVisible(false);
+
+    b_arquivo->OnClick = [this](vcl::Component* s) { b_arquivoClick(s); };
+    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+}
+
+void TF_RelatorioExportar::FormCreate(vcl::Component* Sender)
+{
+    TF_Consult_Form5::FormCreate(Sender);
+    vcl::Application* app = application();
+    print_ = app ? app->CreateForm<TF_Print_Form5>() : nullptr;
+}
+
+void TF_RelatorioExportar::FormDestroy(vcl::Component* Sender)
+{
+    TF_Consult_Form5::FormDestroy(Sender);
+    TF_Print_Form5* p = print_;
+    print_ = nullptr;
+    if (p) p->Free();
+}
+
+void TF_RelatorioExportar::FormShow(vcl::Component* Sender)
+{
+    TF_Consult_Form5::FormShow(Sender);
+    cxComboFormaExportar->SetItemIndex(0);
+}
+
+void TF_RelatorioExportar::b_arquivoClick(vcl::Component*)
+{
+    if (SaveDialog1.Execute(this)) caminho->SetText(SaveDialog1.FileName);
+}
+
+void TF_RelatorioExportar::B_LocalizaClick(vcl::Component*)
+{
+    SetActiveControl(nullptr);
+    const QString arquivo = caminho->Text();
+    if (arquivo.isEmpty()) {
+        if (vcl::Application* app = application())
+            app->MessageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+                            vcl::mtInformation, vcl::mbOK);
+        caminho->SetFocus();
+        return;
+    }
+    if (!print_) return;
+    if (cxComboFormaExportar->Text() == QLatin1String("PDF"))
+        print_->exportar_pdf(ppRelatorio, arquivo + QStringLiteral(".pdf"));
+    else if (cxComboFormaExportar->Text() == QLatin1String("Excel"))
+        print_->exportar_excel2(Q_Registro, arquivo);
+}
+
+}  // namespace fw

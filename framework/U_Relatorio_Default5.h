@@ -1,0 +1,69 @@
+#pragma once
+// The page frame of the framework's listings: A4 portrait in millimetres, the
+// company logo, the title and a line in the page header, and the footer with
+// the company's signature, the issue date and the page number. The logo is
+// read from the database once per report object, the first time the report
+// prints; a report without a logo prints all the same.
+
+#include "report/Report.h"
+#include "vcl/Form.h"
+
+namespace report {
+class Viewer;
+}
+namespace vcl {
+class SpeedButton;
+}
+
+namespace fw {
+
+class TF_Relatorio_Default5 : public report::Report {
+public:
+    explicit TF_Relatorio_Default5(vcl::Component* owner, const QString& name = QStringLiteral("F_Relatorio_Default5"));
+
+    report::Band* QRBand2;        // page header
+    report::Image* QRImage1;      // company logo
+    report::Label* QRLabel1;      // title, right-aligned to the band
+    report::Shape* QRShape2;      // line under the header
+    report::Band* QRBand4;        // page footer
+    report::Label* QRLabel4;
+    report::Label* QRLabel5;
+    report::SystemData* QRSysData1;   // issue date and time
+    report::Label* QRLabel6;
+    report::SystemData* QRSysData2;   // page number, right-aligned to the band
+    report::Shape* ShapeRodape;       // line over the footer
+
+    void QuickRepBeforePrint(report::Report& Sender);
+    void QRBand2BeforePrint(report::Band& Sender);
+
+    // Shows the pages in the listing preview (maximized, whole page) and
+    // returns when it is closed.
+    void Preview();
+
+private:
+    void CarregaLogotipo();
+    // Printables aligned to the band follow its width (a page turned landscape).
+    void AlinhaNaBanda();
+};
+
+// The preview of the listings: the pages zoomed to fit, page navigation,
+// printing, saving as PDF and closing.
+class TQRPreview : public vcl::Form {
+public:
+    TQRPreview(vcl::Component* owner, report::Report* relatorio);
+
+    report::Viewer* Viewer;
+    vcl::SpeedButton* B_Primeira;
+    vcl::SpeedButton* B_Anterior;
+    vcl::SpeedButton* B_Proxima;
+    vcl::SpeedButton* B_Ultima;
+    vcl::SpeedButton* B_Imprime;
+    vcl::SpeedButton* B_Salva;
+    vcl::SpeedButton* B_Fecha;
+
+    // The file the pages are saved to (a save dialog for PDF files unless set);
+    // empty: nothing is saved.
+    std::function<QString()> PerguntaArquivo;
+};
+
+}  // namespace fw

@@ -1,0 +1,290 @@
+// The XE window generation on real widgets and the library's second
+// connection to the host's database: provider flags and the statements they
+// generate, the list's buttons and menu, and the record editor saving on its
+// own connection (the host's open transaction left alone, a failing apply
+// reported and kept for another try).
+
+#include "RelatorioFixture.h"
+
+#include "framework/C_DetailGridXE.h"
+#include "framework/C_EntryGridXE.h"
+#include "framework/C_Single_FormXE.h"
+#include "framework/U_Global_Library.h"
+#include "vcl/DBCtrls.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class TF_ClientesXE;
+
+// An editor as the XE descendants write one: it links the window's events
+// and menu items to the base handlers.
+class TF_ClienteXE : public fw::TCF_DetailGridXE {
+public:
+    TF_ClienteXE(vcl::Component* owner, db::DataSource* fonte) : fw::TCF_DetailGridXE(owner, QStringLiteral("F_ClienteXE"))
+    {
+        EditId = new vcl::DBEdit(this, QStringLiteral("EditId"), this);
+        EditNome = new vcl::DBEdit(this, QStringLiteral("EditNome"), this);
+        for (vcl::DBEdit* e : {EditId, EditNome}) {
+            e->SetDataSource(fonte);
+            ClientLayout()->addWidget(e);
+        }
+        EditId->SetDataField(QStringLiteral("ID"));
+        EditNome->SetDataField(QStringLiteral("NOME"));
+        OnCreate = [this](vcl::Component* s) {
+            FormCreate(s);
+            OnCommit = [this](bool) { ++commits; };
+        };
+        OnShow = [this](vcl::Component* s) { FormShow(s); };
+        OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
+        OnActivate = [this](vcl::Component* s) { FormActivate(s); };
+        Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+        Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
+        Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    }
+    vcl::DBEdit* EditId;
+    vcl::DBEdit* EditNome;
+    int commits = 0;
+};
+
+// A search panel of a descendant: two buttons.
+class PainelBusca : public vcl::Component, public fw::TPainelPesquisa {
+public:
+    explicit PainelBusca(vcl::Component* owner) : vcl::Component(owner, QStringLiteral("PainelBusca")) {}
+    vcl::NotifyEvent BotaoPesquisaClick() const override { return [this](vcl::Component*) { ++pesquisas; }; }
+    vcl::NotifyEvent BotaoLimparClick() const override { return [this](vcl::Component*) { ++limpezas; }; }
+    mutable int pesquisas = 0;
+    mutable int limpezas = 0;
+};
+
+// The clients on the second connection, written by generated statements.
+class TF_ClientesXE : public fw::TCF_EntryGridXE {
+public:
+    TF_ClientesXE(vcl::Component* owner, bool comPainel) : fw::TCF_EntryGridXE(owner, QStringLiteral("F_ClientesXE"))
+    {
+        if (comPainel) painel = new PainelBusca(this);
+        MainTable.SQL().Add(QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE ORDER BY ID"));
+        MainTable.setCachedUpdates(true);
+        MainTable.setUpdateTableName(QStringLiteral("ZORPA.TESTE_CLIENTE"));
+        MainTable.AfterOpen = [this](db::DataSet& d) {
+            MainTableAfterOpen(d);
+            SetFlagKey(&d, {QStringLiteral("ID")});
+        };
+        OnCreate = [this](vcl::Component* s) {
+            FormCreate(s);
+            Detalhe = vcl::createForm<TF_ClienteXE>(this, &dsMainTable);
+        };
+    }
+    PainelBusca* painel = nullptr;
+    TF_ClienteXE* Detalhe = nullptr;
+};
+
+// Types over what an edit holds, as a user does.
+void digita(vcl::DBEdit* edit, const QString& texto)
+{
+    edit->SetFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, texto);
+}
+
+}  // namespace
+
+class XeTest : public RelatorioTest {
+protected:
+    void SetUp() override
+    {
+        RelatorioTest::SetUp();
+        criaClientes(3);
+        ASSERT_NE(fw::CriaGlobalLibrary(fw::Aplicacao()), nullptr);
+        tokenXE = fw::Global_Library->DBXConnection.addStatementLog(
+            [this](const db::StatementLogEntry& e) { enviadosXE << e.sql; });
+    }
+    void TearDown() override
+    {
+        fw::LiberaGlobalLibrary();
+        RelatorioTest::TearDown();
+    }
+    QString nome(int id)
+    {
+        return valor(QStringLiteral("SELECT NOME FROM ZORPA.TESTE_CLIENTE WHERE ID = :id"), {db::BindValue{"id", double(id)}})
+            .toString();
+    }
+    int tokenXE = 0;
+    QStringList enviadosXE;
+};
+
+TEST_F(XeTest, ProviderFlagsDecideWhatGeneratedUpdatesWriteAndWhere)
+{
+    using F = db::ProviderFlag;
+    const db::ProviderFlags uwk = F::InUpdate | F::InWhere | F::InKey;
+    struct Caso {
+        const char* nome;
+        QStringList chaves;
+        QStringList semFlags;   // SetFlagField(..., {}) afterwards
+        std::vector<db::ProviderFlags> flags;   // ID, NOME, VALOR, CALC
+        QString update;        // after NOME changes on client 2
+    };
+    const Caso casos[] = {
+        {"one key", {"ID"}, {}, {uwk, F::InUpdate, F::InUpdate, F::InUpdate},
+         "UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID"},
+        {"two keys", {"ID", "nome"}, {}, {uwk, uwk, F::InUpdate, F::InUpdate},
+         "UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID AND NOME = :OLD_NOME"},
+        {"calculated fields out of the statements", {"ID"}, {"VALOR", "CALC"}, {uwk, F::InUpdate, {}, {}},
+         "UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        db::Query q(fw::Global_Library->DBXConnection);
+        q.SQL().Add(QStringLiteral("SELECT ID, NOME, VALOR, NOME || '!' CALC FROM ZORPA.TESTE_CLIENTE ORDER BY ID"));
+        q.setCachedUpdates(true);
+        q.setUpdateTableName(QStringLiteral("ZORPA.TESTE_CLIENTE"));
+        q.Open();
+        for (int i = 0; i < q.FieldCount(); ++i) q.Fields(i).setRequired(true);
+        fw::TCF_Global_FormXE::SetFlagKey(&q, c.chaves);
+        if (!c.semFlags.isEmpty()) fw::TCF_Global_FormXE::SetFlagField(&q, c.semFlags, {});
+        for (int i = 0; i < q.FieldCount(); ++i) {
+            EXPECT_EQ(q.Fields(i).ProviderFlags(), c.flags[size_t(i)]) << i;
+            EXPECT_EQ(q.Fields(i).Required(), !c.semFlags.contains(q.Fields(i).FieldName())) << i;
+        }
+        q.Locate(QStringLiteral("ID"), 2);
+        q.Edit();
+        q.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Renomeado %1").arg(c.nome));
+        q.Post();
+        enviadosXE.clear();
+        q.ApplyUpdates();
+        q.CommitUpdates();
+        EXPECT_EQ(enviadosXE, QStringList{c.update});
+        EXPECT_EQ(nome(2), QStringLiteral("Renomeado %1").arg(c.nome));
+    }
+}
+
+TEST_F(XeTest, ListButtonsFollowTheDataAndTheMenuFollowsTheSearchPanel)
+{
+    for (bool comPainel : {false, true}) {
+        SCOPED_TRACE(comPainel);
+        auto* lista = vcl::createForm<TF_ClientesXE>(fw::Aplicacao(), comPainel);
+        EXPECT_EQ(lista->Localizar->Visible(), comPainel);
+        EXPECT_EQ(lista->LimparFiltro->Visible(), comPainel);
+        if (comPainel) {
+            lista->Show();
+            QTest::keyClick(lista, Qt::Key_F9);
+            QTest::keyClick(lista, Qt::Key_F10);
+            EXPECT_EQ(lista->painel->pesquisas, 1);
+            EXPECT_EQ(lista->painel->limpezas, 1);
+        }
+        for (bool vazia : {true, false}) {
+            lista->MainTable.Close();
+            lista->MainTable.SQL().setLines({vazia ? QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE WHERE 1 = 0")
+                                                   : QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE")});
+            lista->MainTable.Open();
+            EXPECT_TRUE(lista->btnNovo->Enabled());
+            EXPECT_TRUE(lista->Novo1->Enabled());
+            for (vcl::SpeedButton* b : {lista->btnAltera, lista->btnExclui, lista->btnImprime})
+                EXPECT_EQ(b->Enabled(), !vazia) << b->Name().toStdString();
+            for (vcl::MenuItem* m : {lista->Altera1, lista->Exclui1, lista->Imprime1})
+                EXPECT_EQ(m->Enabled(), !vazia) << m->Name().toStdString();
+        }
+        lista->Free();
+    }
+}
+
+TEST_F(XeTest, EditorSavesOnItsOwnConnectionAndReportsAFailedApply)
+{
+    auto* lista = vcl::createForm<TF_ClientesXE>(fw::Aplicacao(), false);
+    lista->MainTable.Open();
+    lista->MainTable.Locate(QStringLiteral("ID"), 2);
+    // The host holds a transaction of its own while the editor saves.
+    host->startTransaction();
+    EXPECT_EQ(nome(2), QStringLiteral("Cliente 002"));
+    enviados.clear();
+
+    auto* editor = lista->Detalhe;
+    QString erro;
+    bool emEdicao = false, pendente = false, transacaoXE = true;
+    seams.modal->on(QStringLiteral("F_Erro"), [&](vcl::Form& f) {
+        erro = fw::F_Erro->Memo1->Text();
+        f.SetModalResult(vcl::mrOk);
+    });
+    seams.modal->push([&](vcl::Form&) {
+        // Client 2 takes client 3's key: the update cannot apply.
+        digita(editor->EditId, QStringLiteral("3"));
+        digita(editor->EditNome, QStringLiteral("Novo nome"));
+        QTest::mouseClick(editor->B_Grava, Qt::LeftButton);
+        emEdicao = editor->MainTable->State() == db::DataSetState::Edit;
+        pendente = editor->MainTable->UpdatesPending();
+        transacaoXE = fw::Global_Library->DBXConnection.InTransaction();
+        // Mended, the same save goes through.
+        digita(editor->EditId, QStringLiteral("2"));
+        QTest::mouseClick(editor->B_Grava, Qt::LeftButton);
+    });
+    editor->AlteraRegistro(lista->MainTable);
+
+    EXPECT_EQ(seams.modal->shown(), (QStringList{"F_ClienteXE", "F_Erro"}));
+    EXPECT_EQ(erro, QStringLiteral("ATENÇÃO! Registro já cadastrado. Por favor verifique!"));
+    EXPECT_TRUE(emEdicao);
+    EXPECT_TRUE(pendente);
+    EXPECT_FALSE(transacaoXE);
+    EXPECT_FALSE(lista->MainTable.UpdatesPending());
+    EXPECT_EQ(editor->commits, 0);   // OnCommit is never run
+    EXPECT_TRUE(enviadosXE.contains(QStringLiteral("UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID")));
+    // Nothing of the save went through the host's session, whose transaction stays open.
+    EXPECT_TRUE(enviados.filter(QStringLiteral("UPDATE")).isEmpty());
+    EXPECT_TRUE(host->inTransaction());
+    host->rollback();
+    EXPECT_EQ(nome(2), QStringLiteral("Novo nome"));
+    EXPECT_EQ(nome(3), QStringLiteral("Cliente 003"));
+    lista->Free();
+}
+
+TEST_F(XeTest, EditorAsksInFixedPortugueseAndDeletesOnItsConnection)
+{
+    fw::DataModule_Library->siLangDispatcher_Main.ActiveLanguage = 3;
+    auto* lista = vcl::createForm<TF_ClientesXE>(fw::Aplicacao(), false);
+    lista->MainTable.Open();
+    auto* editor = lista->Detalhe;
+
+    // Closing with a changed record asks; Cancel keeps the window open, No drops the change.
+    bool aberta = false;
+    seams.modal->push([&](vcl::Form&) {
+        digita(editor->EditNome, QStringLiteral("Descartado"));
+        seams.dialogs->answer(vcl::mrCancel);
+        QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+        aberta = editor->isVisible();
+        seams.dialogs->answer(vcl::mrNo);
+        QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
+    });
+    editor->AlteraRegistro(lista->MainTable);
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(seams.dialogs->texts(), (QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                                   QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
+    EXPECT_EQ(nome(1), QStringLiteral("Cliente 001"));
+
+    seams.dialogs->clear();
+    seams.dialogs->answer(vcl::mrNo);
+    editor->ExcluiRegistro(lista->MainTable, true, 0);
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    EXPECT_EQ(seams.dialogs->last().type, vcl::mtConfirmation);
+    EXPECT_EQ(lista->MainTable.RecordCount(), 3);
+    enviadosXE.clear();
+    editor->ExcluiRegistro(lista->MainTable, false, vcl::mrYes);
+    EXPECT_EQ(enviadosXE.filter(QStringLiteral("DELETE")),
+              QStringList{QStringLiteral("DELETE FROM ZORPA.TESTE_CLIENTE WHERE ID = :OLD_ID")});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.TESTE_CLIENTE")).toInt(), 2);
+    EXPECT_EQ(editor->commits, 0);
+    lista->Free();
+}
+
+TEST_F(XeTest, SingleWindowWithoutSearchPanelHidesItsSearchItems)
+{
+    auto* janela = vcl::createForm<fw::TCF_Single_FormXE>(fw::Aplicacao(), QStringLiteral("F_SingleXE"));
+    EXPECT_EQ(janela->Caption(), QStringLiteral("<coloque um título aqui>"));
+    EXPECT_FALSE(janela->Localizar->Visible());
+    EXPECT_FALSE(janela->LimparFiltro->Visible());
+    EXPECT_EQ(janela->Sair1->ShortCut(), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
+    janela->Show();
+    QTest::keyClick(janela, Qt::Key_F4, Qt::ControlModifier);
+    EXPECT_FALSE(janela->isVisible());
+    janela->Free();
+}

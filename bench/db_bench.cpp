@@ -5,7 +5,9 @@
 //  (b) a 100,000-row query opened and walked to the end: time and peak
 //      memory per row.
 // The ratios (layer / raw) are printed at the end; the target for repeated
-// statements is 1.3 at most.
+// statements is 1.3 at most. Each benchmark runs several times and the
+// ratios take each one's fastest run: on a shared machine other work only
+// ever adds time, so the minimum is the steadiest figure.
 
 #include "db/Connection.h"
 #include "db/Database.h"
@@ -18,6 +20,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <malloc.h>
 #include <fstream>
@@ -30,6 +33,7 @@ namespace {
 
 constexpr int kStatements = 10000;
 constexpr int kWalkRows = 100000;
+constexpr int kRepetitions = 5;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -319,15 +323,22 @@ void BM_Walk_Query(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWalkRows);
 }
 
-BENCHMARK(BM_Insert_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert_Connection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select_Connection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Insert_Query)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Select_Query)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_Raw)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_Connection)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_Query)->Unit(benchmark::kMillisecond);
+double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
+
+void configure(benchmark::internal::Benchmark* b)
+{
+    b->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions)->ComputeStatistics("min", fastest)->DisplayAggregatesOnly();
+}
+
+BENCHMARK(BM_Insert_Raw)->Apply(configure);
+BENCHMARK(BM_Insert_Connection)->Apply(configure);
+BENCHMARK(BM_Select_Raw)->Apply(configure);
+BENCHMARK(BM_Select_Connection)->Apply(configure);
+BENCHMARK(BM_Insert_Query)->Apply(configure);
+BENCHMARK(BM_Select_Query)->Apply(configure);
+BENCHMARK(BM_Walk_Raw)->Apply(configure);
+BENCHMARK(BM_Walk_Connection)->Apply(configure);
+BENCHMARK(BM_Walk_Query)->Apply(configure);
 
 // ---- peak memory of a walk ------------------------------------------------
 
@@ -378,14 +389,20 @@ Peak peakPerRow(double (*walk)(Probe))
     return p;
 }
 
-// Keeps every run's time for the ratios.
+// Keeps each benchmark's fastest run for the ratios (its first run until the
+// minimum over the repetitions arrives).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            const std::string& name = r.run_name.function_name;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "min")
+                times[name] = r.GetAdjustedRealTime();
+            else if (r.run_type == Run::RT_Iteration && !times.count(name))
+                times[name] = r.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> times;
@@ -421,7 +438,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nLayer / raw SQLite (same file, same statements)\n");
+    std::printf("\nLayer / raw SQLite (same file, same statements; fastest of each benchmark's runs)\n");
     printRatio(reporter, "10,000 inserts, db::Connection", "BM_Insert_Connection", "BM_Insert_Raw", 1.3);
     printRatio(reporter, "10,000 inserts, db::Query", "BM_Insert_Query", "BM_Insert_Raw", 1.3);
     printRatio(reporter, "10,000 selects, db::Connection", "BM_Select_Connection", "BM_Select_Raw", 1.3);

@@ -6,6 +6,15 @@
 
 namespace db {
 
+bool Cursor::nextInto(rtl::Variant* row)
+{
+    std::vector<rtl::Variant> values;
+    if (!next(values)) return false;
+    const size_t n = columns().size();
+    for (size_t i = 0; i < n; ++i) row[i] = i < values.size() ? std::move(values[i]) : rtl::Variant::null();
+    return true;
+}
+
 int Connection::addStatementLog(StatementLog log)
 {
     const int token = nextToken_++;
@@ -18,9 +27,8 @@ void Connection::removeStatementLog(int token)
     logs_.remove(token);
 }
 
-void Connection::logStatement(const QString& sql, const BindList& params) const
+void Connection::writeLog(const QString& sql, const BindList& params) const
 {
-    if (logs_.isEmpty()) return;
     StatementLogEntry entry{redactSecrets(sql), params};
     for (BindValue& p : entry.params)
         if (p.secret) p.value = QStringLiteral("***");

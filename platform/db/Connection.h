@@ -21,6 +21,9 @@ public:
     virtual const std::vector<Column>& columns() const = 0;
     // Fills `row` with the next row's values (one per column); false at the end.
     virtual bool next(std::vector<rtl::Variant>& row) = 0;
+    // The same into row[0 .. columns().size()), which holds Empty values on
+    // entry (a driver may build each value in place).
+    virtual bool nextInto(rtl::Variant* row);
 };
 
 // What the statement log receives: the text as the caller sent it, secrets
@@ -57,9 +60,15 @@ public:
     void removeStatementLog(int token);
 
 protected:
-    void logStatement(const QString& sql, const BindList& params) const;
+    // Costs one test while no log is attached (the usual case).
+    void logStatement(const QString& sql, const BindList& params) const
+    {
+        if (!logs_.isEmpty()) writeLog(sql, params);
+    }
 
 private:
+    void writeLog(const QString& sql, const BindList& params) const;
+
     QMap<int, StatementLog> logs_;
     int nextToken_ = 1;
 };

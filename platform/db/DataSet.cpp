@@ -1,19 +1,16 @@
 #include "db/DataSet.h"
 
+#include "db/Connection.h"
 #include "db/DataSource.h"
 #include "db/FilterExpr.h"
 
 #include <algorithm>
+#include <memory>
+#include <stdexcept>
 
 namespace db {
 
 namespace {
-
-const rtl::Variant& nullValue()
-{
-    static const rtl::Variant v = rtl::Variant::null();
-    return v;
-}
 
 // Puts a member back when the scope ends, also on an exception.
 template <typename T>
@@ -29,6 +26,21 @@ private:
     T old_;
 };
 
+bool sameColumns(const std::vector<Column>& a, const std::vector<Column>& b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Column& x = a[i];
+        const Column& y = b[i];
+        if (x.type != y.type || x.size != y.size || x.precision != y.precision || x.scale != y.scale)
+            return false;
+        // Names the driver hands out again share their text with the ones kept.
+        if ((x.name.constData() != y.name.constData() || x.name.size() != y.name.size()) && x.name != y.name)
+            return false;
+    }
+    return true;
+}
+
 QStringList splitKeys(const QString& keyFields)
 {
     QStringList out;
@@ -40,6 +52,94 @@ QStringList splitKeys(const QString& keyFields)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- record store
+
+namespace detail {
+
+namespace {
+
+constexpr size_t kFirstRecords = 8;
+constexpr size_t kBlockBytes = 64 * 1024;    // later blocks grow up to this
+constexpr size_t kKeptBytes = 4 * 1024;      // a first block this small outlives clear()
+
+}  // namespace
+
+rtl::Variant* RecordStore::add(size_t width)
+{
+    if (width == 0) return nullptr;
+    if (width_ == 0) {
+        width_ = width;
+        nextRecords_ = kFirstRecords;
+    }
+    // Every record of a dataset has one value per field: the fields change
+    // only while the dataset holds no records.
+    if (width != width_) throw std::logic_error("RecordStore: records of another width");
+    if (!free_.empty()) {
+        rtl::Variant* p = free_.back();
+        free_.pop_back();
+        return p;
+    }
+    // (A block kept from before the last clear() is filled first.)
+    if (blocks_.empty() || used_ + width_ > blocks_.back().size) {
+        const size_t records = nextRecords_;
+        nextRecords_ = std::min(2 * records, std::max<size_t>(1, kBlockBytes / (width_ * sizeof(rtl::Variant))));
+        Block b;
+        b.size = std::max<size_t>(records, 1) * width_;
+        b.data = std::make_unique<rtl::Variant[]>(b.size);
+        blocks_.push_back(std::move(b));
+        used_ = 0;
+    }
+    rtl::Variant* p = blocks_.back().data.get() + used_;
+    used_ += width_;
+    return p;
+}
+
+void RecordStore::remove(rtl::Variant* values)
+{
+    if (!values) return;
+    for (size_t i = 0; i < width_; ++i) values[i] = rtl::Variant();
+    free_.push_back(values);
+}
+
+void RecordStore::dropLast(rtl::Variant* values)
+{
+    if (!values) return;
+    if (blocks_.empty() || used_ < width_ || values != blocks_.back().data.get() + (used_ - width_)) {
+        remove(values);
+        return;
+    }
+    for (size_t i = 0; i < width_; ++i) values[i] = rtl::Variant();
+    used_ -= width_;
+}
+
+void RecordStore::clear()
+{
+    if (!blocks_.empty()) {
+        Block& first = blocks_.front();
+        if (first.size * sizeof(rtl::Variant) <= kKeptBytes) {
+            const size_t taken = blocks_.size() == 1 ? used_ : first.size;
+            for (size_t i = 0; i < taken; ++i) first.data[i] = rtl::Variant();
+            blocks_.resize(1);
+        } else {
+            blocks_.clear();
+        }
+    }
+    used_ = 0;
+    width_ = 0;
+    nextRecords_ = 0;
+    std::vector<rtl::Variant*>().swap(free_);
+}
+
+}  // namespace detail
+
+// ---------------------------------------------------------------- dataset
+
+const rtl::Variant& DataSet::nullValue()
+{
+    static const rtl::Variant v = rtl::Variant::null();
+    return v;
+}
 
 DataSet::DataSet() = default;
 
@@ -80,7 +180,7 @@ void DataSet::removeDataSource(DataSource* s)
     sources_.erase(std::remove(sources_.begin(), sources_.end(), s), sources_.end());
 }
 
-void DataSet::notify(DataEvent e, Field* f)
+void DataSet::postNotify(DataEvent e, Field* f)
 {
     if (disableCount_ > 0 && e != DataEvent::UpdateData) {
         pendingChange_ = true;
@@ -92,6 +192,7 @@ void DataSet::notify(DataEvent e, Field* f)
 
 void DataSet::sendEvent(DataEvent e, Field* f)
 {
+    if (sources_.empty()) return;
     const std::vector<DataSource*> targets = sources_;
     for (DataSource* s : targets) {
         // A handler may have let go of a source meanwhile.
@@ -192,6 +293,35 @@ void DataSet::setupFields(const std::vector<Column>& columns)
         if (same) return;
     }
 
+    // Opened again with the columns of last time: the same names come out, so
+    // the field objects are only made new in place (as fresh as new ones).
+    if (!Active() && declared_.empty() && !spare_.empty() && sameColumns(spareColumns_, columns)) {
+        dynamic_ = std::move(spare_);
+        dynamicColumns_ = std::move(spareColumns_);
+        spare_.clear();
+        spareColumns_.clear();
+        fields_.clear();
+        convertOnLoad_.clear();
+        for (size_t i = 0; i < dynamic_.size(); ++i) {
+            Field* f = dynamic_[i].get();
+            const Column& c = columns[i];
+            if (f->type_ != c.type || f->size_ != c.size || f->kind_ != FieldKind::Data || f->persistent_ || !f->untouched()) {
+                FieldDef def;
+                def.name = f->name_;
+                def.type = c.type;
+                def.size = c.size;
+                std::destroy_at(f);
+                std::construct_at(f, this, def, false);
+            }
+            f->precision_ = c.precision;
+            f->index_ = int(i);
+            fields_.push_back(f);
+        }
+        return;
+    }
+    spare_.clear();
+    spareColumns_.clear();
+
     std::vector<std::unique_ptr<Field>> made;
     std::vector<Field*> order;
     std::vector<int> convert;
@@ -238,6 +368,7 @@ void DataSet::setupFields(const std::vector<Column>& columns)
         order.push_back(declared_[d].get());
     }
     dynamic_ = std::move(made);
+    dynamicColumns_ = columns;
     fields_ = std::move(order);
     convertOnLoad_ = std::move(convert);
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
@@ -245,49 +376,88 @@ void DataSet::setupFields(const std::vector<Column>& columns)
 
 void DataSet::addRow(RecordValues&& values)
 {
+    const size_t n = fields_.size();
     Row r;
-    r.values = std::move(values);
-    if (r.values.size() != fields_.size()) r.values.resize(fields_.size(), nullValue());
+    r.values = store_.add(n);
+    const size_t given = std::min(n, values.size());
+    for (size_t i = 0; i < given; ++i) r.values[i] = std::move(values[i]);
+    for (size_t i = given; i < n; ++i) r.values[i] = nullValue();
     for (int i : convertOnLoad_) r.values[size_t(i)] = fields_[size_t(i)]->convert(r.values[size_t(i)]);
     r.id = ++idCounter_;
     rows_.push_back(std::move(r));
 }
 
+void DataSet::addRows(Cursor& cursor)
+{
+    const size_t n = fields_.size();
+    const size_t given = cursor.columns().size();
+    if (given > n) {   // not from setupFields: the general path trims the row
+        RecordValues row;
+        while (cursor.next(row)) addRow(std::move(row));
+        return;
+    }
+    for (;;) {
+        // The cursor builds the values where the record keeps them.
+        rtl::Variant* values = store_.add(n);
+        bool more = false;
+        try {
+            more = cursor.nextInto(values);
+        } catch (...) {
+            store_.dropLast(values);
+            throw;
+        }
+        if (!more) {
+            store_.dropLast(values);
+            return;
+        }
+        for (size_t i = given; i < n; ++i) values[i] = nullValue();
+        for (int i : convertOnLoad_) values[size_t(i)] = fields_[size_t(i)]->convert(values[size_t(i)]);
+        Row r;
+        r.values = values;
+        r.id = ++idCounter_;
+        rows_.push_back(std::move(r));
+    }
+}
+
 void DataSet::clearRows()
 {
-    rows_.clear();
+    // A closed dataset keeps no room for many records (a small query reopened
+    // again and again keeps its few).
+    constexpr size_t kKeptRecords = 256;
+    if (rows_.capacity() > kKeptRecords) std::vector<Row>().swap(rows_);
+    else rows_.clear();
+    if (view_.capacity() > kKeptRecords) std::vector<int>().swap(view_);
+    if (!pending_.empty()) pending_.clear();
+    store_.clear();
     view_.clear();
     cur_ = -1;
 }
 
+void DataSet::setValues(Row& r, const RecordValues& values)
+{
+    const size_t n = rowWidth();
+    for (size_t i = 0; i < n; ++i) r.values[i] = i < values.size() ? values[i] : nullValue();
+}
+
+void DataSet::eraseRow(size_t rowIndex)
+{
+    if (!pending_.empty()) pending_.erase(rows_[rowIndex].id);
+    store_.remove(rows_[rowIndex].values);
+    rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+}
+
 // ---------------------------------------------------------------- record access
-
-DataSet::Row* DataSet::currentRowPtr()
-{
-    if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
-    return &rows_[size_t(view_[size_t(cur_)])];
-}
-
-const DataSet::Row* DataSet::currentRowPtr() const
-{
-    if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
-    return &rows_[size_t(view_[size_t(cur_)])];
-}
-
-const rtl::Variant& DataSet::fieldValue(int index) const
-{
-    const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
-    if (!r || index < 0 || size_t(index) >= r->values.size()) return nullValue();
-    return r->values[size_t(index)];
-}
 
 rtl::Variant DataSet::fieldOldValue(int index) const
 {
     const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
-    if (!r || index < 0 || size_t(index) >= r->values.size()) return rtl::Variant::null();
+    if (!r || index < 0 || size_t(index) >= rowWidth()) return rtl::Variant::null();
     if (!focusRow_ && state_ == DataSetState::Insert) return rtl::Variant::null();
     if (r->status == db::UpdateStatus::Inserted) return rtl::Variant::null();
-    if (r->old) return (*r->old)[size_t(index)];
+    if (r->status == db::UpdateStatus::Modified || r->status == db::UpdateStatus::Deleted) {
+        const auto p = pending_.find(r->id);
+        if (p != pending_.end() && size_t(index) < p->second.old.size()) return p->second.old[size_t(index)];
+    }
     if (!focusRow_ && state_ == DataSetState::Edit && size_t(index) < backup_.size()) return backup_[size_t(index)];
     return r->values[size_t(index)];
 }
@@ -411,6 +581,7 @@ void DataSet::doOpen(bool events)
         state_ = DataSetState::Inactive;
         clearRows();
         dynamic_.clear();
+        dynamicColumns_.clear();
         fields_.clear();
         for (auto& f : declared_) {
             f->index_ = int(fields_.size());
@@ -447,7 +618,10 @@ void DataSet::doClose(bool events)
     modified_ = false;
     bof_ = eof_ = true;
     fields_.clear();
+    spare_ = std::move(dynamic_);
+    spareColumns_ = std::move(dynamicColumns_);
     dynamic_.clear();
+    dynamicColumns_.clear();
     convertOnLoad_.clear();
     for (auto& f : declared_) {
         f->index_ = int(fields_.size());
@@ -663,7 +837,7 @@ const rtl::Variant& DataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount()) return nullValue();
     const Row& r = rows_[size_t(view_[size_t(row)])];
-    return size_t(field) < r.values.size() ? r.values[size_t(field)] : nullValue();
+    return size_t(field) < rowWidth() ? r.values[size_t(field)] : nullValue();
 }
 
 // ---------------------------------------------------------------- filter
@@ -732,7 +906,8 @@ void DataSet::doInsert(bool append)
     runEvent(BeforeScroll);
 
     Row r;
-    r.values.assign(fields_.size(), nullValue());
+    r.values = store_.add(fields_.size());
+    for (size_t i = 0; i < fields_.size(); ++i) r.values[i] = nullValue();
     r.id = ++idCounter_;
     const Row* current = currentRowPtr();
     insertPrevId_ = current ? current->id : 0;
@@ -755,7 +930,7 @@ void DataSet::doInsert(bool append)
     try {
         runEvent(OnNewRecord);
     } catch (...) {
-        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        eraseRow(rowIndex);
         view_.erase(view_.begin() + pos);
         for (int& v : view_)
             if (v > int(rowIndex)) --v;
@@ -781,7 +956,7 @@ void DataSet::Edit()
     }
     checkCanModify();
     runEvent(BeforeEdit);
-    backup_ = currentRowPtr()->values;
+    backup_ = valuesOf(*currentRowPtr());
     modified_ = false;
     setState(DataSetState::Edit);
     runEvent(AfterEdit);
@@ -813,16 +988,17 @@ void DataSet::Post()
     if (cachedUpdates_) {
         if (inserting) {
             r->status = db::UpdateStatus::Inserted;
-            r->seq = nextSeq();
+            pending_[r->id].seq = nextSeq();
         } else if (modified_ && r->status == db::UpdateStatus::Unmodified) {
-            r->old = std::make_unique<RecordValues>(backup_);
+            Pending& p = pending_[r->id];
+            p.old = backup_;
             r->status = db::UpdateStatus::Modified;
-            r->seq = nextSeq();
+            p.seq = nextSeq();
         }
     } else if (inserting) {
-        applyRecord(UpdateKind::Insert, r->values, {});
+        applyRecord(UpdateKind::Insert, valuesOf(*r), {});
     } else if (modified_) {
-        applyRecord(UpdateKind::Modify, r->values, backup_);
+        applyRecord(UpdateKind::Modify, valuesOf(*r), backup_);
     }
     const uint32_t id = r->id;
     calcRow(*r);
@@ -840,7 +1016,7 @@ void DataSet::Cancel()
     const bool inserting = state_ == DataSetState::Insert;
     if (inserting) {
         const size_t rowIndex = size_t(view_[size_t(cur_)]);
-        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        eraseRow(rowIndex);
         view_.erase(view_.begin() + cur_);
         for (int& v : view_)
             if (v > int(rowIndex)) --v;
@@ -848,8 +1024,7 @@ void DataSet::Cancel()
         rebuildView(insertPrevId_);
         bof_ = eof_ = view_.empty();
     } else {
-        Row* r = currentRowPtr();
-        r->values = backup_;
+        setValues(*currentRowPtr(), backup_);
         endEditState(DataSetState::Browse);
     }
     notify(DataEvent::DataSetChange);
@@ -872,14 +1047,15 @@ void DataSet::Delete()
     const size_t rowIndex = size_t(view_[size_t(cur_)]);
     const bool editing = state_ == DataSetState::Edit;
     // The record as stored: edits not posted do not count.
-    const RecordValues stored = editing ? backup_ : r->values;
+    const RecordValues stored = editing ? backup_ : valuesOf(*r);
     bool erase = true;
     if (cachedUpdates_) {
         if (r->status != db::UpdateStatus::Inserted) {
-            r->values = stored;
+            setValues(*r, stored);
             if (r->status == db::UpdateStatus::Unmodified) {
-                r->old = std::make_unique<RecordValues>(stored);
-                r->seq = nextSeq();
+                Pending& p = pending_[r->id];
+                p.old = stored;
+                p.seq = nextSeq();
             }
             r->status = db::UpdateStatus::Deleted;
             erase = false;
@@ -888,7 +1064,7 @@ void DataSet::Delete()
         applyRecord(UpdateKind::Delete, stored, stored);
     }
     if (erase) {
-        rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
+        eraseRow(rowIndex);
         for (int& v : view_)
             if (v > int(rowIndex)) --v;
     }
@@ -940,16 +1116,20 @@ void DataSet::ApplyUpdates()
     checkActive();
     if (!cachedUpdates_) raiseError(QStringLiteral("Not in cached update mode"));
     CheckBrowseMode();
-    std::vector<const Row*> pending;
-    for (const Row& r : rows_)
-        if (r.status != db::UpdateStatus::Unmodified) pending.push_back(&r);
-    std::sort(pending.begin(), pending.end(), [](const Row* a, const Row* b) { return a->seq < b->seq; });
     static const RecordValues none;
-    for (const Row* r : pending) {
+    std::vector<std::pair<const Row*, const Pending*>> pending;
+    for (const Row& r : rows_) {
+        if (r.status == db::UpdateStatus::Unmodified) continue;
+        static const Pending nothing;
+        const auto p = pending_.find(r.id);
+        pending.emplace_back(&r, p != pending_.end() ? &p->second : &nothing);
+    }
+    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.second->seq < b.second->seq; });
+    for (const auto& [r, p] : pending) {
         switch (r->status) {
-        case db::UpdateStatus::Inserted: applyRecord(UpdateKind::Insert, r->values, none); break;
-        case db::UpdateStatus::Modified: applyRecord(UpdateKind::Modify, r->values, *r->old); break;
-        case db::UpdateStatus::Deleted: applyRecord(UpdateKind::Delete, *r->old, *r->old); break;
+        case db::UpdateStatus::Inserted: applyRecord(UpdateKind::Insert, valuesOf(*r), none); break;
+        case db::UpdateStatus::Modified: applyRecord(UpdateKind::Modify, valuesOf(*r), p->old); break;
+        case db::UpdateStatus::Deleted: applyRecord(UpdateKind::Delete, p->old, p->old); break;
         case db::UpdateStatus::Unmodified: break;
         }
     }
@@ -966,17 +1146,15 @@ void DataSet::CommitUpdates()
     bool changed = false;
     for (Row& r : rows_) {
         if (r.status == db::UpdateStatus::Deleted) {
+            store_.remove(r.values);
             changed = true;
             continue;
         }
-        if (r.status != db::UpdateStatus::Unmodified) {
-            r.status = db::UpdateStatus::Unmodified;
-            r.old.reset();
-            r.seq = 0;
-        }
-        kept.push_back(std::move(r));
+        r.status = db::UpdateStatus::Unmodified;
+        kept.push_back(r);
     }
     rows_ = std::move(kept);
+    pending_.clear();
     if (changed || !editing) {
         rebuildView(keep);
         if (!editing) notify(DataEvent::DataSetChange);
@@ -992,16 +1170,22 @@ void DataSet::CancelUpdates()
     std::vector<Row> kept;
     kept.reserve(rows_.size());
     for (Row& r : rows_) {
-        if (r.status == db::UpdateStatus::Inserted) continue;
-        if (r.status != db::UpdateStatus::Unmodified) {
-            r.values = std::move(*r.old);
-            r.old.reset();
-            r.status = db::UpdateStatus::Unmodified;
-            r.seq = 0;
+        if (r.status == db::UpdateStatus::Inserted) {
+            store_.remove(r.values);
+            continue;
         }
-        kept.push_back(std::move(r));
+        if (r.status != db::UpdateStatus::Unmodified) {
+            const auto p = pending_.find(r.id);
+            if (p != pending_.end()) {
+                RecordValues& old = p->second.old;
+                for (size_t i = 0; i < rowWidth() && i < old.size(); ++i) r.values[i] = std::move(old[i]);
+            }
+            r.status = db::UpdateStatus::Unmodified;
+        }
+        kept.push_back(r);
     }
     rows_ = std::move(kept);
+    pending_.clear();
     calcAll();
     rebuildView(keep);
     bof_ = view_.empty();

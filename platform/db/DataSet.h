@@ -11,10 +11,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
 
+class Cursor;
 class DataSource;
 namespace detail { class FilterExpr; }
 
@@ -44,6 +46,41 @@ struct Bookmark {
 };
 
 using RecordValues = std::vector<rtl::Variant>;
+
+namespace detail {
+
+// The records' values, the same number for every record, kept in blocks: a
+// record costs no allocation of its own, and closing frees a few blocks.
+class RecordStore {
+public:
+    RecordStore() = default;
+    RecordStore(const RecordStore&) = delete;
+    RecordStore& operator=(const RecordStore&) = delete;
+
+    // Values per record; fixed by the first record after clear().
+    size_t width() const { return width_; }
+    // Room for a record of `width` values, all Empty (null when width is 0).
+    rtl::Variant* add(size_t width);
+    // Releases a record's values now; its room serves a later record.
+    void remove(rtl::Variant* values);
+    // Takes back the room add() just gave (the last record taken).
+    void dropLast(rtl::Variant* values);
+    // Releases every record (a small first block stays for the next open).
+    void clear();
+
+private:
+    struct Block {
+        std::unique_ptr<rtl::Variant[]> data;
+        size_t size = 0;
+    };
+    std::vector<Block> blocks_;
+    size_t used_ = 0;        // values taken in the last block
+    size_t width_ = 0;
+    size_t nextRecords_ = 0; // records in the next block
+    std::vector<rtl::Variant*> free_;
+};
+
+}  // namespace detail
 
 class DataSet {
 public:
@@ -168,11 +205,17 @@ protected:
 
     void setupFields(const std::vector<Column>& columns);
     void addRow(RecordValues&& values);
+    // Reads the cursor's remaining rows into records (the fields set up from its columns).
+    void addRows(Cursor& cursor);
     void clearRows();
     void raiseError(const QString& message) const;
     void checkActive() const;
     void checkInactive() const;
-    void notify(DataEvent e, Field* f = nullptr);
+    void notify(DataEvent e, Field* f = nullptr)
+    {
+        if (disableCount_ == 0 && sources_.empty()) return;   // nobody listens (most datasets)
+        postNotify(e, f);
+    }
     // Closes without running events (destructors).
     void closeSilently() { doClose(false); }
 
@@ -180,22 +223,44 @@ private:
     friend class Field;
     friend class MemDataSet;
 
+    // Kept small: a dataset may hold many records.
     struct Row {
-        RecordValues values;
-        std::unique_ptr<RecordValues> old;   // values as read, while a cached change is pending
+        rtl::Variant* values = nullptr;      // rowWidth() values in store_
         uint32_t id = 0;
-        uint32_t seq = 0;                    // order of the first pending change
         db::UpdateStatus status = db::UpdateStatus::Unmodified;
+    };
+    // What a record with a cached change keeps besides its values.
+    struct Pending {
+        RecordValues old;   // values as read (modified and deleted records)
+        uint32_t seq = 0;   // order of the first pending change
     };
 
     // Field access for the record in focus.
-    const rtl::Variant& fieldValue(int index) const;
+    const rtl::Variant& fieldValue(int index) const
+    {
+        const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
+        if (!r || index < 0 || size_t(index) >= rowWidth()) return nullValue();
+        return r->values[size_t(index)];
+    }
+    static const rtl::Variant& nullValue();
     rtl::Variant fieldOldValue(int index) const;
     void setFieldValue(Field& f, const rtl::Variant& v);
 
     int visibleCount() const { return int(view_.size()); }
-    Row* currentRowPtr();
-    const Row* currentRowPtr() const;
+    size_t rowWidth() const { return store_.width(); }
+    RecordValues valuesOf(const Row& r) const { return RecordValues(r.values, r.values + rowWidth()); }
+    void setValues(Row& r, const RecordValues& values);
+    void eraseRow(size_t rowIndex);
+    Row* currentRowPtr()
+    {
+        if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
+        return &rows_[size_t(view_[size_t(cur_)])];
+    }
+    const Row* currentRowPtr() const
+    {
+        if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
+        return &rows_[size_t(view_[size_t(cur_)])];
+    }
     bool passesFilter(const Row& r);
     void rebuildView(uint32_t keepId);
     void calcRow(Row& r);
@@ -213,6 +278,7 @@ private:
     void doClose(bool events);
     void doOpen(bool events);
     void runEvent(const Event& e) { if (e) e(*this); }
+    void postNotify(DataEvent e, Field* f);
     void sendEvent(DataEvent e, Field* f);
 
     QString name_;
@@ -221,8 +287,15 @@ private:
     std::vector<Field*> fields_;                       // in record order
     std::vector<std::unique_ptr<Field>> declared_;     // declared fields, in declaration order
     std::vector<std::unique_ptr<Field>> dynamic_;      // fields made from the columns at open
+    std::vector<Column> dynamicColumns_;               // the columns they were made from
+    // After a close: the fields of the last open, made anew in place when the
+    // query opens again with the same columns.
+    std::vector<std::unique_ptr<Field>> spare_;
+    std::vector<Column> spareColumns_;
     std::vector<int> convertOnLoad_;                   // declared fields whose column has another type
+    detail::RecordStore store_;
     std::vector<Row> rows_;
+    std::unordered_map<uint32_t, Pending> pending_;   // by record id
     std::vector<int> view_;     // indices into rows_ of the records in view
     int cur_ = -1;              // position in view_
     bool bof_ = true;

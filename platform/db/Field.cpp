@@ -44,6 +44,13 @@ void integerRange(FieldType t, int64_t& lo, int64_t& hi)
     }
 }
 
+// Variant::isString, without the call (the getters run for every value read).
+inline bool isText(const rtl::Variant& v)
+{
+    const rtl::VarType t = v.type();
+    return t == rtl::VarType::String || t == rtl::VarType::UString || t == rtl::VarType::OleStr;
+}
+
 rtl::Variant makeInteger(FieldType t, int64_t v)
 {
     switch (t) {
@@ -59,11 +66,20 @@ rtl::Variant makeInteger(FieldType t, int64_t v)
 
 }  // namespace
 
-Field::Field(db::DataSet* owner, const FieldDef& def, bool persistent)
+Field::Field(db::DataSet* owner, const FieldDef& def, bool persistent) noexcept
     : dataSet_(owner), name_(def.name), type_(def.type), size_(def.size), kind_(def.kind),
       persistent_(persistent), displayLabel_(def.displayLabel), displayFormat_(def.displayFormat),
       alignment_(isNumericType(def.type) ? db::Alignment::Right : db::Alignment::Left)
 {
+}
+
+// Keep in step with the constructor and the members.
+bool Field::untouched() const
+{
+    return displayLabel_.isNull() && displayFormat_.isNull() && origin_.isNull() && displayWidth_ == 0
+        && alignment_ == (isNumericType(type_) ? db::Alignment::Right : db::Alignment::Left) && !required_
+        && !readOnly_ && visible_ && !modified_ && providerFlags_ == (ProviderFlag::InUpdate | ProviderFlag::InWhere)
+        && !OnValidate && !OnChange;
 }
 
 // ---------------------------------------------------------------- conversion
@@ -230,7 +246,7 @@ double Field::AsFloat() const
 {
     const rtl::Variant& v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
-    if (v.isString()) return rtl::StrToFloat(v.toString().trimmed());
+    if (isText(v)) return rtl::StrToFloat(v.toString().trimmed());
     return v.toDouble();
 }
 
@@ -243,7 +259,7 @@ int Field::AsInteger() const
 {
     const rtl::Variant& v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
-    if (v.isString()) return rtl::StrToInt(v.toString().trimmed());
+    if (isText(v)) return rtl::StrToInt(v.toString().trimmed());
     return v.toInt();
 }
 
@@ -256,7 +272,7 @@ int64_t Field::AsLargeInt() const
 {
     const rtl::Variant& v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
-    if (v.isString()) return rtl::StrToInt64(v.toString().trimmed());
+    if (isText(v)) return rtl::StrToInt64(v.toString().trimmed());
     return v.toInt64();
 }
 
@@ -269,7 +285,7 @@ rtl::Currency Field::AsCurrency() const
 {
     const rtl::Variant& v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return {};
-    if (v.isString()) return rtl::StrToCurr(v.toString().trimmed());
+    if (isText(v)) return rtl::StrToCurr(v.toString().trimmed());
     return v.toCurrency();
 }
 
@@ -282,7 +298,7 @@ rtl::TDateTime Field::AsDateTime() const
 {
     const rtl::Variant& v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
-    if (v.isString()) return rtl::StrToDateTime(v.toString().trimmed());
+    if (isText(v)) return rtl::StrToDateTime(v.toString().trimmed());
     return v.toDouble();
 }
 

@@ -36,7 +36,7 @@ struct FieldDef {
 
 class Field {
 public:
-    Field(db::DataSet* owner, const FieldDef& def, bool persistent);
+    Field(db::DataSet* owner, const FieldDef& def, bool persistent) noexcept;
     Field(const Field&) = delete;
     Field& operator=(const Field&) = delete;
 
@@ -122,6 +122,9 @@ public:
 
 private:
     friend class DataSet;
+    // Nothing was set on the field since it was made (what the constructor
+    // sets is all there is): a reopened query keeps it as it is.
+    bool untouched() const;
     int defaultDisplayWidth() const;
     QString stringOf(const rtl::Variant& v) const;
 

@@ -32,6 +32,28 @@ FieldType typeOfVariant(const rtl::Variant& v)
     }
 }
 
+// Two strings sharing one buffer hold the same text (a shared string is never
+// changed in place); empty ones are left to a plain copy (null or not).
+bool sameText(const QString& a, const QString& b)
+{
+    return !a.isEmpty() && a.constData() == b.constData() && a.size() == b.size();
+}
+
+// Names match without regard to case; texts of different lengths never do,
+// nor do texts whose first letters are plain ASCII of another letter.
+bool sameName(const QString& a, const QString& b)
+{
+    if (a.size() != b.size()) return false;
+    if (a.isEmpty() || a.constData() == b.constData()) return true;
+    const char16_t x = a.front().unicode();
+    const char16_t y = b.front().unicode();
+    if (x < 0x80 && y < 0x80) {
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; };
+        if (lower(x) != lower(y)) return false;
+    }
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 bool isNameChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#';
@@ -202,6 +224,12 @@ void Param::AssignField(const Field& f)
     bound_ = true;
 }
 
+void Param::boundValueInto(rtl::Variant& out) const
+{
+    if (!value_.isNullOrEmpty() && (type_ == FieldType::Unknown || typeOfVariant(value_) == type_)) out = value_;
+    else out = boundValue();
+}
+
 rtl::Variant Param::boundValue() const
 {
     if (value_.isNullOrEmpty()) return rtl::Variant::null();
@@ -289,12 +317,26 @@ BindList ParamList::bindList() const
     return out;
 }
 
+void ParamList::fillBindList(BindList& out) const
+{
+    out.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+        const Param& p = *items_[i];
+        BindValue& b = out[i];
+        if (!sameText(b.name, p.Name())) b.name = p.Name();
+        p.boundValueInto(b.value);
+        b.type = p.DataType();
+        b.direction = p.ParamType();
+        b.secret = false;
+    }
+}
+
 void ParamList::takeOutputs(const BindList& binds)
 {
     for (const auto& p : items_) {
         if (p->ParamType() == ParamDirection::Input) continue;
         for (const BindValue& b : binds) {
-            if (b.name.compare(p->Name(), Qt::CaseInsensitive) == 0) {
+            if (sameName(b.name, p->Name())) {
                 const FieldType t = p->DataType();
                 const bool wasBound = p->Bound();
                 p->setValue(b.value);

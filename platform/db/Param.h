@@ -56,6 +56,7 @@ public:
     void AssignField(const Field& f);   // type and value of a field; the name stays
     // The value converted to the declared type, as bound to a statement.
     rtl::Variant boundValue() const;
+    void boundValueInto(rtl::Variant& out) const;   // the same, into `out`
 
 private:
     QString name_;
@@ -86,6 +87,8 @@ public:
     void rebuild(const QStringList& names);
 
     BindList bindList() const;
+    // The same into `out`, reusing its storage.
+    void fillBindList(BindList& out) const;
     // Writes the values an execution returned into the output params.
     void takeOutputs(const BindList& binds);
 

@@ -53,11 +53,18 @@ void Query::sqlChanged()
     if (paramCheck_) params_.rebuild(parseParamNames(sql_.Text()));
 }
 
-QString Query::statementText() const
+const QString& Query::statementText() const
 {
-    const QString text = sql_.Text();
-    if (text.trimmed().isEmpty()) raiseError(QStringLiteral("No SQL statement available"));
-    return unescapeColons(text);
+    // A query reopened with new param values sends the same string object,
+    // which the session finds again without hashing the text.
+    if (textRevision_ != sql_.revision()) {
+        const QString text = sql_.Text();
+        textBlank_ = text.trimmed().isEmpty();
+        text_ = textBlank_ ? QString() : unescapeColons(text);
+        textRevision_ = sql_.revision();
+    }
+    if (textBlank_) raiseError(QStringLiteral("No SQL statement available"));
+    return text_;
 }
 
 void Query::fillFromMaster()
@@ -82,14 +89,12 @@ void Query::internalOpen()
     Database& db = database();
     Connection& c = db.ensureConnected();
     fillFromMaster();
-    const BindList binds = params_.bindList();
+    BindList binds = std::move(binds_);
+    params_.fillBindList(binds);
     std::unique_ptr<Cursor> cursor = c.openCursor(text, binds);
+    binds_ = std::move(binds);
     setupFields(cursor->columns());
-    RecordValues row;
-    while (cursor->next(row)) {
-        addRow(std::move(row));
-        row = RecordValues();
-    }
+    addRows(*cursor);
     if (openedOn_ && openedOn_ != &db) openedOn_->unregisterDataSet(this);
     openedOn_ = &db;
     db.registerDataSet(this);
@@ -105,9 +110,11 @@ void Query::ExecSQL()
 {
     const QString text = statementText();
     Connection& c = database().ensureConnected();
-    BindList binds = params_.bindList();
+    BindList binds = std::move(binds_);
+    params_.fillBindList(binds);
     rowsAffected_ = c.execute(text, binds);
     params_.takeOutputs(binds);
+    binds_ = std::move(binds);
 }
 
 bool Query::canModify() const

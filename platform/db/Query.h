@@ -72,14 +72,19 @@ private:
     void fillFromMaster();
     void masterEvent(DataEvent e, Field* f);
     void generatedApply(UpdateKind kind, const RecordValues& newValues, const RecordValues& oldValues);
-    QString statementText() const;
+    // The text sent to the engine; derived again only when the SQL changed.
+    const QString& statementText() const;
 
     Session* session_ = nullptr;
     Database* database_ = nullptr;
     Database* openedOn_ = nullptr;     // where the open query is registered
     QString databaseName_;
     SqlLines sql_;
+    mutable QString text_;
+    mutable bool textBlank_ = true;
+    mutable quint64 textRevision_ = ~quint64(0);
     ParamList params_;
+    BindList binds_;   // its storage serves the next execution
     bool paramCheck_ = true;
     int64_t rowsAffected_ = 0;
     UpdateSQL* updateObject_ = nullptr;

@@ -108,6 +108,7 @@ void SqlLines::EndUpdate()
 
 void SqlLines::changed()
 {
+    ++revision_;
     if (updating_ > 0) {
         dirty_ = true;
         return;

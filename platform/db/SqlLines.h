@@ -33,12 +33,16 @@ public:
     // Groups changes: the owner hears one change at the end.
     void BeginUpdate() { ++updating_; }
     void EndUpdate();
+    // Grows with every change (also inside BeginUpdate/EndUpdate): lets the
+    // owner keep what it derives from the text until the text changes.
+    quint64 revision() const { return revision_; }
 
     std::function<void()> OnChange;
 
 private:
     void changed();
     QStringList lines_;
+    quint64 revision_ = 0;
     int updating_ = 0;
     bool dirty_ = false;
 };

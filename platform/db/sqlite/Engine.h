@@ -9,9 +9,11 @@
 
 #include <QHash>
 #include <QSet>
+#include <array>
 #include <exception>
 #include <memory>
 #include <sqlite3.h>
+#include <string>
 
 namespace db::sqlite {
 
@@ -24,6 +26,9 @@ struct Prepared {
     sqlite3_stmt* stmt = nullptr;
     bool busy = false;
     std::vector<sqlite3_int64> rownumCounters;
+    // Per parameter: the UTF-8 text bound there, which the statement reads in
+    // place (bound without a copy); kept until the parameter is bound again.
+    std::vector<std::string> text;
 };
 
 struct CacheEntry {
@@ -107,12 +112,28 @@ public:
     void forgetSchema();
 
     // Values
-    void bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target);
+    // `buffer`: where text is encoded when the statement reads it in place
+    // (the caller keeps it until the parameter is bound again); null: copied.
+    void bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target, std::string* buffer = nullptr);
 
 private:
     void trimCache();
 
     QHash<QString, CacheEntry*> cache_;
+    // Entries found lately, by the address of the caller's text: a statement
+    // kept in one string is found again without hashing the text. The slot
+    // keeps the text it was found by, so that address holds that text while
+    // the slot does.
+    struct Recent {
+        QString text;
+        CacheEntry* entry = nullptr;
+    };
+    static constexpr size_t kRecent = 64;
+    std::array<Recent, kRecent> recent_{};
+    Recent& recentSlot(const QString& sql)
+    {
+        return recent_[(reinterpret_cast<uintptr_t>(sql.constData()) >> 4) % kRecent];
+    }
     std::vector<std::unique_ptr<CacheEntry>> entries_;
     std::unique_ptr<CacheEntry> ddl_;   // DDL is translated each time it runs
     QSet<QString> registered_;

@@ -4,7 +4,9 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <new>
 
 namespace db::sqlite {
 
@@ -25,6 +27,31 @@ public:
 
     bool next(std::vector<rtl::Variant>& row) override
     {
+        if (!advance()) return false;
+        const std::vector<Column>& cols = *columns_;
+        const int n = int(cols.size());
+        row.resize(size_t(n));
+        for (int i = 0; i < n; ++i) row[size_t(i)] = e_->columnValue(p_->stmt, i, cols[size_t(i)]);
+        return true;
+    }
+
+    bool nextInto(rtl::Variant* row) override
+    {
+        if (!advance()) return false;
+        const std::vector<Column>& cols = *columns_;
+        const int n = int(cols.size());
+        for (int i = 0; i < n; ++i) {
+            // An Empty value holds nothing to release: the new one is made in its place.
+            if (row[i].isEmpty()) new (&row[i]) rtl::Variant(e_->columnValue(p_->stmt, i, cols[size_t(i)]));
+            else row[i] = e_->columnValue(p_->stmt, i, cols[size_t(i)]);
+        }
+        return true;
+    }
+
+private:
+    // Moves to the next row; false (and the statement released) at the end.
+    bool advance()
+    {
         if (!p_) return false;
         if (!first_) {
             if (!e_->owner) throw EDatabaseError(QStringLiteral("A conexão do cursor foi fechada"));
@@ -35,14 +62,9 @@ public:
             close();
             return false;
         }
-        const std::vector<Column>& cols = *columns_;
-        const int n = int(cols.size());
-        row.resize(size_t(n));
-        for (int i = 0; i < n; ++i) row[size_t(i)] = e_->columnValue(p_->stmt, i, cols[size_t(i)]);
         return true;
     }
 
-private:
     void close()
     {
         if (p_) e_->release(*p_);
@@ -58,6 +80,53 @@ private:
 };
 
 QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
+
+// Equal texts, at once when both share one buffer (a name kept by the caller).
+bool sameText(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
+bool isAscii(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) & 0x80) return false;
+    return true;
+}
+
+// Text the engine holds (UTF-8). Most text is plain ASCII, which reads as
+// Latin-1 through Qt's fast path; anything else goes through the UTF-8 decoder.
+QString textValue(sqlite3_value* v)
+{
+    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    const int n = sqlite3_value_bytes(v);
+    if (p && n > 0 && isAscii(p, n)) return QString::fromLatin1(p, n);
+    return QString::fromUtf8(p, n);
+}
+
+// UTF-8 of a text into `out` (its storage is reused from one execution to the next).
+void encodeUtf8(const QString& text, std::string& out)
+{
+    const qsizetype n = text.size();
+    out.resize(size_t(n));
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    char* to = out.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = from[i];
+        if (c >= 0x80) {
+            const QByteArray u = text.toUtf8();
+            out.assign(u.constData(), size_t(u.size()));
+            return;
+        }
+        to[i] = char(c);
+    }
+}
 
 class StoredCodeConnection : public db::Connection {
 public:
@@ -129,6 +198,10 @@ Engine::Engine(const ConnectParams& params, SqliteConnection* o) : owner(o), sto
         throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(db, 1);
+    // "X" is always a name, as on Oracle: an unknown column is an error,
+    // never a string that silently matches nothing.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     bool ok = false;
     int timeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
     if (!ok || timeout < 0) timeout = 5000;
@@ -225,7 +298,14 @@ void Engine::raise(int rc, const QString& sql)
 
 CacheEntry& Engine::entry(const QString& sql)
 {
-    if (CacheEntry* hit = cache_.value(sql)) return *hit;
+    Recent& recent = recentSlot(sql);
+    if (recent.entry && recent.text.constData() == sql.constData() && recent.text.size() == sql.size())
+        return *recent.entry;
+    if (CacheEntry* hit = cache_.value(sql)) {
+        recent.text = sql;
+        recent.entry = hit;
+        return *hit;
+    }
     auto e = std::make_unique<CacheEntry>();
     e->key = sql;
     const Tokens tokens = tokenize(sql);
@@ -244,6 +324,9 @@ CacheEntry& Engine::entry(const QString& sql)
     CacheEntry* raw = e.get();
     entries_.push_back(std::move(e));
     cache_.insert(sql, raw);
+    Recent& slot = recentSlot(sql);
+    slot.text = sql;
+    slot.entry = raw;
     return *raw;
 }
 
@@ -253,6 +336,7 @@ void Engine::trimCache()
     // session; statements in use stay.
     constexpr size_t kMaxEntries = 2000;
     if (entries_.size() < kMaxEntries) return;
+    recent_.fill(Recent{});
     std::vector<std::unique_ptr<CacheEntry>> kept;
     for (auto& e : entries_) {
         bool busy = false;
@@ -297,6 +381,7 @@ Prepared& Engine::acquire(CacheEntry& e)
         e.slotsReady = true;
     }
     p->rownumCounters.assign(size_t(e.tr.rownumGates), 0);
+    p->text.resize(e.paramSlots.size());
     p->busy = true;
     e.stmts.push_back(std::move(p));
     return *e.stmts.back();
@@ -320,8 +405,10 @@ void Engine::bind(CacheEntry& e, Prepared& p, const BindList& params)
         }
         if (slot.name.isEmpty()) continue;
         const BindValue* v = nullptr;
-        if (slot.lastIndex < params.size() && params[slot.lastIndex].name == slot.lastSpelling) {
+        if (slot.lastIndex < params.size() && sameText(params[slot.lastIndex].name, slot.lastSpelling)) {
             v = &params[slot.lastIndex];
+            // Kept as the caller's own string: the next call matches by address.
+            if (slot.lastSpelling.constData() != v->name.constData()) slot.lastSpelling = v->name;
         } else {
             for (size_t k = 0; k < params.size(); ++k) {
                 const BindValue& b = params[k];
@@ -340,11 +427,11 @@ void Engine::bind(CacheEntry& e, Prepared& p, const BindList& params)
         }
         FieldType target = slot.target;
         if (v->type == FieldType::DateTime || v->type == FieldType::Date) target = FieldType::DateTime;
-        bindValue(p.stmt, i + 1, v->value, target);
+        bindValue(p.stmt, i + 1, v->value, target, &p.text[size_t(i)]);
     }
 }
 
-void Engine::bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target)
+void Engine::bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType target, std::string* buffer)
 {
     using rtl::VarType;
     switch (v.type()) {
@@ -390,6 +477,11 @@ void Engine::bindValue(sqlite3_stmt* s, int i, const rtl::Variant& v, FieldType 
             const double d = oracleParseNumber(text, session, &isInt, &asInt);
             if (isInt) sqlite3_bind_int64(s, i, asInt);
             else sqlite3_bind_double(s, i, d);
+            return;
+        }
+        if (buffer) {
+            encodeUtf8(text, *buffer);
+            sqlite3_bind_text64(s, i, buffer->data(), sqlite3_uint64(buffer->size()), SQLITE_STATIC, SQLITE_UTF8);
             return;
         }
         const QByteArray u = text.toUtf8();
@@ -456,39 +548,44 @@ const std::vector<Column>& Engine::resultColumns(CacheEntry& e, Prepared& p, boo
 
 rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
 {
-    const int kind = sqlite3_column_type(s, i);
+    // One call into the statement per column, then the value is read
+    // directly. The column's value object is "unprotected" (no connection
+    // lock around it): the session is opened without that lock and used by
+    // one thread at a time, so this is what the column accessors do.
+    sqlite3_value* val = sqlite3_column_value(s, i);
+    const int kind = sqlite3_value_type(val);
     if (kind == SQLITE_NULL) return rtl::Variant::null();
     if (isDateKind(c.type)) {
         if (kind == SQLITE_TEXT) {
-            const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+            const QString text = textValue(val);
             double d = 0;
             if (parseStoredDate(text, d)) return rtl::Variant::fromDate(d);
             return rtl::Variant(text);
         }
-        return rtl::Variant::fromDate(sqlite3_column_double(s, i));
+        return rtl::Variant::fromDate(sqlite3_value_double(val));
     }
     if (isIntegerKind(c.type)) {
         sqlite3_int64 v;
         if (kind == SQLITE_FLOAT) {
-            const double d = sqlite3_column_double(s, i);
+            const double d = sqlite3_value_double(val);
             if (d != std::floor(d)) return rtl::Variant(d);
             v = sqlite3_int64(d);
         } else if (kind == SQLITE_TEXT) {
-            return rtl::Variant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i)));
+            return rtl::Variant(textValue(val));
         } else {
-            v = sqlite3_column_int64(s, i);
+            v = sqlite3_value_int64(val);
         }
         if (c.type != FieldType::Largeint && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
             return rtl::Variant(int(v));
         return rtl::Variant::fromInt64(v);
     }
     if (c.type == FieldType::Blob || c.type == FieldType::Graphic || c.type == FieldType::Bytes || c.type == FieldType::VarBytes) {
-        const void* b = sqlite3_column_blob(s, i);
-        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, i)));
+        const void* b = sqlite3_value_blob(val);
+        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(val)));
     }
     if (isTextKind(c.type)) {
-        if (kind == SQLITE_FLOAT) return rtl::Variant(oracleNumberText(sqlite3_column_double(s, i), nlsDecimal(session)));
-        QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        if (kind == SQLITE_FLOAT) return rtl::Variant(oracleNumberText(sqlite3_value_double(val), nlsDecimal(session)));
+        QString text = textValue(val);
         // CHAR(n) comes back blank-padded, as Oracle stores it
         if (c.type == FieldType::FixedChar && c.size > text.size()) text = text.leftJustified(c.size, u' ');
         return rtl::Variant(text);
@@ -497,16 +594,16 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
     switch (kind) {
     case SQLITE_INTEGER:
         if (c.type == FieldType::Float || c.type == FieldType::BCD || c.type == FieldType::FMTBcd || c.type == FieldType::Currency)
-            return rtl::Variant(double(sqlite3_column_int64(s, i)));
-        return rtl::Variant::fromInt64(sqlite3_column_int64(s, i));
+            return rtl::Variant(double(sqlite3_value_int64(val)));
+        return rtl::Variant::fromInt64(sqlite3_value_int64(val));
     case SQLITE_FLOAT:
-        return rtl::Variant(sqlite3_column_double(s, i));
+        return rtl::Variant(sqlite3_value_double(val));
     case SQLITE_BLOB: {
-        const void* b = sqlite3_column_blob(s, i);
-        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_column_bytes(s, i)));
+        const void* b = sqlite3_value_blob(val);
+        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(val)));
     }
     default: {
-        const QString text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+        const QString text = textValue(val);
         if (c.type == FieldType::Float) {
             bool ok = false;
             const double d = text.toDouble(&ok);

@@ -298,3 +298,13 @@ TEST(AdapterRole, RedactSecrets)
 }
 
 }  // namespace
+
+TEST(AdapterNames, AQuotedUnknownColumnIsAnErrorNotAString)
+{
+    auto conn = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+    db::BindList none;
+    EXPECT_THROW(conn->openCursor(QStringLiteral("SELECT 1 FROM DUAL WHERE \"NAO_EXISTE\" = 1"), none),
+                 db::EDBEngineError);
+    EXPECT_THROW(conn->openCursor(QStringLiteral("SELECT 1 FROM DUAL ORDER BY \"NAO_EXISTE\""), none),
+                 db::EDBEngineError);
+}

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <cstdio>
 #include <vector>
 
 namespace vcl {
@@ -86,8 +87,27 @@ DialogRequest messageBoxRequest(const QString& text, const QString& caption, uns
     return r;
 }
 
+bool headlessRun()
+{
+    return qEnvironmentVariableIntValue("ERP_HEADLESS") == 1;
+}
+
+int headlessAnswer(const DialogRequest& request)
+{
+    if (request.buttons & mbCancel) return mrCancel;
+    if (request.buttons & mbNo) return mrNo;
+    return request.defaultResult;
+}
+
 int QtDialogService::Execute(const DialogRequest& request)
 {
+    // A headless run (no one to answer): the text goes to the error stream and
+    // the answer is the one that changes least (Cancel, else No, else the default).
+    if (headlessRun()) {
+        const QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+        std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+        return headlessAnswer(request);
+    }
     QMessageBox box;
     switch (request.type) {
     case mtWarning: box.setIcon(QMessageBox::Warning); break;

@@ -92,7 +92,14 @@ public:
     virtual int Execute(const DialogRequest& request) = 0;
 };
 
-// Production: a QMessageBox with Portuguese button texts.
+// A run with nobody at the screen (ERP_HEADLESS=1, set by the stand-in host's
+// headless commands): messages go to the error stream, modal windows are refused.
+bool headlessRun();
+// The answer a headless run gives: Cancel, else No, else the default button.
+int headlessAnswer(const DialogRequest& request);
+
+// Production: a QMessageBox with Portuguese button texts (headless: the text
+// goes to the error stream and headlessAnswer answers).
 class QtDialogService : public DialogService {
 public:
     int Execute(const DialogRequest& request) override;

@@ -1,6 +1,8 @@
 #include "vcl/Services.h"
 
+#include "rtl/Exception.h"
 #include "vcl/Application.h"
+#include "vcl/Dialogs.h"
 #include "vcl/Form.h"
 
 #include <QClipboard>
@@ -32,6 +34,8 @@ Qt::CursorShape cursorShape(TCursor c)
 void EventLoopModalRunner::Run(Form& form)
 {
     if (form.ModalEnded()) return;
+    if (headlessRun())
+        throw rtl::Exception(QStringLiteral("Execução sem tela: a janela \"%1\" não pode ser mostrada.").arg(form.Caption()));
     QEventLoop loop;
     QPointer<Form> guard(&form);
     form.onModalEnded = [&loop] { loop.quit(); };

@@ -19,6 +19,7 @@ ExportKind exportKind(const QString& name)
     if (name == QLatin1String("LibExit")) return ExportKind::LibExit;
     if (name.startsWith(QLatin1String("Ex_F_")) || name == QLatin1String("ex_impressao_cheque_hulvera"))
         return ExportKind::Window;
+    if (name.startsWith(QLatin1String("ex_gera_pagamento_eletronico_"))) return ExportKind::PaymentWriter;
     return ExportKind::Job;
 }
 
@@ -134,10 +135,19 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
     case ExportKind::Window:
         reinterpret_cast<void (*)(void*, bool)>(s)(nullptr, modal);
         break;
+    case ExportKind::PaymentWriter:
+        throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um pagamento (--payment N).").arg(name));
     case ExportKind::Job:
         throw rtl::Exception(
             QStringLiteral("A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece.").arg(name));
     }
+}
+
+void HostLibrary::callPaymentWriter(const QString& name, void* windowVariable, void* passwordDialog)
+{
+    if (exportKind(name) != ExportKind::PaymentWriter)
+        throw rtl::Exception(QStringLiteral("%1 não é um gerador de arquivo de pagamento.").arg(name));
+    reinterpret_cast<void (*)(void*, void*)>(symbol(name))(windowVariable, passwordDialog);
 }
 
 QString errorMessage(std::exception_ptr error)
@@ -145,6 +155,8 @@ QString errorMessage(std::exception_ptr error)
     QString message;
     try {
         std::rethrow_exception(error);
+    } catch (const rtl::EAbort&) {
+        message = QStringLiteral("Operação cancelada.");
     } catch (const rtl::Exception& e) {
         message = e.message();
     } catch (const std::exception& e) {

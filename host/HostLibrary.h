@@ -18,7 +18,8 @@ enum class ExportKind {
     DBSync,    // (not used, the host's session, not used)
     LibExit,   // ()
     Window,    // (not used, modal flag)
-    Job,       // a host object by reference: not offered by this host yet
+    PaymentWriter,  // (the send-payment window by reference, its password dialog)
+    Job,       // another host object by reference: not offered by this host yet
 };
 ExportKind exportKind(const QString& name);
 
@@ -47,6 +48,9 @@ public:
 
     // Calls one export; its error travels to the caller as a C++ exception.
     void call(const QString& name, db::Connection* session, bool modal = false);
+    // A payment-file writer: the host's variable holding its send-payment
+    // window, by reference, and the password dialog itself.
+    void callPaymentWriter(const QString& name, void* windowVariable, void* passwordDialog);
 
 private:
     void* symbol(const QString& name) const;

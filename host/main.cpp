@@ -1,7 +1,7 @@
 // erp-host: the stand-in for the ERP's main program.
 //
 //   erp-host [window] [--db FILE]                       window mode: load a library, call its exports
-//   erp-host run LIBRARY EXPORT [--modal] [--db FILE]   one export, headless
+//   erp-host run LIBRARY EXPORT [--modal] [--payment N] [--db FILE]   one export, headless
 //   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
 //   erp-host demo --db FILE --out DIR                   demo database and a headless tour
 //
@@ -9,7 +9,11 @@
 // Qt runs on the offscreen platform.
 
 #include "HostLibrary.h"
+#include "contract/U_Enviar_Pagamento_Banco.h"
+#include "db/Database.h"
+#include "db/Session.h"
 #include "hostdb/HostDb.h"
+#include "vcl/Application.h"
 #include "rtl/DateTime.h"
 
 #include <QApplication>
@@ -41,7 +45,7 @@ void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
 int usage()
 {
     err(QStringLiteral("uso: erp-host [window] [--db ARQUIVO]\n"
-                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--db ARQUIVO]\n"
+                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N] [--db ARQUIVO]\n"
                        "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
                        "     erp-host demo --db ARQUIVO --out PASTA\n"));
     return 2;
@@ -177,13 +181,13 @@ void writeHandOver(db::Connection& conn, const QString& path)
 
 // One export call in the host's transaction: committed when the export
 // returns, rolled back when it raises. Returns the error's message, empty on success.
-QString callExport(erphost::HostLibrary& lib, const QString& name, db::Connection& conn, bool modal = false)
+QString callInTransaction(db::Connection& conn, const std::function<void()>& call)
 {
     const bool own = !conn.inTransaction();
     if (own) conn.startTransaction();
     std::exception_ptr error;
     try {
-        lib.call(name, &conn, modal);
+        call();
     } catch (...) {
         error = std::current_exception();
     }
@@ -197,14 +201,42 @@ QString callExport(erphost::HostLibrary& lib, const QString& name, db::Connectio
     return message.isEmpty() ? QStringLiteral("Erro sem mensagem.") : message;
 }
 
+QString callExport(erphost::HostLibrary& lib, const QString& name, db::Connection& conn, bool modal = false)
+{
+    return callInTransaction(conn, [&] { lib.call(name, &conn, modal); });
+}
+
+// A payment-file writer on payment N: the host opens its send-payment window
+// on the payment and hands the window (by reference) and its password dialog
+// to the writer. Headless, a file name the writer would have to ask for again
+// is not chosen: the run is cancelled.
+QString callPaymentWriter(erphost::HostLibrary& lib, const QString& name, const std::shared_ptr<db::Connection>& conn,
+                          int payment)
+{
+    db::Session session;
+    db::Database database(&session, QStringLiteral("HOST"));
+    database.adopt(conn);
+    vcl::Application app(QStringLiteral("erp-host"));
+    auto* janela = new TF_Enviar_Pagamento_Banco(&app, database);
+    auto* senha = new TF_Enviar_Pagamento_Banco_Senha(&app, database);
+    senha->OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
+    if (!janela->AbrePagamento(payment))
+        return QStringLiteral("Pagamento %1 não encontrado.").arg(payment);
+    TF_Enviar_Pagamento_Banco* variavel = janela;
+    return callInTransaction(*conn, [&] { lib.callPaymentWriter(name, &variavel, senha); });
+}
+
 int runExport(const QStringList& args)
 {
     QString path = kDefaultDb;
     bool modal = false;
+    int payment = 0;
     QStringList names;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--db") && i + 1 < args.size())
             path = args[++i];
+        else if (args[i] == QLatin1String("--payment") && i + 1 < args.size())
+            payment = args[++i].toInt();
         else if (args[i] == QLatin1String("--modal"))
             modal = true;
         else if (args[i].startsWith(QLatin1String("--")))
@@ -230,7 +262,9 @@ int runExport(const QStringList& args)
     }
     int status = 0;
     auto step = [&](const QString& export_, bool modalFlag) {
-        const QString error = callExport(lib, export_, *conn, modalFlag);
+        const QString error = erphost::exportKind(export_) == erphost::ExportKind::PaymentWriter && payment > 0
+                                  ? callPaymentWriter(lib, export_, conn, payment)
+                                  : callExport(lib, export_, *conn, modalFlag);
         if (error.isEmpty()) {
             out(QStringLiteral("%1: ok\n").arg(export_));
             return true;
@@ -499,6 +533,92 @@ bool tourLibrary(Tour& tour, db::Connection& conn)
     return exitError.isEmpty();
 }
 
+// The payment files of the demo payments, each by the writer its bank's row
+// names, as the host sends them; the files go to DIR/remessas.
+bool tourPayments(Tour& tour, const std::shared_ptr<db::Connection>& conn, const QString& path,
+                  const QString& outDir)
+{
+    tour.say(QStringLiteral("\n== Biblioteca cashpatch: arquivos de pagamento\n"));
+    QDir folder(QDir(outDir).absoluteFilePath(QStringLiteral("remessas")));
+    folder.removeRecursively();
+    QDir().mkpath(folder.absolutePath());
+    tour.execute(QStringLiteral("Pasta das remessas"),
+                 QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :pasta"),
+                 {db::BindValue{QStringLiteral("pasta"), folder.absolutePath()}});
+
+    erphost::HostLibrary lib;
+    try {
+        lib.load(QStringLiteral("cashpatch"));
+    } catch (...) {
+        const QString message = erphost::errorMessage(std::current_exception());
+        tour.say(message + QLatin1Char('\n'));
+        err(QStringLiteral("erp-host: %1\n").arg(message));
+        return false;
+    }
+    tour.say(QStringLiteral("carregada: %1\n").arg(QFileInfo(lib.path()).fileName()));
+    writeHandOver(*conn, path);
+    QString error = callExport(lib, QStringLiteral("DBSync"), *conn);
+    if (!error.isEmpty()) {
+        tour.say(QStringLiteral("DBSync: %1\n").arg(error));
+        return false;
+    }
+
+    struct Pagamento { int numero; QString banco; QString exportacao; };
+    std::vector<Pagamento> pagamentos;
+    db::BindList none;
+    auto cursor = conn->openCursor(QStringLiteral(
+        "select p.sequencial_pagamento, p.codigo_banco, b.remessa_pagamento_eletronico "
+        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
+        "where b.codigo_banco = p.codigo_banco order by 1"), none);
+    std::vector<rtl::Variant> row;
+    while (cursor->next(row))
+        pagamentos.push_back({row[0].toInt(), row[1].toString(), row[2].toString()});
+    cursor.reset();
+
+    bool ok = true;
+    for (const Pagamento& p : pagamentos) {
+        // One database keeps one layout per bank: Bradesco's 500-column
+        // payment is sent with the bank switched to that layout for its run.
+        const bool pagFor500 = p.numero == 48 && p.banco == QLatin1String("237");
+        QString exportacao = p.exportacao;
+        if (pagFor500) {
+            exportacao = QStringLiteral("ex_gera_pagamento_eletronico_bradesco");
+            db::BindList layout{db::BindValue{QStringLiteral("e"), exportacao}};
+            conn->execute(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
+                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"), layout);
+        }
+        error = callPaymentWriter(lib, exportacao, conn, p.numero);
+        if (pagFor500) {
+            db::BindList back{db::BindValue{QStringLiteral("e"), p.exportacao}};
+            conn->execute(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', "
+                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"), back);
+        }
+        tour.say(QStringLiteral("pagamento %1 (banco %2, %3): %4\n")
+                     .arg(p.numero).arg(p.banco, exportacao, error.isEmpty() ? QStringLiteral("ok") : error));
+        if (!error.isEmpty()) {
+            err(QStringLiteral("erp-host: pagamento %1: %2\n").arg(p.numero).arg(error));
+            ok = false;
+        }
+    }
+
+    // Only a file that passed the re-read check carries its final name.
+    tour.say(QStringLiteral("\nArquivos gerados em %1 (cada um conferido pela releitura):\n").arg(folder.absolutePath()));
+    for (const QFileInfo& f : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        QFile file(f.absoluteFilePath());
+        int lines = 0;
+        if (file.open(QIODevice::ReadOnly)) lines = int(file.readAll().count("\r\n"));
+        tour.say(QStringLiteral("  %1  %2 linhas\n").arg(f.fileName(), -16).arg(lines));
+    }
+    tour.query(QStringLiteral("Pagamentos registrados como enviados"),
+               QStringLiteral("select sequencial_pagamento, situacao, nome_arquivo from zorpa_fin.pagamento_eletronico "
+                              "where nome_arquivo is not null order by 1"));
+
+    error = callExport(lib, QStringLiteral("LibExit"), *conn);
+    lib.unload();
+    tour.say(QStringLiteral("cashpatch descarregada\n"));
+    return ok && error.isEmpty();
+}
+
 int runDemo(const QStringList& args)
 {
     QString path;
@@ -581,6 +701,8 @@ int runDemo(const QStringList& args)
     // The library tour: the host's order with tradepatch, headless.
     if (!tourLibrary(tour, *conn))
         return 1;
+    if (!tourPayments(tour, conn, path, outDir))
+        return 1;
 
     tour.say(QStringLiteral("\nDemonstração concluída.\n"));
     tour.save();
@@ -597,6 +719,10 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The libraries' windows need the graphical application before they load.
     QApplication app(argc, argv);
+    // Nobody at a screen: the libraries write their messages to the error
+    // stream and refuse modal windows instead of waiting forever.
+    if (offscreen())
+        qputenv("ERP_HEADLESS", "1");
     QStringList args = app.arguments().mid(1);
     QString command = QStringLiteral("window");
     if (!args.isEmpty() && !args.first().startsWith(QLatin1String("--")))

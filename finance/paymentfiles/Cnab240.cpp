@@ -34,6 +34,31 @@ Registro EscritorCnab240::inicioSegmento(const QString& banco) const
     return r;
 }
 
+void EscritorCnab240::tributoGare(Registro& r, const QString& vencimento, rtl::Currency valor, rtl::Currency juros,
+                                  rtl::Currency multa) const
+{
+    r.at(135).num(vencimento, 8)
+     .at(143).digitos(item(QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO")), 12)
+     .at(155).digitos(item(QStringLiteral("CODIGO_DIVIDA_ATIVA")), 13)
+     .at(168).numPrim(item(QStringLiteral("EXERCICIO")), 6)
+     .at(174).digitos(item(QStringLiteral("NUMERO_PARCELA_NOTIFICACAO")), 13)
+     .at(187).valor(valor, 15)
+     .at(202).valor(juros, 14)
+     .at(216).valor(multa, 14)
+     .at(230).brancos(1);
+}
+
+void EscritorCnab240::tributoVeiculo(Registro& r, const QString& opcao162, const QString& opcao163) const
+{
+    r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 4)
+     .at(139).digitos(item(QStringLiteral("RENAVAM")), 9)
+     .at(148).alfaPrim(item(QStringLiteral("UNIDADE_FEDERATIVA")), 2)
+     .at(150).digitos(item(QStringLiteral("CODIGO_MUNICIPIO")), 5)
+     .at(155).digitos(item(QStringLiteral("PLACA")), 7)
+     .at(162).alfaPrim(opcao162, 1)
+     .at(163).alfa(opcao163, 1);
+}
+
 void EscritorCnab240::gravaSegmentoSeguinte(const std::function<Registro()>& segmento)
 {
     ++sequencia_;
@@ -66,6 +91,7 @@ ValoresItem EscritorCnab240::valoresSomaSimples() const
 
 void EscritorCnab240::escreveRegistros()
 {
+    if (cabecalhoNaAbertura()) gravaControle(cabecalhoArquivo());
     db::Query& lotes = janela().Q_Lote;
     lotes.Close();
     lotes.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))
@@ -74,7 +100,7 @@ void EscritorCnab240::escreveRegistros()
     qtdeLote_ = 1;
     somaLote_ = {};
 
-    bool primeiro = true;
+    bool primeiro = !cabecalhoNaAbertura();
     for (lotes.First(); !lotes.Eof(); lotes.Next()) {
         if (primeiro) {
             gravaControle(cabecalhoArquivo());

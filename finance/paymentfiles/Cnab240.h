@@ -40,6 +40,10 @@ protected:
     virtual rtl::Currency valorLote() const;
     // The item's amounts, worked out when the item starts.
     virtual ValoresItem valoresItem() const { return valoresSomaSimples(); }
+    // True: the file header is written when the file is opened, before
+    // the batches are read (so also a file without batches has it); false:
+    // before the first batch header.
+    virtual bool cabecalhoNaAbertura() const { return false; }
 
     // The item's first segment, counted when the item ends.
     void gravaSegmento(const Registro& r) { gravaLinha(r); }
@@ -49,6 +53,17 @@ protected:
 
     // Bank, batch, "3" and the record sequence: positions 1-13 of a segment.
     Registro inicioSegmento(const QString& banco) const;
+
+    // Tribute parts of a segment N that several layouts share.
+    // State tax (GARE), positions 135-230: due date, state registration,
+    // active debt, period, instalment, the amount, and interest and fine in
+    // 14 digits.
+    void tributoGare(Registro& r, const QString& vencimento, rtl::Currency valor, rtl::Currency juros,
+                     rtl::Currency multa) const;
+    // Vehicle tax, licensing and insurance, positions 135-163: year,
+    // register, state, town, the plate's digits (its letters dropped) and
+    // the two option characters the bank fills; the bank writes 164-230.
+    void tributoVeiculo(Registro& r, const QString& opcao162, const QString& opcao163) const;
 
     QString lote(const QString& campo) const;
     QString modalidadeLote() const { return lote(QStringLiteral("MODALIDADE_PAGAMENTO")); }

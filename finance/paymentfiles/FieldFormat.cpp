@@ -1,6 +1,7 @@
 #include "finance/paymentfiles/FieldFormat.h"
 
 #include "framework/Rotinas.h"
+#include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
@@ -52,6 +53,21 @@ QString DataDDMMAAAA(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLi
 QString HoraHHNNSS(rtl::TDateTime hora) { return rtl::FormatDateTime(QStringLiteral("hhnnss"), hora); }
 
 QString TipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
+
+QString PercentualReceita(rtl::Currency valor, rtl::Currency receita)
+{
+    const int64_t r = receita.raw();
+    if (r == 0) throw rtl::EConvertError(QStringLiteral("Divisão por zero"));
+    const __int128 num = __int128(valor.raw()) * 10000;
+    const __int128 divisor = r < 0 ? -__int128(r) : __int128(r);
+    const bool negativo = (num < 0) != (r < 0);
+    const __int128 absNum = num < 0 ? -num : num;
+    __int128 q = absNum / divisor;
+    const __int128 dobro = (absNum % divisor) * 2;
+    if (dobro > divisor || (dobro == divisor && q % 2 != 0)) ++q;
+    const QString digitos = CompletaZerosEsquerda(QString::number(qint64(q)), 7);
+    return negativo && q != 0 ? u'-' + digitos : digitos;
+}
 
 int FatorVencimento(rtl::TDateTime vencimento)
 {

@@ -38,6 +38,12 @@ QString HoraHHNNSS(rtl::TDateTime hora);
 // "1" for a person ("F"), "2" for anything else.
 QString TipoPessoa(const QString& tipo);
 
+// Share of a tax payment in the accumulated gross revenue, in hundredths
+// of a percent (valor / receita x 10000), rounded to the nearest whole
+// number with halves to even, mask "0000000". A zero revenue raises
+// rtl::EConvertError.
+QString PercentualReceita(rtl::Currency valor, rtl::Currency receita);
+
 // Due-date factor of a boleto: days since 07/10/1997 up to 9999 (21/02/2025);
 // from 22/02/2025 it starts again at 1000 and counts on, every 9000 days.
 int FatorVencimento(rtl::TDateTime vencimento);

@@ -140,6 +140,79 @@ void EscritorRemessa::logItem(const QString& mensagem)
                     itemVariante(QStringLiteral("CODIGO_FORNECEDOR")), mensagem);
 }
 
+void EscritorRemessa::checaFinalidadeDoc()
+{
+    if (emBranco(item(QStringLiteral("FINALIDADE_DOC"))))
+        logItem(QStringLiteral("Finalidade DOC (tipo de serviço) não preenchida!"));
+}
+
+void EscritorRemessa::recusaModalidade()
+{
+    logItem(QStringLiteral("Modalidade de pagamento ") + item(kModalidade) +
+            QStringLiteral(" não é aceita pelo leiaute CNAB 240 deste banco!"));
+}
+
+void EscritorRemessa::checaValoresNaoNegativos(std::initializer_list<rtl::Currency> valores)
+{
+    for (const rtl::Currency& v : valores)
+        if (v < rtl::Currency()) {
+            logItem(QStringLiteral("Valor negativo não pode ser enviado no arquivo de remessa!"));
+            return;
+        }
+}
+
+void EscritorRemessa::checaReceitaBruta18()
+{
+    if (rtl::Trim(item(kModalidade)) == u"18" && itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")) == rtl::Currency())
+        logItem(QStringLiteral("O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 18!"));
+}
+
+void EscritorRemessa::recusaCodigoBarras()
+{
+    logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+}
+
+AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const
+{
+    AjustesTitulo a;
+    if (item(QStringLiteral("TIPO")) != u"D") return a;
+    const rtl::Currency zero;
+    const rtl::Currency multa = itemValor(QStringLiteral("MULTA"));
+    const rtl::Currency mora = itemValor(QStringLiteral("VALOR_MORA"));
+    a.despesas = itemValor(QStringLiteral("DESPESAS"));
+    if (itemValor(QStringLiteral("DIAS_ATRASO")) > zero) {
+        if (a.despesas != zero) {
+            if (multa > zero) a.juros = multa;
+            else if (itemValor(QStringLiteral("MORA_DIARIA")) > zero) a.juros = mora;
+        } else {
+            a.despesas = multa;
+            a.juros = mora;
+        }
+    }
+
+    const rtl::TDateTime pagamento = rtl::DateOf(dataPagamento());
+    const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
+    const rtl::Currency desconto = itemValor(QStringLiteral("DESCONTO"));
+    const rtl::Currency descontoData =
+        item(QStringLiteral("TIPO_DESCONTO")) == u"P" ? bruto.mulRounded(desconto.toDouble() / 100.0) : desconto;
+    const bool dataDescontoVale = rtl::DateOf(itemData(QStringLiteral("DATA_DESCONTO1"))) >= pagamento;
+    const rtl::TDateTime vencimento = rtl::DateOf(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")));
+    const rtl::Currency diario = itemValor(QStringLiteral("DESCONTO_DIARIO"));
+    const rtl::Currency descontoDiario = diario * int64_t(vencimento - hoje());
+
+    const rtl::Currency abatimento = itemValor(QStringLiteral("ABATIMENTO"));
+    if (abatimento > zero) {
+        a.abatimento = abatimento;
+        if (dataDescontoVale && desconto > zero) a.desconto = descontoData;
+        else if (vencimento >= pagamento && diario > zero) a.desconto = descontoDiario;
+    } else {
+        if (dataDescontoVale) a.abatimento = descontoData;
+        if (vencimento >= pagamento && diario > zero && (!diarioSoAntesDoVencimento || hoje() < vencimento))
+            a.desconto = descontoDiario;
+    }
+    return a;
+}
+
 // ---------------------------------------------------------------- checks
 
 void EscritorRemessa::checaTituloLiquidado()
@@ -188,7 +261,11 @@ void EscritorRemessa::checaModalidadeEmBranco()
 
 void EscritorRemessa::checaBancoFornecedor()
 {
-    static const QStringList modalidades = {"01", "03", "05", "41", "43", "30", "31"};
+    checaBancoFornecedor({"01", "03", "05", "41", "43", "30", "31"});
+}
+
+void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
+{
     if (modalidades.contains(item(kModalidade)) && emBranco(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))))
         logItem(QStringLiteral("Código banco fornecedor incorreto!"));
 }
@@ -203,7 +280,11 @@ void EscritorRemessa::checaAgencia02()
 
 void EscritorRemessa::checaAgenciaConta()
 {
-    static const QStringList modalidades = {"01", "03", "05", "41", "43"};
+    checaAgenciaConta({"01", "03", "05", "41", "43"});
+}
+
+void EscritorRemessa::checaAgenciaConta(const QStringList& modalidades)
+{
     if (!modalidades.contains(item(kModalidade))) return;
     for (const char* campo : {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
                               "DIGITO_CONTA_CORRENTE"}) {
@@ -216,15 +297,34 @@ void EscritorRemessa::checaAgenciaConta()
 
 void EscritorRemessa::checaCodigoBarras31()
 {
+    checaCarteira31();
+    checaLeituraCodigoBarras31();
+    checaFatorVencimento31();
+}
+
+void EscritorRemessa::checaCarteira31()
+{
     if (item(kModalidade) != u"31") return;
-    const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
-    if (numeroOuZero(banco) == 237 && emBranco(item(QStringLiteral("CARTEIRA"))))
+    if (numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) == 237 && emBranco(item(QStringLiteral("CARTEIRA"))))
         logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+}
+
+bool EscritorRemessa::checaLeituraCodigoBarras31()
+{
+    if (item(kModalidade) != u"31") return true;
+    const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
     const QString chave = item(banco != u"237" ? QStringLiteral("CAMPO_LIVRE") : QStringLiteral("NOSSO_NUMERO"));
     if (rtl::Trim(chave).size() <= 4 || emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA"))) ||
-        emBranco(item(QStringLiteral("CODIGO_INDICE"))))
+        emBranco(item(QStringLiteral("CODIGO_INDICE")))) {
         logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
-    if (emBranco(item(QStringLiteral("FATOR_VENCIMENTO"))))
+        return false;
+    }
+    return true;
+}
+
+void EscritorRemessa::checaFatorVencimento31()
+{
+    if (item(kModalidade) == u"31" && emBranco(item(QStringLiteral("FATOR_VENCIMENTO"))))
         logItem(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
 }
 
@@ -465,8 +565,11 @@ void EscritorRemessa::Executa()
     for (q.First(); !q.Eof(); q.Next()) validaItem();
 
     checaLog();
+    using SemItens = PoliticaRemessa::SemItens;
+    if (politica_.semItens == SemItens::NadaAntesDoNome && q.IsEmpty()) return;
     checaDiretorio();
     nomeiaArquivo();
+    if (politica_.semItens == SemItens::NadaDepoisDoNome && q.IsEmpty()) return;
     escreveEConfere();
 }
 

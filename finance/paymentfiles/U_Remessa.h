@@ -16,6 +16,7 @@
 
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace db { class Session; class Query; class DataSet; }
@@ -55,6 +56,28 @@ EstadoRemessa& Estado();
 void GravaLogRemessa(ContextoRemessa& ctx, const rtl::Variant& tituloPagar, const rtl::Variant& fornecedor,
                      const QString& mensagem);
 
+// Adjustments of a payable title on the payment date by the "expenses or
+// fine" rule that most bank layouts share (transfers have none):
+// expenses: DESPESAS; when the title is late (DIAS_ATRASO > 0), interest:
+//   with expenses, MULTA (or VALOR_MORA when there is a daily interest rate);
+//   without, MULTA becomes the expenses and VALOR_MORA the interest;
+// rebate: ABATIMENTO when above 0; with a rebate, one discount: the discount
+//   of DATA_DESCONTO1 (when on or after the payment date and above 0; a
+//   percentage of the gross when TIPO_DESCONTO is "P"), else the daily one;
+//   without a rebate, the discount of DATA_DESCONTO1 stands as the rebate and
+//   the daily discount is added to it.
+// The daily discount counts the whole days from today to the original due
+// date, when that is on or after the payment date (and, in the layouts that
+// say so, later than today).
+struct AjustesTitulo {
+    rtl::Currency despesas;
+    rtl::Currency juros;
+    rtl::Currency abatimento;
+    rtl::Currency desconto;
+    rtl::Currency acrescimos() const { return despesas + juros; }
+    rtl::Currency reducoes() const { return abatimento + desconto; }
+};
+
 // What sets one writer apart in the frame.
 struct PoliticaRemessa {
     QString tagPrograma = QStringLiteral("/*PRG #7863*/");
@@ -65,6 +88,11 @@ struct PoliticaRemessa {
     bool checaCnpjCpf = false;
     // ValorTotalPagar from VALOR_TOTAL of the items (else 0).
     bool guardaValorTotal = false;
+    // A payment without items: written like any other, or left alone (no
+    // file, no message, no status change), either before the folder check
+    // and the file name or right after them.
+    enum class SemItens { Escreve, NadaAntesDoNome, NadaDepoisDoNome };
+    SemItens semItens = SemItens::Escreve;
 };
 
 class EscritorRemessa {
@@ -94,10 +122,34 @@ protected:
     void checaAgencia02();
     void checaAgenciaConta();
     void checaCodigoBarras31();
+    // The same checks over a bank's own list of modalities, and the three
+    // parts of the modality "31" check for banks that order them otherwise
+    // (false: the bar code was not read whole, and that was logged).
+    void checaBancoFornecedor(const QStringList& modalidades);
+    void checaAgenciaConta(const QStringList& modalidades);
+    void checaCarteira31();
+    bool checaLeituraCodigoBarras31();
+    void checaFatorVencimento31();
     void checaNumeroTitulo01();
     void checaVersaoDensidade();
     // One log row for the current item.
     void logItem(const QString& mensagem);
+    // Refusals of what a layout cannot carry (an item no record of the file
+    // would hold, or one that would break the file), each one log row:
+    // FINALIDADE_DOC blank: the item belongs to no batch.
+    void checaFinalidadeDoc();
+    // The item's modality has no record in this bank's layout.
+    void recusaModalidade();
+    // Any amount below zero.
+    void checaValoresNaoNegativos(std::initializer_list<rtl::Currency> valores);
+    // Modality "18" without the gross revenue its percentage divides by.
+    void checaReceitaBruta18();
+    // The boleto's bar code was not read whole.
+    void recusaCodigoBarras();
+    // The current item's adjustments (AjustesTitulo); `diarioSoAntesDoVencimento`:
+    // the daily discount of a title without rebate only while today is
+    // before the original due date.
+    AjustesTitulo ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const;
 
     // ---- writing (step 8)
     // Header and trailer records: QtdeRegistrosControle and QtdeRegistros.

@@ -142,7 +142,7 @@ public:
         static const QSet<QString> doTitulo = {
             "CODIGO_FORNECEDOR", "NUMERO_TITULO", "TIPO_DOCUMENTO", "DATA_EMISSAO", "DATA_VENCIMENTO", "VALOR",
             "MULTA", "TAXA_BOLETO", "DESPESAS", "ABATIMENTO", "DESCONTO", "TIPO_DESCONTO", "DATA_DESCONTO1",
-            "DESCONTO_DIARIO", "TIPO_CONTA", "DATA_BAIXA"};
+            "DESCONTO_DIARIO", "TIPO_CONTA", "DATA_BAIXA", "MORA_DIARIA", "ORIGEM", "NUMERO_TITULO_BANCO"};
         const int chave = ++ultimoItem_;
         Valores item = {{"SEQUENCIAL_ITEM_PAGAMENTO", chave}, {"SEQUENCIAL_PAGAMENTO", pagamento}, {"TIPO", "D"},
                         {"MODALIDADE_PAGAMENTO", "01"}, {"FINALIDADE_DOC", "20"}, {"COMP_TIPO_SERVICO", "01"},
@@ -166,7 +166,9 @@ public:
         return chave;
     }
 
-    Resultado executa(int pagamento)
+    using Escritor = void (*)(pagfor::ContextoRemessa&, TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
+
+    Resultado executa(int pagamento, Escritor escritor = &pagfor::GeraPagamentoEletronicoCNAB)
     {
         seams.dialogs->clear();
         relatorio.clear();
@@ -174,7 +176,7 @@ public:
         EXPECT_TRUE(janela->AbrePagamento(pagamento));
         TF_Enviar_Pagamento_Banco* referencia = janela;
         try {
-            pagfor::GeraPagamentoEletronicoCNAB(ctx, &referencia, senha);
+            escritor(ctx, &referencia, senha);
             return Resultado::Concluido;
         } catch (const rtl::EAbort&) {
             return Resultado::Cancelado;
@@ -199,14 +201,17 @@ public:
 
     // A successful run: its only message, the file under its name, readable
     // by the reader's side as a CNAB 240 file. Returns the file's lines.
-    QList<QByteArray> gerado(const QString& nome)
+    // `sufixo` and `banco`: the success text and the reader's table of the
+    // bank's own record kinds, for the writers that have them.
+    QList<QByteArray> gerado(const QString& nome, const QString& sufixo = QStringLiteral(" gerado !"),
+                             const leitor::TabelaCampos* banco = nullptr)
     {
         const QString caminho = QDir(pasta).filePath(nome);
-        EXPECT_EQ(mostradas(), ("Arquivo " + caminho + " gerado !").toStdString());
+        EXPECT_EQ(mostradas(), ("Arquivo " + caminho + sufixo).toStdString());
         EXPECT_EQ(pagfor::Estado().ErroRemessa, 0);
         EXPECT_EQ(arquivos().join(u' ').toStdString(), nome.toStdString());
         const QByteArray bytes = conteudo(nome);
-        EXPECT_EQ(leitor::estrutura(bytes), "");
+        EXPECT_EQ(leitor::estrutura(bytes, banco), "");
         return leitor::linhas(bytes);
     }
 

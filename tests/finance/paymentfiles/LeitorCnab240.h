@@ -101,6 +101,19 @@ inline const std::vector<Campo>& campos(const QString& tipo)
     return it == tabela.end() ? nenhum : it->second;
 }
 
+// A bank's own record kinds, or its kinds whose fields differ from the
+// ones above; a kind it does not name reads as above.
+using TabelaCampos = std::map<QString, std::vector<Campo>>;
+
+inline const std::vector<Campo>& campos(const QString& tipo, const TabelaCampos* banco)
+{
+    if (banco) {
+        const auto it = banco->find(tipo);
+        if (it != banco->end()) return it->second;
+    }
+    return campos(tipo);
+}
+
 inline QString trecho(const QByteArray& linha, int inicio, int largura)
 {
     return rtl::fromCp1252(linha.mid(inicio - 1, largura));
@@ -126,13 +139,13 @@ inline std::map<QString, QString> le(const QByteArray& linha)
 
 // Empty when every expected field holds its value; otherwise one line per
 // field that differs (or that the record kind does not have).
-inline std::string difere(const QByteArray& linha, const Esperado& esperado)
+inline std::string difere(const QByteArray& linha, const Esperado& esperado, const TabelaCampos* banco = nullptr)
 {
     const QString t = tipo(linha);
     QStringList erros;
     for (const auto& [nome, valor] : esperado) {
         const Campo* campo = nullptr;
-        for (const Campo& c : campos(t))
+        for (const Campo& c : campos(t, banco))
             if (nome == QString::fromLatin1(c.nome)) campo = &c;
         if (!campo) {
             erros << QStringLiteral("registro %1 não tem o campo %2").arg(t, nome);
@@ -170,7 +183,7 @@ inline QList<QByteArray> linhas(const QByteArray& arquivo, QStringList* erros = 
 // A reading of the whole file as a bank would make it: widths, line ends,
 // the order of the records, batch numbers, record sequences, and the counts
 // of the batch and file trailers. Empty when the file reads well.
-inline std::string estrutura(const QByteArray& arquivo)
+inline std::string estrutura(const QByteArray& arquivo, const TabelaCampos* banco = nullptr)
 {
     QStringList erros;
     const QList<QByteArray> ls = linhas(arquivo, &erros);
@@ -210,7 +223,7 @@ inline std::string estrutura(const QByteArray& arquivo)
             if (!loteAtual || trecho(l, 4, 4).toInt() != loteAtual) erros << QStringLiteral("detalhe fora de lote na linha %1").arg(n);
             if (trecho(l, 9, 5).toInt() != ++sequencia)
                 erros << QStringLiteral("sequência %1 na linha %2, esperada %3").arg(trecho(l, 9, 5)).arg(n).arg(sequencia);
-            if (campos(t).empty()) erros << QStringLiteral("segmento desconhecido %1 na linha %2").arg(t).arg(n);
+            if (campos(t, banco).empty()) erros << QStringLiteral("segmento desconhecido %1 na linha %2").arg(t).arg(n);
         }
         if (ultima && t != u"9") erros << QStringLiteral("falta o trailer de arquivo");
     }

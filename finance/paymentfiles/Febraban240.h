@@ -1,0 +1,84 @@
+#pragma once
+// The Febraban form of the CNAB 240 records, as the banks that keep to it
+// write them with their own constants: the bank writes its code, versions,
+// agreement and company-use key, and where one bank fills a field
+// otherwise (a picture, a date's source) it says so by the values it hands
+// over. Each bank's writer keeps its own checks, batch lists and the
+// records it fills its own way.
+
+#include "finance/paymentfiles/Cnab240.h"
+
+namespace pagfor {
+
+class EscritorFebraban240 : public EscritorCnab240 {
+public:
+    using EscritorCnab240::EscritorCnab240;
+
+protected:
+    // Positions 1-3 of the bank's records.
+    virtual QString codigoBanco() const = 0;
+
+    // ---- headers
+    // File header up to 171: agreement (20 positions, already formatted),
+    // bank name, file layout version and recording density; the bank writes
+    // 172-240.
+    Registro inicioCabecalhoArquivo(const QString& convenio, const QString& nomeBanco, const QString& versao,
+                                    const QString& densidade) const;
+    // Batch header up to 222 (layout version, agreement as the bank
+    // formats it); the bank writes 223-240.
+    Registro inicioCabecalhoLote(const QString& versao, const QString& convenio) const;
+
+    // ---- segment B of a credit
+    // 33-127: the favoured party's street, district, town, postal code and state.
+    void enderecoFavorecido(Registro& r) const;
+    // 128-210: due date, gross, rebate, discounts, interest and zeros.
+    void valoresTituloB(Registro& r) const;
+
+    // ---- boletos
+    // The boleto's bar code as the slip gives it (bank, "9", check digit,
+    // factor, document value, free field) or, when the document value is
+    // 0, built from the title (`vencimento`, the gross and a computed check
+    // digit); accents replaced and upper-cased, not yet zero-filled.
+    QString codigoBarrasBoleto(rtl::TDateTime vencimento) const;
+    // Segment J: the 44 positions of the bar code, the due date (8
+    // positions), the company-use key (20) and positions 203-222, each as
+    // the bank fills them.
+    Registro segmentoJ(const QString& codigoBarras, const QString& vencimento, const QString& chave,
+                       const QString& campo203) const;
+    // Segment J-52 up to 131 (payer and favoured party) with its bank code
+    // and movement code (16-17); fimJ52Sacador writes the drawer.
+    Registro inicioSegmentoJ52(const QString& banco, const QString& movimento) const;
+    void fimJ52Sacador(Registro& r) const;
+
+    // ---- bills, FGTS and tributes
+    // Segment O: company-use key, due date and payment date (8 positions each).
+    Registro segmentoO(const QString& chave, const QString& vencimento, const QString& pagamento) const;
+    // Segment W: the FGTS complement of a segment O.
+    Registro segmentoW() const;
+    // Pictures of segment N that differ between banks.
+    struct FormaN {
+        bool receitaNumerica = false;      // 111-116 zero-filled (else blank-filled)
+        bool referenciaNumerica = false;   // DARF 143-159 zero-filled (else blank-filled)
+    };
+    // Segment N with the tribute block of the batch's modality ("16",
+    // "17", "18", "21", "22" to "24").
+    Registro segmentoN(const QString& chave, FormaN forma) const;
+
+    // ---- trailers
+    // Batch trailer up to 59; the bank writes 60-240.
+    Registro inicioTrailerLote() const;
+    Registro trailerArquivoFebraban() const;
+
+    // Company registration type (18) and number (19-32).
+    void inscricaoEmpresa(Registro& r) const;
+    // Company agency, account and digits (53-72).
+    void contaEmpresa(Registro& r) const;
+};
+
+// "2" from "02": a whole number written without leading zeros; empty reads
+// as 0, anything else raises rtl::EConvertError.
+QString ComoNumero(const QString& texto);
+// A date held as "DDMMYYYY" text; false when it is none.
+bool DataDeTexto(const QString& texto, rtl::TDateTime& data);
+
+}  // namespace pagfor

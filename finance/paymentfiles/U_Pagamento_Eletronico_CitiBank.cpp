@@ -1,0 +1,166 @@
+#include "finance/paymentfiles/U_Pagamento_Eletronico_CitiBank.h"
+
+#include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/U_Remessa.h"
+#include "db/Query.h"
+#include "framework/Rotinas.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+namespace pagfor {
+
+namespace {
+
+PoliticaRemessa politicaCitiBank()
+{
+    PoliticaRemessa p;
+    p.tagPrograma = QStringLiteral("/*PRG #7977*/");
+    p.larguraRegistro = 600;
+    p.checaCnpjCpf = true;
+    p.guardaValorTotal = true;
+    p.semItens = PoliticaRemessa::SemItens::NadaDepoisDoNome;
+    return p;
+}
+
+class EscritorCitiBank : public EscritorRemessa {
+public:
+    EscritorCitiBank(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela, TF_Enviar_Pagamento_Banco_Senha* senha)
+        : EscritorRemessa(ctx, janela, senha, politicaCitiBank())
+    {
+    }
+
+protected:
+    // The amount a PAY record carries: the gross less the increases plus
+    // the reductions (a transfer: the gross).
+    rtl::Currency valorItem() const
+    {
+        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        return itemValor(QStringLiteral("VALOR_BRUTO")) - a.acrescimos() + a.reducoes();
+    }
+
+    // ------------------------------------------------------------ checks
+    void validaItem() override
+    {
+        if (item(QStringLiteral("TIPO")) == u"D") {
+            checaTituloLiquidado();
+            checaCnpjCpf();
+            if (item(QStringLiteral("MODALIDADE_PAGAMENTO")) == u"073" && item(QStringLiteral("CODIGO_FILIAL")).isEmpty())
+                logItem(QStringLiteral("Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!"));
+        }
+        checaModalidadeEmBranco();
+        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        checaValoresNaoNegativos({valorItem(), a.acrescimos(), a.reducoes(), itemValor(QStringLiteral("VALOR_BRUTO"))});
+    }
+
+    // ------------------------------------------------------------ records
+    Registro pay(rtl::Currency valor) const
+    {
+        // A favoured party at Citibank itself is paid to the account of
+        // positions 434-445, not through another bank.
+        const bool citibank = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")) == u"745";
+        const QString conta = item(QStringLiteral("CONTA_CORRENTE"));
+        Registro r(600);
+        r.at(1).lit(QStringLiteral("PAY"))
+         .at(4).lit(QStringLiteral("076"))
+         .at(7).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 10)
+         .at(17).num(rtl::FormatDateTime(QStringLiteral("yymmdd"), dataPagamento()), 6)
+         .at(23).numPrim(item(QStringLiteral("CODIGO_COMPENSACAO")), 3)
+         .at(26).num(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 15)
+         .at(41).num(QString::number(sequencia_), 8)
+         .at(49).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
+         .at(63).lit(QStringLiteral("BRL"))
+         .at(66).brancos(10)
+         .at(76).valor(valor, 15)
+         .at(91).zeros(6)
+         .at(97).brancos(60)
+         .at(157).zeros(6)
+         .at(163).num(rtl::Trim(item(QStringLiteral("TIPO_DOCUMENTO"))), 2)
+         .at(165).lit(QStringLiteral("01"))
+         .at(167).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 80)
+         .at(247).nome(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
+         .at(277).nome(item(QStringLiteral("CIDADE_FORNECEDOR")), 15)
+         .at(292).nome(item(QStringLiteral("UF_FORNECEDOR")), 2)
+         .at(294).num(fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR"))), 8)
+         .at(302).zeros(11)
+         .at(313).campo(citibank ? QStringLiteral("000")
+                                 : CompletaZerosEsquerda(Primeiros(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3), 3),
+                        3)
+         .at(316).campo(citibank ? QStringLiteral("0000")
+                                 : CompletaZerosEsquerda(Primeiros(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 4), 4),
+                        4)
+         .at(320).brancos(4)
+         .at(324).campo(citibank ? QString(15, u'0') : CompletaZerosEsquerda(Primeiros(conta, 15), 15), 15)
+         .at(339).brancos(1)
+         .at(340).lit(QStringLiteral("01"))
+         .at(342).brancos(47)
+         .at(389).zeros(45)
+         .at(434).campo(citibank ? CompletaZerosEsquerda(Primeiros(conta, 10), 10) : QString(10, u'0'), 10)
+         .at(444).lit(citibank ? QStringLiteral("01") : QStringLiteral("00"))
+         .at(446).numPrim(item(QStringLiteral("CODIGO_FILIAL")), 3)
+         // The digitable line as the slip prints it carries dots and blanks;
+         // the field holds its digits.
+         .at(449).digitos(item(QStringLiteral("LINHA_DIGITAVEL_BOLETO")), 50)
+         .at(499).brancos(102);
+        return r;
+    }
+
+    Registro trl() const
+    {
+        const QString quantidade = item(QStringLiteral("QTD_PAGAMENTOS"));
+        Registro r(100);
+        r.at(1).lit(QStringLiteral("TRL"))
+         .at(4).numPrim(quantidade, 15)
+         .at(19).valor(totalPay_, 15)
+         .at(34).zeros(15)
+         .at(49).numPrim(quantidade, 15)
+         .at(64).brancos(37);
+        return r;
+    }
+
+    void escreveRegistros() override
+    {
+        EstadoRemessa& estado = Estado();
+        sequencia_ = 1;
+        totalGerado_ = totalPay_ = {};
+        senha().ValorTotalGerado = 0;
+        estado.QtdeDetalhes = 0;
+        senha().QtdeRegistros = 0;
+        senha().QtdeRegistrosControle = 0;
+
+        db::Query& q = itens();
+        q.First();
+        senha().ValorTotalPagar = q.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat();
+        for (; !q.Eof(); q.Next()) {
+            ++sequencia_;
+            senha().QtdeRegistros += 1;
+            const rtl::Currency valor = valorItem();
+            // Every item's gross is accounted for against VALOR_TOTAL; the
+            // trailer carries the sum of the amounts the PAY records carry,
+            // so that the file agrees with itself.
+            totalGerado_ += itemValor(QStringLiteral("VALOR_BRUTO"));
+            senha().ValorTotalGerado = totalGerado_.toDouble();
+            totalPay_ += valor;
+            gravaLinha(pay(valor));
+            estado.QtdeDetalhes += 1;
+        }
+        q.Last();
+        estado.QtdeDetalhes += 1;
+        senha().QtdeRegistrosControle += 1;
+        gravaLinha(trl());
+    }
+
+private:
+    int sequencia_ = 0;
+    rtl::Currency totalGerado_;     // gross of every item
+    rtl::Currency totalPay_;        // amounts of the PAY records
+};
+
+}  // namespace
+
+void GeraPagamentoEletronicoCitiBank(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela,
+                                     TF_Enviar_Pagamento_Banco_Senha* senha)
+{
+    EscritorCitiBank(ctx, janela, senha).Executa();
+}
+
+}  // namespace pagfor

@@ -1,0 +1,557 @@
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
+
+#include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/U_Remessa.h"
+#include "db/Query.h"
+#include "framework/Rotinas.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+#include <optional>
+
+namespace pagfor {
+
+QString NumeroControleUnibanco(const QString& retorno)
+{
+    const QString parte = retorno.size() > 18 ? retorno.mid(retorno.size() - 19, 18) : retorno;
+    return CompletaZerosEsquerda(parte, 18);
+}
+
+namespace {
+
+const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+// The modalities this layout has a detail for.
+const QStringList kModalidades = {"01", "02", "03", "04", "05", "06", "07", "30", "31"};
+
+PoliticaRemessa politicaUnibanco()
+{
+    PoliticaRemessa p;
+    p.tagPrograma = QStringLiteral("/*PRG #7968*/");
+    p.larguraRegistro = 320;
+    p.checaCnpjCpf = true;
+    p.semItens = PoliticaRemessa::SemItens::NadaDepoisDoNome;
+    return p;
+}
+
+QString ddmmaa(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("ddmmyy"), data); }
+
+// Picture 9, first n, as the record writes it (also for the control number).
+QString primeirosZeros(const QString& valor, int n) { return CompletaZerosEsquerda(Primeiros(valor, n), n); }
+
+int numeroOuZero(const QString& texto)
+{
+    int n = 0;
+    return rtl::TryStrToInt(rtl::Trim(texto), n) ? n : 0;
+}
+
+class EscritorUnibanco : public EscritorRemessa {
+public:
+    EscritorUnibanco(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela, TF_Enviar_Pagamento_Banco_Senha* senha)
+        : EscritorRemessa(ctx, janela, senha, politicaUnibanco())
+    {
+    }
+
+protected:
+    QString modalidade() const { return item(kModalidade); }
+
+    // The item's adjustments and amount: the gross less the increases plus
+    // the reductions (transfers have none).
+    struct Valores {
+        rtl::Currency acrescimos;
+        rtl::Currency reducoes;
+        rtl::Currency valor;
+    };
+    Valores valores() const
+    {
+        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        Valores v;
+        v.acrescimos = a.acrescimos();
+        v.reducoes = a.reducoes();
+        v.valor = itemValor(QStringLiteral("VALOR_BRUTO")) - v.acrescimos + v.reducoes;
+        return v;
+    }
+
+    // ------------------------------------------------------------ checks
+    void validaItem() override
+    {
+        const QString m = modalidade();
+        const auto branco = [this](const char* campo) { return emBranco(item(QString::fromLatin1(campo))); };
+        if (item(QStringLiteral("TIPO")) == u"D") {
+            checaTituloLiquidado();
+            checaCnpjCpf();
+            const QString paraEsta = QStringLiteral("Para esta modalidade ") + item(QStringLiteral("DESCRICAO_MODALIDADE"));
+            const auto banco409 = [&] {
+                if (numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) != 409)
+                    logItem(paraEsta + QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!"));
+            };
+            const auto vazioOuPonto = [this](const char* campo) {
+                const QString v = rtl::Trim(item(QString::fromLatin1(campo)));
+                return v.isEmpty() || v == u".";
+            };
+            if (m == u"02") {
+                banco409();
+                const int camara = numeroOuZero(item(QStringLiteral("CODIGO_COMPENSACAO")));
+                if (camara != 5 && camara != 7)
+                    logItem(paraEsta + QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
+            } else if (m == u"03") {
+                banco409();
+                if (vazioOuPonto("NUMERO_TITULO_BANCO"))
+                    logItem(QStringLiteral("É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"));
+            } else if (m == u"04") {
+                banco409();
+            }
+            if ((m == u"30" || m == u"31") && vazioOuPonto("NOSSO_NUMERO"))
+                logItem(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!"));
+            if (m == u"30") {
+                const QString campoLivre = item(QStringLiteral("CAMPO_LIVRE"));
+                if (campoLivre.isEmpty())
+                    logItem(QStringLiteral("É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"));
+                else if (rtl::Trim(campoLivre.left(1)) == u"5")
+                    logItem(QStringLiteral("Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma "
+                                           "cobrança sem registro!"));
+            }
+            if (m == u"31") {
+                const std::pair<const char*, const char*> obrigatorios[] = {
+                    {"CODIGO_BANCO_FORNECEDOR", "Código Banco Favorecido"},
+                    {"DIGITO_CODIGO_BARRA", "Dígito do Código de Barra"},
+                    {"FATOR_VENCIMENTO", "Fator de Vencimento"},
+                    {"CAMPO_LIVRE", "Campo Livre"},
+                    {"VALOR_DOCUMENTO", "Valor Documento"},
+                };
+                for (const auto& [campo, nome] : obrigatorios)
+                    if (branco(campo))
+                        logItem(QStringLiteral("É necessário informar o \"") + QString::fromUtf8(nome) +
+                                QStringLiteral("\" na modalidade de pagamento!"));
+            }
+        }
+        checaModalidadeEmBranco();
+
+        // What the layout cannot carry: a modality without a detail (its
+        // line would be missing from the file), a tax share without the
+        // revenue it divides by, amounts below zero.
+        if (!emBranco(m) && !kModalidades.contains(m))
+            logItem(QStringLiteral("Modalidade de pagamento ") + m +
+                    QStringLiteral(" não é aceita pelo leiaute CNAB 320 deste banco!"));
+        if (m == u"05" && itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")) == rtl::Currency())
+            logItem(QStringLiteral("O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 05!"));
+        const Valores v = valores();
+        checaValoresNaoNegativos({v.valor, v.acrescimos, v.reducoes, itemValor(QStringLiteral("VALOR_BRUTO")),
+                                  itemValor(QStringLiteral("VALOR_DOCUMENTO")), itemValor(QStringLiteral("VALOR_MORA")),
+                                  itemValor(QStringLiteral("MULTA")),
+                                  itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"))});
+    }
+
+    // ------------------------------------------------------------ pieces
+    QString cep() const { return fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR"))); }
+    QString cepPrefixo() const { return rtl::Copy(cep(), 1, 5); }
+    QString cepSufixo() const { return rtl::Copy(cep(), 6, 3); }
+
+    QString contaFavorecida() const
+    {
+        const QString digito = item(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+        if (rtl::Trim(digito).size() >= 2)
+            return primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 9) + digito.left(1);
+        return primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 10);
+    }
+
+    QString codigoPessoa() const
+    {
+        return item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")) == u"F" ? QStringLiteral("01") : QStringLiteral("02");
+    }
+
+    QString hojeTexto() const { return ddmmaa(hoje()); }
+    QString valorTexto(rtl::Currency v) const { return ValorCentavos(v, 13); }
+    QString operacao() const { return primeirosZeros(item(QStringLiteral("CODIGO_COMPENSACAO")), 1); }
+
+    // The control number of positions 263-280, worked out by the database
+    // from the record's favoured data, its amount and its operation.
+    QString numeroControle(const QString& dadosFavorecido)
+    {
+        db::Query q(ctx_.sessao, ctx_.nomeBanco);
+        q.SQL().setLines({QStringLiteral("SELECT to_char((To_number(:dadosFavorecido) + To_number(:valor)) * "
+                                         "To_number(:tipoOperacao), 'FM999999999999000000000000000000') retorno FROM dual")});
+        q.ParamByName(QStringLiteral("dadosFavorecido")).setAsString(dadosFavorecido);
+        q.ParamByName(QStringLiteral("valor")).setAsString(valorTexto(valores_.valor));
+        q.ParamByName(QStringLiteral("tipoOperacao")).setAsString(operacao());
+        q.Open();
+        if (!q.IsEmpty()) controle_ = q.FieldByName(QStringLiteral("retorno")).AsString();
+        return NumeroControleUnibanco(controle_);
+    }
+
+    // Positions 1-12 of a detail: its type and the paying account.
+    Registro inicio(const char* tipo) const
+    {
+        Registro r(320);
+        r.at(1).lit(QString::fromLatin1(tipo))
+         .at(2).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
+         .at(6).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
+         .at(12).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1);
+        return r;
+    }
+
+    // Positions 51-67: "4", "0", the operation, the purpose and the amount.
+    void operacaoValor(Registro& r, const QString& finalidade) const
+    {
+        r.at(51).lit(QStringLiteral("4"))
+         .at(52).lit(QStringLiteral("0"))
+         .at(53).campo(operacao(), 1)
+         .at(54).campo(finalidade, 1)
+         .at(55).campo(valorTexto(valores_.valor), 13);
+    }
+    QString finalidade() const { return primeirosZeros(item(QStringLiteral("FINALIDADE_DOC")), 1); }
+
+    // Positions 83-124: today, the payment date and a name.
+    void datasNome(Registro& r, const QString& nome) const
+    {
+        r.at(83).num(hojeTexto(), 6)
+         .at(89).num(ddmmaa(dataPagamento()), 6)
+         .at(95).nome(nome, 30);
+    }
+
+    QString chaveAparada() const { return rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))); }
+    QString favorecido() const { return item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")); }
+
+    // ------------------------------------------------------------ records
+    Registro cabecalho() const
+    {
+        Registro r(320);
+        r.at(1).lit(QStringLiteral("0"))
+         .at(2).lit(QStringLiteral("1"))
+         .at(3).lit(QStringLiteral("REMESSA"))
+         .at(10).lit(QStringLiteral("08"))
+         .at(12).lit(QStringLiteral("CONTAS A PAGAR"))
+         .at(26).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
+         .at(30).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
+         .at(36).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
+         .at(37).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
+         .at(67).alfa(QStringLiteral("409UNIBANCO"), 18)
+         .at(85).num(hojeTexto(), 6)
+         .at(91).brancos(224)
+         .at(315).lit(QStringLiteral("000001"));
+        return r;
+    }
+
+    // Modalities "01" (credit with the supplier's address) and "04" (no account).
+    Registro credito01ou04(bool comConta)
+    {
+        const QString favorecidoDados = primeirosZeros(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 4) +
+                                        primeirosZeros(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 4) +
+                                        (comConta ? contaFavorecida() : QString(10, u'0'));
+        const QString digitoConta = item(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+        const QString digitoConta314 =
+            rtl::Trim(digitoConta).size() >= 2 ? rtl::Trim(digitoConta).mid(1, 1) : digitoConta.left(1);
+        const QString nomeBanco =
+            QStringLiteral("AGENCIA ") + fw::RemoveAcentos(rtl::UpperCase(item(QStringLiteral("NOME_BANCO_FORNECEDOR"))));
+
+        Registro r = inicio("2");
+        r.at(13).brancos(17)
+         .at(30).alfa(cepSufixo(), 3)
+         .at(33).campo(favorecidoDados, 18);
+        operacaoValor(r, finalidade());
+        r.at(68).num(chaveAparada(), 15);
+        datasNome(r, favorecido());
+        r.at(125).nome(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
+         .at(155).nome(item(QStringLiteral("CIDADE_FORNECEDOR")), 15)
+         .at(170).nome(item(QStringLiteral("UF_FORNECEDOR")), 2)
+         .at(172).num(cepPrefixo(), 5);
+        if (comConta) {
+            r.at(177).brancos(20)
+             .at(197).alfaPrim(nomeBanco, 20)
+             .at(217).lit(QStringLiteral("000"));
+        } else {
+            r.at(177).brancos(43);
+        }
+        r.at(220).nome(item(QStringLiteral("NUMERO_TITULO")), 15)
+         .at(235).lit(QStringLiteral("14"))
+         .at(237).brancos(11)
+         .at(248).zeros(11)
+         .at(259).lit(QStringLiteral("01"));
+        if (comConta) r.at(261).lit(QStringLiteral("0")).at(262).brancos(1);
+        else r.at(261).brancos(2);
+        r.at(263).campo(numeroControle(favorecidoDados), 18)
+         .at(281).alfa(codigoPessoa(), 2)
+         .at(283).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14);
+        if (comConta) {
+            r.at(297).brancos(10)
+             .at(307).num(cepPrefixo(), 5)
+             .at(312).brancos(1)
+             .at(313).nome(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
+             .at(314).nome(digitoConta314, 1);
+        } else {
+            r.at(297).brancos(18);
+        }
+        return r;
+    }
+
+    // Modalities "02" (DOC/TED) and "03" (order of credit).
+    Registro credito02ou03(bool ordemCredito)
+    {
+        const QString favorecidoDados = primeirosZeros(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 4) +
+                                        primeirosZeros(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 4) +
+                                        primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 10);
+        Registro r = inicio("2");
+        r.at(13).brancos(20)
+         .at(33).campo(favorecidoDados, 18);
+        operacaoValor(r, ordemCredito ? QStringLiteral("0") : finalidade());
+        r.at(68).num(chaveAparada(), 15);
+        datasNome(r, favorecido());
+        r.at(125).brancos(95);
+        if (ordemCredito) {
+            const bool unibanco = numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) == 409;
+            r.at(220).numPrim(SomenteDigitos(fw::RemoveAcentos(item(QStringLiteral("NUMERO_TITULO_BANCO")))), 15)
+             .at(235).lit(QStringLiteral("14"))
+             .at(237).alfa(unibanco ? QStringLiteral("77445") : QStringLiteral("77500"), 5)
+             .at(242).num(ddmmaa(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 6)
+             .at(248).zeros(11)
+             .at(259).lit(QStringLiteral("01"))
+             .at(261).brancos(2)
+             .at(263).campo(numeroControle(favorecidoDados), 18)
+             .at(281).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20)
+             .at(301).brancos(13);
+        } else {
+            static const std::pair<const char*, const char*> codigos[] = {
+                {"1", "00610"}, {"2", "00636"}, {"3", "00617"}, {"4", "00606"}};
+            QString codigo;
+            for (const auto& [finalidadeDoc, valor] : codigos)
+                if (rtl::Trim(item(QStringLiteral("FINALIDADE_DOC"))) == QLatin1String(finalidadeDoc))
+                    codigo = QString::fromLatin1(valor);
+            r.at(220).nome(item(QStringLiteral("NUMERO_TITULO")), 15)
+             .at(235).lit(QStringLiteral("14"))
+             .at(237).brancos(11)
+             .at(248).zeros(11)
+             .at(259).lit(QStringLiteral("01"))
+             .at(261).lit(QStringLiteral("0"))
+             .at(262).brancos(1)
+             .at(263).campo(numeroControle(favorecidoDados), 18)
+             .at(281).alfa(codigoPessoa(), 2)
+             .at(283).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
+             .at(297).brancos(10)
+             .at(307).alfa(codigo, 5)
+             .at(312).brancos(2);
+        }
+        r.at(314).nome(item(QStringLiteral("DIGITO_CONTA_CORRENTE")), 1);
+        return r;
+    }
+
+    // Modalities "05" and "06": taxes with the taxpayer and the tax codes.
+    Registro tributo05ou06(bool receitaBruta)
+    {
+        // Positions 33-50: the revenue and the tax's share of it in
+        // hundredths of a percent ("05"), or the tax reference ("06").
+        QString receita, percentual, referencia;
+        if (receitaBruta) {
+            const rtl::Currency bruta = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
+            receita = valorTexto(bruta);
+            percentual = CompletaZerosEsquerda(QString::number(PercentualReceita(valores_.valor, bruta).toLongLong()), 5);
+        } else {
+            referencia = primeirosZeros(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
+        }
+        QString contribuinte = QStringLiteral("2");
+        if (!receitaBruta) {
+            const int tipo = numeroOuZero(item(QStringLiteral("TIPO_CONTRIBUINTE")));
+            contribuinte = tipo == 1 ? QStringLiteral("2") : tipo == 2 ? QStringLiteral("1") : QStringLiteral("0");
+        }
+
+        Registro r = inicio("2");
+        r.at(13).brancos(20);
+        if (receitaBruta) r.at(33).campo(receita, 13).at(46).campo(percentual, 5);
+        else r.at(33).campo(referencia, 17).at(50).brancos(1);
+        operacaoValor(r, finalidade());
+        r.at(68).lit(contribuinte)
+         .at(69).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
+        datasNome(r, item(QStringLiteral("NOME_CONTRIBUINTE")));
+        r.at(125).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 4)
+         .at(129).numPrim(item(QStringLiteral("EXERCICIO")), 8)
+         .at(137).campo(valorTexto(valores_.valor), 13)
+         .at(150).valor(itemValor(QStringLiteral("MULTA")), 13)
+         .at(163).valor(itemValor(QStringLiteral("VALOR_MORA")), 13)
+         .at(176).brancos(59)
+         .at(235).lit(QStringLiteral("14"))
+         .at(237).lit(QStringLiteral("1"));
+        if (receitaBruta) {
+            r.at(238).brancos(10);
+        } else {
+            r.at(238).brancos(2)
+             .at(240).num(rtl::FormatDateTime(QStringLiteral("yyyymmdd"), itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 8);
+        }
+        // The 18 digits of the favoured data: the record's own positions
+        // 33-50 (a tax reference ends with "0" in place of its blank).
+        const QString dados = receitaBruta ? receita + percentual : referencia + u'0';
+        r.at(248).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 11)
+         .at(259).lit(QStringLiteral("01"))
+         .at(261).brancos(2)
+         .at(263).campo(numeroControle(dados), 18)
+         .at(281).brancos(34);
+        return r;
+    }
+
+    // Modality "07": a tax with its document type, gross, reductions and increases.
+    Registro tributo07()
+    {
+        Registro r = inicio("2");
+        r.at(13).brancos(38);
+        operacaoValor(r, finalidade());
+        r.at(68).numPrim(item(QStringLiteral("TIPO_DOCUMENTO")), 1)
+         .at(69).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
+        datasNome(r, item(QStringLiteral("NOME_CONTRIBUINTE")));
+        r.at(125).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 4)
+         .at(129).numPrim(item(QStringLiteral("EXERCICIO")), 6)
+         .at(135).valor(itemValor(QStringLiteral("VALOR_BRUTO")), 13)
+         .at(148).valor(valores_.reducoes, 13)
+         .at(161).valor(valores_.acrescimos, 13)
+         .at(174).brancos(61)
+         .at(235).lit(QStringLiteral("14"))
+         .at(237).lit(QStringLiteral("2"))
+         .at(238).brancos(10)
+         .at(248).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 11)
+         .at(259).lit(QStringLiteral("01"))
+         .at(261).brancos(2)
+         .at(263).campo(numeroControle(QString(18, u'0')), 18)
+         .at(281).brancos(34);
+        return r;
+    }
+
+    // Modality "31": a boleto by its bar code.
+    Registro boleto31()
+    {
+        const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+        Registro r = inicio("2");
+        r.at(13).brancos(20)
+         .at(33).num(banco, 4)
+         .at(37).brancos(14);
+        operacaoValor(r, finalidade());
+        r.at(68).num(chaveAparada(), 15);
+        datasNome(r, favorecido());
+        r.at(125).num(banco, 3)
+         .at(128).lit(QStringLiteral("9"))
+         .at(129).numPrim(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1)
+         .at(130).num(item(QStringLiteral("FATOR_VENCIMENTO")), 4)
+         .at(134).valor(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 10)
+         .at(144).alfa(rtl::UpperCase(fw::RemoveAcentos(item(QStringLiteral("CAMPO_LIVRE")))), 25)
+         .at(169).brancos(28)
+         .at(197).alfaPrim(item(QStringLiteral("NOSSO_NUMERO")), 20)
+         .at(217).brancos(3)
+         .at(220).nomeLimpo(item(QStringLiteral("NUMERO_TITULO")), 15)
+         .at(235).lit(QStringLiteral("14"))
+         .at(237).brancos(5)
+         .at(242).num(ddmmaa(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 6)
+         .at(248).zeros(11)
+         .at(259).lit(QStringLiteral("01"))
+         .at(261).brancos(2)
+         .at(263).campo(numeroControle(CompletaZerosEsquerda(banco, 4) + QString(14, u'0')), 18)
+         .at(281).numPrim(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
+         .at(286).numPrim(item(QStringLiteral("CONTA_CORRENTE")), 15)
+         .at(301).brancos(14);
+        return r;
+    }
+
+    // Modality "30": a boleto, type "1".
+    Registro boleto30() const
+    {
+        Registro r = inicio("1");
+        r.at(13).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
+         .at(17).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
+         .at(23).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
+         .at(24).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
+         .at(28).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
+         .at(34).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
+         .at(35).lit(QStringLiteral("01"))
+         .at(37).brancos(7)
+         .at(44).num(chaveAparada(), 25)
+         .at(69).lit(QStringLiteral("14"))
+         .at(71).lit(QStringLiteral("01"))
+         .at(73).numPrim(item(QStringLiteral("NOSSO_NUMERO")), 11)
+         .at(84).num(ddmmaa(dataPagamento()), 6)
+         .at(90).numPrim(ValorCentavos(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 13), 13)
+         .at(103).valor(itemValor(QStringLiteral("VALOR_MORA")), 13)
+         .at(116).zeros(13)
+         .at(129).valor(valores_.reducoes, 13)
+         .at(142).campo(valorTexto(valores_.valor), 13)
+         .at(155).valor(valores_.acrescimos, 13)
+         .at(168).brancos(147);
+        return r;
+    }
+
+    Registro trailer() const
+    {
+        const QString sequencia = CompletaZerosEsquerda(QString::number(sequencia_), 6);
+        Registro r(320);
+        r.at(1).lit(QStringLiteral("9"))
+         .at(2).numPrim(item(QStringLiteral("QTD_PAGAMENTOS")), 6)
+         .at(8).valor(totalGerado_, 13)
+         .at(21).campo(sequencia, 6)
+         .at(27).brancos(288)
+         .at(315).campo(sequencia, 6);
+        return r;
+    }
+
+    // The record of the current item's modality; false when it has none.
+    bool gravaDetalhe()
+    {
+        const QString m = modalidade();
+        std::optional<Registro> r;
+        if (m == u"01") r = credito01ou04(true);
+        else if (m == u"04") r = credito01ou04(false);
+        else if (m == u"02") r = credito02ou03(false);
+        else if (m == u"03") r = credito02ou03(true);
+        else if (m == u"05") r = tributo05ou06(true);
+        else if (m == u"06") r = tributo05ou06(false);
+        else if (m == u"07") r = tributo07();
+        else if (m == u"31") r = boleto31();
+        else if (m == u"30") r = boleto30();
+        if (!r) return false;
+        r->at(315).num(QString::number(sequencia_), 6);
+        gravaLinha(*r);
+        return true;
+    }
+
+    void escreveRegistros() override
+    {
+        gravaLinha(cabecalho());
+        EstadoRemessa& estado = Estado();
+        senha().QtdeRegistrosControle = 1;
+        sequencia_ = 1;
+        totalGerado_ = totalPagar_ = {};
+        controle_.clear();
+        senha().ValorTotalGerado = 0;
+        estado.QtdeDetalhes = 1;
+        senha().QtdeRegistros = 0;
+        senha().ValorTotalPagar = 0;
+
+        db::Query& q = itens();
+        for (q.First(); !q.Eof(); q.Next()) {
+            ++sequencia_;
+            senha().QtdeRegistros += 1;
+            valores_ = valores();
+            totalPagar_ += valores_.valor;
+            senha().ValorTotalPagar = totalPagar_.toDouble();
+            if (gravaDetalhe()) {
+                totalGerado_ += valores_.valor;
+                senha().ValorTotalGerado = totalGerado_.toDouble();
+            }
+            estado.QtdeDetalhes += 1;
+        }
+        q.Last();
+        ++sequencia_;
+        estado.QtdeDetalhes += 1;
+        senha().QtdeRegistrosControle += 1;
+        gravaLinha(trailer());
+    }
+
+private:
+    int sequencia_ = 0;
+    Valores valores_;                // of the item being written
+    QString controle_;               // the database's last answer
+    rtl::Currency totalGerado_;      // amounts of the details written
+    rtl::Currency totalPagar_;       // amounts of every item
+};
+
+}  // namespace
+
+void GeraPagamentoEletronicoUnibanco(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco** janela,
+                                     TF_Enviar_Pagamento_Banco_Senha* senha)
+{
+    EscritorUnibanco(ctx, janela, senha).Executa();
+}
+
+}  // namespace pagfor

@@ -1,0 +1,332 @@
+#include "framework/legacy/C_DetailGrid2.h"
+
+#include "db/Database.h"
+#include "framework/U_ZORPA.h"
+#include "framework/legacy/Controles.h"
+#include "vcl/Application.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/KeyRules.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("F_DetailGrid2"));
+    Position = vcl::poScreenCenter;
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+
+    B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                       QStringLiteral("Grava e insere um novo registro"));
+    B_Novo->OnClick = [this](vcl::Component* s) { B_NovoClick(s); };
+    B_Grava = CriaBotao(ToolBar1, this, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
+                        QStringLiteral("Grava e fecha a tela"));
+    B_Grava->OnClick = [this](vcl::Component* s) { B_GravaClick(s); };
+    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    SetPopupMenu(PopupMenu1);
+    Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
+    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+    Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
+                               vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
+    Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
+    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
+    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
+    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+
+    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
+    Adiciona1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
+                                  vcl::ShortCut(vcl::VK_INSERT));
+    Modifica1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
+                                  vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
+    Exclui1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
+                                vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+
+    if (DataModule_Library) siLang_F_DetailGrid2.Dispatcher = &DataModule_Library->siLangDispatcher_Main;
+
+    KeyPreview = true;
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
+    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TF_DetailGrid2::FormCreate(vcl::Component*)
+{
+    OnCommit = [](bool) {};
+    OnCancel = [] {};
+    SavedObjects.clear();
+}
+
+void TF_DetailGrid2::FormShow(vcl::Component*)
+{
+    if (!FirstTabField || !FirstTabField->Enabled() || !FirstTabField->CanFocus()) return;
+    try {
+        FirstTabField->SetFocus();
+    } catch (...) {
+        // A window that cannot focus its first field still opens.
+    }
+}
+
+void TF_DetailGrid2::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+}
+
+// ---------------------------------------------------------------- record operations
+
+void TF_DetailGrid2::LePermissoesUsuario()
+{
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+}
+
+void TF_DetailGrid2::RestauraEstados()
+{
+    for (size_t i = 0; i < SavedObjects.size(); ++i) {
+        const TSavedObject& s = SavedObjects[i];
+        if (i == 0) {
+            OnShow = s.OnShow;
+            continue;
+        }
+        if (s.SavedClass == QLatin1String("TSpeedButton"))
+            static_cast<vcl::SpeedButton*>(s.SavedObject)->SetEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TMenuItem"))
+            static_cast<vcl::MenuItem*>(s.SavedObject)->SetEnabled(s.Enabled);
+        else if (s.SavedClass == QLatin1String("TDBGrid"))
+            static_cast<vcl::DBGrid*>(s.SavedObject)->SetReadOnly(s.ReadOnly);
+    }
+    SavedObjects.clear();
+}
+
+void TF_DetailGrid2::NovoRegistro(db::Query* MTable)
+{
+    LePermissoesUsuario();
+    RestauraEstados();
+    MainTable = MTable;
+    SaveObjectsNow = false;
+    Novo();
+    ShowModal();
+    if (MainTable && (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid2::AlteraRegistro(db::Query* MTable)
+{
+    MainTable = MTable;
+    LePermissoesUsuario();
+    // A read-only run took the show handler away.
+    if (!OnShow && !SavedObjects.empty()) OnShow = SavedObjects.front().OnShow;
+    SaveObjectsNow = NO_Update;
+    Altera();
+    ShowModal();
+    if (MainTable && (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert))
+        MainTable->Cancel();
+}
+
+void TF_DetailGrid2::ExcluiRegistro(db::Query* MTable)
+{
+    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) !=
+        vcl::mrYes)
+        return;
+    MainTable = MTable;
+    db::Database& base = MainTable->database();
+    if (!base.InTransaction()) base.StartTransaction();
+    try {
+        MainTable->Delete();
+        MainTable->ApplyUpdates();
+        if (OnCommit) OnCommit(true);
+        if (base.InTransaction()) base.Commit();
+    } catch (...) {
+        if (base.InTransaction()) base.Rollback();
+        Cancela();
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid2::ConsultaRegistro(db::Query* MTable)
+{
+    MainTable = MTable;
+    for (vcl::SpeedButton* b : {B_Grava, B_Novo}) b->SetEnabled(false);
+    for (vcl::MenuItem* m : {Grava1, Novo1}) m->SetEnabled(false);
+    struct Reabilita {
+        TF_DetailGrid2* f;
+        ~Reabilita()
+        {
+            for (vcl::SpeedButton* b : {f->B_Grava, f->B_Novo}) b->SetEnabled(true);
+            for (vcl::MenuItem* m : {f->Grava1, f->Novo1}) m->SetEnabled(true);
+        }
+    } reabilita{this};
+    ShowModal();
+}
+
+void TF_DetailGrid2::Novo()
+{
+    MainTable->Insert();
+}
+
+void TF_DetailGrid2::Altera()
+{
+    MainTable->Edit();
+}
+
+void TF_DetailGrid2::Cancela()
+{
+    if (MainTable) MainTable->CancelUpdates();
+}
+
+void TF_DetailGrid2::Grava()
+{
+    ExecutaOnExit();
+    db::Database& base = MainTable->database();
+    if (!base.InTransaction()) base.StartTransaction();
+    try {
+        if (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert)
+            MainTable->Post();
+        MainTable->ApplyUpdates();
+        if (OnCommit) OnCommit(false);
+        if (base.InTransaction()) base.Commit();
+    } catch (...) {
+        if (base.InTransaction()) base.Rollback();
+        // The window stays open with the user's values.
+        try {
+            MainTable->Edit();
+        } catch (...) {
+        }
+        throw;
+    }
+    MainTable->CommitUpdates();
+}
+
+void TF_DetailGrid2::ExecutaOnExit()
+{
+    auto* edit = dynamic_cast<vcl::DBEdit*>(ActiveControl());
+    if (!edit) return;
+    const vcl::NotifyEvent saida = edit->OnExit;
+    edit->OnExit = nullptr;
+    struct Religa {
+        vcl::DBEdit* e;
+        vcl::NotifyEvent h;
+        ~Religa()
+        {
+            e->OnExit = h;
+            if (e->CanFocus()) {
+                try {
+                    e->SetFocus();
+                } catch (...) {
+                }
+            }
+        }
+    } religa{edit, saida};
+    // The edit hands its text to its field without running the handler...
+    SetActiveControl(nullptr);
+    // ...which then runs once, on the value as written.
+    if (saida) saida(edit);
+}
+
+// ---------------------------------------------------------------- read-only mode
+
+void TF_DetailGrid2::FormActivate(vcl::Component*)
+{
+    if (!SaveObjectsNow) return;
+    ModoSomenteLeitura();
+}
+
+void TF_DetailGrid2::ModoSomenteLeitura()
+{
+    raise();
+    // States still kept from an earlier read-only run go back first, so the
+    // next new record finds the window as it was before any of them.
+    if (!SavedObjects.empty()) RestauraEstados();
+    TSavedObject mostra;
+    mostra.OnShow = OnShow;
+    SavedObjects.push_back(mostra);
+    OnShow = nullptr;
+    for (int i = 0; i < ComponentCount(); ++i) {
+        vcl::Component* c = Components(i);
+        const QLatin1String classe(c->ClassName());
+        TSavedObject s;
+        s.SavedObject = c;
+        s.SavedClass = classe;
+        if (classe == QLatin1String("TSpeedButton") && c != B_Sair) {
+            auto* b = static_cast<vcl::SpeedButton*>(c);
+            s.Enabled = b->Enabled();
+            b->SetEnabled(false);
+        } else if (classe == QLatin1String("TMenuItem") && c != Sair1) {
+            auto* m = static_cast<vcl::MenuItem*>(c);
+            s.Enabled = m->Enabled();
+            m->SetEnabled(false);
+        } else if (classe == QLatin1String("TDBGrid")) {
+            auto* g = static_cast<vcl::DBGrid*>(c);
+            s.ReadOnly = g->ReadOnly();
+            g->SetReadOnly(true);
+        } else {
+            continue;
+        }
+        SavedObjects.push_back(s);
+    }
+    SaveObjectsNow = false;
+}
+
+// ---------------------------------------------------------------- closing
+
+void TF_DetailGrid2::FormClose(vcl::Component*, vcl::TCloseAction& Action)
+{
+    if (!MainTable || NO_Update || !MainTable->CachedUpdates()) return;
+    if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
+    const int resposta = application()->MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+                                                   vcl::mtConfirmation, vcl::mbYesNoCancel);
+    if (resposta == vcl::mrYes)
+        Grava();
+    else if (resposta == vcl::mrNo)
+        Cancela();
+    else
+        Action = vcl::caNone;
+}
+
+// ---------------------------------------------------------------- buttons
+
+void TF_DetailGrid2::B_NovoClick(vcl::Component* Sender)
+{
+    Grava();
+    Novo();
+    // The new record starts like a freshly shown window.
+    if (OnShow) {
+        const vcl::NotifyEvent h = OnShow;
+        h(Sender);
+    }
+}
+
+void TF_DetailGrid2::B_GravaClick(vcl::Component*)
+{
+    Grava();
+    Close();
+}
+
+void TF_DetailGrid2::B_SairClick(vcl::Component*)
+{
+    Close();
+}
+
+void TF_DetailGrid2::Novo1Click(vcl::Component*) { B_Novo->Click(); }
+void TF_DetailGrid2::Grava1Click(vcl::Component*) { B_Grava->Click(); }
+void TF_DetailGrid2::Sair1Click(vcl::Component*) { B_Sair->Click(); }
+
+}  // namespace fw

@@ -1,0 +1,117 @@
+#include "framework/legacy/C_Detail_Grid.h"
+
+#include "vcl/Application.h"
+#include "vcl/KeyRules.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_Detail_Grid::TF_Detail_Grid(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("Inserir o nome"));
+    SetBorderStyle(vcl::bsSingle);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    Position = vcl::poScreenCenter;
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+    B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    KeyPreview = true;
+    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
+    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TF_Detail_Grid::Abre(QChar modo, db::DataSet* tabela)
+{
+    operation = modo;
+    MainTable = tabela;
+    ShowModal();
+}
+
+void TF_Detail_Grid::NovoRegistro(db::DataSet* CurrentTable) { Abre(u'N', CurrentTable); }
+void TF_Detail_Grid::AlteraRegistro(db::DataSet* CurrentTable) { Abre(u'A', CurrentTable); }
+void TF_Detail_Grid::ConsultaRegistro(db::DataSet* CurrentTable) { Abre(u'C', CurrentTable); }
+
+void TF_Detail_Grid::FocaPrimeiro()
+{
+    if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
+}
+
+void TF_Detail_Grid::FormActivate(vcl::Component*)
+{
+    press_ok = false;
+    if (!MainTable) {
+        application()->MessageDlg(QStringLiteral("Procedimento inválido de ativação do formulário."), vcl::mtError,
+                                  vcl::mbOK);
+        // The window goes; the host's process stays.
+        Close();
+        return;
+    }
+    if (operation == u'A') {
+        MainTable->Edit();
+        FocaPrimeiro();
+    } else if (operation == u'N') {
+        MainTable->Insert();
+        FocaPrimeiro();
+    } else if (operation == u'C') {
+        // Every control that could take the focus is switched off, at any depth.
+        while (vcl::Control* c = FindNextControl(nullptr, true)) {
+            if (!c->TabStop()) break;
+            c->SetEnabled(false);
+        }
+        B_OK->SetEnabled(true);
+    }
+}
+
+void TF_Detail_Grid::B_OKClick(vcl::Component*)
+{
+    press_ok = true;
+    if (operation == u'A') {
+        MainTable->Post();
+        MainTable->Refresh();
+        Close();
+    } else if (operation == u'N') {
+        MainTable->Post();
+        MainTable->Refresh();
+        MainTable->Insert();
+        FocaPrimeiro();
+    } else if (operation == u'C') {
+        Close();
+    }
+}
+
+void TF_Detail_Grid::B_CancelaClick(vcl::Component*)
+{
+    if (MainTable) MainTable->Cancel();
+    // Already closing (run from FormClose): asking to close again would start the close anew.
+    if (!fechando_) Close();
+}
+
+void TF_Detail_Grid::FormClose(vcl::Component*, vcl::TCloseAction&)
+{
+    if (press_ok) return;
+    fechando_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{fechando_};
+    B_CancelaClick(this);
+}
+
+void TF_Detail_Grid::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+}
+
+}  // namespace fw

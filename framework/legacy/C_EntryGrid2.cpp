@@ -1,0 +1,292 @@
+#include "framework/legacy/C_EntryGrid2.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Listagem5.h"
+#include "framework/legacy/C_FiltroGlobal.h"
+#include "framework/legacy/Controles.h"
+#include "framework/legacy/U_Listagem.h"
+#include "framework/legacy/U_ZORPA.h"
+#include "vcl/Application.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("F_EntryGrid2"));
+    Position = vcl::poScreenCenter;
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+
+    B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
+                       QStringLiteral("Cria um novo registro"));
+    B_Altera = CriaBotao(ToolBar1, this, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
+                         QStringLiteral("Altera o registro corrente"));
+    B_Altera->OnClick = [this](vcl::Component* s) { B_AlteraClick(s); };
+    B_Exclui = CriaBotao(ToolBar1, this, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
+                         QStringLiteral("Exclui o registro corrente"));
+    B_Exclui->OnClick = [this](vcl::Component* s) { B_ExcluiClick(s); };
+    B_Filtro = CriaBotao(ToolBar1, this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
+                         QStringLiteral("Filtra os dados"));
+    B_Filtro->OnClick = [this](vcl::Component* s) { B_FiltroClick(s); };
+    B_Print = CriaBotao(ToolBar1, this, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
+                        QStringLiteral("Imprime relatório de conferência"));
+    B_Print->SetEnabled(false);
+    B_Print->OnClick = [this](vcl::Component* s) { B_PrintClick(s); };
+    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    SetPopupMenu(PopupMenu1);
+    auto item = [this](const QString& nome, const QString& caption, vcl::TShortCut atalho,
+                       void (TF_EntryGrid2::*handler)(vcl::Component*)) {
+        auto* m = new vcl::MenuItem(PopupMenu1, nome, caption, atalho);
+        if (handler) m->OnClick = [this, handler](vcl::Component* s) { (this->*handler)(s); };
+        return m;
+    };
+    Novo1 = item(QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT), &TF_EntryGrid2::Novo1Click);
+    Altera1 = item(QStringLiteral("Altera1"), QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier),
+                   &TF_EntryGrid2::Altera1Click);
+    Exclui1 = item(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier),
+                   &TF_EntryGrid2::Exclui1Click);
+    Filtro1 = item(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier),
+                   &TF_EntryGrid2::Filtro1Click);
+    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier),
+                    &TF_EntryGrid2::Imprime1Click);
+    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier),
+                 &TF_EntryGrid2::Sair1Click);
+    Permisses1 = item(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), {}, nullptr);
+
+    KeyPreview = true;
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    resize(640, 420);
+}
+
+void TF_EntryGrid2::FormCreate(vcl::Component*)
+{
+    EntryGridCriado = true;
+    FormCriado = true;
+}
+
+void TF_EntryGrid2::FormShow(vcl::Component*)
+{
+    if (!MainTableFiltro) MainTableFiltro = MainTable;
+    if (MainTableFiltro) SQL_INICIAL_Filtro = MainTableFiltro->SQL().Text();
+    NomeFormAtual = Name();
+    if (vcl::Application* app = application()) app->ProcessMessages();
+    const Permissoes p = LePermissoes();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
+    B_Novo->SetEnabled(!NO_Insert);
+    // The editor opens read-only for such a user: the button stays.
+    B_Altera->SetCaption(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
+    B_Exclui->SetEnabled(!NO_Delete);
+    Novo1->SetEnabled(B_Novo->Enabled());
+    Altera1->SetEnabled(B_Altera->Enabled());
+    Exclui1->SetEnabled(B_Exclui->Enabled());
+    if (MainTable) MainTable->Open();
+}
+
+void TF_EntryGrid2::FormDestroy(vcl::Component*)
+{
+    if (MainTable) MainTable->Close();
+    NomeFormAtual.clear();
+}
+
+void TF_EntryGrid2::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    if (Key != QChar(vcl::CHAR_ENTER)) return;
+    Key = QChar(0);
+    SelectNext(true);
+}
+
+void TF_EntryGrid2::B_AlteraClick(vcl::Component*) {}
+void TF_EntryGrid2::B_ExcluiClick(vcl::Component*) {}
+
+void TF_EntryGrid2::B_SairClick(vcl::Component*)
+{
+    Close();
+}
+
+void TF_EntryGrid2::Novo1Click(vcl::Component*) { B_Novo->Click(); }
+void TF_EntryGrid2::Altera1Click(vcl::Component*) { B_Altera->Click(); }
+void TF_EntryGrid2::Exclui1Click(vcl::Component*) { B_Exclui->Click(); }
+void TF_EntryGrid2::Filtro1Click(vcl::Component*) { B_Filtro->Click(); }
+void TF_EntryGrid2::Imprime1Click(vcl::Component*) { B_Print->Click(); }
+void TF_EntryGrid2::Sair1Click(vcl::Component*) { B_Sair->Click(); }
+
+// ---------------------------------------------------------------- filter
+
+void TF_EntryGrid2::Filtra(bool oculto, const QString* condicao)
+{
+    if (!MainTableFiltro) return;
+    const QString antigo = MainTableFiltro->SQL().Text();
+    auto* dialogo = vcl::createForm<TF_FiltroGlobal>(application());
+    struct Libera {
+        TF_FiltroGlobal* f;
+        ~Libera() { f->Free(); }
+    } libera{dialogo};
+    dialogo->SQL_MAINTABLE = SQL_INICIAL_Filtro;
+    dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
+    dialogo->CONDICAO_EXTRA = condicao ? *condicao : ULTIMA_CONDICAO_EXTRA;
+    dialogo->DefineOrdem(ULTIMO_ORDER_BY_Filtro);
+    const QString novo = dialogo->Filtro(MainTableFiltro, oculto);
+    const auto parametros = dialogo->ParametersValues;
+    const QString criterio = dialogo->MemoWhere->Text();
+    const QString ordem = dialogo->OrdemComoTexto();
+
+    // Cancela gives the text back as it was: nothing to do.
+    if (novo.compare(antigo, Qt::CaseInsensitive) == 0) return;
+    ULTIMO_CRITERIO_Filtro = criterio;
+    ULTIMO_ORDER_BY_Filtro = ordem;
+    if (condicao) ULTIMA_CONDICAO_EXTRA = *condicao;
+    vcl::WaitCursor espera(*application());
+    MainTableFiltro->SQL().setText(novo);
+    for (const auto& p : parametros) {
+        if (db::Param* q = MainTableFiltro->Params().FindParam(p.nome)) {
+            q->setDataType(p.tipo);
+            q->setValue(p.valor);
+        }
+    }
+    MainTableFiltro->Open();
+}
+
+void TF_EntryGrid2::B_FiltroClick(vcl::Component*)
+{
+    Filtra(false, nullptr);
+}
+
+void TF_EntryGrid2::AplicaFiltro(const QString& Condicao)
+{
+    Filtra(true, &Condicao);
+}
+
+// ---------------------------------------------------------------- title click
+
+void TF_EntryGrid2::OnCliqueTitulo(vcl::GridColumn* Column)
+{
+    vcl::WaitCursor espera(*application());
+    if (!Column) return;
+    db::Field* f = Column->Field();
+    auto* q = f ? dynamic_cast<db::Query*>(f->DataSet()) : nullptr;
+    if (!q) return;
+    const QString campo = QStringLiteral("\"") + Column->FieldName() + QStringLiteral("\"");
+    QString s = q->SQL().Text();
+    // A second click on the same column reverses the order.
+    const QString direcao = s.contains(QStringLiteral("ORDER BY ") + campo + QStringLiteral(" ASC /* ORDER ASC */"))
+                                ? QStringLiteral(" DESC /* ORDER DESC */")
+                                : QStringLiteral(" ASC /* ORDER ASC */");
+    const qsizetype marca = s.indexOf(QStringLiteral("/* Clausula ORDER BY */"));
+    if (marca >= 0)
+        s = s.left(marca);
+    else
+        s = QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") X");
+    q->SQL().BeginUpdate();
+    q->SQL().setText(s);
+    q->SQL().Add(QStringLiteral("/* Clausula ORDER BY */"));
+    q->SQL().Add(QStringLiteral("ORDER BY ") + campo + direcao);
+    q->SQL().EndUpdate();
+    q->Open();
+    if (auto* lista = dynamic_cast<TF_EntryGrid2*>(q->Owner()); lista && q == lista->MainTableFiltro)
+        lista->ULTIMO_ORDER_BY_Filtro = campo;
+}
+
+// ---------------------------------------------------------------- row refresh
+
+void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
+{
+    if (!MainTable || !MainTable->Active() || MainTable->IsEmpty()) return;
+    ChecaIdentificador(pChaveUnica);
+    db::Query q(Sessao(), QStringLiteral("Data_Base"));
+    q.SQL().setText(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )\r\n WHERE ") +
+                    pChaveUnica + QStringLiteral(" = :pChaveUnica"));
+    for (int i = 0; i < q.ParamCount(); ++i) {
+        db::Param& p = q.Params()[i];
+        if (p.Name().compare(QStringLiteral("pChaveUnica"), Qt::CaseInsensitive) == 0) {
+            p.AssignField(MainTable->FieldByName(pChaveUnica));
+        } else if (i < MainTable->ParamCount()) {
+            p.setDataType(MainTable->Params()[i].DataType());
+            p.setValue(MainTable->Params()[i].Value());
+        }
+    }
+    q.Open();
+    if (q.IsEmpty()) return;
+    // The row takes the database's values in memory only. Other changes
+    // still waiting in the cache must not be taken as written: then the row
+    // stays as it is.
+    if (MainTable->CachedUpdates() && MainTable->UpdatesPending()) return;
+    const bool emCache = MainTable->CachedUpdates();
+    const bool somenteLeitura = MainTable->ReadOnly();
+    MainTable->setReadOnly(false);
+    if (!emCache) MainTable->setCachedUpdates(true);
+    std::vector<db::Field*> liberados;
+    auto restaura = [&] {
+        for (db::Field* f : liberados) f->setReadOnly(true);
+        if (!emCache) MainTable->setCachedUpdates(false);
+        MainTable->setReadOnly(somenteLeitura);
+    };
+    try {
+        MainTable->Edit();
+        const int n = std::min(MainTable->FieldCount(), q.FieldCount());
+        for (int i = 0; i < n; ++i) {
+            db::Field& destino = MainTable->Fields(i);
+            if (destino.Calculated()) continue;
+            if (destino.ReadOnly()) {
+                destino.setReadOnly(false);
+                liberados.push_back(&destino);
+            }
+            destino.setValue(q.Fields(i).Value());
+        }
+        MainTable->Post();
+        MainTable->CommitUpdates();
+    } catch (...) {
+        if (MainTable->State() == db::DataSetState::Edit) MainTable->Cancel();
+        restaura();
+        throw;
+    }
+    restaura();
+}
+
+// ---------------------------------------------------------------- print
+
+void TF_EntryGrid2::B_PrintClick(vcl::Component*)
+{
+    if (Grid) {
+        F_Listagem = new TF_Listagem(application());
+        struct Libera {
+            ~Libera()
+            {
+                TF_Listagem* l = F_Listagem;
+                F_Listagem = nullptr;
+                if (l) l->Free();
+            }
+        } libera;
+        F_Listagem->CriaRelatorio(Grid);
+        F_Listagem->QRLabel1->Caption = QStringLiteral("Listagem ") + Caption();
+        F_Listagem->Preview();
+        return;
+    }
+    vcl::DBGrid* visao = cxGridTV ? cxGridTV : cxGridBandTV;
+    if (!visao) return;
+    auto* listagem = new TF_Listagem5(application());
+    struct Libera {
+        TF_Listagem5* l;
+        ~Libera() { l->Free(); }
+    } libera{listagem};
+    listagem->CriaRelatorio(visao);
+    listagem->QRLabel1->Caption = QStringLiteral("Listagem ") + Caption();
+    listagem->Preview();
+}
+
+}  // namespace fw

@@ -1,0 +1,46 @@
+#include "framework/legacy/C_Filter.h"
+
+#include "vcl/KeyRules.h"
+
+#include <QVBoxLayout>
+
+namespace fw {
+
+TFilter::TFilter(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+{
+    SetCaption(QStringLiteral("Filter"));
+    SetBorderStyle(vcl::bsSingle);
+    Position = vcl::poScreenCenter;
+    resize(356, 148);
+    client_ = new QVBoxLayout(this);
+    client_->setContentsMargins(0, 0, 0, 0);
+    client_->setSpacing(0);
+    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+    B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    KeyPreview = true;
+    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+}
+
+void TFilter::B_OKClick(vcl::Component*)
+{
+    Close();
+}
+
+void TFilter::B_CancelaClick(vcl::Component*)
+{
+    Close();
+}
+
+void TFilter::FormKeyPress(vcl::Component*, QChar& Key)
+{
+    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+}
+
+}  // namespace fw

@@ -1,0 +1,487 @@
+#include "framework/legacy/C_PesquisaGlobal5Report.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/legacy/Controles.h"
+#include "rtl/Text.h"
+#include "vcl/Application.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace fw {
+
+TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
+
+namespace {
+
+const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
+const QString kMarcaOrder = QStringLiteral("/* Clausula ORDER BY */");
+
+// Draws the rows in their colours and the marks as check boxes; a click on a
+// mark turns it.
+class PintorLinhas : public QStyledItemDelegate {
+public:
+    PintorLinhas(TF_PesquisaGlobal5Report* janela) : QStyledItemDelegate(janela), janela_(janela) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        initStyleOption(&o, index);
+        const auto cores = janela_->CorLinha(index.row(), option.state & QStyle::State_Selected);
+        painter->save();
+        painter->fillRect(option.rect, cores.fundo);
+        if (index.column() == 0 && janela_->grdColunSelecionado->Visible()) {
+            QStyleOptionButton caixa;
+            caixa.state = QStyle::State_Enabled |
+                          (o.text == QLatin1String("1") ? QStyle::State_On : QStyle::State_Off);
+            const QSize tamanho = QApplication::style()->sizeFromContents(QStyle::CT_CheckBox, &caixa, {});
+            caixa.rect = QRect(option.rect.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2), tamanho);
+            QApplication::style()->drawControl(QStyle::CE_CheckBox, &caixa, painter);
+        } else {
+            painter->setPen(cores.texto);
+            painter->drawText(option.rect.adjusted(3, 0, -3, 0), int(o.displayAlignment), o.text);
+        }
+        painter->restore();
+    }
+
+    bool editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (index.column() == 0 && janela_->grdColunSelecionado->Visible()) {
+            if (e->type() == QEvent::MouseButtonRelease &&
+                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+                janela_->AlternaMarca(index.row());
+                return true;
+            }
+        }
+        return QStyledItemDelegate::editorEvent(e, model, option, index);
+    }
+
+private:
+    TF_PesquisaGlobal5Report* janela_;
+};
+
+}  // namespace
+
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
+    : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal5Report")), Query(Sessao(), QStringLiteral("Data_Base"))
+{
+    SetCaption(QStringLiteral("Pesquisa "));
+    Position = vcl::poScreenCenter;
+    Query.setName(QStringLiteral("Query"));
+    Query.setOwner(this);
+    UPD_Query.setName(QStringLiteral("UPD_Query"));
+    // No statements: the marks stay in memory and never reach the database.
+    Query.setCachedUpdates(true);
+    Query.setUpdateObject(&UPD_Query);
+    DataSource1.setName(QStringLiteral("DataSource1"));
+    DataSource1.setDataSet(&Query);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+
+    // ---- the search panel
+    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    auto* busca = new QHBoxLayout(Panel1);
+    RadioMaiuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
+    RadioMaiuscula->SetChecked(true);
+    RadioMinuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
+    RadioIdentico = new vcl::RadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    ComboBox1 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox1"));
+    ComboBox1->SetStyle(vcl::csDropDownList);
+    ComboBox2 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox2"));
+    ComboBox2->SetStyle(vcl::csDropDownList);
+    ComboBox2->SetItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                         QStringLiteral(">="), QStringLiteral("<>")});
+    Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
+    Word_Search->OnChange = [this](vcl::Component* s) { Word_SearchChange(s); };
+    Word_Search->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { Word_SearchKeyDown(s, k, sh); };
+    for (QWidget* w : std::initializer_list<QWidget*>{RadioMaiuscula, RadioMinuscula, RadioIdentico, ComboBox1,
+                                                      ComboBox2, Word_Search})
+        busca->addWidget(w);
+    layout->addWidget(Panel1);
+
+    // ---- the active-flag filter
+    pnlAtivo = new vcl::Panel(this, QStringLiteral("pnlAtivo"));
+    auto* ativo = new QHBoxLayout(pnlAtivo);
+    chkAtivos = new vcl::CheckBox(pnlAtivo, QStringLiteral("chkAtivos"), QStringLiteral("Ativos"));
+    chkAtivos->SetChecked(true);
+    chkAtivos->OnClick = [this](vcl::Component* s) { chkAtivosClick(s); };
+    chkInativos = new vcl::CheckBox(pnlAtivo, QStringLiteral("chkInativos"), QStringLiteral("Inativos"));
+    chkInativos->OnClick = [this](vcl::Component* s) { chkInativosClick(s); };
+    ativo->addWidget(chkAtivos);
+    ativo->addWidget(chkInativos);
+    ativo->addStretch();
+    layout->addWidget(pnlAtivo);
+
+    // ---- the tool bar
+    ToolBar2 = new vcl::ToolBar(this, QStringLiteral("ToolBar2"));
+    B_OK = CriaBotao(ToolBar2, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_Cancela = CriaBotao(ToolBar2, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    B_Localiza = CriaBotao(ToolBar2, this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                           QStringLiteral("Localiza um registro"));
+    B_Localiza->SetEnabled(false);
+    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    B_Tabela = CriaBotao(ToolBar2, this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    B_Tabela->SetVisible(false);
+    layout->addWidget(ToolBar2);
+
+    // ---- the marks
+    pnlMultiplasSelecao = new vcl::Panel(this, QStringLiteral("pnlMultiplasSelecao"));
+    auto* marcas = new QHBoxLayout(pnlMultiplasSelecao);
+    b_SelecionarTodos = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                                             QStringLiteral("+"), this);
+    b_SelecionarTodos->SetHint(QStringLiteral("Selecionar Todos"));
+    b_SelecionarTodos->OnClick = [this](vcl::Component* s) { b_SelecionarTodosClick(s); };
+    b_DesmarcarTodos = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                            QStringLiteral("-"), this);
+    b_DesmarcarTodos->SetHint(QStringLiteral("Desmarcar Todos"));
+    b_DesmarcarTodos->OnClick = [this](vcl::Component* s) { b_DesmarcarTodosClick(s); };
+    b_InverterSelecao = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                                             QStringLiteral("±"), this);
+    b_InverterSelecao->SetHint(QStringLiteral("Inverter Seleção"));
+    b_InverterSelecao->OnClick = [this](vcl::Component* s) { b_InverterSelecaoClick(s); };
+    marcas->addWidget(b_SelecionarTodos);
+    marcas->addWidget(b_DesmarcarTodos);
+    marcas->addWidget(b_InverterSelecao);
+    marcas->addStretch();
+    layout->addWidget(pnlMultiplasSelecao);
+
+    // ---- the grid
+    cxGrid1DBTableView1 = new vcl::DBGrid(this, QStringLiteral("cxGrid1DBTableView1"), vcl::GridKind::TableView);
+    cxGrid1DBTableView1->SetDataSource(&DataSource1);
+    grdColunSelecionado = cxGrid1DBTableView1->AddColumn(QString(), QString(), QStringLiteral("grdColunSelecionado"));
+    grdColunSelecionado->SetReadOnly(true);   // turned by its own click only
+    colunas_.push_back(grdColunSelecionado);
+    for (int i = 2; i <= 10; ++i) {
+        vcl::GridColumn* c = cxGrid1DBTableView1->AddColumn(
+            QString(), QString(), QStringLiteral("cxGrid1DBTableView1Column%1").arg(i));
+        c->SetReadOnly(true);
+        colunas_.push_back(c);
+    }
+    grdAtivo = cxGrid1DBTableView1->AddColumn(QString(), QString(), QStringLiteral("grdAtivo"));
+    grdAtivo->SetVisible(false);
+    cxGrid1DBTableView1->view()->setItemDelegate(new PintorLinhas(this));
+    cxGrid1DBTableView1->OnDblClick = [this](vcl::Component* s) { cxGrid1DBTableView1DblClick(s); };
+    layout->addWidget(cxGrid1DBTableView1, 1);
+
+    // ---- menus
+    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    SetPopupMenu(PopupMenu1);
+    Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
+                                   vcl::ShortCut(vcl::VK_F3));
+    Pesquisar1->OnClick = [this](vcl::Component* s) { Pesquisar1Click(s); };
+    OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
+    OK1->OnClick = [this](vcl::Component* s) { OK1Click(s); };
+    Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
+                                 vcl::ShortCut(vcl::VK_ESCAPE));
+    Cancela1->OnClick = [this](vcl::Component* s) { Cancela1Click(s); };
+    PopupMenu2 = new vcl::PopupMenu(Word_Search, QStringLiteral("PopupMenu2"), this);
+    Word_Search->SetPopupMenu(PopupMenu2);
+    Localizar1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                   vcl::ShortCut(vcl::VK_RETURN));
+    Localizar1->OnClick = [this](vcl::Component* s) { Localizar1Click(s); };
+
+    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnCloseQuery = [this](vcl::Component* s, bool& c) { FormCloseQuery(s, c); };
+    resize(640, 420);
+}
+
+TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report()
+{
+    // Released with the application object: the global never names a freed dialog.
+    if (F_PesquisaGlobal5Report == this) F_PesquisaGlobal5Report = nullptr;
+}
+
+vcl::GridColumn* TF_PesquisaGlobal5Report::Coluna(int indice) const
+{
+    return indice >= 0 && indice < int(colunas_.size()) ? colunas_[size_t(indice)] : nullptr;
+}
+
+void TF_PesquisaGlobal5Report::Reinicia()
+{
+    parametrosPesquisa = TParametrosPesquisa{};
+}
+
+void TF_PesquisaGlobal5Report::FormCreate(vcl::Component*)
+{
+    Reinicia();
+}
+
+void TF_PesquisaGlobal5Report::MontaSqlBase()
+{
+    Query.Close();
+    QStringList linhas{QStringLiteral("SELECT T.*  FROM (")};
+    linhas << parametrosPesquisa.Sql.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    linhas << QStringLiteral(") T ") << kMarcaWhere << kMarcaOrder;
+    Query.SQL().setLines(linhas);
+    Query.Open();
+}
+
+std::unique_ptr<rtl::StringList> TF_PesquisaGlobal5Report::Open()
+{
+    std::unique_ptr<rtl::StringList> resultado;
+    try {
+        const bool multipla = parametrosPesquisa.utilizaMultiplasSelecao;
+        pnlMultiplasSelecao->SetVisible(multipla);
+        grdColunSelecionado->SetVisible(multipla);
+
+        if (parametrosPesquisa.nomeCampoAtivo.isEmpty() &&
+            rtl::AnsiUpperCase(parametrosPesquisa.Sql).contains(QStringLiteral("ATIVO")))
+            parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
+
+        MontaSqlBase();
+        // The active filter needs its column: a statement that merely names
+        // ATIVO inside another name (RELATIVO) has no flag to filter on.
+        const QString& ativo = parametrosPesquisa.nomeCampoAtivo;
+        db::Field* campoAtivo = ativo.isEmpty() ? nullptr : Query.FindField(ativo);
+        if (campoAtivo) {
+            try {
+                ChecaIdentificador(ativo);
+            } catch (...) {
+                campoAtivo = nullptr;
+            }
+        }
+        if (!campoAtivo) parametrosPesquisa.nomeCampoAtivo.clear();
+        pnlAtivo->SetVisible(campoAtivo != nullptr);
+        grdAtivo->SetFieldName(campoAtivo ? campoAtivo->FieldName() : QString());
+        B_Localiza->SetVisible(true);
+        Panel1->SetVisible(true);
+        Pesquisar1->SetEnabled(true);
+
+        // Fields to search and grid columns to show them.
+        for (vcl::GridColumn* c : colunas_) c->SetFieldName(QString());
+        ComboBox1->ClearItems();
+        QString nomeAtivo;
+        for (int i = 0; i < Query.FieldCount(); ++i) {
+            const QString nome = Query.Fields(i).FieldName();
+            ComboBox1->AddItem(nome);
+            if (campoAtivo && nome.toUpper() == campoAtivo->FieldName().toUpper()) nomeAtivo = nome;
+            if (vcl::GridColumn* c = Coluna(multipla ? i : i + 1)) c->SetFieldName(nome);
+        }
+        if (!nomeAtivo.isEmpty()) {
+            QStringList itens = ComboBox1->Items();
+            itens.removeOne(nomeAtivo);
+            ComboBox1->SetItems(itens);
+        }
+        const int n = ComboBox1->Items().size();
+        for (int c = 1; c <= 9; ++c) Coluna(c)->SetVisible(c < (multipla ? n : n + 1));
+        if (multipla) grdColunSelecionado->SetCaption(QString());
+        QHeaderView* cabecalho = cxGrid1DBTableView1->view()->horizontalHeader();
+        cabecalho->setSectionResizeMode(n > 3 ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+
+        QStringList itens = ComboBox1->Items();
+        for (qsizetype i = itens.size() - 1; i >= 0; --i)
+            if (itens[i].compare(QStringLiteral("SEL"), Qt::CaseInsensitive) == 0) itens.removeAt(i);
+        ComboBox1->SetItems(itens);
+        ComboBox1->SetItemIndex(parametrosPesquisa.DefaultField - 1);
+        ComboBox2->SetItemIndex(parametrosPesquisa.DefaultOperator - 1);
+        Tag = 1;
+
+        if (ShowModal() == vcl::mrOk) {
+            resultado = std::make_unique<rtl::StringList>();
+            const int coluna = parametrosPesquisa.ResultField;
+            if (multipla) {
+                Query.First();
+                if (Query.RecordCount() == 1) {
+                    resultado->Add(Query.Fields(coluna).AsString());
+                } else {
+                    db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+                    for (; !Query.Eof(); Query.Next())
+                        if (sel.AsInteger() == 1) resultado->Add(Query.Fields(coluna).AsString());
+                }
+            } else {
+                resultado->Add(Query.Fields(coluna - 1).AsString());
+            }
+            Reinicia();
+        }
+        Query.Close();
+    } catch (...) {
+        // Nothing is shown: the caller gets what was built, the parameters start afresh.
+        Reinicia();
+        try {
+            Query.Close();
+        } catch (...) {
+        }
+    }
+    return resultado;
+}
+
+void TF_PesquisaGlobal5Report::FormShow(vcl::Component*)
+{
+    if (Tag == 1) {
+        Word_Search->SetFocus();
+        Word_Search->SelectAll();
+    } else {
+        cxGrid1DBTableView1->SetFocus();
+    }
+    carregando_ = true;
+    struct Fim {
+        bool& b;
+        ~Fim() { b = false; }
+    } fim{carregando_};
+    chkInativos->SetChecked(false);
+    chkAtivos->SetChecked(true);
+    carregando_ = false;
+    B_LocalizaClick(this);
+}
+
+void TF_PesquisaGlobal5Report::FormCloseQuery(vcl::Component*, bool&)
+{
+    if (ModalResult() != vcl::mrOk) Reinicia();
+}
+
+QString TF_PesquisaGlobal5Report::Predicado(const QString& operador, const QString& valor)
+{
+    return PredicadoPesquisa(operador, valor);
+}
+
+void TF_PesquisaGlobal5Report::B_LocalizaClick(vcl::Component*)
+{
+    vcl::WaitCursor espera(*application());
+    if (pnlAtivo->Visible() && !chkAtivos->Checked() && !chkInativos->Checked()) {
+        application()->MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+                                  vcl::mtInformation, vcl::mbOK);
+        return;
+    }
+    MontaSqlBase();
+    QStringList linhas = Query.SQL().lines();
+    const ModoComparacao modo = RadioMaiuscula->Checked()   ? ModoComparacao::Maiusculas
+                                : RadioMinuscula->Checked() ? ModoComparacao::Minusculas
+                                                            : ModoComparacao::Identico;
+    AplicaBuscaPesquisa(linhas, LinhaWherePesquisa(ComboBox1->Text(), ComboBox2->Text(), Word_Search->Text(), modo));
+    if (pnlAtivo->Visible()) {
+        const QString& ativo = parametrosPesquisa.nomeCampoAtivo;
+        if (chkAtivos->Checked() && !chkInativos->Checked())
+            linhas << QStringLiteral(" AND ") + ativo + QStringLiteral(" = 1 ");
+        else if (chkInativos->Checked() && !chkAtivos->Checked())
+            linhas << QStringLiteral(" AND ") + ativo + QStringLiteral(" = 0 ");
+        else
+            linhas << QString();
+    }
+    Query.SQL().setLines(linhas);
+    Query.Open();
+    const int linhasAchadas = Query.RecordCount();
+    if (linhasAchadas >= 2)
+        Query.First();
+    else if (linhasAchadas == 1)
+        B_OK->Click();
+}
+
+void TF_PesquisaGlobal5Report::B_OKClick(vcl::Component*) { SetModalResult(vcl::mrOk); }
+void TF_PesquisaGlobal5Report::B_CancelaClick(vcl::Component*) { SetModalResult(vcl::mrCancel); }
+
+void TF_PesquisaGlobal5Report::Localizar1Click(vcl::Component*)
+{
+    B_Localiza->Click();
+    cxGrid1DBTableView1->SetFocus();
+}
+
+void TF_PesquisaGlobal5Report::Pesquisar1Click(vcl::Component*) { B_Localiza->Click(); }
+void TF_PesquisaGlobal5Report::OK1Click(vcl::Component*) { B_OK->Click(); }
+void TF_PesquisaGlobal5Report::Cancela1Click(vcl::Component*) { B_Cancela->Click(); }
+
+void TF_PesquisaGlobal5Report::Word_SearchChange(vcl::Component*)
+{
+    B_Localiza->SetEnabled(!Word_Search->Text().isEmpty());
+}
+
+void TF_PesquisaGlobal5Report::Word_SearchKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_RETURN) B_Localiza->Click();
+}
+
+void TF_PesquisaGlobal5Report::chkAtivosClick(vcl::Component*)
+{
+    if (!carregando_) B_LocalizaClick(chkAtivos);
+}
+
+void TF_PesquisaGlobal5Report::chkInativosClick(vcl::Component*)
+{
+    if (!carregando_) B_LocalizaClick(chkInativos);
+}
+
+// ---------------------------------------------------------------- marks
+
+void TF_PesquisaGlobal5Report::Marca(ModoMarca modo)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    const db::Bookmark volta = Query.GetBookmark();
+    Query.DisableControls();
+    struct Fim {
+        db::Query& q;
+        ~Fim() { q.EnableControls(); }
+    } fim{Query};
+    Query.First();
+    while (!Query.Eof()) {
+        if (!Query.Active()) Query.Open();
+        Query.Edit();
+        db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+        const int atual = sel.AsInteger();
+        sel.setAsInteger(modo == ModoMarca::Todas ? 1 : modo == ModoMarca::Nenhuma ? 0 : (atual == 1 ? 0 : 1));
+        Query.Post();
+        Query.Next();
+    }
+    if (Query.BookmarkValid(volta)) Query.GotoBookmark(volta);
+}
+
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(vcl::Component*) { Marca(ModoMarca::Todas); }
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick(vcl::Component*) { Marca(ModoMarca::Nenhuma); }
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick(vcl::Component*) { Marca(ModoMarca::Inverte); }
+
+void TF_PesquisaGlobal5Report::AlternaMarca(int linha)
+{
+    RunHandler(cxGrid1DBTableView1, [&] {
+        if (!Query.Active() || linha < 0 || linha >= Query.RecordCount()) return;
+        Query.setRecNo(linha + 1);
+        Query.Edit();
+        db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+        sel.setAsInteger(sel.AsInteger() == 1 ? 0 : 1);
+        Query.Post();
+    }, vcl::Origin::EventLoop);
+}
+
+void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(vcl::Component*)
+{
+    if (!Query.Active() || Query.IsEmpty()) return;
+    if (parametrosPesquisa.utilizaMultiplasSelecao) {
+        Query.Edit();
+        Query.FieldByName(QStringLiteral("SEL")).setAsInteger(1);
+        Query.Post();
+    }
+    B_OK->Click();
+}
+
+void TF_PesquisaGlobal5Report::DBGrid1DblClick(vcl::Component*) { B_OK->Click(); }
+void TF_PesquisaGlobal5Report::DBGrid3D1DblClick(vcl::Component*) { B_OK->Click(); }
+void TF_PesquisaGlobal5Report::B_SairClick(vcl::Component*) { Close(); }
+void TF_PesquisaGlobal5Report::B_SairClick2(vcl::Component*) { Close(); }
+
+TF_PesquisaGlobal5Report::CoresLinha TF_PesquisaGlobal5Report::CorLinha(int linha, bool selecionada) const
+{
+    // 6956042 is the platform's colour value of a dark blue (blue, green, red from the top byte down).
+    if (selecionada) return {Qt::white, QColor(6956042 & 0xFF, (6956042 >> 8) & 0xFF, (6956042 >> 16) & 0xFF)};
+    if (pnlAtivo->Visible()) {
+        db::Field* f = grdAtivo->Field();
+        if (f && linha >= 0 && linha < Query.RecordCount()) {
+            const QString texto = f->displayTextOf(Query.valueAt(linha, f->Index()));
+            if (texto != QLatin1String("1")) return {Qt::red, Qt::white};
+        }
+    }
+    return {Qt::black, Qt::white};
+}
+
+}  // namespace fw

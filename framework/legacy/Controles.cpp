@@ -1,0 +1,247 @@
+#include "framework/legacy/Controles.h"
+
+#include "db/Query.h"
+#include "framework/U_Biblioteca.h"
+#include "rtl/Exception.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/StdCtrls.h"
+
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QSet>
+#include <QVBoxLayout>
+
+namespace fw {
+
+// ---------------------------------------------------------------- ListBox
+
+ListBox::ListBox(QWidget* parent, const QString& name, vcl::Component* owner)
+    : QListWidget(parent), vcl::Control(this, owner, name)
+{
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    watchMouse(viewport());
+}
+
+void ListBox::SetSorted(bool s)
+{
+    sorted_ = s;
+    setSortingEnabled(s);
+    if (s) sortItems();
+}
+
+QStringList ListBox::Items() const
+{
+    QStringList l;
+    for (int i = 0; i < count(); ++i) l << item(i)->text();
+    return l;
+}
+
+void ListBox::SetItems(const QStringList& items)
+{
+    clear();
+    addItems(items);
+    if (sorted_) sortItems();
+}
+
+void ListBox::Add(const QString& texto)
+{
+    addItem(texto);
+    if (sorted_) sortItems();
+}
+
+void ListBox::Delete(int index)
+{
+    if (index < 0 || index >= count()) return;
+    delete takeItem(index);
+}
+
+int ListBox::IndexOf(const QString& texto) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() == texto) return i;
+    return -1;
+}
+
+void ListBox::SetItemIndex(int index)
+{
+    setCurrentRow(index);
+}
+
+QString ListBox::Selected() const
+{
+    const int i = currentRow();
+    return i >= 0 && i < count() ? item(i)->text() : QString();
+}
+
+// ---------------------------------------------------------------- InputBox
+
+namespace {
+
+class TInputBox : public vcl::Form {
+public:
+    TInputBox(vcl::Component* owner, const QString& caption, const QString& prompt, const QString& padrao)
+        : vcl::Form(owner, QStringLiteral("InputBox"))
+    {
+        SetCaption(caption);
+        SetBorderStyle(vcl::bsDialog);
+        Position = vcl::poScreenCenter;
+        auto* layout = new QVBoxLayout(this);
+        Label1 = new vcl::Label(this, QStringLiteral("Label1"), prompt);
+        layout->addWidget(Label1);
+        Edit1 = new vcl::Edit(this, QStringLiteral("Edit1"));
+        Edit1->SetText(padrao);
+        layout->addWidget(Edit1);
+        auto* botoes = new QHBoxLayout;
+        B_OK = new vcl::Button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
+        B_OK->ModalResult = vcl::mrOk;
+        B_Cancela = new vcl::Button(this, QStringLiteral("B_Cancela"), QStringLiteral("Cancel"));
+        B_Cancela->ModalResult = vcl::mrCancel;
+        botoes->addStretch();
+        botoes->addWidget(B_OK);
+        botoes->addWidget(B_Cancela);
+        layout->addLayout(botoes);
+        // Enter confirms, as in the platform's input box.
+        KeyPreview = true;
+        OnKeyDown = [this](vcl::Component*, int& key, vcl::ShiftState) {
+            if (key == vcl::VK_RETURN) {
+                key = 0;
+                B_OK->Click();
+            }
+        };
+        OnShow = [this](vcl::Component*) {
+            Edit1->SetFocus();
+            Edit1->SelectAll();
+        };
+    }
+    vcl::Label* Label1;
+    vcl::Edit* Edit1;
+    vcl::Button* B_OK;
+    vcl::Button* B_Cancela;
+};
+
+}  // namespace
+
+QString InputBox(vcl::Component* owner, const QString& caption, const QString& prompt, const QString& padrao)
+{
+    auto* caixa = vcl::createForm<TInputBox>(owner, caption, prompt, padrao);
+    struct Libera {
+        TInputBox* f;
+        ~Libera() { f->Free(); }
+    } libera{caixa};
+    return caixa->ShowModal() == vcl::mrOk ? caixa->Edit1->Text() : padrao;
+}
+
+// ---------------------------------------------------------------- permissions
+
+Permissoes LePermissoes()
+{
+    db::Query q(Sessao(), QStringLiteral("Data_Base"));
+    q.SQL().Add(QStringLiteral(
+        "SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    q.Open();
+    Permissoes p;
+    p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
+    p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
+    p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+    q.Close();
+    return p;
+}
+
+// ---------------------------------------------------------------- SQL guards
+
+namespace {
+
+const char* const kCriterioInvalido =
+    "O critério de seleção deve ser uma única condição de consulta: não pode conter ';', comandos que "
+    "alterem dados ou a estrutura do banco, nem aspas, comentários ou parênteses sem fechamento.";
+
+// Words that only statements which write, change the schema, manage the
+// transaction or run code begin with or contain.
+const QSet<QString>& palavrasProibidas()
+{
+    static const QSet<QString> p = {
+        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"),    QStringLiteral("UPSERT"),
+        QStringLiteral("CREATE"),   QStringLiteral("DROP"),     QStringLiteral("ALTER"),
+        QStringLiteral("TRUNCATE"), QStringLiteral("RENAME"),   QStringLiteral("GRANT"),
+        QStringLiteral("REVOKE"),   QStringLiteral("ATTACH"),   QStringLiteral("DETACH"),
+        QStringLiteral("PRAGMA"),   QStringLiteral("VACUUM"),   QStringLiteral("REINDEX"),
+        QStringLiteral("ANALYZE"),  QStringLiteral("BEGIN"),    QStringLiteral("DECLARE"),
+        QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"),
+        QStringLiteral("RELEASE"),  QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"),
+        QStringLiteral("CALL"),     QStringLiteral("LOCK"),     QStringLiteral("INTO"),
+        QStringLiteral("SET"),
+    };
+    return p;
+}
+
+[[noreturn]] void recusa()
+{
+    throw rtl::Exception(QString::fromUtf8(kCriterioInvalido));
+}
+
+}  // namespace
+
+void ChecaCriterioSomenteLeitura(const QString& criterio)
+{
+    int parenteses = 0;
+    const qsizetype n = criterio.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = criterio[i];
+        if (c == u'\'' || c == u'"') {
+            // A literal or a quoted name: closed by the same quote (doubled inside).
+            qsizetype j = i + 1;
+            for (;;) {
+                if (j >= n) recusa();
+                if (criterio[j] == c) {
+                    if (j + 1 < n && criterio[j + 1] == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            i = j + 1;
+        } else if (c == u'-' && i + 1 < n && criterio[i + 1] == u'-') {
+            // A line comment would hide what the dialog adds after the criterion.
+            const qsizetype fim = criterio.indexOf(QLatin1Char('\n'), i);
+            if (fim < 0) recusa();
+            i = fim + 1;
+        } else if (c == u'/' && i + 1 < n && criterio[i + 1] == u'*') {
+            const qsizetype fim = criterio.indexOf(QStringLiteral("*/"), i + 2);
+            if (fim < 0) recusa();
+            i = fim + 2;
+        } else if (c == u';') {
+            recusa();
+        } else if (c == u'(') {
+            ++parenteses;
+            ++i;
+        } else if (c == u')') {
+            if (--parenteses < 0) recusa();
+            ++i;
+        } else if (c.isLetter() || c == u'_') {
+            qsizetype j = i;
+            while (j < n && (criterio[j].isLetterOrNumber() || criterio[j] == u'_' || criterio[j] == u'$' ||
+                             criterio[j] == u'#'))
+                ++j;
+            // A word right after a dot names a column or a package member.
+            const bool membro = i > 0 && criterio[i - 1] == u'.';
+            if (!membro && palavrasProibidas().contains(criterio.mid(i, j - i).toUpper())) recusa();
+            i = j;
+        } else {
+            ++i;
+        }
+    }
+    if (parenteses != 0) recusa();
+}
+
+void ChecaIdentificador(const QString& nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    if (!re.match(nome).hasMatch())
+        throw rtl::Exception(QStringLiteral("Nome de coluna inválido: \"%1\".").arg(nome));
+}
+
+}  // namespace fw

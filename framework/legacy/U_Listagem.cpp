@@ -1,0 +1,87 @@
+#include "framework/legacy/U_Listagem.h"
+
+#include "vcl/DBGrids.h"
+
+namespace fw {
+
+TF_Listagem* F_Listagem = nullptr;
+
+namespace {
+
+report::TextAlignment alinhamento(Qt::Alignment a)
+{
+    if (a & Qt::AlignRight) return report::TextAlignment::Right;
+    if (a & Qt::AlignHCenter) return report::TextAlignment::Center;
+    return report::TextAlignment::Left;
+}
+
+}  // namespace
+
+TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relatorio_Default(owner, name)
+{
+    QRBand2->Height = 49;
+    QRImage1->Height = 41;
+    QRShape1->Visible = false;
+    QRShape2->Visible = false;
+    // The footer's line is drawn along the top of its band instead.
+    linhaRodape_ = &QRBand4->Add<report::Shape>();
+    linhaRodape_->Name = QStringLiteral("QRBand4Frame");
+    linhaRodape_->Type = report::ShapeType::HorizontalLine;
+    linhaRodape_->Left = 0;
+    linhaRodape_->Top = 0;
+    linhaRodape_->Height = 1;
+    QRBand4->BeforePrint = [this](report::Band& b) { linhaRodape_->Width = b.Width(); };
+
+    ColumnHeaderBand1 = &ColumnHeader();
+    ColumnHeaderBand1->Name = QStringLiteral("ColumnHeaderBand1");
+    ColumnHeaderBand1->Height = 18;
+    ColumnHeaderBand1->Color = QColor(192, 192, 192);
+    DetailBand1 = &Detail();
+    DetailBand1->Name = QStringLiteral("DetailBand1");
+    DetailBand1->Height = 14;
+    DetailBand1->Color = Qt::white;
+}
+
+void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)
+{
+    db::DataSet* dados = Grid && Grid->DataSource() ? Grid->DataSource()->DataSet() : nullptr;
+    SetDataSet(dados);
+    if (!dados) return;
+    for (int i = 0; i < Grid->ColumnCount(); ++i) {
+        vcl::GridColumn* coluna = Grid->Columns(i);
+        if (!coluna->Visible()) continue;
+
+        auto& titulo = ColumnHeaderBand1->AddPrintable<report::Label>();
+        titulo.AutoSize = false;
+        titulo.Caption = coluna->Caption();
+        titulo.Width = coluna->Width();
+        titulo.Height = 16;
+        titulo.Top = 1;
+        titulo.Font.bold = true;
+        titulo.Alignment = report::TextAlignment::Left;
+        titulo.Transparent = true;
+
+        auto& campo = DetailBand1->Add<report::DBText>();
+        campo.AutoSize = false;
+        campo.DataField = coluna->FieldName();
+        campo.Width = titulo.Width;
+        campo.Left = titulo.Left;
+        campo.Height = 13;
+        campo.Alignment = alinhamento(coluna->Alignment());
+        campo.Font.name = QStringLiteral("Arial");
+        campo.Font.size = 9;
+
+        if (campo.Right() > DetailBand1->Width() && Page.orientation == QPageLayout::Portrait && !virouPaisagem_) {
+            virouPaisagem_ = true;
+            Page.orientation = QPageLayout::Landscape;
+            for (report::Printable* p : std::initializer_list<report::Printable*>{QRLabel5, QRSysData1, QRLabel6, QRSysData2})
+                p->Left += 328;
+        }
+        if (campo.Right() > DetailBand1->Width()) {
+            ColumnHeaderBand1->Remove(&titulo);
+            DetailBand1->Remove(&campo);
+        }
+    }
+}
+
+}  // namespace fw

@@ -1,0 +1,129 @@
+#include "framework/legacy/U_Relatorio_Default.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/U_Relatorio_Default5.h"
+#include "framework/U_ZORPA.h"
+#include "vcl/Application.h"
+#include "vcl/Form.h"
+
+#include <QPixmap>
+#include <QPointer>
+
+namespace fw {
+
+namespace {
+
+// Keeps a right-justified printable against the right edge of its band,
+// whatever the page's orientation.
+void encostaDireita(report::Printable& p, const report::Band& banda)
+{
+    p.Left = banda.Width() - p.Width;
+}
+
+}  // namespace
+
+TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString& name) : report::Report(owner, name)
+{
+    Page.paper = QPageSize::A4;
+    Page.orientation = QPageLayout::Portrait;
+    units = report::Units::Millimeters;
+    FirstPageHeader = true;
+    LastPageFooter = true;
+    PrintIfEmpty = false;
+
+    QRBand2 = &PageHeader();
+    QRBand2->Name = QStringLiteral("QRBand2");
+    QRBand2->Height = 56;
+    QRImage1 = &QRBand2->Add<report::Image>();
+    QRImage1->Name = QStringLiteral("QRImage1");
+    QRImage1->Left = 0;
+    QRImage1->Top = 0;
+    QRImage1->Width = 146;
+    QRImage1->Height = 47;
+    QRImage1->Stretch = true;
+    QRLabel1 = &QRBand2->Add<report::Label>();
+    QRLabel1->Name = QStringLiteral("QRLabel1");
+    QRLabel1->Caption = QStringLiteral("Título do Relatório");
+    QRLabel1->Font.size = 14;
+    QRLabel1->Alignment = report::TextAlignment::Right;
+    QRLabel1->Top = 14;
+    QRLabel1->Width = 500;
+    QRLabel1->Height = 24;
+    QRShape1 = &QRBand2->Add<report::Shape>();
+    QRShape1->Name = QStringLiteral("QRShape1");
+    QRShape1->Type = report::ShapeType::HorizontalLine;
+    QRShape1->Left = 0;
+    QRShape1->Top = 50;
+    QRShape1->Height = 4;
+    QRBand2->BeforePrint = [this](report::Band& b) {
+        encostaDireita(*QRLabel1, b);
+        QRShape1->Width = b.Width();
+    };
+
+    QRBand4 = &PageFooter();
+    QRBand4->Name = QStringLiteral("QRBand4");
+    QRBand4->Height = 34;
+    QRShape2 = &QRBand4->Add<report::Shape>();
+    QRShape2->Name = QStringLiteral("QRShape2");
+    QRShape2->Type = report::ShapeType::HorizontalLine;
+    QRShape2->Left = 0;
+    QRShape2->Top = 0;
+    QRShape2->Height = 4;
+    auto texto = [this](auto& p, const QString& nome, double left, double width) -> decltype(p) {
+        p.Name = nome;
+        p.Left = left;
+        p.Top = 10;
+        p.Width = width;
+        p.Height = 16;
+        p.Font.size = 8;
+        return p;
+    };
+    QRLabel4 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel4"), 0, 200);
+    QRLabel4->Caption = QStringLiteral("ZORPA - Sistemas Corporativos");
+    QRLabel5 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel5"), 400, 48);
+    QRLabel5->Caption = QStringLiteral("Emissão:");
+    QRSysData1 = &texto(QRBand4->Add<report::SystemData>(), QStringLiteral("QRSysData1"), 450, 130);
+    QRSysData1->Data = report::SystemDataKind::DateTime;
+    QRLabel6 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel6"), 610, 48);
+    QRLabel6->Caption = QStringLiteral("Página:");
+    QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), QStringLiteral("QRSysData2"), 660, 58);
+    QRSysData2->Data = report::SystemDataKind::PageNumber;
+    QRSysData2->Alignment = report::TextAlignment::Right;
+    QRBand4->BeforePrint = [this](report::Band& b) { QRShape2->Width = b.Width(); };
+
+    BeforePrint = [this](report::Report& r) {
+        bool imprime = true;
+        F_Relatorio_DefaultBeforePrint(r, imprime);
+    };
+}
+
+void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(report::Report&, bool&)
+{
+    if (!QRImage1->Visible || QRImage1->Tag != 0) return;
+    QRImage1->Tag = 1;
+    try {
+        std::unique_ptr<QPixmap> logo = RetornaLogotipoEmpresa();
+        QRImage1->Picture = logo ? logo->toImage() : QImage();
+    } catch (...) {
+        // A report prints without its logo rather than not at all.
+    }
+}
+
+void TF_Relatorio_Default::Preview()
+{
+    // The listings' preview of the framework serves both generations.
+    vcl::Application* app = Aplicacao() ? Aplicacao() : application();
+    auto* janela = new TQRPreview(app, this);
+    janela->AfterConstruction();
+    QPointer<TQRPreview> guarda(janela);
+    struct Libera {
+        QPointer<TQRPreview>& g;
+        ~Libera()
+        {
+            if (g) g->Free();
+        }
+    } libera{guarda};
+    janela->ShowModal();
+}
+
+}  // namespace fw

@@ -1,0 +1,59 @@
+// The demo payments of Bradesco, Itaú and Banco do Brasil: each is written
+// with every record kind of its bank, passes its check and is registered.
+
+#include "ContasBradescoItauBrasil.h"
+
+#include <QFile>
+
+namespace {
+
+using teste::Ambiente;
+using teste::Resultado;
+
+TEST(Cnab240BradescoItauBrasil, DemoPaymentsAreWrittenAndPassTheirCheck)
+{
+    Ambiente a;
+    for (const char* tabela : {"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "ZORPA_FIN.CONTA_CORRENTE", "ZORPA_FIN.BANCO",
+                               "ZORPA_MAT.FORNECEDOR", "ZORPA_FIS.EMPRESA"})
+        a.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+    hostdb::loadDemoData(*a.conn);
+    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+           {{"D", a.pasta}});
+
+    struct Caso {
+        int pagamento;
+        const char* exportacao;
+        Ambiente::Escritor escritor;
+        const char* arquivo;
+        const leitor::TabelaCampos* leitor;
+        const char* registros;
+    };
+    // The files of one payment date are numbered in the order they are sent.
+    const Caso casos[] = {
+        {41, "ex_gera_pagamento_eletronico_bradescocnab240", &pagfor::GeraPagamentoEletronicoBradescoCNAB,
+         "PG031201.REM", &leitor::bradesco(),
+         "0 1 A:1 B:2 5 1 A:1 B:2 5 1 J:1 J52:2 5 1 J:1 J52:2 5 1 A:1 B:2 5 1 A:1 B:2 J:3 J52:4 5 "
+         "1 A:1 B:2 J:3 J52:4 5 1 O:1 W:2 5 1 N16:1 5 1 N17:1 5 1 N18:1 5 1 N81:1 5 1 N22:1 5 9"},
+        {42, "ex_gera_pagamento_eletronico_itau", &pagfor::GeraPagamentoEletronicoItau, "PG031202.REM",
+         &leitor::itau(),
+         "0 1 A:1 B:2 5 1 J:1 J52:2 B:3 5 1 A:1 B:2 5 1 A:1 B:2 5 1 A:1 B:2 J:3 J52:4 5 1 O:1 5 "
+         "1 N02:1 B:2 5 1 N  :1 B:2 5 1 N02:1 B:2 5 1 N11:1 B:2 5 1 N  :1 B:2 5 1 N  :1 B:2 5 9"},
+        {43, "ex_gera_pagamento_eletronico_brasil", &pagfor::GeraPagamentoEletronicoBrasil, "PG031203.REM",
+         &leitor::brasil(),
+         "0 1 A:1 B:2 A:3 B:4 5 1 A:1 B:2 A:3 B:4 5 1 O:1 W:2 5 1 N16:1 5 1 N17:1 5 1 N18:1 5 1 N81:1 5 "
+         "1 N23:1 5 1 J:1 J52:2 5 1 J:1 J52:2 5 9"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.exportacao);
+        ASSERT_TRUE(a.janela->AbrePagamento(c.pagamento));
+        EXPECT_EQ(a.janela->ExportRemessa(), QString::fromLatin1(c.exportacao));
+        ASSERT_EQ(a.executa(c.pagamento, c.escritor), Resultado::Concluido) << a.erro.toStdString() << a.mostradas();
+        const auto l = a.gerado(QString::fromLatin1(c.arquivo), QStringLiteral(" gerado !"), c.leitor);
+        EXPECT_EQ(teste::tiposSequencias(l), c.registros);
+        EXPECT_EQ(a.situacao(c.pagamento), QStringLiteral("E"));
+        EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
+        QFile::remove(QDir(a.pasta).filePath(QString::fromLatin1(c.arquivo)));
+    }
+}
+
+}  // namespace

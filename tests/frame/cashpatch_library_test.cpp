@@ -1,0 +1,126 @@
+// libcashpatch.so as the host uses it: only its entry points visible; loaded
+// beside tradepatch in one process with nothing shared (each its own
+// singletons, database object and session binding); the load shows nothing
+// and touches no database; LibExit leaves the multi-select lookup to the unload.
+
+#include "HostLibrary.h"
+#include "db/Types.h"
+#include "hostdb/HostDb.h"
+#include "rtl/Exception.h"
+
+#include <QApplication>
+#include <QWidget>
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCashpatch = QStringLiteral(CASHPATCH_LIB);
+const QString kTradepatch = QStringLiteral(TRADEPATCH_LIB);
+
+class CashpatchLibrary : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = hostdb::createDatabase(QStringLiteral(":memory:"));
+        token = host->addStatementLog([this](const db::StatementLogEntry&) { ++instrucoes; });
+    }
+    void TearDown() override { host->removeStatementLog(token); }
+
+    void entregaParametros()
+    {
+        hostdb::writeSessionHandOver(*host, {{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+    }
+    static QString erroDe(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const rtl::Exception& e) {
+            return e.message();
+        }
+        return {};
+    }
+    // Widgets of that name in the process (every library's windows live in the host's application).
+    static int janelas(const char* nome)
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->objectName() == QLatin1String(nome)) ++n;
+        return n;
+    }
+    static int visiveis()
+    {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) ++n;
+        return n;
+    }
+
+    std::shared_ptr<db::Connection> host;
+    int token = 0;
+    int instrucoes = 0;
+};
+
+}  // namespace
+
+TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
+{
+    QStringList esperadas{"DBSync", "LibExit"};
+    for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "citibank", "cnab240", "hsbc", "itau", "real",
+                              "safra", "santander", "unibanco"})
+        esperadas << QStringLiteral("ex_gera_pagamento_eletronico_") + QLatin1String(banco);
+    esperadas.sort();
+    EXPECT_EQ(erphost::elfExports(kCashpatch), esperadas);
+}
+
+TEST_F(CashpatchLibrary, LoadShowsNothingAndTouchesNoDatabase)
+{
+    erphost::HostLibrary lib;
+    lib.load(kCashpatch);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(visiveis(), 0);
+    EXPECT_EQ(instrucoes, 0);
+    for (const char* nome : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro"})
+        EXPECT_EQ(janelas(nome), 1) << nome;
+    // A job before DBSync says so instead of reaching for a database of its own.
+    void* h = dlopen(kCashpatch.toLocal8Bit().constData(), RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(h, nullptr);
+    auto* remessa = reinterpret_cast<void (*)(void*, void*)>(dlsym(h, "ex_gera_pagamento_eletronico_cnab240"));
+    ASSERT_NE(remessa, nullptr);
+    EXPECT_TRUE(erroDe([&] { remessa(nullptr, nullptr); }).startsWith(QStringLiteral("Biblioteca não sincronizada")));
+    dlclose(h);
+    EXPECT_EQ(instrucoes, 0);
+    lib.unload();
+    EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 0);
+}
+
+TEST_F(CashpatchLibrary, BothLibrariesInOneProcessShareNothing)
+{
+    erphost::HostLibrary trade;
+    erphost::HostLibrary cash;
+    trade.load(kTradepatch);
+    cash.load(kCashpatch);
+    EXPECT_EQ(janelas("F_Erro"), 2);               // one error window each
+    EXPECT_EQ(janelas("F_PesquisaGlobal5"), 2);
+    EXPECT_EQ(janelas("F_PesquisaGlobalXE"), 1);   // tradepatch's generation only
+    EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 1);
+    for (erphost::HostLibrary* lib : {&trade, &cash}) {
+        entregaParametros();
+        lib->call(QStringLiteral("DBSync"), host.get());
+    }
+    cash.call(QStringLiteral("LibExit"), nullptr);
+    EXPECT_EQ(janelas("F_Erro"), 1);
+    EXPECT_EQ(janelas("F_PesquisaGlobal5"), 1);
+    EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 1);   // left to the unload
+    EXPECT_TRUE(erroDe([&] { cash.call(QStringLiteral("DBSync"), host.get()); })
+                    .startsWith(QStringLiteral("Biblioteca finalizada")));
+    // tradepatch's singletons and session binding live on.
+    entregaParametros();
+    trade.call(QStringLiteral("DBSync"), host.get());
+    trade.call(QStringLiteral("LibExit"), nullptr);
+    EXPECT_EQ(janelas("F_Erro"), 0);
+    cash.unload();
+    EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 0);
+    trade.unload();
+    EXPECT_EQ(visiveis(), 0);
+}

@@ -1,0 +1,475 @@
+// The older list window and record editor as a pair over the fixture table:
+// permissions, new, change, delete, the save order inside one transaction,
+// read-only mode, the close prompt, the keys, the title sort, the criteria
+// filter and the refresh of the current row.
+
+#include "LegacyFixture.h"
+
+#include "JanelasConta.h"
+#include "framework/U_Erro.h"
+#include "framework/legacy/C_FiltroGlobal.h"
+#include "framework/legacy/U_Listagem.h"
+#include "framework/legacy/U_ZORPA.h"
+#include "framework/U_Relatorio_Default5.h"
+#include "report/Viewer.h"
+
+#include <QTest>
+
+namespace {
+
+class ListaEditor : public LegacyTest {
+protected:
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        lista = vcl::createForm<TF_ListaConta>(fw::Aplicacao());
+    }
+    void TearDown() override
+    {
+        if (lista) lista->Free();
+        LegacyTest::TearDown();
+    }
+
+    void mostra()
+    {
+        lista->Show();
+        ASSERT_TRUE(vcl::testing::activate(lista));
+    }
+
+    QStringList nomes(const QString& sql = QStringLiteral("SELECT NOME FROM ZORPA.CP_CONTA ORDER BY ID"))
+    {
+        QStringList l;
+        auto c = host->openCursor(sql, {});
+        std::vector<rtl::Variant> row;
+        while (c->next(row)) l << row.front().toString();
+        return l;
+    }
+    QStringList nomesNaLista()
+    {
+        QStringList l;
+        db::Query& q = lista->Q_Conta;
+        const db::Bookmark b = q.GetBookmark();
+        for (q.First(); !q.Eof(); q.Next()) l << q.FieldByName(QStringLiteral("NOME")).AsString();
+        q.GotoBookmark(b);
+        return l;
+    }
+    // Committed rows, as another session sees them.
+    int confirmadas(const QString& tabela)
+    {
+        auto outra = hostdb::openDatabase(arquivo);
+        auto c = outra->openCursor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela, {});
+        std::vector<rtl::Variant> row;
+        return c->next(row) ? row.front().toInt() : -1;
+    }
+    static void digita(vcl::CustomEdit* e, const QString& texto)
+    {
+        e->SetFocus();
+        e->selectAll();
+        if (texto.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, texto);
+    }
+
+    TF_ListaConta* lista = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ListaEditor, PermissionsShapeTheToolbarWhenShown)
+{
+    struct Caso {
+        int noInsert, noUpdate, noDelete;
+        bool novo;
+        const char* altera;
+        bool exclui;
+    };
+    const Caso casos[] = {
+        {0, 0, 0, true, "&Altera", true},
+        {1, 0, 0, false, "&Altera", true},
+        {0, 1, 0, true, "&Visualiza", true},
+        {0, 0, 1, true, "&Altera", false},
+        {1, 1, 1, false, "&Visualiza", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.noInsert << c.noUpdate << c.noDelete);
+        direitos(c.noInsert, c.noUpdate, c.noDelete);
+        lista->Hide();
+        lista->Show();
+        EXPECT_EQ(lista->B_Novo->Enabled(), c.novo);
+        EXPECT_EQ(lista->Novo1->Enabled(), c.novo);
+        EXPECT_EQ(lista->B_Altera->Caption(), QString::fromLatin1(c.altera));
+        EXPECT_TRUE(lista->B_Altera->Enabled());
+        EXPECT_EQ(lista->B_Exclui->Enabled(), c.exclui);
+        EXPECT_EQ(lista->Exclui1->Enabled(), c.exclui);
+        EXPECT_FALSE(lista->B_Print->Enabled());
+    }
+    EXPECT_EQ(fw::NomeFormAtual, QStringLiteral("F_ListaConta"));
+    EXPECT_TRUE(fw::EntryGridCriado);
+    EXPECT_TRUE(lista->Q_Conta.Active());
+    EXPECT_EQ(lista->GetSQLPrincipal(), lista->Q_Conta.SQL().Text());
+}
+
+TEST_F(ListaEditor, NewChangeDeleteSaveInOneTransactionEach)
+{
+    mostra();
+    TF_EditorConta* ed = lista->editor;
+    // New: the editor's Novo fills the key; the user types the rest.
+    seams.modal->push([&](vcl::Form&) {
+        EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Insert);
+        EXPECT_EQ(ed->ActiveControl(), ed->DBEditNome);   // FirstTabField
+        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        digita(ed->DBEditValor, QStringLiteral("40"));
+        ed->B_Grava->Click();
+    });
+    lista->B_Novo->Click();
+    EXPECT_FALSE(ed->isVisible());
+    EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA", "GAMA", "DELTA"}));
+    // The record first, then the hook, in the editor's transaction, committed.
+    ASSERT_GE(posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (")), 0);
+    EXPECT_GT(posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA_LOG")),
+              posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (")));
+    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA")), 4);
+    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA_LOG")), 1);
+    EXPECT_FALSE(host->inTransaction());
+    EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
+
+    // Change the current row: saved, and the list shows the database's values.
+    ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 2));
+    seams.modal->push([&](vcl::Form&) {
+        digita(ed->DBEditNome, QStringLiteral("BETA2"));
+        ed->B_Grava->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA2", "GAMA", "DELTA"}));
+    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA2"));
+
+    // Delete asks first: No changes nothing, Yes deletes and runs the hook as deleting.
+    seams.dialogs->answer(vcl::mrNo);
+    lista->B_Exclui->Click();
+    EXPECT_EQ(seams.dialogs->last().text, QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(nomes().size(), 4);
+    seams.dialogs->answer(vcl::mrYes);
+    lista->B_Exclui->Click();
+    EXPECT_EQ(nomes(), (QStringList{"ALFA", "GAMA", "DELTA"}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG WHERE EXCLUIU = 1")).toInt(), 1);
+    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA")), 3);
+}
+
+TEST_F(ListaEditor, AFailingHookRollsBackRecordAndHookAndKeepsTheWindowOpen)
+{
+    mostra();
+    TF_EditorConta* ed = lista->editor;
+    ed->falhaGancho = true;
+    bool aberta = false;
+    seams.modal->push([&](vcl::Form& f) {
+        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        ed->B_Grava->Click();
+        aberta = !f.ModalEnded();
+        EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Edit);   // the user's values stay
+        EXPECT_EQ(ed->DBEditNome->Text(), QStringLiteral("DELTA"));
+        // A failing check also keeps it open, silently after its message.
+        ed->falhaGancho = false;
+        digita(ed->DBEditNome, QString());
+        ed->B_Grava->Click();
+        EXPECT_FALSE(f.ModalEnded());
+        seams.dialogs->answer(vcl::mrNo);
+        ed->B_Sair->Click();
+    });
+    lista->B_Novo->Click();
+    EXPECT_TRUE(aberta);
+    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, QStringLiteral("falha no gancho"));
+    EXPECT_TRUE(mensagens().contains(QStringLiteral("ATENÇÃO! Nome não informado. Por favor verifique!")));
+    EXPECT_EQ(nomes().size(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG")).toInt(), 0);
+    EXPECT_FALSE(host->inTransaction());
+    EXPECT_EQ(lista->Q_Conta.RecordCount(), 3);
+}
+
+TEST_F(ListaEditor, NovoSavesAndStartsAnotherRecord)
+{
+    mostra();
+    TF_EditorConta* ed = lista->editor;
+    int mostras = 0;
+    ed->OnShow = [&](vcl::Component* s) {
+        ++mostras;
+        ed->FormShow(s);
+    };
+    seams.modal->push([&](vcl::Form& f) {
+        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        ed->B_Novo->Click();
+        EXPECT_FALSE(f.ModalEnded());
+        EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Insert);
+        EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("ID")).AsInteger(), 11);
+        digita(ed->DBEditNome, QStringLiteral("EPSILON"));
+        QTest::keyClick(ed->DBEditNome, Qt::Key_S, Qt::ControlModifier);   // Ctrl+S saves and closes
+    });
+    lista->B_Novo->Click();
+    EXPECT_EQ(mostras, 2);   // the second record started like a freshly shown window
+    EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA", "GAMA", "DELTA", "EPSILON"}));
+}
+
+TEST_F(ListaEditor, ClosingAChangedRecordAsksFirst)
+{
+    mostra();
+    TF_EditorConta* ed = lista->editor;
+    struct Caso {
+        const char* nome;
+        int resposta;
+        const char* gravado;
+    };
+    const Caso casos[] = {
+        {"Cancel keeps the window open", vcl::mrCancel, "ALFA"},
+        {"No discards the change", vcl::mrNo, "ALFA"},
+        {"Yes saves it", vcl::mrYes, "ALTERADO"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 1));
+        seams.dialogs->clear();
+        seams.modal->push([&](vcl::Form& f) {
+            digita(ed->DBEditNome, QStringLiteral("ALTERADO"));
+            ed->DBEditValor->SetFocus();
+            seams.dialogs->answer(c.resposta);
+            f.close();   // the window's close box
+            EXPECT_EQ(f.ModalEnded(), c.resposta != vcl::mrCancel);
+            if (!f.ModalEnded()) {
+                seams.dialogs->answer(vcl::mrNo);
+                QTest::keyClick(ed->DBEditValor, Qt::Key_Escape);   // Esc: Sair
+            }
+        });
+        lista->B_Altera->Click();
+        EXPECT_EQ(mensagens().value(0), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(nomes().value(0), QString::fromLatin1(c.gravado));
+        EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QString::fromLatin1(c.gravado));
+        EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
+    }
+    // Nothing changed: closing asks nothing.
+    seams.dialogs->clear();
+    seams.modal->push([&](vcl::Form& f) { f.close(); });
+    lista->B_Altera->Click();
+    EXPECT_EQ(seams.dialogs->count(), 0);
+}
+
+TEST_F(ListaEditor, ReadOnlyModeAndTheNextNewRecord)
+{
+    mostra();
+    TF_EditorConta* ed = lista->editor;
+    auto estados = [&] {
+        QStringList s;
+        for (vcl::Control* b : std::initializer_list<vcl::Control*>{ed->B_Novo, ed->B_Grava, ed->B_Sair})
+            s << b->Name() + (b->Enabled() ? "+" : "-");
+        for (vcl::MenuItem* m : {ed->Novo1, ed->Grava1, ed->Sair1, ed->Adiciona1}) s << m->Name() + (m->Enabled() ? "+" : "-");
+        s << QStringLiteral("grade") + (ed->DBGridItens->ReadOnly() ? "-" : "+");
+        return s.join(u' ');
+    };
+    const QString normal = QStringLiteral("B_Novo+ B_Grava+ B_Sair+ Novo1+ Grava1+ Sair1+ Adiciona1+ grade+");
+    const QString leitura = QStringLiteral("B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1- grade-");
+    QStringList visto;
+    seams.modal->fallback = [&](vcl::Form& f) {
+        visto << estados();
+        if (ed->NO_Update) digita(ed->DBEditNome, QStringLiteral("IGNORADO"));
+        f.close();
+    };
+    direitos(0, 1, 0);
+    lista->B_Altera->Click();   // read-only: no question on closing, the typing is dropped
+    lista->B_Altera->Click();   // twice in a row
+    direitos(0, 0, 0);
+    seams.dialogs->answer(vcl::mrNo);
+    lista->B_Novo->Click();
+    EXPECT_EQ(visto, (QStringList{leitura, leitura, normal}));
+    EXPECT_EQ(nomes().value(0), QStringLiteral("ALFA"));
+    EXPECT_EQ(seams.dialogs->count(), 1);   // only the new record's question
+    // Consult: saving and new switched off during the run only.
+    visto.clear();
+    lista->editor->ConsultaRegistro(&lista->Q_Conta);
+    EXPECT_EQ(visto, (QStringList{QStringLiteral("B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1+ grade+")}));
+    EXPECT_EQ(estados(), normal);
+}
+
+TEST_F(ListaEditor, KeysOfTheListAndTheEditor)
+{
+    mostra();
+    // Enter always moves on in the list, also from a grid cell.
+    lista->DBGrid1->SetFocus();
+    QTest::keyClick(lista->DBGrid1->view(), Qt::Key_Return);
+    EXPECT_EQ(lista->ActiveControl(), lista->EditBusca);
+
+    struct Caso {
+        const char* nome;
+        Qt::Key tecla;
+        Qt::KeyboardModifiers mod;
+        const char* janela;       // the modal window it opens ("" none)
+        const char* mensagem;     // the message it shows ("" none)
+    };
+    const Caso casos[] = {
+        {"Ins: new", Qt::Key_Insert, Qt::NoModifier, "F_EditorConta", ""},
+        {"Alt+Enter: change", Qt::Key_Return, Qt::AltModifier, "F_EditorConta", ""},
+        {"Ctrl+Del: delete", Qt::Key_Delete, Qt::ControlModifier, "", "Deseja excluir registro?"},
+        {"Ctrl+F: filter", Qt::Key_F, Qt::ControlModifier, "F_FiltroGlobal", ""},
+        {"Ctrl+P: print, the button disabled", Qt::Key_P, Qt::ControlModifier, "QRPreview", ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        seams.dialogs->clear();
+        const qsizetype antes = seams.modal->shown().size();
+        seams.dialogs->rule = [](const vcl::DialogRequest&) { return vcl::mrNo; };
+        QTest::keyClick(lista->EditBusca, c.tecla, c.mod);
+        const QStringList novos = seams.modal->shown().mid(antes);
+        EXPECT_EQ(novos.value(0), QString::fromLatin1(c.janela));
+        if (*c.mensagem) {
+            EXPECT_EQ(mensagens().value(0), QString::fromUtf8(c.mensagem));
+        }
+    }
+    // In the editor: Enter leaves an edit, a memo keeps its Enter, Ins saves and starts another.
+    TF_EditorConta* ed = lista->editor;
+    seams.modal->push([&](vcl::Form& f) {
+        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        QTest::keyClick(ed->DBEditNome, Qt::Key_Return);
+        EXPECT_EQ(ed->ActiveControl(), ed->DBEditValor);
+        ed->Observacao->SetFocus();
+        QTest::keyClick(ed->Observacao, Qt::Key_Return);
+        EXPECT_EQ(ed->ActiveControl(), ed->Observacao);
+        EXPECT_EQ(ed->Observacao->Text(), QStringLiteral("\n"));
+        QTest::keyClick(ed->Observacao, Qt::Key_Insert);
+        EXPECT_FALSE(f.ModalEnded());
+        seams.dialogs->answer(vcl::mrNo);
+        QTest::keyClick(ed->Observacao, Qt::Key_Escape);
+        EXPECT_TRUE(f.ModalEnded());
+    });
+    seams.dialogs->rule = nullptr;
+    lista->B_Novo->Click();
+    EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA", "GAMA", "DELTA"}));
+    // Alt+F4 closes the list.
+    QTest::keyClick(lista->EditBusca, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_FALSE(lista->isVisible());
+}
+
+TEST_F(ListaEditor, TitleClickSortsAscendingThenDescending)
+{
+    mostra();
+    auto clica = [&](const char* campo) { lista->OnCliqueTitulo(lista->DBGrid1->ColumnByFieldName(QString::fromLatin1(campo))); };
+    const QString inicial = lista->Q_Conta.SQL().Text();
+    clica("NOME");
+    EXPECT_EQ(lista->Q_Conta.SQL().Text(), QStringLiteral("SELECT * FROM (") + inicial +
+                                               QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\" ASC /* ORDER ASC */\r\n"));
+    EXPECT_EQ(nomesNaLista(), (QStringList{"ALFA", "BETA", "GAMA"}));
+    clica("NOME");
+    EXPECT_EQ(nomesNaLista(), (QStringList{"GAMA", "BETA", "ALFA"}));
+    EXPECT_TRUE(lista->Q_Conta.SQL().Text().endsWith(QStringLiteral("ORDER BY \"NOME\" DESC /* ORDER DESC */\r\n")));
+    clica("VALOR");
+    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(QStringLiteral("SELECT * FROM (")), 1);   // wrapped once
+    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(QStringLiteral("ORDER BY \"")), 1);
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"VALOR\""));
+    EXPECT_EQ(seams.cursor->depth(), 0);
+    EXPECT_EQ(seams.cursor->history().back(), vcl::crSQLWait);
+}
+
+TEST_F(ListaEditor, TheCriteriaDialogWrapsTheInitialSql)
+{
+    mostra();
+    const QString inicial = lista->Q_Conta.SQL().Text();
+    auto filtra = [&](const QString& criterio, bool ok) {
+        seams.modal->push([&, criterio, ok](vcl::Form& f) {
+            auto& d = static_cast<fw::TF_FiltroGlobal&>(f);
+            d.MemoWhere->SetText(criterio);
+            (ok ? d.B_OK : d.B_Cancela)->Click();
+        });
+        lista->B_Filtro->Click();
+    };
+    filtra(QStringLiteral("\"NOME\" like 'B%'"), false);   // Cancela: nothing changes
+    EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
+    EXPECT_TRUE(lista->GetCriterioFiltro().isEmpty());
+
+    filtra(QStringLiteral("\"VALOR\" >= 20"), true);
+    EXPECT_EQ(lista->Q_Conta.SQL().Text(),
+              QStringLiteral("SELECT * FROM ( ") + inicial + QStringLiteral(") X where (\"VALOR\" >= 20)\r\n"));
+    EXPECT_EQ(nomesNaLista(), (QStringList{"BETA", "GAMA"}));
+    EXPECT_EQ(lista->GetCriterioFiltro(), QStringLiteral("\"VALOR\" >= 20"));
+    EXPECT_EQ(lista->Q_Conta.ParamByName(QStringLiteral("MINIMO")).AsInteger(), 0);   // the parameter kept its value
+
+    // An extra condition applies without the dialog and stays under what the user types.
+    lista->AplicaFiltro(QStringLiteral("ID <> 3"));
+    EXPECT_EQ(nomesNaLista(), (QStringList{"BETA"}));
+    filtra(QString(), true);
+    EXPECT_EQ(nomesNaLista(), (QStringList{"ALFA", "BETA"}));
+    EXPECT_TRUE(lista->Q_Conta.SQL().Text().contains(QStringLiteral(" where (ID <> 3)")));
+}
+
+TEST_F(ListaEditor, AFaultyOrWritingCriterionIsReportedWhileTheDialogStaysOpen)
+{
+    mostra();
+    const QString inicial = lista->Q_Conta.SQL().Text();
+    struct Caso {
+        const char* criterio;
+        const char* trecho;   // in the message after the two fixed lines
+    };
+    const Caso casos[] = {
+        {"NAO_EXISTE = 1", "NAO_EXISTE"},
+        {"1 = 1) ; DELETE ZORPA.CP_CONTA WHERE (1 = 1", "única condição de consulta"},
+        {"ID IN (SELECT ID FROM ZORPA.CP_CONTA FOR UPDATE)", "única condição de consulta"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.criterio);
+        seams.dialogs->clear();
+        bool aberto = false;
+        seams.modal->push([&](vcl::Form& f) {
+            auto& d = static_cast<fw::TF_FiltroGlobal&>(f);
+            d.MemoWhere->SetText(QString::fromUtf8(c.criterio));
+            d.B_OK->Click();
+            aberto = !f.ModalEnded();
+            d.B_Cancela->Click();
+        });
+        lista->B_Filtro->Click();
+        EXPECT_TRUE(aberto);
+        const QString m = mensagens().value(0);
+        EXPECT_TRUE(m.startsWith(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")));
+        EXPECT_TRUE(m.contains(QString::fromUtf8(c.trecho))) << qPrintable(m);
+        EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
+    }
+    EXPECT_EQ(nomes().size(), 3);
+    // Hidden, the same failure ends the caller's operation silently after the message.
+    seams.dialogs->clear();
+    lista->B_Filtro->fire([&](vcl::Component*) { lista->AplicaFiltro(QStringLiteral("NAO_EXISTE = 1")); },
+                          vcl::Origin::EventLoop);
+    EXPECT_EQ(seams.dialogs->count(), 1);
+    EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
+}
+
+TEST_F(ListaEditor, RefreshingTheCurrentRowWritesNothing)
+{
+    mostra();
+    ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 2));
+    executa(QStringLiteral("UPDATE ZORPA.CP_CONTA SET NOME = 'BETA NOVO', VALOR = 99 WHERE ID = 2"));
+    enviados.clear();
+    lista->AtualizaValueFields(QStringLiteral("ID"));
+    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA NOVO"));
+    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("VALOR")).AsFloat(), 99.0);
+    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("SELECT * FROM ( ")));
+    EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
+    EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Browse);
+    // A key no longer there changes nothing; a key that is no column name is refused.
+    executa(QStringLiteral("DELETE ZORPA.CP_CONTA WHERE ID = 2"));
+    lista->AtualizaValueFields(QStringLiteral("ID"));
+    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA NOVO"));
+    EXPECT_ANY_THROW(lista->AtualizaValueFields(QStringLiteral("ID = ID OR 1")));
+}
+
+TEST_F(ListaEditor, PrintingListsTheGrid)
+{
+    mostra();
+    QStringList textos;
+    seams.modal->on(QStringLiteral("QRPreview"), [&](vcl::Form& f) {
+        auto& previa = static_cast<fw::TQRPreview&>(f);
+        previa.Viewer->EnsureGenerated();
+        for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
+        f.Close();
+    });
+    lista->Imprime1->Click();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Listagem Contas")));
+    for (const char* t : {"ID", "NOME", "VALOR", "DATA", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos"})
+        EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
+    EXPECT_EQ(fw::F_Listagem, nullptr);
+}

@@ -1,0 +1,110 @@
+// The routines only cashpatch holds: text replacement, switchable SQL blocks
+// on a real query, the permission hook, and the guards on SQL pasted from
+// what a user typed.
+
+#include "LegacyFixture.h"
+
+#include "db/Query.h"
+#include "framework/legacy/Controles.h"
+#include "framework/legacy/U_ZORPA.h"
+
+namespace {
+
+const QString kEstornado = QStringLiteral("/*ESTORNADO(I)*/    AND (ci.usuario_estorno IS NOT NULL )/*ESTORNADO(F)*/");
+
+}  // namespace
+
+TEST(RotinasCashpatch, SubstituiTexto)
+{
+    struct Caso {
+        const char* texto;
+        const char* antigo;
+        const char* novo;
+        const char* esperado;
+    };
+    const Caso casos[] = {
+        {"a::b", ":", "::", "a::::b"},              // two colons become four
+        {"abc", "", "x", "abc"},                     // an empty old text is never found
+        {"aa", "a", "aa", "aaaa"},                   // the new text is never scanned again
+        {"Abc abc", "abc", "X", "Abc X"},            // exact characters
+        {"/*FILTRO*/", "/*FILTRO*/", "AND X = 1", "AND X = 1"},
+        {"", "a", "b", ""},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(fw::SubstituiTexto(QString::fromUtf8(c.texto), QString::fromUtf8(c.antigo), QString::fromUtf8(c.novo)),
+                  QString::fromUtf8(c.esperado))
+            << c.texto;
+    for (const auto& [acao, janela] : {std::pair{"print", "F_Relatorio"}, std::pair{"", ""}})
+        EXPECT_TRUE(fw::VerificaPermissao(QString::fromLatin1(acao), QString::fromLatin1(janela)));
+}
+
+TEST(RotinasCashpatch, BlocosSwitchOffAndBackExactly)
+{
+    const QString desligado = fw::AlternaBlocos(kEstornado, {QStringLiteral("ESTORNADO")}, false);
+    EXPECT_EQ(desligado, QStringLiteral("/*ESTORNADO(R)    AND (ci.usuario_estorno IS NOT NULL )ESTORNADO(R)*/"));
+    EXPECT_EQ(fw::AlternaBlocos(desligado, {QStringLiteral("ESTORNADO")}, true), kEstornado);
+    // Already in that form: nothing changes.
+    EXPECT_EQ(fw::AlternaBlocos(kEstornado, {QStringLiteral("ESTORNADO")}, true), kEstornado);
+    // Several names, only some with blocks; a name may mark several blocks.
+    const QString dois = QStringLiteral("A /*P(I)*/x/*P(F)*/ B /*P(I)*/y/*P(F)*/ C");
+    EXPECT_EQ(fw::AlternaBlocos(dois, {QStringLiteral("NADA"), QStringLiteral("P")}, false),
+              QStringLiteral("A /*P(R)xP(R)*/ B /*P(R)yP(R)*/ C"));
+    // A block without its end marker is left alone.
+    EXPECT_EQ(fw::AlternaBlocos(QStringLiteral("/*P(I)*/ x"), {QStringLiteral("P")}, false), QStringLiteral("/*P(I)*/ x"));
+}
+
+TEST_F(LegacyTest, BlocoComParametroNaConsulta)
+{
+    db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
+    q.SQL().setLines({QStringLiteral("SELECT ID FROM ZORPA.CP_CONTA WHERE 1 = 1"),
+                      QStringLiteral("/*FAIXA(I)*/ AND ID >= :minimo /*FAIXA(F)*/"), QStringLiteral("/*FILTRO*/")});
+    q.ParamByName(QStringLiteral("minimo")).setAsInteger(2);
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 2);
+
+    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, false);
+    EXPECT_FALSE(q.Active());   // rewriting closes the query
+    EXPECT_EQ(q.ParamCount(), 0);
+    EXPECT_TRUE(q.SQL().Text().contains(QStringLiteral("::minimo")));
+    q.Open();
+    EXPECT_EQ(q.RecordCount(), 3);
+
+    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, true);
+    ASSERT_EQ(q.ParamCount(), 1);
+    EXPECT_TRUE(q.ParamByName(QStringLiteral("minimo")).Value().isNullOrEmpty());   // back, without a value
+
+    // A placeholder comment filled with a condition, line by line.
+    fw::SubstituiTextoSQL(q, QStringLiteral("/*FILTRO*/"), QStringLiteral("AND NOME = 'GAMA'"));
+    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, false);
+    q.Open();
+    ASSERT_EQ(q.RecordCount(), 1);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+}
+
+TEST(RotinasCashpatch, CriterioDoUsuarioSoConsulta)
+{
+    const char* const aceitos[] = {
+        "\"NOME\" = 'O''Neil'",
+        "(\"VALOR\" > 10) AND \"NOME\" like 'A%'",
+        "\"NOME\" = 'DELETE; DROP TABLE X'",        // words inside a literal are text
+        "REPLACE(\"NOME\", 'A', 'B') = 'BLFB'",
+        "X.DATA_UPDATE IS NULL",
+        "\"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/12/2024', 'DD-MM-YYYY')",
+        "/* comentário */ ID = 1",
+    };
+    for (const char* c : aceitos) EXPECT_NO_THROW(fw::ChecaCriterioSomenteLeitura(QString::fromUtf8(c))) << c;
+    const char* const recusados[] = {
+        "1 = 1; DELETE ZORPA.CP_CONTA",
+        "1 = 1) UNION SELECT 1 FROM DUAL WHERE (1 = 1",   // leaves its parentheses
+        "ID IN (SELECT ID FROM X",
+        "NOME = 'aberta",
+        "1 = 1 --",
+        "1 = 1 /* aberto",
+        "ID = (SELECT 1 FROM DUAL FOR UPDATE)",
+        "ID = 1 INTO OUTFILE",
+        "EXISTS (SELECT 1 FROM (INSERT INTO X VALUES (1)))",
+    };
+    for (const char* c : recusados) EXPECT_ANY_THROW(fw::ChecaCriterioSomenteLeitura(QString::fromUtf8(c))) << c;
+    EXPECT_NO_THROW(fw::ChecaIdentificador(QStringLiteral("ID_CONTA")));
+    for (const char* n : {"ID = 1", "\"ID\"", "", "1ID"}) EXPECT_ANY_THROW(fw::ChecaIdentificador(QString::fromLatin1(n))) << n;
+}

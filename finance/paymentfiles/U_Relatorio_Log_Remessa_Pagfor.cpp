@@ -1,5 +1,10 @@
 #include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 
+#include "framework/legacy/U_Relatorio_Default.h"
+#include "vcl/Dialogs.h"
+
+#include <cstdio>
+
 namespace pagfor {
 
 TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(vcl::Component* owner, db::Session& sessao,
@@ -40,6 +45,76 @@ QStringList TF_Relatorio_Log_Remessa_Pagfor::Texto()
         linhas << campos.join(QStringLiteral(" | "));
     }
     return linhas;
+}
+
+void TF_Relatorio_Log_Remessa_Pagfor::MontaRelatorio(fw::TF_Relatorio_Default& relatorio)
+{
+    relatorio.QRLabel1->Caption = Titulo;
+
+    report::Band& titulo = static_cast<report::Section&>(relatorio).Title();
+    titulo.Height = 60;
+    int topo = 2;
+    for (const QString& texto : {QRLabel2, QRLabel11, QRLabel3}) {
+        auto& l = titulo.Add<report::Label>();
+        l.Caption = texto;
+        l.Top = topo;
+        l.Width = titulo.Width();
+        l.Height = 16;
+        l.Font.size = 9;
+        l.Font.bold = true;
+        topo += 18;
+    }
+
+    // Key, title number, supplier (code and name) and the observation.
+    struct Coluna { double left, width; };
+    const Coluna colunas[] = {{0, 70}, {74, 80}, {158, 250}, {412, 306}};
+    report::Band& cabecalho = relatorio.ColumnHeader();
+    cabecalho.Height = 20;
+    for (int i = 0; i < Colunas().size(); ++i) {
+        auto& l = cabecalho.Add<report::Label>();
+        l.Caption = Colunas()[i];
+        l.Left = colunas[i].left;
+        l.Width = colunas[i].width;
+        l.Top = 2;
+        l.Height = 16;
+        l.Font.bold = true;
+    }
+    report::Band& detalhe = relatorio.Detail();
+    detalhe.Height = 17;
+    auto campo = [&detalhe](const QString& nome, double left, double width, report::TextAlignment alinhamento) {
+        auto& t = detalhe.Add<report::DBText>();
+        t.DataField = nome;
+        t.Left = left;
+        t.Width = width;
+        t.Height = 15;
+        t.Font.size = 9;
+        t.Alignment = alinhamento;
+    };
+    campo(CamposDetalhe()[0], colunas[0].left, colunas[0].width, report::TextAlignment::Left);
+    campo(CamposDetalhe()[1], colunas[1].left, colunas[1].width, report::TextAlignment::Left);
+    campo(CamposDetalhe()[2], colunas[2].left, 54, report::TextAlignment::Right);
+    campo(CamposDetalhe()[3], colunas[2].left + 58, colunas[2].width - 58, report::TextAlignment::Left);
+    auto& observacao = detalhe.Add<report::DBMemo>();
+    observacao.DataField = CamposDetalhe()[4];
+    observacao.Left = colunas[3].left;
+    observacao.Width = colunas[3].width;
+    observacao.Height = 15;
+    observacao.Font.size = 9;
+    observacao.Stretch = true;
+
+    if (!Q_Relatorio.Active()) Q_Relatorio.Open();
+    relatorio.SetDataSet(&Q_Relatorio);
+}
+
+void TF_Relatorio_Log_Remessa_Pagfor::Preview()
+{
+    if (vcl::headlessRun()) {
+        for (const QString& linha : Texto()) std::fprintf(stderr, "%s\n", linha.toUtf8().constData());
+        return;
+    }
+    fw::TF_Relatorio_Default relatorio(this, QStringLiteral("QuickRep1"));
+    MontaRelatorio(relatorio);
+    relatorio.Preview();
 }
 
 }  // namespace pagfor

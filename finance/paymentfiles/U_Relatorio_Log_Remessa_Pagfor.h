@@ -11,6 +11,7 @@
 #include <QStringList>
 
 namespace db { class Session; }
+namespace fw { class TF_Relatorio_Default; }
 
 namespace pagfor {
 
@@ -36,6 +37,14 @@ public:
     // The report as plain text, band by band: title, labels, column
     // headers, then one line per row with its fields separated by " | ".
     QStringList Texto();
+
+    // Lays the report out on the older page frame: the title band with the
+    // three labels, the column headers and one detail line per log row (the
+    // observation stretches).
+    void MontaRelatorio(fw::TF_Relatorio_Default& relatorio);
+    // Shows it in the preview and returns when closed; a headless run writes
+    // its text to the error stream instead.
+    void Preview();
 };
 
 }  // namespace pagfor

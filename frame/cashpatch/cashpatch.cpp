@@ -13,6 +13,7 @@
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Safra.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
+#include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "finance/paymentfiles/U_Remessa.h"
 #include "frame/cashpatch/Biblioteca_Cashpatch.h"
 #include "framework/U_Biblioteca.h"
@@ -53,6 +54,7 @@ void geraPagamento(Corpo corpo, TF_Enviar_Pagamento_Banco** janela, TF_Enviar_Pa
 {
     fw::ExigeSincronizacao();
     pagfor::ContextoRemessa ctx(fw::Sessao(), *fw::Aplicacao());
+    ctx.visualizaRelatorioLog = [](pagfor::TF_Relatorio_Log_Remessa_Pagfor& log) { log.Preview(); };
     corpo(ctx, janela, senha);
 }
 

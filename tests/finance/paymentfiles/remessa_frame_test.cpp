@@ -5,6 +5,11 @@
 #include "Ambiente.h"
 
 #include "finance/paymentfiles/U_Remessa.h"
+#include "framework/legacy/U_Relatorio_Default.h"
+#include "report/Document.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
 
 #include <QFile>
 
@@ -61,6 +66,24 @@ TEST(RemessaFrame, LogReportListsEveryProblemThenCancelsWithoutAFile)
     EXPECT_TRUE(a.arquivos().isEmpty());
     EXPECT_EQ(a.situacao(80), QStringLiteral("A"));
     EXPECT_TRUE(contador(a, 1).isNull());
+
+    // The report as printed: title, labels, columns and every problem.
+    QString textoPdf;
+    a.ctx.visualizaRelatorioLog = [&](pagfor::TF_Relatorio_Log_Remessa_Pagfor& log) {
+        fw::TF_Relatorio_Default relatorio(&a.app);
+        log.MontaRelatorio(relatorio);
+        QTemporaryDir pasta;
+        const QString pdf = pasta.filePath(QStringLiteral("log.pdf"));
+        report::writePdf(*relatorio.Generate(), pdf);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        p.waitForFinished(60000);
+        textoPdf = QString::fromUtf8(p.readAllStandardOutput());
+    };
+    EXPECT_EQ(a.executa(80), Resultado::Cancelado);
+    for (const char* esperado : {"Inconsistências Arquivo Remessa Pag-For", "Número Pagamento: 80", "Observação",
+                                 "José da Conceição", "Código banco fornecedor incorreto!", "Título já está liquidado!"})
+        EXPECT_TRUE(textoPdf.contains(QString::fromUtf8(esperado))) << esperado << "\n" << textoPdf.toStdString();
 
     // A preview that fails still ends in the cancel.
     a.ctx.visualizaRelatorioLog = [](pagfor::TF_Relatorio_Log_Remessa_Pagfor&) {

@@ -1,13 +1,13 @@
-// The QApplication every test needs, created once (the test main is
-// GoogleTest's own).
+// The QApplication every window test needs, created once for the binary
+// (offscreen); the test main is GoogleTest's own.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The offscreen platform reports every window call it cannot honour.
 void quietHandler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg)
 {
+    // The offscreen platform reports every window call it cannot honour.
     if (msg.startsWith(QLatin1String("This plugin does not support"))) return;
     qt_message_output(type, ctx, msg);
 }
@@ -18,7 +18,7 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static int argc = 1;
-        static char name[] = "vcl_tests";
+        static char name[] = "tests";
         static char* argv[] = {name, nullptr};
         qInstallMessageHandler(quietHandler);
         app_ = new QApplication(argc, argv);

@@ -53,7 +53,8 @@ void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
     linhas << kMarcaOrdem << QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
 }
 
-TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
+TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
+    : vcl::Form(owner, name), TEditorRegistro(*this, true)
 {
     SetCaption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
@@ -63,14 +64,7 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name) : vcl
     KeyPreview = true;
     resize(640, 420);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     auto* corpo = new QWidget(this);
     client_ = new QVBoxLayout(corpo);
     layout->addWidget(corpo, 1);
@@ -136,12 +130,17 @@ void TF_DetailGrid5::LePermissoes()
     NO_Delete = p.NO_Delete;
 }
 
-void TF_DetailGrid5::CancelaPendente()
+bool TF_DetailGrid5::RegistroMudou(const db::DataSet* d) const
+{
+    return RegistroAlterado(d);
+}
+
+void TEditorRegistro::CancelaPendente()
 {
     if (MainTable && MainTable->Active() && editando(MainTable)) MainTable->Cancel();
 }
 
-void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
+void TEditorRegistro::NovoRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
     LePermissoes();
@@ -149,13 +148,13 @@ void TF_DetailGrid5::NovoRegistro(db::Query& MTable)
     SaveObjectsNow = false;
     Novo();
     struct Depois {
-        TF_DetailGrid5* janela;
+        TEditorRegistro* janela;
         ~Depois() { janela->CancelaPendente(); }
     } depois{this};
-    ShowModal();
+    janela_.ShowModal();
 }
 
-void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
+void TEditorRegistro::AlteraRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
     LePermissoes();
@@ -165,7 +164,7 @@ void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
     SaveObjectsNow = NO_Update;
     Altera();
     struct Depois {
-        TF_DetailGrid5* janela;
+        TEditorRegistro* janela;
         ~Depois()
         {
             // The list's datasets serve other operations once the editor is gone.
@@ -173,33 +172,21 @@ void TF_DetailGrid5::AlteraRegistro(db::Query& MTable)
             janela->CancelaPendente();
         }
     } depois{this};
-    ShowModal();
+    janela_.ShowModal();
 }
 
-void TF_DetailGrid5::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
+void TEditorRegistro::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retorno)
 {
     if (Pergunta) {
-        vcl::Application* app = application();
-        Retorno = app ? app->MessageDlg(IDS_0(), vcl::mtConfirmation, vcl::mbYesNo) : vcl::mrNo;
+        vcl::Application* app = janela_.application();
+        Retorno = app ? app->MessageDlg(TextoExcluir(), vcl::mtConfirmation, vcl::mbYesNo) : vcl::mrNo;
     }
     if (Retorno != vcl::mrYes) return;
     MainTable = &MTable;
-    db::Database& base = MainTable->database();
-    if (!base.InTransaction()) base.StartTransaction();
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(true);
-        if (base.InTransaction()) base.Commit();
-    } catch (...) {
-        if (base.InTransaction()) base.Rollback();
-        Cancela();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    Aplica(true);
 }
 
-void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
+void TEditorRegistro::ConsultaRegistro(db::Query& MTable)
 {
     MainTable = &MTable;
     const std::pair<vcl::SpeedButton*, bool> botoes[] = {{B_Grava, B_Grava->Enabled()}, {B_Novo, B_Novo->Enabled()}};
@@ -215,49 +202,61 @@ void TF_DetailGrid5::ConsultaRegistro(db::Query& MTable)
             for (const auto& i : itens) i.first->SetEnabled(i.second);
         }
     } devolve{botoes, itens};
-    ShowModal();
+    janela_.ShowModal();
 }
 
-void TF_DetailGrid5::Novo()
+void TEditorRegistro::Novo()
 {
     MainTable->Insert();
 }
 
-void TF_DetailGrid5::Altera()
+void TEditorRegistro::Altera()
 {
     MainTable->Edit();
 }
 
-void TF_DetailGrid5::Cancela()
+void TEditorRegistro::Cancela()
 {
     MainTable->CancelUpdates();
 }
 
-void TF_DetailGrid5::Grava()
+void TEditorRegistro::Grava()
+{
+    Aplica(false);
+}
+
+void TEditorRegistro::Aplica(bool exclusao)
 {
     db::Database& base = MainTable->database();
     if (!base.InTransaction()) base.StartTransaction();
     try {
-        if (editando(MainTable)) MainTable->Post();
+        if (exclusao)
+            MainTable->Delete();
+        else if (editando(MainTable))
+            MainTable->Post();
         MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(false);
+        if (rodaOnCommit_ && OnCommit) OnCommit(exclusao);
         if (base.InTransaction()) base.Commit();
     } catch (...) {
         if (base.InTransaction()) base.Rollback();
-        // A record whose post failed is still in edit; a posted one goes back
-        // into it. The save's own error is the one the user must see.
-        try {
-            Altera();
-        } catch (...) {
+        if (exclusao) {
+            Cancela();
+        } else {
+            // A record whose post failed is still in edit; a posted one goes back
+            // into it. The save's own error is the one the user must see.
+            try {
+                Altera();
+            } catch (...) {
+            }
         }
         throw;
     }
     MainTable->CommitUpdates();
 }
 
-void TF_DetailGrid5::ExecutaOnExit()
+void TEditorRegistro::ExecutaOnExit()
 {
-    vcl::Control* ativo = ActiveControl();
+    vcl::Control* ativo = janela_.ActiveControl();
     auto* edit = dynamic_cast<vcl::DBEdit*>(ativo);
     vcl::NotifyEvent saida;
     if (edit) {
@@ -266,7 +265,7 @@ void TF_DetailGrid5::ExecutaOnExit()
     }
     QPointer<QObject> vivo(ativo ? ativo->qobject() : nullptr);
     struct Devolve {
-        TF_DetailGrid5* janela;
+        vcl::Form& janela;
         vcl::DBEdit* edit;
         vcl::Control* ativo;
         QPointer<QObject>& vivo;
@@ -277,25 +276,25 @@ void TF_DetailGrid5::ExecutaOnExit()
             if (edit) edit->OnExit = saida;
             if (ativo->CanFocus()) {
                 try {
-                    janela->SetActiveControl(ativo);
+                    janela.SetActiveControl(ativo);
                 } catch (...) {
                 }
             }
         }
-    } devolve{this, edit, ativo, vivo, saida};
+    } devolve{janela_, edit, ativo, vivo, saida};
     // The edit writes its text into its field without running its check...
-    SetActiveControl(nullptr);
+    janela_.SetActiveControl(nullptr);
     // ...which runs here exactly once, and may stop what called us.
     if (saida) saida(edit);
 }
 
-void TF_DetailGrid5::CliqueTitulo(vcl::GridColumn* Column)
+void TEditorRegistro::CliqueTitulo(vcl::GridColumn* Column)
 {
     if (!Column || !Column->Grid()) return;
     auto* query = dynamic_cast<db::Query*>(Column->Grid()->DataSet());
     if (!query) return;
     std::optional<vcl::WaitCursor> espera;
-    if (vcl::Application* app = application()) espera.emplace(*app, vcl::crSQLWait);
+    if (vcl::Application* app = janela_.application()) espera.emplace(*app, vcl::crSQLWait);
     QStringList linhas = query->SQL().lines();
     AplicaOrdemEditor(linhas, Column->FieldName());
     ReabreComTexto(*query, linhas);
@@ -303,14 +302,14 @@ void TF_DetailGrid5::CliqueTitulo(vcl::GridColumn* Column)
 
 // ---------------------------------------------------------------- read-only mode
 
-void TF_DetailGrid5::Estaciona()
+void TEditorRegistro::Estaciona()
 {
     if (SavedObjectsCount > 0) Restaura();
     SavedObjects.clear();
     TSavedObject janela;
-    janela.OnShow = OnShow;
+    janela.OnShow = janela_.OnShow;
     SavedObjects.push_back(janela);
-    OnShow = nullptr;
+    janela_.OnShow = nullptr;
     SavedObjectsCount = 1;
 
     std::vector<db::DataSet*> dados;
@@ -324,8 +323,8 @@ void TF_DetailGrid5::Estaciona()
         guardaDados(f->DataSet());
     };
     guardaDados(MainTable);
-    for (int i = 0; i < ComponentCount(); ++i) {
-        vcl::Component* c = Components(i);
+    for (int i = 0; i < janela_.ComponentCount(); ++i) {
+        vcl::Component* c = janela_.Components(i);
         if (c == B_Sair || c == Sair1) continue;
         TSavedObject e;
         e.SavedObject = c->qobject();
@@ -363,10 +362,10 @@ void TF_DetailGrid5::Estaciona()
     for (db::DataSource* f : fontesTravadas_) f->dataEvent(db::DataEvent::StateChange, nullptr);
 }
 
-void TF_DetailGrid5::Restaura()
+void TEditorRegistro::Restaura()
 {
     if (SavedObjectsCount > 0 && !SavedObjects.empty()) {
-        OnShow = SavedObjects[0].OnShow;
+        janela_.OnShow = SavedObjects[0].OnShow;
         for (int i = 1; i < SavedObjectsCount && i < int(SavedObjects.size()); ++i) {
             const TSavedObject& e = SavedObjects[size_t(i)];
             if (!e.SavedObject) continue;
@@ -383,7 +382,7 @@ void TF_DetailGrid5::Restaura()
     LiberaDados();
 }
 
-void TF_DetailGrid5::LiberaDados()
+void TEditorRegistro::LiberaDados()
 {
     for (const auto& [dados, readOnly] : dadosTravados_) dados->setReadOnly(readOnly);
     dadosTravados_.clear();
@@ -394,29 +393,29 @@ void TF_DetailGrid5::LiberaDados()
 
 // ---------------------------------------------------------------- handlers
 
-void TF_DetailGrid5::FormCreate(vcl::Component*)
+void TEditorRegistro::FormCreate(vcl::Component*)
 {
     OnCommit = [](bool) {};
-    FirstTabField = ActiveControl();
+    FirstTabField = janela_.ActiveControl();
 }
 
-void TF_DetailGrid5::FormShow(vcl::Component*)
+void TEditorRegistro::FormShow(vcl::Component*)
 {
     if (FirstTabField && FirstTabField->CanFocus()) FirstTabField->SetFocus();
 }
 
-void TF_DetailGrid5::FormActivate(vcl::Component*)
+void TEditorRegistro::FormActivate(vcl::Component*)
 {
     if (SaveObjectsNow) Estaciona();
 }
 
-void TF_DetailGrid5::FormClose(vcl::Component*, vcl::TCloseAction& Action)
+void TEditorRegistro::FormClose(vcl::Component*, vcl::TCloseAction& Action)
 {
     if (!MainTable || NO_Update) return;
     if (editando(MainTable)) ExecutaOnExit();
-    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroAlterado(MainTable))) return;
-    vcl::Application* app = application();
-    const int resposta = app ? app->MessageDlg(IDS_1(), vcl::mtConfirmation, vcl::mbYesNoCancel) : vcl::mrCancel;
+    if (!MainTable->CachedUpdates() || !(MainTable->UpdatesPending() || RegistroMudou(MainTable))) return;
+    vcl::Application* app = janela_.application();
+    const int resposta = app ? app->MessageDlg(TextoGravar(), vcl::mtConfirmation, vcl::mbYesNoCancel) : vcl::mrCancel;
     if (resposta == vcl::mrCancel) {
         Action = vcl::caNone;
     } else if (resposta == vcl::mrYes) {
@@ -426,45 +425,45 @@ void TF_DetailGrid5::FormClose(vcl::Component*, vcl::TCloseAction& Action)
     }
 }
 
-void TF_DetailGrid5::FormKeyPress(vcl::Component*, QChar& Key)
+void TEditorRegistro::FormKeyPress(vcl::Component*, QChar& Key)
 {
-    vcl::EnterAsTabKeyPress(*this, Key, vcl::EnterAsTab::Memo);
+    vcl::EnterAsTabKeyPress(janela_, Key, vcl::EnterAsTab::Memo);
 }
 
-void TF_DetailGrid5::B_NovoClick(vcl::Component* Sender)
+void TEditorRegistro::B_NovoClick(vcl::Component* Sender)
 {
     ExecutaOnExit();
     Grava();
     Novo();
-    if (OnShow) {
-        const vcl::NotifyEvent mostra = OnShow;
+    if (janela_.OnShow) {
+        const vcl::NotifyEvent mostra = janela_.OnShow;
         mostra(Sender);
     }
 }
 
-void TF_DetailGrid5::B_GravaClick(vcl::Component*)
+void TEditorRegistro::B_GravaClick(vcl::Component*)
 {
     ExecutaOnExit();
     Grava();
-    Close();
+    janela_.Close();
 }
 
-void TF_DetailGrid5::B_SairClick(vcl::Component*)
+void TEditorRegistro::B_SairClick(vcl::Component*)
 {
-    Close();
+    janela_.Close();
 }
 
-void TF_DetailGrid5::Novo1Click(vcl::Component*)
+void TEditorRegistro::Novo1Click(vcl::Component*)
 {
     B_Novo->Click();
 }
 
-void TF_DetailGrid5::Grava1Click(vcl::Component*)
+void TEditorRegistro::Grava1Click(vcl::Component*)
 {
     B_Grava->Click();
 }
 
-void TF_DetailGrid5::Sair1Click(vcl::Component*)
+void TEditorRegistro::Sair1Click(vcl::Component*)
 {
     B_Sair->Click();
 }

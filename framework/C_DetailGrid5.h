@@ -49,29 +49,21 @@ struct TSavedObject {
 };
 using TSavedObjects = std::vector<TSavedObject>;
 
-class TF_DetailGrid5 : public vcl::Form {
+// The record operations, read-only mode and handlers both editor generations
+// share; the window supplies its permissions, its texts, its change test and
+// whether OnCommit runs.
+class TEditorRegistro {
 public:
-    TF_DetailGrid5(vcl::Component* owner, const QString& name);
-
-    vcl::Panel* Panel_ToolBar;
-    vcl::Panel* Panel_TopToolBar;
-    vcl::ToolBar* ToolBar1;
-    vcl::Bevel* Bevel_Panel;
-    vcl::SpeedButton* B_Novo;
-    vcl::SpeedButton* B_Grava;
-    vcl::ToolButton* Template_Separator1;
-    vcl::ToolButton* Template_Separator2;
-    vcl::SpeedButton* B_Sair;
-    vcl::PopupMenu* PopupMenu1;
-    vcl::MenuItem* Novo1;
-    vcl::MenuItem* Grava1;
-    vcl::MenuItem* N1;
-    vcl::MenuItem* Sair1;
+    vcl::SpeedButton* B_Novo = nullptr;
+    vcl::SpeedButton* B_Grava = nullptr;
+    vcl::SpeedButton* B_Sair = nullptr;
+    vcl::MenuItem* Novo1 = nullptr;
+    vcl::MenuItem* Grava1 = nullptr;
+    vcl::MenuItem* Sair1 = nullptr;
     // For child grids; no handlers here.
-    vcl::PopupMenu* PopupMenu2;
-    vcl::MenuItem* Adiciona1;
-    vcl::MenuItem* Modifica1;
-    vcl::MenuItem* Exclui1;
+    vcl::MenuItem* Adiciona1 = nullptr;
+    vcl::MenuItem* Modifica1 = nullptr;
+    vcl::MenuItem* Exclui1 = nullptr;
 
     // The list's query being edited (set by each record operation).
     db::Query* MainTable = nullptr;
@@ -84,11 +76,6 @@ public:
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
-
-    QVBoxLayout* ClientLayout() const { return client_; }
-    // "Deseja excluir registro?" and "Dados alterados. Deseja gravar o registro?" in the active language.
-    QString IDS_0() const;
-    QString IDS_1() const;
 
     void NovoRegistro(db::Query& MTable);
     void AlteraRegistro(db::Query& MTable);
@@ -115,8 +102,16 @@ public:
     void Grava1Click(vcl::Component* Sender);
     void Sair1Click(vcl::Component* Sender);
 
+protected:
+    TEditorRegistro(vcl::Form& janela, bool rodaOnCommit) : janela_(janela), rodaOnCommit_(rodaOnCommit) {}
+    virtual ~TEditorRegistro() = default;
+
 private:
-    void LePermissoes();
+    virtual void LePermissoes() = 0;
+    virtual QString TextoExcluir() const = 0;
+    virtual QString TextoGravar() const = 0;
+    virtual bool RegistroMudou(const db::DataSet* d) const = 0;
+
     // Read-only mode: parks the controls that write and marks the datasets
     // bound to the window read-only; Restaura gives every parked state back.
     void Estaciona();
@@ -124,7 +119,12 @@ private:
     void LiberaDados();
     // Cancels a record the modal run left in insert or edit.
     void CancelaPendente();
+    // Deletes (or posts) and applies the cache inside a transaction of the
+    // query's own connection; a failure rolls back and is raised.
+    void Aplica(bool exclusao);
 
+    vcl::Form& janela_;
+    const bool rodaOnCommit_;
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;
@@ -132,6 +132,34 @@ private:
     // sources through which the window's controls show them.
     std::vector<std::pair<db::DataSet*, bool>> dadosTravados_;
     std::vector<db::DataSource*> fontesTravadas_;
+};
+
+class TF_DetailGrid5 : public vcl::Form, public TEditorRegistro {
+public:
+    TF_DetailGrid5(vcl::Component* owner, const QString& name);
+
+    vcl::Panel* Panel_ToolBar;
+    vcl::Panel* Panel_TopToolBar;
+    vcl::ToolBar* ToolBar1;
+    vcl::Bevel* Bevel_Panel;
+    vcl::ToolButton* Template_Separator1;
+    vcl::ToolButton* Template_Separator2;
+    vcl::PopupMenu* PopupMenu1;
+    vcl::MenuItem* N1;
+    // For child grids; no handlers here.
+    vcl::PopupMenu* PopupMenu2;
+
+    QVBoxLayout* ClientLayout() const { return client_; }
+    // "Deseja excluir registro?" and "Dados alterados. Deseja gravar o registro?" in the active language.
+    QString IDS_0() const;
+    QString IDS_1() const;
+
+private:
+    void LePermissoes() override;
+    QString TextoExcluir() const override { return IDS_0(); }
+    QString TextoGravar() const override { return IDS_1(); }
+    bool RegistroMudou(const db::DataSet* d) const override;
+
     QVBoxLayout* client_;
 };
 

@@ -106,14 +106,7 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
     KeyPreview = true;
     resize(760, 460);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     Template_Panel1 = new vcl::Panel(this, QStringLiteral("Template_Panel1"));
     client_ = new QVBoxLayout(Template_Panel1);
     client_->setContentsMargins(0, 0, 0, 0);

@@ -10,14 +10,7 @@ TFilter5::TFilter5(vcl::Component* owner, const QString& name) : vcl::Form(owner
 {
     SetCaption(QStringLiteral("Filter5"));
     KeyPreview = true;
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, false);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     SpeedButton2 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), this);
     EstiloBotao5(SpeedButton2);

@@ -256,14 +256,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     QryTeste.setName(QStringLiteral("QryTeste"));
     QryTeste.setOwner(this);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), this);
     EstiloBotao5(B_OK);
     B_OK->OnClick = [this](vcl::Component* s) { B_OK1Click(s); };

@@ -67,20 +67,27 @@ BarraFerramentas5 CriaBarraFerramentas5(vcl::Form* form, QVBoxLayout* layout, bo
     return b;
 }
 
+QVBoxLayout* MontaBarraFerramentas5(vcl::Form* form, vcl::Panel*& Panel_ToolBar, vcl::Panel*& Panel_TopToolBar,
+                                    vcl::ToolBar*& ToolBar1, vcl::Bevel*& Bevel_Panel, vcl::Panel** Panel_Separator_1)
+{
+    auto* layout = new QVBoxLayout(form);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const BarraFerramentas5 b = CriaBarraFerramentas5(form, layout, Panel_Separator_1 != nullptr);
+    Panel_ToolBar = b.Panel_ToolBar;
+    Panel_TopToolBar = b.Panel_TopToolBar;
+    ToolBar1 = b.ToolBar1;
+    Bevel_Panel = b.Bevel_Panel;
+    if (Panel_Separator_1) *Panel_Separator_1 = b.Panel_Separator_1;
+    return layout;
+}
+
 TF_Global_Form5::TF_Global_Form5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     SetCaption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, true);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
-    Panel_Separator_1 = b.Panel_Separator_1;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);
 }
 
 }  // namespace fw

@@ -40,5 +40,10 @@ struct BarraFerramentas5 {
     vcl::Panel* Panel_Separator_1;   // nullptr when the frame has none
 };
 BarraFerramentas5 CriaBarraFerramentas5(vcl::Form* form, QVBoxLayout* layout, bool separador);
+// A margin-less column layout on `form` with the strip on top, its parts
+// stored in the caller's members; the separator panel only when asked for.
+QVBoxLayout* MontaBarraFerramentas5(vcl::Form* form, vcl::Panel*& Panel_ToolBar, vcl::Panel*& Panel_TopToolBar,
+                                    vcl::ToolBar*& ToolBar1, vcl::Bevel*& Bevel_Panel,
+                                    vcl::Panel** Panel_Separator_1 = nullptr);
 
 }  // namespace fw

@@ -12,15 +12,7 @@ TCF_Global_FormXE::TCF_Global_FormXE(vcl::Component* owner, const QString& name)
     SetCaption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     KeyPreview = true;
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, true);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
-    Panel_Separator_1 = b.Panel_Separator_1;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);
     Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
     OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
 }

@@ -16,7 +16,9 @@ namespace fw {
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
-    : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal")), Query(Sessao(), QStringLiteral("Data_Base"))
+    : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal")),
+      TEscolhaPesquisa(static_cast<vcl::Form&>(*this)),
+      Query(Sessao(), QStringLiteral("Data_Base"))
 {
     SetCaption(QStringLiteral("Pesquisa "));
     Position = vcl::poScreenCenter;
@@ -26,14 +28,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
     DataSource1.setName(QStringLiteral("DataSource1"));
     DataSource1.setDataSet(&Query);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     auto botao = [](QWidget* pai, vcl::Component* dono, const char* nome, const char* titulo) {
         auto* b = new vcl::SpeedButton(pai, QString::fromLatin1(nome), QString::fromUtf8(titulo), dono);
         EstiloBotao5(b);
@@ -159,40 +154,9 @@ rtl::Variant TF_PesquisaGlobal::GetResults(int index) const
     return Results[size_t(index - 1)];
 }
 
-void TF_PesquisaGlobal::B_OKClick(vcl::Component*)
-{
-    SetModalResult(vcl::mrOk);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick(vcl::Component*)
-{
-    SetModalResult(vcl::mrCancel);
-}
-
-void TF_PesquisaGlobal::DBGrid1DblClick(vcl::Component* Sender)
-{
-    B_OKClick(Sender);
-}
-
-void TF_PesquisaGlobal::OK1Click(vcl::Component*)
-{
-    B_OK->Click();
-}
-
-void TF_PesquisaGlobal::Cancela1Click(vcl::Component*)
-{
-    B_Cancela->Click();
-}
-
-void TF_PesquisaGlobal::Pesquisar1Click(vcl::Component*)
-{
-    B_Pesquisa->Click();
-}
-
 void TF_PesquisaGlobal::Pesquisar2Click(vcl::Component*)
 {
-    B_Pesquisa->Click();
-    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+    BuscaEFocaGrade();
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(vcl::GridColumn* Column)

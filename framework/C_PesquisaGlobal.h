@@ -10,6 +10,7 @@
 
 #include "db/DataSource.h"
 #include "db/Query.h"
+#include "framework/C_PesquisaGlobal5.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/ExtCtrls.h"
@@ -21,7 +22,7 @@
 
 namespace fw {
 
-class TF_PesquisaGlobal : public vcl::Form {
+class TF_PesquisaGlobal : public vcl::Form, public TEscolhaPesquisa {
 public:
     explicit TF_PesquisaGlobal(vcl::Component* owner);
 
@@ -35,8 +36,6 @@ public:
     vcl::Panel* Panel_TopToolBar;
     vcl::ToolBar* ToolBar1;
     vcl::Bevel* Bevel_Panel;
-    vcl::SpeedButton* B_OK;
-    vcl::SpeedButton* B_Cancela;
     vcl::SpeedButton* B_Tabela;         // never visible
     vcl::Panel* Panel1;                 // the search panel
     vcl::SpeedButton* B_Pesquisa;
@@ -45,12 +44,9 @@ public:
     vcl::RadioButton* RadioButton1;     // "Conteúdo"
     vcl::RadioButton* RadioButton2;     // "Iniciado por"
     vcl::RadioButton* RadioButton3;     // "Finalizado por"
-    vcl::DBGrid* DBGrid1;
     vcl::PopupMenu* PopupMenu1;
     vcl::MenuItem* Pesquisar1;
     vcl::MenuItem* N1;
-    vcl::MenuItem* OK1;
-    vcl::MenuItem* Cancela1;
     vcl::PopupMenu* PopupMenu2;
     vcl::MenuItem* Pesquisar2;
 
@@ -61,16 +57,11 @@ public:
 
     void FormShow(vcl::Component* Sender);
     void B_PesquisaClick(vcl::Component* Sender);
-    void B_OKClick(vcl::Component* Sender);
-    void B_CancelaClick(vcl::Component* Sender);
-    void DBGrid1DblClick(vcl::Component* Sender);
-    void OK1Click(vcl::Component* Sender);
-    void Cancela1Click(vcl::Component* Sender);
-    void Pesquisar1Click(vcl::Component* Sender);
     void Pesquisar2Click(vcl::Component* Sender);
     void DBGrid1TitleClick(vcl::GridColumn* Column);
 
 private:
+    vcl::SpeedButton* BotaoBusca() const override { return B_Pesquisa; }
     // :WordSearch from the typed text, trimmed and in upper case, with % by the mode.
     void DefineWordSearch();
 };

@@ -95,7 +95,7 @@ void AplicaOrdemPesquisa(QStringList& linhas, const QString& campo)
 // ---------------------------------------------------------------- the common dialog
 
 TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QString& name, Geracao geracao)
-    : vcl::Form(owner, name), geracao_(geracao)
+    : vcl::Form(owner, name), TEscolhaPesquisa(static_cast<vcl::Form&>(*this)), geracao_(geracao)
 {
     const bool g2 = geracao == Geracao::G2;
     SetCaption(QStringLiteral("Pesquisa "));
@@ -105,14 +105,7 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
         KeyPreview = true;
     }
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas5 barra = CriaBarraFerramentas5(this, layout, false);
-    Panel_ToolBar = barra.Panel_ToolBar;
-    Panel_TopToolBar = barra.Panel_TopToolBar;
-    ToolBar1 = barra.ToolBar1;
-    Bevel_Panel = barra.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     auto botao = [this](const char* nome, const char* titulo) {
         auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
@@ -257,40 +250,49 @@ void TF_PesquisaGlobalBase::OcultaRowId()
         if (DBGrid1->Columns(i)->FieldName().toUpper() == QLatin1String("ROWID")) DBGrid1->Columns(i)->SetVisible(false);
 }
 
-void TF_PesquisaGlobalBase::B_OKClick(vcl::Component*)
+// ---------------------------------------------------------------- choosing a row
+
+void TEscolhaPesquisa::B_OKClick(vcl::Component*)
 {
-    SetModalResult(vcl::mrOk);
+    janela_.SetModalResult(vcl::mrOk);
 }
 
-void TF_PesquisaGlobalBase::B_CancelaClick(vcl::Component*)
+void TEscolhaPesquisa::B_CancelaClick(vcl::Component*)
 {
-    SetModalResult(vcl::mrCancel);
+    janela_.SetModalResult(vcl::mrCancel);
 }
 
-void TF_PesquisaGlobalBase::DBGrid1DblClick(vcl::Component* Sender)
+void TEscolhaPesquisa::DBGrid1DblClick(vcl::Component* Sender)
 {
     B_OKClick(Sender);
 }
 
-void TF_PesquisaGlobalBase::OK1Click(vcl::Component*)
+void TEscolhaPesquisa::OK1Click(vcl::Component*)
 {
     B_OK->Click();
 }
 
-void TF_PesquisaGlobalBase::Cancela1Click(vcl::Component*)
+void TEscolhaPesquisa::Cancela1Click(vcl::Component*)
 {
     B_Cancela->Click();
 }
 
-void TF_PesquisaGlobalBase::Pesquisar1Click(vcl::Component*)
+void TEscolhaPesquisa::Pesquisar1Click(vcl::Component*)
 {
-    botaoBusca_->Click();
+    BotaoBusca()->Click();
 }
+
+void TEscolhaPesquisa::BuscaEFocaGrade()
+{
+    BotaoBusca()->Click();
+    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+}
+
+// ---------------------------------------------------------------- the common dialog
 
 void TF_PesquisaGlobalBase::Localizar1Click(vcl::Component*)
 {
-    botaoBusca_->Click();
-    if (DBGrid1->CanFocus()) DBGrid1->SetFocus();
+    BuscaEFocaGrade();
 }
 
 void TF_PesquisaGlobalBase::Word_SearchKeyDown(vcl::Component*, int& Key, vcl::ShiftState)

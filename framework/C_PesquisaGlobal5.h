@@ -55,16 +55,43 @@ void AplicaBuscaPesquisa(QStringList& linhas, const QString& linhaWhere);
 // marker and ORDER BY "<field>" are appended; the WHERE part stays.
 void AplicaOrdemPesquisa(QStringList& linhas, const QString& campo);
 
+// The choosing of a row every lookup dialog has: OK, Cancel, their menu
+// items, the grid's double click and the menu's search.
+class TEscolhaPesquisa {
+public:
+    vcl::SpeedButton* B_OK = nullptr;
+    vcl::SpeedButton* B_Cancela = nullptr;
+    vcl::DBGrid* DBGrid1 = nullptr;
+    vcl::MenuItem* OK1 = nullptr;
+    vcl::MenuItem* Cancela1 = nullptr;
+
+    void B_OKClick(vcl::Component* Sender);
+    void B_CancelaClick(vcl::Component* Sender);
+    void DBGrid1DblClick(vcl::Component* Sender);
+    void OK1Click(vcl::Component* Sender);
+    void Cancela1Click(vcl::Component* Sender);
+    void Pesquisar1Click(vcl::Component* Sender);
+
+protected:
+    explicit TEscolhaPesquisa(vcl::Form& janela) : janela_(janela) {}
+    virtual ~TEscolhaPesquisa() = default;
+
+    virtual vcl::SpeedButton* BotaoBusca() const = 0;
+    // The search from the search panel's menu: then the grid takes the focus.
+    void BuscaEFocaGrade();
+
+private:
+    vcl::Form& janela_;
+};
+
 // The common design of the three dialogs; each class adds its dataset and
 // its search button.
-class TF_PesquisaGlobalBase : public vcl::Form {
+class TF_PesquisaGlobalBase : public vcl::Form, public TEscolhaPesquisa {
 public:
     vcl::Panel* Panel_ToolBar;
     vcl::Panel* Panel_TopToolBar;
     vcl::ToolBar* ToolBar1;
     vcl::Bevel* Bevel_Panel;
-    vcl::SpeedButton* B_OK;
-    vcl::SpeedButton* B_Cancela;
     vcl::SpeedButton* B_Tabela;   // never visible
     vcl::Panel* Panel1;           // the search panel
     vcl::ComboBox* ComboBox1;     // the result's column names
@@ -73,13 +100,10 @@ public:
     vcl::RadioButton* RadioMaiuscula;
     vcl::RadioButton* RadioMinuscula;
     vcl::RadioButton* RadioIdentico;
-    vcl::DBGrid* DBGrid1;
     db::DataSource DataSource1;
     vcl::PopupMenu* PopupMenu1;
     vcl::MenuItem* Pesquisar1;
     vcl::MenuItem* N1;
-    vcl::MenuItem* OK1;
-    vcl::MenuItem* Cancela1;
     vcl::PopupMenu* PopupMenu2;
     vcl::MenuItem* Localizar1;
 
@@ -88,12 +112,6 @@ public:
         return PredicadoPesquisa(operador, valor);
     }
 
-    void B_OKClick(vcl::Component* Sender);
-    void B_CancelaClick(vcl::Component* Sender);
-    void DBGrid1DblClick(vcl::Component* Sender);
-    void OK1Click(vcl::Component* Sender);
-    void Cancela1Click(vcl::Component* Sender);
-    void Pesquisar1Click(vcl::Component* Sender);
     void Localizar1Click(vcl::Component* Sender);
     void Word_SearchKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void Word_SearchChange(vcl::Component* Sender);
@@ -117,7 +135,7 @@ protected:
     // Hides the ROWID columns of the grid (generations 5 and XE).
     void OcultaRowId();
 
-    vcl::SpeedButton* BotaoBusca() const { return botaoBusca_; }
+    vcl::SpeedButton* BotaoBusca() const override { return botaoBusca_; }
 
 private:
     Geracao geracao_;

@@ -76,14 +76,7 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
     KeyPreview = true;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas5 b = CriaBarraFerramentas5(this, client_, false);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     auto botao = [this](const QString& nome, const QString& texto, const QString& dica) {
         auto* bt = new vcl::SpeedButton(ToolBar1, nome, texto, this);

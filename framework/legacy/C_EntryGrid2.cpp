@@ -16,14 +16,7 @@ TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::
 {
     SetCaption(QStringLiteral("F_EntryGrid2"));
     Position = vcl::poScreenCenter;
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                        QStringLiteral("Cria um novo registro"));

@@ -12,14 +12,7 @@ TFilter::TFilter(vcl::Component* owner, const QString& name) : vcl::Form(owner, 
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     resize(356, 148);
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
     B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));

@@ -34,14 +34,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
     Position = vcl::poScreenCenter;
     Query1.setName(QStringLiteral("Query1"));
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    const BarraFerramentas b = CriaBarraFerramentas(this, layout);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
     B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
     B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));

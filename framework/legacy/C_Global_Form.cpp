@@ -1,17 +1,8 @@
 #include "framework/legacy/C_Global_Form.h"
 
-#include "framework/C_Global_Form5.h"
-
 #include <QVBoxLayout>
 
 namespace fw {
-
-BarraFerramentas CriaBarraFerramentas(vcl::Form* form, QVBoxLayout* layout)
-{
-    // One strip for both generations; the older one has no separator panel.
-    const BarraFerramentas5 b = CriaBarraFerramentas5(form, layout, false);
-    return {b.Panel_ToolBar, b.Panel_TopToolBar, b.ToolBar1, b.Bevel_Panel};
-}
 
 vcl::SpeedButton* CriaBotao(vcl::ToolBar* barra, vcl::Component* owner, const QString& nome, const QString& caption,
                             const QString& hint)
@@ -28,14 +19,7 @@ TF_Global_Form::TF_Global_Form(vcl::Component* owner, const QString& name) : vcl
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     resize(400, 212);
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 }
 
 void TF_Global_Form::B_SairClick(vcl::Component*)

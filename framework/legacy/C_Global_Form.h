@@ -3,6 +3,7 @@
 // the top (tool bar of 70 x 26 buttons, bottom line), a single border and the
 // screen centre. Its only behaviour is closing.
 
+#include "framework/C_Global_Form5.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/Form.h"
@@ -28,16 +29,6 @@ public:
 private:
     QVBoxLayout* client_;
 };
-
-// The strip of the older windows that are not TF_Global_Form descendants:
-// built on `form` at the top of `layout`.
-struct BarraFerramentas {
-    vcl::Panel* Panel_ToolBar;
-    vcl::Panel* Panel_TopToolBar;
-    vcl::ToolBar* ToolBar1;
-    vcl::Bevel* Bevel_Panel;
-};
-BarraFerramentas CriaBarraFerramentas(vcl::Form* form, QVBoxLayout* layout);
 
 // A speed button of the strip with its caption and hint.
 vcl::SpeedButton* CriaBotao(vcl::ToolBar* barra, vcl::Component* owner, const QString& nome, const QString& caption,

@@ -27,14 +27,7 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
-    client_ = new QVBoxLayout(this);
-    client_->setContentsMargins(0, 0, 0, 0);
-    client_->setSpacing(0);
-    const BarraFerramentas b = CriaBarraFerramentas(this, client_);
-    Panel_ToolBar = b.Panel_ToolBar;
-    Panel_TopToolBar = b.Panel_TopToolBar;
-    ToolBar1 = b.ToolBar1;
-    Bevel_Panel = b.Bevel_Panel;
+    client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     B_Visualiza = CriaBotao(ToolBar1, this, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                             QStringLiteral("Exibe o relatório no vídeo"));

@@ -54,6 +54,50 @@ protected:
     // Bank, batch, "3" and the record sequence: positions 1-13 of a segment.
     Registro inicioSegmento(const QString& banco) const;
 
+    // Company agency, account and digits (53-72).
+    void contaEmpresa(Registro& r) const;
+
+    // Segment A 21-43: the favoured party's bank, agency, account and digits.
+    void contaFavorecido(Registro& r) const;
+
+    // Batch header 103-222: the company's address; 173-177 is the number
+    // some banks fill with zeros (blank when empty).
+    void enderecoEmpresaLote(Registro& r, const QString& numero = QString()) const;
+
+    // File header up to 17; the bank writes the company from 18 on.
+    Registro inicioCabecalhoArquivoCnab(const QString& banco) const;
+    // Batch header up to 17: service type, modality and layout version as
+    // the bank gives them.
+    Registro inicioCabecalhoLoteCnab(const QString& banco, const QString& finalidade, const QString& modalidade,
+                                     const QString& versao) const;
+    // Batch trailer up to 23 (record count); the bank writes the sums.
+    Registro cabecaTrailerLote(const QString& banco) const;
+    // Batch trailer up to 59: the batch sum in 18 digits and 18 zeros.
+    Registro inicioTrailerLote(const QString& banco) const;
+    // File trailer: batch and record counts, then positions 30-35 as
+    // zeros (comContas) or blank like the rest.
+    Registro trailerArquivoCnab(const QString& banco, bool comContas) const;
+
+    // Segment B up to 32: positions 15-17 as the bank gives them (blank
+    // when empty) and the favoured party's registration.
+    Registro inicioSegmentoB(const QString& banco, const QString& campo15 = QString()) const;
+    // 33-127: the favoured party's street, district, town, postal code and state.
+    void enderecoFavorecido(Registro& r) const;
+    // 128-210: due date, gross, rebate, discounts, interest and zeros.
+    void valoresTituloB(Registro& r) const;
+
+    // Segment O: company-use key, due date and payment date (8 positions
+    // each, already formatted) and the amount paid.
+    Registro segmentoO(const QString& banco, const QString& chave, const QString& vencimento,
+                       const QString& pagamento, rtl::Currency valor) const;
+    // Segment W: the FGTS complement of a segment O.
+    Registro segmentoW(const QString& banco) const;
+
+    // Segment J-52 up to 131 (payer and favoured party) with its bank code
+    // and movement code (16-17); fimJ52Sacador writes the drawer.
+    Registro inicioSegmentoJ52(const QString& banco, const QString& movimento) const;
+    void fimJ52Sacador(Registro& r) const;
+
     // Tribute parts of a segment N that several layouts share.
     // State tax (GARE), positions 135-230: due date, state registration,
     // active debt, period, instalment, the amount, and interest and fine in
@@ -64,6 +108,15 @@ protected:
     // register, state, town, the plate's digits (its letters dropped) and
     // the two option characters the bank fills; the bank writes 164-230.
     void tributoVeiculo(Registro& r, const QString& opcao162, const QString& opcao163) const;
+    // Federal tax (DARF), positions 160-230: amount, fine, interest, due date.
+    void tributoDarf(Registro& r, rtl::Currency valor, rtl::Currency multa, rtl::Currency juros,
+                     const QString& vencimento) const;
+    // Social security (GPS), positions 135-230: period, amount, other entities.
+    void tributoGps(Registro& r, rtl::Currency valor, rtl::Currency outras) const;
+    // Simplified federal tax, positions 143-230: gross revenue, its share
+    // (as the bank computes it), amount, fine, interest.
+    void tributoDarfSimples(Registro& r, const QString& percentual, rtl::Currency valor, rtl::Currency multa,
+                            rtl::Currency juros) const;
 
     QString lote(const QString& campo) const;
     QString modalidadeLote() const { return lote(QStringLiteral("MODALIDADE_PAGAMENTO")); }

@@ -31,24 +31,10 @@ void EscritorFebraban240::inscricaoEmpresa(Registro& r) const
      .at(19).digitos(parametro(QStringLiteral("CNPJ_EMPRESA")), 14);
 }
 
-void EscritorFebraban240::contaEmpresa(Registro& r) const
-{
-    const QString digitoConta = parametro(QStringLiteral("DIGITO_CONTA"));
-    r.at(53).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 5)
-     .at(58).alfaPrim(parametro(QStringLiteral("DIGITO_AGENCIA")), 1)
-     .at(59).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 12)
-     .at(71).alfaPrim(rtl::UpperCase(rtl::Copy(digitoConta, 1, 1)), 1)
-     .at(72).alfaPrim(rtl::UpperCase(rtl::Copy(digitoConta, 2, 1)), 1);
-}
-
 Registro EscritorFebraban240::inicioCabecalhoArquivo(const QString& convenio, const QString& nomeBanco,
                                                      const QString& versao, const QString& densidade) const
 {
-    Registro r(politica_.larguraRegistro);
-    r.at(1).num(codigoBanco(), 3)
-     .at(4).lit(QStringLiteral("0000"))
-     .at(8).lit(QStringLiteral("0"))
-     .at(9).brancos(9);
+    Registro r = inicioCabecalhoArquivoCnab(codigoBanco());
     inscricaoEmpresa(r);
     r.at(33).alfa(convenio, 20);
     contaEmpresa(r);
@@ -66,49 +52,13 @@ Registro EscritorFebraban240::inicioCabecalhoArquivo(const QString& convenio, co
 
 Registro EscritorFebraban240::inicioCabecalhoLote(const QString& versao, const QString& convenio) const
 {
-    Registro r(politica_.larguraRegistro);
-    r.at(1).num(codigoBanco(), 3)
-     .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-     .at(8).lit(QStringLiteral("1"))
-     .at(9).lit(QStringLiteral("C"))
-     .at(10).num(lote(QStringLiteral("FINALIDADE_DOC")), 2)
-     .at(12).num(modalidadeLote(), 2)
-     .at(14).campo(versao, 3)
-     .at(17).brancos(1);
+    Registro r = inicioCabecalhoLoteCnab(codigoBanco(), lote(QStringLiteral("FINALIDADE_DOC")), modalidadeLote(), versao);
     inscricaoEmpresa(r);
     r.at(33).alfa(convenio, 20);
     contaEmpresa(r);
-    r.at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
-     .at(103).brancos(40)
-     .at(143).nome(parametro(QStringLiteral("ENDERECO")), 30)
-     .at(173).brancos(20)
-     .at(193).nome(parametro(QStringLiteral("CIDADE")), 20)
-     .at(213).num(parametro(QStringLiteral("CEP")), 5)
-     .at(218).num(parametro(QStringLiteral("COMPLEMENTO_CEP")), 3)
-     .at(221).nome(parametro(QStringLiteral("UF")), 2);
+    r.at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
+    enderecoEmpresaLote(r);
     return r;
-}
-
-void EscritorFebraban240::enderecoFavorecido(Registro& r) const
-{
-    const QString cep = fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR")));
-    r.at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
-     .at(63).brancos(20)
-     .at(83).nomeLimpo(item(QStringLiteral("BAIRRO_FORNECEDOR")), 15)
-     .at(98).nomeLimpo(item(QStringLiteral("CIDADE_FORNECEDOR")), 20)
-     .at(118).num(rtl::Copy(cep, 1, 5), 5)
-     .at(123).alfa(rtl::Copy(cep, 6, 3), 3)
-     .at(126).alfa(rtl::UpperCase(item(QStringLiteral("UF_FORNECEDOR"))), 2);
-}
-
-void EscritorFebraban240::valoresTituloB(Registro& r) const
-{
-    r.at(128).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-     .at(136).valor(valores_.valor, 15)
-     .at(151).valor(itemValor(QStringLiteral("ABATIMENTO")), 15)
-     .at(166).valor(valores_.descontos, 15)
-     .at(181).valor(itemValor(QStringLiteral("VALOR_MORA")), 15)
-     .at(196).zeros(15);
 }
 
 QString EscritorFebraban240::codigoBarrasBoleto(rtl::TDateTime vencimento) const
@@ -147,65 +97,6 @@ Registro EscritorFebraban240::segmentoJ(const QString& codigoBarras, const QStri
     return r;
 }
 
-Registro EscritorFebraban240::inicioSegmentoJ52(const QString& banco, const QString& movimento) const
-{
-    Registro r = inicioSegmento(banco);
-    r.at(14).lit(QStringLiteral("J"))
-     .at(15).brancos(1)
-     .at(16).campo(movimento, 2)
-     .at(18).lit(QStringLiteral("52"))
-     .at(20).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_PAGADOR")))
-     .at(21).digitos(item(QStringLiteral("CNPJ_CPF_PAGADOR")), 15)
-     .at(36).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_PAGADOR")), 40)
-     .at(76).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-     .at(77).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 15)
-     .at(92).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 40);
-    return r;
-}
-
-void EscritorFebraban240::fimJ52Sacador(Registro& r) const
-{
-    r.at(132).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_SACADOR")))
-     .at(133).digitos(item(QStringLiteral("CNPJ_CPF_SACADOR")), 15)
-     .at(148).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_SACADOR")), 40)
-     .at(188).brancos(53);
-}
-
-Registro EscritorFebraban240::segmentoO(const QString& chave, const QString& vencimento, const QString& pagamento) const
-{
-    Registro r = inicioSegmento(codigoBanco());
-    r.at(14).lit(QStringLiteral("O"))
-     .at(15).lit(QStringLiteral("0"))
-     .at(16).lit(QStringLiteral("00"))
-     .at(18).nomeLimpo(item(QStringLiteral("CODIGO_BARRA_BOLETO")), 44)
-     .at(62).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-     .at(92).campo(vencimento, 8)
-     .at(100).campo(pagamento, 8)
-     .at(108).valor(valores_.valor, 15)
-     .at(123).campo(chave, 20)
-     .at(143).alfaPrim(item(QStringLiteral("NOSSO_NUMERO")), 20)
-     .at(163).brancos(78);
-    return r;
-}
-
-Registro EscritorFebraban240::segmentoW() const
-{
-    Registro r = inicioSegmento(codigoBanco());
-    r.at(14).lit(QStringLiteral("W"))
-     .at(15).lit(QStringLiteral("1"))
-     .at(16).lit(QStringLiteral("1"))
-     .at(17).brancos(160)
-     .at(177).lit(QStringLiteral("01"))
-     .at(179).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 6)
-     .at(185).alfaPrim(item(QStringLiteral("TIPO_CONTRIBUINTE")), 2)
-     .at(187).alfaPrim(ApenasAlfanumericos(item(QStringLiteral("ID_CONTRIBUINTE"))), 14)
-     .at(201).alfaPrim(item(QStringLiteral("ID_FGTS")), 16)
-     .at(217).numPrim(item(QStringLiteral("NUMERO_LACRE_CONECT_SOCIAL")), 9)
-     .at(226).numPrim(item(QStringLiteral("DIGITO_LACRE_CONECT_SOCIAL")), 2)
-     .at(228).brancos(13);
-    return r;
-}
-
 Registro EscritorFebraban240::segmentoN(const QString& chave, FormaN forma) const
 {
     const QString m = modalidadeLote();
@@ -235,28 +126,16 @@ Registro EscritorFebraban240::segmentoN(const QString& chave, FormaN forma) cons
          .at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8);
         if (forma.referenciaNumerica) r.at(143).numPrim(referencia, 17);
         else r.at(143).alfaPrim(referencia, 17);
-        r.at(160).valor(valores_.valor, 15)
-         .at(175).valor(multa, 15)
-         .at(190).valor(moraOutras, 15)
-         .at(205).num(vencimento, 8)
-         .at(213).brancos(18);
+        tributoDarf(r, valores_.valor, multa, moraOutras, vencimento);
     } else if (m == u"17") {    // GPS
-        r.at(133).alfaPrim(m, 2)
-         .at(135).numPrim(item(QStringLiteral("EXERCICIO")), 6)
-         .at(141).valor(valores_.valor, 15)
-         .at(156).valor(itemValor(QStringLiteral("VALOR_OUTRAS_ENTIDADES")), 15)
-         .at(171).zeros(15)
-         .at(186).brancos(45);
+        r.at(133).alfaPrim(m, 2);
+        tributoGps(r, valores_.valor, itemValor(QStringLiteral("VALOR_OUTRAS_ENTIDADES")));
     } else if (m == u"18") {    // DARF Simples
         const rtl::Currency receitaBruta = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
         r.at(133).alfaPrim(m, 2)
-         .at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8)
-         .at(143).valor(receitaBruta, 15)
-         .at(158).campo(PercentualReceita(itemValor(QStringLiteral("VALOR_BRUTO")), receitaBruta), 7)
-         .at(165).valor(valores_.valor, 15)
-         .at(180).valor(multa, 15)
-         .at(195).valor(moraOutras, 15)
-         .at(210).brancos(21);
+         .at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8);
+        tributoDarfSimples(r, PercentualReceita(itemValor(QStringLiteral("VALOR_BRUTO")), receitaBruta),
+                           valores_.valor, multa, moraOutras);
     } else if (m == u"21") {    // DARJ
         r.at(133).digitos(item(QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO")), 8)
          .at(141).digitos(item(QStringLiteral("NUMERO_TITULO")), 16)
@@ -267,45 +146,10 @@ Registro EscritorFebraban240::segmentoN(const QString& chave, FormaN forma) cons
          .at(217).num(vencimento, 8)
          .at(225).numPrim(item(QStringLiteral("EXERCICIO")), 6);
     } else {                    // GARE: "22", "23", "24"
-        r.at(133).numPrim(m, 2)
-         .at(135).num(vencimento, 8)
-         .at(143).digitos(item(QStringLiteral("INSCRICAO_ESTADUAL_TRIBUTO")), 12)
-         .at(155).digitos(item(QStringLiteral("CODIGO_DIVIDA_ATIVA")), 13)
-         .at(168).numPrim(item(QStringLiteral("EXERCICIO")), 6)
-         .at(174).digitos(item(QStringLiteral("NUMERO_PARCELA_NOTIFICACAO")), 13)
-         .at(187).valor(valores_.valor, 15)
-         .at(202).valor(moraOutras, 14)
-         .at(216).valor(multa, 14)
-         .at(230).brancos(1);
+        r.at(133).numPrim(m, 2);
+        tributoGare(r, vencimento, valores_.valor, moraOutras, multa);
     }
     r.at(231).brancos(10);
-    return r;
-}
-
-Registro EscritorFebraban240::inicioTrailerLote() const
-{
-    Registro r(politica_.larguraRegistro);
-    r.at(1).num(codigoBanco(), 3)
-     .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-     .at(8).lit(QStringLiteral("5"))
-     .at(9).brancos(9)
-     .at(18).num(QString::number(qtdeLote_), 6)
-     .at(24).valor(somaLote_, 18)
-     .at(42).zeros(18);
-    return r;
-}
-
-Registro EscritorFebraban240::trailerArquivoFebraban() const
-{
-    Registro r(politica_.larguraRegistro);
-    r.at(1).num(codigoBanco(), 3)
-     .at(4).lit(QStringLiteral("9999"))
-     .at(8).lit(QStringLiteral("9"))
-     .at(9).brancos(9)
-     .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-     .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6)
-     .at(30).lit(QStringLiteral("000000"))
-     .at(36).brancos(205);
     return r;
 }
 

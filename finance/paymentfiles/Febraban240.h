@@ -28,12 +28,6 @@ protected:
     // formats it); the bank writes 223-240.
     Registro inicioCabecalhoLote(const QString& versao, const QString& convenio) const;
 
-    // ---- segment B of a credit
-    // 33-127: the favoured party's street, district, town, postal code and state.
-    void enderecoFavorecido(Registro& r) const;
-    // 128-210: due date, gross, rebate, discounts, interest and zeros.
-    void valoresTituloB(Registro& r) const;
-
     // ---- boletos
     // The boleto's bar code as the slip gives it (bank, "9", check digit,
     // factor, document value, free field) or, when the document value is
@@ -45,16 +39,8 @@ protected:
     // the bank fills them.
     Registro segmentoJ(const QString& codigoBarras, const QString& vencimento, const QString& chave,
                        const QString& campo203) const;
-    // Segment J-52 up to 131 (payer and favoured party) with its bank code
-    // and movement code (16-17); fimJ52Sacador writes the drawer.
-    Registro inicioSegmentoJ52(const QString& banco, const QString& movimento) const;
-    void fimJ52Sacador(Registro& r) const;
 
     // ---- bills, FGTS and tributes
-    // Segment O: company-use key, due date and payment date (8 positions each).
-    Registro segmentoO(const QString& chave, const QString& vencimento, const QString& pagamento) const;
-    // Segment W: the FGTS complement of a segment O.
-    Registro segmentoW() const;
     // Pictures of segment N that differ between banks.
     struct FormaN {
         bool receitaNumerica = false;      // 111-116 zero-filled (else blank-filled)
@@ -64,15 +50,8 @@ protected:
     // "17", "18", "21", "22" to "24").
     Registro segmentoN(const QString& chave, FormaN forma) const;
 
-    // ---- trailers
-    // Batch trailer up to 59; the bank writes 60-240.
-    Registro inicioTrailerLote() const;
-    Registro trailerArquivoFebraban() const;
-
     // Company registration type (18) and number (19-32).
     void inscricaoEmpresa(Registro& r) const;
-    // Company agency, account and digits (53-72).
-    void contaEmpresa(Registro& r) const;
 };
 
 // "2" from "02": a whole number written without leading zeros; empty reads

@@ -127,9 +127,11 @@ private:
                 return r;
             });
         } else if (m == u"11") {
-            gravaSegmento(segmentoO(chave(), CompletaZerosEsquerda(item(QStringLiteral("DATA_VENCIMENTO_BOLETO")), 8),
-                                    CompletaZerosEsquerda(item(QStringLiteral("DATA_PAGAMENTO_BOLETO")), 8)));
-            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1") gravaSegmentoSeguinte([this] { return segmentoW(); });
+            gravaSegmento(segmentoO(codigoBanco(), chave(),
+                                    CompletaZerosEsquerda(item(QStringLiteral("DATA_VENCIMENTO_BOLETO")), 8),
+                                    CompletaZerosEsquerda(item(QStringLiteral("DATA_PAGAMENTO_BOLETO")), 8), valores_.valor));
+            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1")
+                gravaSegmentoSeguinte([this] { return segmentoW(codigoBanco()); });
         } else if (kTributo.contains(m)) {
             gravaSegmento(segmentoN(chave(), {}));
         }
@@ -152,7 +154,6 @@ private:
     {
         const QString m = modalidadeLote();
         const bool pix = kPix.contains(m);
-        const QString digitoConta = rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE")));
         const QString tipoConta = item(QStringLiteral("TIPO_CONTA_TITULO_PAGAR"));
         const QString finalidade = item(QStringLiteral("FINALIDADE_DOC"));
 
@@ -161,16 +162,8 @@ private:
          .at(15).lit(QStringLiteral("0"))
          .at(16).lit(QStringLiteral("00"))
          .at(18).lit(camara(m));
-        if (pix) {
-            r.at(21).brancos(23);
-        } else {
-            r.at(21).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
-             .at(24).num(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
-             .at(29).alfaPrim(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
-             .at(30).num(item(QStringLiteral("CONTA_CORRENTE")), 12)
-             .at(42).alfaPrim(rtl::Copy(digitoConta, 1, 1), 1)
-             .at(43).alfaPrim(rtl::Copy(digitoConta, 2, 1), 1);
-        }
+        if (pix) r.at(21).brancos(23);
+        else contaFavorecido(r);
         r.at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
          .at(74).campo(chave(), 20)
          .at(94).data(dataPagamento())
@@ -199,11 +192,7 @@ private:
     {
         const QString m = modalidadeLote();
         const bool pix = kPix.contains(m);
-        Registro r = inicioSegmento(codigoBanco());
-        r.at(14).lit(QStringLiteral("B"))
-         .at(15).alfa(pix ? item(QStringLiteral("TIPO_CHAVE")) : QString(), 3)
-         .at(18).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(19).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14);
+        Registro r = inicioSegmentoB(codigoBanco(), pix ? item(QStringLiteral("TIPO_CHAVE")) : QString());
         if (pix) {
             if (m == u"47") r.at(33).alfa(item(QStringLiteral("PIX_QRCODE")), 30);
             else r.at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30);
@@ -234,13 +223,13 @@ private:
 
     Registro trailerLote() override
     {
-        Registro r = inicioTrailerLote();
+        Registro r = inicioTrailerLote(codigoBanco());
         r.at(60).lit(QStringLiteral("000000"))
          .at(66).brancos(175);
         return r;
     }
 
-    Registro trailerArquivo() override { return trailerArquivoFebraban(); }
+    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), true); }
 };
 
 }  // namespace

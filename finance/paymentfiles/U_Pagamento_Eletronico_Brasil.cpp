@@ -116,8 +116,9 @@ private:
                 return r;
             });
         } else if (m == u"11") {
-            gravaSegmento(segmentoO(chave(), vencimento(), DataDDMMAAAA(dataPagamento())));
-            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1") gravaSegmentoSeguinte([this] { return segmentoW(); });
+            gravaSegmento(segmentoO(codigoBanco(), chave(), vencimento(), DataDDMMAAAA(dataPagamento()), valores_.valor));
+            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1")
+                gravaSegmentoSeguinte([this] { return segmentoW(codigoBanco()); });
         } else if (kTributo.contains(m)) {
             FormaN forma;
             forma.receitaNumerica = true;
@@ -190,11 +191,7 @@ private:
 
     Registro segmentoB() const
     {
-        Registro r = inicioSegmento(codigoBanco());
-        r.at(14).lit(QStringLiteral("B"))
-         .at(15).brancos(3)
-         .at(18).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(19).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14);
+        Registro r = inicioSegmentoB(codigoBanco());
         enderecoFavorecido(r);
         valoresTituloB(r);
         r.at(211).brancos(30);
@@ -203,7 +200,7 @@ private:
 
     Registro trailerLote() override
     {
-        Registro r = inicioTrailerLote();
+        Registro r = inicioTrailerLote(codigoBanco());
         if (kBoleto.contains(modalidadeLote()))
             r.at(60).lit(QStringLiteral("000000")).at(66).brancos(165);
         else
@@ -212,7 +209,7 @@ private:
         return r;
     }
 
-    Registro trailerArquivo() override { return trailerArquivoFebraban(); }
+    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), true); }
 };
 
 }  // namespace

@@ -79,24 +79,9 @@ protected:
          .at(19).digitos(parametro(QStringLiteral("CNPJ_EMPRESA")), 14);
     }
 
-    // Positions 53-72: the company's agency and account.
-    void contaEmpresa(Registro& r) const
-    {
-        const QString digitoConta = parametro(QStringLiteral("DIGITO_CONTA"));
-        r.at(53).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 5)
-         .at(58).alfaPrim(parametro(QStringLiteral("DIGITO_AGENCIA")), 1)
-         .at(59).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 12)
-         .at(71).alfaPrim(rtl::UpperCase(rtl::Copy(digitoConta, 1, 1)), 1)
-         .at(72).alfaPrim(rtl::UpperCase(rtl::Copy(digitoConta, 2, 1)), 1);
-    }
-
     Registro cabecalhoArquivo() override
     {
-        Registro r(240);
-        r.at(1).num(banco(), 3)
-         .at(4).lit(QStringLiteral("0000"))
-         .at(8).lit(QStringLiteral("0"))
-         .at(9).brancos(9);
+        Registro r = inicioCabecalhoArquivoCnab(banco());
         inscricaoEmpresa(r);
         r.at(33).alfa(parametro(QStringLiteral("CODIGO_CONVENIO_PAGAMENTO")), 20);
         contaEmpresa(r);
@@ -132,27 +117,14 @@ protected:
     {
         const QString m = modalidadeLote();
         const QString versao = versaoLote();
-        Registro r(240);
-        r.at(1).num(banco(), 3)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("1"))
-         .at(9).lit(QStringLiteral("C"))
-         .at(10).num(lote(QStringLiteral("FINALIDADE_DOC")), 2)
-         .at(12).num(m, 2)
-         .at(14).campo(versao.isEmpty() ? QString() : CompletaZerosEsquerda(versao, 3), 3)
-         .at(17).brancos(1);
+        Registro r = inicioCabecalhoLoteCnab(banco(), lote(QStringLiteral("FINALIDADE_DOC")), m,
+                                             versao.isEmpty() ? QString() : CompletaZerosEsquerda(versao, 3));
         inscricaoEmpresa(r);
         r.at(33).alfa(CompletaZerosEsquerda(Primeiros(parametro(QStringLiteral("CODIGO_CONVENIO_PAGAMENTO")), 9), 9), 20);
         contaEmpresa(r);
-        r.at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
-         .at(103).brancos(40)
-         .at(143).nome(parametro(QStringLiteral("ENDERECO")), 30)
-         .at(173).brancos(20)
-         .at(193).nome(parametro(QStringLiteral("CIDADE")), 20)
-         .at(213).num(parametro(QStringLiteral("CEP")), 5)
-         .at(218).num(parametro(QStringLiteral("COMPLEMENTO_CEP")), 3)
-         .at(221).nome(parametro(QStringLiteral("UF")), 2)
-         .at(223).alfa(kModalidadesCredito.contains(m) ? QStringLiteral("01") : QString(), 2)
+        r.at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
+        enderecoEmpresaLote(r);
+        r.at(223).alfa(kModalidadesCredito.contains(m) ? QStringLiteral("01") : QString(), 2)
          .at(225).brancos(16);
         return r;
     }
@@ -177,7 +149,6 @@ protected:
     Registro segmentoA() const
     {
         const QString m = modalidadeLote();
-        const QString digitoConta = rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE")));
         const QString tipoConta = item(QStringLiteral("TIPO_CONTA_TITULO_PAGAR"));
         QString poupanca;
         if (m == u"41" || m == u"43")
@@ -187,14 +158,9 @@ protected:
         r.at(14).lit(QStringLiteral("A"))
          .at(15).lit(QStringLiteral("0"))
          .at(16).lit(QStringLiteral("00"))
-         .at(18).num(item(QStringLiteral("CODIGO_COMPENSACAO")), 3)
-         .at(21).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
-         .at(24).num(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
-         .at(29).alfaPrim(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
-         .at(30).num(item(QStringLiteral("CONTA_CORRENTE")), 12)
-         .at(42).alfaPrim(rtl::Copy(digitoConta, 1, 1), 1)
-         .at(43).alfaPrim(rtl::Copy(digitoConta, 2, 1), 1)
-         .at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
+         .at(18).num(item(QStringLiteral("CODIGO_COMPENSACAO")), 3);
+        contaFavorecido(r);
+        r.at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
          .at(74).alfa(chaveEmpresa(), 20)
          .at(94).data(dataPagamento())
          .at(102).lit(QStringLiteral("BRL"))
@@ -215,26 +181,10 @@ protected:
 
     Registro segmentoB() const
     {
-        const QString cep = fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR")));
-        Registro r = inicioSegmento(banco());
-        r.at(14).lit(QStringLiteral("B"))
-         .at(15).brancos(3)
-         .at(18).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(19).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
-         .at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
-         .at(63).brancos(20)
-         .at(83).nomeLimpo(item(QStringLiteral("BAIRRO_FORNECEDOR")), 15)
-         .at(98).nomeLimpo(item(QStringLiteral("CIDADE_FORNECEDOR")), 20)
-         .at(118).num(rtl::Copy(cep, 1, 5), 5)
-         .at(123).alfa(rtl::Copy(cep, 6, 3), 3)
-         .at(126).alfa(rtl::UpperCase(item(QStringLiteral("UF_FORNECEDOR"))), 2)
-         .at(128).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-         .at(136).valor(valores_.valor, 15)
-         .at(151).valor(itemValor(QStringLiteral("ABATIMENTO")), 15)
-         .at(166).valor(valores_.descontos, 15)
-         .at(181).valor(itemValor(QStringLiteral("VALOR_MORA")), 15)
-         .at(196).zeros(15)
-         .at(211).brancos(15)
+        Registro r = inicioSegmentoB(banco());
+        enderecoFavorecido(r);
+        valoresTituloB(r);
+        r.at(211).brancos(15)
          .at(226).lit(QStringLiteral("0"))
          .at(227).zeros(6)
          .at(233).brancos(8);
@@ -283,21 +233,8 @@ protected:
 
     Registro segmentoJ52() const
     {
-        Registro r = inicioSegmento(banco());
-        r.at(14).lit(QStringLiteral("J"))
-         .at(15).brancos(1)
-         .at(16).lit(QStringLiteral("00"))
-         .at(18).lit(QStringLiteral("52"))
-         .at(20).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_PAGADOR")))
-         .at(21).digitos(item(QStringLiteral("CNPJ_CPF_PAGADOR")), 15)
-         .at(36).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_PAGADOR")), 40)
-         .at(76).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(77).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 15)
-         .at(92).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 40)
-         .at(132).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_SACADOR")))
-         .at(133).digitos(item(QStringLiteral("CNPJ_CPF_SACADOR")), 15)
-         .at(148).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_SACADOR")), 40)
-         .at(188).brancos(53);
+        Registro r = inicioSegmentoJ52(banco(), QStringLiteral("00"));
+        fimJ52Sacador(r);
         return r;
     }
 
@@ -374,26 +311,14 @@ protected:
          .at(133).alfaPrim(m, 2);
         if (m == u"16") {
             r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8)
-             .at(143).alfaPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17)
-             .at(160).valor(valores_.valor, 15)
-             .at(175).valor(itemValor(QStringLiteral("MULTA")), 15)
-             .at(190).valor(moraOutras, 15)
-             .at(205).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-             .at(213).brancos(18);
+             .at(143).alfaPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
+            tributoDarf(r, valores_.valor, itemValor(QStringLiteral("MULTA")), moraOutras,
+                        item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")));
         } else if (m == u"17") {
-            r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 6)
-             .at(141).valor(valores_.valor, 15)
-             .at(156).valor(itemValor(QStringLiteral("VALOR_OUTRAS_ENTIDADES")), 15)
-             .at(171).zeros(15)
-             .at(186).brancos(45);
+            tributoGps(r, valores_.valor, itemValor(QStringLiteral("VALOR_OUTRAS_ENTIDADES")));
         } else {
-            r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8)
-             .at(143).valor(itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")), 15)
-             .at(158).campo(percentualReceita(), 7)
-             .at(165).valor(valores_.valor, 15)
-             .at(180).valor(itemValor(QStringLiteral("MULTA")), 15)
-             .at(195).valor(moraOutras, 15)
-             .at(210).brancos(21);
+            r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8);
+            tributoDarfSimples(r, percentualReceita(), valores_.valor, itemValor(QStringLiteral("MULTA")), moraOutras);
         }
         r.at(231).brancos(10);
         return r;
@@ -401,31 +326,15 @@ protected:
 
     Registro trailerLote() override
     {
-        Registro r(240);
-        r.at(1).num(banco(), 3)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("5"))
-         .at(9).brancos(9)
-         .at(18).num(QString::number(qtdeLote_), 6)
-         .at(24).valor(somaLote_, 18)
-         .at(42).zeros(18)
-         .at(60).lit(QStringLiteral("000000"))
+        Registro r = inicioTrailerLote(banco());
+        r.at(60).lit(QStringLiteral("000000"))
          .at(66).brancos(175);
         return r;
     }
 
     Registro trailerArquivo() override
     {
-        Registro r(240);
-        r.at(1).num(banco(), 3)
-         .at(4).lit(QStringLiteral("9999"))
-         .at(8).lit(QStringLiteral("9"))
-         .at(9).brancos(9)
-         .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-         .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6)
-         .at(30).lit(QStringLiteral("000000"))
-         .at(36).brancos(205);
-        return r;
+        return trailerArquivoCnab(banco(), true);
     }
 };
 

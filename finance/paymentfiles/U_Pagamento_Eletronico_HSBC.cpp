@@ -120,11 +120,7 @@ private:
 
     Registro cabecalhoArquivo() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).lit(QStringLiteral("0000"))
-         .at(8).lit(QStringLiteral("0"))
-         .at(9).brancos(9);
+        Registro r = inicioCabecalhoArquivoCnab(kBanco);
         empresa(r, false);
         r.at(103).nome(parametro(QStringLiteral("BANCO")), 30)
          .at(133).brancos(10)
@@ -145,25 +141,10 @@ private:
     Registro cabecalhoLote() override
     {
         const QString m = modalidadeLote();
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("1"))
-         .at(9).lit(QStringLiteral("C"))
-         .at(10).num(boleto(m) ? QStringLiteral("01") : lote(QStringLiteral("FINALIDADE_DOC")), 2)
-         .at(12).num(m, 2)
-         .at(14).lit(QStringLiteral("020"))
-         .at(17).brancos(1);
+        Registro r = inicioCabecalhoLoteCnab(kBanco, boleto(m) ? QStringLiteral("01") : lote(QStringLiteral("FINALIDADE_DOC")), m, QStringLiteral("020"));
         empresa(r, true);
-        r.at(103).brancos(40)
-         .at(143).nome(parametro(QStringLiteral("ENDERECO")), 30)
-         .at(173).brancos(5)
-         .at(178).brancos(15)
-         .at(193).nome(parametro(QStringLiteral("CIDADE")), 20)
-         .at(213).num(parametro(QStringLiteral("CEP")), 5)
-         .at(218).num(parametro(QStringLiteral("COMPLEMENTO_CEP")), 3)
-         .at(221).nome(parametro(QStringLiteral("UF")), 2)
-         .at(223).lit(QStringLiteral("N"))
+        enderecoEmpresaLote(r);
+        r.at(223).lit(QStringLiteral("N"))
          .at(224).brancos(17);
         return r;
     }
@@ -297,13 +278,8 @@ private:
 
     Registro trailerLote() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("5"))
-         .at(9).brancos(9)
-         .at(18).num(QString::number(qtdeLote_), 6)
-         .at(24).brancos(3)
+        Registro r = cabecaTrailerLote(kBanco);
+        r.at(24).brancos(3)
          .at(27).valor(somaLote_, 15);
         if (boleto(modalidadeLote()))
             r.at(42).brancos(1).at(43).zeros(15).at(58).brancos(183);
@@ -314,15 +290,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).lit(QStringLiteral("9999"))
-         .at(8).lit(QStringLiteral("9"))
-         .at(9).brancos(9)
-         .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-         .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6)
-         .at(30).brancos(211);
-        return r;
+        return trailerArquivoCnab(kBanco, false);
     }
 
     AjustesTitulo ajustes_;   // of the item being written

@@ -163,25 +163,10 @@ private:
     {
         acrescimosLote_ = {};
         descontosIpvaLote_ = {};
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("1"))
-         .at(9).lit(QStringLiteral("C"))
-         .at(10).num(lote(QStringLiteral("FINALIDADE_DOC")), 2)
-         .at(12).num(modalidadeLote(), 2)
-         .at(14).lit(QStringLiteral("040"))
-         .at(17).brancos(1);
+        Registro r = inicioCabecalhoLoteCnab(kBanco, lote(QStringLiteral("FINALIDADE_DOC")), modalidadeLote(), QStringLiteral("040"));
         empresa(r);
-        r.at(103).brancos(40)
-         .at(143).nome(parametro(QStringLiteral("ENDERECO")), 30)
-         .at(173).lit(QStringLiteral("00000"))
-         .at(178).brancos(15)
-         .at(193).nome(parametro(QStringLiteral("CIDADE")), 20)
-         .at(213).num(parametro(QStringLiteral("CEP")), 5)
-         .at(218).num(parametro(QStringLiteral("COMPLEMENTO_CEP")), 3)
-         .at(221).nome(parametro(QStringLiteral("UF")), 2)
-         .at(223).brancos(18);
+        enderecoEmpresaLote(r, QStringLiteral("00000"));
+        r.at(223).brancos(18);
         return r;
     }
 
@@ -495,12 +480,7 @@ private:
 
     Registro trailerLote() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("5"))
-         .at(9).brancos(9)
-         .at(18).num(QString::number(qtdeLote_), 6);
+        Registro r = cabecaTrailerLote(kBanco);
         switch (ultimaForma_) {
         case Forma::Tributo: {
             rtl::Currency segundo;
@@ -530,15 +510,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).lit(QStringLiteral("9999"))
-         .at(8).lit(QStringLiteral("9"))
-         .at(9).brancos(9)
-         .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-         .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6)
-         .at(30).brancos(211);
-        return r;
+        return trailerArquivoCnab(kBanco, false);
     }
 };
 

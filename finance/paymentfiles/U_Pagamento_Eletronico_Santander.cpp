@@ -124,11 +124,7 @@ private:
 
     Registro cabecalhoArquivo() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).lit(QStringLiteral("0000"))
-         .at(8).lit(QStringLiteral("0"))
-         .at(9).brancos(9);
+        Registro r = inicioCabecalhoArquivoCnab(kBanco);
         empresa(r);
         r.at(72).brancos(1)
          .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
@@ -160,27 +156,14 @@ private:
             // Refused by the validation; never a batch without its records.
             throw ErroLeiaute("Forma de pagamento sem registros no leiaute Santander");
         }
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("1"))
-         .at(9).lit(QStringLiteral("C"))
-         .at(10).num(lote(QStringLiteral("FINALIDADE_DOC")), 2)
-         .at(12).num(forma(modalidadeLote()) == Forma::OrdemCredito ? QStringLiteral("35") : modalidadeLote(), 2)
-         .at(14).lit(versao)
-         .at(17).brancos(1);
+        Registro r = inicioCabecalhoLoteCnab(
+            kBanco, lote(QStringLiteral("FINALIDADE_DOC")),
+            forma(modalidadeLote()) == Forma::OrdemCredito ? QStringLiteral("35") : modalidadeLote(), versao);
         empresa(r);
         r.at(72).brancos(1)
-         .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
-         .at(103).brancos(40)
-         .at(143).nome(parametro(QStringLiteral("ENDERECO")), 30)
-         .at(173).lit(QStringLiteral("00000"))
-         .at(178).brancos(15)
-         .at(193).nome(parametro(QStringLiteral("CIDADE")), 20)
-         .at(213).num(parametro(QStringLiteral("CEP")), 5)
-         .at(218).num(parametro(QStringLiteral("COMPLEMENTO_CEP")), 3)
-         .at(221).nome(parametro(QStringLiteral("UF")), 2)
-         .at(223).brancos(8)
+         .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
+        enderecoEmpresaLote(r, QStringLiteral("00000"));
+        r.at(223).brancos(8)
          .at(231).brancos(10);
         return r;
     }
@@ -256,12 +239,8 @@ private:
     // After each segment A and each segment N.
     Registro segmentoB() const
     {
-        Registro r = inicioSegmento(kBanco);
-        r.at(14).lit(QStringLiteral("B"))
-         .at(15).brancos(3)
-         .at(18).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(19).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
-         .at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
+        Registro r = inicioSegmentoB(kBanco);
+        r.at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
          .at(63).brancos(5)
          .at(68).brancos(15)
          .at(83).nomeLimpo(item(QStringLiteral("BAIRRO_FORNECEDOR")), 15)
@@ -305,25 +284,8 @@ private:
 
     Registro segmentoJ52() const
     {
-        Registro r(240);
-        r.at(1).num(parametro(QStringLiteral("CODIGO_BANCO")), 3)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("3"))
-         .at(9).num(QString::number(sequencia_), 5)
-         .at(14).lit(QStringLiteral("J"))
-         .at(15).brancos(1)
-         .at(16).lit(QStringLiteral("00"))
-         .at(18).lit(QStringLiteral("52"))
-         .at(20).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_PAGADOR")))
-         .at(21).digitos(item(QStringLiteral("CNPJ_CPF_PAGADOR")), 15)
-         .at(36).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_PAGADOR")), 40)
-         .at(76).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(77).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 15)
-         .at(92).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 40)
-         .at(132).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_SACADOR")))
-         .at(133).digitos(item(QStringLiteral("CNPJ_CPF_SACADOR")), 15)
-         .at(148).nomeLimpo(item(QStringLiteral("RAZAO_SOCIAL_SACADOR")), 40)
-         .at(188).brancos(53);
+        Registro r = inicioSegmentoJ52(parametro(QStringLiteral("CODIGO_BANCO")), QStringLiteral("00"));
+        fimJ52Sacador(r);
         return r;
     }
 
@@ -379,31 +341,21 @@ private:
         r.at(119).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
 
         if (m == u"17") {   // social security (GPS)
-            r.at(133).lit(QStringLiteral("17"))
-             .at(135).numPrim(item(QStringLiteral("EXERCICIO")), 6)
-             .at(141).valor(valor, 15)
-             .at(156).valor(ajustes_.acrescimos(), 15)
-             .at(171).zeros(15)
-             .at(186).brancos(45);
+            r.at(133).lit(QStringLiteral("17"));
+            tributoGps(r, valor, ajustes_.acrescimos());
         } else if (m == u"16") {   // federal tax (DARF)
             r.at(133).lit(QStringLiteral("16"))
              .at(135).data(dataPagamento())
-             .at(143).numPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17)
-             .at(160).valor(valor, 15)
-             .at(175).zeros(15)
-             .at(190).valor(ajustes_.acrescimos(), 15)
-             .at(205).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-             .at(213).brancos(18);
+             .at(143).numPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
+            // No fine here: its place is zeros.
+            tributoDarf(r, valor, rtl::Currency(), ajustes_.acrescimos(),
+                        item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")));
         } else if (m == u"18") {   // simplified federal tax (DARF Simples)
             const rtl::Currency receita = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
             r.at(133).lit(QStringLiteral("18"))
-             .at(135).data(dataPagamento())
-             .at(143).valor(receita, 15)
-             .at(158).campo(PercentualReceita(valorDocumento(), receita), 7)
-             .at(165).valor(valor, 15)
-             .at(180).valor(itemValor(QStringLiteral("MULTA")), 15)
-             .at(195).valor(itemValor(QStringLiteral("VALOR_MORA")), 15)
-             .at(210).brancos(21);
+             .at(135).data(dataPagamento());
+            tributoDarfSimples(r, PercentualReceita(valorDocumento(), receita), valor,
+                               itemValor(QStringLiteral("MULTA")), itemValor(QStringLiteral("VALOR_MORA")));
         } else if (m == u"22" || m == u"23" || m == u"24") {   // state tax (GARE)
             r.at(133).campo(m, 2);
             tributoGare(r, item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), valor,
@@ -422,15 +374,8 @@ private:
 
     Registro trailerLote() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
-         .at(8).lit(QStringLiteral("5"))
-         .at(9).brancos(9)
-         .at(18).num(QString::number(qtdeLote_), 6)
-         .at(24).valor(somaLote_, 18)
-         .at(42).zeros(18)
-         .at(60).zeros(6)
+        Registro r = inicioTrailerLote(kBanco);
+        r.at(60).zeros(6)
          .at(66).brancos(165)
          .at(231).brancos(10);
         return r;
@@ -438,15 +383,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        Registro r(240);
-        r.at(1).lit(kBanco)
-         .at(4).lit(QStringLiteral("9999"))
-         .at(8).lit(QStringLiteral("9"))
-         .at(9).brancos(9)
-         .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-         .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6)
-         .at(30).brancos(211);
-        return r;
+        return trailerArquivoCnab(kBanco, false);
     }
 
     AjustesTitulo ajustes_;   // of the item being written

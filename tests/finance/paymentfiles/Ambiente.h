@@ -91,6 +91,17 @@ public:
         conn->execute(sql, b);
     }
 
+    // The demo data in place of the fixture's rows, its files written here.
+    void carregaDemo()
+    {
+        for (const char* tabela : {"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "ZORPA_FIN.CONTA_CORRENTE",
+                                   "ZORPA_FIN.BANCO", "ZORPA_MAT.FORNECEDOR", "ZORPA_FIS.EMPRESA"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        hostdb::loadDemoData(*conn);
+        exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+             {{"D", pasta}});
+    }
+
     rtl::Variant valor(const QString& sql, const Valores& valores = {})
     {
         db::BindList b;

@@ -332,14 +332,7 @@ TEST(Cnab240Generico, ItemsComeInTheOrderOfTheirKeys)
 TEST(Cnab240Generico, DemoPaymentIsWrittenAndPassesItsCheck)
 {
     Ambiente a;
-    a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"));
-    a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.CONTA_CORRENTE"));
-    a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.BANCO"));
-    a.exec(QStringLiteral("DELETE FROM ZORPA_MAT.FORNECEDOR"));
-    a.exec(QStringLiteral("DELETE FROM ZORPA_FIS.EMPRESA"));
-    hostdb::loadDemoData(*a.conn);
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
-           {{"D", a.pasta}});
+    a.carregaDemo();
     EXPECT_EQ(a.janela->AbrePagamento(1), true);
     EXPECT_EQ(a.janela->ExportRemessa(), QStringLiteral("ex_gera_pagamento_eletronico_cnab240"));
     ASSERT_EQ(a.executa(1), Resultado::Concluido) << a.erro.toStdString();

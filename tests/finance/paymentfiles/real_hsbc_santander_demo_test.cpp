@@ -13,12 +13,7 @@ using teste::Resultado;
 TEST(Cnab240RealHsbcSantander, DemoPaymentsAreWrittenAndPassTheirCheck)
 {
     Ambiente a;
-    for (const char* tabela : {"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "ZORPA_FIN.CONTA_CORRENTE", "ZORPA_FIN.BANCO",
-                               "ZORPA_MAT.FORNECEDOR", "ZORPA_FIS.EMPRESA"})
-        a.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-    hostdb::loadDemoData(*a.conn);
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
-           {{"D", a.pasta}});
+    a.carregaDemo();
 
     struct Caso {
         int pagamento;

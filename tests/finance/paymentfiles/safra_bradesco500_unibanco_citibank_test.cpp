@@ -212,12 +212,7 @@ TEST(OutrasLarguras, ChosenFileNameIsTestedAgain)
 TEST(OutrasLarguras, DemoPaymentsAreWrittenAndPassTheirCheck)
 {
     Ambiente a;
-    for (const char* tabela : {"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "ZORPA_FIN.CONTA_CORRENTE", "ZORPA_FIN.BANCO",
-                               "ZORPA_MAT.FORNECEDOR", "ZORPA_FIS.EMPRESA"})
-        a.exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-    hostdb::loadDemoData(*a.conn);
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
-           {{"D", a.pasta}});
+    a.carregaDemo();
     // One database holds one layout per bank: this one uses Bradesco's Pag-For.
     a.exec(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
                           "REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_bradesco' WHERE CODIGO_BANCO = 237"));

@@ -214,8 +214,9 @@ void Form::SetModalResult(int result)
 
 void Form::checkModalEnd()
 {
-    if (!modal_ || modalEnded_ || modalResult_ == mrNone) return;
+    if (!modal_ || modalEnded_ || modalResult_ == mrNone || closing_) return;
     TCloseAction action = caNone;
+    closing_ = true;
     const bool ok = RunHandler(this, [&] {
         if (CloseQuery()) {
             action = caHide;
@@ -225,6 +226,7 @@ void Form::checkModalEnd()
             }
         }
     }, Origin::EventLoop);
+    closing_ = false;
     if (!ok || action == caNone) {
         modalResult_ = mrNone;
         return;
@@ -253,6 +255,9 @@ void Form::Close()
         SetModalResult(mrCancel);
         return;
     }
+    if (closing_) return;   // Close() from the form's own close handlers
+    closing_ = true;
+    struct Fim { bool& f; ~Fim() { f = false; } } fim{closing_};
     if (!CloseQuery()) return;
     TCloseAction action = caHide;
     if (OnClose) {

@@ -111,6 +111,7 @@ private:
     bool created_ = false;
     bool destroyRun_ = false;
     bool destroying_ = false;
+    bool closing_ = false;   // inside OnCloseQuery/OnClose: a Close() there only records
     bool released_ = false;
     bool showingFromCode_ = false;
     QMetaObject::Connection focusConnection_;

@@ -173,6 +173,29 @@ TEST_F(VclTest, ModalRunnerDrivesTheFormUntilItsResult)
     f->Free();
 }
 
+TEST_F(VclTest, CloseFromTheFormsOwnCloseHandlerEndsOnce)
+{
+    for (const bool modal : {true, false}) {
+        SCOPED_TRACE(modal ? "modal" : "modeless");
+        auto* f = createForm<Form>(&app, QStringLiteral("F_Detalhe"));
+        int closes = 0;
+        f->OnClose = [&](Component*, TCloseAction&) {
+            ++closes;
+            f->Close();   // as some windows do while closing: must not start another close
+        };
+        if (modal) {
+            seams.modal->push([](Form& form) { form.SetModalResult(mrOk); });
+            EXPECT_EQ(f->ShowModal(), mrCancel);   // Close() on a modal form means Cancel
+        } else {
+            f->Show();
+            f->Close();
+            EXPECT_FALSE(f->isVisible());
+        }
+        EXPECT_EQ(closes, 1);
+        f->Free();
+    }
+}
+
 TEST_F(VclTest, AModalFormOpensAnotherAndShowErrorsTravelToTheCaller)
 {
     auto* outer = createForm<Form>(&app, QStringLiteral("F_Lista"));

@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= out/demo.db
 
-.PHONY: deps configure build demo test bench clean
+.PHONY: deps configure build demo test test-asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -22,9 +22,15 @@ demo: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The same tests under AddressSanitizer and LeakSanitizer (CI runs both).
+test-asan: deps
+	@cmake -S . -B $(BUILD)-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DENABLE_ASAN=ON >/dev/null
+	@cmake --build $(BUILD)-asan -j $(JOBS)
+	cd $(BUILD)-asan && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j $(JOBS)
+
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bin/db_bench
 
 clean:
-	rm -rf $(BUILD) out
+	rm -rf $(BUILD) $(BUILD)-asan out

@@ -221,10 +221,12 @@ void OrdenaColunaGrid(vcl::DBGrid* Grid, vcl::GridColumn* Column)
     std::optional<vcl::WaitCursor> espera;
     if (app) espera.emplace(*app, vcl::crHourGlass);
 
+    // Closing the query rebuilds a grid's default columns: take the name first.
+    const QString campo = Column->FieldName();
     const QString antigo = q->SQL().Text();
     const db::ParamList parametros = q->Params();
     q->Close();
-    q->SQL().setText(TextoOrdenaColunaGrid(antigo, Column->FieldName()));
+    q->SQL().setText(TextoOrdenaColunaGrid(antigo, campo));
     q->Params().Assign(parametros);
     try {
         q->Open();

@@ -144,6 +144,24 @@ bool beginChange(Control* c, FieldDataLink& link)
     return ok;
 }
 
+// The user changed a control's value: start editing the record (back to the
+// field's value when the dataset refuses), keep what the user chose though the
+// edit reloaded the record, and mark the link modified. False when refused.
+template <class Get, class Set, class Load>
+bool acceptUserChange(Control* c, FieldDataLink& link, Get get, Set set, Load load)
+{
+    if (!link.Editing()) {
+        const auto chosen = get();
+        if (!beginChange(c, link)) {
+            load();
+            return false;
+        }
+        if (get() != chosen) set(chosen);
+    }
+    link.SetModified();
+    return true;
+}
+
 QString firstOf(const QString& list)
 {
     return list.section(u';', 0, 0);
@@ -203,20 +221,14 @@ void DBEdit::SetReadOnly(bool r)
 
 void DBEdit::userEdited()
 {
-    if (!link_.Editing()) {
-        const QString typed = text();
-        const int pos = cursorPosition();
-        if (!beginChange(this, link_)) {
-            load();
-            return;
-        }
-        if (text() != typed) {
-            Setting s(this);
-            setText(typed);
-            setCursorPosition(pos);
-        }
-    }
-    link_.SetModified();
+    const int pos = cursorPosition();
+    acceptUserChange(this, link_, [this] { return text(); },
+                     [this, pos](const QString& typed) {
+                         Setting s(this);
+                         setText(typed);
+                         setCursorPosition(pos);
+                     },
+                     [this] { load(); });
 }
 
 void DBEdit::DoEnter()
@@ -274,17 +286,10 @@ void DBMemo::SetReadOnly(bool r)
 
 void DBMemo::textChangedBy(Origin origin)
 {
-    if (origin == Origin::EventLoop) {
-        if (!link_.Editing()) {
-            const QString typed = toPlainText();
-            if (!beginChange(this, link_)) {
-                load();
-                return;
-            }
-            if (toPlainText() != typed) SetText(typed);
-        }
-        link_.SetModified();
-    }
+    if (origin == Origin::EventLoop &&
+        !acceptUserChange(this, link_, [this] { return toPlainText(); }, [this](const QString& t) { SetText(t); },
+                          [this] { load(); }))
+        return;
     CustomMemo::textChangedBy(origin);
 }
 
@@ -380,15 +385,9 @@ void DBComboBox::SetReadOnly(bool r)
 
 void DBComboBox::changedByUser()
 {
-    if (!link_.Editing()) {
-        const QString chosen = currentText();
-        if (!beginChange(this, link_)) {
-            load();
-            return;
-        }
-        if (currentText() != chosen) SetText(chosen);
-    }
-    link_.SetModified();
+    if (!acceptUserChange(this, link_, [this] { return currentText(); }, [this](const QString& t) { SetText(t); },
+                          [this] { load(); }))
+        return;
     CustomComboBox::changedByUser();
 }
 
@@ -622,17 +621,10 @@ void DBDateEdit::SetReadOnly(bool r)
 
 void DBDateEdit::dateChangedBy(Origin origin)
 {
-    if (origin == Origin::EventLoop) {
-        if (!link_.Editing()) {
-            const double typed = Date();
-            if (!beginChange(this, link_)) {
-                load();
-                return;
-            }
-            if (Date() != typed) SetDate(typed);
-        }
-        link_.SetModified();
-    }
+    if (origin == Origin::EventLoop &&
+        !acceptUserChange(this, link_, [this] { return Date(); }, [this](double d) { SetDate(d); },
+                          [this] { load(); }))
+        return;
     CustomDateEdit::dateChangedBy(origin);
 }
 

@@ -15,22 +15,13 @@ FieldDataLink::~FieldDataLink()
 
 void FieldDataLink::detach()
 {
-    if (source_) source_->removeObserver(token_);
-    source_ = nullptr;
-    token_ = 0;
+    sourceLink_.detach();
 }
 
 void FieldDataLink::SetDataSource(db::DataSource* source)
 {
-    if (source == source_) return;
-    detach();
-    source_ = source;
-    if (source_)
-        token_ = source_->addObserver([this](db::DataEvent e, db::Field* f) { event(e, f); },
-                                      [this] {
-                                          source_ = nullptr;
-                                          token_ = 0;
-                                      });
+    if (source == sourceLink_.source()) return;
+    sourceLink_.attach(source, [this](db::DataEvent e, db::Field* f) { event(e, f); });
     modified_ = false;
     if (onStateChange) onStateChange();
     if (onDataChange) onDataChange();
@@ -45,7 +36,7 @@ void FieldDataLink::SetFieldName(const QString& name)
 
 db::DataSet* FieldDataLink::DataSet() const
 {
-    return source_ ? source_->DataSet() : nullptr;
+    return sourceLink_.source() ? sourceLink_.source()->DataSet() : nullptr;
 }
 
 db::Field* FieldDataLink::Field() const
@@ -58,13 +49,13 @@ db::Field* FieldDataLink::Field() const
 bool FieldDataLink::Active() const
 {
     db::DataSet* ds = DataSet();
-    return source_ && source_->Enabled() && ds && ds->Active();
+    return sourceLink_.source() && sourceLink_.source()->Enabled() && ds && ds->Active();
 }
 
 bool FieldDataLink::Editing() const
 {
-    if (!source_) return false;
-    const db::DataSetState s = source_->State();
+    if (!sourceLink_.source()) return false;
+    const db::DataSetState s = sourceLink_.source()->State();
     return s == db::DataSetState::Edit || s == db::DataSetState::Insert;
 }
 
@@ -82,7 +73,7 @@ bool FieldDataLink::Edit()
     suppress_ = true;
     bool ok = false;
     try {
-        ok = source_->Edit();
+        ok = sourceLink_.source()->Edit();
     } catch (...) {
         suppress_ = false;
         throw;
@@ -425,26 +416,18 @@ DBLookupComboBox::~DBLookupComboBox()
 
 void DBLookupComboBox::detachList()
 {
-    if (listSource_) listSource_->removeObserver(listToken_);
-    listSource_ = nullptr;
-    listToken_ = 0;
+    listLink_.detach();
 }
 
 void DBLookupComboBox::SetListSource(db::DataSource* s)
 {
-    if (s == listSource_) return;
-    detachList();
-    listSource_ = s;
-    if (listSource_)
-        listToken_ = listSource_->addObserver(
-            [this](db::DataEvent e, db::Field*) {
-                if (e == db::DataEvent::ActiveChange || e == db::DataEvent::DataSetChange) rebuild();
-            },
-            [this] {
-                listSource_ = nullptr;
-                listToken_ = 0;
-                rebuild();
-            });
+    if (s == listLink_.source()) return;
+    listLink_.attach(
+        s,
+        [this](db::DataEvent e, db::Field*) {
+            if (e == db::DataEvent::ActiveChange || e == db::DataEvent::DataSetChange) rebuild();
+        },
+        [this] { rebuild(); });
     rebuild();
 }
 
@@ -465,7 +448,7 @@ void DBLookupComboBox::rebuild()
     ++settingIndex_;
     clear();
     keys_.clear();
-    db::DataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    db::DataSet* ds = listLink_.source() ? listLink_.source()->DataSet() : nullptr;
     if (ds && ds->Active()) {
         db::Field* key = ds->FindField(keyField_);
         db::Field* shown = ds->FindField(listField_.section(u';', 0, 0).trimmed());
@@ -498,7 +481,7 @@ void DBLookupComboBox::SetKeyValue(const rtl::Variant& v)
 {
     keyValue_ = v;
     showKey();
-    db::DataSet* ds = listSource_ ? listSource_->DataSet() : nullptr;
+    db::DataSet* ds = listLink_.source() ? listLink_.source()->DataSet() : nullptr;
     if (ds && ds->Active() && !v.isNullOrEmpty() && !keyField_.isEmpty()) ds->Locate(keyField_, v);
 }
 

@@ -12,6 +12,7 @@
 #include "vcl/StdCtrls.h"
 
 #include "db/DataSource.h"
+#include "vcl/DataSourceLink.h"
 
 #include <QLabel>
 #include <functional>
@@ -27,7 +28,7 @@ public:
     FieldDataLink(const FieldDataLink&) = delete;
     FieldDataLink& operator=(const FieldDataLink&) = delete;
 
-    db::DataSource* DataSource() const { return source_; }
+    db::DataSource* DataSource() const { return sourceLink_.source(); }
     void SetDataSource(db::DataSource* source);
     QString FieldName() const { return fieldName_; }
     void SetFieldName(const QString& name);
@@ -62,8 +63,7 @@ private:
     void event(db::DataEvent e, db::Field* f);
     void detach();
 
-    db::DataSource* source_ = nullptr;
-    int token_ = 0;
+    DataSourceLink sourceLink_;
     QString fieldName_;
     bool modified_ = false;
     bool suppress_ = false;
@@ -159,7 +159,7 @@ public:
     ~DBLookupComboBox() override;
     const char* ClassName() const override { return "TDBLookupComboBox"; }
 
-    db::DataSource* ListSource() const { return listSource_; }
+    db::DataSource* ListSource() const { return listLink_.source(); }
     void SetListSource(db::DataSource* s);
     QString KeyField() const { return keyField_; }
     void SetKeyField(const QString& f);
@@ -179,8 +179,7 @@ private:
     void chosenByUser(int index);
     void detachList();
 
-    db::DataSource* listSource_ = nullptr;
-    int listToken_ = 0;
+    DataSourceLink listLink_;
     QString keyField_;
     QString listField_;
     rtl::Variant keyValue_ = rtl::Variant::null();

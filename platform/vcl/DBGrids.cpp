@@ -76,9 +76,9 @@ public:
         RunHandler(g_, [&] {
             db::DataSet* ds = g_->DataSet();
             db::Field* f = g_->Columns(idx.column())->Field();
-            if (!ds || !f || !g_->source_) return;
+            if (!ds || !f || !g_->sourceLink_.source()) return;
             if (ds->currentRow() != idx.row()) ds->setRecNo(idx.row() + 1);
-            if (!g_->source_->Edit()) return;
+            if (!g_->sourceLink_.source()->Edit()) return;
             if (f->Text() != value.toString()) f->setText(value.toString());
             ok = true;
         }, Origin::EventLoop);
@@ -310,7 +310,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, GridKind kind, Component* o
 
 DBGrid::~DBGrid()
 {
-    if (source_) source_->removeObserver(token_);
+    sourceLink_.detach();
 }
 
 const char* DBGrid::ClassName() const
@@ -325,23 +325,15 @@ const char* DBGrid::ClassName() const
 
 void DBGrid::SetDataSource(db::DataSource* s)
 {
-    if (s == source_) return;
-    if (source_) source_->removeObserver(token_);
-    source_ = s;
-    token_ = 0;
-    if (source_)
-        token_ = source_->addObserver([this](db::DataEvent e, db::Field* f) { sourceEvent(e, f); },
-                                      [this] {
-                                          source_ = nullptr;
-                                          token_ = 0;
-                                          sourceEvent(db::DataEvent::ActiveChange, nullptr);
-                                      });
+    if (s == sourceLink_.source()) return;
+    sourceLink_.attach(s, [this](db::DataEvent e, db::Field* f) { sourceEvent(e, f); },
+                       [this] { sourceEvent(db::DataEvent::ActiveChange, nullptr); });
     sourceEvent(db::DataEvent::ActiveChange, nullptr);
 }
 
 db::DataSet* DBGrid::DataSet() const
 {
-    return source_ && source_->Enabled() ? source_->DataSet() : nullptr;
+    return sourceLink_.source() && sourceLink_.source()->Enabled() ? sourceLink_.source()->DataSet() : nullptr;
 }
 
 void DBGrid::sourceEvent(db::DataEvent e, db::Field*)

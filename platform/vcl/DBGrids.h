@@ -12,6 +12,7 @@
 #include "vcl/Control.h"
 
 #include "db/DataSource.h"
+#include "vcl/DataSourceLink.h"
 
 #include <QTableView>
 #include <QWidget>
@@ -85,7 +86,7 @@ public:
     const char* ClassName() const override;
     GridKind Kind() const { return kind_; }
 
-    db::DataSource* DataSource() const { return source_; }
+    db::DataSource* DataSource() const { return sourceLink_.source(); }
     void SetDataSource(db::DataSource* s);
     db::DataSet* DataSet() const;
 
@@ -143,8 +144,7 @@ private:
     void applyColumn(int index);
 
     GridKind kind_;
-    db::DataSource* source_ = nullptr;
-    int token_ = 0;
+    DataSourceLink sourceLink_;
     std::vector<std::unique_ptr<GridColumn>> columns_;
     bool custom_ = false;
     int selected_ = 0;

@@ -1,0 +1,205 @@
+#include "dotmatrix/Render.h"
+
+#include "rtl/Encoding.h"
+#include "rtl/Exception.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <map>
+
+namespace dm {
+
+namespace {
+
+// Prints of a page in line order, then column order, keeping call order
+// among equal positions (a later print wins where they overlap).
+std::map<int, std::vector<const Impressao*>> porLinha(const Pagina& pagina)
+{
+    std::map<int, std::vector<const Impressao*>> linhas;
+    for (const Impressao& i : pagina.impressoes) linhas[i.linha].push_back(&i);
+    for (auto& [linha, lista] : linhas)
+        std::stable_sort(lista.begin(), lista.end(),
+                         [](const Impressao* a, const Impressao* b) { return a->coluna < b->coluna; });
+    return linhas;
+}
+
+int alturaPagina(const TRDprint& r, const Pagina& p) { return std::max(r.TamanhoQteLinhas, p.ultimaLinha()); }
+
+}  // namespace
+
+std::vector<QStringList> paginasTexto(const TRDprint& r)
+{
+    std::vector<QStringList> paginas;
+    const int largura = std::max(0, r.TamanhoQteColunas);
+    for (const Pagina& p : r.Paginas()) {
+        std::vector<QString> grade(size_t(alturaPagina(r, p)), QString(largura, QLatin1Char(' ')));
+        for (const Impressao& i : p.impressoes) {
+            QString& linha = grade[size_t(i.linha - 1)];
+            for (int k = 0; k < i.texto.size(); ++k) {
+                const int coluna = i.coluna - 1 + k;
+                if (coluna >= largura) break;
+                const QChar c = i.texto.at(k);
+                linha[coluna] = (c == u'\r' || c == u'\n' || c == u'\t' || c == u'\f') ? QLatin1Char(' ') : c;
+            }
+        }
+        QStringList linhas;
+        for (QString& l : grade) {
+            int fim = int(l.size());
+            while (fim > 0 && l.at(fim - 1) == u' ') --fim;
+            linhas << l.left(fim);
+        }
+        paginas.push_back(linhas);
+    }
+    return paginas;
+}
+
+QString textoPaginas(const TRDprint& r)
+{
+    QString texto;
+    bool primeira = true;
+    for (const QStringList& pagina : paginasTexto(r)) {
+        if (!primeira) texto += QStringLiteral("\f\n");
+        primeira = false;
+        for (const QString& l : pagina) texto += l + QLatin1Char('\n');
+    }
+    return texto;
+}
+
+void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
+{
+    QSaveFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
+        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+}
+
+void escrevePdf(const TRDprint& r, const QString& caminho)
+{
+    const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
+    const int lpp = linhasPorPolegada(r.TamanhoQteLPP);
+    const double margem = 0.25;  // inches around the printable grid
+    int maiorAltura = r.TamanhoQteLinhas;
+    for (const Pagina& p : r.Paginas()) maiorAltura = std::max(maiorAltura, p.ultimaLinha());
+    const QSizeF polegadas(r.TamanhoQteColunas / cpiPadrao + 2 * margem, double(maiorAltura) / lpp + 2 * margem);
+
+    // The PDF is made beside the final name and renamed when complete.
+    const QFileInfo destino(caminho);
+    QTemporaryDir pasta(destino.absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
+    if (!pasta.isValid())
+        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: pasta sem acesso").arg(caminho));
+    const QString temporario = pasta.filePath(destino.fileName());
+    {
+        QPdfWriter pdf(temporario);
+        pdf.setResolution(720);
+        pdf.setTitle(r.Titulo);
+        pdf.setPageSize(QPageSize(polegadas, QPageSize::Inch, QString(), QPageSize::ExactMatch));
+        pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter pintor(&pdf);
+        if (!pintor.isActive())
+            throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+        const double dpi = pdf.resolution();
+        QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        fonte.setStyleHint(QFont::Monospace);
+        bool primeira = true;
+        for (const Pagina& p : r.Paginas()) {
+            if (!primeira) pdf.newPage();
+            primeira = false;
+            for (const Impressao& i : p.impressoes) {
+                const double cpi = caracteresPorPolegada(i.fonte, r.FonteTamanhoPadrao);
+                QFont f = fonte;
+                f.setBold(i.fonte & negrito);
+                f.setItalic(i.fonte & italico);
+                f.setUnderline(i.fonte & sublinhado);
+                // Glyph height about one line; the advance is set per character below.
+                f.setPixelSize(std::max(1, int(dpi / lpp * 0.8)));
+                pintor.setFont(f);
+                const double passo = dpi / cpi;
+                const double y = (margem + double(i.linha) / lpp) * dpi - dpi / lpp * 0.25;
+                double x = (margem + (i.coluna - 1) / cpiPadrao) * dpi;
+                const double limite = (margem + r.TamanhoQteColunas / cpiPadrao) * dpi;
+                for (const QChar c : i.texto) {
+                    if (x + passo > limite + 0.5) break;
+                    // Narrow the glyph to the pitch so condensed print stays in its cells.
+                    pintor.save();
+                    pintor.translate(x, y);
+                    const double largura = pintor.fontMetrics().horizontalAdvance(c);
+                    if (largura > passo) pintor.scale(passo / largura, 1.0);
+                    pintor.drawText(QPointF(0, 0), QString(c));
+                    pintor.restore();
+                    x += passo;
+                }
+            }
+        }
+    }
+    QFile::remove(caminho);
+    if (!QFile::rename(temporario, caminho))
+        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+}
+
+QByteArray bytesImpressora(const TRDprint& r)
+{
+    static const char ESC = 0x1B;
+    QByteArray b;
+    b += ESC;
+    b += '@';
+    b += ESC;
+    b += (r.TamanhoQteLPP == TLPP::Oito ? '0' : '2');  // 1/8 or 1/6 inch line spacing
+    const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
+    auto atributos = [&](TFonte f, bool liga) {
+        QByteArray a;
+        if (!liga) {
+            a += ESC; a += 'F';                      // bold off
+            a += ESC; a += '5';                      // italic off
+            a += ESC; a += '-'; a += char(0);        // underline off
+            a += ESC; a += 'W'; a += char(0);        // double width off
+            a += char(0x12);                          // condensed off
+            a += ESC; a += 'P';                      // 10 cpi
+            return a;
+        }
+        const double cpi = caracteresPorPolegada(f & ~unsigned(expandido), r.FonteTamanhoPadrao);
+        if (cpi >= 19.5) { a += ESC; a += 'M'; a += char(0x0F); }       // 20 cpi: elite condensed
+        else if (cpi >= 16.5) { a += ESC; a += 'P'; a += char(0x0F); }  // 17 cpi: pica condensed
+        else if (cpi >= 14.5) { a += ESC; a += 'g'; }                    // 15 cpi
+        else if (cpi >= 11.5) { a += ESC; a += 'M'; }                    // 12 cpi
+        else if (cpi <= 5.5) { a += ESC; a += 'P'; a += ESC; a += 'W'; a += char(1); }
+        else { a += ESC; a += 'P'; }
+        if (f & expandido) { a += ESC; a += 'W'; a += char(1); }
+        if (f & negrito) { a += ESC; a += 'E'; }
+        if (f & italico) { a += ESC; a += '4'; }
+        if (f & sublinhado) { a += ESC; a += '-'; a += char(1); }
+        return a;
+    };
+    bool primeira = true;
+    for (const Pagina& p : r.Paginas()) {
+        if (!primeira) b += '\f';
+        primeira = false;
+        const auto linhas = porLinha(p);
+        const int altura = alturaPagina(r, p);
+        for (int linha = 1; linha <= altura; ++linha) {
+            auto it = linhas.find(linha);
+            if (it != linhas.end()) {
+                for (const Impressao* i : it->second) {
+                    // Absolute position in 1/60 inch from the left margin.
+                    const int posicao = int((i->coluna - 1) * 60.0 / cpiPadrao + 0.5);
+                    b += ESC; b += '$'; b += char(posicao & 0xFF); b += char((posicao >> 8) & 0xFF);
+                    b += atributos(i->fonte, true);
+                    QString texto = i->texto;
+                    texto.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+                    b += rtl::toCp1252(texto);
+                    b += atributos(i->fonte, false);
+                }
+            }
+            b += "\r\n";
+        }
+    }
+    b += '\f';
+    return b;
+}
+
+}  // namespace dm

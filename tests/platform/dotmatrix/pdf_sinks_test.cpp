@@ -1,0 +1,137 @@
+// PDF output and the raw printer sinks: the file sink, the capture sink and
+// the print queue through a stand-in `lp` on PATH.
+#include "dotmatrix/RDprint.h"
+#include "dotmatrix/Render.h"
+#include "dotmatrix/Sinks.h"
+#include "rtl/Exception.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace dm;
+
+namespace {
+
+QByteArray le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void escreveScript(const QString& caminho, const QByteArray& corpo)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + corpo);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// PATH with a folder in front for the duration of a test.
+struct PathComPasta {
+    QByteArray anterior = qgetenv("PATH");
+    explicit PathComPasta(const QString& pasta) { qputenv("PATH", pasta.toLocal8Bit() + ":" + anterior); }
+    ~PathComPasta() { qputenv("PATH", anterior); }
+};
+
+}  // namespace
+
+TEST(RelatorioPdf, PagesBecomePdfPagesWithTheirTexts)
+{
+    QTemporaryDir pasta;
+    TRDprint r(44, 136, TLPP::Seis, TTamanhoFonte::S17cpp);
+    r.Abrir();
+    r.ImpF(16, 8, QStringLiteral("CARNE BOVINA CONGELADA"), comp17);
+    r.ImpF(50, 64, QStringLiteral("Campo Grande - MS"), comp17);
+    r.Novapagina();
+    r.ImpF(16, 8, QStringLiteral("SEGUNDA PAGINA"), comp17);
+    const QString arquivo = pasta.filePath(QStringLiteral("certificado.pdf"));
+    escrevePdf(r, arquivo);
+    ASSERT_TRUE(le(arquivo).startsWith("%PDF"));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
+                QStringList{QStringLiteral("certificado.pdf")});
+    QProcess texto;
+    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(QStringLiteral("CARNE BOVINA CONGELADA"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QStringLiteral("Campo Grande - MS")));
+    EXPECT_EQ(saida.count(u'\f'), 2);   // two pages
+}
+
+TEST(Sinks, FileAndCaptureSinksKeepTheExactBytes)
+{
+    QTemporaryDir pasta;
+    const QByteArray bytes("\x1b@linha\r\n\f", 10);
+    FileSink arquivo(pasta.filePath(QStringLiteral("impressora.prn")));
+    arquivo.submit(bytes, QStringLiteral("Certificado"));
+    EXPECT_EQ(le(arquivo.caminho()), bytes);
+    CaptureSink captura;
+    captura.submit(bytes, QStringLiteral("Guia"));
+    ASSERT_EQ(captura.trabalhos.size(), 1u);
+    EXPECT_EQ(captura.trabalhos[0].bytes, bytes);
+    EXPECT_EQ(captura.trabalhos[0].titulo, QStringLiteral("Guia"));
+    FileSink semPasta(pasta.filePath(QStringLiteral("nao/existe/x.prn")));
+    EXPECT_THROW(semPasta.submit(bytes, {}), rtl::EInOutError);
+}
+
+TEST(Sinks, LpGetsAnArgumentVectorAndTheBytes)
+{
+    QTemporaryDir pasta;
+    const QString registro = pasta.filePath(QStringLiteral("args.txt"));
+    // The stand-in lp writes one argument a line and copies the file it got.
+    escreveScript(pasta.filePath(QStringLiteral("lp")),
+                  QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n"
+                                 "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > '%1.dados'\n")
+                      .arg(registro).toUtf8());
+    PathComPasta path(pasta.path());
+    const QByteArray bytes("ESC\x1b\r\n\f", 7);
+    // A queue name a shell would have taken apart reaches lp as one argument.
+    LpSink lp(QStringLiteral("matricial; touch x"));
+    lp.submit(bytes, QStringLiteral("Certificado 12"));
+    const QStringList args = QString::fromUtf8(le(registro)).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(args.size(), 8);
+    EXPECT_EQ(args.mid(0, 7), (QStringList{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"),
+                                           QStringLiteral("matricial; touch x"), QStringLiteral("-t"),
+                                           QStringLiteral("Certificado 12"), QStringLiteral("--")}));
+    EXPECT_EQ(le(registro + QStringLiteral(".dados")), bytes);
+    EXPECT_FALSE(QFile::exists(args[7]));   // the spool file is gone after the job
+    EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
+}
+
+TEST(Sinks, LpFailureIsReportedWithItsOutput)
+{
+    QTemporaryDir pasta;
+    escreveScript(pasta.filePath(QStringLiteral("lp")), "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    PathComPasta path(pasta.path());
+    LpSink lp(QStringLiteral("inexistente"));
+    try {
+        lp.submit("x", QStringLiteral("Guia"));
+        FAIL() << "a failed spool must raise";
+    } catch (const rtl::EInOutError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("A impressão na fila inexistente falhou (lp terminou com código 1): "
+                                              "lp: The printer or class does not exist."));
+    }
+    LpSink semPrograma(QStringLiteral("fila"), pasta.filePath(QStringLiteral("nao-existe")));
+    EXPECT_THROW(semPrograma.submit("x", {}), rtl::EInOutError);
+    EXPECT_THROW(LpSink(QString()).submit("x", {}), rtl::EInOutError);
+    EXPECT_THROW(LpSink(QStringLiteral("-h")).submit("x", {}), rtl::EInOutError);
+}
+
+TEST(Sinks, QueueIsAUserSetting)
+{
+    QTemporaryDir pasta;
+    const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
+    qputenv("XDG_CONFIG_HOME", pasta.path().toLocal8Bit());
+    EXPECT_EQ(filaImpressoraConfigurada(), QString());
+    QDir().mkpath(pasta.filePath(QStringLiteral("Veltrana")));
+    QFile conf(pasta.filePath(QStringLiteral("Veltrana/Patches.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write("[Impressao]\nFilaMatricial=epson_lx300\n");
+    conf.close();
+    EXPECT_EQ(filaImpressoraConfigurada(), QStringLiteral("epson_lx300"));
+    qputenv("XDG_CONFIG_HOME", anterior);
+}

@@ -1,0 +1,145 @@
+// The dot-matrix report object: its position rule and misuse reports, the
+// properties a job leaves behind, and the pages it records.
+#include "dotmatrix/RDprint.h"
+#include "dotmatrix/Render.h"
+#include "rtl/Exception.h"
+
+#include <gtest/gtest.h>
+
+using namespace dm;
+
+namespace {
+
+// The certificate window's design geometry: 44 lines of 136 columns.
+struct Relatorio : ::testing::Test {
+    TRDprint r{44, 136, TLPP::Seis, TTamanhoFonte::S17cpp};
+    QStringList erros;
+    void SetUp() override
+    {
+        r.OnErro = [this](const QString& m) { erros << m; };
+    }
+};
+
+}  // namespace
+
+TEST_F(Relatorio, PositionThePageCannotHoldIsReportedAndPrintsNothing)
+{
+    r.Abrir();
+    r.ImpF(50, 150, QStringLiteral("2024"), comp17);
+    r.ImpF(50, 100, QStringLiteral("Março"), comp17);   // beyond the page length, within 999: kept
+    r.ImpF(0, 10, QStringLiteral("zero"), comp17);
+    r.ImpF(1000, 10, QStringLiteral("mil"), comp17);
+    r.Imp(10, 137, QStringLiteral("fora"));
+    r.Imp(10, 136, QStringLiteral("borda"));            // starts on the last column: kept whole, cut when rendered
+    EXPECT_EQ(erros, (QStringList{QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"),
+                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 0, Coluna 10"),
+                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 1000, Coluna 10"),
+                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 10, Coluna 137")}));
+    EXPECT_EQ(r.ListaImpressao(), (QStringList{QStringLiteral("p1 L50 C100 F64 |Março|"),
+                                               QStringLiteral("p1 L10 C136 F0 |borda|")}));
+    const auto paginas = paginasTexto(r);
+    ASSERT_EQ(paginas.size(), 1u);
+    EXPECT_EQ(paginas[0].size(), 50);   // the page grows to the highest line printed
+    EXPECT_EQ(paginas[0][9], QString(135, u' ') + u'b');
+    EXPECT_EQ(paginas[0][49], QString(99, u' ') + QStringLiteral("Março"));
+}
+
+TEST_F(Relatorio, SecondOpenIsReportedAndRaises)
+{
+    r.Abrir();
+    r.Imp(1, 1, QStringLiteral("a"));
+    EXPECT_THROW(r.Abrir(), rtl::Exception);
+    EXPECT_EQ(erros, QStringList{QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto...")});
+    // The open report is left as it was.
+    EXPECT_TRUE(r.Aberto());
+    EXPECT_EQ(r.ListaImpressao(), QStringList{QStringLiteral("p1 L1 C1 F0 |a|")});
+}
+
+TEST_F(Relatorio, CancelledSetupDropsTheReportAndLaterCallsRecordNothing)
+{
+    int fechados = 0;
+    r.OnFechar = [&](TRDprint&) { ++fechados; };
+    r.OnSetup = [](TRDprint&) { return false; };
+    r.Abrir();
+    r.Imp(1, 1, QStringLiteral("antes"));
+    EXPECT_FALSE(r.Setup());
+    EXPECT_FALSE(r.Aberto());
+    EXPECT_TRUE(r.Paginas().empty());
+    r.Imp(2, 1, QStringLiteral("depois"));
+    r.Novapagina();
+    r.Fechar();
+    EXPECT_EQ(fechados, 0);
+    EXPECT_TRUE(r.Paginas().empty());
+    EXPECT_EQ(erros, (QStringList{QStringLiteral("Erro #02 - (IMP/IMPF) Relatório não foi aberto..."),
+                                  QStringLiteral("Erro #02 - (NOVA PÁGINA) Relatório não foi aberto..."),
+                                  QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto...")}));
+    // A confirmed set-up keeps the report.
+    r.OnSetup = nullptr;
+    r.Abrir();
+    r.Imp(1, 1, QStringLiteral("x"));
+    EXPECT_TRUE(r.Setup());
+    r.Fechar();
+    EXPECT_EQ(fechados, 1);
+    EXPECT_EQ(r.Paginas().size(), 1u);
+}
+
+TEST_F(Relatorio, PropertiesKeepWhatAJobSetAcrossCloseAndOpen)
+{
+    r.Abrir();
+    r.TamanhoQteLinhas = 57;
+    r.TamanhoQteColunas = 155;
+    r.TamanhoQteLPP = TLPP::Oito;
+    r.FonteTamanhoPadrao = TTamanhoFonte::S20cpp;
+    r.ImpF(53, 150, QStringLiteral("2024"), comp17);
+    r.Fechar();
+    r.Abrir();
+    EXPECT_EQ(r.TamanhoQteLinhas, 57);
+    EXPECT_EQ(r.TamanhoQteColunas, 155);
+    EXPECT_EQ(r.TamanhoQteLPP, TLPP::Oito);
+    EXPECT_EQ(r.FonteTamanhoPadrao, TTamanhoFonte::S20cpp);
+    r.ImpF(53, 150, QStringLiteral("2025"), comp17);   // the wider page now holds column 150
+    EXPECT_TRUE(erros.isEmpty());
+}
+
+TEST(RelatorioTexto, TwoPagesRenderAsGoldenText)
+{
+    TRDprint r(4, 20, TLPP::Seis, TTamanhoFonte::S10cpp);
+    r.Abrir();
+    r.Imp(1, 3, QStringLiteral("CERTIFICADO"));
+    r.ImpF(2, 15, QStringLiteral("1.234,500"), comp17);   // cut at column 20
+    r.Imp(4, 1, QStringLiteral("a\r\nb"));                // line breaks never leave their line
+    r.Imp(1, 5, QStringLiteral("XY"));                    // a later print over an earlier one wins
+    r.Novapagina();
+    r.Imp(3, 2, QStringLiteral("página 2 ção"));
+    EXPECT_EQ(textoPaginas(r), QStringLiteral("  CEXYIFICADO\n"
+                                              "              1.234,\n"
+                                              "\n"
+                                              "a  b\n"
+                                              "\f\n"
+                                              "\n"
+                                              "\n"
+                                              " página 2 ção\n"
+                                              "\n"));
+    EXPECT_EQ(r.ListaImpressao(), (QStringList{QStringLiteral("p1 L1 C3 F0 |CERTIFICADO|"),
+                                               QStringLiteral("p1 L2 C15 F64 |1.234,500|"),
+                                               QStringLiteral("p1 L4 C1 F0 |a\r\nb|"),
+                                               QStringLiteral("p1 L1 C5 F0 |XY|"), QStringLiteral("-- página 2"),
+                                               QStringLiteral("p2 L3 C2 F0 |página 2 ção|")}));
+}
+
+TEST(RelatorioBytes, PrinterBytesPositionEachTextAndEndLinesWithCrLf)
+{
+    TRDprint r(2, 80, TLPP::Oito, TTamanhoFonte::S10cpp);
+    r.Abrir();
+    r.ImpF(1, 11, QStringLiteral("ação"), comp17 | negrito);
+    r.Novapagina();
+    r.Imp(2, 1, QStringLiteral("€"));
+    const QByteArray esc("\x1b", 1);
+    const QByteArray desliga = esc + "F" + esc + "5" + esc + QByteArray("-\0", 2) + esc + QByteArray("W\0", 2) + "\x12" + esc + "P";
+    QByteArray esperado = esc + "@" + esc + "0";
+    // Column 11 at 10 cpi: 1 inch = 60/60.
+    esperado += esc + QByteArray("$\x3c\0", 3) + esc + "P\x0f" + esc + "E" + QByteArray("a\xe7\xe3o") + desliga + "\r\n";
+    esperado += "\r\n\f";
+    esperado += "\r\n" + esc + QByteArray("$\0\0", 3) + esc + "P" + QByteArray("\x80") + desliga + "\r\n\f";
+    EXPECT_EQ(bytesImpressora(r).toHex(' '), esperado.toHex(' '));
+}

@@ -1,0 +1,88 @@
+#include "contract/CertificadoHost.h"
+
+#include "db/Field.h"
+
+namespace certificado {
+
+QStringList sqlRelatorio()
+{
+    return {
+        QStringLiteral("SELECT PROD.DESCRICAO, SUM(ITEM.PESO) PESO, SUM(ITEM.QUANTIDADE) QUANTIDADE, PROD.NATUREZA_VOLUME,"),
+        QStringLiteral("       P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO,"),
+        QStringLiteral("       CASE WHEN MIN(NOTA.NOTA_SAIDA) = MAX(NOTA.NOTA_SAIDA) THEN TO_CHAR(MIN(NOTA.NOTA_SAIDA))"),
+        QStringLiteral("            ELSE TO_CHAR(MIN(NOTA.NOTA_SAIDA)) || ' a ' || TO_CHAR(MAX(NOTA.NOTA_SAIDA)) END NOTAS,"),
+        QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
+        QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
+        QStringLiteral("       MIN(NOTA.DATA_EMISSAO) DATA_EMISSAO, P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA"),
+        QStringLiteral("  FROM ZORPA_VEN.PEDIDO P, ZORPA_FIS.EMPRESA E, ZORPA_MAT.NOTA_SAIDA NOTA,"),
+        QStringLiteral("       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM, ZORPA_VEN.PRODUTO PROD"),
+        QStringLiteral(" WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"),
+        QStringLiteral("   AND NOTA.SEQUENCIAL_PEDIDO = P.SEQUENCIAL_PEDIDO"),
+        QStringLiteral("   AND ITEM.SEQUENCIAL_NOTA_SAIDA = NOTA.SEQUENCIAL_NOTA_SAIDA"),
+        QStringLiteral("   AND PROD.SEQUENCIAL_PRODUTO = ITEM.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("   AND NOTA.SITUACAO IN ('G', 'I')"),
+        QStringLiteral("   AND P.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0)"),
+        QStringLiteral(" GROUP BY PROD.DESCRICAO, PROD.NATUREZA_VOLUME, P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO,"),
+        QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
+        QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
+        QStringLiteral("       P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA"),
+        QStringLiteral(" ORDER BY PROD.DESCRICAO, P.SEQUENCIAL_PEDIDO"),
+    };
+}
+
+bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
+{
+    db::Database& base = j.Q_Relatorio.database();
+    {
+        db::Query limpa(base);
+        limpa.SQL().Add(QStringLiteral("DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0"));
+        limpa.ExecSQL();
+        db::Query insere(base);
+        insere.SQL().Add(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (0, :NUMERO)"));
+        for (int pedido : s.pedidos) {
+            insere.ParamByName(QStringLiteral("NUMERO")).setAsInteger(pedido);
+            insere.ExecSQL();
+        }
+    }
+    j.Q_Relatorio.Close();
+    j.Q_Relatorio.SQL().Clear();
+    for (const QString& l : sqlRelatorio()) j.Q_Relatorio.SQL().Add(l);
+    j.Q_Relatorio.Open();
+    if (j.Q_Relatorio.IsEmpty()) return false;
+
+    j.Q_Empresa.Close();
+    j.Q_Empresa.SQL().Clear();
+    j.Q_Empresa.SQL().Add(QStringLiteral("SELECT CODIGO_EMPRESA, RAZAO_SOCIAL NOME_EMPRESA, CIDADE || ' - ' || UF CIDADE"));
+    j.Q_Empresa.SQL().Add(QStringLiteral("  FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA"));
+    j.Q_Empresa.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(s.empresa);
+    j.Q_Empresa.Open();
+    j.Q_Verifica_Imprime_Dados.Close();
+    j.Q_Verifica_Imprime_Dados.SQL().Clear();
+    j.Q_Verifica_Imprime_Dados.SQL().Add(
+        QStringLiteral("SELECT IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA FROM ZORPA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"));
+    j.Q_Verifica_Imprime_Dados.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(s.empresa);
+    j.Q_Verifica_Imprime_Dados.Open();
+
+    j.nNumeroCertificado = s.numeroDocumento;
+    j.nQuantidadePedidos = int(s.pedidos.size());
+    j.bDiversosVerificado = false;
+    j.vConsignatarioInicial = j.Q_Relatorio.FieldByName(QStringLiteral("CONSIGNATARIO")).AsString();
+    j.vDestinoInicial = j.Q_Relatorio.FieldByName(QStringLiteral("DESTINO")).AsString();
+    if (j.RDprint1.Aberto()) j.RDprint1.Fechar();
+    j.RDprint1.Abrir();
+    return true;
+}
+
+QList<PedidoDisponivel> PedidosDisponiveis(db::Database& base)
+{
+    db::Query q(base);
+    q.SQL().Add(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CONSIGNATARIO, DESTINO FROM ZORPA_VEN.PEDIDO"));
+    q.SQL().Add(QStringLiteral(" ORDER BY SEQUENCIAL_PEDIDO"));
+    q.Open();
+    QList<PedidoDisponivel> lista;
+    for (q.First(); !q.Eof(); q.Next())
+        lista.push_back({q.Fields(0).AsInteger(), q.Fields(1).AsInteger(), q.Fields(2).AsString(), q.Fields(3).AsString()});
+    return lista;
+}
+
+}  // namespace certificado

@@ -1,0 +1,40 @@
+#pragma once
+// The host's side of a certificate print: what its certificate window does
+// before it calls a plant print routine (the selected orders under key 0 of
+// ZORPA.CLAUSULA_IN, the report query, the company and its parameters, the
+// open report, the document number) and what it does with the pages after.
+
+#include "contract/U_CertificadoInspecao.h"
+
+#include <QList>
+#include <QString>
+
+namespace certificado {
+
+// The report query of the window: one row per order and product of the
+// orders under key 0 whose invoices are in situation 'G' or 'I', by
+// description.
+QStringList sqlRelatorio();
+
+struct Selecao {
+    QList<int> pedidos;
+    int empresa = 0;
+    int numeroDocumento = 0;
+};
+
+// Sets the window up for a print: fills key 0, opens the queries on the
+// first row, clears the DIVERSOS latch, takes the first row's consignee and
+// destination as the values to compare with, and opens RDprint1. False when
+// the selection has no report row (nothing was opened).
+bool PreparaImpressao(TF_CertificadoInspecao& janela, const Selecao& selecao);
+
+// The orders the window offers: number, company, consignee.
+struct PedidoDisponivel {
+    int pedido = 0;
+    int empresa = 0;
+    QString consignatario;
+    QString destino;
+};
+QList<PedidoDisponivel> PedidosDisponiveis(db::Database& base);
+
+}  // namespace certificado

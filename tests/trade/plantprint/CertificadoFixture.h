@@ -1,0 +1,153 @@
+#pragma once
+// A certificate window of the host on a fresh database built from the host
+// schema: companies of two plants, orders with their invoices, products and
+// produced lots written by the test, the window prepared as the host does it,
+// a fixed workstation clock and every statement and error box recorded.
+
+#include "contract/CertificadoHost.h"
+#include "db/Connection.h"
+#include "db/Session.h"
+#include "hostdb/HostDb.h"
+#include "rtl/DateTime.h"
+#include "trade/plantprint/FamiliaA.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class CertificadoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = hostdb::createDatabase(dir.filePath(QStringLiteral("host.db")));
+        base.adopt(host);
+        janela = std::make_unique<certificado::TF_CertificadoInspecao>(base);
+        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (1, 'Frigorifico Serra Azul', 'Campo Grande', 'MS', 1234)"));
+        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (2, 'Frigorifico Trevunda', 'Dourados', 'MS', 5678)"));
+        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (6, 'Pranzola', 'Chapeco', 'SC', 9012)"));
+        token = host->addStatementLog([this](const db::StatementLogEntry& e) { enviados << e.sql; });
+        host->startTransaction();
+    }
+
+    void TearDown() override
+    {
+        if (host) {
+            host->removeStatementLog(token);
+            if (host->inTransaction()) host->rollback();
+        }
+        janela.reset();
+    }
+
+    void executa(const QString& sql, db::BindList params = {}) { host->execute(sql, params); }
+
+    rtl::Variant valor(const QString& sql)
+    {
+        db::BindList nenhum;
+        auto c = host->openCursor(sql, nenhum);
+        std::vector<rtl::Variant> linha;
+        return c->next(linha) ? linha[0] : rtl::Variant();
+    }
+
+    // An order of a company with its shipment data.
+    void pedido(int numero, int empresa, const QString& observacao = {}, const QString& consignatario = QStringLiteral("CONSIGNATARIO LTDA"),
+                const QString& destino = QStringLiteral("SAO PAULO - SP"))
+    {
+        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CONSIGNATARIO, DESTINO, "
+                               "REMETENTE, EMBARCADOR, PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, PLACAS, PLACA_VEICULO, "
+                               "NUMERO_LACRE, OBSERVACAO_CERTIFICADO) VALUES (:p, :e, :c, :d, 'REMETENTE SA', 'EMBARCADOR SA', "
+                               "'CAMPO GRANDE', 'SERRA AZUL', '', 'ABC1234/XYZ9876', 'ABC1234', 'L-998877', :o)"),
+                {db::BindValue{QStringLiteral("p"), double(numero)}, db::BindValue{QStringLiteral("e"), double(empresa)},
+                 db::BindValue{QStringLiteral("c"), consignatario}, db::BindValue{QStringLiteral("d"), destino},
+                 db::BindValue{QStringLiteral("o"), observacao}});
+        executa(QStringLiteral("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, "
+                               "DATA_EMISSAO, SITUACAO) VALUES (:p, :p, :n, :d, 'G')"),
+                {db::BindValue{QStringLiteral("p"), double(numero)}, db::BindValue{QStringLiteral("n"), double(5000 + numero)},
+                 db::BindValue{QStringLiteral("d"), rtl::Variant::fromDate(emissao)}});
+    }
+
+    // `linhas` products on the order's invoice, named so that they keep
+    // their order ("PRODUTO 01", ...), each with one item and one lot of
+    // the plant `sif`.
+    void produtos(int numeroPedido, int linhas, bool comestivel = true, const QString& sif = QStringLiteral("1234"))
+    {
+        for (int i = 1; i <= linhas; ++i) {
+            const int produto = numeroPedido * 100 + i;
+            executa(QStringLiteral("INSERT INTO ZORPA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, COMESTIVEL) "
+                                   "VALUES (:p, :d, 'CAIXAS', :c)"),
+                    {db::BindValue{QStringLiteral("p"), double(produto)},
+                     db::BindValue{QStringLiteral("d"), QStringLiteral("PRODUTO %1-%2").arg(numeroPedido).arg(i, 2, 10, QLatin1Char('0'))},
+                     db::BindValue{QStringLiteral("c"), comestivel ? 1.0 : 0.0}});
+            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
+                                   "QUANTIDADE, PESO) VALUES (:n, :p, :q, :w)"),
+                    {db::BindValue{QStringLiteral("n"), double(numeroPedido)}, db::BindValue{QStringLiteral("p"), double(produto)},
+                     db::BindValue{QStringLiteral("q"), double(i)}, db::BindValue{QStringLiteral("w"), 1000.5 * i}});
+            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+                                   "VALUES (:p, :o, :p)"),
+                    {db::BindValue{QStringLiteral("p"), double(produto)}, db::BindValue{QStringLiteral("o"), double(numeroPedido)}});
+            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:p, :p)"),
+                    {db::BindValue{QStringLiteral("p"), double(produto)}});
+            lote(produto * 10, produto, sif);
+        }
+    }
+
+    void lote(int id, int itemPedidoLote, const QString& sif)
+    {
+        executa(QStringLiteral("INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (:i, :l, :s)"),
+                {db::BindValue{QStringLiteral("i"), double(id)}, db::BindValue{QStringLiteral("l"), double(itemPedidoLote)},
+                 db::BindValue{QStringLiteral("s"), sif}});
+    }
+
+    void parametros(int empresa, int imprimeDados)
+    {
+        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO) VALUES (:e, :i)"),
+                {db::BindValue{QStringLiteral("e"), double(empresa)}, db::BindValue{QStringLiteral("i"), double(imprimeDados)}});
+    }
+
+    void prepara(QList<int> pedidos, int empresa = 1, int numero = 777)
+    {
+        ASSERT_TRUE(certificado::PreparaImpressao(*janela, {pedidos, empresa, numero}));
+        enviados.clear();
+    }
+
+    // Runs a routine as the export does: the address of the window variable.
+    void imprime(void (*rotina)(certificado::TF_CertificadoInspecao**, const certificado::Ambiente&))
+    {
+        certificado::TF_CertificadoInspecao* variavel = janela.get();
+        rotina(&variavel, ambiente);
+    }
+
+    QStringList lista() const { return janela->RDprint1.ListaImpressao(); }
+    // The prints of one line of one page, "C<col> |text|" each.
+    QStringList linha(int pagina, int numero) const
+    {
+        QStringList r;
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numero)
+                r << QStringLiteral("C%1 |%2|").arg(c.impressao.coluna).arg(c.impressao.texto);
+        return r;
+    }
+    QString texto(int pagina, int numeroLinha, int coluna) const
+    {
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numeroLinha &&
+                c.impressao.coluna == coluna)
+                return c.impressao.texto;
+        return QStringLiteral("<nada>");
+    }
+    int paginas() const { return janela->RDprint1.PaginaAtual(); }
+
+    QTemporaryDir dir;
+    std::shared_ptr<db::Connection> host;
+    db::Session sessao;
+    db::Database base{&sessao, QStringLiteral("Data_Base")};
+    std::unique_ptr<certificado::TF_CertificadoInspecao> janela;
+    rtl::TDateTime emissao = rtl::EncodeDate(2024, 3, 10);
+    rtl::TDateTime hoje = rtl::EncodeDateTime(2024, 4, 2, 9, 15, 0, 0);
+    QStringList mensagens;
+    certificado::Ambiente ambiente{base, [this] { return hoje; }, [this](const QString& m) { mensagens << m; }};
+    QStringList enviados;
+    int token = 0;
+};

@@ -1,0 +1,303 @@
+#include "trade/plantprint/FamiliaA.h"
+
+#include "db/Field.h"
+#include "db/Query.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+namespace certificado {
+
+QStringList linhasVerificaComestivel(const QString& tag)
+{
+    return {tag.isEmpty() ? QStringLiteral("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ")
+                          : QStringLiteral("SELECT ") + tag + QStringLiteral(" DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL "),
+            QStringLiteral("  FROM ZORPA_MAT.NOTA_SAIDA NOTA "),
+            QStringLiteral("     , ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM "),
+            QStringLiteral("     , ZORPA_VEN.PRODUTO PROD"),
+            QStringLiteral(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"),
+            QStringLiteral("   AND ITEM.SEQUENCIAL_PRODUTO    = PROD.SEQUENCIAL_PRODUTO "),
+            QStringLiteral("   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO")};
+}
+
+namespace {
+
+constexpr dm::TFonte kFonte = dm::comp17;
+
+// One print: the procedure's working state and its steps.
+class Impressao {
+public:
+    Impressao(const Perfil& perfil, TF_CertificadoInspecao* const* janela, const Ambiente& ambiente)
+        : p_(perfil), janela_(janela), amb_(ambiente)
+    {
+    }
+
+    void executa()
+    {
+        if (p_.geometria == Perfil::AntesDaVerificacao) {
+            // In this order: lines per inch, lines, columns, default pitch.
+            w().RDprint1.TamanhoQteLPP = p_.lpp;
+            w().RDprint1.TamanhoQteLinhas = p_.linhas;
+            w().RDprint1.TamanhoQteColunas = p_.colunas;
+            w().RDprint1.FonteTamanhoPadrao = p_.fonte;
+        }
+        comestivel_ = verificaComestivel();
+        if (p_.geometria == Perfil::AposVerificacao) {
+            w().RDprint1.TamanhoQteLinhas = p_.linhas;
+            w().RDprint1.TamanhoQteColunas = p_.colunas;
+            w().RDprint1.TamanhoQteLPP = p_.lpp;
+            w().RDprint1.FonteTamanhoPadrao = p_.fonte;
+        }
+        lay_ = comestivel_ ? &p_.comestivel : &p_.naoComestivel;
+        const int B = lay_->B, A = lay_->A, W = p_.larguraObservacao;
+        int K = 0, L = B, N = 0, S = B;
+        PQ_ = PP_ = 0;
+
+        // Header values, from the first row.
+        q().First();
+        consignatario_ = editOuColuna(w().edit_consignatario, QStringLiteral("CONSIGNATARIO"));
+        embarcador_ = editOuColuna(w().edit_embarcador, QStringLiteral("EMBARCADOR"));
+        if (!comestivel_ && !p_.embarcadorNaoComestivelPorEmpresa.isEmpty()) {
+            const auto fixo = p_.embarcadorNaoComestivelPorEmpresa.constFind(
+                int(campo(QStringLiteral("CODIGO_EMPRESA")).AsFloat()));
+            if (fixo != p_.embarcadorNaoComestivelPorEmpresa.constEnd()) embarcador_ = *fixo;
+        }
+        if (p_.remetenteFixo.isEmpty()) remetente_ = editOuColuna(w().edit_remetente, QStringLiteral("REMETENTE"));
+        if (w().edit_data_emissao.Date > 0) emissao_ = w().edit_data_emissao.Date;
+        else if (p_.emissaoPelaPrimeiraLinha) emissao_ = campo(QStringLiteral("DATA_EMISSAO")).AsDateTime();
+        else emissao_ = amb_.hoje();
+
+        QString O = observacao();
+        const int tamanho = int(O.size());
+        if (tamanho == 0) {
+            N = 0;
+            S = B + A - 1;
+        } else if (tamanho <= 8 * W) {
+            N = (tamanho + W - 1) / W;
+            S = B + A - 1 - N;
+        } else {
+            N = 0;
+            S = B;
+        }
+
+        if (p_.documento == Perfil::Guia) {
+            // The guide marks once, with the first row's order and product.
+            letra_ = LetraDocumento(w());
+            marcaLotes();
+        }
+
+        while (!q().Eof()) {
+            ++K;
+            if (p_.documento == Perfil::Certificado) {
+                letra_ = LetraDocumento(w());
+                marcaLotes();
+            }
+            if (K + N > A && L - B == A) {
+                blocoDados(Bloco::QuebraLinhas);
+                L = B;
+                w().RDprint1.Novapagina();
+                PQ_ = PP_ = 0;
+            }
+            imprime(L, lay_->descricao, campo(QStringLiteral("DESCRICAO")).AsString());
+            imprime(L, lay_->peso, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), campo(QStringLiteral("PESO")).AsFloat()), 15));
+            imprime(L, lay_->quantidade,
+                    AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), campo(QStringLiteral("QUANTIDADE")).AsFloat()), 10));
+            imprime(L, lay_->natureza, campo(QStringLiteral("NATUREZA_VOLUME")).AsString());
+            PQ_ += campo(QStringLiteral("QUANTIDADE")).AsFloat();
+            PP_ += campo(QStringLiteral("PESO")).AsFloat();
+            q().Next();
+            ++L;
+            VerificaDiversos(w(), amb_.Data_Base);
+            if (K == A - N) {
+                while (!O.isEmpty() && L > S && L - B < A) {
+                    fatia(L, O);
+                    ++L;
+                }
+            }
+        }
+
+        // Closing the last page.
+        if (K != A - N) O = observacao();
+        while (!O.isEmpty() || L - B < A) {
+            if (L - B == A) {
+                if (S < B + A - 1) {
+                    quebraFechamento(L);
+                    if (N > 0) S = B + A - 1 - N;
+                } else {
+                    // No line was reserved on this page (the first row had no
+                    // observation, the last one has): the text goes on a new
+                    // page, right after its first line, rather than be lost.
+                    quebraFechamento(L);
+                    S = B;
+                }
+            }
+            if (L - B < A && L <= S) {
+                imprime(L, lay_->observacao, ReplicaCaracter(u'x', W));
+                ++L;
+            }
+            if (L > S && L - B < A) {
+                fatia(L, O);
+                ++L;
+            }
+        }
+        blocoDados(Bloco::Final);
+    }
+
+private:
+    TF_CertificadoInspecao& w() const { return **janela_; }
+    db::Query& q() const { return w().Q_Relatorio; }
+    db::Field& campo(const QString& nome) const { return q().FieldByName(nome); }
+
+    void imprime(int linha, int coluna, const QString& texto) { w().RDprint1.ImpF(linha, coluna, texto, kFonte); }
+
+    QString editOuColuna(const TEdit& edit, const QString& coluna) const
+    {
+        return !rtl::Trim(edit.Text).isEmpty() ? edit.Text : campo(coluna).AsString();
+    }
+
+    bool verificaComestivel()
+    {
+        db::Query v(amb_.Data_Base);
+        for (const QString& linha : linhasVerificaComestivel(p_.tagVerificacao)) v.SQL().Add(linha);
+        v.ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsInteger(campo(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger());
+        v.Open();
+        if (v.Eof()) {
+            if (amb_.mensagemErro) amb_.mensagemErro(QStringLiteral("Não há produtos para imprimir!"));
+            rtl::Abort();
+        }
+        return v.FieldByName(QStringLiteral("COMESTIVEL")).AsFloat() == 1;
+    }
+
+    QString observacao() const
+    {
+        const QString memo = p_.memoAparado ? rtl::Trim(w().Memo1.Text()) : w().Memo1.Text();
+        return rtl::Trim(memo + u' ' + campo(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
+    }
+
+    void fatia(int linha, QString& O)
+    {
+        const int W = p_.larguraObservacao;
+        imprime(linha, lay_->observacao, RemoveQuebraLinha(rtl::Trim(O.left(W))));
+        O.remove(0, W);
+    }
+
+    void quebraFechamento(int& L)
+    {
+        blocoDados(Bloco::QuebraFechamento);
+        L = lay_->B;
+        w().RDprint1.Novapagina();
+        PQ_ = PP_ = 0;
+    }
+
+    void marcaLotes()
+    {
+        MarcacaoLotes m;
+        m.tagSelecao = p_.tagLotesSelecao;
+        m.tagUpdate = p_.tagLotesUpdate;
+        m.sequencialPedido = campo(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger();
+        m.sequencialProduto = campo(QStringLiteral("SEQUENCIAL_PRODUTO")).AsInteger();
+        m.tipoDocumento = letra_;
+        m.numeroDocumento = w().nNumeroCertificado;
+        MarcaLotesDocumento(amb_.Data_Base, m);
+    }
+
+    bool imprimeDados() const
+    {
+        // A missing parameter row counts as 0, as a null value does.
+        if (!w().Q_Verifica_Imprime_Dados.Active() || w().Q_Verifica_Imprime_Dados.IsEmpty()) return false;
+        return w().Q_Verifica_Imprime_Dados.FieldByName(QStringLiteral("IMPRIME_DADOS_CERTIFICADO")).AsFloat() == 1;
+    }
+
+    int coluna(Elemento e, Bloco bloco, std::optional<bool> digitado = std::nullopt) const
+    {
+        for (const AjusteColuna& a : p_.ajustes) {
+            if (a.elemento != e) continue;
+            if (a.comestivel && *a.comestivel != comestivel_) continue;
+            if (a.bloco && *a.bloco != bloco) continue;
+            if (a.valorDigitado && (!digitado || *a.valorDigitado != *digitado)) continue;
+            if (a.somenteComImprimeDados && !imprimeDados()) continue;
+            return a.coluna;
+        }
+        return (*lay_)[e].coluna;
+    }
+
+    void elemento(Elemento e, Bloco bloco, const QString& texto, std::optional<bool> digitado = std::nullopt)
+    {
+        const Posicao& pos = (*lay_)[e];
+        if (pos.linha == 0) return;
+        imprime(pos.linha, coluna(e, bloco, digitado), texto);
+    }
+
+    QString corta(const QString& texto) const
+    {
+        return p_.consignatarioMaximo > 0 ? texto.left(p_.consignatarioMaximo) : texto;
+    }
+
+    void blocoDados(Bloco bloco)
+    {
+        TF_CertificadoInspecao& j = w();
+        using E = Elemento;
+        elemento(E::Notas, bloco, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(QStringLiteral("NOTAS")).AsString());
+        elemento(E::Serie, bloco, j.edSerie.Text);
+        elemento(E::PesoTotal, bloco, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), PP_), 15));
+        elemento(E::QuantidadeTotal, bloco, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), PQ_), 10));
+        if (j.edGrau1.Text != QLatin1String("0")) elemento(E::Graus, bloco, j.edGrau1.Text + u' ' + j.edGrau2.Text);
+        elemento(E::PontoEmbarque, bloco,
+                 j.CheckBox2.Checked ? j.edtPontoEmbarque.Text : campo(QStringLiteral("PONTO_EMBARQUE")).AsString());
+        elemento(E::Remetente, bloco,
+                 j.CheckBox2.Checked ? j.edtRemetente.Text : (p_.remetenteFixo.isEmpty() ? remetente_ : p_.remetenteFixo));
+        elemento(E::Marca, bloco, j.CheckBox2.Checked ? j.edtMarca.Text : campo(QStringLiteral("MARCA")).AsString());
+        if (!j.edit_consignatario.Text.isEmpty()) elemento(E::Consignatario, bloco, corta(j.edit_consignatario.Text), true);
+        else if (j.bDiversos) elemento(E::Consignatario, bloco, QStringLiteral("DIVERSOS"), false);
+        else elemento(E::Consignatario, bloco, corta(consignatario_), false);
+        elemento(E::Origem, bloco, origem());
+        elemento(E::Embarcador, bloco, j.CheckBox2.Checked ? j.edtEmbarcador.Text : embarcador_);
+        elemento(E::Placas, bloco, QStringLiteral("ROD: ") + campo(p_.colunaPlacas).AsString());
+        if (!j.edit_destino.Text.isEmpty()) elemento(E::Destino, bloco, j.edit_destino.Text, true);
+        else if (j.bDiversos) elemento(E::Destino, bloco, QStringLiteral("DIVERSOS"), false);
+        else elemento(E::Destino, bloco, campo(QStringLiteral("DESTINO")).AsString(), false);
+        if (j.DevudeDateTimeEdit3.Time != 0) elemento(E::HoraLacre, bloco, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
+        else if (!p_.horaLacreVazia.isEmpty()) elemento(E::HoraLacre, bloco, p_.horaLacreVazia);
+        elemento(E::Lacre, bloco, campo(QStringLiteral("NUMERO_LACRE")).AsString());
+        if (j.edVias.Value > 0) elemento(E::Vias, bloco, rtl::FormatFloat(QStringLiteral("00"), j.edVias.Value));
+
+        const DataLocal politica = p_.data[comestivel_ ? 1 : 0][bloco == Bloco::Final ? 1 : 0];
+        const rtl::TDateTime data =
+            politica == DataLocal::HojeSalvoImprimeDados && !imprimeDados() ? amb_.hoje() : emissao_;
+        elemento(E::Cidade, bloco, AlinhaDireita(j.Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString(), 30));
+        // Without any date the day, month and year stay blank (never 30/12/1899).
+        if (data > 0) {
+            elemento(E::Dia, bloco, rtl::FormatDateTime(QStringLiteral("dd"), data));
+            elemento(E::Mes, bloco, NomeMes(rtl::DecodeDateTime(data).month));
+            elemento(E::Ano, bloco, rtl::FormatDateTime(p_.anoDoisDigitos ? QStringLiteral("yy") : QStringLiteral("yyyy"), data));
+        }
+    }
+
+    QString origem() const
+    {
+        const TF_CertificadoInspecao& j = w();
+        if (j.CheckBox2.Checked) return j.edtEstabelecimentoOrigem.Text;
+        const QString estabelecimento = campo(QStringLiteral("ESTABELECIMENTO_ORIGEM")).AsString();
+        if (!estabelecimento.isEmpty()) return estabelecimento;
+        if (p_.origemUsaEdtSIF && !rtl::Trim(j.EdtSIF.Text).isEmpty()) return QStringLiteral("SIF - ") + j.EdtSIF.Text;
+        return QStringLiteral("SIF - ") + campo(QStringLiteral("SIF")).AsString();
+    }
+
+    const Perfil& p_;
+    TF_CertificadoInspecao* const* janela_;
+    const Ambiente& amb_;
+    const Leiaute* lay_ = nullptr;
+    bool comestivel_ = false;
+    double PQ_ = 0, PP_ = 0;
+    QString consignatario_, embarcador_, remetente_, letra_;
+    rtl::TDateTime emissao_ = 0;
+};
+
+}  // namespace
+
+void ImprimeFamiliaA(const Perfil& perfil, TF_CertificadoInspecao* const* janela, const Ambiente& ambiente)
+{
+    Impressao(perfil, janela, ambiente).executa();
+}
+
+}  // namespace certificado

@@ -177,7 +177,9 @@ private:
     void fatia(int linha, QString& O)
     {
         const int W = p_.larguraObservacao;
-        imprime(linha, lay_->observacao, RemoveQuebraLinha(rtl::Trim(O.left(W))));
+        // An empty slice prints nothing but still takes its line.
+        const QString texto = RemoveQuebraLinha(rtl::Trim(O.left(W)));
+        if (!texto.isEmpty()) imprime(linha, lay_->observacao, texto);
         O.remove(0, W);
     }
 

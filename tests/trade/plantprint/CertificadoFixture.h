@@ -19,7 +19,7 @@ class CertificadoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostdb::createDatabase(dir.filePath(QStringLiteral("host.db")));
+        host = hostdb::createDatabase(dir.filePath(QStringLiteral("host%1.db").arg(++bancos)));
         base.adopt(host);
         janela = std::make_unique<certificado::TF_CertificadoInspecao>(base);
         executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
@@ -39,6 +39,16 @@ protected:
             if (host->inTransaction()) host->rollback();
         }
         janela.reset();
+        base.detach();
+    }
+
+    // A fresh database and window inside one test (for tables of cases).
+    void reinicia()
+    {
+        TearDown();
+        enviados.clear();
+        mensagens.clear();
+        SetUp();
     }
 
     void executa(const QString& sql, db::BindList params = {}) { host->execute(sql, params); }
@@ -150,4 +160,5 @@ protected:
     certificado::Ambiente ambiente{base, [this] { return hoje; }, [this](const QString& m) { mensagens << m; }};
     QStringList enviados;
     int token = 0;
+    int bancos = 0;
 };

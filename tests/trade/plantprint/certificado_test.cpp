@@ -1,0 +1,250 @@
+// Family-A sanitary certificates: the procedure on the Kestavo form, then
+// each further plant on what makes it differ.
+#include "CertificadoFixture.h"
+
+#include <QFile>
+
+using namespace certificado;
+
+namespace {
+
+QStringList golden(const QString& nome)
+{
+    QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<sem arquivo %1>").arg(nome)};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Regenerate with PLANTPRINT_GOLDEN_WRITE=1 and review the diff by eye.
+void confereGolden(const QString& nome, const QStringList& lista)
+{
+    if (qEnvironmentVariableIsSet("PLANTPRINT_GOLDEN_WRITE")) {
+        QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lista.join(u'\n').toUtf8() + "\n");
+        return;
+    }
+    EXPECT_EQ(lista, golden(nome));
+}
+
+}  // namespace
+
+TEST_F(CertificadoTest, KestavoThreeRowsWithoutObservation)
+{
+    pedido(10, 1);
+    produtos(10, 3);
+    prepara({10});
+    janela->DevudeRadioGroup1.ItemIndex = 1;
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    confereGolden(QStringLiteral("kestavo_3_linhas.txt"), lista());
+}
+
+namespace {
+
+QString xs(int n = 120) { return QString(n, u'x'); }
+QString letras(int n, char16_t c = u'a') { return QString(n, QChar(c)); }
+
+}  // namespace
+
+class KestavoTest : public CertificadoTest {
+protected:
+    // One order of `linhas` edible products with this observation, printed.
+    void imprimeKestavo(int linhas, const QString& observacao = {})
+    {
+        pedido(10, 1, observacao);
+        produtos(10, linhas);
+        prepara({10});
+        imprime(ImprimeCertificadoSanitarioKestavo);
+    }
+    // The observation and filler lines of a page: line -> text at column 8
+    // that is not a product description.
+    QMap<int, QString> observacoes(int pagina) const
+    {
+        QMap<int, QString> r;
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.coluna == 8 &&
+                !c.impressao.texto.startsWith(QLatin1String("PRODUTO")))
+                r[c.impressao.linha] = c.impressao.texto;
+        return r;
+    }
+    QList<int> linhasDeProduto(int pagina) const
+    {
+        QList<int> r;
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.coluna == 8 &&
+                c.impressao.texto.startsWith(QLatin1String("PRODUTO")))
+                r << c.impressao.linha;
+        return r;
+    }
+    static QList<int> faixa(int de, int ate)
+    {
+        QList<int> r;
+        for (int i = de; i <= ate; ++i) r << i;
+        return r;
+    }
+};
+
+TEST_F(KestavoTest, ObservationBandsReserveLinesAtTheBottom)
+{
+    struct Caso {
+        int tamanho;
+        QMap<int, QString> fatias;   // besides the filler lines
+        int ultimoFiller;
+    };
+    const Caso casos[] = {
+        {1, {{33, QStringLiteral("a")}}, 32},
+        {120, {{33, letras(120)}}, 32},
+        {121, {{32, letras(120)}, {33, QStringLiteral("a")}}, 31},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tamanho);
+        reinicia();
+        imprimeKestavo(3, letras(c.tamanho));
+        const auto obs = observacoes(1);
+        for (int l = 19; l <= c.ultimoFiller; ++l) EXPECT_EQ(obs.value(l), xs()) << l;
+        for (auto it = c.fatias.begin(); it != c.fatias.end(); ++it) EXPECT_EQ(obs.value(it.key()), it.value());
+        EXPECT_EQ(obs.size(), c.ultimoFiller - 18 + c.fatias.size());
+        EXPECT_EQ(paginas(), 1);
+    }
+}
+
+TEST_F(KestavoTest, LongObservationFollowsTheLastRowAndGoesOnNewPages)
+{
+    // 961 characters: nothing reserved, nine slices on lines 18-26, lines 27-33 empty.
+    imprimeKestavo(2, letras(961));
+    auto obs = observacoes(1);
+    EXPECT_EQ(obs.keys(), faixa(18, 26));
+    EXPECT_EQ(obs.value(26), QStringLiteral("a"));
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));
+
+    // 2000 characters: sixteen slices on 18-33, a data block, a new page, a
+    // filler on line 16, the last 80 characters on line 17, the final block.
+    reinicia();
+    imprimeKestavo(2, letras(1920) + letras(80, u'b'));
+    EXPECT_EQ(observacoes(1).keys(), faixa(18, 33));
+    EXPECT_EQ(paginas(), 2);
+    obs = observacoes(2);
+    EXPECT_EQ(obs.keys(), (QList<int>{16, 17}));
+    EXPECT_EQ(obs.value(16), xs());
+    EXPECT_EQ(obs.value(17), letras(80, u'b'));
+    EXPECT_EQ(texto(1, 35, 80), QStringLiteral("      3.001,500"));   // page 1's rows
+    EXPECT_EQ(texto(2, 35, 80), QStringLiteral("          0,000"));   // page 2 has none
+}
+
+TEST_F(KestavoTest, ExactlyAMinusNRowsPrintTheObservationOnceInsideTheArea)
+{
+    imprimeKestavo(16, letras(200));   // N = 2
+    EXPECT_EQ(linhasDeProduto(1), faixa(16, 31));
+    const auto obs = observacoes(1);
+    EXPECT_EQ(obs.keys(), (QList<int>{32, 33}));
+    EXPECT_EQ(obs.value(33), letras(80));
+    EXPECT_EQ(paginas(), 1);
+}
+
+TEST_F(KestavoTest, ThirtyRowsWithTwoObservationLines)
+{
+    imprimeKestavo(30, QStringLiteral("CARGA INSPECIONADA.\r\n") + letras(150, u'o'));
+    confereGolden(QStringLiteral("kestavo_30_linhas_n2.txt"), lista());
+    EXPECT_EQ(linhasDeProduto(1), faixa(16, 31));
+    EXPECT_EQ(linhasDeProduto(2), faixa(16, 29));
+    EXPECT_EQ(observacoes(2).keys(), faixa(30, 33));
+    // The line break counts as two characters and prints as two blanks.
+    EXPECT_EQ(observacoes(1).value(32), QStringLiteral("CARGA INSPECIONADA.  ") + letras(99, u'o'));
+    // Each data block shows its own page's totals: rows 1-16, then 17-30.
+    EXPECT_EQ(texto(1, 35, 103), QStringLiteral("    136,00"));
+    EXPECT_EQ(texto(2, 35, 103), QStringLiteral("    329,00"));
+}
+
+TEST_F(KestavoTest, DataBlockEditsAndFormats)
+{
+    pedido(10, 1);
+    produtos(10, 3);
+    prepara({10});
+    janela->edGrau1.Text = QString();
+    janela->edVias.Value = 3;
+    janela->DevudeDateTimeEdit3.Time = rtl::EncodeTime(14, 30, 0, 0);
+    janela->edit_consignatario.Text = QStringLiteral("   ");   // blanks: the header takes the column, the block prints them
+    janela->edit_notas.Text = QStringLiteral("5010 a 5011");
+    janela->EdtSIF.Text = QStringLiteral("4321");
+    janela->edit_data_emissao.Date = rtl::EncodeDate(2024, 12, 5);
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(texto(1, 35, 122), QStringLiteral(" GRAUS"));
+    EXPECT_EQ(texto(1, 47, 99), QStringLiteral("03"));
+    EXPECT_EQ(texto(1, 45, 49), QStringLiteral("14:30:00"));
+    EXPECT_EQ(texto(1, 39, 106), QStringLiteral("   "));
+    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010 a 5011"));
+    EXPECT_EQ(texto(1, 41, 49), QStringLiteral("SIF - 4321"));
+    EXPECT_EQ(texto(1, 50, 101), QStringLiteral("05"));
+    EXPECT_EQ(texto(1, 50, 115), QStringLiteral("Dezembro"));
+    // The transfer split replaces five values, even when its edits are empty.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 1);
+    prepara({10});
+    janela->CheckBox2.Checked = true;
+    janela->edtMarca.Text = QStringLiteral("MARCA B");
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(texto(1, 37, 37), QString());
+    EXPECT_EQ(texto(1, 37, 106), QString());
+    EXPECT_EQ(texto(1, 39, 37), QStringLiteral("MARCA B"));
+    EXPECT_EQ(texto(1, 41, 49), QString());
+    EXPECT_EQ(texto(1, 41, 106), QString());
+}
+
+TEST_F(KestavoTest, NoProductsShowsTheMessageAndPrintsAndMarksNothing)
+{
+    pedido(10, 1);
+    produtos(10, 2);
+    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
+    executa(QStringLiteral("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (99, 11, 'G')"));
+    // The report query has the rows of another selection; the check runs on its current order.
+    pedido(20, 1);
+    produtos(20, 1);
+    prepara({20});
+    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
+    enviados.clear();
+    EXPECT_THROW(imprime(ImprimeCertificadoSanitarioKestavo), rtl::EAbort);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não há produtos para imprimir!")});
+    EXPECT_TRUE(lista().isEmpty());
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), linhasVerificaComestivel({}));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+}
+
+TEST_F(KestavoTest, EveryRowMarksItsLotsWithTheDocument)
+{
+    pedido(10, 1);
+    produtos(10, 3);
+    lote(90001, 1002, QStringLiteral("5678"));
+    prepara({10}, 1, 4321);
+    janela->DevudeRadioGroup1.ItemIndex = 2;   // "Certificado Adicional"
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = 'C' AND NUMERO_DOCUMENTO = 4321")).toInt(), 3);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 90001 AND TIPO_DOCUMENTO IS NULL")).toInt(), 1);
+    int marcacoes = 0;
+    for (const QString& sql : enviados)
+        if (sql.contains(QLatin1String("FOR REG IN (SELECT /*PRG# 6111*/ LE.ID_LOTE_ENTRADA"))) ++marcacoes;
+    EXPECT_EQ(marcacoes, 3);
+    EXPECT_TRUE(host->inTransaction());
+    // The host's window fields after the print.
+    EXPECT_TRUE(janela->Q_Relatorio.Eof());
+    EXPECT_TRUE(janela->RDprint1.Aberto());
+}
+
+TEST_F(KestavoTest, LastRowsObservationWithNoReservedLineContinuesOnANewPage)
+{
+    // The first row's order has no observation, the last one's has.
+    pedido(10, 1);
+    produtos(10, 3);
+    pedido(20, 1, QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
+    produtos(20, 2);
+    prepara({10, 20});
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(observacoes(1).keys(), faixa(21, 33));
+    ASSERT_EQ(paginas(), 2);
+    const auto obs = observacoes(2);
+    EXPECT_EQ(obs.value(16), xs());
+    EXPECT_EQ(obs.value(17), QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
+    EXPECT_EQ(texto(2, 35, 30), QStringLiteral("5020"));   // the final block on page 2
+}

@@ -1,0 +1,345 @@
+// The further family-A certificates and the transit guides, each on what
+// makes it differ from the Kestavo certificate.
+#include "CertificadoFixture.h"
+
+#include <QFile>
+
+using namespace certificado;
+
+namespace {
+
+QStringList golden(const QString& nome)
+{
+    QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<sem arquivo %1>").arg(nome)};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+void confereGolden(const QString& nome, const QStringList& lista)
+{
+    if (qEnvironmentVariableIsSet("PLANTPRINT_GOLDEN_WRITE")) {
+        QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lista.join(u'\n').toUtf8() + "\n");
+        return;
+    }
+    EXPECT_EQ(lista, golden(nome));
+}
+
+}  // namespace
+
+class MembroTest : public CertificadoTest {
+protected:
+    void carga(int linhas, bool comestivel, int empresa = 1, const QString& observacao = {})
+    {
+        pedido(10, empresa, observacao);
+        produtos(10, linhas, comestivel);
+        prepara({10}, empresa);
+    }
+    QList<int> linhasDeProduto(int pagina) const
+    {
+        QList<int> r;
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.texto.startsWith(QLatin1String("PRODUTO")))
+                r << c.impressao.linha;
+        return r;
+    }
+    static QList<int> faixa(int de, int ate)
+    {
+        QList<int> r;
+        for (int i = de; i <= ate; ++i) r << i;
+        return r;
+    }
+    int contaEnviados(const QString& trecho) const
+    {
+        int n = 0;
+        for (const QString& s : enviados) n += s.contains(trecho) ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(MembroTest, EvoriaTakesTodaysDateAndTheTruckPlate)
+{
+    carga(2, true);
+    imprime(ImprimeCertificadoSanitarioKestavoEvoria);
+    EXPECT_EQ(linhasDeProduto(1), (QList<int>{17, 18}));
+    EXPECT_EQ(texto(1, 39, 34), QStringLiteral("ROD: ABC1234"));
+    EXPECT_EQ(texto(1, 47, 64), QStringLiteral("             Campo Grande - MS"));
+    EXPECT_EQ(texto(1, 47, 101), QStringLiteral("02"));
+    EXPECT_EQ(texto(1, 47, 117), QStringLiteral("Abril"));
+    // The not-edible layout only moves the city.
+    reinicia();
+    carga(2, false);
+    imprime(ImprimeCertificadoSanitarioKestavoEvoria);
+    EXPECT_EQ(texto(1, 47, 62), QStringLiteral("             Campo Grande - MS"));
+}
+
+TEST_F(MembroTest, FolvesaSeventeenRowsAndItsBlockColumns)
+{
+    pedido(10, 1, {}, QStringLiteral("CONSIGNATARIO COM QUARENTA CARACTERES XY"));
+    produtos(10, 17);
+    prepara({10});
+    janela->RDprint1.TamanhoQteColunas = 155;   // a page wide enough for the year
+    imprime(ImprimeCertificadoSanitarioKestavoFolvesa);
+    confereGolden(QStringLiteral("folvesa_17_linhas.txt"), lista());
+    EXPECT_EQ(linhasDeProduto(1), faixa(20, 35));
+    EXPECT_EQ(linhasDeProduto(2), QList<int>{20});
+    for (int l = 21; l <= 35; ++l) EXPECT_EQ(texto(2, l, 8), QString(120, u'x'));
+    for (int p : {1, 2}) {
+        EXPECT_EQ(texto(p, 42, 112), QStringLiteral("CONSIGNATARIO COM QUARENTA CARACTERE"));
+        EXPECT_EQ(texto(p, 48, 49), QStringLiteral("XXXXXX"));
+        EXPECT_EQ(texto(p, 53, 150), QStringLiteral("24"));
+        EXPECT_EQ(texto(p, 53, 117), QStringLiteral("Abril"));
+    }
+    EXPECT_EQ(texto(1, 48, 112), QStringLiteral("L-998877"));
+    EXPECT_EQ(texto(2, 48, 115), QStringLiteral("L-998877"));   // edible final block
+    EXPECT_EQ(texto(2, 46, 115), QStringLiteral("SAO PAULO - SP"));
+}
+
+TEST_F(MembroTest, FolvesaNotEdibleDiversosMovesOnlyInTheFinalBlock)
+{
+    carga(17, false);
+    janela->bDiversosVerificado = true;   // decided earlier: DIVERSOS for the whole print
+    janela->bDiversos = true;
+    imprime(ImprimeCertificadoSanitarioKestavoFolvesa);
+    EXPECT_EQ(texto(1, 42, 112), QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(texto(2, 42, 115), QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(texto(1, 48, 115), QStringLiteral("L-998877"));   // not-edible row-loop break
+    EXPECT_EQ(texto(2, 48, 112), QStringLiteral("L-998877"));
+    EXPECT_EQ(texto(2, 46, 112), QStringLiteral("DIVERSOS"));
+    // A typed consignee stays at 112.
+    reinicia();
+    carga(1, false);
+    janela->edit_consignatario.Text = QStringLiteral("DIGITADO");
+    imprime(ImprimeCertificadoSanitarioKestavoFolvesa);
+    EXPECT_EQ(texto(1, 42, 112), QStringLiteral("DIGITADO"));
+}
+
+TEST_F(MembroTest, DravaneAlwaysPrintsTheKestavoEdibleLayoutWithItsTags)
+{
+    carga(2, false);
+    imprime(ImprimeCertificadoSanitarioKestavoDravane);
+    EXPECT_EQ(linhasDeProduto(1), (QList<int>{16, 17}));
+    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 50, 101), QStringLiteral("02"));   // today, never DATA_EMISSAO
+    EXPECT_EQ(contaEnviados(QStringLiteral("FOR REG IN (SELECT /*PRG# 8274*/ LE.ID_LOTE_ENTRADA")), 2);
+    EXPECT_EQ(contaEnviados(QStringLiteral("UPDATE /*PRG# 8274*/ ZORPA_PCP.LOTE_ENTRADA")), 2);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = 'G' AND NUMERO_DOCUMENTO = 777")).toInt(), 2);
+}
+
+TEST_F(MembroTest, JuvessaShipperByCompanyAndDateByParameter)
+{
+    struct Caso {
+        int empresa;
+        bool comestivel;
+        bool transferencia;
+        QString esperado;
+        int linha;
+    };
+    const Caso casos[] = {
+        {2, false, false, QStringLiteral("FRIGORIFICO TREVUNDA S/A"), 40},
+        {6, false, false, QStringLiteral("IND. COM. ALIM. PRANZOLA LTDA"), 40},
+        {2, false, true, QStringLiteral("EMBARCADOR DA TRANSFERENCIA"), 40},
+        {2, true, false, QStringLiteral("EMBARCADOR SA"), 41},
+        {1, false, false, QStringLiteral("EMBARCADOR SA"), 40},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.empresa * 10 + c.comestivel);
+        reinicia();
+        carga(1, c.comestivel, c.empresa);
+        janela->edit_embarcador.Text = QStringLiteral("DIGITADO");
+        if (c.esperado == QLatin1String("EMBARCADOR SA")) janela->edit_embarcador.Text.clear();
+        janela->CheckBox2.Checked = c.transferencia;
+        janela->edtEmbarcador.Text = QStringLiteral("EMBARCADOR DA TRANSFERENCIA");
+        imprime(ImprimeCertificadoSanitarioJuvessa);
+        EXPECT_EQ(texto(1, c.linha, 110), c.esperado);
+        EXPECT_EQ(texto(1, 18, 12), QStringLiteral("PRODUTO 10-01"));
+    }
+    // Today's date unless the company prints its certificate data.
+    reinicia();
+    carga(1, true);
+    imprime(ImprimeCertificadoSanitarioJuvessa);
+    EXPECT_EQ(texto(1, 49, 96), QStringLiteral("02"));
+    EXPECT_EQ(texto(1, 49, 112), QStringLiteral("Abril"));
+    reinicia();
+    parametros(1, 1);
+    carga(1, true);
+    imprime(ImprimeCertificadoSanitarioJuvessa);
+    EXPECT_EQ(texto(1, 49, 96), QStringLiteral("10"));
+    EXPECT_EQ(texto(1, 49, 112), QStringLiteral("Março"));
+}
+
+TEST_F(MembroTest, JuvessaKeepsTheMemosTrailingBlanks)
+{
+    carga(1, true, 1, QStringLiteral("OBS"));
+    janela->Memo1.SetText(QStringLiteral("MEMO  "));
+    imprime(ImprimeCertificadoSanitarioJuvessa);
+    EXPECT_EQ(texto(1, 33, 12), QStringLiteral("MEMO   OBS"));
+    reinicia();
+    carga(1, true, 1, QStringLiteral("OBS"));
+    janela->Memo1.SetText(QStringLiteral("MEMO  "));
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(texto(1, 33, 8), QStringLiteral("MEMO OBS"));
+}
+
+TEST_F(MembroTest, IsmaroSetsItsPageAndKeepsItAfterThePrint)
+{
+    carga(17, true);
+    janela->EdtSIF.Text = QStringLiteral("4321");
+    janela->edit_remetente.Text = QStringLiteral("NAO IMPRIME");
+    imprime(ImprimeCertificadoSanitarioIsmaro);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 57);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, 155);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLPP, dm::TLPP::Oito);
+    EXPECT_EQ(janela->RDprint1.FonteTamanhoPadrao, dm::TTamanhoFonte::S20cpp);
+    EXPECT_EQ(linhasDeProduto(1), faixa(20, 35));
+    EXPECT_EQ(linhasDeProduto(2), QList<int>{20});
+    EXPECT_EQ(texto(1, 40, 106), QStringLiteral("FRIGORIFICO ISMARO LTDA"));
+    EXPECT_EQ(texto(1, 43, 49), QStringLiteral("SIF - 1234"));   // the typed SIF is not consulted
+    EXPECT_EQ(texto(1, 44, 36), QStringLiteral("ROD: ABC1234"));
+    // Edible page-break block: today; final block: the issue date.
+    EXPECT_EQ(texto(1, 53, 101), QStringLiteral("02"));
+    EXPECT_EQ(texto(1, 53, 115), QStringLiteral("Abril"));
+    EXPECT_EQ(texto(2, 53, 101), QStringLiteral("10"));
+    EXPECT_EQ(texto(2, 53, 150), QStringLiteral("2024"));
+    EXPECT_TRUE(janela->RDprint1.Erros().isEmpty());
+}
+
+TEST_F(MembroTest, IsmaroWithoutProductsLeavesThePageAsItWas)
+{
+    pedido(10, 1);
+    produtos(10, 1);
+    prepara({10});
+    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
+    EXPECT_THROW(imprime(ImprimeCertificadoSanitarioIsmaro), rtl::EAbort);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 44);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, 136);
+}
+
+TEST_F(MembroTest, IsmaroNotEdibleNineRowsAndTwoObservationLines)
+{
+    carga(9, false, 1, QString(130, u'o'));
+    imprime(ImprimeCertificadoSanitarioIsmaro);
+    EXPECT_EQ(linhasDeProduto(1), faixa(24, 32));
+    EXPECT_EQ(texto(1, 33, 8), QString(120, u'o'));
+    EXPECT_EQ(texto(1, 34, 8), QString(10, u'o'));
+    EXPECT_EQ(texto(1, 39, 120), QStringLiteral("<nada>"));   // degrees "0"
+    EXPECT_EQ(texto(1, 39, 106), QStringLiteral("FRIGORIFICO ISMARO LTDA"));
+    EXPECT_EQ(paginas(), 1);
+}
+
+// ---- transit guides ------------------------------------------------------------
+
+TEST_F(MembroTest, KestavoGuideAMinusNPlusOneRows)
+{
+    carga(18, true, 1, QStringLiteral("GUIA COM OBSERVACAO"));   // A = 18, N = 1
+    imprime(ImprimeGuiaTransitoKestavo);
+    confereGolden(QStringLiteral("guia_kestavo_18_linhas_n1.txt"), lista());
+    EXPECT_EQ(linhasDeProduto(1), faixa(17, 33));
+    EXPECT_EQ(texto(1, 34, 8), QStringLiteral("GUIA COM OBSERVACAO"));
+    EXPECT_EQ(linhasDeProduto(2), QList<int>{17});
+    EXPECT_EQ(texto(2, 34, 8), QStringLiteral("GUIA COM OBSERVACAO"));
+    EXPECT_EQ(texto(2, 33, 8), QString(120, u'x'));
+    EXPECT_EQ(texto(1, 51, 101), QStringLiteral("02"));   // today when no date is typed
+}
+
+TEST_F(MembroTest, GuideMarksOnlyTheFirstRowsOrderAndProduct)
+{
+    pedido(10, 1);
+    produtos(10, 2);
+    pedido(20, 1);
+    produtos(20, 2);
+    prepara({10, 20}, 1, 55);
+    janela->DevudeRadioGroup1.ItemIndex = 2;
+    imprime(ImprimeGuiaTransitoKestavo);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 1);
+    EXPECT_EQ(valor(QStringLiteral("SELECT TIPO_DOCUMENTO || NUMERO_DOCUMENTO FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 10010")).toString(),
+              QStringLiteral("C55"));
+    EXPECT_EQ(contaEnviados(QStringLiteral("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA")), 1);
+    EXPECT_EQ(contaEnviados(QStringLiteral("/*PRG#")), 0);
+}
+
+TEST_F(MembroTest, GuideYearMovesTo148OnlyInTheEdibleFinalBlockWithTheParameter)
+{
+    struct Caso {
+        bool comestivel;
+        int imprimeDados;
+        int final, quebra;
+    };
+    for (const Caso& c : {Caso{true, 1, 148, 150}, Caso{true, 0, 150, 150}, Caso{false, 1, 150, 150}}) {
+        SCOPED_TRACE(c.comestivel * 10 + c.imprimeDados);
+        reinicia();
+        parametros(1, c.imprimeDados);
+        carga(19, c.comestivel);
+        janela->RDprint1.TamanhoQteColunas = 155;
+        imprime(ImprimeGuiaTransitoKestavo);
+        const int linha = c.comestivel ? 51 : 50;
+        EXPECT_EQ(texto(1, linha, c.quebra), QStringLiteral("2024"));
+        EXPECT_EQ(texto(paginas(), linha, c.final), QStringLiteral("2024"));
+    }
+    // On the window's 136-column page the year is refused and reported.
+    reinicia();
+    carga(1, true);
+    imprime(ImprimeGuiaTransitoKestavo);
+    EXPECT_EQ(janela->RDprint1.Erros(), QStringList{QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 150")});
+}
+
+TEST_F(MembroTest, GuideLongObservationAfterTwoRows)
+{
+    carga(2, true, 1, QString(961, u'o'));
+    imprime(ImprimeGuiaTransitoKestavo);
+    for (int l = 19; l <= 26; ++l) EXPECT_EQ(texto(1, l, 8), QString(120, u'o')) << l;
+    EXPECT_EQ(texto(1, 27, 8), QStringLiteral("o"));
+    EXPECT_EQ(texto(1, 28, 8), QStringLiteral("<nada>"));
+    EXPECT_EQ(paginas(), 1);
+}
+
+TEST_F(MembroTest, EvoriaGuidePlateColumnInTheNotEdibleRowBreakBlock)
+{
+    carga(13, false);
+    imprime(ImprimeGuiaTransitoKestavoEvoria);
+    EXPECT_EQ(linhasDeProduto(1), faixa(17, 28));
+    EXPECT_EQ(texto(1, 39, 37), QStringLiteral("ROD: ABC1234"));
+    EXPECT_EQ(texto(2, 39, 34), QStringLiteral("ROD: ABC1234"));
+}
+
+TEST_F(MembroTest, DravaneGuideTagsItsThreeStatements)
+{
+    carga(19, false);
+    imprime(ImprimeGuiaTransitoKestavoDravane);
+    ASSERT_FALSE(enviados.isEmpty());
+    EXPECT_TRUE(enviados[0].startsWith(QLatin1String("SELECT /*PRG# 8273*/ DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL \r\n")));
+    EXPECT_EQ(contaEnviados(QStringLiteral("FOR REG IN (SELECT /*PRG# 8273*/ LE.ID_LOTE_ENTRADA")), 1);
+    EXPECT_EQ(contaEnviados(QStringLiteral("UPDATE /*PRG# 8273*/ ZORPA_PCP.LOTE_ENTRADA")), 1);
+    EXPECT_EQ(linhasDeProduto(1), faixa(16, 33));
+    EXPECT_EQ(linhasDeProduto(2), QList<int>{16});
+    for (int p : {1, 2}) EXPECT_EQ(texto(p, 50, 64), QStringLiteral("             Campo Grande - MS"));
+}
+
+TEST_F(MembroTest, CalpenaPageBandsAndIssueDate)
+{
+    carga(12, true, 1, QString(132, u'o'));
+    imprime(ImprimeGuiaTransitoCalpena);
+    confereGolden(QStringLiteral("calpena_12_linhas_n2.txt"), lista());
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 48);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLPP, dm::TLPP::Oito);
+    EXPECT_EQ(linhasDeProduto(1), faixa(17, 28));
+    EXPECT_EQ(texto(1, 29, 1), QString(131, u'o'));
+    EXPECT_EQ(texto(1, 30, 1), QStringLiteral("o"));
+    EXPECT_EQ(texto(1, 17, 68), QStringLiteral("      1.000,500"));
+    EXPECT_EQ(texto(1, 49, 73), QStringLiteral("10"));      // DATA_EMISSAO of the first row
+    EXPECT_EQ(texto(1, 49, 83), QStringLiteral("Março"));
+    EXPECT_EQ(texto(1, 49, 123), QStringLiteral("2024"));
+    EXPECT_EQ(paginas(), 1);
+    // 131 characters take one line; the page is set even when there are no products.
+    reinicia();
+    carga(1, true, 1, QString(131, u'o'));
+    imprime(ImprimeGuiaTransitoCalpena);
+    EXPECT_EQ(texto(1, 30, 1), QString(131, u'o'));
+    EXPECT_EQ(texto(1, 29, 1), QString(131, u'x'));
+    reinicia();
+    carga(1, true);
+    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
+    EXPECT_THROW(imprime(ImprimeGuiaTransitoCalpena), rtl::EAbort);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 48);
+}

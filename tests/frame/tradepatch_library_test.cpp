@@ -47,7 +47,13 @@ protected:
 
 TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
 {
-    EXPECT_EQ(erphost::elfExports(kBiblioteca), (QStringList{"DBSync", "LibExit"}));
+    EXPECT_EQ(erphost::elfExports(kBiblioteca),
+              (QStringList{"DBSync", "LibExit", "ex_ImpressaoCertificadoSanitarioKestavoDravane",
+                           "ex_ImpressaoGuiaTransitoKestavoDravane", "ex_impressao_certificado_sanitario_ismaro",
+                           "ex_impressao_certificado_sanitario_juvessa", "ex_impressao_certificado_sanitario_kestavo",
+                           "ex_impressao_certificado_sanitario_kestavo_evoria",
+                           "ex_impressao_certificado_sanitario_kestavo_folvesa", "ex_impressao_guia_transito_calpena",
+                           "ex_impressao_guia_transito_kestavo", "ex_impressao_guia_transito_kestavo_evoria"}));
 }
 
 TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)

@@ -20,6 +20,9 @@ ExportKind exportKind(const QString& name)
     if (name.startsWith(QLatin1String("Ex_F_")) || name == QLatin1String("ex_impressao_cheque_hulvera"))
         return ExportKind::Window;
     if (name.startsWith(QLatin1String("ex_gera_pagamento_eletronico_"))) return ExportKind::PaymentWriter;
+    for (const char* prefixo : {"ex_impressao_certificado_sanitario_", "ex_impressao_guia_transito_",
+                                "ex_ImpressaoCertificadoSanitario", "ex_ImpressaoGuiaTransito"})
+        if (name.startsWith(QLatin1String(prefixo))) return ExportKind::Certificate;
     return ExportKind::Job;
 }
 
@@ -137,6 +140,8 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
         break;
     case ExportKind::PaymentWriter:
         throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um pagamento (--payment N).").arg(name));
+    case ExportKind::Certificate:
+        throw rtl::Exception(QStringLiteral("A exportação %1 precisa dos pedidos do certificado (--certificate P1,P2...).").arg(name));
     case ExportKind::Job:
         throw rtl::Exception(
             QStringLiteral("A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece.").arg(name));
@@ -148,6 +153,13 @@ void HostLibrary::callPaymentWriter(const QString& name, void* windowVariable, v
     if (exportKind(name) != ExportKind::PaymentWriter)
         throw rtl::Exception(QStringLiteral("%1 não é um gerador de arquivo de pagamento.").arg(name));
     reinterpret_cast<void (*)(void*, void*)>(symbol(name))(windowVariable, passwordDialog);
+}
+
+void HostLibrary::callCertificate(const QString& name, void* windowVariable)
+{
+    if (exportKind(name) != ExportKind::Certificate)
+        throw rtl::Exception(QStringLiteral("%1 não imprime certificados nem guias.").arg(name));
+    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 
 QString errorMessage(std::exception_ptr error)

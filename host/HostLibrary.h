@@ -19,6 +19,7 @@ enum class ExportKind {
     LibExit,   // ()
     Window,    // (not used, modal flag)
     PaymentWriter,  // (the send-payment window by reference, its password dialog)
+    Certificate,    // (the certificate window by reference)
     Job,       // another host object by reference: not offered by this host yet
 };
 ExportKind exportKind(const QString& name);
@@ -51,6 +52,9 @@ public:
     // A payment-file writer: the host's variable holding its send-payment
     // window, by reference, and the password dialog itself.
     void callPaymentWriter(const QString& name, void* windowVariable, void* passwordDialog);
+    // A certificate or transit-guide print: the host's variable holding its
+    // certificate window, by reference.
+    void callCertificate(const QString& name, void* windowVariable);
 
 private:
     void* symbol(const QString& name) const;

@@ -2,13 +2,16 @@
 //
 //   erp-host [window] [--db FILE]                       window mode: load a library, call its exports
 //   erp-host run LIBRARY EXPORT [--modal] [--payment N] [--db FILE]   one export, headless
+//   erp-host run tradepatch EXPORT --certificate P1[,P2] [--out FILE.txt|.pdf] ...  one certificate or guide
 //   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
 //   erp-host demo --db FILE --out DIR                   demo database and a headless tour
 //
 // Without a display (no DISPLAY nor WAYLAND_DISPLAY, QT_QPA_PLATFORM unset)
 // Qt runs on the offscreen platform.
 
+#include "Certificado.h"
 #include "HostLibrary.h"
+#include "JanelaCertificado.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Database.h"
 #include "db/Session.h"
@@ -228,6 +231,8 @@ QString callPaymentWriter(erphost::HostLibrary& lib, const QString& name, const 
 
 int runExport(const QStringList& args)
 {
+    if (args.contains(QStringLiteral("--certificate")))
+        return erphost::runCertificate(args, openHostSession);
     QString path = kDefaultDb;
     bool modal = false;
     int payment = 0;
@@ -372,6 +377,10 @@ private:
         QListWidgetItem* item = exports_->currentItem();
         if (!item || !lib_.loaded()) return;
         const QString name = item->text();
+        if (erphost::exportKind(name) == erphost::ExportKind::Certificate) {
+            erphost::JanelaCertificado(lib_, conn_, name, this).exec();
+            return;
+        }
         if (name == QLatin1String("DBSync")) writeHandOver(*conn_, path_);
         const QString error = callExport(lib_, name, *conn_, modal_->isChecked());
         if (!error.isEmpty()) {
@@ -703,6 +712,11 @@ int runDemo(const QStringList& args)
         return 1;
     if (!tourPayments(tour, conn, path, outDir))
         return 1;
+    if (!erphost::tourCertificados(conn, path, outDir, [&](const QString& t) { tour.say(t); }))
+        return 1;
+    tour.query(QStringLiteral("Lotes marcados com o documento que os acompanha"),
+               QStringLiteral("select id_lote_entrada, codigo_sif, tipo_documento, numero_documento from zorpa_pcp.lote_entrada "
+                              "where numero_documento is not null order by 1"));
 
     tour.say(QStringLiteral("\nDemonstração concluída.\n"));
     tour.save();

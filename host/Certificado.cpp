@@ -1,0 +1,261 @@
+#include "Certificado.h"
+
+#include "HostLibrary.h"
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/Session.h"
+#include "dotmatrix/Render.h"
+#include "dotmatrix/Sinks.h"
+#include "hostdb/HostDb.h"
+#include "rtl/Exception.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+
+namespace erphost {
+
+namespace {
+
+void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
+void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+
+void entregaPaginas(const dm::TRDprint& relatorio, const SaidaCertificado& saida)
+{
+    if (saida.fila) {
+        const QString fila = dm::filaImpressoraConfigurada();
+        if (fila.isEmpty())
+            throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
+                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+        dm::LpSink(fila).submit(dm::bytesImpressora(relatorio), relatorio.Titulo);
+        return;
+    }
+    if (saida.arquivo.isEmpty()) return;
+    const QString sufixo = QFileInfo(saida.arquivo).suffix().toLower();
+    if (sufixo == QLatin1String("pdf"))
+        dm::escrevePdf(relatorio, saida.arquivo);
+    else if (sufixo == QLatin1String("prn"))
+        dm::FileSink(saida.arquivo).submit(dm::bytesImpressora(relatorio), relatorio.Titulo);
+    else
+        dm::gravaArquivo(saida.arquivo, dm::textoPaginas(relatorio).toUtf8());
+}
+
+void writeHandOver(db::Connection& conn, const QString& path)
+{
+    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
+                                        {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
+                                        {QStringLiteral("PASSWORD"), QString()},
+                                        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
+                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+}
+
+// DBSync in the host's transaction; its error, empty on success.
+QString sincroniza(HostLibrary& lib, db::Connection& conn, const QString& path)
+{
+    writeHandOver(conn, path);
+    try {
+        lib.call(QStringLiteral("DBSync"), &conn);
+    } catch (...) {
+        return errorMessage(std::current_exception());
+    }
+    if (conn.inTransaction()) conn.commit();
+    return {};
+}
+
+QList<int> listaDePedidos(const QString& texto, bool& ok)
+{
+    QList<int> pedidos;
+    ok = !texto.trimmed().isEmpty();
+    for (const QString& parte : texto.split(u',', Qt::SkipEmptyParts)) {
+        bool numero = false;
+        const int p = parte.trimmed().toInt(&numero);
+        if (!numero || p <= 0) ok = false;
+        pedidos << p;
+    }
+    return pedidos;
+}
+
+}  // namespace
+
+int empresaDoPedido(db::Connection& conn, int pedido)
+{
+    db::BindList p{db::BindValue{QStringLiteral("p"), double(pedido)}};
+    auto c = conn.openCursor(QStringLiteral("SELECT CODIGO_EMPRESA FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p"), p);
+    std::vector<rtl::Variant> linha;
+    return c->next(linha) ? linha[0].toInt() : 0;
+}
+
+ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exportacao,
+                                        const std::shared_ptr<db::Connection>& conn, const certificado::Selecao& selecao,
+                                        const SaidaCertificado& saida,
+                                        const std::function<void(certificado::TF_CertificadoInspecao&)>& ajusta)
+{
+    ResultadoCertificado r;
+    db::Session sessao;
+    db::Database base(&sessao, QStringLiteral("HOST"));
+    base.adopt(conn);
+    certificado::TF_CertificadoInspecao janela(base);
+    janela.RDprint1.Titulo = exportacao;
+    janela.RDprint1.OnErro = [&](const QString& m) { r.avisos << m; };
+    janela.RDprint1.OnFechar = [&](dm::TRDprint& relatorio) {
+        r.texto = dm::textoPaginas(relatorio);
+        entregaPaginas(relatorio, saida);
+    };
+
+    const bool propria = !conn->inTransaction();
+    if (propria) conn->startTransaction();
+    try {
+        if (!certificado::PreparaImpressao(janela, selecao))
+            throw rtl::Exception(QStringLiteral("Nenhum produto faturado (notas em situação G ou I) nos pedidos escolhidos."));
+        if (ajusta) ajusta(janela);
+        certificado::TF_CertificadoInspecao* variavel = &janela;
+        lib.callCertificate(exportacao, &variavel);
+        // The pages reach their place before the marks are kept.
+        janela.RDprint1.Fechar();
+        if (propria && conn->inTransaction()) conn->commit();
+    } catch (...) {
+        r.erro = errorMessage(std::current_exception());
+        if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
+        if (propria && conn->inTransaction()) conn->rollback();
+    }
+    return r;
+}
+
+int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao)
+{
+    QString path = QStringLiteral("out/demo.db");
+    QStringList nomes;
+    QString pedidosTexto;
+    int numero = 1;
+    int documento = -1;
+    SaidaCertificado saida;
+    auto uso = [] {
+        err(QStringLiteral("uso: erp-host run tradepatch EXPORTACAO --certificate P1[,P2...] [--db ARQUIVO] [--number N]\n"
+                           "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"));
+        return 2;
+    };
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        const bool temValor = i + 1 < args.size();
+        if (a == QLatin1String("--db") && temValor) path = args[++i];
+        else if (a == QLatin1String("--certificate") && temValor) pedidosTexto = args[++i];
+        else if (a == QLatin1String("--number") && temValor) numero = args[++i].toInt();
+        else if (a == QLatin1String("--document") && temValor) documento = args[++i].toInt();
+        else if (a == QLatin1String("--out") && temValor) saida.arquivo = args[++i];
+        else if (a == QLatin1String("--printer")) saida.fila = true;
+        else if (a.startsWith(QLatin1String("--"))) return uso();
+        else nomes << a;
+    }
+    bool ok = false;
+    const QList<int> pedidos = listaDePedidos(pedidosTexto, ok);
+    if (nomes.size() != 2 || !ok || numero <= 0 || documento > 2 || (saida.fila && !saida.arquivo.isEmpty())) return uso();
+    const QString exportacao = nomes[1];
+    if (exportKind(exportacao) != ExportKind::Certificate) {
+        err(QStringLiteral("erp-host: %1 não imprime certificados nem guias.\n").arg(exportacao));
+        return 2;
+    }
+
+    auto conn = abreSessao(path);
+    HostLibrary lib;
+    lib.load(nomes[0]);
+    if (!lib.exports().contains(exportacao)) {
+        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), exportacao));
+        return 1;
+    }
+    const int empresa = empresaDoPedido(*conn, pedidos.first());
+    if (empresa == 0) {
+        err(QStringLiteral("erp-host: pedido %1 não encontrado.\n").arg(pedidos.first()));
+        return 1;
+    }
+    const QString erroSync = sincroniza(lib, *conn, path);
+    if (!erroSync.isEmpty()) {
+        err(QStringLiteral("erp-host: DBSync: %1\n").arg(erroSync));
+        return 1;
+    }
+    // The radio group starts on the kind the export prints.
+    if (documento < 0) documento = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
+    const ResultadoCertificado r =
+        imprimeCertificado(lib, exportacao, conn, {pedidos, empresa, numero}, saida,
+                           [&](certificado::TF_CertificadoInspecao& j) { j.DevudeRadioGroup1.ItemIndex = documento; });
+    for (const QString& aviso : r.avisos) err(QStringLiteral("erp-host: aviso do relatório: %1\n").arg(aviso));
+    try {
+        lib.call(QStringLiteral("LibExit"), conn.get());
+    } catch (...) {
+    }
+    lib.unload();
+    if (!r.erro.isEmpty()) {
+        err(QStringLiteral("erp-host: %1: %2\n").arg(exportacao, r.erro));
+        return 1;
+    }
+    if (saida.arquivo.isEmpty() && !saida.fila) out(r.texto);
+    out(QStringLiteral("%1: ok\n").arg(exportacao));
+    return 0;
+}
+
+bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString& dbPath, const QString& outDir,
+                      const std::function<void(const QString&)>& diz)
+{
+    diz(QStringLiteral("\n== Biblioteca tradepatch: certificados sanitários e guias de trânsito\n"));
+    QDir pasta(QDir(outDir).absoluteFilePath(QStringLiteral("certificados")));
+    pasta.removeRecursively();
+    QDir().mkpath(pasta.absolutePath());
+    HostLibrary lib;
+    try {
+        lib.load(QStringLiteral("tradepatch"));
+    } catch (...) {
+        diz(errorMessage(std::current_exception()) + QLatin1Char('\n'));
+        return false;
+    }
+    const QString erroSync = sincroniza(lib, *conn, dbPath);
+    if (!erroSync.isEmpty()) {
+        diz(QStringLiteral("DBSync: %1\n").arg(erroSync));
+        return false;
+    }
+    struct Impressao {
+        QString exportacao;
+        QList<int> pedidos;
+        int numero;
+        int documento;
+        QString arquivo;
+    };
+    const Impressao impressoes[] = {
+        {QStringLiteral("ex_impressao_certificado_sanitario_kestavo"), {501}, 9101, 1, QStringLiteral("certificado_kestavo_501")},
+        {QStringLiteral("ex_impressao_guia_transito_kestavo"), {502}, 7201, 0, QStringLiteral("guia_kestavo_502")},
+        {QStringLiteral("ex_impressao_guia_transito_calpena"), {503}, 7202, 0, QStringLiteral("guia_calpena_503")},
+    };
+    bool ok = true;
+    for (const Impressao& i : impressoes) {
+        const int empresa = empresaDoPedido(*conn, i.pedidos.first());
+        auto ajusta = [&](certificado::TF_CertificadoInspecao& j) {
+            j.DevudeRadioGroup1.ItemIndex = i.documento;
+            j.edSerie.Text = QStringLiteral("A");
+            j.edVias.Value = 2;
+        };
+        for (const QString& extensao : {QStringLiteral("txt"), QStringLiteral("pdf")}) {
+            const QString arquivo = pasta.filePath(i.arquivo + u'.' + extensao);
+            const ResultadoCertificado r =
+                imprimeCertificado(lib, i.exportacao, conn, {i.pedidos, empresa, i.numero}, {arquivo, false}, ajusta);
+            if (!r.erro.isEmpty()) {
+                diz(QStringLiteral("%1: %2\n").arg(i.exportacao, r.erro));
+                ok = false;
+                continue;
+            }
+            diz(QStringLiteral("%1 (pedido %2, documento %3): %4\n")
+                    .arg(i.exportacao)
+                    .arg(i.pedidos.first())
+                    .arg(i.numero)
+                    .arg(QDir(outDir).relativeFilePath(arquivo)));
+            if (extensao == QLatin1String("txt"))
+                for (const QString& aviso : r.avisos) diz(QStringLiteral("  aviso do relatório: %1\n").arg(aviso));
+        }
+    }
+    try {
+        lib.call(QStringLiteral("LibExit"), conn.get());
+    } catch (...) {
+        ok = false;
+    }
+    lib.unload();
+    return ok;
+}
+
+}  // namespace erphost

@@ -1,0 +1,54 @@
+#pragma once
+// The host's certificate printing: its certificate window prepared on the
+// chosen orders, the plant's export called with the window by reference, and
+// the report's pages sent where the user asked (a text or PDF file, printer
+// bytes, or the dot-matrix print queue). The host commits the lot marks only
+// after the pages reached their place; a failure rolls them back.
+
+#include "contract/CertificadoHost.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace db {
+class Connection;
+}
+
+namespace erphost {
+
+class HostLibrary;
+
+// Where the closed report goes: a file by its extension (.pdf, .prn printer
+// bytes, anything else text pages), or the dot-matrix print queue.
+struct SaidaCertificado {
+    QString arquivo;
+    bool fila = false;
+};
+
+struct ResultadoCertificado {
+    QString erro;              // empty on success
+    QStringList avisos;        // the report's error events
+    QString texto;             // the pages as text
+};
+
+// One print through `lib` (loaded and synchronised). `ajusta` may set the
+// window's controls before the call.
+ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exportacao,
+                                        const std::shared_ptr<db::Connection>& conn, const certificado::Selecao& selecao,
+                                        const SaidaCertificado& saida,
+                                        const std::function<void(certificado::TF_CertificadoInspecao&)>& ajusta = {});
+
+// The company of the first order of a selection; 0 when it has none.
+int empresaDoPedido(db::Connection& conn, int pedido);
+
+// erp-host run tradepatch EXPORT --certificate P1[,P2...] [--db FILE]
+//     [--number N] [--document 0|1|2] [--out FILE | --printer]
+int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao);
+
+// The demo's certificates and guides, written under DIR/certificados.
+bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString& dbPath, const QString& outDir,
+                      const std::function<void(const QString&)>& diz);
+
+}  // namespace erphost

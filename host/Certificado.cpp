@@ -112,7 +112,10 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
         lib.callCertificate(exportacao, &variavel);
         // The pages reach their place before the marks are kept.
         janela.RDprint1.Fechar();
-        if (propria && conn->inTransaction()) conn->commit();
+        if (propria && conn->inTransaction()) {
+            if (saida.visualizacao()) conn->rollback();
+            else conn->commit();
+        }
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
         if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");

@@ -21,10 +21,13 @@ namespace erphost {
 class HostLibrary;
 
 // Where the closed report goes: a file by its extension (.pdf, .prn printer
-// bytes, anything else text pages), or the dot-matrix print queue.
+// bytes, anything else text pages), or the dot-matrix print queue. With
+// neither, the pages are only looked at: a preview prints nothing, so the
+// lot marks are rolled back.
 struct SaidaCertificado {
     QString arquivo;
     bool fila = false;
+    bool visualizacao() const { return arquivo.isEmpty() && !fila; }
 };
 
 struct ResultadoCertificado {

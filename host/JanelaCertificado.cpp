@@ -23,6 +23,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -247,9 +249,23 @@ void JanelaCertificado::imprime()
         return;
     }
     paginas_->setPlainText(r.texto);
+    // Show the page from its first printed line.
+    const QStringList linhas = r.texto.split(u'\n');
+    int primeira = 0;
+    while (primeira < linhas.size() && linhas[primeira].trimmed().isEmpty()) ++primeira;
+    QTextCursor cursor(paginas_->document()->findBlockByNumber(std::min(primeira, int(linhas.size()) - 1)));
+    paginas_->moveCursor(QTextCursor::End);
+    paginas_->setTextCursor(cursor);
+    paginas_->ensureCursorVisible();
+    if (saida.visualizacao()) {
+        situacao_->setText(QStringLiteral("Visualização do documento %1: nada foi impresso e nenhum lote foi marcado.")
+                               .arg(numero_->value()));
+        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + QStringLiteral(" Avisos do relatório: %1").arg(r.avisos.join(QStringLiteral("; "))));
+        return;
+    }
     QString texto = QStringLiteral("Documento %1 impresso").arg(numero_->value());
     if (!saida.arquivo.isEmpty()) texto += QStringLiteral(" em %1").arg(saida.arquivo);
-    else if (saida.fila) texto += QStringLiteral(" na fila da impressora matricial");
+    else texto += QStringLiteral(" na fila da impressora matricial");
     if (!r.avisos.isEmpty()) texto += QStringLiteral(". Avisos do relatório: %1").arg(r.avisos.join(QStringLiteral("; ")));
     situacao_->setText(texto);
     numero_->setValue(numero_->value() + 1);

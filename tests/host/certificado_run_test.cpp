@@ -1,0 +1,156 @@
+// erp-host printing a certificate or a transit guide headless: the pages to a
+// file or to the dot-matrix queue, and the lot marks kept only when the
+// pages reached their place.
+
+#include "db/Connection.h"
+#include "hostdb/HostDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Saida {
+    int codigo = -1;
+    QString out;
+    QString err;
+};
+
+class CertificadoRun : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString db = dir.filePath(QStringLiteral("host.db"));
+    QProcessEnvironment env = [] {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.remove(QStringLiteral("DISPLAY"));
+        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        return e;
+    }();
+
+    void SetUp() override { env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config"))); }
+
+    Saida roda(QStringList args)
+    {
+        args << QStringLiteral("--db") << db;
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ERP_HOST_BIN), args);
+        if (!p.waitForFinished(60000)) return {};
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    int lotesMarcados()
+    {
+        auto conn = hostdb::openDatabase(db);
+        db::BindList nenhum;
+        auto c = conn->openCursor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"), nenhum);
+        std::vector<rtl::Variant> linha;
+        return c->next(linha) ? linha[0].toInt() : -1;
+    }
+
+    QByteArray le(const QString& arquivo)
+    {
+        QFile f(arquivo);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    void fila(const QString& nome, const QByteArray& script)
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("config/Veltrana")));
+        QFile conf(dir.filePath(QStringLiteral("config/Veltrana/Patches.conf")));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("[Impressao]\nFilaMatricial=" + nome.toUtf8() + "\n");
+        conf.close();
+        QDir().mkpath(dir.filePath(QStringLiteral("bin")));
+        QFile lp(dir.filePath(QStringLiteral("bin/lp")));
+        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
+        lp.write("#!/bin/sh\n" + script);
+        lp.close();
+        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        env.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+    }
+};
+
+}  // namespace
+
+TEST_F(CertificadoRun, CertificateToTextAndPdf)
+{
+    // Without a destination the pages are only shown: nothing is marked.
+    Saida previa = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
+                         QStringLiteral("--certificate"), QStringLiteral("501")});
+    ASSERT_EQ(previa.codigo, 0) << previa.err.toStdString();
+    EXPECT_TRUE(previa.out.contains(QStringLiteral("       CARNE BOVINA CONGELADA - ACEM")));
+    EXPECT_EQ(lotesMarcados(), 0);
+
+    const QString texto = dir.filePath(QStringLiteral("certificado.txt"));
+    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
+                    QStringLiteral("--certificate"), QStringLiteral("501"), QStringLiteral("--number"), QStringLiteral("9101"),
+                    QStringLiteral("--out"), texto});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_EQ(s.out, QStringLiteral("ex_impressao_certificado_sanitario_kestavo: ok\n"));
+    // The year at column 150 does not fit the window's 136-column page.
+    EXPECT_TRUE(s.err.contains(QStringLiteral("aviso do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150")));
+    const QStringList linhas = QString::fromUtf8(le(texto)).split(u'\n');
+    ASSERT_GT(linhas.size(), 50);
+    EXPECT_TRUE(linhas[15].startsWith(QStringLiteral("       CARNE BOVINA CONGELADA - ACEM"))) << linhas[15].toStdString();
+    EXPECT_EQ(linhas[49].mid(63).trimmed(), QStringLiteral("Campo Grande - MS       05            Março"));
+    EXPECT_EQ(lotesMarcados(), 4);
+
+    const QString pdf = dir.filePath(QStringLiteral("guia.pdf"));
+    s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_calpena"),
+              QStringLiteral("--certificate"), QStringLiteral("503"), QStringLiteral("--out"), pdf});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(le(pdf).startsWith("%PDF"));
+    EXPECT_EQ(lotesMarcados(), 5);
+}
+
+TEST_F(CertificadoRun, QueueGetsPrinterBytesAndAFailedSpoolKeepsNoMark)
+{
+    fila(QStringLiteral("matricial"), "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > \"$(dirname \"$0\")/recebido.prn\"\n");
+    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_kestavo"),
+                    QStringLiteral("--certificate"), QStringLiteral("502"), QStringLiteral("--printer")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    const QByteArray bytes = le(dir.filePath(QStringLiteral("bin/recebido.prn")));
+    EXPECT_TRUE(bytes.startsWith("\x1b@\x1b" "2"));
+    EXPECT_TRUE(bytes.contains("CARNE BOVINA CONGELADA - ACEM"));
+    EXPECT_EQ(bytes.count('\f'), 2);   // two pages
+    EXPECT_EQ(lotesMarcados(), 1);
+
+    fila(QStringLiteral("matricial"), "echo 'lp: Unable to connect to server' >&2\nexit 1\n");
+    s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
+              QStringLiteral("--certificate"), QStringLiteral("501"), QStringLiteral("--printer")});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("A impressão na fila matricial falhou (lp terminou com código 1): "
+                                              "lp: Unable to connect to server")))
+        << s.err.toStdString();
+    EXPECT_EQ(lotesMarcados(), 1);   // the certificate's marks were rolled back
+}
+
+TEST_F(CertificadoRun, RefusedRuns)
+{
+    struct Caso {
+        QStringList args;
+        int codigo;
+        QString err;
+    };
+    const QString cert = QStringLiteral("ex_impressao_certificado_sanitario_kestavo");
+    const Caso casos[] = {
+        {{"run", "tradepatch", cert, "--certificate", "999"}, 1, "pedido 999 não encontrado"},
+        {{"run", "tradepatch", cert, "--certificate", "abc"}, 2, "uso: erp-host run tradepatch"},
+        {{"run", "tradepatch", "DBSync", "--certificate", "501"}, 2, "DBSync não imprime certificados nem guias"},
+        {{"run", "tradepatch", cert, "--certificate", "501", "--printer"}, 1, "Nenhuma fila de impressão matricial configurada"},
+        {{"run", "tradepatch", cert}, 1, "precisa dos pedidos do certificado"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        const Saida s = roda(c.args);
+        EXPECT_EQ(s.codigo, c.codigo);
+        EXPECT_TRUE(s.err.contains(c.err)) << s.err.toStdString();
+    }
+    EXPECT_EQ(lotesMarcados(), 0);
+}

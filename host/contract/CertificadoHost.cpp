@@ -73,6 +73,22 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     return true;
 }
 
+void PreparaAvulsa(TF_CertificadoInspecaoAvulsa& j, int empresa)
+{
+    j.Q_Certificado_Avulsa.Close();
+    j.Q_Certificado_Avulsa.SQL().Clear();
+    j.Q_Certificado_Avulsa.SQL().Add(QStringLiteral("SELECT DESCRICAO, PESO, VOLUME, NATUREZA FROM ZORPA_VEN.TEMP_CERTIFICADO_AVULSA"));
+    j.Q_Certificado_Avulsa.setCachedUpdates(true);
+    j.Q_Certificado_Avulsa.Open();
+    j.Q_Empresa.Close();
+    j.Q_Empresa.SQL().Clear();
+    j.Q_Empresa.SQL().Add(QStringLiteral("SELECT CIDADE || ' - ' || UF DESCRICAO_CIDADE FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA"));
+    j.Q_Empresa.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(empresa);
+    j.Q_Empresa.Open();
+    if (j.RDprint1.Aberto()) j.RDprint1.Fechar();
+    j.RDprint1.Abrir();
+}
+
 QList<PedidoDisponivel> PedidosDisponiveis(db::Database& base)
 {
     db::Query q(base);

@@ -28,6 +28,10 @@ struct Selecao {
 // the selection has no report row (nothing was opened).
 bool PreparaImpressao(TF_CertificadoInspecao& janela, const Selecao& selecao);
 
+// The stand-alone window: its product query over the rows the user typed
+// (cached updates, so a print never writes them), and its company.
+void PreparaAvulsa(TF_CertificadoInspecaoAvulsa& janela, int empresa);
+
 // The orders the window offers: number, company, consignee.
 struct PedidoDisponivel {
     int pedido = 0;

@@ -2,6 +2,7 @@
 // decision, the line-break removal and the lot marking.
 #include "CertificadoFixture.h"
 
+#include "db/Field.h"
 #include "rtl/Text.h"
 
 using namespace certificado;
@@ -119,4 +120,26 @@ TEST_F(CertificadoTest, LotsOfTheCompanysPlantOnlyAreMarkedInTheHostsTransaction
     ASSERT_TRUE(host->inTransaction());
     host->rollback();
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA")).toInt(), 0);
+}
+
+TEST(JanelaCertificado, MemoPresentsLineBreaksAsCrLf)
+{
+    TMemo memo;
+    memo.SetText(QStringLiteral("linha 1\nlinha 2\r\nlinha 3\rfim"));
+    EXPECT_EQ(memo.Text(), QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3\r\nfim"));
+}
+
+TEST_F(CertificadoTest, StandAloneWindowReadsTheTypedProductsAndTheCompanyCity)
+{
+    executa(QStringLiteral("INSERT INTO ZORPA_VEN.TEMP_CERTIFICADO_AVULSA (DESCRICAO, PESO, VOLUME, NATUREZA) "
+                           "VALUES ('MIUDOS BOVINOS', 1250.5, 50, 'CAIXAS')"));
+    TF_CertificadoInspecaoAvulsa avulsa(base);
+    PreparaAvulsa(avulsa, 1);
+    EXPECT_EQ(avulsa.Q_Empresa.FieldByName(QStringLiteral("DESCRICAO_CIDADE")).AsString(), QStringLiteral("Campo Grande - MS"));
+    EXPECT_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("MIUDOS BOVINOS"));
+    EXPECT_DOUBLE_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(QStringLiteral("PESO")).AsFloat(), 1250.5);
+    EXPECT_TRUE(avulsa.RDprint1.Aberto());
+    EXPECT_EQ(avulsa.RDprint1.TamanhoQteColunas, 136);
+    EXPECT_EQ(janela->RDprint2.TamanhoQteLinhas, 50);
+    EXPECT_EQ(janela->RDprint2.TamanhoQteColunas, 92);
 }

@@ -68,8 +68,19 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
     const Saida s = roda({"demo", "--db", QDir(out).filePath(QStringLiteral("demo.db")), "--out", out});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
-                                              "exportações: DBSync, LibExit\nDBSync: ok\n"
+                                              "exportações: DBSync, LibExit, ex_ImpressaoCertificadoSanitarioKestavoDravane, "
+                                              "ex_ImpressaoGuiaTransitoKestavoDravane, ex_impressao_certificado_sanitario_ismaro, "
+                                              "ex_impressao_certificado_sanitario_juvessa, ex_impressao_certificado_sanitario_kestavo, "
+                                              "ex_impressao_certificado_sanitario_kestavo_evoria, "
+                                              "ex_impressao_certificado_sanitario_kestavo_folvesa, ex_impressao_guia_transito_calpena, "
+                                              "ex_impressao_guia_transito_kestavo, ex_impressao_guia_transito_kestavo_evoria\n"
+                                              "DBSync: ok\n"
                                               "DBSync: 5 parâmetro(s) de conexão recebido(s); idioma 1\n")))
         << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("LINHAS\n------\n     0\n(1 linha)\n\nLibExit: ok\ntradepatch descarregada\n")));
+    // A certificate and two guides, as text and as PDF.
+    for (const char* nome : {"certificado_kestavo_501", "guia_kestavo_502", "guia_calpena_503"})
+        for (const char* extensao : {".txt", ".pdf"})
+            EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("certificados/") + QLatin1String(nome) + QLatin1String(extensao))))
+                << nome << extensao;
 }

@@ -18,7 +18,7 @@ void FileSink::submit(const QByteArray& bytes, const QString&)
 QStringList LpSink::argumentos(const QString& titulo, const QString& arquivo) const
 {
     return {QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"), fila_,
-            QStringLiteral("-t"), titulo, QStringLiteral("--"), arquivo};
+            QStringLiteral("-t"), titulo, arquivo};
 }
 
 void LpSink::submit(const QByteArray& bytes, const QString& titulo)

@@ -38,7 +38,8 @@ public:
 };
 
 // `lp -o raw -d <fila> -t <titulo> <arquivo>`, run without a shell from a
-// private temporary file, waiting for lp's exit status (lp only spools).
+// private temporary file (an absolute path, never taken for an option),
+// waiting for lp's exit status (lp only spools).
 class LpSink : public RawPrinterSink {
 public:
     explicit LpSink(QString fila, QString programa = QStringLiteral("lp"))

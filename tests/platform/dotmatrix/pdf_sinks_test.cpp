@@ -93,12 +93,13 @@ TEST(Sinks, LpGetsAnArgumentVectorAndTheBytes)
     LpSink lp(QStringLiteral("matricial; touch x"));
     lp.submit(bytes, QStringLiteral("Certificado 12"));
     const QStringList args = QString::fromUtf8(le(registro)).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(args.size(), 8);
-    EXPECT_EQ(args.mid(0, 7), (QStringList{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"),
+    ASSERT_EQ(args.size(), 7);
+    EXPECT_EQ(args.mid(0, 6), (QStringList{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"),
                                            QStringLiteral("matricial; touch x"), QStringLiteral("-t"),
-                                           QStringLiteral("Certificado 12"), QStringLiteral("--")}));
+                                           QStringLiteral("Certificado 12")}));
+    EXPECT_TRUE(args[6].startsWith(u'/'));
     EXPECT_EQ(le(registro + QStringLiteral(".dados")), bytes);
-    EXPECT_FALSE(QFile::exists(args[7]));   // the spool file is gone after the job
+    EXPECT_FALSE(QFile::exists(args[6]));   // the spool file is gone after the job
     EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
 }
 

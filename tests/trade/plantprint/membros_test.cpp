@@ -343,3 +343,46 @@ TEST_F(MembroTest, CalpenaPageBandsAndIssueDate)
     EXPECT_THROW(imprime(ImprimeGuiaTransitoCalpena), rtl::EAbort);
     EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 48);
 }
+
+TEST_F(MembroTest, GuidePagesWithoutObservation)
+{
+    // Three full pages of an edible guide: 18 rows each, a data block on
+    // every page, no empty fourth page.
+    carga(54, true);
+    imprime(ImprimeGuiaTransitoKestavo);
+    ASSERT_EQ(paginas(), 3);
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(linhasDeProduto(p), faixa(17, 34)) << p;
+        EXPECT_EQ(texto(p, 36, 30), QStringLiteral("5010")) << p;
+    }
+    // Fewer rows than the area: crossing lines down to its last line.
+    reinicia();
+    carga(5, false);
+    imprime(ImprimeGuiaTransitoKestavo);
+    EXPECT_EQ(linhasDeProduto(1), faixa(17, 21));
+    for (int l = 22; l <= 33; ++l) EXPECT_EQ(texto(1, l, 8), QString(120, u'x')) << l;
+    EXPECT_EQ(texto(1, 34, 8), QStringLiteral("<nada>"));
+    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));   // not-edible data block
+}
+
+TEST_F(MembroTest, GuideExactlyAMinusNRows)
+{
+    carga(16, true, 1, QString(200, u'o'));
+    imprime(ImprimeGuiaTransitoKestavo);
+    EXPECT_EQ(linhasDeProduto(1), faixa(17, 32));
+    EXPECT_EQ(texto(1, 33, 8), QString(120, u'o'));
+    EXPECT_EQ(texto(1, 34, 8), QString(80, u'o'));
+    EXPECT_EQ(paginas(), 1);
+    int fatias = 0;
+    for (const QString& l : lista()) fatias += l.contains(QStringLiteral("|ooo")) ? 1 : 0;
+    EXPECT_EQ(fatias, 2);   // printed once
+}
+
+TEST_F(MembroTest, WithoutAnyIssueDateThePlaceAndDateLineHasNoDate)
+{
+    carga(1, true);
+    executa(QStringLiteral("UPDATE ZORPA_MAT.NOTA_SAIDA SET DATA_EMISSAO = NULL"));
+    prepara({10});
+    imprime(ImprimeGuiaTransitoCalpena);
+    EXPECT_EQ(linha(1, 49), QStringList{QStringLiteral("C33 |             Campo Grande - MS|")});
+}

@@ -165,7 +165,11 @@ private:
             if (amb_.mensagemErro) amb_.mensagemErro(QStringLiteral("Não há produtos para imprimir!"));
             rtl::Abort();
         }
-        return v.FieldByName(QStringLiteral("COMESTIVEL")).AsFloat() == 1;
+        // The distinct values come in no set order: an order that mixes edible
+        // and not-edible products prints on the edible form, whatever comes first.
+        for (; !v.Eof(); v.Next())
+            if (v.FieldByName(QStringLiteral("COMESTIVEL")).AsFloat() == 1) return true;
+        return false;
     }
 
     QString observacao() const

@@ -248,3 +248,15 @@ TEST_F(KestavoTest, LastRowsObservationWithNoReservedLineContinuesOnANewPage)
     EXPECT_EQ(obs.value(17), QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
     EXPECT_EQ(texto(2, 35, 30), QStringLiteral("5020"));   // the final block on page 2
 }
+
+TEST_F(KestavoTest, MixedProductsPrintOnTheEdibleForm)
+{
+    pedido(10, 1);
+    produtos(10, 2, false);
+    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 1 WHERE SEQUENCIAL_PRODUTO = 1002"));
+    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = NULL WHERE SEQUENCIAL_PRODUTO = 1001"));
+    prepara({10});
+    imprime(ImprimeCertificadoSanitarioKestavo);
+    EXPECT_EQ(linhasDeProduto(1), (QList<int>{16, 17}));
+    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));
+}

@@ -180,6 +180,14 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     situacao_ = new QLabel(QStringLiteral("Escolha os pedidos e clique em Imprimir."), this);
     raiz->addWidget(situacao_);
 
+    pedidos_->setObjectName(QStringLiteral("pedidos"));
+    memo_->setObjectName(QStringLiteral("Memo1"));
+    saida_->setObjectName(QStringLiteral("saida"));
+    arquivo_->setObjectName(QStringLiteral("arquivo"));
+    imprimir_->setObjectName(QStringLiteral("imprimir"));
+    paginas_->setObjectName(QStringLiteral("paginas"));
+    situacao_->setObjectName(QStringLiteral("situacao"));
+    numero_->setObjectName(QStringLiteral("numero"));
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     resize(1000, 780);

@@ -63,6 +63,18 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     j.Q_Verifica_Imprime_Dados.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(s.empresa);
     j.Q_Verifica_Imprime_Dados.Open();
 
+    // The header totals of the load, for the layouts that print them.
+    double quantidade = 0, peso = 0;
+    for (j.Q_Relatorio.First(); !j.Q_Relatorio.Eof(); j.Q_Relatorio.Next()) {
+        quantidade += j.Q_Relatorio.FieldByName(QStringLiteral("QUANTIDADE")).AsFloat();
+        peso += j.Q_Relatorio.FieldByName(QStringLiteral("PESO")).AsFloat();
+    }
+    j.Q_Relatorio.First();
+    j.nQuantidadeTotalCabecalho = quantidade;
+    j.nPesoTotalCabecalho = peso;
+    j.nColunaInicial = 0;
+    j.bLayoutAlternativo = false;
+
     j.nNumeroCertificado = s.numeroDocumento;
     j.nQuantidadePedidos = int(s.pedidos.size());
     j.bDiversosVerificado = false;

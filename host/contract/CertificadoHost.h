@@ -23,8 +23,9 @@ struct Selecao {
 };
 
 // Sets the window up for a print: fills key 0, opens the queries on the
-// first row, clears the DIVERSOS latch, takes the first row's consignee and
-// destination as the values to compare with, and opens RDprint1. False when
+// first row, sets the load's header totals, clears the DIVERSOS latch, takes
+// the first row's consignee and destination as the values to compare with,
+// and opens RDprint1. False when
 // the selection has no report row (nothing was opened).
 bool PreparaImpressao(TF_CertificadoInspecao& janela, const Selecao& selecao);
 

@@ -218,6 +218,8 @@ TEST_F(KestavoTest, EveryRowMarksItsLotsWithTheDocument)
     produtos(10, 3);
     lote(90001, 1002, QStringLiteral("5678"));
     prepara({10}, 1, 4321);
+    EXPECT_DOUBLE_EQ(janela->nQuantidadeTotalCabecalho, 6);
+    EXPECT_DOUBLE_EQ(janela->nPesoTotalCabecalho, 6003);
     janela->DevudeRadioGroup1.ItemIndex = 2;   // "Certificado Adicional"
     imprime(ImprimeCertificadoSanitarioKestavo);
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = 'C' AND NUMERO_DOCUMENTO = 4321")).toInt(), 3);

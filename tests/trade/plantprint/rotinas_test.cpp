@@ -3,6 +3,7 @@
 #include "CertificadoFixture.h"
 
 #include "db/Field.h"
+#include "rtl/Format.h"
 #include "rtl/Text.h"
 
 using namespace certificado;
@@ -142,4 +143,27 @@ TEST_F(CertificadoTest, StandAloneWindowReadsTheTypedProductsAndTheCompanyCity)
     EXPECT_EQ(avulsa.RDprint1.TamanhoQteColunas, 136);
     EXPECT_EQ(janela->RDprint2.TamanhoQteLinhas, 50);
     EXPECT_EQ(janela->RDprint2.TamanhoQteColunas, 92);
+}
+
+TEST(FormatosDoFormulario, NumbersDatesAndAlignmentAsTheFormsPrintThem)
+{
+    struct Caso {
+        QString obtido, esperado;
+    };
+    const Caso casos[] = {
+        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), 1234.5), 15), QStringLiteral("      1.234,500")},
+        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), 0), 15), QStringLiteral("          0,000")},
+        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), 1234567.891), 10), QStringLiteral("1.234.567,89")},   // never cut
+        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), 12.5), 10), QStringLiteral("     12,50")},
+        {AlinhaDireita(QStringLiteral(" Campo Grande - MS "), 30), QStringLiteral("           Campo Grande - MS")},
+        {rtl::FormatFloat(QStringLiteral("00"), 3), QStringLiteral("03")},
+        {rtl::FormatFloat(QStringLiteral("00"), 12), QStringLiteral("12")},
+        {rtl::TimeToStr(rtl::EncodeTime(14, 30, 0, 0)), QStringLiteral("14:30:00")},
+        {rtl::FormatDateTime(QStringLiteral("dd"), rtl::EncodeDate(2024, 4, 2)), QStringLiteral("02")},
+        {rtl::FormatDateTime(QStringLiteral("yy"), rtl::EncodeDate(2024, 4, 2)), QStringLiteral("24")},
+        {NomeMes(3), QStringLiteral("Março")},
+        {NomeMes(12), QStringLiteral("Dezembro")},
+        {ReplicaCaracter(u'x', 3), QStringLiteral("xxx")},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 }

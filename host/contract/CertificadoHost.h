@@ -13,7 +13,8 @@ namespace certificado {
 
 // The report query of the window: one row per order and product of the
 // orders under key 0 whose invoices are in situation 'G' or 'I', by
-// description.
+// description; NOTAS holds the load's invoice number, or its first and last
+// joined by " a ".
 QStringList sqlRelatorio();
 
 struct Selecao {

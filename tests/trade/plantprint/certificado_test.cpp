@@ -248,7 +248,7 @@ TEST_F(KestavoTest, LastRowsObservationWithNoReservedLineContinuesOnANewPage)
     const auto obs = observacoes(2);
     EXPECT_EQ(obs.value(16), xs());
     EXPECT_EQ(obs.value(17), QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
-    EXPECT_EQ(texto(2, 35, 30), QStringLiteral("5020"));   // the final block on page 2
+    EXPECT_EQ(texto(2, 35, 30), QStringLiteral("5010 a 5020"));   // the final block on page 2
 }
 
 TEST_F(KestavoTest, MixedProductsPrintOnTheEdibleForm)

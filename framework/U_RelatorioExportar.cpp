@@ -37,7 +37,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString&
     ClientLayout()->addWidget(area, 1);
     SaveDialog1.DefaultExt = QStringLiteral("xlsx");
 
-    B_Localiza->SetCaption(QStringLiteral("&Salvar"));
+    // Alt+S stays with Sair.
+    B_Localiza->SetCaption(QStringLiteral("Sa&lvar"));
     B_Localiza->SetHint(QStringLiteral("Salvar"));
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);

@@ -18,6 +18,7 @@
 #include "hostdb/HostDb.h"
 #include "vcl/Application.h"
 #include "rtl/DateTime.h"
+#include "vcl/Translations.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -733,6 +734,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The libraries' windows need the graphical application before they load.
     QApplication app(argc, argv);
+    vcl::LoadQtTranslations(app);
     // Nobody at a screen: the libraries write their messages to the error
     // stream and refuse modal windows instead of waiting forever.
     if (offscreen())

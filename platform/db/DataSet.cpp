@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/DataSource.h"
 #include "db/FilterExpr.h"
+#include "rtl/Messages.h"
 
 #include <algorithm>
 #include <memory>
@@ -155,17 +156,17 @@ void DataSet::raiseError(const QString& message) const
 
 void DataSet::checkActive() const
 {
-    if (!Active()) raiseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!Active()) raiseError(rtl::msg::DataSetClosed());
 }
 
 void DataSet::checkInactive() const
 {
-    if (Active()) raiseError(QStringLiteral("Cannot perform this operation on an open dataset"));
+    if (Active()) raiseError(rtl::msg::DataSetOpen());
 }
 
 void DataSet::checkCanModify() const
 {
-    if (!CanModify()) raiseError(QStringLiteral("Cannot modify a read-only dataset"));
+    if (!CanModify()) raiseError(rtl::msg::DataSetReadOnly());
 }
 
 // ---------------------------------------------------------------- events
@@ -230,7 +231,7 @@ void DataSet::setState(DataSetState s)
 Field& DataSet::Fields(int index) const
 {
     if (index < 0 || index >= FieldCount())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     return *fields_[size_t(index)];
 }
 
@@ -244,7 +245,7 @@ Field* DataSet::FindField(const QString& name) const
 Field& DataSet::FieldByName(const QString& name) const
 {
     Field* f = FindField(name);
-    if (!f) raiseError(QStringLiteral("Field '%1' not found").arg(name));
+    if (!f) raiseError(rtl::msg::FieldNotFound(name));
     return *f;
 }
 
@@ -260,7 +261,7 @@ Field& DataSet::DeclareField(const FieldDef& def)
     checkInactive();
     for (auto& f : declared_)
         if (f->FieldName().compare(def.name, Qt::CaseInsensitive) == 0)
-            raiseError(QStringLiteral("Duplicate field name '%1'").arg(def.name));
+            raiseError(rtl::msg::DuplicateFieldName(def.name));
     declared_.push_back(std::make_unique<Field>(this, def, true));
     Field* f = declared_.back().get();
     f->index_ = int(fields_.size());
@@ -364,7 +365,7 @@ void DataSet::setupFields(const std::vector<Column>& columns)
     }
     for (size_t d = 0; d < declared_.size(); ++d) {
         if (used[d]) continue;
-        if (!declared_[d]->Calculated()) raiseError(QStringLiteral("Field '%1' not found").arg(declared_[d]->FieldName()));
+        if (!declared_[d]->Calculated()) raiseError(rtl::msg::FieldNotFound(declared_[d]->FieldName()));
         order.push_back(declared_[d].get());
     }
     dynamic_ = std::move(made);
@@ -466,15 +467,15 @@ void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
 {
     Row* r = nullptr;
     if (state_ == DataSetState::CalcFields) {
-        if (!f.Calculated()) raiseError(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
+        if (!f.Calculated()) raiseError(rtl::msg::FieldReadOnly(f.FieldName()));
         r = focusRow_;
     } else {
         if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
-            raiseError(QStringLiteral("Dataset not in edit or insert mode"));
-        if (f.ReadOnly()) raiseError(QStringLiteral("Field '%1' cannot be modified").arg(f.FieldName()));
+            raiseError(rtl::msg::NotEditing());
+        if (f.ReadOnly()) raiseError(rtl::msg::FieldReadOnly(f.FieldName()));
         r = currentRowPtr();
     }
-    if (!r) raiseError(QStringLiteral("Dataset not in edit or insert mode"));
+    if (!r) raiseError(rtl::msg::NotEditing());
     rtl::Variant nv = f.convert(v);
     rtl::Variant& slot = r->values[size_t(f.Index())];
     if (state_ == DataSetState::CalcFields) {
@@ -829,7 +830,7 @@ void DataSet::GotoBookmark(const Bookmark& b)
         for (size_t p = 0; p < view_.size(); ++p)
             if (rows_[size_t(view_[p])].id == b.id) { pos = int(p); break; }
     }
-    if (b.isNull() || pos < 0) raiseError(QStringLiteral("Record not found"));
+    if (b.isNull() || pos < 0) raiseError(rtl::msg::RecordNotFound());
     scrollTo(pos);
 }
 
@@ -873,7 +874,7 @@ void DataSet::setFiltered(bool f)
 void DataSet::UpdateRecord()
 {
     if (state_ != DataSetState::Edit && state_ != DataSetState::Insert)
-        raiseError(QStringLiteral("Dataset not in edit or insert mode"));
+        raiseError(rtl::msg::NotEditing());
     notify(DataEvent::UpdateData);
 }
 
@@ -966,7 +967,7 @@ void DataSet::checkRequired()
 {
     for (Field* f : fields_)
         if (f->Required() && !f->Calculated() && f->IsNull())
-            raiseError(QStringLiteral("Field '%1' must have a value").arg(f->DisplayName()));
+            raiseError(rtl::msg::FieldRequired(f->DisplayName()));
 }
 
 void DataSet::endEditState(DataSetState next)
@@ -1039,7 +1040,7 @@ void DataSet::Delete()
         Cancel();
         return;
     }
-    if (IsEmpty()) raiseError(QStringLiteral("Cannot perform this operation on an empty dataset"));
+    if (IsEmpty()) raiseError(rtl::msg::DataSetEmpty());
     checkCanModify();
     runEvent(BeforeDelete);
     runEvent(BeforeScroll);
@@ -1114,7 +1115,7 @@ db::UpdateStatus DataSet::UpdateStatus() const
 void DataSet::ApplyUpdates()
 {
     checkActive();
-    if (!cachedUpdates_) raiseError(QStringLiteral("Not in cached update mode"));
+    if (!cachedUpdates_) raiseError(rtl::msg::NotCachedUpdates());
     CheckBrowseMode();
     static const RecordValues none;
     std::vector<std::pair<const Row*, const Pending*>> pending;

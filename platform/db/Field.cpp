@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "rtl/Format.h"
+#include "rtl/Messages.h"
 
 #include <QFile>
 #include <cmath>
@@ -109,7 +110,7 @@ rtl::Variant Field::convert(const rtl::Variant& v) const
                    || v.type() == rtl::VarType::Date) {
             const double d = v.toDouble();
             if (!std::isfinite(d) || std::fabs(d) > 9.2e18)
-                throw rtl::EConvertError(QStringLiteral("%1 is not a valid value for field '%2'").arg(rtl::FloatToStr(d), name_));
+                throw rtl::EConvertError(rtl::msg::FieldValueInvalid(rtl::FloatToStr(d), name_));
             i = rtl::Round(d);
         } else {
             i = v.toInt64();
@@ -117,8 +118,7 @@ rtl::Variant Field::convert(const rtl::Variant& v) const
         int64_t lo = 0, hi = 0;
         integerRange(t, lo, hi);
         if (i < lo || i > hi)
-            throw rtl::EConvertError(QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-                                         .arg(i).arg(name_).arg(lo).arg(hi));
+            throw rtl::EConvertError(rtl::msg::FieldRangeError(QString::number(i), name_, QString::number(lo), QString::number(hi)));
         return makeInteger(t, i);
     }
 
@@ -172,7 +172,7 @@ rtl::Variant Field::convert(const rtl::Variant& v) const
                 return rtl::Variant(true);
             if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
                 return rtl::Variant(false);
-            throw rtl::EConvertError(QStringLiteral("'%1' is not a valid boolean value for field '%2'").arg(s, name_));
+            throw rtl::EConvertError(rtl::msg::FieldBooleanInvalid(s, name_));
         }
         return rtl::Variant(v.toBool());
     }
@@ -336,7 +336,7 @@ void Field::LoadFromFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw rtl::EInOutError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, f.errorString()));
+        throw rtl::EInOutError(rtl::msg::CannotOpenFile(path, f.errorString()));
     setAsBytes(f.readAll());
 }
 
@@ -344,10 +344,10 @@ void Field::SaveToFile(const QString& path) const
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw rtl::EInOutError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, f.errorString()));
+        throw rtl::EInOutError(rtl::msg::CannotCreateFile(path, f.errorString()));
     const QByteArray bytes = AsBytes();
     if (f.write(bytes) != bytes.size() || !f.flush())
-        throw rtl::EInOutError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, f.errorString()));
+        throw rtl::EInOutError(rtl::msg::CannotWriteFileReason(path, f.errorString()));
 }
 
 // ---------------------------------------------------------------- presentation

@@ -1,5 +1,7 @@
 #include "db/MemDataSet.h"
 
+#include "rtl/Messages.h"
+
 namespace db {
 
 void FieldDefList::Add(const QString& name, FieldType type, int size, bool required)
@@ -42,7 +44,7 @@ void MemDataSet::EmptyDataSet()
 
 void MemDataSet::CopyFrom(db::DataSet& source)
 {
-    if (!source.Active()) raiseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!source.Active()) raiseError(rtl::msg::DataSetClosed());
     Close();
     db::DataSet* saved = provider_;
     provider_ = &source;

@@ -1,6 +1,7 @@
 #include "db/Param.h"
 
 #include "db/Field.h"
+#include "rtl/Messages.h"
 
 #include <algorithm>
 
@@ -246,7 +247,7 @@ rtl::Variant Param::boundValue() const
 Param& ParamList::Items(int index) const
 {
     if (index < 0 || index >= Count())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     return *items_[size_t(index)];
 }
 
@@ -260,7 +261,7 @@ Param* ParamList::FindParam(const QString& name) const
 Param& ParamList::ParamByName(const QString& name) const
 {
     Param* p = FindParam(name);
-    if (!p) throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    if (!p) throw EDatabaseError(rtl::msg::ParamNotFound(name));
     return *p;
 }
 

@@ -1,20 +1,21 @@
 #include "db/SqlLines.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 
 namespace db {
 
 QString SqlLines::Strings(int index) const
 {
     if (index < 0 || index >= lines_.size())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     return lines_[index];
 }
 
 void SqlLines::setStrings(int index, const QString& line)
 {
     if (index < 0 || index >= lines_.size())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     lines_[index] = line;
     changed();
 }
@@ -29,7 +30,7 @@ int SqlLines::Add(const QString& line)
 void SqlLines::Insert(int index, const QString& line)
 {
     if (index < 0 || index > lines_.size())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     lines_.insert(index, line);
     changed();
 }
@@ -37,7 +38,7 @@ void SqlLines::Insert(int index, const QString& line)
 void SqlLines::Delete(int index)
 {
     if (index < 0 || index >= lines_.size())
-        throw rtl::EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw rtl::EListError(rtl::msg::ListIndexError(index));
     lines_.removeAt(index);
     changed();
 }

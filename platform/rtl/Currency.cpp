@@ -2,6 +2,7 @@
 
 #include "rtl/Decimal_p.h"
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 
 #include <cmath>
 
@@ -20,7 +21,7 @@ int64_t divRoundAway(int64_t v, int64_t unit)
 
 [[noreturn]] void invalid(const QString& text)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+    throw EConvertError(rtl::msg::InvalidFloat(text));
 }
 
 }  // namespace
@@ -28,11 +29,11 @@ int64_t divRoundAway(int64_t v, int64_t unit)
 Currency Currency::fromDouble(double v)
 {
     if (!std::isfinite(v))
-        throw EConvertError(QStringLiteral("Invalid floating point operation"));
+        throw EConvertError(rtl::msg::InvalidFloatOperation());
     // Through the value's 15-digit decimal form, so 0.00005 is a half.
     auto raw = detail::toScaledInt(detail::decimalFromDouble(v, 15, false), 4);
     if (!raw)
-        throw EConvertError(QStringLiteral("Floating point overflow"));
+        throw EConvertError(rtl::msg::FloatOverflow());
     return fromRaw(*raw);
 }
 
@@ -75,7 +76,7 @@ Currency Currency::mulRounded(double factor) const
 {
     const double p = double(raw_) * factor;
     if (!std::isfinite(p) || std::fabs(p) >= 9.2e18)
-        throw EConvertError(QStringLiteral("Floating point overflow"));
+        throw EConvertError(rtl::msg::FloatOverflow());
     if (std::fabs(p) >= 1e15)
         return fromRaw(int64_t(std::llround(p)));
     auto raw = detail::toScaledInt(detail::decimalFromDouble(p, 15, false), 0);

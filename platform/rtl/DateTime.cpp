@@ -1,6 +1,7 @@
 #include "rtl/DateTime.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 
 #include <QDate>
 #include <QTime>
@@ -26,7 +27,7 @@ void split(TDateTime dt, int64_t& day, int64_t& msOfDay)
 {
     const double ms = std::nearbyint(dt * double(kMsPerDay));
     if (!std::isfinite(ms) || std::fabs(ms) > 9.0e18)
-        throw EConvertError(QStringLiteral("Invalid floating point operation"));
+        throw EConvertError(rtl::msg::InvalidFloatOperation());
     const int64_t total = int64_t(ms);
     day = total / kMsPerDay;
     msOfDay = (total < 0 ? -total : total) % kMsPerDay;
@@ -56,7 +57,7 @@ TDateTime EncodeDate(int year, int month, int day)
 {
     TDateTime out;
     if (!TryEncodeDate(year, month, day, out))
-        throw EConvertError(QStringLiteral("Invalid argument to date encode"));
+        throw EConvertError(rtl::msg::DateEncodeError());
     return out;
 }
 
@@ -72,7 +73,7 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec)
 {
     TDateTime out;
     if (!TryEncodeTime(hour, minute, second, msec, out))
-        throw EConvertError(QStringLiteral("Invalid argument to time encode"));
+        throw EConvertError(rtl::msg::TimeEncodeError());
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "rtl/Decimal_p.h"
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 #include "rtl/Variant.h"
 
 #include <cmath>
@@ -85,7 +86,7 @@ double StrToFloat(const QString& text, const FormatSettings& fs)
 {
     double v;
     if (!TryStrToFloat(text, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(rtl::msg::InvalidFloat(text));
     return v;
 }
 
@@ -111,7 +112,7 @@ Currency StrToCurr(const QString& text, const FormatSettings& fs)
 {
     Currency c;
     if (!TryStrToCurr(text, c, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
+        throw EConvertError(rtl::msg::InvalidFloat(text));
     return c;
 }
 
@@ -182,7 +183,7 @@ int StrToInt(const QString& text)
 {
     int v;
     if (!TryStrToInt(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(rtl::msg::InvalidInteger(text));
     return v;
 }
 
@@ -196,7 +197,7 @@ int64_t StrToInt64(const QString& text)
 {
     int64_t v;
     if (!TryStrToInt64(text, v))
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+        throw EConvertError(rtl::msg::InvalidInteger(text));
     return v;
 }
 
@@ -209,7 +210,7 @@ int64_t StrToInt64Def(const QString& text, int64_t dflt)
 int64_t Round(double value)
 {
     if (!std::isfinite(value) || std::fabs(value) >= 9.2e18)
-        throw EConvertError(QStringLiteral("Invalid floating point operation"));
+        throw EConvertError(rtl::msg::InvalidFloatOperation());
     return int64_t(std::nearbyint(value));  // default rounding mode: halves to even
 }
 
@@ -559,7 +560,7 @@ TDateTime StrToDate(const QString& text, const FormatSettings& fs)
 {
     TDateTime d;
     if (!TryStrToDate(text, d, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(text));
+        throw EConvertError(rtl::msg::InvalidDate(text));
     return d;
 }
 
@@ -583,7 +584,7 @@ TDateTime StrToTime(const QString& text, const FormatSettings& fs)
 {
     TDateTime t;
     if (!TryStrToTime(text, t, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid time").arg(text));
+        throw EConvertError(rtl::msg::InvalidTime(text));
     return t;
 }
 
@@ -608,7 +609,7 @@ TDateTime StrToDateTime(const QString& text, const FormatSettings& fs)
 {
     TDateTime v;
     if (!TryStrToDateTime(text, v, fs))
-        throw EConvertError(QStringLiteral("'%1' is not a valid date and time").arg(text));
+        throw EConvertError(rtl::msg::InvalidDateTime(text));
     return v;
 }
 
@@ -618,7 +619,7 @@ namespace {
 
 [[noreturn]] void badFormat(const QString& format)
 {
-    throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(format));
+    throw EConvertError(rtl::msg::InvalidFormat(format));
 }
 
 QString currencyText(const QString& number, bool negative, const FormatSettings& fs)

@@ -3,6 +3,7 @@
 #include "rtl/Encoding.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
+#include "rtl/Messages.h"
 
 #include <QDir>
 #include <QFile>
@@ -118,7 +119,7 @@ void IniFile::save()
         QDir().mkpath(fi.absolutePath());
     QSaveFile f(fileName_);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
-        throw EInOutError(QStringLiteral("Unable to write to %1").arg(fileName_));
+        throw EInOutError(rtl::msg::CannotWriteFile(fileName_));
     const QFileInfo after(fileName_);
     d_->modified = after.lastModified();
     d_->size = after.size();
@@ -311,7 +312,7 @@ void UserSettings::WriteString(const QString& name, const QString& value)
     s.endGroup();
     s.sync();
     if (s.status() != QSettings::NoError)
-        throw EInOutError(QStringLiteral("Unable to write to %1").arg(file_));
+        throw EInOutError(rtl::msg::CannotWriteFile(file_));
 }
 
 bool UserSettings::ValueExists(const QString& name) const

@@ -1,13 +1,14 @@
 #include "rtl/StringList.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 
 namespace rtl {
 
 void StringList::checkIndex(int index) const
 {
     if (index < 0 || index >= items_.size())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(rtl::msg::ListIndexError(index));
 }
 
 int StringList::Add(const QString& s)
@@ -19,7 +20,7 @@ int StringList::Add(const QString& s)
 void StringList::Insert(int index, const QString& s)
 {
     if (index < 0 || index > items_.size())
-        throw EListError(QStringLiteral("List index out of bounds (%1)").arg(index));
+        throw EListError(rtl::msg::ListIndexError(index));
     items_.insert(index, s);
 }
 

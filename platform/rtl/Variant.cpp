@@ -3,6 +3,7 @@
 #include "rtl/Decimal_p.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
+#include "rtl/Messages.h"
 
 #include <cmath>
 #include <limits>
@@ -39,14 +40,12 @@ namespace {
 
 [[noreturn]] void cannotConvert(VarType from, const char* to)
 {
-    throw EVariantError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                            .arg(QLatin1StringView(varTypeName(from)), QLatin1StringView(to)));
+    throw EVariantError(rtl::msg::VariantCannotConvert(QLatin1StringView(varTypeName(from)), QLatin1StringView(to)));
 }
 
 [[noreturn]] void overflow(VarType from, const char* to)
 {
-    throw EVariantError(QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
-                            .arg(QLatin1StringView(varTypeName(from)), QLatin1StringView(to)));
+    throw EVariantError(rtl::msg::VariantOverflow(QLatin1StringView(varTypeName(from)), QLatin1StringView(to)));
 }
 
 // Number typed as text: the format settings' decimal separator, and

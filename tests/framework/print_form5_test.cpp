@@ -348,7 +348,7 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
         seams.modal->push([&](vcl::Form& f) {
             auto& e = dynamic_cast<fw::TF_RelatorioExportar&>(f);
             EXPECT_EQ(e.Caption(), QStringLiteral("Exportar"));
-            EXPECT_EQ(e.B_Localiza->Caption(), QStringLiteral("&Salvar"));
+            EXPECT_EQ(e.B_Localiza->Caption(), QStringLiteral("Sa&lvar"));
             EXPECT_FALSE(e.b_detalhe->Visible());
             EXPECT_FALSE(e.b_imprime->Visible());
             EXPECT_EQ(e.Q_Registro, q.get());

@@ -188,7 +188,7 @@ TEST(DataSetMemory, DeclaredFieldsInsertBeforeTheCurrentRecord)
         semanas.Post();
         ADD_FAILURE() << "no error";
     } catch (const db::EDatabaseError& e) {
-        EXPECT_EQ(e.message(), "Field 'SEMANA' must have a value");
+        EXPECT_EQ(e.message(), "O campo 'SEMANA' precisa ser preenchido");
     }
     semanas.Cancel();
     EXPECT_EQ(semanas.RecordCount(), 52);

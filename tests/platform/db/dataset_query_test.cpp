@@ -128,12 +128,12 @@ TEST(DataSetFields, AssignedValuesTakeTheFieldType)
     };
     const Case cases[] = {
         {"F", "12,5", "12,5", nullptr},
-        {"F", "abc", nullptr, "'abc' is not a valid floating point value"},
+        {"F", "abc", nullptr, "'abc' não é um valor numérico válido"},
         {"F", "", "", nullptr},
         {"I", " 42 ", "42", nullptr},
-        {"I", "1,5", nullptr, "'1,5' is not a valid integer value"},
+        {"I", "1,5", nullptr, "'1,5' não é um valor inteiro válido"},
         {"D", "31/12/2024", "31/12/2024", nullptr},
-        {"D", "32/13/2024", nullptr, "'32/13/2024' is not a valid date"},
+        {"D", "32/13/2024", nullptr, "'32/13/2024' não é uma data válida"},
         {"C", "1234,56", "1234,56", nullptr},
         {"S", "texto", "texto", nullptr},
         {"B", "True", "True", nullptr},
@@ -171,7 +171,7 @@ TEST_F(DataSetTest, QueryWithoutUpdateObjectOrCacheIsReadOnly)
             op(*q);
             ADD_FAILURE() << "no error";
         } catch (const db::EDatabaseError& e) {
-            EXPECT_EQ(e.message(), "Cannot modify a read-only dataset");
+            EXPECT_EQ(e.message(), "A consulta é somente leitura e não pode ser alterada");
         }
     }
     EXPECT_EQ(q->State(), DataSetState::Browse);

@@ -142,7 +142,7 @@ TEST(StrToDate, LenientButChecked)
         StrToDate("32/13/2024");
         ADD_FAILURE();
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.message(), "'32/13/2024' is not a valid date");
+        EXPECT_EQ(e.message(), "'32/13/2024' não é uma data válida");
     }
 }
 

@@ -107,16 +107,16 @@ TEST(Variant, ConversionErrors)
             EXPECT_EQ(e.message(), QString::fromUtf8(message));
         }
     };
-    raises([] { Variant::null().toDouble(); }, "Could not convert variant of type (Null) into type (Double)");
-    raises([] { Variant("abc").toDouble(); }, "Could not convert variant of type (UnicodeString) into type (Double)");
-    raises([] { Variant("").toDouble(); }, "Could not convert variant of type (UnicodeString) into type (Double)");
+    raises([] { Variant::null().toDouble(); }, "Não é possível converter um valor do tipo (Null) para o tipo (Double)");
+    raises([] { Variant("abc").toDouble(); }, "Não é possível converter um valor do tipo (UnicodeString) para o tipo (Double)");
+    raises([] { Variant("").toDouble(); }, "Não é possível converter um valor do tipo (UnicodeString) para o tipo (Double)");
     // A plain decimal point is not read as a thousands separator.
-    raises([] { Variant("1234.56").toDouble(); }, "Could not convert variant of type (UnicodeString) into type (Double)");
-    raises([] { Variant::null().toInt(); }, "Could not convert variant of type (Null) into type (Integer)");
-    raises([] { Variant(3e9).toInt(); }, "Overflow while converting variant of type (Double) into type (Integer)");
-    raises([] { Variant("maybe").toBool(); }, "Could not convert variant of type (UnicodeString) into type (Boolean)");
-    raises([] { Variant("32/13/2024").toDateTime(); }, "Could not convert variant of type (UnicodeString) into type (Date)");
-    raises([] { Variant::null().toCurrency(); }, "Could not convert variant of type (Null) into type (Currency)");
+    raises([] { Variant("1234.56").toDouble(); }, "Não é possível converter um valor do tipo (UnicodeString) para o tipo (Double)");
+    raises([] { Variant::null().toInt(); }, "Não é possível converter um valor do tipo (Null) para o tipo (Integer)");
+    raises([] { Variant(3e9).toInt(); }, "Estouro ao converter um valor do tipo (Double) para o tipo (Integer)");
+    raises([] { Variant("maybe").toBool(); }, "Não é possível converter um valor do tipo (UnicodeString) para o tipo (Boolean)");
+    raises([] { Variant("32/13/2024").toDateTime(); }, "Não é possível converter um valor do tipo (UnicodeString) para o tipo (Date)");
+    raises([] { Variant::null().toCurrency(); }, "Não é possível converter um valor do tipo (Null) para o tipo (Currency)");
 }
 
 TEST(Variant, Equality)

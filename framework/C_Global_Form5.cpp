@@ -24,9 +24,7 @@ void EstiloBotao5(vcl::SpeedButton* botao)
     QFont f = botao->font();
     f.setBold(true);
     botao->setFont(f);
-    QPalette p = botao->palette();
-    p.setColor(QPalette::ButtonText, QColor(0, 0, 128));
-    botao->setPalette(p);
+    botao->SetFontColor(QColor(0, 0, 128));
 }
 
 BarraFerramentas5 CriaBarraFerramentas5(vcl::Form* form, QVBoxLayout* layout, bool separador)

@@ -2,9 +2,9 @@
 
 #include "rtl/DateTime.h"
 #include "rtl/Format.h"
+#include "vcl/Validators.h"
 
 #include <QHBoxLayout>
-#include <QRegularExpressionValidator>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -233,12 +233,15 @@ NumEdit::NumEdit(QWidget* parent, const QString& name, int decimals, Component* 
     : CustomEdit(parent, name, owner), decimals_(decimals)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d*(,\\d*)?")), this));
+    setValidator(new NumberValidator(decimals_ == 0 ? 0 : -1, this));
 }
 
 void NumEdit::SetDecimals(int d)
 {
     decimals_ = d;
+    QValidator* old = const_cast<QValidator*>(validator());
+    setValidator(new NumberValidator(decimals_ == 0 ? 0 : -1, this));
+    delete old;
 }
 
 double NumEdit::Value() const

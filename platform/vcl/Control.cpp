@@ -144,6 +144,15 @@ void Control::SetColor(const QColor& color)
     self_->setAutoFillBackground(true);
 }
 
+void Control::SetFontColor(const QColor& color)
+{
+    QPalette p = self_->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text})
+            p.setColor(g, r, color);
+    self_->setPalette(p);
+}
+
 void Control::SetCursor(TCursor cursor)
 {
     self_->setCursor(QCursor(cursorShape(cursor)));

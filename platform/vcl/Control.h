@@ -42,6 +42,9 @@ public:
     void SetHint(const QString& hint);
     QColor Color() const;
     void SetColor(const QColor& color);
+    // The text colour (the font's colour) while the control is enabled; a
+    // disabled control keeps the style's greyed text, so it looks disabled.
+    void SetFontColor(const QColor& color);
     void SetCursor(TCursor cursor);
 
     int Left() const;
@@ -79,6 +82,10 @@ public:
     // pending text into its field before OnExit runs.
     virtual void DoEnter();
     virtual void DoExit();
+    // Esc: a control holding a change that cannot be written (a half-typed
+    // date, a number out of range) drops it and shows its value again, so Esc
+    // can still leave the record. True when it dropped one.
+    virtual bool CancelInvalidChange() { return false; }
 
 protected:
     // Mouse clicks and double clicks on `w` (the widget or an inner part) fire

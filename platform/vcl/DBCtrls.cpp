@@ -1,6 +1,7 @@
 #include "vcl/DBCtrls.h"
 
 #include "vcl/Form.h"
+#include "vcl/Validators.h"
 
 #include <QSignalBlocker>
 
@@ -184,6 +185,7 @@ void DBEdit::load()
 {
     db::Field* f = Field();
     Setting s(this);
+    updateValidator(f);
     if (!f) {
         setText({});
     } else {
@@ -197,6 +199,34 @@ void DBEdit::load()
         setText(focused_ && link_.CanModify() ? f->Text() : f->DisplayText());
     }
     updateReadOnly();
+}
+
+void DBEdit::updateValidator(const db::Field* f)
+{
+    const db::FieldType type = f ? f->DataType() : db::FieldType::Unknown;
+    if (type == validatorType_) return;
+    validatorType_ = type;
+    QValidator* old = const_cast<QValidator*>(validator());
+    setValidator(validatorForField(type, this));
+    delete old;
+}
+
+bool DBEdit::CancelInvalidChange()
+{
+    if (!link_.Modified()) return false;
+    bool writable = hasAcceptableInput();
+    if (db::Field* f = Field(); writable && f) {
+        try {
+            f->convert(rtl::Variant(text()));
+        } catch (const std::exception&) {
+            writable = false;
+        }
+    }
+    if (writable) return false;
+    // Back to the field's own value: nothing of the wrong text is written.
+    link_.Reset();
+    selectAll();
+    return true;
 }
 
 void DBEdit::updateReadOnly()

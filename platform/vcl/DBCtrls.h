@@ -84,6 +84,7 @@ protected:
     FieldDataLink link_;
 };
 
+// A number or date field refuses what cannot be part of one as it is typed.
 class DBEdit : public CustomEdit, public DataControl {
 public:
     DBEdit(QWidget* parent, const QString& name, Component* owner = nullptr);
@@ -92,12 +93,15 @@ public:
     bool ReadOnly() const { return link_.ReadOnly; }
     void DoEnter() override;
     void DoExit() override;
+    bool CancelInvalidChange() override;
 
 private:
     void userEdited();
     void load();
     void updateReadOnly();
+    void updateValidator(const db::Field* f);
     bool focused_ = false;
+    db::FieldType validatorType_ = db::FieldType::Unknown;
 };
 
 class DBMemo : public CustomMemo, public DataControl {

@@ -8,8 +8,10 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace vcl {
 
@@ -87,30 +89,55 @@ void Form::SetBorderStyle(TBorderStyle style)
 
 // ---------------------------------------------------------------- showing
 
+QSize Form::sizeToShow()
+{
+    // The size the window is about to show with: what its layout asks for,
+    // unless code sized it, and never under its layout's minimum.
+    ensurePolished();
+    if (QLayout* l = layout()) l->activate();
+    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    return frameGeometry().size();
+}
+
 void Form::centre()
 {
     QRect area;
     QWidget* ownerWin = parentWidget() ? parentWidget()->window() : nullptr;
+    QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect screenArea = s ? s->availableGeometry() : QRect();
     if (Position == poOwnerFormCenter && ownerWin && ownerWin->isVisible()) {
         area = ownerWin->frameGeometry();
     } else {
-        QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
         if (!s) return;
-        area = s->availableGeometry();
+        area = screenArea;
     }
-    const QSize sz = size();
-    move(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
+    const QSize sz = sizeToShow();
+    QPoint at(area.center().x() - sz.width() / 2, area.center().y() - sz.height() / 2);
+    // Never with the title bar off the screen.
+    if (screenArea.isValid()) {
+        at.setX(std::max(screenArea.left(), std::min(at.x(), screenArea.right() + 1 - sz.width())));
+        at.setY(std::max(screenArea.top(), std::min(at.y(), screenArea.bottom() + 1 - sz.height())));
+    }
+    move(at);
 }
 
 void Form::showForm()
 {
-    if (Position == poScreenCenter || Position == poOwnerFormCenter) centre();
+    const bool centred = (Position == poScreenCenter || Position == poOwnerFormCenter) &&
+                         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+    if (centred) centre();
     showingFromCode_ = true;
     QWidget::show();
     showingFromCode_ = false;
     if (OnShow) {
         const NotifyEvent h = OnShow;
-        RunNested(this, [&] { h(this); });
+        const QSize before = frameGeometry().size();
+        RunNested(this, [&] {
+            h(this);
+            // The show handler may have shown or hidden panels: centre what
+            // the window has become.
+            if (centred && isVisible() && sizeToShow() != before) centre();
+        });
     }
 }
 
@@ -430,6 +457,13 @@ bool Form::dispatchKey(QWidget* target, QKeyEvent* ke)
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
     const ShiftState shift =
         ke->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+
+    // 0. Esc drops a change the focused control could not write, then goes on
+    // as usual (closing the window, cancelling the record).
+    if (key == Qt::Key_Escape && !shift && c != static_cast<Control*>(this)) {
+        RunHandler(c, [c] { c->CancelInvalidChange(); }, Origin::EventLoop);
+        if (!guard) return true;
+    }
 
     // 1. Pop-up menu shortcuts: the focused control's menu first, then its parents'.
     if (!isModifierKey(key)) {

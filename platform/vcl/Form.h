@@ -102,6 +102,7 @@ private:
     bool dispatchKey(QWidget* target, QKeyEvent* e);
     void showForm();
     void centre();
+    QSize sizeToShow();
     void focusChanged(QWidget* old, QWidget* now);
 
     int modalResult_ = mrNone;

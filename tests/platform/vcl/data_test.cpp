@@ -125,7 +125,8 @@ TEST_F(VclTest, DBEditRefusedValueKeepsTheFocusAndTheDialogOpen)
     seams.modal->push([&](Form&) {
         e.valor->SetFocus();
         e.valor->selectAll();
-        QTest::keyClicks(e.valor, "abc");
+        QTest::keyClicks(e.valor, "-abc");   // the letters are refused as typed; "-" alone is no number
+        EXPECT_EQ(e.valor->Text(), QStringLiteral("-"));
         e.ok->Click();
         EXPECT_EQ(errors.size(), 1);
         EXPECT_EQ(e.form->ActiveControl(), e.valor);

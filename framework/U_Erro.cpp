@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -46,8 +48,10 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
     Memo1->setFrameShape(QFrame::NoFrame);
     QPalette texto = Memo1->palette();
     texto.setColor(QPalette::Text, QColor(0, 0, 128));
-    texto.setColor(QPalette::Base, Qt::white);
+    // The background shows through the message.
+    texto.setColor(QPalette::Base, Qt::transparent);
     Memo1->setPalette(texto);
+    Memo1->viewport()->setAutoFillBackground(false);
     layout->addWidget(Memo1, 1);
 
     auto* botoes = new QHBoxLayout;
@@ -70,6 +74,23 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
 
     // Enter closes the window from the memo, the one control that takes the focus.
     OnShow = [this](vcl::Component*) { SetActiveControl(Memo1); };
+}
+
+void TF_Erro::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect r = rect();
+    // The background picture: white fading to a pale blue at the bottom.
+    QLinearGradient fundo(r.topLeft(), r.bottomLeft());
+    fundo.setColorAt(0.0, Qt::white);
+    fundo.setColorAt(0.55, Qt::white);
+    fundo.setColorAt(1.0, QColor(214, 226, 245));
+    p.fillRect(r, fundo);
+    // The frame: a navy line with a pale inner line.
+    p.setPen(QColor(0, 0, 128));
+    p.drawRect(r.adjusted(0, 0, -1, -1));
+    p.setPen(QColor(170, 185, 215));
+    p.drawRect(r.adjusted(1, 1, -2, -2));
 }
 
 void TF_Erro::SpeedButton1Click(vcl::Component*)

@@ -33,6 +33,10 @@ public:
     void SpeedButton1Click(vcl::Component* Sender);
     void Copiarinformaestcnicas1Click(vcl::Component* Sender);
 
+protected:
+    // A window without a border draws its own frame, over its background.
+    void paintEvent(QPaintEvent* e) override;
+
 private:
     // The translated message in Memo1, the raw one kept; shown modally.
     void MostraMensagem(const QString& mensagem);

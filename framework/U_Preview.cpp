@@ -3,9 +3,7 @@
 #include "report/Report.h"
 #include "report/Viewer.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace fw {
@@ -21,21 +19,23 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
     auto* barra = new vcl::Panel(this, QStringLiteral("Panel_ToolBar"));
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
-    auto botao = [&](const QString& nome, const QString& texto, const QString& dica, QStyle::StandardPixmap icone) {
+    auto botao = [&](const QString& nome, const QString& texto, const QString& dica, const QIcon& icone) {
         auto* b = new vcl::SpeedButton(barra, nome, texto, this);
         b->SetHint(dica);
-        if (texto.isEmpty()) b->setIcon(QApplication::style()->standardIcon(icone));
+        if (texto.isEmpty()) b->SetGlyph(icone);
         linha->addWidget(b);
         return b;
     };
-    B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                   QStyle::SP_DialogCloseButton);
-    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"),
-                      QStyle::SP_FileIcon);
-    SpeedButton3 = botao(QStringLiteral("SpeedButton3"), {}, QStringLiteral("Primeira página"), QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = botao(QStringLiteral("SpeedButton4"), {}, QStringLiteral("Página anterior"), QStyle::SP_MediaSeekBackward);
-    SpeedButton5 = botao(QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"), QStyle::SP_MediaSeekForward);
-    SpeedButton6 = botao(QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"), QStyle::SP_MediaSkipForward);
+    B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), {});
+    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), {});
+    SpeedButton3 = botao(QStringLiteral("SpeedButton3"), {}, QStringLiteral("Primeira página"),
+                         report::PageButtonGlyph(report::PageGlyph::First));
+    SpeedButton4 = botao(QStringLiteral("SpeedButton4"), {}, QStringLiteral("Página anterior"),
+                         report::PageButtonGlyph(report::PageGlyph::Prior));
+    SpeedButton5 = botao(QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"),
+                         report::PageButtonGlyph(report::PageGlyph::Next));
+    SpeedButton6 = botao(QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"),
+                         report::PageButtonGlyph(report::PageGlyph::Last));
     Label2 = new vcl::Label(barra, QStringLiteral("Label2"), QStringLiteral("Paginação"), this);
     linha->addWidget(Label2);
     NumEdit1 = new vcl::NumEdit(barra, QStringLiteral("NumEdit1"), 0, this);

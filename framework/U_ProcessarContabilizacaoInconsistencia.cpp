@@ -4,6 +4,7 @@
 #include "framework/U_ZORPA.h"
 #include "rtl/Format.h"
 
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 namespace fw {
@@ -37,6 +38,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1->ColumnByFieldName(QStringLiteral("CODIGO_EMPRESA"))
         ->SetSummary(vcl::SummaryKind::Count, QStringLiteral("Total:,0"));
     cxGrid1->SetFooterVisible(true);
+    // The description takes the width the short columns leave.
+    cxGrid1->view()->horizontalHeader()->setStretchLastSection(true);
     ClientLayout()->addWidget(cxGrid1, 1);
 
     Relatorio.nome = QStringLiteral("Relatorio");

@@ -8,6 +8,41 @@
 
 namespace report {
 
+QIcon PageButtonGlyph(PageGlyph glyph)
+{
+    QIcon icon;
+    for (const int side : {16, 24, 32}) {
+        QPixmap pm(side, side);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 128));
+        const qreal u = side / 16.0;
+        // Drawn pointing right; First and Prior are mirrored.
+        const bool left = glyph == PageGlyph::First || glyph == PageGlyph::Prior;
+        const bool bar = glyph == PageGlyph::First || glyph == PageGlyph::Last;
+        p.translate(side / 2.0, side / 2.0);
+        if (left) p.scale(-1, 1);
+        const qreal shift = bar ? -1.5 * u : 0;
+        const QPointF triangle[] = {{-3.5 * u + shift, -5 * u}, {3.5 * u + shift, 0}, {-3.5 * u + shift, 5 * u}};
+        p.drawPolygon(triangle, 3);
+        if (bar) p.drawRect(QRectF(3.0 * u, -5 * u, 2 * u, 10 * u));
+        p.end();
+        icon.addPixmap(pm, QIcon::Normal);
+        // Greyed when the button is disabled.
+        QPixmap grey(pm.size());
+        grey.fill(Qt::transparent);
+        QPainter g(&grey);
+        g.drawPixmap(0, 0, pm);
+        g.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        g.fillRect(grey.rect(), QColor(160, 160, 160));
+        g.end();
+        icon.addPixmap(grey, QIcon::Disabled);
+    }
+    return icon;
+}
+
 // Paints the current page at the navigator's zoom.
 class Viewer::Canvas : public QWidget {
 public:

@@ -8,10 +8,16 @@
 #include "report/Navigator.h"
 #include "vcl/Control.h"
 
+#include <QIcon>
 #include <QScrollArea>
 #include <memory>
 
 namespace report {
+
+// The pictures of the preview's page buttons, drawn here so they show on
+// any desktop (an icon theme may have none of them).
+enum class PageGlyph { First, Prior, Next, Last };
+QIcon PageButtonGlyph(PageGlyph glyph);
 
 class Report;
 

@@ -181,7 +181,7 @@ db::Field* GridColumn::Field() const
 
 QString GridColumn::Caption() const
 {
-    if (!caption_.isEmpty()) return caption_;
+    if (captionSet_ || !caption_.isEmpty()) return caption_;
     if (db::Field* f = Field()) return f->DisplayLabel();
     return fieldName_;
 }
@@ -189,6 +189,7 @@ QString GridColumn::Caption() const
 void GridColumn::SetCaption(const QString& c)
 {
     caption_ = c;
+    captionSet_ = true;
     const int i = Index();
     if (i >= 0) emit grid_->model_->headerDataChanged(Qt::Horizontal, i, i);
 }

@@ -41,7 +41,8 @@ public:
     void SetFieldName(const QString& f);
     // The field in the open dataset, or nullptr.
     db::Field* Field() const;
-    // The title; the field's display label when empty.
+    // The title; the field's display label until a caption is set (an empty
+    // caption set on purpose leaves the title blank).
     QString Caption() const;
     void SetCaption(const QString& c);
     int Width() const;
@@ -67,6 +68,7 @@ private:
     DBGrid* grid_;
     QString fieldName_;
     QString caption_;
+    bool captionSet_ = false;
     int width_ = -1;
     bool visible_ = true;
     bool readOnly_ = false;

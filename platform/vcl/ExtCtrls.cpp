@@ -44,7 +44,10 @@ SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& ca
 void SpeedButton::SetGlyph(const QIcon& glyph)
 {
     setIcon(glyph);
-    setToolButtonStyle(glyph.isNull() ? Qt::ToolButtonTextOnly : Qt::ToolButtonTextUnderIcon);
+    if (glyph.isNull())
+        setToolButtonStyle(Qt::ToolButtonTextOnly);
+    else
+        setToolButtonStyle(text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
 // ---------------------------------------------------------------- radio groups

@@ -47,7 +47,9 @@ public:
     QString Caption() const { return text(); }
     void SetCaption(const QString& c) { setText(c); }
     void SetFlat(bool flat) { setAutoRaise(flat); }
-    // The picture; the caption goes under it.
+    // The picture, at the left of the caption (under it the caption would not
+    // fit a tool bar's 26-pixel buttons); a button without a caption shows
+    // the picture alone.
     void SetGlyph(const QIcon& glyph);
 };
 

@@ -123,7 +123,10 @@ void Form::centre()
 
 void Form::showForm()
 {
-    const bool centred = (Position == poScreenCenter || Position == poOwnerFormCenter) &&
+    // A form at its designed position that code never placed opens centred
+    // too, rather than wherever the window system puts it (a corner).
+    const bool centred = (Position == poScreenCenter || Position == poOwnerFormCenter ||
+                          (Position == poDesigned && !testAttribute(Qt::WA_Moved))) &&
                          !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     if (centred) centre();
     showingFromCode_ = true;

@@ -1,0 +1,141 @@
+// A tour of the framework's windows on a real display, for a person to look
+// at them: each window is shown with demo data and the screen is saved as
+// <name>.png under $ERP_TOUR_DIR (default /tmp/erp-tour). Not part of the
+// tests; run it under a display (xvfb-run) with QT_QPA_PLATFORM=xcb:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb build/bin/window_tour
+//
+// --gtest_filter=Tour.Erro picks one window.
+
+#include "BasesFixture.h"
+#include "RelatorioFixture.h"
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
+#include "framework/U_Preview.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "framework/U_RelatorioExportar.h"
+#include "framework/legacy/C_PesquisaGlobal5Report.h"
+#include "report/Report.h"
+#include "rtl/Exception.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+// Lets the window settle on the display, then saves the whole screen.
+void fotografa(const QString& nome)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 600) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QTest::qWait(20);
+    }
+    const QString dir = qEnvironmentVariableIsEmpty("ERP_TOUR_DIR") ? QStringLiteral("/tmp/erp-tour")
+                                                                     : qEnvironmentVariable("ERP_TOUR_DIR");
+    QDir().mkpath(dir);
+    QScreen* tela = QGuiApplication::primaryScreen();
+    ASSERT_NE(tela, nullptr);
+    EXPECT_TRUE(tela->grabWindow(0).save(dir + QLatin1Char('/') + nome + QStringLiteral(".png")));
+}
+
+class Tour : public BasesTest {
+protected:
+    // Every modal window: photographed, then closed.
+    void fotografaModais(const QString& nome)
+    {
+        seams.modal->fallback = [nome](vcl::Form& f) {
+            fotografa(nome);
+            f.SetModalResult(vcl::mrCancel);
+        };
+    }
+};
+
+}  // namespace
+
+TEST_F(Tour, Erro)
+{
+    fotografaModais(QStringLiteral("erro"));
+    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral(
+                                       "ORA-00001: unique constraint (ZORPA.PK_TESTE_ITEM) violated")));
+}
+
+TEST_F(Tour, Inconsistencias)
+{
+    for (int i = 1; i <= 4; ++i)
+        executa(QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE "
+                               "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES "
+                               "(1, SYSDATE, 'NF-%1', 'NFE', '000%1', 'Conta contábil não informada para o "
+                               "histórico do lançamento %1')").arg(i));
+    fotografaModais(QStringLiteral("inconsistencias"));
+    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral("ORA-20001: CTB_ONLINE falhou")));
+}
+
+TEST_F(Tour, Pesquisa5)
+{
+    auto* p = vcl::createForm<fw::TF_PesquisaGlobal5>(fw::Aplicacao());
+    fotografaModais(QStringLiteral("pesquisa5"));
+    p->Open(QStringLiteral("SELECT CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM"), 1, 2, 3, fw::pgWordSearch, {});
+    p->Free();
+}
+
+TEST_F(Tour, PesquisaMultipla)
+{
+    auto* p = vcl::createForm<fw::TF_PesquisaGlobal5Report>(fw::Aplicacao());
+    p->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM");
+    p->parametrosPesquisa.utilizaMultiplasSelecao = true;
+    p->parametrosPesquisa.ResultField = 1;
+    fotografaModais(QStringLiteral("pesquisa_multipla"));
+    p->Open();
+    p->Free();
+}
+
+TEST_F(Tour, Preview)
+{
+    auto q = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
+    q->SQL().Add(QStringLiteral("SELECT CODIGO, NOME FROM ZORPA.TESTE_ITEM"));
+    q->Open();
+    report::Report r;
+    r.SetDataSet(q.get());
+    r.PageHeader().Height = 30;
+    r.PageHeader().Add<report::Label>().Caption = QStringLiteral("Itens");
+    r.Detail().Height = 17;
+    auto& nome = r.Detail().Add<report::DBText>();
+    nome.DataField = QStringLiteral("NOME");
+    nome.Width = 300;
+    auto* p = fw::Aplicacao()->CreateForm<fw::TF_Preview>();
+    fotografaModais(QStringLiteral("preview"));
+    p->Execute(&r);
+    p->Free();
+}
+
+TEST_F(Tour, Exportar)
+{
+    auto* e = fw::Aplicacao()->CreateForm<fw::TF_RelatorioExportar>();
+    fotografaModais(QStringLiteral("exportar"));
+    e->ShowModal();
+    e->Free();
+}
+
+// The list and the editor of generation 5: the editor read-only (Grava and
+// Novo disabled) and a quantity typed with letters and a half date.
+TEST_F(Tour, ListaEEditor)
+{
+    nega(0, 1, 0);
+    TF_Itens* lista = abreLista();
+    fotografa(QStringLiteral("lista5"));
+    seams.modal->fallback = [&](vcl::Form& f) {
+        lista->Detalhe->EditQtd->SetFocus();
+        lista->Detalhe->EditQtd->selectAll();
+        QTest::keyClicks(lista->Detalhe->EditQtd, "1a2b,5");
+        fotografa(QStringLiteral("editor5"));
+        f.SetModalResult(vcl::mrCancel);
+    };
+    lista->B_Altera->Click();
+    lista->Free();
+}

@@ -94,7 +94,7 @@ public:
         auto* botoes = new QHBoxLayout;
         B_OK = new vcl::Button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
         B_OK->ModalResult = vcl::mrOk;
-        B_Cancela = new vcl::Button(this, QStringLiteral("B_Cancela"), QStringLiteral("Cancel"));
+        B_Cancela = new vcl::Button(this, QStringLiteral("B_Cancela"), QStringLiteral("Cancelar"));
         B_Cancela->ModalResult = vcl::mrCancel;
         botoes->addStretch();
         botoes->addWidget(B_OK);

@@ -227,3 +227,16 @@ TEST_F(PesquisaMultipla, ParametersStartAfreshAfterEveryUse)
     EXPECT_EQ(seams.dialogs->count(), 0);
     EXPECT_TRUE(iguais());
 }
+
+TEST_F(PesquisaMultipla, TheMarkColumnHasNoTitle)
+{
+    abre(QStringLiteral("SELECT 0 SEL, ID, NOME FROM ZORPA.CP_CONTA ORDER BY ID"), true,
+         [](fw::TF_PesquisaGlobal5Report& j) {
+             QAbstractItemModel* m = j.cxGrid1DBTableView1->view()->model();
+             EXPECT_EQ(j.grdColunSelecionado->FieldName(), QStringLiteral("SEL"));
+             EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
+             EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ID"));
+             j.B_Cancela->Click();
+         });
+    EXPECT_TRUE(mostrado);
+}

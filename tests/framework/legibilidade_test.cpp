@@ -1,0 +1,104 @@
+// The framework's windows as a user sees them: generation-5 buttons that look
+// disabled, the preview's page buttons with their pictures on any desktop,
+// the error window's frame and background, the inconsistency list's
+// description in the free width.
+
+#include "FrameFixture.h"
+#include "ImprimeQt.h"
+
+#include "framework/C_Global_Form5.h"
+#include "framework/U_Erro.h"
+#include "framework/U_Preview.h"
+#include "framework/U_ProcessarContabilizacaoInconsistencia.h"
+#include "vcl/Form.h"
+
+#include <QHeaderView>
+#include <QImage>
+
+namespace {
+
+const QColor kMarinho(0, 0, 128);
+
+int pixelsDaCor(const QImage& img, const QColor& cor)
+{
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (QColor(img.pixel(x, y)) == cor) ++n;
+    return n;
+}
+
+class Legibilidade : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        sincroniza();
+    }
+};
+
+}  // namespace
+
+TEST_F(Legibilidade, Generation5ButtonsLookDisabledWhenDisabled)
+{
+    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Botoes"));
+    auto* b = new vcl::SpeedButton(f, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), f);
+    fw::EstiloBotao5(b);
+    b->resize(70, 26);
+    EXPECT_GT(pixelsDaCor(b->grab().toImage(), kMarinho), 0);
+    b->SetEnabled(false);
+    EXPECT_EQ(pixelsDaCor(b->grab().toImage(), kMarinho), 0);
+    f->Free();
+}
+
+TEST_F(Legibilidade, PreviewPageButtonsShowTheirPictures)
+{
+    auto* p = fw::Aplicacao()->CreateForm<fw::TF_Preview>();
+    for (vcl::SpeedButton* b : {p->SpeedButton3, p->SpeedButton4, p->SpeedButton5, p->SpeedButton6}) {
+        SCOPED_TRACE(b->Name().toStdString());
+        EXPECT_EQ(b->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        b->resize(b->sizeHint());
+        EXPECT_GT(pixelsDaCor(b->grab().toImage(), kMarinho), 10);
+    }
+    // Four different pictures.
+    const QImage imgs[] = {p->SpeedButton3->grab().toImage(), p->SpeedButton4->grab().toImage(),
+                           p->SpeedButton5->grab().toImage(), p->SpeedButton6->grab().toImage()};
+    for (int i = 0; i < 4; ++i)
+        for (int k = i + 1; k < 4; ++k) EXPECT_NE(imgs[i], imgs[k]) << i << " " << k;
+    p->Free();
+}
+
+TEST_F(Legibilidade, ErrorWindowDrawsItsFrameOverItsBackground)
+{
+    seams.modal->push([&](vcl::Form& f) {
+        EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+        const QImage img = f.grab().toImage();
+        EXPECT_EQ(QColor(img.pixel(0, 0)), kMarinho);
+        EXPECT_EQ(QColor(img.pixel(img.width() / 2, img.height() - 1)), kMarinho);
+        // White at the top, fading to pale blue at the bottom, also behind the message.
+        EXPECT_EQ(QColor(img.pixel(img.width() / 2, 4)), QColor(Qt::white));
+        const QColor baixo(img.pixel(img.width() / 2, img.height() - 4));
+        EXPECT_GT(baixo.blue(), baixo.red());
+        EXPECT_TRUE(fw::F_Erro->Memo1->palette().color(QPalette::Base) == QColor(Qt::transparent));
+        f.SetModalResult(vcl::mrOk);
+    });
+    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral("Falhou")));
+    EXPECT_EQ(seams.modal->shown(), QStringList{"F_Erro"});
+}
+
+TEST_F(Legibilidade, InconsistencyDescriptionTakesTheFreeWidth)
+{
+    executa(QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                           "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
+                           "VALUES (1, SYSDATE, 'K', 'NFE', '1', 'Conta não informada')"));
+    auto* j = vcl::createForm<fw::TF_ProcessarContabilizacaoInconsistencia>(fw::Aplicacao());
+    j->Q_Inconsistencia.Open();
+    j->Show();
+    QCoreApplication::processEvents();
+    QHeaderView* h = j->cxGrid1->view()->horizontalHeader();
+    const int ultima = h->count() - 1;
+    EXPECT_EQ(j->cxGrid1->Columns(ultima)->Caption(), QStringLiteral("Descrição"));
+    EXPECT_EQ(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), h->viewport()->width());
+    EXPECT_GT(h->sectionSize(ultima), h->sectionSize(0));
+    j->Free();
+}

@@ -6,7 +6,24 @@
 #include "FrameFixture.h"
 #include "ImprimeQt.h"
 
+#include "framework/C_Consult_Form5.h"
+#include "framework/C_DetailGrid5.h"
+#include "framework/C_DetailGridXE.h"
+#include "framework/C_EntryGrid5.h"
+#include "framework/C_EntryGridXE.h"
+#include "framework/C_Filter5.h"
+#include "framework/C_FiltroGlobal2.h"
+#include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobalXE.h"
+#include "framework/C_Print_Form5.h"
+#include "framework/C_Single_FormXE.h"
+#include "framework/U_PreviewXE.h"
+#include "framework/U_RelatorioExportar.h"
+#include "vcl/Accelerators.h"
 #include "framework/U_Erro.h"
 #include "framework/U_Preview.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
@@ -14,6 +31,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <functional>
 
 namespace {
 
@@ -101,4 +119,38 @@ TEST_F(Legibilidade, InconsistencyDescriptionTakesTheFreeWidth)
     EXPECT_EQ(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), h->viewport()->width());
     EXPECT_GT(h->sectionSize(ultima), h->sectionSize(0));
     j->Free();
+}
+
+// Also the windows no test shows, with what they show at first.
+TEST_F(Legibilidade, NoWindowOfTheFrameworkSharesAnAccelerator)
+{
+    vcl::Application* a = fw::Aplicacao();
+    using Fabrica = std::function<vcl::Form*()>;
+    const std::pair<const char*, Fabrica> janelas[] = {
+        {"TF_Single_Form5", [a] { return vcl::createForm<fw::TF_Single_Form5>(a, QStringLiteral("F_1")); }},
+        {"TF_Consult_Form5", [a] { return vcl::createForm<fw::TF_Consult_Form5>(a, QStringLiteral("F_2")); }},
+        {"TFilter5", [a] { return vcl::createForm<fw::TFilter5>(a, QStringLiteral("F_3")); }},
+        {"TF_EntryGrid5", [a] { return vcl::createForm<fw::TF_EntryGrid5>(a, QStringLiteral("F_4")); }},
+        {"TF_DetailGrid5", [a] { return vcl::createForm<fw::TF_DetailGrid5>(a, QStringLiteral("F_5")); }},
+        {"TF_Print_Form5", [a] { return vcl::createForm<fw::TF_Print_Form5>(a); }},
+        {"TF_RelatorioExportar", [a] { return vcl::createForm<fw::TF_RelatorioExportar>(a); }},
+        {"TF_FiltroGlobal2", [a] { return vcl::createForm<fw::TF_FiltroGlobal2>(a); }},
+        {"TF_PesquisaGlobal", [a] { return vcl::createForm<fw::TF_PesquisaGlobal>(a); }},
+        {"TF_PesquisaGlobal2", [a] { return vcl::createForm<fw::TF_PesquisaGlobal2>(a); }},
+        {"TF_PesquisaGlobal5", [a] { return vcl::createForm<fw::TF_PesquisaGlobal5>(a); }},
+        {"TF_PesquisaGlobalXE", [a] { return vcl::createForm<fw::TF_PesquisaGlobalXE>(a); }},
+        {"TF_Preview", [a] { return vcl::createForm<fw::TF_Preview>(a); }},
+        {"TCF_PreviewXE", [a] { return vcl::createForm<fw::TCF_PreviewXE>(a); }},
+        {"TCF_Single_FormXE", [a] { return vcl::createForm<fw::TCF_Single_FormXE>(a, QStringLiteral("F_6")); }},
+        {"TCF_EntryGridXE", [a] { return vcl::createForm<fw::TCF_EntryGridXE>(a, QStringLiteral("F_7")); }},
+        {"TCF_DetailGridXE", [a] { return vcl::createForm<fw::TCF_DetailGridXE>(a, QStringLiteral("F_8")); }},
+        {"TF_Erro", [a] { return vcl::createForm<fw::TF_Erro>(a); }},
+        {"TF_ProcessarContabilizacaoInconsistencia",
+         [a] { return vcl::createForm<fw::TF_ProcessarContabilizacaoInconsistencia>(a); }},
+    };
+    for (const auto& [nome, cria] : janelas) {
+        vcl::Form* f = cria();
+        EXPECT_EQ(vcl::DescribeClashes(vcl::AcceleratorClashes(f)), QString()) << nome;
+        f->Free();
+    }
 }

@@ -7,16 +7,23 @@
 #include "db/DataSource.h"
 #include "db/MemDataSet.h"
 #include "framework/U_Erro.h"
+#include "framework/legacy/C_DetailGrid2.h"
+#include "framework/legacy/C_Detail_Grid.h"
+#include "framework/legacy/C_EntryGrid2.h"
 #include "framework/legacy/C_Filter.h"
+#include "framework/legacy/C_FiltroGlobal.h"
 #include "framework/legacy/C_Form.h"
+#include "framework/legacy/C_PesquisaGlobal5Report.h"
 #include "framework/legacy/C_Print_Form.h"
 #include "framework/legacy/U_ZORPA.h"
 #include "report/Testing.h"
+#include "vcl/Accelerators.h"
 #include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
 
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -210,4 +217,26 @@ TEST_F(LegacyTest, ReportButtonsDropASecondClickWhileOneRuns)
     r->B_ConfiguraClick(r);
     EXPECT_EQ(dialogo->calls, 1);
     r->Free();
+}
+
+// Also the windows no test shows, with what they show at first.
+TEST_F(LegacyTest, NoOlderWindowSharesAnAccelerator)
+{
+    vcl::Application* a = fw::Aplicacao();
+    using Fabrica = std::function<vcl::Form*()>;
+    const std::pair<const char*, Fabrica> janelas[] = {
+        {"TF_Single_Form", [a] { return vcl::createForm<fw::TF_Single_Form>(a, QStringLiteral("F_1")); }},
+        {"TFilter", [a] { return vcl::createForm<fw::TFilter>(a, QStringLiteral("F_2")); }},
+        {"TF_EntryGrid2", [a] { return vcl::createForm<fw::TF_EntryGrid2>(a, QStringLiteral("F_3")); }},
+        {"TF_DetailGrid2", [a] { return vcl::createForm<fw::TF_DetailGrid2>(a, QStringLiteral("F_4")); }},
+        {"TF_Detail_Grid", [a] { return vcl::createForm<fw::TF_Detail_Grid>(a, QStringLiteral("F_5")); }},
+        {"TF_FiltroGlobal", [a] { return vcl::createForm<fw::TF_FiltroGlobal>(a); }},
+        {"TF_Print_Form", [a] { return vcl::createForm<fw::TF_Print_Form>(a, QStringLiteral("F_6")); }},
+        {"TF_PesquisaGlobal5Report", [a] { return vcl::createForm<fw::TF_PesquisaGlobal5Report>(a); }},
+    };
+    for (const auto& [nome, cria] : janelas) {
+        vcl::Form* f = cria();
+        EXPECT_EQ(vcl::DescribeClashes(vcl::AcceleratorClashes(f)), QString()) << nome;
+        f->Free();
+    }
 }

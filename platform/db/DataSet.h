@@ -156,7 +156,7 @@ public:
     // ---- fields
     int FieldCount() const { return int(fields_.size()); }
     Field& Fields(int index) const;
-    Field& FieldByName(const QString& name) const;   // raises "Field 'X' not found"
+    Field& FieldByName(const QString& name) const;   // raises "Campo 'X' não encontrado"
     Field* FindField(const QString& name) const;
     QStringList FieldNames() const;
     // Declares a field before opening; it survives closing and reopening.

@@ -76,7 +76,7 @@ public:
     Param& operator[](int index) const { return Items(index); }
     Param& Items(int index) const;          // raises rtl::EListError out of range
     Param* FindParam(const QString& name) const;
-    Param& ParamByName(const QString& name) const;   // raises "Parameter 'X' not found"
+    Param& ParamByName(const QString& name) const;   // raises "Parâmetro 'X' não encontrado"
     Param& CreateParam(FieldType type, const QString& name, ParamDirection direction = ParamDirection::Input);
     void Clear() { items_.clear(); }
     // Copies every param (names, types, directions, values).

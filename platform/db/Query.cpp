@@ -5,6 +5,7 @@
 #include "db/RecordStatement.h"
 #include "db/Session.h"
 #include "db/UpdateSQL.h"
+#include "rtl/Messages.h"
 
 #include <QRegularExpression>
 
@@ -129,7 +130,7 @@ void Query::applyRecord(UpdateKind kind, const RecordValues& newValues, const Re
     } else if (!updateTable_.isEmpty()) {
         generatedApply(kind, newValues, oldValues);
     } else {
-        raiseError(QStringLiteral("Cannot modify a read-only dataset"));
+        raiseError(rtl::msg::DataSetReadOnly());
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Runs a statement that writes one record: ":FIELD" binds the record's new
 // value, ":OLD_FIELD" its old one. An UPDATE or DELETE that touches no row
-// raises "Update failed".
+// raises an error (the record changed meanwhile).
 
 #include "db/DataSet.h"
 

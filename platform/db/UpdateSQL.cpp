@@ -3,6 +3,7 @@
 #include "db/Database.h"
 #include "db/Param.h"
 #include "db/RecordStatement.h"
+#include "rtl/Messages.h"
 
 namespace db {
 
@@ -109,7 +110,7 @@ void execRecordStatement(Database& database, const QString& statement, const Dat
     // A record someone else changed or removed meanwhile must not pass as written.
     const QString verb = firstWord(statement);
     if (rows == 0 && (verb == QStringLiteral("UPDATE") || verb == QStringLiteral("DELETE")))
-        throw EDatabaseError(QStringLiteral("Update failed"));
+        throw EDatabaseError(rtl::msg::RecordChangedMeanwhile());
 }
 
 }  // namespace detail

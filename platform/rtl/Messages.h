@@ -75,6 +75,13 @@ inline QString DataSetOpen() { return QStringLiteral("Operação impossível com
 inline QString DataSetEmpty() { return QStringLiteral("Operação impossível sem registros"); }
 inline QString DataSetReadOnly() { return QStringLiteral("A consulta é somente leitura e não pode ser alterada"); }
 inline QString RecordNotFound() { return QStringLiteral("Registro não encontrado"); }
+inline QString RecordChangedMeanwhile()
+{
+    return QStringLiteral("O registro não foi gravado: ele foi alterado ou excluído por outro usuário");
+}
 inline QString NotCachedUpdates() { return QStringLiteral("A consulta não está no modo de atualizações em memória"); }
+
+// ---- windows
+inline QString VisibleWindowNotModal() { return QStringLiteral("Uma janela já visível não pode ser mostrada como modal"); }
 
 }  // namespace rtl::msg

@@ -81,8 +81,8 @@ public:
     // Numbers: Empty is 0, a true Boolean is -1; text takes the decimal ','
     // and thousands '.' between groups of three ("1.234,56"), and "" or a
     // plain "1234.56" raise. Errors are EVariantError with the messages
-    // "Could not convert variant of type (X) into type (Y)" and
-    // "Overflow while converting variant of type (X) into type (Y)".
+    // "Não é possível converter um valor do tipo (X) para o tipo (Y)" and
+    // "Estouro ao converter um valor do tipo (X) para o tipo (Y)" (rtl/Messages.h).
     QString toString() const;      // VarToStr: null/empty -> ""; a byte array raises
     double toDouble() const;       // raises on null and on non-numeric text
     int64_t toInt64() const;       // rounds floats half to even

@@ -1,6 +1,7 @@
 #include "vcl/Form.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Messages.h"
 #include "vcl/Application.h"
 #include "vcl/Menus.h"
 
@@ -170,7 +171,7 @@ void Form::Hide()
 
 int Form::ShowModal()
 {
-    if (modal_ || isVisible()) throw rtl::Exception(QStringLiteral("Cannot make a visible window modal"));
+    if (modal_ || isVisible()) throw rtl::Exception(rtl::msg::VisibleWindowNotModal());
     Application* app = application();
     QPointer<Form> self(this);
     modal_ = true;

@@ -127,7 +127,7 @@ TEST_F(CachedUpdatesTest, CancelUpdatesRevertsEveryPendingChange)
     exec("DELETE FROM ZORPA.TESTE WHERE ID = 2");   // someone removed it meanwhile
     q->Locate("ID", rtl::Variant(2));
     q->Delete();
-    EXPECT_THROW(q->ApplyUpdates(), db::EDatabaseError);   // "Update failed": no row deleted
+    EXPECT_THROW(q->ApplyUpdates(), db::EDatabaseError);   // no row deleted
     database.Rollback();
     q->CancelUpdates();
     EXPECT_TRUE(q->Locate("ID", rtl::Variant(2)));

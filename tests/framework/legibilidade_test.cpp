@@ -3,8 +3,7 @@
 // the error window's frame and background, the inconsistency list's
 // description in the free width.
 
-#include "FrameFixture.h"
-#include "ImprimeQt.h"
+#include "BasesFixture.h"
 
 #include "framework/C_Consult_Form5.h"
 #include "framework/C_DetailGrid5.h"
@@ -31,6 +30,7 @@
 
 #include <QHeaderView>
 #include <QImage>
+#include <QTest>
 #include <functional>
 
 namespace {
@@ -153,4 +153,26 @@ TEST_F(Legibilidade, NoWindowOfTheFrameworkSharesAnAccelerator)
         EXPECT_EQ(vcl::DescribeClashes(vcl::AcceleratorClashes(f)), QString()) << nome;
         f->Free();
     }
+}
+
+// The record editor: letters never reach the quantity, and Esc leaves the
+// record with a half-typed one, asking nothing and writing nothing.
+TEST_F(BasesTest, EscLeavesTheEditorWithAHalfTypedQuantity)
+{
+    auto* lista = abreLista();
+    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form& f) {
+        vcl::DBEdit* qtd = lista->Detalhe->EditQtd;
+        qtd->SetFocus();
+        qtd->selectAll();
+        QTest::keyClicks(qtd, "-x");
+        EXPECT_EQ(qtd->Text(), QStringLiteral("-"));
+        QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
+    });
+    lista->B_Altera->Click();
+    EXPECT_FALSE(erroMostrado());
+    EXPECT_EQ(seams.dialogs->count(), 0) << seams.dialogs->texts().join(u'\n').toStdString();
+    EXPECT_EQ(lista->MainTable.State(), db::DataSetState::Browse);
+    EXPECT_EQ(lista->MainTable.FieldByName(QStringLiteral("QTD")).AsInteger(), 10);
+    EXPECT_FALSE(lista->MainTable.UpdatesPending());
+    lista->Free();
 }

@@ -123,18 +123,22 @@ TEST_F(Tour, Exportar)
 }
 
 // The list and the editor of generation 5: the editor read-only (Grava and
-// Novo disabled) and a quantity typed with letters and a half date.
+// Novo disabled), then writable with letters typed into the quantity.
 TEST_F(Tour, ListaEEditor)
 {
     nega(0, 1, 0);
     TF_Itens* lista = abreLista();
     fotografa(QStringLiteral("lista5"));
+    fotografaModais(QStringLiteral("editor5_somente_leitura"));
+    lista->B_Altera->Click();
+    nega(0, 0, 0);
     seams.modal->fallback = [&](vcl::Form& f) {
+        vcl::testing::activate(&f);
         lista->Detalhe->EditQtd->SetFocus();
         lista->Detalhe->EditQtd->selectAll();
         QTest::keyClicks(lista->Detalhe->EditQtd, "1a2b,5");
         fotografa(QStringLiteral("editor5"));
-        f.SetModalResult(vcl::mrCancel);
+        QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
     };
     lista->B_Altera->Click();
     lista->Free();

@@ -96,7 +96,11 @@ QSize Form::sizeToShow()
     // unless code sized it, and never under its layout's minimum.
     ensurePolished();
     if (QLayout* l = layout()) l->activate();
-    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    if (!testAttribute(Qt::WA_Resized)) {
+        adjustSize();
+        // Still sized by its layout, as Qt's own show leaves it.
+        setAttribute(Qt::WA_Resized, false);
+    }
     return frameGeometry().size();
 }
 

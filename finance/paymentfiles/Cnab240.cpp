@@ -32,7 +32,7 @@ Registro EscritorCnab240::inicioSegmento(const QString& banco) const
     r.at(1).num(banco, 3)
      .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
      .at(8).lit(QStringLiteral("3"))
-     .at(9).num(QString::number(sequencia_), 5);
+     .at(9).contador(sequencia_, 5);
     return r;
 }
 
@@ -101,7 +101,7 @@ Registro EscritorCnab240::cabecaTrailerLote(const QString& banco) const
      .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
      .at(8).lit(QStringLiteral("5"))
      .at(9).brancos(9)
-     .at(18).num(QString::number(qtdeLote_), 6);
+     .at(18).contador(qtdeLote_, 6);
     return r;
 }
 
@@ -120,8 +120,8 @@ Registro EscritorCnab240::trailerArquivoCnab(const QString& banco, bool comConta
      .at(4).lit(QStringLiteral("9999"))
      .at(8).lit(QStringLiteral("9"))
      .at(9).brancos(9)
-     .at(18).num(lote(QStringLiteral("QTDE_LOTES")), 6)
-     .at(24).num(QString::number(qint64(senha().QtdeRegistros) + 1), 6);
+     .at(18).contador(lote(QStringLiteral("QTDE_LOTES")).toLongLong(), 6)
+     .at(24).contador(int64_t(senha().QtdeRegistros) + 1, 6);
     if (comContas) r.at(30).lit(QStringLiteral("000000")).at(36).brancos(205);
     else r.at(30).brancos(211);
     return r;

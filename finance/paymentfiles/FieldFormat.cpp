@@ -9,14 +9,27 @@
 
 namespace pagfor {
 
+int Caracteres(const QString& texto)
+{
+    qsizetype n = texto.size();
+    for (qsizetype i = 0; i + 1 < texto.size(); ++i)
+        if (texto[i].isHighSurrogate() && texto[i + 1].isLowSurrogate()) {
+            --n;
+            ++i;
+        }
+    return int(n);
+}
+
 QString CompletaZerosEsquerda(const QString& texto, int largura)
 {
-    return texto.size() >= largura ? texto : QString(largura - texto.size(), u'0') + texto;
+    const int n = Caracteres(texto);
+    return n >= largura ? texto : QString(largura - n, u'0') + texto;
 }
 
 QString CompletaEspacosDireita(const QString& texto, int largura)
 {
-    return texto.size() >= largura ? texto : texto + QString(largura - texto.size(), u' ');
+    const int n = Caracteres(texto);
+    return n >= largura ? texto : texto + QString(largura - n, u' ');
 }
 
 QString ApenasAlfanumericos(const QString& texto)
@@ -29,7 +42,13 @@ QString ApenasAlfanumericos(const QString& texto)
 
 QString SomenteDigitos(const QString& texto) { return fw::SomenteNumeros(texto); }
 
-QString Primeiros(const QString& texto, int n) { return texto.left(n < 0 ? 0 : n); }
+QString Primeiros(const QString& texto, int n)
+{
+    qsizetype i = 0;
+    for (int lidos = 0; lidos < n && i < texto.size(); ++lidos)
+        i += texto[i].isHighSurrogate() && i + 1 < texto.size() && texto[i + 1].isLowSurrogate() ? 2 : 1;
+    return texto.left(i);
+}
 
 QString CampoNome(const QString& texto, int n)
 {

@@ -10,6 +10,9 @@
 
 namespace pagfor {
 
+// Widths count the characters the file gets: one per code point (a
+// character outside the Basic Multilingual Plane is one "?" in Windows-1252).
+int Caracteres(const QString& texto);
 // "0" in front until the text has `largura` characters; a longer text comes
 // back unchanged.
 QString CompletaZerosEsquerda(const QString& texto, int largura);
@@ -19,7 +22,7 @@ QString CompletaEspacosDireita(const QString& texto, int largura);
 QString ApenasAlfanumericos(const QString& texto);
 // The characters 0-9, in order.
 QString SomenteDigitos(const QString& texto);
-// The first n characters (all when shorter).
+// The first n characters (all when shorter); a pair of surrogates is never split.
 QString Primeiros(const QString& texto, int n);
 
 // Name: first n characters, a-z upper-cased (other letters kept), blank-filled

@@ -4,6 +4,19 @@
 
 namespace pagfor {
 
+EstouroContador::EstouroContador(int64_t v, int l)
+    : std::runtime_error(QStringLiteral("O contador %1 não cabe nas %2 posições do leiaute").arg(v).arg(l).toStdString()),
+      valor(v), largura(l)
+{
+}
+
+Registro& Registro::contador(int64_t v, int n)
+{
+    const QString texto = QString::number(v);
+    if (v < 0 || texto.size() > n) throw EstouroContador(v, n);
+    return escreve(CompletaZerosEsquerda(texto, n), n);
+}
+
 Registro& Registro::at(int posicao)
 {
     if (posicao != posicao_)

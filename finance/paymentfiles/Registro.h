@@ -12,6 +12,7 @@
 #include "rtl/DateTime.h"
 
 #include <QString>
+#include <cstdint>
 #include <stdexcept>
 
 namespace pagfor {
@@ -20,6 +21,15 @@ namespace pagfor {
 class ErroLeiaute : public std::logic_error {
 public:
     using std::logic_error::logic_error;
+};
+
+// A counter of the layout (record sequence, record or batch count) that no
+// longer fits its field: the file cannot be written in this layout.
+class EstouroContador : public std::runtime_error {
+public:
+    EstouroContador(int64_t valor, int largura);
+    int64_t valor;
+    int largura;
 };
 
 class Registro {
@@ -53,6 +63,9 @@ public:
     Registro& tipoPessoa(const QString& tipo);
     Registro& brancos(int largura);
     Registro& zeros(int largura);
+    // Picture 9, a counter of the layout; raises EstouroContador when it
+    // does not fit.
+    Registro& contador(int64_t valor, int largura);
     // Written exactly; its width is its length.
     Registro& lit(const QString& constante);
     // A field already formatted to the layout's width (or longer).

@@ -2,46 +2,184 @@
 
 #include "rtl/Exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace pagfor {
+
+QString MensagemErroSistema(int erro)
+{
+    switch (erro) {
+    case ENOSPC: return QStringLiteral("Não há espaço livre no disco");
+    case EDQUOT: return QStringLiteral("A cota de disco do usuário se esgotou");
+    case EACCES:
+    case EPERM: return QStringLiteral("Permissão negada");
+    case EROFS: return QStringLiteral("O disco é somente leitura");
+    case ENOENT: return QStringLiteral("O arquivo ou o diretório não existe");
+    case ENOTDIR: return QStringLiteral("O caminho não é um diretório");
+    case EEXIST: return QStringLiteral("Já existe um arquivo com esse nome");
+    case ELOOP: return QStringLiteral("O nome é um atalho (link simbólico)");
+    case EXDEV: return QStringLiteral("O arquivo e o destino estão em discos diferentes");
+    case EIO: return QStringLiteral("Erro de leitura ou gravação no disco");
+    case ENAMETOOLONG: return QStringLiteral("O nome do arquivo é longo demais");
+    case EISDIR: return QStringLiteral("O nome é de um diretório");
+    default: return QStringLiteral("Erro %1 do sistema").arg(erro);
+    }
+}
 
 namespace {
 
+QByteArray nativo(const QString& caminho) { return QFile::encodeName(caminho); }
+
+[[noreturn]] void falha(const QString& texto, const QString& caminho, int erro)
+{
+    throw rtl::EInOutError(texto.arg(caminho, MensagemErroSistema(erro)));
+}
+
+// Gets a folder's entries (a new name, a removed one) to disk.
+void sincronizaPasta(const QString& pasta)
+{
+    const int fd = ::open(nativo(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Writes through a buffer of its own, so a record is not one system call.
+// The open descriptor holds an exclusive lock that tells a later run the
+// file is not abandoned.
 class ArquivoLocal : public ArquivoSaida {
 public:
-    explicit ArquivoLocal(const QString& caminho) : arquivo_(caminho)
+    explicit ArquivoLocal(const QString& caminho) : caminho_(caminho)
     {
-        if (!arquivo_.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw rtl::EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
-                                       .arg(caminho, arquivo_.errorString()));
+        fd_ = ::open(nativo(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd_ < 0) falha(QStringLiteral("Não foi possível criar o arquivo %1: %2"), caminho, errno);
+        ::flock(fd_, LOCK_EX | LOCK_NB);
+        buffer_.reserve(kBuffer);
+    }
+    ~ArquivoLocal() override
+    {
+        if (fd_ >= 0) ::close(fd_);
     }
 
     void escreve(const QByteArray& bytes) override
     {
-        if (arquivo_.write(bytes) != bytes.size())
-            throw rtl::EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2")
-                                       .arg(arquivo_.fileName(), arquivo_.errorString()));
+        if (fechado_) throw rtl::EInOutError(QStringLiteral("O arquivo %1 já foi fechado").arg(caminho_));
+        buffer_ += bytes;
+        if (buffer_.size() >= kBuffer) descarrega();
     }
 
     void fecha() override
     {
-        if (!arquivo_.isOpen()) return;
-        const bool ok = arquivo_.flush();
-        const QString erro = arquivo_.errorString();
-        arquivo_.close();
-        if (!ok || arquivo_.error() != QFileDevice::NoError)
-            throw rtl::EInOutError(QStringLiteral("Erro ao gravar o arquivo %1: %2").arg(arquivo_.fileName(), erro));
+        if (fechado_) return;
+        fechado_ = true;
+        descarrega();
+        if (::fsync(fd_) != 0) falha(QStringLiteral("Erro ao gravar o arquivo %1: %2"), caminho_, errno);
+    }
+
+private:
+    static constexpr qsizetype kBuffer = 64 * 1024;
+
+    void descarrega()
+    {
+        const char* p = buffer_.constData();
+        qsizetype resta = buffer_.size();
+        while (resta > 0) {
+            const ssize_t n = ::write(fd_, p, size_t(resta));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                const int erro = errno;
+                buffer_.clear();
+                falha(QStringLiteral("Erro ao gravar o arquivo %1: %2"), caminho_, erro);
+            }
+            p += n;
+            resta -= n;
+        }
+        buffer_.clear();
+    }
+
+    QString caminho_;
+    int fd_ = -1;
+    bool fechado_ = false;
+    QByteArray buffer_;
+};
+
+// Lines of a file read through a buffer.
+class EntradaLocal : public ArquivoEntrada {
+public:
+    explicit EntradaLocal(const QString& caminho) : arquivo_(caminho)
+    {
+        if (!arquivo_.open(QIODevice::ReadOnly))
+            throw rtl::EInOutError(
+                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
+    }
+
+    bool linha(QByteArray& linha) override
+    {
+        linha.clear();
+        bool algo = false;
+        char c;
+        while (arquivo_.getChar(&c)) {
+            if (c == '\r') {
+                char proximo;
+                if (arquivo_.peek(&proximo, 1) == 1 && proximo == '\n') arquivo_.getChar(&proximo);
+                return true;
+            }
+            if (c == '\n') return true;
+            linha += c;
+            algo = true;
+        }
+        if (arquivo_.error() != QFileDevice::NoError)
+            throw rtl::EInOutError(
+                QStringLiteral("Erro ao ler o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
+        return algo;
     }
 
 private:
     QFile arquivo_;
 };
 
+// Lines of bytes already in memory.
+class EntradaMemoria : public ArquivoEntrada {
+public:
+    explicit EntradaMemoria(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    bool linha(QByteArray& linha) override
+    {
+        linha.clear();
+        if (pos_ >= bytes_.size()) return false;
+        while (pos_ < bytes_.size()) {
+            const char c = bytes_[pos_++];
+            if (c == '\r') {
+                if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+                return true;
+            }
+            if (c == '\n') return true;
+            linha += c;
+        }
+        return true;
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype pos_ = 0;
+};
+
 class DiscoLocal : public SistemaArquivos {
 public:
-    bool existe(const QString& caminho) const override { return QFileInfo::exists(caminho); }
+    bool existe(const QString& caminho) const override
+    {
+        struct stat st;
+        return ::lstat(nativo(caminho).constData(), &st) == 0;
+    }
 
     std::unique_ptr<ArquivoSaida> cria(const QString& caminho) override
     {
@@ -56,13 +194,69 @@ public:
         return f.readAll();
     }
 
-    // QFile::rename refuses an existing target.
-    bool renomeia(const QString& de, const QString& para) override { return QFile::rename(de, para); }
+    std::unique_ptr<ArquivoEntrada> abre(const QString& caminho) const override
+    {
+        return std::make_unique<EntradaLocal>(caminho);
+    }
 
-    bool remove(const QString& caminho) override { return QFile::remove(caminho); }
+    // renameat2 refuses an existing name of any kind; where the file system
+    // does not know the flag, a hard link does the same (it fails on any
+    // existing name and follows no link), then the old name goes.
+    bool renomeia(const QString& de, const QString& para) override
+    {
+        const QByteArray origem = nativo(de);
+        const QByteArray destino = nativo(para);
+        if (::renameat2(AT_FDCWD, origem.constData(), AT_FDCWD, destino.constData(), RENAME_NOREPLACE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return false;
+            if (::link(origem.constData(), destino.constData()) != 0) return false;
+            if (::unlink(origem.constData()) != 0) {
+                ::unlink(destino.constData());
+                return false;
+            }
+        }
+        sincronizaPasta(QFileInfo(para).absolutePath());
+        return true;
+    }
+
+    bool remove(const QString& caminho) override { return ::unlink(nativo(caminho).constData()) == 0; }
+
+    bool pastaExiste(const QString& pasta) const override
+    {
+        struct stat st;
+        return ::stat(nativo(pasta).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    }
+
+    QStringList removeAbandonados(const QString& pasta, const QRegularExpression& padrao) override
+    {
+        QStringList removidos;
+        const QDir dir(pasta);
+        for (const QString& nome : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!padrao.match(nome).hasMatch()) continue;
+            const QByteArray caminho = nativo(dir.filePath(nome));
+            const int fd = ::open(caminho.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) continue;
+            struct stat st;
+            // A run that still writes it holds its lock.
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+                ::unlink(caminho.constData()) == 0)
+                removidos << nome;
+            ::close(fd);
+        }
+        if (!removidos.isEmpty()) sincronizaPasta(pasta);
+        return removidos;
+    }
 };
 
 }  // namespace
+
+std::unique_ptr<ArquivoEntrada> SistemaArquivos::abre(const QString& caminho) const
+{
+    return std::make_unique<EntradaMemoria>(le(caminho));
+}
+
+bool SistemaArquivos::pastaExiste(const QString& pasta) const { return QFileInfo(pasta).isDir(); }
+
+QStringList SistemaArquivos::removeAbandonados(const QString&, const QRegularExpression&) { return {}; }
 
 std::shared_ptr<SistemaArquivos> sistemaArquivosLocal()
 {

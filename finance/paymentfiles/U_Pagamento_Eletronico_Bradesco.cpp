@@ -278,7 +278,7 @@ protected:
          .at(479).num(formaEm({"01", "05"}) ? item(QStringLiteral("TIPO_CONTA")) : QStringLiteral("0"), 1)
          .at(480).num(parametro(QStringLiteral("CONTA_COMPLEMENTAR")), 7)
          .at(487).brancos(8)
-         .at(495).num(QString::number(sequencia_), 6);
+         .at(495).contador(sequencia_, 6);
         return r;
     }
 
@@ -286,10 +286,10 @@ protected:
     {
         Registro r(500);
         r.at(1).lit(QStringLiteral("9"))
-         .at(2).num(QString::number(sequencia_), 6)
+         .at(2).contador(sequencia_, 6)
          .at(8).valor(totalGerado_, 17)
          .at(25).brancos(470)
-         .at(495).num(QString::number(Estado().QtdeDetalhes + 2), 6);
+         .at(495).contador(Estado().QtdeDetalhes + 2, 6);
         return r;
     }
 

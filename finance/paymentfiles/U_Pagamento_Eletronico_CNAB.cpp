@@ -262,7 +262,7 @@ protected:
         r.at(1).numPrim(pagamento(QStringLiteral("CODIGO_BANCO")), 3)
          .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
          .at(8).lit(QStringLiteral("3"))
-         .at(9).num(QString::number(sequencia_), 5)
+         .at(9).contador(sequencia_, 5)
          .at(14).lit(QStringLiteral("W"))
          .at(15).lit(QStringLiteral("1"))
          .at(16).lit(QStringLiteral("1"))

@@ -14,6 +14,7 @@ namespace {
 PoliticaRemessa politicaCitiBank()
 {
     PoliticaRemessa p;
+    p.camposNumericos = {"TIPO_DOCUMENTO", "CODIGO_FILIAL"};
     p.tagPrograma = QStringLiteral("/*PRG #7977*/");
     p.larguraRegistro = 600;
     p.checaCnpjCpf = true;
@@ -66,7 +67,7 @@ protected:
          .at(17).num(rtl::FormatDateTime(QStringLiteral("yymmdd"), dataPagamento()), 6)
          .at(23).numPrim(item(QStringLiteral("CODIGO_COMPENSACAO")), 3)
          .at(26).num(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 15)
-         .at(41).num(QString::number(sequencia_), 8)
+         .at(41).contador(sequencia_, 8)
          .at(49).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
          .at(63).lit(QStringLiteral("BRL"))
          .at(66).brancos(10)
@@ -110,7 +111,7 @@ protected:
         Registro r(100);
         r.at(1).lit(QStringLiteral("TRL"))
          .at(4).numPrim(quantidade, 15)
-         .at(19).valor(totalPay_, 15)
+         .at(19).valor(totalGerado_, 15)
          .at(34).zeros(15)
          .at(49).numPrim(quantidade, 15)
          .at(64).brancos(37);
@@ -121,7 +122,7 @@ protected:
     {
         EstadoRemessa& estado = Estado();
         sequencia_ = 1;
-        totalGerado_ = totalPay_ = {};
+        totalGerado_ = {};
         senha().ValorTotalGerado = 0;
         estado.QtdeDetalhes = 0;
         senha().QtdeRegistros = 0;
@@ -134,12 +135,10 @@ protected:
             ++sequencia_;
             senha().QtdeRegistros += 1;
             const rtl::Currency valor = valorItem();
-            // Every item's gross is accounted for against VALOR_TOTAL; the
-            // trailer carries the sum of the amounts the PAY records carry,
-            // so that the file agrees with itself.
+            // The trailer's total is the items' gross, as the bank reads it;
+            // a PAY record carries the amount paid.
             totalGerado_ += itemValor(QStringLiteral("VALOR_BRUTO"));
             senha().ValorTotalGerado = totalGerado_.toDouble();
-            totalPay_ += valor;
             gravaLinha(pay(valor));
             estado.QtdeDetalhes += 1;
         }
@@ -152,7 +151,6 @@ protected:
 private:
     int sequencia_ = 0;
     rtl::Currency totalGerado_;     // gross of every item
-    rtl::Currency totalPay_;        // amounts of the PAY records
 };
 
 }  // namespace

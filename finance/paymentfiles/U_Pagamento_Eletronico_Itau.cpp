@@ -39,6 +39,7 @@ private:
     static PoliticaRemessa politica()
     {
         PoliticaRemessa p;
+        p.camposNumericos = {"NUMERO_REFERENCIA_TRIBUTO"};
         p.tagPrograma = QStringLiteral("/*PRG #7990*/");
         p.checaCnpjCpf = true;
         p.guardaValorTotal = true;

@@ -33,6 +33,7 @@ private:
     static PoliticaRemessa politica()
     {
         PoliticaRemessa p;
+        p.camposNumericos = {"NUMERO_REFERENCIA_TRIBUTO"};
         p.checaCnpjCpf = true;
         p.guardaValorTotal = true;
         return p;

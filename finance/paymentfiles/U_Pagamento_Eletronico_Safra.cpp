@@ -216,7 +216,7 @@ protected:
              .at(380).lit(QStringLiteral("R$  "))
              .at(384).brancos(11);
         }
-        r.at(395).num(QString::number(sequencia_), 6);
+        r.at(395).contador(sequencia_, 6);
         return r;
     }
 
@@ -235,7 +235,7 @@ protected:
          .at(361).brancos(4)
          .at(365).num(total, 15)
          .at(380).brancos(15)
-         .at(395).num(QString::number(sequencia_), 6);
+         .at(395).contador(sequencia_, 6);
         return r;
     }
 

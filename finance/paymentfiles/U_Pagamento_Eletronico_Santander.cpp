@@ -39,6 +39,7 @@ private:
     static PoliticaRemessa politica()
     {
         PoliticaRemessa p;
+        p.camposNumericos = {"NUMERO_REFERENCIA_TRIBUTO", "NOSSO_NUMERO"};
         p.tagPrograma = QStringLiteral("/*PRG #7990*/");
         p.extensao = QStringLiteral(".TXT");
         p.sufixoSucesso = QStringLiteral(" gerado!");

@@ -26,6 +26,7 @@ const QStringList kModalidades = {"01", "02", "03", "04", "05", "06", "07", "30"
 PoliticaRemessa politicaUnibanco()
 {
     PoliticaRemessa p;
+    p.camposNumericos = {"NOSSO_NUMERO", "TIPO_DOCUMENTO"};
     p.tagPrograma = QStringLiteral("/*PRG #7968*/");
     p.larguraRegistro = 320;
     p.checaCnpjCpf = true;
@@ -474,14 +475,13 @@ protected:
 
     Registro trailer() const
     {
-        const QString sequencia = CompletaZerosEsquerda(QString::number(sequencia_), 6);
         Registro r(320);
         r.at(1).lit(QStringLiteral("9"))
          .at(2).numPrim(item(QStringLiteral("QTD_PAGAMENTOS")), 6)
          .at(8).valor(totalGerado_, 13)
-         .at(21).campo(sequencia, 6)
+         .at(21).contador(sequencia_, 6)
          .at(27).brancos(288)
-         .at(315).campo(sequencia, 6);
+         .at(315).contador(sequencia_, 6);
         return r;
     }
 
@@ -500,7 +500,7 @@ protected:
         else if (m == u"31") r = boleto31();
         else if (m == u"30") r = boleto30();
         if (!r) return false;
-        r->at(315).num(QString::number(sequencia_), 6);
+        r->at(315).contador(sequencia_, 6);
         gravaLinha(*r);
         return true;
     }

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 
 namespace pagfor {
@@ -170,6 +171,54 @@ void EscritorRemessa::checaReceitaBruta18()
 void EscritorRemessa::recusaCodigoBarras()
 {
     logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+}
+
+namespace {
+
+// Fields that every layout writes as digits, with the names the user knows.
+struct CampoNumerico {
+    const char* campo;
+    const char* rotulo;
+};
+constexpr CampoNumerico kCamposNumericos[] = {
+    {"CODIGO_BANCO_FORNECEDOR", "Código do banco do fornecedor"},
+    {"CODIGO_AGENCIA_FORNECEDOR", "Agência do fornecedor"},
+    {"CONTA_CORRENTE", "Conta corrente do fornecedor"},
+    {"CODIGO_COMPENSACAO", "Código de compensação"},
+    {"EXERCICIO", "Competência/exercício"},
+    {"NUMERO_REFERENCIA_TRIBUTO", "Número de referência do tributo"},
+    {"NOSSO_NUMERO", "Nosso número"},
+    {"TIPO_DOCUMENTO", "Tipo de documento"},
+    {"CODIGO_FILIAL", "Filial de destino"},
+};
+
+bool soDigitos(const QString& texto)
+{
+    for (QChar c : texto)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+}  // namespace
+
+void EscritorRemessa::checaCamposDoLeiaute()
+{
+    db::Query& q = itens();
+    for (const CampoNumerico& c : kCamposNumericos) {
+        const QString campo = QString::fromLatin1(c.campo);
+        const bool sempre = &c - kCamposNumericos < 5;
+        if (!sempre && !politica_.camposNumericos.contains(campo)) continue;
+        const db::Field* f = q.FindField(campo);
+        if (!f) continue;
+        const QString valor = rtl::Trim(f->AsString());
+        if (!soDigitos(valor))
+            logItem(QString::fromUtf8(c.rotulo) + QStringLiteral(" \"") + valor +
+                    QStringLiteral("\" deve conter somente números!"));
+    }
+    if (janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).IsNull())
+        logItem(QStringLiteral("Data de pagamento não preenchida!"));
+    if (const db::Field* f = q.FindField(QStringLiteral("VALOR_BRUTO")); f && f->IsNull())
+        logItem(QStringLiteral("Valor a pagar não preenchido!"));
 }
 
 AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const
@@ -399,6 +448,42 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
+namespace {
+
+// Where a run that only counts writes its records.
+class SaidaDescartada : public ArquivoSaida {
+public:
+    void escreve(const QByteArray&) override {}
+    void fecha() override {}
+};
+
+}  // namespace
+
+void EscritorRemessa::checaContadores(int64_t qtdeItens)
+{
+    // The smallest counter of any layout: the record sequence of a CNAB 240 batch.
+    if (qtdeItens * politica_.registrosPorItem < 99999) return;
+    EstadoRemessa& estado = Estado();
+    saida_ = std::make_unique<SaidaDescartada>();
+    estado.QtdeDetalhes = 0;
+    senha().QtdeRegistros = 0;
+    senha().QtdeRegistrosControle = 0;
+    senha().ValorTotalGerado = 0;
+    try {
+        escreveRegistros();
+    } catch (const EstouroContador& e) {
+        saida_.reset();
+        QString maximo(e.largura, u'9');
+        ctx_.aplicacao.MessageDlg(QStringLiteral("O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
+                                                 "de registros do arquivo passaria de ") +
+                                      maximo + QStringLiteral(".\rDivida os títulos em mais de um pagamento!"),
+                                  vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    saida_.reset();
+    abreItens({});
+}
+
 void EscritorRemessa::checaDiretorio()
 {
     if (janela().Q_Parametro.IsEmpty() || emBranco(parametro(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")))) {
@@ -465,16 +550,45 @@ void EscritorRemessa::contaDetalhe()
     senha().QtdeRegistros += 1;
 }
 
+namespace {
+
+// Our temporary names: "<file>.pagfor-<8 hex digits>.tmp".
+const QRegularExpression& padraoTemporario()
+{
+    static const QRegularExpression padrao(QStringLiteral("^.+\\.pagfor-[0-9a-f]{8}\\.tmp$"));
+    return padrao;
+}
+
+}  // namespace
+
 void EscritorRemessa::escreveEConfere()
 {
     EstadoRemessa& estado = Estado();
     SistemaArquivos& disco = ctx_.disco();
+    const QString pasta = QFileInfo(nomeArquivo_).absolutePath();
+    if (!disco.pastaExiste(pasta)) {
+        ctx_.aplicacao.MessageDlg(QStringLiteral("O diretório ") + QDir::toNativeSeparators(pasta) +
+                                      QStringLiteral(" do arquivo de remessa não existe!"),
+                                  vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    // What earlier runs that ended abruptly left behind, never a file
+    // another run is still writing.
+    disco.removeAbandonados(pasta, padraoTemporario());
+
     // Written and checked under a name no transfer agent picks up, and no
     // other run writing the same name at the same time can share.
-    const QString temporario = nomeArquivo_ + u'.' +
-                               QUuid::createUuid().toString(QUuid::WithoutBraces).left(8) + QStringLiteral(".tmp");
+    const QString temporario = nomeArquivo_ + QStringLiteral(".pagfor-") +
+                               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    // The user knows the file by its final name only.
+    const auto comNome = [&](const QString& texto) { return QString(texto).replace(temporario, nomeArquivo_); };
     estado.ArqRemessa = temporario;
-    saida_ = disco.cria(temporario);
+    try {
+        saida_ = disco.cria(temporario);
+    } catch (const rtl::EInOutError& e) {
+        ctx_.aplicacao.MessageDlg(comNome(e.message()), vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
     GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
     estado.QtdeDetalhes = 0;
     senha().QtdeRegistros = 0;
@@ -491,9 +605,11 @@ void EscritorRemessa::escreveEConfere()
             saida_->fecha();
         } catch (...) {
         }
-        ctx_.aplicacao.HandleException(nullptr, e);
+        if (const auto* es = dynamic_cast<const rtl::EInOutError*>(&e))
+            ctx_.aplicacao.HandleException(nullptr, rtl::EInOutError(comNome(es->message())));
+        else
+            ctx_.aplicacao.HandleException(nullptr, e);
     }
-    saida_.reset();
 
     ValidaArquivoRemessa(ctx_, janela(), senha());
     if (estado.ErroRemessa != 0) return;
@@ -505,6 +621,7 @@ void EscritorRemessa::escreveEConfere()
     if (disco.existe(nomeArquivo_) || !disco.renomeia(temporario, nomeArquivo_))
         throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo ") + nomeArquivo_ + QStringLiteral(" !"));
     guarda.publicado = true;
+    saida_.reset();
     estado.ArqRemessa = nomeArquivo_;
     ctx_.aplicacao.MessageDlg(QStringLiteral("Arquivo ") + nomeArquivo_ + politica_.sufixoSucesso,
                               vcl::mtInformation, vcl::mbOK);
@@ -562,9 +679,15 @@ void EscritorRemessa::Executa()
     estado.ErroRemessa = 0;
     validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(QStringLiteral("validar_cnpj_cpf"));
 
-    for (q.First(); !q.Eof(); q.Next()) validaItem();
+    int64_t qtdeItens = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        validaItem();
+        checaCamposDoLeiaute();
+        ++qtdeItens;
+    }
 
     checaLog();
+    checaContadores(qtdeItens);
     using SemItens = PoliticaRemessa::SemItens;
     if (politica_.semItens == SemItens::NadaAntesDoNome && q.IsEmpty()) return;
     checaDiretorio();

@@ -93,6 +93,14 @@ struct PoliticaRemessa {
     // and the file name or right after them.
     enum class SemItens { Escreve, NadaAntesDoNome, NadaDepoisDoNome };
     SemItens semItens = SemItens::Escreve;
+    // Item fields this layout writes where it takes digits only, beyond the
+    // favoured party's bank, agency and account, the clearing code and the
+    // tax period that every layout writes so.
+    QStringList camposNumericos;
+    // The most records one item makes in this layout: a payment whose items
+    // could then pass one of the layout's counters is written once without
+    // a file first, to see that it fits.
+    int registrosPorItem = 8;
 };
 
 class EscritorRemessa {
@@ -114,7 +122,7 @@ protected:
     // The records of the bank's layout.
     virtual void escreveRegistros() = 0;
 
-    // ---- the reference checks, in the order of the reference set
+    // ---- the checks most writers share, in the order they usually run
     void checaTituloLiquidado();
     void checaCnpjCpf();
     void checaModalidadeEmBranco();
@@ -146,12 +154,16 @@ protected:
     void checaReceitaBruta18();
     // The boleto's bar code was not read whole.
     void recusaCodigoBarras();
+    // What no field of any layout can carry, checked for every item after
+    // the bank's own checks: letters in a numeric field, a payment without
+    // date, an item without amount.
+    void checaCamposDoLeiaute();
     // The current item's adjustments (AjustesTitulo); `diarioSoAntesDoVencimento`:
     // the daily discount of a title without rebate only while today is
     // before the original due date.
     AjustesTitulo ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const;
 
-    // ---- writing (step 8)
+    // ---- writing the records
     // Header and trailer records: QtdeRegistrosControle and QtdeRegistros.
     void gravaControle(const Registro& r);
     // A record without counting (the layout counts it).
@@ -186,6 +198,7 @@ private:
     void limpaLog();
     void checaLog();
     void checaDiretorio();
+    void checaContadores(int64_t qtdeItens);
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();

@@ -7,6 +7,7 @@
 #include "rtl/Text.h"
 #include "vcl/Application.h"
 
+#include <memory>
 #include <optional>
 
 namespace pagfor {
@@ -41,30 +42,6 @@ LeiauteRemessa leiauteRemessa(int banco, const QString& leiautePagfor)
 
 namespace {
 
-// Lines as read back: CR LF, LF or a lone CR ends a line; a final line end
-// adds no empty line.
-QStringList linhasDe(const QByteArray& bytes)
-{
-    const QString texto = rtl::fromCp1252(bytes);
-    QStringList linhas;
-    QString atual;
-    bool pendente = false;
-    for (qsizetype i = 0; i < texto.size(); ++i) {
-        const QChar c = texto[i];
-        if (c == u'\r' || c == u'\n') {
-            linhas << atual;
-            atual.clear();
-            pendente = false;
-            if (c == u'\r' && i + 1 < texto.size() && texto[i + 1] == u'\n') ++i;
-        } else {
-            atual += c;
-            pendente = true;
-        }
-    }
-    if (pendente) linhas << atual;
-    return linhas;
-}
-
 // Digits of a line read as a whole number; nothing when they are not one
 // (an empty or short line): the rule that reads them then fails.
 std::optional<int64_t> numero(const QString& linha, int de, int ate)
@@ -93,26 +70,39 @@ void ValidaArquivoRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco& janel
     const int banco = janela.Q_Pagamento.FieldByName(QStringLiteral("CODIGO_BANCO")).AsInteger();
     const LeiauteRemessa leiaute =
         leiauteRemessa(banco, janela.Q_Pagamento.FieldByName(QStringLiteral("LEIAUTE_PAGFOR")).AsString());
-    const QStringList linhas = linhasDe(ctx.disco().le(estado.ArqRemessa));
-
+    // Read line by line: only the first two lines, the last one and the
+    // count are kept.
     // 1. Width of every line (bank 745 outside CNAB 240: its PAY and TRL lines).
-    for (int i = 0; i < linhas.size(); ++i) {
-        const QString& linha = linhas[i];
-        int esperada = leiaute.largura;
-        if (esperada < 0) {
-            if (linha.startsWith(u"PAY")) esperada = 600;
-            else if (linha.startsWith(u"TRL")) esperada = 100;
-            else continue;
-        }
-        if (linha.size() != esperada) {
-            mensagem(QStringLiteral("Arquivo com erro na linha ") + QString::number(i + 1) +
-                     QStringLiteral(" (Tamanho inválido).") + u'\r' + kTenteNovamente);
-            break;
+    int qtdeLinhas = 0;
+    QByteArray primeira, segunda, ultimaBytes;
+    {
+        const std::unique_ptr<ArquivoEntrada> entrada = ctx.disco().abre(estado.ArqRemessa);
+        QByteArray bytes;
+        bool larguraConferida = false;
+        while (entrada->linha(bytes)) {
+            ++qtdeLinhas;
+            if (qtdeLinhas == 1) primeira = bytes;
+            else if (qtdeLinhas == 2) segunda = bytes;
+            ultimaBytes = bytes;
+            if (larguraConferida) continue;
+            int esperada = leiaute.largura;
+            if (esperada < 0) {
+                if (bytes.startsWith("PAY")) esperada = 600;
+                else if (bytes.startsWith("TRL")) esperada = 100;
+                else continue;
+            }
+            if (bytes.size() != esperada) {
+                mensagem(QStringLiteral("Arquivo com erro na linha ") + QString::number(qtdeLinhas) +
+                         QStringLiteral(" (Tamanho inválido).") + u'\r' + kTenteNovamente);
+                larguraConferida = true;
+            }
         }
     }
 
     // 2. Headers. A missing line reads as an empty one.
-    auto linha = [&](int n) { return n <= linhas.size() ? linhas[n - 1] : QString(); };
+    auto linha = [&](int n) {
+        return rtl::fromCp1252(n == 1 && qtdeLinhas >= 1 ? primeira : n == 2 && qtdeLinhas >= 2 ? segunda : QByteArray());
+    };
     int lidas = 0;
     switch (leiaute.classe) {
     case ClasseLeiaute::Cnab240:
@@ -147,8 +137,8 @@ void ValidaArquivoRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco& janel
     }
 
     // 3. Trailer: the last line and the number of lines.
-    const int total = std::max<int>(int(linhas.size()), lidas);
-    const QString ultima = linhas.isEmpty() ? QString() : linhas.last();
+    const int total = std::max<int>(qtdeLinhas, lidas);
+    const QString ultima = rtl::fromCp1252(ultimaBytes);
     const QString trailerLinha = QStringLiteral("Problemas com o registro Trailler(linha ") + QString::number(total) +
                                  QStringLiteral(")! Tente gerá-lo novamente!");
     const QString faltaTrailer =

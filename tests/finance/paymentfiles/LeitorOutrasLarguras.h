@@ -306,21 +306,19 @@ inline std::string estruturaCitibank(const QByteArray& arquivo)
     QStringList erros;
     const QList<QByteArray> ls = linhas(arquivo, &erros);
     if (ls.size() < 2) erros << QStringLiteral("arquivo com %1 linhas").arg(ls.size());
-    qint64 total = 0;
+    // The TRL total is the items' gross, which the PAY records do not show:
+    // the tests compare it themselves.
     for (int i = 0; i + 1 < ls.size(); ++i) {
         const QByteArray& l = ls[i];
         if (!l.startsWith("PAY") || l.size() != 600)
             erros << QStringLiteral("linha %1 não é um PAY de 600 posições").arg(i + 1);
         if (numero(l, 41, 8) != i + 2) erros << QStringLiteral("PAY da linha %1 com sequência %2").arg(i + 1).arg(trecho(l, 41, 8));
-        total += numero(l, 76, 15);
     }
     if (!ls.isEmpty()) {
         const QByteArray& t = ls.last();
         if (!t.startsWith("TRL") || t.size() != 100) erros << QStringLiteral("a última linha não é um TRL de 100 posições");
         if (numero(t, 4, 15) != ls.size() - 1 || numero(t, 49, 15) != ls.size() - 1)
             erros << QStringLiteral("TRL conta %1/%2 pagamentos").arg(trecho(t, 4, 15), trecho(t, 49, 15));
-        if (numero(t, 19, 15) != total)
-            erros << QStringLiteral("TRL com total %1, os PAY somam %2").arg(trecho(t, 19, 15)).arg(total);
     }
     return erros.join(u'\n').toStdString();
 }

@@ -22,7 +22,8 @@ protected:
 
 // A late title paid at another bank, an administrative cheque for a party
 // at Citibank and a transfer: three PAY records and a TRL whose total is
-// the sum of the amounts the PAY records carry.
+// the sum of the items' gross (which differs from the amounts paid when an
+// item has a fine or a rebate).
 TEST_F(CitibankTest, PayRecordsAndTrailer)
 {
     pagamento(120);
@@ -66,7 +67,7 @@ TEST_F(CitibankTest, PayRecordsAndTrailer)
                       {"TIPO_DOCUMENTO", "00"}}),
               "");
     EXPECT_EQ(difere(l[3], citibank::trl,
-                     {{"TIPO", "TRL"}, {"QUANTIDADE", "000000000000003"}, {"TOTAL", "000000002624000"},
+                     {{"TIPO", "TRL"}, {"QUANTIDADE", "000000000000003"}, {"TOTAL", "000000002625000"},
                       {"ZEROS", QString(15, u'0')}, {"QUANTIDADE2", "000000000000003"}, {"BRANCOS", QString(37, u' ')}}),
               "");
     // Every item's gross accounted for against the payment's total.

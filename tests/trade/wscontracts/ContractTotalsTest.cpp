@@ -98,7 +98,7 @@ TEST(ContractTotals, EachUnitAndTheLibraryHoldTheirTotals)
     EXPECT_EQ(reg.remotables().size(), 1013u + 235u + 204u + 2u);
 }
 
-// Units in the order of their Parts; within each, port types, then operation
+// Units in the order the library registers them; within each, port types, then operation
 // details, then types; a numbered class before its element class; item names
 // right after their class; no type twice, none of another unit.
 TEST(ContractTotals, RegistrationOrderHoldsInEveryUnit)

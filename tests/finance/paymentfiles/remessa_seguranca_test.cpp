@@ -1,0 +1,348 @@
+// What keeps a remittance from going out wrong: publishing only a file that
+// is on disk and never through a link, a missing folder or a full disk told
+// in Portuguese, abandoned temporary files cleared, characters outside the
+// Basic Multilingual Plane, values no field can carry and counters that
+// would overflow refused before any file is written.
+
+#include "Ambiente.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Brasil.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_CitiBank.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_HSBC.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Itau.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Real.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Safra.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
+#include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/Registro.h"
+#include "finance/paymentfiles/SistemaArquivos.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+using teste::Ambiente;
+using teste::Resultado;
+
+QString caminho(const Ambiente& a, const QString& nome) { return QDir(a.pasta).filePath(nome); }
+
+void grava(const QString& caminho, const QByteArray& bytes)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray le(const QString& caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<não existe>");
+}
+
+// The local disk, with what a test changes of it.
+class DiscoLocalAlterado : public pagfor::SistemaArquivos {
+public:
+    bool existe(const QString& c) const override { return !escondido.contains(c) && local->existe(c); }
+    std::unique_ptr<pagfor::ArquivoSaida> cria(const QString& c) override
+    {
+        class Arquivo : public pagfor::ArquivoSaida {
+        public:
+            Arquivo(DiscoLocalAlterado& d, std::unique_ptr<pagfor::ArquivoSaida> f) : d_(d), f_(std::move(f)) {}
+            void escreve(const QByteArray& b) override
+            {
+                if (!d_.erroAoGravar.isEmpty()) throw rtl::EInOutError(d_.erroAoGravar.arg(d_.ultimoCriado));
+                f_->escreve(b);
+            }
+            void fecha() override
+            {
+                d_.eventos << QStringLiteral("fecha");
+                f_->fecha();
+            }
+
+        private:
+            DiscoLocalAlterado& d_;
+            std::unique_ptr<pagfor::ArquivoSaida> f_;
+        };
+        ultimoCriado = c;
+        return std::make_unique<Arquivo>(*this, local->cria(c));
+    }
+    QByteArray le(const QString& c) const override { return local->le(c); }
+    std::unique_ptr<pagfor::ArquivoEntrada> abre(const QString& c) const override { return local->abre(c); }
+    bool renomeia(const QString& de, const QString& para) override
+    {
+        eventos << QStringLiteral("renomeia ") + QFileInfo(para).fileName();
+        return local->renomeia(de, para);
+    }
+    bool remove(const QString& c) override { return local->remove(c); }
+
+    std::shared_ptr<pagfor::SistemaArquivos> local = pagfor::sistemaArquivosLocal();
+    QStringList escondido;      // names whose existence the check does not see
+    QString erroAoGravar;       // %1: the file being written
+    QString ultimoCriado;
+    QStringList eventos;
+};
+
+// A link at the file's name: the run asks for another name, and a link that
+// appears after that question is never written through nor replaced.
+TEST(RemessaSeguranca, NeverWritesThroughALinkAtTheFileName)
+{
+    Ambiente a;
+    a.pagamento(60);
+    a.item(60);
+    QTemporaryDir outra;
+    const QString alvo = QDir(outra.path()).filePath(QStringLiteral("alvo"));
+    const QString nome = caminho(a, QStringLiteral("PG031201.REM"));
+    ASSERT_TRUE(QFile::link(alvo, nome));   // leads nowhere yet
+
+    EXPECT_EQ(a.executa(60), Resultado::Cancelado);
+    EXPECT_EQ(a.mostradas(), ("O arquivo " + nome + " já existe no diretório! Por favor, digite outro nome!").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    EXPECT_EQ(a.situacao(60), QStringLiteral("A"));
+
+    // The link appears between the question and the renaming.
+    auto disco = std::make_shared<DiscoLocalAlterado>();
+    disco->escondido << nome;
+    a.ctx.arquivos = disco;
+    grava(alvo, "arquivo de outro\r\n");
+    a.conn->startTransaction();   // the host's, rolled back on the error
+    EXPECT_EQ(a.executa(60), Resultado::Erro);
+    a.conn->rollback();
+    EXPECT_EQ(a.erro.toStdString(), ("Não foi possível gravar o arquivo " + nome + " !").toStdString());
+    EXPECT_EQ(le(alvo), QByteArray("arquivo de outro\r\n"));
+    EXPECT_TRUE(QFileInfo(nome).isSymLink());
+    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("PG031201.REM"), QStringLiteral("PG031201.REM.ERR")}));
+    EXPECT_EQ(a.situacao(60), QStringLiteral("A"));
+    // The bytes were on disk before the name was given.
+    EXPECT_EQ(disco->eventos, QStringList({QStringLiteral("fecha"), QStringLiteral("renomeia PG031201.REM"),
+                                           QStringLiteral("renomeia PG031201.REM.ERR")}));
+}
+
+TEST(RemessaSeguranca, RenameNeverReplacesNorFollows)
+{
+    QTemporaryDir dir;
+    const auto disco = pagfor::sistemaArquivosLocal();
+    const QString de = dir.filePath(QStringLiteral("novo"));
+    const QString existente = dir.filePath(QStringLiteral("existente"));
+    const QString link = dir.filePath(QStringLiteral("link"));
+    const QString alvo = dir.filePath(QStringLiteral("alvo"));
+    grava(de, "novo");
+    grava(existente, "antigo");
+    ASSERT_TRUE(QFile::link(alvo, link));
+
+    EXPECT_FALSE(disco->renomeia(de, existente));
+    EXPECT_FALSE(disco->renomeia(de, link));
+    EXPECT_EQ(le(existente), QByteArray("antigo"));
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+    EXPECT_TRUE(disco->existe(link));
+    EXPECT_TRUE(disco->renomeia(de, dir.filePath(QStringLiteral("final"))));
+    EXPECT_EQ(le(dir.filePath(QStringLiteral("final"))), QByteArray("novo"));
+    EXPECT_FALSE(disco->existe(de));
+    // Nor is a new file created through a link.
+    EXPECT_THROW(disco->cria(link), rtl::EInOutError);
+    EXPECT_FALSE(QFileInfo::exists(alvo));
+}
+
+TEST(RemessaSeguranca, MissingOrUnwritableFolderIsAMessage)
+{
+    Ambiente a;
+    const QString pasta = caminho(a, QStringLiteral("nao-existe"));
+    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+           {{"D", pasta}});
+    a.pagamento(61);
+    a.item(61);
+    EXPECT_EQ(a.executa(61), Resultado::Cancelado);
+    EXPECT_EQ(a.mostradas(), ("O diretório " + pasta + " do arquivo de remessa não existe!").toStdString());
+    EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtError);
+    EXPECT_EQ(a.situacao(61), QStringLiteral("A"));
+
+    // A file that cannot be created: the message names the file the user
+    // knows, never the temporary one.
+    QDir().mkpath(pasta);
+    auto disco = std::make_shared<DiscoLocalAlterado>();
+    a.ctx.arquivos = disco;
+    grava(QDir(pasta).filePath(QStringLiteral("PG031201.REM.pagfor-00000000.tmp")), "x");
+    class SemPermissao : public DiscoLocalAlterado {
+    public:
+        std::unique_ptr<pagfor::ArquivoSaida> cria(const QString& c) override
+        {
+            throw rtl::EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+                                       .arg(c, pagfor::MensagemErroSistema(EACCES)));
+        }
+    };
+    a.ctx.arquivos = std::make_shared<SemPermissao>();
+    EXPECT_EQ(a.executa(61), Resultado::Cancelado);
+    EXPECT_EQ(a.mostradas(), ("Não foi possível criar o arquivo " + QDir(pasta).filePath("PG031201.REM") +
+                              ": Permissão negada").toStdString());
+    EXPECT_EQ(a.situacao(61), QStringLiteral("A"));
+}
+
+TEST(RemessaSeguranca, FullDiskIsToldInPortuguese)
+{
+    EXPECT_EQ(pagfor::MensagemErroSistema(ENOSPC), QStringLiteral("Não há espaço livre no disco"));
+    Ambiente a;
+    auto disco = std::make_shared<DiscoLocalAlterado>();
+    disco->erroAoGravar = QStringLiteral("Erro ao gravar o arquivo %1: ") + pagfor::MensagemErroSistema(ENOSPC);
+    a.ctx.arquivos = disco;
+    a.pagamento(62);
+    a.item(62);
+    EXPECT_EQ(a.executa(62), Resultado::Concluido) << a.erro.toStdString();
+    ASSERT_FALSE(a.mensagens().isEmpty());
+    EXPECT_EQ(a.mensagens().front().toStdString(),
+              ("Erro ao gravar o arquivo " + caminho(a, "PG031201.REM") + ": Não há espaço livre no disco.").toStdString());
+    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
+    EXPECT_EQ(a.situacao(62), QStringLiteral("A"));
+}
+
+// What earlier runs left when they ended abruptly goes; a file another run
+// is still writing, and files that are not ours, stay.
+TEST(RemessaSeguranca, AbandonedTemporaryFilesAreRemoved)
+{
+    Ambiente a;
+    const QString abandonado = caminho(a, QStringLiteral("PG031201.REM.pagfor-0badc0de.tmp"));
+    const QString emUso = caminho(a, QStringLiteral("PG031299.REM.pagfor-12345678.tmp"));
+    const QString alheio = caminho(a, QStringLiteral("copia.12345678.tmp"));
+    for (const QString& f : {abandonado, emUso, alheio}) grava(f, "meio arquivo");
+    const int fd = ::open(QFile::encodeName(emUso).constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+
+    a.pagamento(63);
+    a.item(63);
+    EXPECT_EQ(a.executa(63), Resultado::Concluido) << a.erro.toStdString();
+    ::close(fd);
+    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("PG031201.REM"), QStringLiteral("PG031299.REM.pagfor-12345678.tmp"),
+                                         QStringLiteral("copia.12345678.tmp")}));
+    EXPECT_EQ(a.situacao(63), QStringLiteral("E"));
+}
+
+TEST(FieldFormat, WidthsCountCodePoints)
+{
+    const QString emoji = QString::fromUtf8("Boi \xF0\x9F\x90\x82 Gordo");   // one character, two UTF-16 units
+    EXPECT_EQ(pagfor::Caracteres(emoji), 11);
+    EXPECT_EQ(pagfor::Primeiros(emoji, 5), QString::fromUtf8("Boi \xF0\x9F\x90\x82"));
+    EXPECT_EQ(pagfor::Primeiros(emoji, 4), QStringLiteral("Boi "));
+    EXPECT_EQ(rtl::toCp1252(pagfor::CompletaEspacosDireita(emoji, 12)), QByteArray("Boi ? Gordo "));
+    EXPECT_EQ(pagfor::CompletaZerosEsquerda(QString::fromUtf8("\xF0\x9F\x90\x82"), 3), QString::fromUtf8("00\xF0\x9F\x90\x82"));
+    pagfor::Registro r(20);
+    r.at(1).nome(emoji, 20);
+    EXPECT_EQ(rtl::toCp1252(r.texto()), QByteArray("BOI ? GORDO         "));
+}
+
+struct Demo {
+    int pagamento;
+    Ambiente::Escritor escritor;
+};
+const Demo kDemos[] = {
+    {1, &pagfor::GeraPagamentoEletronicoCNAB},
+    {41, &pagfor::GeraPagamentoEletronicoBradescoCNAB},
+    {42, &pagfor::GeraPagamentoEletronicoItau},
+    {43, &pagfor::GeraPagamentoEletronicoBrasil},
+    {44, &pagfor::GeraPagamentoEletronicoReal},
+    {45, &pagfor::GeraPagamentoEletronicoHSBC},
+    {46, &pagfor::GeraPagamentoEletronicoSantander},
+    {47, &pagfor::GeraPagamentoEletronicoSafra},
+    {48, &pagfor::GeraPagamentoEletronicoBradesco},
+    {49, &pagfor::GeraPagamentoEletronicoUnibanco},
+    {50, &pagfor::GeraPagamentoEletronicoCitiBank},
+};
+
+// Bradesco's 500-column layout and its CNAB 240 share the bank row.
+void layoutDoBanco(Ambiente& a, int pagamento)
+{
+    a.exec(pagamento == 48 ? QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237")
+                           : QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"));
+}
+
+TEST(RemessaSeguranca, EmojiInNamesAndAddressesGoesAsOneCharacterInEveryBank)
+{
+    Ambiente a;
+    a.carregaDemo();
+    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Fazenda \U0001F402 Boa Vista ' || RAZAO_SOCIAL, "
+                          "ENDERECO = '\U0001F69C ' || ENDERECO, CIDADE = CIDADE || ' \U0001F33E'"));
+    for (const Demo& d : kDemos) {
+        SCOPED_TRACE(d.pagamento);
+        layoutDoBanco(a, d.pagamento);
+        for (const QString& f : a.arquivos()) QFile::remove(caminho(a, f));
+        EXPECT_EQ(a.executa(d.pagamento, d.escritor), Resultado::Concluido) << a.erro.toStdString();
+        EXPECT_EQ(pagfor::Estado().ErroRemessa, 0) << a.mostradas();
+        EXPECT_EQ(a.situacao(d.pagamento), QStringLiteral("E"));
+    }
+}
+
+// Letters in a numeric field, a payment without date, an item without
+// amount: refused with a log row by every writer, no file, not sent.
+TEST(RemessaSeguranca, ValuesNoFieldCanCarryAreRefusedByEveryWriter)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        const char* log;
+    };
+    const Caso casos[] = {
+        {"letters in the agency",
+         "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET CODIGO_AGENCIA_FORNECEDOR = '22O1'",
+         "Agência do fornecedor \"22O1\" deve conter somente números!"},
+        {"letters in the account", "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET CONTA_CORRENTE = '55667-8'",
+         "Conta corrente do fornecedor \"55667-8\" deve conter somente números!"},
+        {"letters in the bank code", "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET CODIGO_BANCO_FORNECEDOR = '34l'",
+         "Código do banco do fornecedor \"34l\" deve conter somente números!"},
+        {"no payment date", "UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET DATA_PAGAMENTO = NULL",
+         "Data de pagamento não preenchida!"},
+        {"no amount", "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = NULL",
+         "Valor a pagar não preenchido!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a;
+        a.carregaDemo();
+        a.exec(QString::fromUtf8(c.sql));
+        for (const Demo& d : kDemos) {
+            SCOPED_TRACE(d.pagamento);
+            layoutDoBanco(a, d.pagamento);
+            EXPECT_EQ(a.executa(d.pagamento, d.escritor), Resultado::Cancelado) << a.erro.toStdString();
+            EXPECT_TRUE(a.relatorio.join(u'\n').contains(QString::fromUtf8(c.log))) << a.relatorio.join(u'\n').toStdString();
+            EXPECT_TRUE(a.arquivos().isEmpty());
+            EXPECT_EQ(a.situacao(d.pagamento), QStringLiteral("A"));
+        }
+    }
+}
+
+TEST(Registro, CounterThatDoesNotFitRaises)
+{
+    pagfor::Registro r(11);
+    r.at(1).contador(99999, 5);
+    EXPECT_THROW(r.at(6).contador(100000, 5), pagfor::EstouroContador);
+    EXPECT_EQ(pagfor::Registro(6).at(1).contador(7, 6).texto(), QStringLiteral("000007"));
+}
+
+// 25,000 items of four records each pass the five digits of a CNAB 240
+// batch's record sequence: refused before any file is written.
+TEST(RemessaSeguranca, BatchThatWouldOverflowItsCounterIsRefused)
+{
+    Ambiente a;
+    a.pagamento(64);
+    a.conn->startTransaction();
+    for (int i = 0; i < 25000; ++i)
+        a.insere(QStringLiteral("ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"),
+                 {{"SEQUENCIAL_ITEM_PAGAMENTO", 200000 + i}, {"SEQUENCIAL_PAGAMENTO", 64}, {"TIPO", "T"},
+                  {"SEQUENCIAL_CONTA_DESTINO", 3}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"},
+                  {"VALOR_BRUTO", 10.0}, {"CODIGO_BANCO_FORNECEDOR", "341"}, {"CODIGO_AGENCIA_FORNECEDOR", "2210"},
+                  {"DIGITO_AGENCIA_FORNECEDOR", "3"}, {"CONTA_CORRENTE", "5566778"}, {"DIGITO_CONTA_CORRENTE", "1"}});
+    a.conn->commit();
+    EXPECT_EQ(a.executa(64, &pagfor::GeraPagamentoEletronicoItau), Resultado::Cancelado) << a.erro.toStdString();
+    EXPECT_EQ(a.mostradas(), "O pagamento não cabe em um arquivo do leiaute deste banco: um contador de registros do "
+                             "arquivo passaria de 99999.\rDivida os títulos em mais de um pagamento!");
+    EXPECT_TRUE(a.arquivos().isEmpty());
+    EXPECT_EQ(a.situacao(64), QStringLiteral("A"));
+}
+
+}  // namespace

@@ -113,7 +113,7 @@ Registro EscritorCnab240::inicioTrailerLote(const QString& banco) const
     return r;
 }
 
-Registro EscritorCnab240::trailerArquivoCnab(const QString& banco, bool comContas) const
+Registro EscritorCnab240::trailerArquivoCnab(const QString& banco, ContasTrailer contas) const
 {
     Registro r(politica_.larguraRegistro);
     r.at(1).num(banco, 3)
@@ -122,7 +122,7 @@ Registro EscritorCnab240::trailerArquivoCnab(const QString& banco, bool comConta
      .at(9).brancos(9)
      .at(18).contador(lote(QStringLiteral("QTDE_LOTES")).toLongLong(), 6)
      .at(24).contador(int64_t(senha().QtdeRegistros) + 1, 6);
-    if (comContas) r.at(30).lit(QStringLiteral("000000")).at(36).brancos(205);
+    if (contas == ContasTrailer::Zeros) r.at(30).lit(QStringLiteral("000000")).at(36).brancos(205);
     else r.at(30).brancos(211);
     return r;
 }

@@ -74,9 +74,10 @@ protected:
     Registro cabecaTrailerLote(const QString& banco) const;
     // Batch trailer up to 59: the batch sum in 18 digits and 18 zeros.
     Registro inicioTrailerLote(const QString& banco) const;
-    // File trailer: batch and record counts, then positions 30-35 as
-    // zeros (comContas) or blank like the rest.
-    Registro trailerArquivoCnab(const QString& banco, bool comContas) const;
+    // File trailer: batch and record counts, then positions 30-35 (the
+    // account count) as zeros or blank like the rest.
+    enum class ContasTrailer { Zeros, Brancos };
+    Registro trailerArquivoCnab(const QString& banco, ContasTrailer contas) const;
 
     // Segment B up to 32: positions 15-17 as the bank gives them (blank
     // when empty) and the favoured party's registration.

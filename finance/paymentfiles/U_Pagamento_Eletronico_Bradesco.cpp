@@ -64,7 +64,7 @@ protected:
     {
         Valores v;
         v.pagamento = itemValor(QStringLiteral("VALOR_BRUTO"));
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         v.acrescimos = a.acrescimos();
         v.descontos = a.reducoes();
         if (item(QStringLiteral("TIPO")) == u"D" && forma() == u"31" &&

@@ -229,7 +229,7 @@ private:
         return r;
     }
 
-    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), true); }
+    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), ContasTrailer::Zeros); }
 };
 
 }  // namespace

@@ -209,7 +209,7 @@ private:
         return r;
     }
 
-    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), true); }
+    Registro trailerArquivo() override { return trailerArquivoCnab(codigoBanco(), ContasTrailer::Zeros); }
 };
 
 }  // namespace

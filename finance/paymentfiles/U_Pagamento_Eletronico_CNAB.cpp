@@ -334,7 +334,7 @@ protected:
 
     Registro trailerArquivo() override
     {
-        return trailerArquivoCnab(banco(), true);
+        return trailerArquivoCnab(banco(), ContasTrailer::Zeros);
     }
 };
 

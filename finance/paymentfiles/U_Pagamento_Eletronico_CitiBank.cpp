@@ -35,7 +35,7 @@ protected:
     // the reductions (a transfer: the gross).
     rtl::Currency valorItem() const
     {
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         return itemValor(QStringLiteral("VALOR_BRUTO")) - a.acrescimos() + a.reducoes();
     }
 
@@ -49,7 +49,7 @@ protected:
                 logItem(QStringLiteral("Na Modalidade (Cheque Administrativo) deve ser informado a \"Filial de Destino\"!"));
         }
         checaModalidadeEmBranco();
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         checaValoresNaoNegativos({valorItem(), a.acrescimos(), a.reducoes(), itemValor(QStringLiteral("VALOR_BRUTO"))});
     }
 

@@ -71,7 +71,7 @@ private:
 
         // What no record of this layout carries, or what would break the file.
         checaFinalidadeDoc();
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
         const rtl::Currency valor = boleto(m) ? bruto - a.acrescimos() + a.reducoes() : bruto - a.acrescimos();
         checaValoresNaoNegativos({bruto, a.acrescimos(), a.reducoes(), valor, itemValor(QStringLiteral("VALOR_DOCUMENTO"))});
@@ -102,8 +102,10 @@ private:
     bool cabecalhoNaAbertura() const override { return true; }
 
     // ------------------------------------------------------------ records
-    // Positions 18-72 of the file and batch headers.
-    void empresa(Registro& r, bool digitoCortado) const
+    // Positions 18-72 of the file and batch headers; the batch header
+    // keeps only the first character of the account digit.
+    enum class DigitoConta { Inteiro, Primeiro };
+    void empresa(Registro& r, DigitoConta forma) const
     {
         const QString digito = rtl::UpperCase(parametro(QStringLiteral("DIGITO_CONTA_HSBC")));
         r.at(18).lit(QStringLiteral("2"))
@@ -113,7 +115,7 @@ private:
          .at(53).num(parametro(QStringLiteral("CODIGO_AGENCIA")), 5)
          .at(58).brancos(1)
          .at(59).num(parametro(QStringLiteral("NUMERO_CONTA_HSBC")), 12)
-         .at(71).alfa(digitoCortado ? Primeiros(digito, 1) : digito, 1)
+         .at(71).alfa(forma == DigitoConta::Primeiro ? Primeiros(digito, 1) : digito, 1)
          .at(72).brancos(1)
          .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
     }
@@ -121,7 +123,7 @@ private:
     Registro cabecalhoArquivo() override
     {
         Registro r = inicioCabecalhoArquivoCnab(kBanco);
-        empresa(r, false);
+        empresa(r, DigitoConta::Inteiro);
         r.at(103).nome(parametro(QStringLiteral("BANCO")), 30)
          .at(133).brancos(10)
          .at(143).lit(QStringLiteral("1"))
@@ -142,7 +144,7 @@ private:
     {
         const QString m = modalidadeLote();
         Registro r = inicioCabecalhoLoteCnab(kBanco, boleto(m) ? QStringLiteral("01") : lote(QStringLiteral("FINALIDADE_DOC")), m, QStringLiteral("020"));
-        empresa(r, true);
+        empresa(r, DigitoConta::Primeiro);
         enderecoEmpresaLote(r);
         r.at(223).lit(QStringLiteral("N"))
          .at(224).brancos(17);
@@ -151,7 +153,7 @@ private:
 
     void registrosItem() override
     {
-        ajustes_ = ajustesDespesasOuMulta(false);
+        ajustes_ = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         if (boleto(modalidadeLote())) {
             gravaSegmento(segmentoJ());
         } else {
@@ -290,7 +292,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        return trailerArquivoCnab(kBanco, false);
+        return trailerArquivoCnab(kBanco, ContasTrailer::Brancos);
     }
 
     AjustesTitulo ajustes_;   // of the item being written

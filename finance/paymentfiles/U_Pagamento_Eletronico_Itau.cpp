@@ -71,7 +71,7 @@ private:
 
     ValoresItem valoresItem() const override
     {
-        const AjustesTitulo a = ajustesDespesasOuMulta(true);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::SoAntesDoVencimento);
         ValoresItem v;
         v.valor = itemValor(QStringLiteral("VALOR_BRUTO"));
         v.acrescimos = a.acrescimos();
@@ -511,7 +511,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        return trailerArquivoCnab(kBanco, false);
+        return trailerArquivoCnab(kBanco, ContasTrailer::Brancos);
     }
 };
 

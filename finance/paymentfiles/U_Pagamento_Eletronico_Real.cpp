@@ -55,7 +55,7 @@ private:
         // "19" has no tribute part: its N record would be 120 characters.
         if (!modalidade.isEmpty() && (!numerica || item(QStringLiteral("MODALIDADE_PAGAMENTO")) == u"19"))
             recusaModalidade();
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         checaValoresNaoNegativos({itemValor(QStringLiteral("VALOR_BRUTO")), valorPagamento(a), a.acrescimos(),
                                   a.reducoes(), itemValor(QStringLiteral("VALOR_DOCUMENTO")),
                                   itemValor(QStringLiteral("ABATIMENTO")), itemValor(QStringLiteral("MULTA")),
@@ -129,7 +129,7 @@ private:
 
     void registrosItem() override
     {
-        ajustes_ = ajustesDespesasOuMulta(false);
+        ajustes_ = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         const QString m = modalidadeLote();
         if (kModalidadesJ.contains(m)) {
             gravaSegmento(segmentoJ());
@@ -287,7 +287,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        return trailerArquivoCnab(kBanco, true);
+        return trailerArquivoCnab(kBanco, ContasTrailer::Zeros);
     }
 
     AjustesTitulo ajustes_;   // of the item being written

@@ -68,7 +68,7 @@ protected:
     Valores valores() const
     {
         Valores v;
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         v.acrescimos = a.acrescimos();
         v.descontos = a.reducoes();
         const QString m = item(kModalidade);

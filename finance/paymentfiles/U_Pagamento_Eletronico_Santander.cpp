@@ -71,7 +71,7 @@ private:
         // What no record of this layout carries, or what would break the file.
         const Forma f = forma(item(kModalidade));
         if (!modalidade.isEmpty() && f == Forma::Nenhuma) recusaModalidade();
-        const AjustesTitulo a = ajustesDespesasOuMulta(true);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::SoAntesDoVencimento);
         const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
         checaValoresNaoNegativos({bruto, bruto - a.acrescimos() + a.reducoes(), a.acrescimos(), a.reducoes(),
                                   itemValor(QStringLiteral("ABATIMENTO")), itemValor(QStringLiteral("DESCONTO")),
@@ -171,7 +171,7 @@ private:
 
     void registrosItem() override
     {
-        ajustes_ = ajustesDespesasOuMulta(true);
+        ajustes_ = ajustesDespesasOuMulta(DescontoDiario::SoAntesDoVencimento);
         switch (forma(modalidadeLote())) {
         case Forma::Credito:
             gravaSegmento(segmentoA());
@@ -384,7 +384,7 @@ private:
 
     Registro trailerArquivo() override
     {
-        return trailerArquivoCnab(kBanco, false);
+        return trailerArquivoCnab(kBanco, ContasTrailer::Brancos);
     }
 
     AjustesTitulo ajustes_;   // of the item being written

@@ -64,7 +64,7 @@ protected:
     };
     Valores valores() const
     {
-        const AjustesTitulo a = ajustesDespesasOuMulta(false);
+        const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         Valores v;
         v.acrescimos = a.acrescimos();
         v.reducoes = a.reducoes();

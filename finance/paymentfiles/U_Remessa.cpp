@@ -221,7 +221,7 @@ void EscritorRemessa::checaCamposDoLeiaute()
         logItem(QStringLiteral("Valor a pagar não preenchido!"));
 }
 
-AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const
+AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario) const
 {
     AjustesTitulo a;
     if (item(QStringLiteral("TIPO")) != u"D") return a;
@@ -256,7 +256,7 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(bool diarioSoAntesDoVencim
         else if (vencimento >= pagamento && diario > zero) a.desconto = descontoDiario;
     } else {
         if (dataDescontoVale) a.abatimento = descontoData;
-        if (vencimento >= pagamento && diario > zero && (!diarioSoAntesDoVencimento || hoje() < vencimento))
+        if (vencimento >= pagamento && diario > zero && (regraDiario == DescontoDiario::AteOVencimento || hoje() < vencimento))
             a.desconto = descontoDiario;
     }
     return a;

@@ -158,10 +158,11 @@ protected:
     // the bank's own checks: letters in a numeric field, a payment without
     // date, an item without amount.
     void checaCamposDoLeiaute();
-    // The current item's adjustments (AjustesTitulo); `diarioSoAntesDoVencimento`:
-    // the daily discount of a title without rebate only while today is
-    // before the original due date.
-    AjustesTitulo ajustesDespesasOuMulta(bool diarioSoAntesDoVencimento) const;
+    // The current item's adjustments (AjustesTitulo). The daily discount of
+    // a title without rebate counts up to the original due date, or only
+    // while today is before it.
+    enum class DescontoDiario { AteOVencimento, SoAntesDoVencimento };
+    AjustesTitulo ajustesDespesasOuMulta(DescontoDiario diario) const;
 
     // ---- writing the records
     // Header and trailer records: QtdeRegistrosControle and QtdeRegistros.

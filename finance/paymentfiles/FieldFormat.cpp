@@ -1,6 +1,6 @@
 #include "finance/paymentfiles/FieldFormat.h"
 
-#include "framework/Rotinas.h"
+#include "finance/paymentfiles/TextoBancario.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -40,7 +40,13 @@ QString ApenasAlfanumericos(const QString& texto)
     return r;
 }
 
-QString SomenteDigitos(const QString& texto) { return fw::SomenteNumeros(texto); }
+QString SomenteDigitos(const QString& texto)
+{
+    QString r;
+    for (QChar c : texto)
+        if (c >= u'0' && c <= u'9') r += c;
+    return r;
+}
 
 QString Primeiros(const QString& texto, int n)
 {
@@ -52,12 +58,12 @@ QString Primeiros(const QString& texto, int n)
 
 QString CampoNome(const QString& texto, int n)
 {
-    return fw::RemoveAcentos(CompletaEspacosDireita(rtl::UpperCase(Primeiros(texto, n)), n));
+    return SemAcentos(CompletaEspacosDireita(rtl::UpperCase(Primeiros(texto, n)), n));
 }
 
 QString CampoNomeLimpo(const QString& texto, int n)
 {
-    return CompletaEspacosDireita(rtl::UpperCase(Primeiros(fw::RemoveAcentos(texto), n)), n);
+    return CompletaEspacosDireita(rtl::UpperCase(Primeiros(SemAcentos(texto), n)), n);
 }
 
 QString ValorCentavos(rtl::Currency valor, int digitos)
@@ -120,7 +126,7 @@ namespace {
 
 QString campoLivre25(const QString& campoLivre)
 {
-    return CompletaEspacosDireita(rtl::UpperCase(fw::RemoveAcentos(campoLivre)), 25);
+    return CompletaEspacosDireita(rtl::UpperCase(SemAcentos(campoLivre)), 25);
 }
 
 }  // namespace

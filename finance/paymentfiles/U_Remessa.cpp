@@ -1,6 +1,7 @@
 #include "finance/paymentfiles/U_Remessa.h"
 
 #include "finance/paymentfiles/FieldFormat.h"
+#include "finance/paymentfiles/RegrasLeiaute.h"
 #include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "finance/paymentfiles/U_Valida_Arquivo_Remessa.h"
 #include "db/Query.h"
@@ -21,6 +22,29 @@ SistemaArquivos& ContextoRemessa::disco()
 {
     if (!arquivos) arquivos = sistemaArquivosLocal();
     return *arquivos;
+}
+
+namespace {
+
+class AvisosAplicacao : public Avisos {
+public:
+    explicit AvisosAplicacao(vcl::Application& app) : app_(app) {}
+    void mostra(const QString& texto, Tipo tipo) override
+    {
+        app_.MessageDlg(texto, tipo == Tipo::Erro ? vcl::mtError : tipo == Tipo::Aviso ? vcl::mtWarning : vcl::mtInformation,
+                        vcl::mbOK);
+    }
+
+private:
+    vcl::Application& app_;
+};
+
+}  // namespace
+
+Avisos& ContextoRemessa::avisos()
+{
+    if (!mensagens) mensagens = std::make_shared<AvisosAplicacao>(aplicacao);
+    return *mensagens;
 }
 
 EstadoRemessa& Estado()
@@ -173,52 +197,11 @@ void EscritorRemessa::recusaCodigoBarras()
     logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
 }
 
-namespace {
-
-// Fields that every layout writes as digits, with the names the user knows.
-struct CampoNumerico {
-    const char* campo;
-    const char* rotulo;
-};
-constexpr CampoNumerico kCamposNumericos[] = {
-    {"CODIGO_BANCO_FORNECEDOR", "Código do banco do fornecedor"},
-    {"CODIGO_AGENCIA_FORNECEDOR", "Agência do fornecedor"},
-    {"CONTA_CORRENTE", "Conta corrente do fornecedor"},
-    {"CODIGO_COMPENSACAO", "Código de compensação"},
-    {"EXERCICIO", "Competência/exercício"},
-    {"NUMERO_REFERENCIA_TRIBUTO", "Número de referência do tributo"},
-    {"NOSSO_NUMERO", "Nosso número"},
-    {"TIPO_DOCUMENTO", "Tipo de documento"},
-    {"CODIGO_FILIAL", "Filial de destino"},
-};
-
-bool soDigitos(const QString& texto)
-{
-    for (QChar c : texto)
-        if (c < u'0' || c > u'9') return false;
-    return true;
-}
-
-}  // namespace
-
 void EscritorRemessa::checaCamposDoLeiaute()
 {
-    db::Query& q = itens();
-    for (const CampoNumerico& c : kCamposNumericos) {
-        const QString campo = QString::fromLatin1(c.campo);
-        const bool sempre = &c - kCamposNumericos < 5;
-        if (!sempre && !politica_.camposNumericos.contains(campo)) continue;
-        const db::Field* f = q.FindField(campo);
-        if (!f) continue;
-        const QString valor = rtl::Trim(f->AsString());
-        if (!soDigitos(valor))
-            logItem(QString::fromUtf8(c.rotulo) + QStringLiteral(" \"") + valor +
-                    QStringLiteral("\" deve conter somente números!"));
-    }
-    if (janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).IsNull())
-        logItem(QStringLiteral("Data de pagamento não preenchida!"));
-    if (const db::Field* f = q.FindField(QStringLiteral("VALOR_BRUTO")); f && f->IsNull())
-        logItem(QStringLiteral("Valor a pagar não preenchido!"));
+    const bool semData = janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).IsNull();
+    for (const QString& mensagem : ValoresQueOLeiauteNaoCarrega(itens(), politica_.camposNumericos, semData))
+        logItem(mensagem);
 }
 
 AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario) const

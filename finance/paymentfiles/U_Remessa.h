@@ -8,6 +8,7 @@
 // checks (validaItem) and its records (escreveRegistros).
 
 #include "contract/U_Enviar_Pagamento_Banco.h"
+#include "finance/paymentfiles/Avisos.h"
 #include "finance/paymentfiles/Registro.h"
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "rtl/Currency.h"
@@ -35,11 +36,13 @@ struct ContextoRemessa {
     QString nomeBanco = QStringLiteral("Data_Base");
     std::function<rtl::TDateTime()> relogio;          // empty: the workstation's clock
     std::shared_ptr<SistemaArquivos> arquivos;        // empty: the local disk
+    std::shared_ptr<Avisos> mensagens;                // empty: the application's message boxes
     // Shows the validation-log report modally; an error in it still cancels the run.
     std::function<void(TF_Relatorio_Log_Remessa_Pagfor&)> visualizaRelatorioLog;
 
     rtl::TDateTime agora() const { return relogio ? relogio() : rtl::Now(); }
     SistemaArquivos& disco();
+    Avisos& avisos();
 };
 
 // Run state shared by every writer and the re-read check: one run at a time

@@ -5,13 +5,17 @@
 //  - the share of the run spent in the database (statements and row
 //    fetching, timed on the session the host hands over) against
 //    formatting and writing;
+//  - the peak memory the run adds to the process, per item;
+//  - the items statement alone, opened once and walked (the floor for a
+//    writer that reads through SQL);
 //  - the same records' bytes written with a plain buffered write, in the
-//    same run, and the ratio writer / plain write (the floor a writer can
-//    reach is the plain write).
+//    same run, and the ratios writer / plain write and writer / (statement
+//    + plain write).
 
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Connection.h"
 #include "db/Database.h"
+#include "db/Query.h"
 #include "db/Session.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_CNAB.h"
 #include "finance/paymentfiles/U_Remessa.h"
@@ -27,7 +31,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <memory>
 
@@ -163,6 +169,21 @@ struct Cenario {
     }
 };
 
+// Resident memory of the process in KiB: now, and its peak since the last reset.
+int64_t memoria(const char* chave)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(chave)) return l.mid(int(std::strlen(chave))).trimmed().split(' ').front().toLongLong();
+    return 0;
+}
+void zeraPicoMemoria()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 Cenario* cenario = nullptr;
 QByteArray bytesGerados;
 
@@ -170,11 +191,14 @@ void BM_GeneratePayment10k(benchmark::State& state)
 {
     int64_t nsTotal = 0;
     int64_t nsBanco = 0;
+    int64_t picoKiB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         cenario->reinicia();
         cenario->janela->AbrePagamento(2);
         cenario->sessao->ns = 0;
+        zeraPicoMemoria();
+        const int64_t antes = memoria("VmRSS:");
         state.ResumeTiming();
 
         const auto inicio = Relogio::now();
@@ -182,6 +206,7 @@ void BM_GeneratePayment10k(benchmark::State& state)
         pagfor::GeraPagamentoEletronicoCNAB(*cenario->ctx, &referencia, cenario->senha);
         nsTotal += (Relogio::now() - inicio).count();
         nsBanco += cenario->sessao->ns;
+        picoKiB = std::max(picoKiB, memoria("VmHWM:") - antes);
 
         state.PauseTiming();
         if (pagfor::Estado().ErroRemessa != 0 || cenario->arquivo().isEmpty()) {
@@ -197,9 +222,32 @@ void BM_GeneratePayment10k(benchmark::State& state)
                                                        benchmark::Counter::kIsRate);
     state.counters["db_share_pct"] = nsTotal ? 100.0 * double(nsBanco) / double(nsTotal) : 0;
     state.counters["lines"] = double(bytesGerados.count('\n'));
+    // The peak the run adds to the process, per item.
+    state.counters["peak_B_per_item"] = double(picoKiB) * 1024.0 / kItens;
 }
 
-// The floor: the same bytes, line by line, through a buffered stream.
+// The floor of a writer that reads through SQL: the items statement alone,
+// with the payment's parameters, opened once on the same session and
+// walked row by row, reading every field of every row.
+void BM_ItemsStatementOnce(benchmark::State& state)
+{
+    int64_t campos = 0;
+    for (auto _ : state) {
+        db::Query q(cenario->libSessao, QStringLiteral("Data_Base"));
+        q.SQL().setText(cenario->janela->SQL_Arquivo);
+        q.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).setValue(2);
+        q.ParamByName(QStringLiteral("DATA_PAGAMENTO")).setAsDate(rtl::EncodeDate(2025, 3, 18));
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next())
+            for (int i = 0; i < q.FieldCount(); ++i) campos += q.Fields(i).IsNull() ? 0 : 1;
+        q.Close();
+    }
+    benchmark::DoNotOptimize(campos);
+    state.counters["items_per_s"] = benchmark::Counter(double(kItens) * double(state.iterations()),
+                                                       benchmark::Counter::kIsRate);
+}
+
+// The floor of the writing: the same bytes, line by line, through a buffered stream.
 void BM_PlainBufferedWrite(benchmark::State& state)
 {
     if (bytesGerados.isEmpty()) {
@@ -223,6 +271,7 @@ void BM_PlainBufferedWrite(benchmark::State& state)
 }
 
 BENCHMARK(BM_GeneratePayment10k)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_ItemsStatementOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
 
 // Prints the ratio writer / plain write from the two runs above.
@@ -233,6 +282,7 @@ public:
         for (const Run& r : runs) {
             if (r.benchmark_name().find("GeneratePayment") != std::string::npos) escritor_ = r.GetAdjustedRealTime();
             if (r.benchmark_name().find("PlainBuffered") != std::string::npos) simples_ = r.GetAdjustedRealTime();
+            if (r.benchmark_name().find("ItemsStatement") != std::string::npos) consulta_ = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -242,11 +292,16 @@ public:
         if (escritor_ > 0 && simples_ > 0)
             std::printf("\nwriter / plain buffered write: %.1f (%.1f ms against %.2f ms per 10,000 items)\n",
                         escritor_ / simples_, escritor_, simples_);
+        if (escritor_ > 0 && simples_ > 0 && consulta_ > 0)
+            std::printf("writer / (items statement once + plain write): %.2f (%.1f ms against %.1f + %.2f ms; "
+                        "target 1.5 or less)\n",
+                        escritor_ / (consulta_ + simples_), escritor_, consulta_, simples_);
     }
 
 private:
     double escritor_ = 0;
     double simples_ = 0;
+    double consulta_ = 0;
 };
 
 }  // namespace

@@ -7,12 +7,6 @@
 
 namespace pagfor {
 
-QStringList EscritorCnab240::filtroLote() const
-{
-    return {QStringLiteral("WHERE V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO "),
-            QStringLiteral("  AND V.FINALIDADE_DOC = :FINALIDADE_DOC ")};
-}
-
 rtl::Currency EscritorCnab240::valorLote() const { return itemValor(QStringLiteral("VALOR_BRUTO")); }
 
 QString EscritorCnab240::lote(const QString& campo) const
@@ -306,6 +300,17 @@ ValoresItem EscritorCnab240::valoresSomaSimples() const
 
 void EscritorCnab240::escreveRegistros()
 {
+    // The host's dataset is left as the validation read it, whatever happens.
+    struct Todos {
+        EscritorCnab240& e;
+        ~Todos()
+        {
+            try {
+                e.mostraTodosItens();
+            } catch (...) {
+            }
+        }
+    } todos{*this};
     if (cabecalhoNaAbertura()) gravaControle(cabecalhoArquivo());
     db::Query& lotes = janela().Q_Lote;
     lotes.Close();
@@ -324,10 +329,7 @@ void EscritorCnab240::escreveRegistros()
         gravaControle(cabecalhoLote());
         ++qtdeLote_;
 
-        abreItens(filtroLote(), [&](db::Query& q) {
-            q.ParamByName(QStringLiteral("MODALIDADE_PAGAMENTO")).setAsString(modalidadeLote());
-            q.ParamByName(QStringLiteral("FINALIDADE_DOC")).setAsString(lote(QStringLiteral("FINALIDADE_DOC")));
-        });
+        selecionaLote(lote(QStringLiteral("FINALIDADE_DOC")), modalidadeLote());
         sequencia_ = 0;
         db::Query& itensLote = itens();
         for (itensLote.First(); !itensLote.Eof(); itensLote.Next()) {
@@ -344,6 +346,30 @@ void EscritorCnab240::escreveRegistros()
         somaLote_ = {};
     }
     gravaControle(trailerArquivo());
+}
+
+// The items were read once, for the validation; a batch is the rows of its
+// service type and modality among them, in the same order. A null on
+// either side matches nothing, as in SQL.
+void EscritorCnab240::selecionaLote(const QString& finalidade, const QString& modalidade)
+{
+    mostraTodosItens();
+    db::Query& q = itens();
+    db::Field* campoFinalidade = q.FindField(QStringLiteral("FINALIDADE_DOC"));
+    db::Field* campoModalidade = q.FindField(QStringLiteral("MODALIDADE_PAGAMENTO"));
+    q.OnFilterRecord = [=](db::DataSet&, bool& aceita) {
+        aceita = !finalidade.isEmpty() && !modalidade.isEmpty() && campoFinalidade && campoModalidade &&
+                 !campoFinalidade->IsNull() && !campoModalidade->IsNull() &&
+                 campoFinalidade->AsString() == finalidade && campoModalidade->AsString() == modalidade;
+    };
+    q.setFiltered(true);
+}
+
+void EscritorCnab240::mostraTodosItens()
+{
+    db::Query& q = itens();
+    q.setFiltered(false);
+    q.OnFilterRecord = nullptr;
 }
 
 }  // namespace pagfor

@@ -1,7 +1,7 @@
 #pragma once
 // The CNAB 240 batch engine shared by the CNAB 240 writers: one batch per
-// row of Q_Lote (service type and modality), the batch's items selected
-// from SQL_Arquivo, the record sequence, the batch record count and sum,
+// row of Q_Lote (service type and modality), the batch's items among those
+// the validation read, the record sequence, the batch record count and sum,
 // and the file and batch headers and trailers. A bank supplies its records
 // and says where it departs (the filter lines, what the batch sum adds).
 
@@ -34,8 +34,6 @@ protected:
     virtual void registrosItem() = 0;
     virtual Registro trailerLote() = 0;
     virtual Registro trailerArquivo() = 0;
-    // The lines appended to SQL_Arquivo to select a batch's items.
-    virtual QStringList filtroLote() const;
     // What the batch sum adds for the current item.
     virtual rtl::Currency valorLote() const;
     // The item's amounts, worked out when the item starts.
@@ -124,6 +122,9 @@ protected:
     // The company-use key: TIPO and the item's key, trimmed.
     QString chaveEmpresa() const;
     ValoresItem valoresSomaSimples() const;
+    // Shows only the items of one batch, or all of them again.
+    void selecionaLote(const QString& finalidade, const QString& modalidade);
+    void mostraTodosItens();
 
     int sequencia_ = 0;             // record number within the batch
     int qtdeLote_ = 1;              // header, details and trailer of the batch

@@ -113,39 +113,56 @@ private:
     QByteArray buffer_;
 };
 
-// Lines of a file read through a buffer.
+// Lines of a file read through a buffer of its own.
 class EntradaLocal : public ArquivoEntrada {
 public:
-    explicit EntradaLocal(const QString& caminho) : arquivo_(caminho)
+    explicit EntradaLocal(const QString& caminho) : caminho_(caminho)
     {
-        if (!arquivo_.open(QIODevice::ReadOnly))
-            throw rtl::EInOutError(
-                QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, arquivo_.errorString()));
+        fd_ = ::open(nativo(caminho).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) falha(QStringLiteral("Não foi possível ler o arquivo %1: %2"), caminho, errno);
+        buffer_.resize(kBuffer);
     }
+    ~EntradaLocal() override { ::close(fd_); }
 
     bool linha(QByteArray& linha) override
     {
         linha.clear();
-        bool algo = false;
-        char c;
-        while (arquivo_.getChar(&c)) {
-            if (c == '\r') {
-                char proximo;
-                if (arquivo_.peek(&proximo, 1) == 1 && proximo == '\n') arquivo_.getChar(&proximo);
-                return true;
-            }
-            if (c == '\n') return true;
-            linha += c;
-            algo = true;
+        for (;;) {
+            if (pos_ >= fim_ && !enche()) return !linha.isEmpty();
+            const char* inicio = buffer_.constData() + pos_;
+            const char* limite = buffer_.constData() + fim_;
+            const char* p = inicio;
+            while (p < limite && *p != '\r' && *p != '\n') ++p;
+            linha.append(inicio, p - inicio);
+            pos_ += p - inicio;
+            if (p == limite) continue;
+            ++pos_;
+            // CR LF is one line end, even when a read splits it.
+            if (*p == '\r' && (pos_ < fim_ || enche()) && buffer_[pos_] == '\n') ++pos_;
+            return true;
         }
-        if (arquivo_.error() != QFileDevice::NoError)
-            throw rtl::EInOutError(
-                QStringLiteral("Erro ao ler o arquivo %1: %2").arg(arquivo_.fileName(), arquivo_.errorString()));
-        return algo;
     }
 
 private:
-    QFile arquivo_;
+    static constexpr qsizetype kBuffer = 64 * 1024;
+
+    bool enche()
+    {
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer_.data(), size_t(kBuffer));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) falha(QStringLiteral("Erro ao ler o arquivo %1: %2"), caminho_, errno);
+            pos_ = 0;
+            fim_ = n;
+            return n > 0;
+        }
+    }
+
+    QString caminho_;
+    int fd_ = -1;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    qsizetype fim_ = 0;
 };
 
 // Lines of bytes already in memory.

@@ -92,11 +92,6 @@ private:
                                                                                                  : rtl::Currency();
     }
 
-    QStringList filtroLote() const override
-    {
-        return {QStringLiteral("WHERE V.FINALIDADE_DOC = :FINALIDADE_DOC"),
-                QStringLiteral("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-    }
 
     rtl::Currency valorLote() const override { return boleto(modalidadeLote()) ? valorBoleto() : valorCredito(); }
     bool cabecalhoNaAbertura() const override { return true; }

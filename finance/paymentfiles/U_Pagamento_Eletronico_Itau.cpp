@@ -79,11 +79,6 @@ private:
         return v;
     }
 
-    QStringList filtroLote() const override
-    {
-        return {QStringLiteral("WHERE V.FINALIDADE_DOC = :FINALIDADE_DOC"),
-                QStringLiteral("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-    }
 
     rtl::Currency valorLote() const override { return valorItem(); }
 

@@ -75,11 +75,6 @@ private:
         return itemValor(QStringLiteral("VALOR_BRUTO")) - a.acrescimos() + a.reducoes();
     }
 
-    QStringList filtroLote() const override
-    {
-        return {QStringLiteral("WHERE V.FINALIDADE_DOC = :FINALIDADE_DOC"),
-                QStringLiteral("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-    }
 
     rtl::Currency valorLote() const override { return valorPagamento(ajustes_); }
 

@@ -103,11 +103,6 @@ private:
     rtl::Currency valorPagamento() const { return itemValor(QStringLiteral("VALOR_BRUTO")); }
     rtl::Currency valorDocumento() const { return valorPagamento() - ajustes_.acrescimos() + ajustes_.reducoes(); }
 
-    QStringList filtroLote() const override
-    {
-        return {QStringLiteral("WHERE V.FINALIDADE_DOC = :FINALIDADE_DOC             "),
-                QStringLiteral("  AND V.MODALIDADE_PAGAMENTO = :MODALIDADE_PAGAMENTO ")};
-    }
 
     // ------------------------------------------------------------ records
     // Positions 18-71 of the file and batch headers.

@@ -250,19 +250,25 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
 void EscritorRemessa::checaTituloLiquidado()
 {
     if (item(QStringLiteral("TIPO")) != u"D") return;
-    db::Query q(ctx_.sessao, ctx_.nomeBanco);
-    q.SQL().setLines({
-        QStringLiteral("SELECT ") + politica_.tagPrograma +
-            QStringLiteral(" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "),
-        QStringLiteral("  where sequencial_titulo_pagar = :sequencial"),
-        QStringLiteral("    and data_baixa is not null"),
-    });
+    // One statement for the whole run, opened again for each title.
+    if (!consultaLiquidado_) {
+        consultaLiquidado_ = std::make_unique<db::Query>(ctx_.sessao, ctx_.nomeBanco);
+        consultaLiquidado_->SQL().setLines({
+            QStringLiteral("SELECT ") + politica_.tagPrograma +
+                QStringLiteral(" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "),
+            QStringLiteral("  where sequencial_titulo_pagar = :sequencial"),
+            QStringLiteral("    and data_baixa is not null"),
+        });
+    }
+    db::Query& q = *consultaLiquidado_;
+    q.Close();
     q.ParamByName(QStringLiteral("sequencial")).setValue(itemVariante(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")));
     q.Open();
     if (!q.IsEmpty())
         GravaLogRemessa(ctx_, q.FieldByName(QStringLiteral("sequencial_titulo_pagar")).Value(),
                         q.FieldByName(QStringLiteral("codigo_fornecedor")).Value(),
                         QStringLiteral("Título já está liquidado!"));
+    q.Close();
 }
 
 void EscritorRemessa::checaCnpjCpf()

@@ -214,6 +214,7 @@ private:
     QString nomeArquivoPuro_;
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
+    std::unique_ptr<db::Query> consultaLiquidado_;
 };
 
 }  // namespace pagfor

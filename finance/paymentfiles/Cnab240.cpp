@@ -24,7 +24,7 @@ Registro EscritorCnab240::inicioSegmento(const QString& banco) const
 {
     Registro r(politica_.larguraRegistro);
     r.at(1).num(banco, 3)
-     .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
+     .at(4).contador(lote(QStringLiteral("NUMERO_LOTE")).toLongLong(), 4)
      .at(8).lit(QStringLiteral("3"))
      .at(9).contador(sequencia_, 5);
     return r;
@@ -78,7 +78,7 @@ Registro EscritorCnab240::inicioCabecalhoLoteCnab(const QString& banco, const QS
 {
     Registro r(politica_.larguraRegistro);
     r.at(1).num(banco, 3)
-     .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
+     .at(4).contador(lote(QStringLiteral("NUMERO_LOTE")).toLongLong(), 4)
      .at(8).lit(QStringLiteral("1"))
      .at(9).lit(QStringLiteral("C"))
      .at(10).num(finalidade, 2)
@@ -92,7 +92,7 @@ Registro EscritorCnab240::cabecaTrailerLote(const QString& banco) const
 {
     Registro r(politica_.larguraRegistro);
     r.at(1).num(banco, 3)
-     .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
+     .at(4).contador(lote(QStringLiteral("NUMERO_LOTE")).toLongLong(), 4)
      .at(8).lit(QStringLiteral("5"))
      .at(9).brancos(9)
      .at(18).contador(qtdeLote_, 6);
@@ -296,6 +296,19 @@ ValoresItem EscritorCnab240::valoresSomaSimples() const
     if (vencimento >= pagamento && vencimento > hoje())
         v.descontos += itemValor(QStringLiteral("DESCONTO_DIARIO")) * int64_t(vencimento - hoje());
     return v;
+}
+
+// The batch number has four digits.
+void EscritorCnab240::checaContadoresDoLeiaute()
+{
+    db::Query& lotes = janela().Q_Lote;
+    lotes.Close();
+    lotes.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO"))
+        .setValue(janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).Value());
+    lotes.Open();
+    const int64_t quantidade = lotes.IsEmpty() ? 0 : lote(QStringLiteral("QTDE_LOTES")).toLongLong();
+    lotes.Close();
+    if (quantidade > 9999) recusaEstouro(4);
 }
 
 void EscritorCnab240::escreveRegistros()

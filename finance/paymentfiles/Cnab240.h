@@ -27,6 +27,7 @@ public:
 
 protected:
     void escreveRegistros() override;
+    void checaContadoresDoLeiaute() override;
 
     virtual Registro cabecalhoArquivo() = 0;
     virtual Registro cabecalhoLote() = 0;

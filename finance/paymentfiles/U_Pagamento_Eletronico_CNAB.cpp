@@ -260,7 +260,7 @@ protected:
     {
         Registro r(240);
         r.at(1).numPrim(pagamento(QStringLiteral("CODIGO_BANCO")), 3)
-         .at(4).num(lote(QStringLiteral("NUMERO_LOTE")), 4)
+         .at(4).contador(lote(QStringLiteral("NUMERO_LOTE")).toLongLong(), 4)
          .at(8).lit(QStringLiteral("3"))
          .at(9).contador(sequencia_, 5)
          .at(14).lit(QStringLiteral("W"))

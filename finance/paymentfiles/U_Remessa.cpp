@@ -448,8 +448,18 @@ public:
 
 }  // namespace
 
+void EscritorRemessa::recusaEstouro(int largura)
+{
+    ctx_.aplicacao.MessageDlg(QStringLiteral("O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
+                                             "de registros do arquivo passaria de ") +
+                                  QString(largura, u'9') + QStringLiteral(".\rDivida os títulos em mais de um pagamento!"),
+                              vcl::mtError, vcl::mbOK);
+    rtl::Abort();
+}
+
 void EscritorRemessa::checaContadores(int64_t qtdeItens)
 {
+    checaContadoresDoLeiaute();
     // The smallest counter of any layout: the record sequence of a CNAB 240 batch.
     if (qtdeItens * politica_.registrosPorItem < 99999) return;
     EstadoRemessa& estado = Estado();
@@ -462,12 +472,7 @@ void EscritorRemessa::checaContadores(int64_t qtdeItens)
         escreveRegistros();
     } catch (const EstouroContador& e) {
         saida_.reset();
-        QString maximo(e.largura, u'9');
-        ctx_.aplicacao.MessageDlg(QStringLiteral("O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
-                                                 "de registros do arquivo passaria de ") +
-                                      maximo + QStringLiteral(".\rDivida os títulos em mais de um pagamento!"),
-                                  vcl::mtError, vcl::mbOK);
-        rtl::Abort();
+        recusaEstouro(e.largura);
     }
     saida_.reset();
     abreItens({});

@@ -124,6 +124,12 @@ protected:
     virtual void validaItem() = 0;
     // The records of the bank's layout.
     virtual void escreveRegistros() = 0;
+    // Counters of the layout that can be known before writing (the batch
+    // count); refuses the run through recusaEstouro.
+    virtual void checaContadoresDoLeiaute() {}
+    // Tells the user the payment does not fit a counter of `largura` digits
+    // and cancels the run.
+    [[noreturn]] void recusaEstouro(int largura);
 
     // ---- the checks most writers share, in the order they usually run
     void checaTituloLiquidado();

@@ -323,3 +323,24 @@ TEST(RemessaSeguranca, BatchThatWouldOverflowItsCounterIsRefused)
 }
 
 }  // namespace
+
+namespace {
+
+// The batch number has four digits: a payment of more than 9,999 batches
+// (the host's batch list says how many) is refused before any file.
+TEST(RemessaSeguranca, TooManyBatchesForTheBatchNumberIsRefused)
+{
+    Ambiente a;
+    a.janela->Q_Lote.SQL().setText(QStringLiteral(
+        "SELECT 1 NUMERO_LOTE, '20' FINALIDADE_DOC, '01' MODALIDADE_PAGAMENTO, 10000 QTDE_LOTES FROM DUAL "
+        "WHERE :SEQUENCIAL_PAGAMENTO IS NOT NULL"));
+    a.pagamento(65);
+    a.item(65);
+    EXPECT_EQ(a.executa(65), Resultado::Cancelado) << a.erro.toStdString();
+    EXPECT_EQ(a.mostradas(), "O pagamento não cabe em um arquivo do leiaute deste banco: um contador de registros do "
+                             "arquivo passaria de 9999.\rDivida os títulos em mais de um pagamento!");
+    EXPECT_TRUE(a.arquivos().isEmpty());
+    EXPECT_EQ(a.situacao(65), QStringLiteral("A"));
+}
+
+}  // namespace

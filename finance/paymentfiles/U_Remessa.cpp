@@ -473,6 +473,8 @@ void EscritorRemessa::checaContadores(int64_t qtdeItens)
     } catch (const EstouroContador& e) {
         saida_.reset();
         recusaEstouro(e.largura);
+    } catch (const std::exception&) {
+        // Any other error shows again, and is handled, when the file is written.
     }
     saida_.reset();
     abreItens({});

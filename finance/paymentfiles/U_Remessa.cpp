@@ -117,14 +117,24 @@ EscritorRemessa::~EscritorRemessa() = default;
 
 db::Query& EscritorRemessa::itens() const { return janela().Q_Arquivo; }
 
-QString EscritorRemessa::item(const QString& campo) const { return itens().FieldByName(campo).AsString(); }
-rtl::Currency EscritorRemessa::itemValor(const QString& campo) const { return itens().FieldByName(campo).AsCurrency(); }
+// The fields stay the same objects while the items are open: each is
+// looked up by name once per opening.
+const db::Field& EscritorRemessa::campoItem(const QString& campo) const
+{
+    if (const auto it = camposItem_.constFind(campo); it != camposItem_.cend()) return **it;
+    db::Field& f = itens().FieldByName(campo);
+    camposItem_.insert(campo, &f);
+    return f;
+}
+
+QString EscritorRemessa::item(const QString& campo) const { return campoItem(campo).AsString(); }
+rtl::Currency EscritorRemessa::itemValor(const QString& campo) const { return campoItem(campo).AsCurrency(); }
 rtl::TDateTime EscritorRemessa::itemData(const QString& campo) const
 {
-    const db::Field& f = itens().FieldByName(campo);
+    const db::Field& f = campoItem(campo);
     return f.IsNull() ? 0 : f.AsDateTime();
 }
-rtl::Variant EscritorRemessa::itemVariante(const QString& campo) const { return itens().FieldByName(campo).Value(); }
+rtl::Variant EscritorRemessa::itemVariante(const QString& campo) const { return campoItem(campo).Value(); }
 
 QString EscritorRemessa::pagamento(const QString& campo) const
 {
@@ -147,6 +157,7 @@ bool EscritorRemessa::emBranco(const QString& texto) { return rtl::Trim(texto).i
 void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::function<void(db::Query&)>& parametros)
 {
     db::Query& q = itens();
+    camposItem_.clear();
     q.Close();
     q.SQL().BeginUpdate();
     q.SQL().setText(janela().SQL_Arquivo);

@@ -15,12 +15,13 @@
 #include "rtl/DateTime.h"
 #include "rtl/Variant.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 
-namespace db { class Session; class Query; class DataSet; }
+namespace db { class Session; class Query; class DataSet; class Field; }
 namespace vcl { class Application; }
 
 namespace pagfor {
@@ -221,6 +222,8 @@ private:
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
     std::unique_ptr<db::Query> consultaLiquidado_;
+    const db::Field& campoItem(const QString& campo) const;
+    mutable QHash<QString, db::Field*> camposItem_;
 };
 
 }  // namespace pagfor

@@ -118,12 +118,14 @@ EscritorRemessa::~EscritorRemessa() = default;
 db::Query& EscritorRemessa::itens() const { return janela().Q_Arquivo; }
 
 // The fields stay the same objects while the items are open: each is
-// looked up by name once per opening.
+// looked up by name once per opening. The names are literals, so the
+// text's address finds them; the name itself is still compared.
 const db::Field& EscritorRemessa::campoItem(const QString& campo) const
 {
-    if (const auto it = camposItem_.constFind(campo); it != camposItem_.cend()) return **it;
+    if (const auto it = camposItem_.constFind(campo.constData()); it != camposItem_.cend() && it->first == campo)
+        return *it->second;
     db::Field& f = itens().FieldByName(campo);
-    camposItem_.insert(campo, &f);
+    camposItem_.insert(campo.constData(), {campo, &f});
     return f;
 }
 

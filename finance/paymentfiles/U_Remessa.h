@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace db { class Session; class Query; class DataSet; class Field; }
 namespace vcl { class Application; }
@@ -223,7 +224,7 @@ private:
     std::unique_ptr<ArquivoSaida> saida_;
     std::unique_ptr<db::Query> consultaLiquidado_;
     const db::Field& campoItem(const QString& campo) const;
-    mutable QHash<QString, db::Field*> camposItem_;
+    mutable QHash<const QChar*, std::pair<QString, db::Field*>> camposItem_;
 };
 
 }  // namespace pagfor

@@ -61,7 +61,7 @@ class ArquivoLocal : public ArquivoSaida {
 public:
     explicit ArquivoLocal(const QString& caminho) : caminho_(caminho)
     {
-        fd_ = ::open(nativo(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fd_ = ::open(nativo(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd_ < 0) falha(QStringLiteral("Não foi possível criar o arquivo %1: %2"), caminho, errno);
         ::flock(fd_, LOCK_EX | LOCK_NB);
         buffer_.reserve(kBuffer);

@@ -1,0 +1,238 @@
+// Windows built from their members: names, parents, owners, handlers bound by
+// pointer, and datasets declared as a table over a real database.
+
+#include "VclFixture.h"
+
+#include "db/Database.h"
+#include "db/Session.h"
+#include "vcl/Builder.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/Form.h"
+
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+namespace {
+
+class Base : public Form {
+public:
+    using Form::Form;
+    QStringList calls;
+    void B_SairClick(Component*) { calls << QStringLiteral("base sair"); }
+    virtual void B_GravaClick(Component*) { calls << QStringLiteral("base grava"); }
+};
+
+class Janela : public Base {
+public:
+    explicit Janela(Component* owner, db::Session& session)
+        : Base(owner, QStringLiteral("F_Janela")), Q_Item(session, QStringLiteral("Data_Base")),
+          Q_Detalhe(session, QStringLiteral("Data_Base"))
+    {
+        FormBuilder b(this);
+        auto* layout = new QVBoxLayout(this);
+        b.form().caption(QStringLiteral("Itens")).onCreate(&Janela::FormCreate).onCloseQuery(&Janela::FormCloseQuery);
+
+        b.query(VCL_M(Q_Item))
+            .sql({QStringLiteral("SELECT ID, NOME FROM ZORPA.ITEM"), QStringLiteral("ORDER BY ID")})
+            .cachedUpdates()
+            .updateObject(VCL_M(UPD_Item))
+            .insertSql({QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (:ID, :NOME)")})
+            .modifySql({QStringLiteral("UPDATE ZORPA.ITEM SET NOME = :NOME WHERE ID = :OLD_ID")})
+            .deleteSql({QStringLiteral("DELETE FROM ZORPA.ITEM WHERE ID = :OLD_ID")})
+            .afterOpen(&Janela::Q_ItemAfterOpen);
+        b.source(VCL_M(DS_Item), Q_Item);
+        b.query(VCL_M(Q_Detalhe))
+            .sql({QStringLiteral("SELECT ID, TEXTO FROM ZORPA.DETALHE WHERE ID = :ID")})
+            .master(DS_Item);
+
+        b.add(VCL_M(Panel1), this).in(layout);
+        b.add(VCL_M(ToolBar1), Panel1);
+        b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Grava o registro"))
+            .onClick(&Janela::B_GravaClick);
+        b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).disabled().onClick(&Base::B_SairClick);
+        b.add(VCL_M(lblNome), Panel1).caption(QStringLiteral("&Nome"));
+        b.add(VCL_M(edtNome), Panel1).field(DS_Item, QStringLiteral("NOME")).onKeyDown(&Janela::edtNomeKeyDown);
+        b.add(VCL_M(chkAtivo), Panel1).caption(QStringLiteral("Ativo")).checked().hidden();
+        b.add(VCL_M(PageControl1), this).in(layout, 1);
+        b.add(VCL_M(TabDados), PageControl1).caption(QStringLiteral("Dados"));
+        b.add(VCL_M(Grade), TabDados, GridKind::TableView).source(DS_Item);
+        b.column(VCL_M(ColNome), Grade, QStringLiteral("NOME"), QStringLiteral("Nome"));
+        b.add(VCL_M(PopupMenu1), this);
+        b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), ShortCut(Qt::Key_S, Qt::ControlModifier))
+            .onClick(&Janela::B_GravaClick);
+    }
+
+    Panel* Panel1;
+    ToolBar* ToolBar1;
+    SpeedButton* B_Grava;
+    SpeedButton* B_Sair;
+    Label* lblNome;
+    DBEdit* edtNome;
+    CheckBox* chkAtivo;
+    PageControl* PageControl1;
+    TabSheet* TabDados;
+    DBGrid* Grade;
+    GridColumn* ColNome;
+    PopupMenu* PopupMenu1;
+    MenuItem* Grava1;
+    db::UpdateSQL UPD_Item;
+    db::Query Q_Item;
+    db::DataSource DS_Item;
+    db::Query Q_Detalhe;
+
+    int opened = 0;
+    int lastKey = 0;
+    void FormCreate(Component*) { calls << QStringLiteral("create"); }
+    void FormCloseQuery(Component*, bool& CanClose) { CanClose = false; }
+    void B_GravaClick(Component* Sender) override { calls << QStringLiteral("grava ") + Sender->Name(); }
+    void edtNomeKeyDown(Component*, int& Key, ShiftState) { lastKey = Key; Key = 0; }
+    void Q_ItemAfterOpen(db::DataSet&) { ++opened; }
+};
+
+class BuilderTest : public VclTest {
+protected:
+    void SetUp() override
+    {
+        connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+        database.adopt(connection);
+        db::BindList none;
+        connection->execute(QStringLiteral("CREATE TABLE ZORPA.ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40))"), none);
+        connection->execute(QStringLiteral("CREATE TABLE ZORPA.DETALHE (ID NUMBER(10), TEXTO VARCHAR2(40))"), none);
+        connection->execute(QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (1, 'alfa')"), none);
+        connection->execute(QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (2, 'beta')"), none);
+        connection->execute(QStringLiteral("INSERT INTO ZORPA.DETALHE (ID, TEXTO) VALUES (2, 'de beta')"), none);
+        janela = createForm<Janela>(&app, session);
+    }
+    void TearDown() override
+    {
+        delete janela;
+        VclTest::TearDown();
+    }
+
+    QString nome(const QString& sql)
+    {
+        auto c = connection->openCursor(sql, {});
+        std::vector<rtl::Variant> row;
+        return c->next(row) ? row.at(0).toString() : QString();
+    }
+
+    db::Session session;
+    db::Database database{&session, QStringLiteral("Data_Base")};
+    std::shared_ptr<db::Connection> connection;
+    Janela* janela = nullptr;
+};
+
+TEST_F(BuilderTest, EveryControlIsNamedAfterItsMemberOwnedByTheWindowAndOnItsParent)
+{
+    struct Caso {
+        Control* control;
+        const char* nome;
+        Control* pai;
+    };
+    Janela& j = *janela;
+    for (const Caso& c : {Caso{j.Panel1, "Panel1", &j}, Caso{j.ToolBar1, "ToolBar1", j.Panel1},
+                          Caso{j.B_Grava, "B_Grava", j.ToolBar1}, Caso{j.B_Sair, "B_Sair", j.ToolBar1},
+                          Caso{j.lblNome, "lblNome", j.Panel1}, Caso{j.edtNome, "edtNome", j.Panel1},
+                          Caso{j.chkAtivo, "chkAtivo", j.Panel1}, Caso{j.TabDados, "TabDados", j.PageControl1},
+                          Caso{j.Grade, "Grade", j.TabDados}}) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.control->Name(), QString::fromLatin1(c.nome));
+        EXPECT_EQ(c.control->Owner(), &j);
+        EXPECT_EQ(j.FindComponent(QString::fromLatin1(c.nome)), c.control);
+        EXPECT_EQ(c.control->Parent(), c.pai);
+        EXPECT_EQ(j.findChild<QWidget*>(QString::fromLatin1(c.nome)), c.control->widget());
+    }
+    EXPECT_EQ(j.Grava1->Name(), QStringLiteral("Grava1"));
+    EXPECT_EQ(j.FindComponent(QStringLiteral("Grava1")), j.Grava1);
+    EXPECT_EQ(j.ColNome->Name(), QStringLiteral("ColNome"));
+    EXPECT_EQ(j.Grade->ColumnByName(QStringLiteral("ColNome")), j.ColNome);
+}
+
+TEST_F(BuilderTest, CaptionsHintsStatesAndDataFieldsLandOnTheControls)
+{
+    Janela& j = *janela;
+    EXPECT_EQ(j.Caption(), QStringLiteral("Itens"));
+    EXPECT_EQ(j.B_Grava->Caption(), QStringLiteral("&Grava"));
+    EXPECT_EQ(j.B_Grava->Hint(), QStringLiteral("Grava o registro"));
+    EXPECT_FALSE(j.B_Sair->Enabled());
+    EXPECT_EQ(j.lblNome->Caption(), QStringLiteral("&Nome"));
+    EXPECT_TRUE(j.chkAtivo->Checked());
+    EXPECT_FALSE(j.chkAtivo->Visible());
+    EXPECT_EQ(j.PageControl1->PageCount(), 1);
+    EXPECT_EQ(j.PageControl1->tabBar()->tabText(0), QStringLiteral("Dados"));
+    EXPECT_EQ(j.Grava1->Caption(), QStringLiteral("&Grava"));
+    EXPECT_EQ(j.Grava1->ShortCut(), ShortCut(Qt::Key_S, Qt::ControlModifier));
+    EXPECT_EQ(j.ColNome->FieldName(), QStringLiteral("NOME"));
+    EXPECT_EQ(j.ColNome->Caption(), QStringLiteral("Nome"));
+    EXPECT_EQ(j.Grade->Kind(), GridKind::TableView);
+
+    j.Q_Item.Open();
+    EXPECT_EQ(j.edtNome->DataSource(), &j.DS_Item);
+    EXPECT_EQ(j.edtNome->Text(), QStringLiteral("alfa"));
+    EXPECT_EQ(j.Grade->DataSet(), &j.Q_Item);
+}
+
+TEST_F(BuilderTest, HandlersAreTheWindowsMethodsWithTheEventsArguments)
+{
+    Janela& j = *janela;
+    EXPECT_EQ(j.calls, QStringList{QStringLiteral("create")});
+
+    j.calls.clear();
+    j.B_Grava->Click();                       // the override, through a base's virtual
+    j.Grava1->Click();                        // the same method from a menu item
+    j.B_Sair->Click();                        // a base class's method
+    EXPECT_EQ(j.calls, (QStringList{QStringLiteral("grava B_Grava"), QStringLiteral("grava Grava1"),
+                                    QStringLiteral("base sair")}));
+
+    int key = VK_F2;
+    j.edtNome->OnKeyDown(j.edtNome, key, Qt::NoModifier);
+    EXPECT_EQ(j.lastKey, VK_F2);
+    EXPECT_EQ(key, 0);                        // by reference, as the event passes it
+
+    bool canClose = true;
+    j.OnCloseQuery(&j, canClose);
+    EXPECT_FALSE(canClose);
+}
+
+TEST_F(BuilderTest, DatasetTableNamesOwnsAndWiresTheQueries)
+{
+    Janela& j = *janela;
+    EXPECT_EQ(j.Q_Item.Name(), QStringLiteral("Q_Item"));
+    EXPECT_EQ(j.Q_Item.Owner(), &j);
+    EXPECT_EQ(j.UPD_Item.Name(), QStringLiteral("UPD_Item"));
+    EXPECT_EQ(j.DS_Item.Name(), QStringLiteral("DS_Item"));
+    EXPECT_EQ(j.DS_Item.DataSet(), &j.Q_Item);
+    EXPECT_EQ(j.Q_Item.SQL().lines(),
+              (QStringList{QStringLiteral("SELECT ID, NOME FROM ZORPA.ITEM"), QStringLiteral("ORDER BY ID")}));
+    EXPECT_TRUE(j.Q_Item.CachedUpdates());
+    EXPECT_EQ(j.Q_Item.UpdateObject(), &j.UPD_Item);
+    EXPECT_EQ(j.Q_Detalhe.DataSource(), &j.DS_Item);
+    EXPECT_FALSE(j.Q_Detalhe.CachedUpdates());
+
+    // The declared statements write the cached changes; the detail follows its master.
+    j.Q_Item.Open();
+    EXPECT_EQ(j.opened, 1);
+    j.Q_Detalhe.Open();
+    EXPECT_TRUE(j.Q_Detalhe.IsEmpty());
+    j.Q_Item.Next();
+    EXPECT_EQ(j.Q_Detalhe.FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("de beta"));
+    j.Q_Item.Edit();
+    j.Q_Item.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("beta nova"));
+    j.Q_Item.Post();
+    j.Q_Item.Append();
+    j.Q_Item.FieldByName(QStringLiteral("ID")).setAsInteger(3);
+    j.Q_Item.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("gama"));
+    j.Q_Item.Post();
+    j.Q_Item.First();
+    j.Q_Item.Delete();
+    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 2")), QStringLiteral("beta"));
+    j.Q_Item.ApplyUpdates();
+    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 2")), QStringLiteral("beta nova"));
+    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 3")), QStringLiteral("gama"));
+    EXPECT_EQ(nome(QStringLiteral("SELECT COUNT(*) FROM ZORPA.ITEM WHERE ID = 1")), QStringLiteral("0"));
+}
+
+}  // namespace

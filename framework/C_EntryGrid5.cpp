@@ -7,6 +7,7 @@
 #include "framework/U_Datamodule_Library.h"
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 #include "vcl/Services.h"
 
@@ -101,80 +102,61 @@ void DefineImpressaoListagem(ImpressaoListagem impressao)
 TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
     : vcl::Form(owner, name), MainTable(Sessao(), QStringLiteral("Data_Base")), DS_MainTable(&MainTable)
 {
-    SetCaption(QStringLiteral("<Inserir um Título>"));
+    using T = TF_EntryGrid5;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<Inserir um Título>"));
     Position = vcl::poScreenCenter;
     KeyPreview = true;
     resize(760, 460);
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    Template_Panel1 = new vcl::Panel(this, QStringLiteral("Template_Panel1"));
+    b.add(VCL_M(Template_Panel1), this).in(layout, 1);
     client_ = new QVBoxLayout(Template_Panel1);
     client_->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(Template_Panel1, 1);
 
-    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
-        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
-        b->SetHint(QString::fromUtf8(dica));
-        EstiloBotao5(b);
-        return b;
-    };
-    auto separador = [this](const char* nome) { return new vcl::ToolButton(ToolBar1, QString::fromLatin1(nome), this); };
-    B_Novo = botao("B_Novo", "&Novo", "Cria um novo registro");
-    B_Altera = botao("B_Altera", "&Altera", "Altera o registro corrente");
-    B_Altera->OnClick = [this](vcl::Component* s) { B_AlteraClick(s); };
-    B_Exclui = botao("B_Exclui", "&Exclui", "Exclui o registro corrente");
-    B_Exclui->OnClick = [this](vcl::Component* s) { B_ExcluiClick(s); };
-    Template_Separator1 = separador("Template_Separator1");
-    B_Localiza = botao("B_Localiza", "&Localiza", "Localiza um registro");
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
-    B_Pesquisa_Principal = botao("B_Pesquisa_Principal", "&Pesquisa", "Localiza um registro");
-    B_Pesquisa_Principal->SetVisible(false);
-    B_Filtro = botao("B_Filtro", "&Filtro", "Filtra os dados");
-    B_Filtro->OnClick = [this](vcl::Component* s) { B_FiltroClick(s); };
-    Template_Separator2 = separador("Template_Separator2");
-    B_Print = botao("B_Print", "&Imprime", "Imprime relatório de conferência");
-    B_Print->OnClick = [this](vcl::Component* s) { B_PrintClick(s); };
-    Template_Separator3 = separador("Template_Separator3");
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"))
+        .with(EstiloBotao5);
+    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera")).hint(QStringLiteral("Altera o registro corrente"))
+        .with(EstiloBotao5).onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui")).hint(QStringLiteral("Exclui o registro corrente"))
+        .with(EstiloBotao5).onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(Template_Separator1), ToolBar1);
+    b.add(VCL_M(B_Localiza), ToolBar1).caption(QStringLiteral("&Localiza")).hint(QStringLiteral("Localiza um registro"))
+        .with(EstiloBotao5).onClick(&T::B_LocalizaClick);
+    b.add(VCL_M(B_Pesquisa_Principal), ToolBar1).caption(QStringLiteral("&Pesquisa"))
+        .hint(QStringLiteral("Localiza um registro")).with(EstiloBotao5).hidden();
+    b.add(VCL_M(B_Filtro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
+        .with(EstiloBotao5).onClick(&T::B_FiltroClick);
+    b.add(VCL_M(Template_Separator2), ToolBar1);
+    b.add(VCL_M(B_Print), ToolBar1).caption(QStringLiteral("&Imprime"))
+        .hint(QStringLiteral("Imprime relatório de conferência")).with(EstiloBotao5).onClick(&T::B_PrintClick);
+    b.add(VCL_M(Template_Separator3), ToolBar1);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
-    auto item = [this](const char* nome, const char* titulo, vcl::TShortCut atalho) {
-        return new vcl::MenuItem(PopupMenu1, QString::fromLatin1(nome), QString::fromUtf8(titulo), atalho);
-    };
-    Novo1 = item("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT));
-    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
-    Altera1 = item("Altera1", "&Altera", vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
-    Altera1->OnClick = [this](vcl::Component* s) { Altera1Click(s); };
-    Exclui1 = item("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
-    Exclui1->OnClick = [this](vcl::Component* s) { Exclui1Click(s); };
-    N1 = item("N1", "-", {});
-    Filtro1 = item("Filtro1", "&Filtro", vcl::ShortCut(Qt::Key_F, Qt::ControlModifier));
-    Filtro1->OnClick = [this](vcl::Component* s) { Filtro1Click(s); };
-    Imprime1 = item("Imprime1", "&Imprime", vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
-    Imprime1->OnClick = [this](vcl::Component* s) { Imprime1Click(s); };
-    N2 = item("N2", "-", {});
-    Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, Qt::AltModifier));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    b.add(VCL_M(PopupMenu1), this);
+    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Altera1), PopupMenu1, QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
+        .onClick(&T::Altera1Click);
+    b.item(VCL_M(Exclui1), PopupMenu1, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
+        .onClick(&T::Exclui1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Filtro1), PopupMenu1, QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
+        .onClick(&T::Filtro1Click);
+    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+        .onClick(&T::Imprime1Click);
+    b.item(VCL_M(N2), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
+        .onClick(&T::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
-    UPD_MainTable.setName(QStringLiteral("UPD_MainTable"));
-    MainTable.setName(QStringLiteral("MainTable"));
-    MainTable.setOwner(this);
-    MainTable.setCachedUpdates(true);
-    MainTable.setUpdateObject(&UPD_MainTable);
-    MainTable.AfterOpen = [this](db::DataSet& d) { MainTableAfterOpen(d); };
-    MainTable.AfterPost = [this](db::DataSet& d) { MainTableAfterPost(d); };
-    MainTable.AfterDelete = [this](db::DataSet& d) { MainTableAfterDelete(d); };
-    DS_MainTable.setName(QStringLiteral("DS_MainTable"));
-    Q_Criterio_Filtro2.setName(QStringLiteral("Q_Criterio_Filtro2"));
-    Q_Criterio_Filtro2.setOwner(this);
+    b.query(VCL_M(MainTable)).cachedUpdates().updateObject(VCL_M(UPD_MainTable))
+        .afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPost).afterDelete(&T::MainTableAfterDelete);
+    b.source(VCL_M(DS_MainTable), MainTable);
+    b.dataset(VCL_M(Q_Criterio_Filtro2));
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
-    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onClose(&T::FormClose).onDestroy(&T::FormDestroy)
+        .onKeyPress(&T::FormKeyPress);
 }
 
 QString TF_EntryGrid5::IDS_0() const

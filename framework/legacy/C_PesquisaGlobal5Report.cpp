@@ -5,6 +5,7 @@
 #include "rtl/Text.h"
 #include "vcl/Application.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/Builder.h"
 #include "vcl/ExtCtrls.h"
 
 #include <QApplication>
@@ -74,96 +75,63 @@ private:
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal5Report")), Query(Sessao(), QStringLiteral("Data_Base"))
 {
-    SetCaption(QStringLiteral("Pesquisa "));
+    using T = TF_PesquisaGlobal5Report;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Pesquisa ")).onCreate(&T::FormCreate).onShow(&T::FormShow)
+        .onCloseQuery(&T::FormCloseQuery);
     Position = vcl::poScreenCenter;
-    Query.setName(QStringLiteral("Query"));
-    Query.setOwner(this);
-    UPD_Query.setName(QStringLiteral("UPD_Query"));
     // No statements: the marks stay in memory and never reach the database.
-    Query.setCachedUpdates(true);
-    Query.setUpdateObject(&UPD_Query);
-    DataSource1.setName(QStringLiteral("DataSource1"));
-    DataSource1.setDataSet(&Query);
+    b.query(VCL_M(Query)).cachedUpdates().updateObject(VCL_M(UPD_Query));
+    b.source(VCL_M(DataSource1), Query);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
 
     // ---- the search panel
-    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    b.add(VCL_M(Panel1), this).in(layout);
     auto* busca = new QHBoxLayout(Panel1);
-    RadioMaiuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMaiuscula->SetChecked(true);
-    RadioMinuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = new vcl::RadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
-    ComboBox1 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-    ComboBox1->SetStyle(vcl::csDropDownList);
-    ComboBox2 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->SetStyle(vcl::csDropDownList);
-    ComboBox2->SetItems({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                         QStringLiteral(">="), QStringLiteral("<>")});
-    Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
-    Word_Search->OnChange = [this](vcl::Component* s) { Word_SearchChange(s); };
-    Word_Search->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { Word_SearchKeyDown(s, k, sh); };
-    for (QWidget* w : std::initializer_list<QWidget*>{RadioMaiuscula, RadioMinuscula, RadioIdentico, ComboBox1,
-                                                      ComboBox2, Word_Search})
-        busca->addWidget(w);
-    layout->addWidget(Panel1);
+    b.add(VCL_M(RadioMaiuscula), Panel1).caption(QStringLiteral("&Maiúsculas")).checked().in(busca);
+    b.add(VCL_M(RadioMinuscula), Panel1).caption(QStringLiteral("Mi&núsculas")).in(busca);
+    b.add(VCL_M(RadioIdentico), Panel1).caption(QStringLiteral("&Idêntico")).in(busca);
+    b.add(VCL_M(ComboBox1), Panel1).style(vcl::csDropDownList).in(busca);
+    b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
+        .items({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
+                QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
+                QStringLiteral("<>")});
+    b.add(VCL_M(Word_Search), Panel1).onChange(&T::Word_SearchChange).onKeyDown(&T::Word_SearchKeyDown).in(busca);
 
     // ---- the active-flag filter
-    pnlAtivo = new vcl::Panel(this, QStringLiteral("pnlAtivo"));
+    b.add(VCL_M(pnlAtivo), this).in(layout);
     auto* ativo = new QHBoxLayout(pnlAtivo);
-    chkAtivos = new vcl::CheckBox(pnlAtivo, QStringLiteral("chkAtivos"), QStringLiteral("Ativos"));
-    chkAtivos->SetChecked(true);
-    chkAtivos->OnClick = [this](vcl::Component* s) { chkAtivosClick(s); };
-    chkInativos = new vcl::CheckBox(pnlAtivo, QStringLiteral("chkInativos"), QStringLiteral("Inativos"));
-    chkInativos->OnClick = [this](vcl::Component* s) { chkInativosClick(s); };
-    ativo->addWidget(chkAtivos);
-    ativo->addWidget(chkInativos);
+    b.add(VCL_M(chkAtivos), pnlAtivo).caption(QStringLiteral("Ativos")).checked().onClick(&T::chkAtivosClick).in(ativo);
+    b.add(VCL_M(chkInativos), pnlAtivo).caption(QStringLiteral("Inativos")).onClick(&T::chkInativosClick).in(ativo);
     ativo->addStretch();
-    layout->addWidget(pnlAtivo);
 
     // ---- the tool bar
-    ToolBar2 = new vcl::ToolBar(this, QStringLiteral("ToolBar2"));
-    B_OK = CriaBotao(ToolBar2, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
-    B_Cancela = CriaBotao(ToolBar2, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
-    B_Localiza = CriaBotao(ToolBar2, this, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                           QStringLiteral("Localiza um registro"));
-    B_Localiza->SetEnabled(false);
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
-    B_Tabela = CriaBotao(ToolBar2, this, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->SetVisible(false);
-    layout->addWidget(ToolBar2);
+    b.add(VCL_M(ToolBar2), this).in(layout);
+    b.add(VCL_M(B_OK), ToolBar2).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar2).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_Localiza), ToolBar2).caption(QStringLiteral("&Localizar")).hint(QStringLiteral("Localiza um registro"))
+        .disabled().onClick(&T::B_LocalizaClick);
+    b.add(VCL_M(B_Tabela), ToolBar2).caption(QStringLiteral("&Tabela")).hidden();
 
     // ---- the marks
-    pnlMultiplasSelecao = new vcl::Panel(this, QStringLiteral("pnlMultiplasSelecao"));
+    b.add(VCL_M(pnlMultiplasSelecao), this).in(layout);
     auto* marcas = new QHBoxLayout(pnlMultiplasSelecao);
-    b_SelecionarTodos = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
-                                             QStringLiteral("+"), this);
-    b_SelecionarTodos->SetHint(QStringLiteral("Selecionar Todos"));
-    b_SelecionarTodos->OnClick = [this](vcl::Component* s) { b_SelecionarTodosClick(s); };
-    b_DesmarcarTodos = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
-                                            QStringLiteral("-"), this);
-    b_DesmarcarTodos->SetHint(QStringLiteral("Desmarcar Todos"));
-    b_DesmarcarTodos->OnClick = [this](vcl::Component* s) { b_DesmarcarTodosClick(s); };
-    b_InverterSelecao = new vcl::SpeedButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
-                                             QStringLiteral("±"), this);
-    b_InverterSelecao->SetHint(QStringLiteral("Inverter Seleção"));
-    b_InverterSelecao->OnClick = [this](vcl::Component* s) { b_InverterSelecaoClick(s); };
-    marcas->addWidget(b_SelecionarTodos);
-    marcas->addWidget(b_DesmarcarTodos);
-    marcas->addWidget(b_InverterSelecao);
+    b.add(VCL_M(b_SelecionarTodos), pnlMultiplasSelecao).caption(QStringLiteral("+"))
+        .hint(QStringLiteral("Selecionar Todos")).onClick(&T::b_SelecionarTodosClick).in(marcas);
+    b.add(VCL_M(b_DesmarcarTodos), pnlMultiplasSelecao).caption(QStringLiteral("-"))
+        .hint(QStringLiteral("Desmarcar Todos")).onClick(&T::b_DesmarcarTodosClick).in(marcas);
+    b.add(VCL_M(b_InverterSelecao), pnlMultiplasSelecao).caption(QStringLiteral("±"))
+        .hint(QStringLiteral("Inverter Seleção")).onClick(&T::b_InverterSelecaoClick).in(marcas);
     marcas->addStretch();
-    layout->addWidget(pnlMultiplasSelecao);
 
     // ---- the grid
-    cxGrid1DBTableView1 = new vcl::DBGrid(this, QStringLiteral("cxGrid1DBTableView1"), vcl::GridKind::TableView);
-    cxGrid1DBTableView1->SetDataSource(&DataSource1);
-    grdColunSelecionado = cxGrid1DBTableView1->AddColumn(QString(), QString(), QStringLiteral("grdColunSelecionado"));
-    grdColunSelecionado->SetReadOnly(true);   // turned by its own click only
+    b.add(VCL_M(cxGrid1DBTableView1), this, vcl::GridKind::TableView).source(DataSource1)
+        .onDblClick(&T::cxGrid1DBTableView1DblClick).in(layout, 1);
+    // Read-only: turned by its own click only.
+    b.column(VCL_M(grdColunSelecionado), cxGrid1DBTableView1).readOnly();
     colunas_.push_back(grdColunSelecionado);
     for (int i = 2; i <= 10; ++i) {
         vcl::GridColumn* c = cxGrid1DBTableView1->AddColumn(
@@ -171,32 +139,21 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
         c->SetReadOnly(true);
         colunas_.push_back(c);
     }
-    grdAtivo = cxGrid1DBTableView1->AddColumn(QString(), QString(), QStringLiteral("grdAtivo"));
-    grdAtivo->SetVisible(false);
+    b.column(VCL_M(grdAtivo), cxGrid1DBTableView1).hidden();
     cxGrid1DBTableView1->view()->setItemDelegate(new PintorLinhas(this));
-    cxGrid1DBTableView1->OnDblClick = [this](vcl::Component* s) { cxGrid1DBTableView1DblClick(s); };
-    layout->addWidget(cxGrid1DBTableView1, 1);
 
     // ---- menus
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"),
-                                   vcl::ShortCut(vcl::VK_F3));
-    Pesquisar1->OnClick = [this](vcl::Component* s) { Pesquisar1Click(s); };
-    OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
-    OK1->OnClick = [this](vcl::Component* s) { OK1Click(s); };
-    Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                 vcl::ShortCut(vcl::VK_ESCAPE));
-    Cancela1->OnClick = [this](vcl::Component* s) { Cancela1Click(s); };
-    PopupMenu2 = new vcl::PopupMenu(Word_Search, QStringLiteral("PopupMenu2"), this);
+    b.item(VCL_M(Pesquisar1), PopupMenu1, QStringLiteral("&Localizar"), vcl::ShortCut(vcl::VK_F3))
+        .onClick(&T::Pesquisar1Click);
+    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+        .onClick(&T::Cancela1Click);
+    b.add(VCL_M(PopupMenu2), Word_Search);
     Word_Search->SetPopupMenu(PopupMenu2);
-    Localizar1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                                   vcl::ShortCut(vcl::VK_RETURN));
-    Localizar1->OnClick = [this](vcl::Component* s) { Localizar1Click(s); };
-
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnCloseQuery = [this](vcl::Component* s, bool& c) { FormCloseQuery(s, c); };
+    b.item(VCL_M(Localizar1), PopupMenu2, QStringLiteral("Localizar"), vcl::ShortCut(vcl::VK_RETURN))
+        .onClick(&T::Localizar1Click);
     resize(640, 420);
 }
 

@@ -122,6 +122,12 @@ public:
         c_->SetItems(list);
         return *this;
     }
+    template <class S>
+    BuiltControl& style(S s)
+    {
+        c_->SetStyle(s);
+        return *this;
+    }
     BuiltControl& hidden()
     {
         c_->SetVisible(false);
@@ -148,11 +154,11 @@ public:
         layout->addWidget(c_, stretch);
         return *this;
     }
-    // Anything else the control needs, in the same line.
+    // Anything else the control needs, in the same line (`fn` takes the control's pointer).
     template <class Fn>
     BuiltControl& with(Fn&& fn)
     {
-        std::forward<Fn>(fn)(*c_);
+        std::forward<Fn>(fn)(c_);
         return *this;
     }
 

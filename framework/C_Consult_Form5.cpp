@@ -4,6 +4,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid5.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Services.h"
 
@@ -25,7 +26,7 @@ TF_Consult_Form5::TF_Consult_Form5(vcl::Component* owner, const QString& name) :
     b_imprime = botao(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir os dados da consulta"));
     b_grafico = botao(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"), QStringLiteral("Exibir o gráfico da consulta"));
     b_grafico->SetVisible(false);
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    B_Localiza->OnClick = vcl::handler(this, &TF_Consult_Form5::B_LocalizaClick);
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 

@@ -7,6 +7,7 @@
 #include "framework/U_ZORPA.h"
 #include "db/Database.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/KeyRules.h"
 #include "vcl/Services.h"
@@ -76,23 +77,23 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
         return b;
     };
     B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
-    B_Novo->OnClick = [this](vcl::Component* s) { B_NovoClick(s); };
+    B_Novo->OnClick = vcl::handler(this, &TF_DetailGrid5::B_NovoClick);
     B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
-    B_Grava->OnClick = [this](vcl::Component* s) { B_GravaClick(s); };
+    B_Grava->OnClick = vcl::handler(this, &TF_DetailGrid5::B_GravaClick);
     Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
     B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_DetailGrid5::B_SairClick);
     Template_Separator2 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"), this);
 
     PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
     Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+    Novo1->OnClick = vcl::handler(this, &TF_DetailGrid5::Novo1Click);
     Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
                                vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
+    Grava1->OnClick = vcl::handler(this, &TF_DetailGrid5::Grava1Click);
     N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
     Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    Sair1->OnClick = vcl::handler(this, &TF_DetailGrid5::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
@@ -103,11 +104,11 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     Exclui1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
                                 vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
-    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
-    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnActivate = vcl::handler(this, &TF_DetailGrid5::FormActivate);
+    OnClose = vcl::handler(this, &TF_DetailGrid5::FormClose);
+    OnCreate = vcl::handler(this, &TF_DetailGrid5::FormCreate);
+    OnKeyPress = vcl::handler(this, &TF_DetailGrid5::FormKeyPress);
+    OnShow = vcl::handler(this, &TF_DetailGrid5::FormShow);
 }
 
 QString TF_DetailGrid5::IDS_0() const

@@ -4,6 +4,7 @@
 #include "framework/U_Global_Library.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "vcl/Builder.h"
 
 namespace fw {
 
@@ -41,9 +42,9 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
     B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
     B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
     B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    B_Novo->OnClick = [this](vcl::Component* s) { B_NovoClick(s); };
-    B_Grava->OnClick = [this](vcl::Component* s) { B_GravaClick(s); };
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Novo->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_NovoClick);
+    B_Grava->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_GravaClick);
+    B_Sair->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_SairClick);
 
     Detail_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Detail_PopupMenu"), this);
     SetPopupMenu(Detail_PopupMenu);
@@ -61,7 +62,7 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
                                 vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     // The memo rule replaces the frame's list rule.
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnKeyPress = vcl::handler(this, &TCF_DetailGridXE::FormKeyPress);
 }
 
 // ---------------------------------------------------------------- record operations

@@ -2,6 +2,7 @@
 
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Global_Library.h"
+#include "vcl/Builder.h"
 
 namespace fw {
 
@@ -25,7 +26,7 @@ TCF_EntryGridXE::TCF_EntryGridXE(vcl::Component* owner, const QString& name)
     btnFiltro = botao("btnFiltro", "&Filtro", "Filtra os dados");
     btnImprime = botao("btnImprime", "&Imprime", "Imprime relatório de conferência");
     btnSair = botao("btnSair", "&Sair", "Fechar a janela");
-    btnSair->OnClick = [this](vcl::Component* s) { btnSairClick(s); };
+    btnSair->OnClick = vcl::handler(this, &TCF_EntryGridXE::btnSairClick);
     cxButton1 = new vcl::Button(Panel_ToolBar, QStringLiteral("cxButton1"), QString(), this);
     cxButton1->setFocusPolicy(Qt::NoFocus);
     cxButton1->SetVisible(false);
@@ -36,9 +37,9 @@ TCF_EntryGridXE::TCF_EntryGridXE(vcl::Component* owner, const QString& name)
     }
     MainTable.setName(QStringLiteral("MainTable"));
     MainTable.setOwner(this);
-    MainTable.AfterOpen = [this](db::DataSet& d) { MainTableAfterOpen(d); };
-    MainTable.AfterPost = [this](db::DataSet& d) { MainTableAfterPost(d); };
-    MainTable.AfterDelete = [this](db::DataSet& d) { MainTableAfterDelete(d); };
+    MainTable.AfterOpen = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterOpen);
+    MainTable.AfterPost = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterPost);
+    MainTable.AfterDelete = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterDelete);
     dsMainTable.setName(QStringLiteral("dsMainTable"));
     qryEmpresa.setName(QStringLiteral("qryEmpresa"));
     qryEmpresa.setOwner(this);
@@ -66,7 +67,7 @@ TCF_EntryGridXE::TCF_EntryGridXE(vcl::Component* owner, const QString& name)
     N3 = item("N3", "-", {});
     Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnCreate = vcl::handler(this, &TCF_EntryGridXE::FormCreate);
 }
 
 void TCF_EntryGridXE::FormCreate(vcl::Component*)

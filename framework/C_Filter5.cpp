@@ -1,5 +1,6 @@
 #include "framework/C_Filter5.h"
 
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QVBoxLayout>
@@ -14,12 +15,12 @@ TFilter5::TFilter5(vcl::Component* owner, const QString& name) : vcl::Form(owner
 
     SpeedButton2 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), this);
     EstiloBotao5(SpeedButton2);
-    SpeedButton2->OnClick = [this](vcl::Component* s) { SpeedButton2Click(s); };
+    SpeedButton2->OnClick = vcl::handler(this, &TFilter5::SpeedButton2Click);
     SpeedButton1 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), this);
     EstiloBotao5(SpeedButton1);
-    SpeedButton1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+    SpeedButton1->OnClick = vcl::handler(this, &TFilter5::SpeedButton1Click);
 
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnKeyPress = vcl::handler(this, &TFilter5::FormKeyPress);
 }
 
 void TFilter5::SpeedButton2Click(vcl::Component*)

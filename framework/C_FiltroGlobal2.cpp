@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -250,7 +251,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     Q_Criterio.setName(QStringLiteral("Q_Criterio"));
     Q_Criterio.setOwner(this);
     CriaCriterios(Q_Criterio);
-    Q_Criterio.AfterInsert = [this](db::DataSet& d) { Q_CriterioAfterInsert(d); };
+    Q_Criterio.AfterInsert = vcl::handler(this, &TF_FiltroGlobal2::Q_CriterioAfterInsert);
     DS_Criterio.setName(QStringLiteral("DS_Criterio"));
     DS_Criterio.setDataSet(&Q_Criterio);
     QryTeste.setName(QStringLiteral("QryTeste"));
@@ -259,10 +260,10 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), this);
     EstiloBotao5(B_OK);
-    B_OK->OnClick = [this](vcl::Component* s) { B_OK1Click(s); };
+    B_OK->OnClick = vcl::handler(this, &TF_FiltroGlobal2::B_OK1Click);
     B_Cancela = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), this);
     EstiloBotao5(B_Cancela);
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_Cancela1Click(s); };
+    B_Cancela->OnClick = vcl::handler(this, &TF_FiltroGlobal2::B_Cancela1Click);
 
     Panel2 = new vcl::Panel(this, QStringLiteral("Panel2"));
     auto* cabecalho = new QHBoxLayout(Panel2);
@@ -296,7 +297,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
                            QStringLiteral("ENTRE"), QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
                            QStringLiteral("INICIADO"), QStringLiteral("MAIOR"), QStringLiteral("MAIOR IGUAL"),
                            QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")});
-    DBComboBox2->OnChange = [this](vcl::Component* s) { DBComboBox2Change(s); };
+    DBComboBox2->OnChange = vcl::handler(this, &TF_FiltroGlobal2::DBComboBox2Change);
     auto edit = [this, linha](const char* nome, const char* campo) {
         auto* e = new vcl::DBEdit(linha, QString::fromLatin1(nome), this);
         e->SetDataSource(&DS_Criterio);
@@ -305,11 +306,11 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
         return e;
     };
     DBEdit1 = edit("DBEdit1", "VALOR1");
-    DBEdit1->OnClick = [this](vcl::Component* s) { DBEdit1Click(s); };
+    DBEdit1->OnClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit1Click);
     DBEdit2 = edit("DBEdit2", "VALOR2");
-    DBEdit2->OnClick = [this](vcl::Component* s) { DBEdit2Click(s); };
-    DBEdit2->OnDblClick = [this](vcl::Component* s) { DBEdit2Click(s); };
-    DBEdit2->OnEnter = [this](vcl::Component* s) { DBEdit2Click(s); };
+    DBEdit2->OnClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
+    DBEdit2->OnDblClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
+    DBEdit2->OnEnter = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
 }
 
 void TF_FiltroGlobal2::B_OK1Click(vcl::Component*)

@@ -1,6 +1,7 @@
 #include "framework/C_Form5.h"
 
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QApplication>
@@ -14,22 +15,22 @@ TF_Single_Form5::TF_Single_Form5(vcl::Component* owner, const QString& name) : T
     B_Sair->SetHint(QStringLiteral("Fechar a tela"));
     B_Sair->SetGlyph(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
     EstiloBotao5(B_Sair);
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_Single_Form5::B_SairClick);
 
     PopupMenu3 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu3"), this);
     SetPopupMenu(PopupMenu3);
     Sair1 = new vcl::MenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    Sair1->OnClick = vcl::handler(this, &TF_Single_Form5::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnCreate = vcl::handler(this, &TF_Single_Form5::FormCreate);
+    OnShow = vcl::handler(this, &TF_Single_Form5::FormShow);
+    OnDestroy = vcl::handler(this, &TF_Single_Form5::FormDestroy);
+    OnKeyPress = vcl::handler(this, &TF_Single_Form5::FormKeyPress);
 }
 
 void TF_Single_Form5::FormCreate(vcl::Component*)

@@ -1,6 +1,7 @@
 #include "framework/C_Global_FormXE.h"
 
 #include "db/DataSet.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QVBoxLayout>
@@ -14,7 +15,7 @@ TCF_Global_FormXE::TCF_Global_FormXE(vcl::Component* owner, const QString& name)
     KeyPreview = true;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);
     Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnKeyPress = vcl::handler(this, &TCF_Global_FormXE::FormKeyPress);
 }
 
 void TCF_Global_FormXE::FormKeyPress(vcl::Component*, QChar& Key)

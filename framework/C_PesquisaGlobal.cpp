@@ -5,6 +5,7 @@
 #include "framework/U_Biblioteca.h"
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Services.h"
 
 #include <QHBoxLayout>
@@ -35,16 +36,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
         return b;
     };
     B_OK = botao(ToolBar1, this, "B_OK", "&OK");
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_OK->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_OKClick);
     B_Cancela = botao(ToolBar1, this, "B_Cancela", "&Cancela");
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    B_Cancela->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_CancelaClick);
     B_Tabela = botao(ToolBar1, this, "B_Tabela", "&Tabela");
     B_Tabela->SetVisible(false);
 
     Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
     auto* busca = new QHBoxLayout(Panel1);
     B_Pesquisa = botao(Panel1, this, "B_Pesquisa", "&Pesquisar");
-    B_Pesquisa->OnClick = [this](vcl::Component* s) { B_PesquisaClick(s); };
+    B_Pesquisa->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_PesquisaClick);
     Label1 = new vcl::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
     Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
     Word_Search->SetText(QStringLiteral("%"));
@@ -64,29 +65,29 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
     DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
     DBGrid1->SetDataSource(&DataSource1);
     DBGrid1->SetReadOnly(true);
-    DBGrid1->OnDblClick = [this](vcl::Component* s) { DBGrid1DblClick(s); };
-    DBGrid1->OnTitleClick = [this](vcl::GridColumn* c) { DBGrid1TitleClick(c); };
+    DBGrid1->OnDblClick = vcl::handler(this, &TF_PesquisaGlobal::DBGrid1DblClick);
+    DBGrid1->OnTitleClick = vcl::handler(this, &TF_PesquisaGlobal::DBGrid1TitleClick);
     layout->addWidget(DBGrid1, 1);
 
     PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
     Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
                                    vcl::ShortCut(vcl::VK_F3));
-    Pesquisar1->OnClick = [this](vcl::Component* s) { Pesquisar1Click(s); };
+    Pesquisar1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Pesquisar1Click);
     N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
     OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
-    OK1->OnClick = [this](vcl::Component* s) { OK1Click(s); };
+    OK1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::OK1Click);
     Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
                                  vcl::ShortCut(vcl::VK_ESCAPE));
-    Cancela1->OnClick = [this](vcl::Component* s) { Cancela1Click(s); };
+    Cancela1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Cancela1Click);
     SetPopupMenu(PopupMenu1);
 
     PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
     Pesquisar2 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
                                    vcl::ShortCut(vcl::VK_RETURN));
-    Pesquisar2->OnClick = [this](vcl::Component* s) { Pesquisar2Click(s); };
+    Pesquisar2->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Pesquisar2Click);
     Panel1->SetPopupMenu(PopupMenu2);
 
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnShow = vcl::handler(this, &TF_PesquisaGlobal::FormShow);
 }
 
 void TF_PesquisaGlobal::DefineWordSearch()

@@ -1,6 +1,7 @@
 #include "framework/C_PesquisaGlobal2.h"
 
 #include "framework/U_Biblioteca.h"
+#include "vcl/Builder.h"
 
 namespace fw {
 
@@ -11,11 +12,11 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(vcl::Component* owner)
       Query(Sessao(), QStringLiteral("Data_Base"))
 {
     B_Pesquisa = BotaoBusca();
-    B_Pesquisa->OnClick = [this](vcl::Component* s) { B_PesquisaClick(s); };
+    B_Pesquisa->OnClick = vcl::handler(this, &TF_PesquisaGlobal2::B_PesquisaClick);
     Query.setName(QStringLiteral("Query"));
     Query.setOwner(this);
     DataSource1.setDataSet(&Query);
-    DBGrid1->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { DBGrid1KeyDown(s, k, sh); };
+    DBGrid1->OnKeyDown = vcl::handler(this, &TF_PesquisaGlobal2::DBGrid1KeyDown);
 }
 
 rtl::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,

@@ -3,6 +3,7 @@
 #include "framework/U_Biblioteca.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Services.h"
 
 #include <QHBoxLayout>
@@ -107,83 +108,61 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    auto botao = [this](const char* nome, const char* titulo) {
-        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
-        EstiloBotao5(b);
-        return b;
-    };
-    B_OK = botao("B_OK", "&OK");
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
-    B_Cancela = botao("B_Cancela", "&Cancela");
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    using T = TF_PesquisaGlobalBase;
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_CancelaClick);
     if (g2) {
-        botaoBusca_ = botao("B_Pesquisa", "&Pesquisar");
+        b.add(vcl::member(botaoBusca_, QStringLiteral("B_Pesquisa")), ToolBar1).caption(QStringLiteral("&Pesquisar"))
+            .with(EstiloBotao5);
     } else {
-        botaoBusca_ = botao("B_Localiza", "&Localizar");
-        botaoBusca_->SetHint(QStringLiteral("Localiza um registro"));
-        botaoBusca_->SetEnabled(false);
+        b.add(vcl::member(botaoBusca_, QStringLiteral("B_Localiza")), ToolBar1).caption(QStringLiteral("&Localizar"))
+            .with(EstiloBotao5).hint(QStringLiteral("Localiza um registro")).disabled();
     }
-    B_Tabela = botao("B_Tabela", "&Tabela");
-    B_Tabela->SetVisible(false);
+    b.add(VCL_M(B_Tabela), ToolBar1).caption(QStringLiteral("&Tabela")).with(EstiloBotao5).hidden();
 
-    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    b.add(VCL_M(Panel1), this);
     auto* busca = new QHBoxLayout(Panel1);
-    ComboBox1 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox1"));
-    ComboBox1->SetStyle(vcl::csDropDownList);
-    ComboBox2 = new vcl::ComboBox(Panel1, QStringLiteral("ComboBox2"));
-    ComboBox2->SetStyle(vcl::csDropDownList);
+    b.add(VCL_M(ComboBox1), Panel1).style(vcl::csDropDownList).in(busca);
     const QStringList comparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
                                   QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
-    ComboBox2->SetItems(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"),
-                                         QStringLiteral("Finalizado")} + comparacoes
-                           : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                                         QStringLiteral("Contendo")} + comparacoes);
-    Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
-    RadioMaiuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMaiuscula"), QStringLiteral("&Maiúsculas"));
-    RadioMinuscula = new vcl::RadioButton(Panel1, QStringLiteral("RadioMinuscula"), QStringLiteral("Mi&núsculas"));
-    RadioIdentico = new vcl::RadioButton(Panel1, QStringLiteral("RadioIdentico"), QStringLiteral("&Idêntico"));
+    b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
+        .items(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")} +
+                        comparacoes
+                  : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")} +
+                        comparacoes);
+    b.add(VCL_M(Word_Search), Panel1).in(busca, 1).onKeyDown(&T::Word_SearchKeyDown);
+    b.add(VCL_M(RadioMaiuscula), Panel1).caption(QStringLiteral("&Maiúsculas")).in(busca);
+    b.add(VCL_M(RadioMinuscula), Panel1).caption(QStringLiteral("Mi&núsculas")).in(busca);
+    b.add(VCL_M(RadioIdentico), Panel1).caption(QStringLiteral("&Idêntico")).in(busca);
     RadioMaiuscula->SetChecked(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBox1, ComboBox2, Word_Search, RadioMaiuscula,
-                                                       RadioMinuscula, RadioIdentico})
-        busca->addWidget(w, w == Word_Search ? 1 : 0);
     layout->addWidget(Panel1);
 
-    DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(&DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->OnDblClick = [this](vcl::Component* s) { DBGrid1DblClick(s); };
-    DBGrid1->OnTitleClick = [this](vcl::GridColumn* c) { DBGrid1TitleClick(c); };
-    layout->addWidget(DBGrid1, 1);
+    b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DataSource1).readOnly().onDblClick(&T::DBGrid1DblClick)
+        .onTitleClick(&T::DBGrid1TitleClick).in(layout, 1);
     DataSource1.setName(QStringLiteral("DataSource1"));
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"),
-                                   g2 ? QStringLiteral("&Pesquisar") : QStringLiteral("&Localizar"),
-                                   vcl::ShortCut(vcl::VK_F3));
-    Pesquisar1->OnClick = [this](vcl::Component* s) { Pesquisar1Click(s); };
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
-    OK1->OnClick = [this](vcl::Component* s) { OK1Click(s); };
-    Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                 vcl::ShortCut(vcl::VK_ESCAPE));
-    Cancela1->OnClick = [this](vcl::Component* s) { Cancela1Click(s); };
+    b.add(VCL_M(PopupMenu1), this);
+    b.item(VCL_M(Pesquisar1), PopupMenu1, g2 ? QStringLiteral("&Pesquisar") : QStringLiteral("&Localizar"),
+           vcl::ShortCut(vcl::VK_F3)).onClick(&T::Pesquisar1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+        .onClick(&T::Cancela1Click);
     SetPopupMenu(PopupMenu1);
     DBGrid1->SetPopupMenu(PopupMenu1);
 
-    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
-    Localizar1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Localizar1"),
-                                   g2 ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"),
-                                   vcl::ShortCut(vcl::VK_RETURN));
-    Localizar1->OnClick = [this](vcl::Component* s) { Localizar1Click(s); };
+    b.add(VCL_M(PopupMenu2), this);
+    b.item(VCL_M(Localizar1), PopupMenu2, g2 ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"),
+           vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::Localizar1Click);
     if (g2)
         Panel1->SetPopupMenu(PopupMenu2);
     else
         Word_Search->SetPopupMenu(PopupMenu2);
 
-    Word_Search->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { Word_SearchKeyDown(s, k, sh); };
     // Generation 2 keeps its search button enabled: its change handler is linked to nothing.
-    if (!g2) Word_Search->OnChange = [this](vcl::Component* s) { Word_SearchChange(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    if (!g2) Word_Search->OnChange = vcl::handler(this, &T::Word_SearchChange);
+    b.form().onShow(&T::FormShow);
 }
 
 rtl::Variant TF_PesquisaGlobalBase::Executa(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -337,11 +316,11 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(vcl::Component* owner)
     : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal5"), Geracao::G5),
       Query(Sessao(), QStringLiteral("Data_Base"))
 {
+    using T = TF_PesquisaGlobal5;
+    vcl::FormBuilder b(this);
     B_Localiza = BotaoBusca();
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
-    Query.setName(QStringLiteral("Query"));
-    Query.setOwner(this);
-    Query.AfterOpen = [this](db::DataSet& d) { QueryAfterOpen(d); };
+    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.query(VCL_M(Query)).afterOpen(&T::QueryAfterOpen);
     DataSource1.setDataSet(&Query);
 }
 

@@ -3,6 +3,7 @@
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Global_Library.h"
 #include "rtl/Exception.h"
+#include "vcl/Builder.h"
 
 namespace fw {
 
@@ -12,13 +13,13 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(vcl::Component* owner)
     : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobalXE"), Geracao::XE), query(Sessao())
 {
     B_Localiza = BotaoBusca();
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
+    B_Localiza->OnClick = vcl::handler(this, &TF_PesquisaGlobalXE::B_LocalizaClick);
     query.setName(QStringLiteral("query"));
     query.setOwner(this);
     cdsMain.setName(QStringLiteral("cdsMain"));
     cdsMain.setOwner(this);
     cdsMain.setProviderDataSet(&query);
-    cdsMain.AfterOpen = [this](db::DataSet& d) { cdsMainAfterOpen(d); };
+    cdsMain.AfterOpen = vcl::handler(this, &TF_PesquisaGlobalXE::cdsMainAfterOpen);
     DataSource1.setDataSet(&cdsMain);
 }
 

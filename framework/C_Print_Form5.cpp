@@ -9,6 +9,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 #include "vcl/Services.h"
 
@@ -93,12 +94,12 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
     ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
     B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
 
-    B_Visualiza->OnClick = [this](vcl::Component* s) { B_VisualizaClick(s); };
-    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form5::B_VisualizaClick);
+    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form5::B_ImprimeClick);
+    B_Sair->OnClick = vcl::handler(this, &TF_Print_Form5::B_SairClick);
+    OnCreate = vcl::handler(this, &TF_Print_Form5::FormCreate);
+    OnShow = vcl::handler(this, &TF_Print_Form5::FormShow);
+    OnKeyPress = vcl::handler(this, &TF_Print_Form5::FormKeyPress);
 }
 
 vcl::Application& TF_Print_Form5::app() const
@@ -115,8 +116,8 @@ void TF_Print_Form5::FormCreate(vcl::Component*)
     // The descendant's handlers run inside the guard from now on.
     EventoVisualizaFilho = B_Visualiza->OnClick;
     EventoImprimeFilho = B_Imprime->OnClick;
-    B_Visualiza->OnClick = [this](vcl::Component* s) { VisualizaProtegido(s); };
-    B_Imprime->OnClick = [this](vcl::Component* s) { ImprimeProtegido(s); };
+    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form5::VisualizaProtegido);
+    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form5::ImprimeProtegido);
     BotaoClicado_ = false;
 }
 

@@ -1,5 +1,7 @@
 #include "framework/C_Single_FormXE.h"
 
+#include "vcl/Builder.h"
+
 namespace fw {
 
 TCF_Single_FormXE::TCF_Single_FormXE(vcl::Component* owner, const QString& name) : TCF_Global_FormXE(owner, name)
@@ -8,7 +10,7 @@ TCF_Single_FormXE::TCF_Single_FormXE(vcl::Component* owner, const QString& name)
     B_Sair = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), this);
     B_Sair->SetHint(QStringLiteral("Fechar a janela"));
     EstiloBotao5(B_Sair);
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TCF_Single_FormXE::B_SairClick);
 
     Main_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Main_PopupMenu"), this);
     SetPopupMenu(Main_PopupMenu);
@@ -19,9 +21,9 @@ TCF_Single_FormXE::TCF_Single_FormXE(vcl::Component* owner, const QString& name)
     N2 = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("N2"), QStringLiteral("-"));
     Sair1 = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
                               vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    Sair1->OnClick = vcl::handler(this, &TCF_Single_FormXE::Sair1Click);
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnCreate = vcl::handler(this, &TCF_Single_FormXE::FormCreate);
 }
 
 void TCF_Single_FormXE::FormCreate(vcl::Component*)

@@ -4,6 +4,7 @@
 #include "framework/U_Biblioteca.h"
 #include "rtl/Format.h"
 #include "rtl/Settings.h"
+#include "vcl/Builder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -26,8 +27,8 @@ TDataModule_Library::TDataModule_Library(vcl::Component* owner)
     : vcl::DataModule(owner, QStringLiteral("DataModule_Library")), Database1(&Sessao(), QStringLiteral("Data_Base"))
 {
     Database1.setName(QStringLiteral("Database1"));
-    Database1.AfterConnect = [this](db::Database& d) { Database1AfterConnect(d); };
-    OnCreate = [this](vcl::Component* s) { DataModuleCreate(s); };
+    Database1.AfterConnect = vcl::handler(this, &TDataModule_Library::Database1AfterConnect);
+    OnCreate = vcl::handler(this, &TDataModule_Library::DataModuleCreate);
 }
 
 TDataModule_Library::~TDataModule_Library()

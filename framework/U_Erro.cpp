@@ -6,6 +6,7 @@
 #include "rtl/Exception.h"
 #include "rtl/StringList.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -58,7 +59,7 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
     botoes->addStretch(1);
     SpeedButton1 = new vcl::SpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
     SpeedButton1->setMinimumSize(70, 26);
-    SpeedButton1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+    SpeedButton1->OnClick = vcl::handler(this, &TF_Erro::SpeedButton1Click);
     botoes->addWidget(SpeedButton1);
     botoes->addStretch(1);
     layout->addLayout(botoes);
@@ -66,10 +67,10 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
     PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
     Fechar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
                                 vcl::ShortCut(vcl::VK_RETURN));
-    Fechar1->OnClick = [this](vcl::Component* s) { SpeedButton1Click(s); };
+    Fechar1->OnClick = vcl::handler(this, &TF_Erro::SpeedButton1Click);
     Copiarinformaestcnicas1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
                                                 QStringLiteral("Copiar informações técnicas"));
-    Copiarinformaestcnicas1->OnClick = [this](vcl::Component* s) { Copiarinformaestcnicas1Click(s); };
+    Copiarinformaestcnicas1->OnClick = vcl::handler(this, &TF_Erro::Copiarinformaestcnicas1Click);
     Memo1->SetPopupMenu(PopupMenu1);
 
     // Enter closes the window from the memo, the one control that takes the focus.

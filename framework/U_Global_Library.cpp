@@ -2,6 +2,7 @@
 
 #include "framework/U_Datamodule_Library.h"
 #include "rtl/Exception.h"
+#include "vcl/Builder.h"
 
 namespace fw {
 
@@ -10,9 +11,9 @@ QPointer<TGlobal_Library> Global_Library;
 TGlobal_Library::TGlobal_Library(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("Global_Library"))
 {
     DBXConnection.setName(QStringLiteral("OracleConnection"));
-    DBXConnection.AfterConnect = [this](db::Database& d) { DBXConnectionAfterConnect(d); };
+    DBXConnection.AfterConnect = vcl::handler(this, &TGlobal_Library::DBXConnectionAfterConnect);
     SQLconectionThreads.setName(QStringLiteral("OracleConnection"));
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
+    OnCreate = vcl::handler(this, &TGlobal_Library::FormCreate);
 }
 
 TGlobal_Library::~TGlobal_Library()

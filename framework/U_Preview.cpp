@@ -2,6 +2,7 @@
 
 #include "report/Report.h"
 #include "report/Viewer.h"
+#include "vcl/Builder.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -80,23 +81,23 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
     N3 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N3"), QStringLiteral("-"));
     Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
 
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    SpeedButton3->OnClick = [this](vcl::Component* s) { SpeedButton3Click(s); };
-    SpeedButton4->OnClick = [this](vcl::Component* s) { SpeedButton4Click(s); };
-    SpeedButton5->OnClick = [this](vcl::Component* s) { SpeedButton5Click(s); };
-    SpeedButton6->OnClick = [this](vcl::Component* s) { SpeedButton6Click(s); };
-    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
-    Imprime1->OnClick = [this](vcl::Component* s) { Imprime1Click(s); };
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
-    Irparapgina1->OnClick = [this](vcl::Component* s) { Irparapgina1Click(s); };
-    Zoom1->OnClick = [this](vcl::Component* s) { Zoom1Click(s); };
-    ppViewer1->OnStatusChange = [this](vcl::Component* s) { ppViewer1StatusChange(s); };
-    ppViewer1->OnPageChange = [this](vcl::Component* s) { ppViewer1PageChange(s); };
-    NumEdit1->OnEnter = [this](vcl::Component* s) { NumEdit1Enter(s); };
-    NumEdit1->OnExit = [this](vcl::Component* s) { NumEdit1Exit(s); };
-    NumEdit1->OnKeyDown = [this](vcl::Component* s, int& k, vcl::ShiftState sh) { NumEdit1KeyDown(s, k, sh); };
-    DevudeComboBox1->OnChange = [this](vcl::Component* s) { DevudeComboBox1Change(s); };
+    OnShow = vcl::handler(this, &TF_Preview::FormShow);
+    SpeedButton3->OnClick = vcl::handler(this, &TF_Preview::SpeedButton3Click);
+    SpeedButton4->OnClick = vcl::handler(this, &TF_Preview::SpeedButton4Click);
+    SpeedButton5->OnClick = vcl::handler(this, &TF_Preview::SpeedButton5Click);
+    SpeedButton6->OnClick = vcl::handler(this, &TF_Preview::SpeedButton6Click);
+    B_Imprime->OnClick = vcl::handler(this, &TF_Preview::B_ImprimeClick);
+    B_Sair->OnClick = vcl::handler(this, &TF_Preview::B_SairClick);
+    Imprime1->OnClick = vcl::handler(this, &TF_Preview::Imprime1Click);
+    Sair1->OnClick = vcl::handler(this, &TF_Preview::Sair1Click);
+    Irparapgina1->OnClick = vcl::handler(this, &TF_Preview::Irparapgina1Click);
+    Zoom1->OnClick = vcl::handler(this, &TF_Preview::Zoom1Click);
+    ppViewer1->OnStatusChange = vcl::handler(this, &TF_Preview::ppViewer1StatusChange);
+    ppViewer1->OnPageChange = vcl::handler(this, &TF_Preview::ppViewer1PageChange);
+    NumEdit1->OnEnter = vcl::handler(this, &TF_Preview::NumEdit1Enter);
+    NumEdit1->OnExit = vcl::handler(this, &TF_Preview::NumEdit1Exit);
+    NumEdit1->OnKeyDown = vcl::handler(this, &TF_Preview::NumEdit1KeyDown);
+    DevudeComboBox1->OnChange = vcl::handler(this, &TF_Preview::DevudeComboBox1Change);
 }
 
 void TF_Preview::Execute(report::Report* Report)

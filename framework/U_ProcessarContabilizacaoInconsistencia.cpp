@@ -3,6 +3,7 @@
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Format.h"
+#include "vcl/Builder.h"
 
 #include <QHeaderView>
 #include <QVBoxLayout>
@@ -25,7 +26,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     B_Imprime = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), this);
     B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
     EstiloBotao5(B_Imprime);
-    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
+    B_Imprime->OnClick = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
 
     cxGrid1 = new vcl::DBGrid(this, QStringLiteral("cxGrid1"), vcl::GridKind::TableView);
     cxGrid1->SetDataSource(&DS_Inconsistencia);
@@ -55,8 +56,8 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                         {QStringLiteral("Emissão:"), RodapeRelatorio::Valor::DataEmissao},
                         {QStringLiteral("Pag.:"), RodapeRelatorio::Valor::NumeroPagina}};
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    OnCreate = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::FormCreate);
+    OnShow = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::FormShow);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(vcl::Component* Sender)

@@ -1,6 +1,7 @@
 #include "framework/U_RelatorioExportar.h"
 
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -43,11 +44,11 @@ TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString&
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);
 
-    b_arquivo->OnClick = [this](vcl::Component* s) { b_arquivoClick(s); };
-    B_Localiza->OnClick = [this](vcl::Component* s) { B_LocalizaClick(s); };
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
+    b_arquivo->OnClick = vcl::handler(this, &TF_RelatorioExportar::b_arquivoClick);
+    B_Localiza->OnClick = vcl::handler(this, &TF_RelatorioExportar::B_LocalizaClick);
+    OnCreate = vcl::handler(this, &TF_RelatorioExportar::FormCreate);
+    OnDestroy = vcl::handler(this, &TF_RelatorioExportar::FormDestroy);
+    OnShow = vcl::handler(this, &TF_RelatorioExportar::FormShow);
 }
 
 void TF_RelatorioExportar::FormCreate(vcl::Component* Sender)

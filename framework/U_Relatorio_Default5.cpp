@@ -4,6 +4,7 @@
 #include "framework/U_ZORPA.h"
 #include "report/Viewer.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/ExtCtrls.h"
 
 #include <QFileDialog>
@@ -98,7 +99,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
         AlinhaNaBanda();
         QuickRepBeforePrint(r);
     };
-    QRBand2->BeforePrint = [this](report::Band& b) { QRBand2BeforePrint(b); };
+    QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::QRBand2BeforePrint);
 }
 
 void TF_Relatorio_Default5::AlinhaNaBanda()

@@ -4,6 +4,7 @@
 #include "framework/U_ZORPA.h"
 #include "framework/legacy/Controles.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/KeyRules.h"
@@ -22,23 +23,23 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl
 
     B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
                        QStringLiteral("Grava e insere um novo registro"));
-    B_Novo->OnClick = [this](vcl::Component* s) { B_NovoClick(s); };
+    B_Novo->OnClick = vcl::handler(this, &TF_DetailGrid2::B_NovoClick);
     B_Grava = CriaBotao(ToolBar1, this, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
                         QStringLiteral("Grava e fecha a tela"));
-    B_Grava->OnClick = [this](vcl::Component* s) { B_GravaClick(s); };
+    B_Grava->OnClick = vcl::handler(this, &TF_DetailGrid2::B_GravaClick);
     B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_DetailGrid2::B_SairClick);
 
     PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
     SetPopupMenu(PopupMenu1);
     Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
+    Novo1->OnClick = vcl::handler(this, &TF_DetailGrid2::Novo1Click);
     Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
                                vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
+    Grava1->OnClick = vcl::handler(this, &TF_DetailGrid2::Grava1Click);
     N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
     Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    Sair1->OnClick = vcl::handler(this, &TF_DetailGrid2::Sair1Click);
 
     PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
     Adiciona1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
@@ -51,11 +52,11 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl
     if (DataModule_Library) siLang_F_DetailGrid2.Dispatcher = &DataModule_Library->siLangDispatcher_Main;
 
     KeyPreview = true;
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
-    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnCreate = vcl::handler(this, &TF_DetailGrid2::FormCreate);
+    OnShow = vcl::handler(this, &TF_DetailGrid2::FormShow);
+    OnActivate = vcl::handler(this, &TF_DetailGrid2::FormActivate);
+    OnClose = vcl::handler(this, &TF_DetailGrid2::FormClose);
+    OnKeyPress = vcl::handler(this, &TF_DetailGrid2::FormKeyPress);
 }
 
 void TF_DetailGrid2::FormCreate(vcl::Component*)

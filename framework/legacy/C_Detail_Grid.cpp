@@ -1,6 +1,7 @@
 #include "framework/legacy/C_Detail_Grid.h"
 
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QVBoxLayout>
@@ -16,13 +17,13 @@ TF_Detail_Grid::TF_Detail_Grid(vcl::Component* owner, const QString& name) : vcl
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_OK->OnClick = vcl::handler(this, &TF_Detail_Grid::B_OKClick);
     B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    B_Cancela->OnClick = vcl::handler(this, &TF_Detail_Grid::B_CancelaClick);
     KeyPreview = true;
-    OnActivate = [this](vcl::Component* s) { FormActivate(s); };
-    OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnActivate = vcl::handler(this, &TF_Detail_Grid::FormActivate);
+    OnClose = vcl::handler(this, &TF_Detail_Grid::FormClose);
+    OnKeyPress = vcl::handler(this, &TF_Detail_Grid::FormKeyPress);
 }
 
 void TF_Detail_Grid::Abre(QChar modo, db::DataSet* tabela)

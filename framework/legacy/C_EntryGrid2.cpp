@@ -7,6 +7,7 @@
 #include "framework/legacy/U_Listagem.h"
 #include "framework/legacy/U_ZORPA.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QVBoxLayout>
 
@@ -22,19 +23,19 @@ TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::
                        QStringLiteral("Cria um novo registro"));
     B_Altera = CriaBotao(ToolBar1, this, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
                          QStringLiteral("Altera o registro corrente"));
-    B_Altera->OnClick = [this](vcl::Component* s) { B_AlteraClick(s); };
+    B_Altera->OnClick = vcl::handler(this, &TF_EntryGrid2::B_AlteraClick);
     B_Exclui = CriaBotao(ToolBar1, this, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
                          QStringLiteral("Exclui o registro corrente"));
-    B_Exclui->OnClick = [this](vcl::Component* s) { B_ExcluiClick(s); };
+    B_Exclui->OnClick = vcl::handler(this, &TF_EntryGrid2::B_ExcluiClick);
     B_Filtro = CriaBotao(ToolBar1, this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
                          QStringLiteral("Filtra os dados"));
-    B_Filtro->OnClick = [this](vcl::Component* s) { B_FiltroClick(s); };
+    B_Filtro->OnClick = vcl::handler(this, &TF_EntryGrid2::B_FiltroClick);
     B_Print = CriaBotao(ToolBar1, this, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
                         QStringLiteral("Imprime relatório de conferência"));
     B_Print->SetEnabled(false);
-    B_Print->OnClick = [this](vcl::Component* s) { B_PrintClick(s); };
+    B_Print->OnClick = vcl::handler(this, &TF_EntryGrid2::B_PrintClick);
     B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_EntryGrid2::B_SairClick);
 
     PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
     SetPopupMenu(PopupMenu1);
@@ -58,10 +59,10 @@ TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::
     Permisses1 = item(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), {}, nullptr);
 
     KeyPreview = true;
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnCreate = vcl::handler(this, &TF_EntryGrid2::FormCreate);
+    OnShow = vcl::handler(this, &TF_EntryGrid2::FormShow);
+    OnDestroy = vcl::handler(this, &TF_EntryGrid2::FormDestroy);
+    OnKeyPress = vcl::handler(this, &TF_EntryGrid2::FormKeyPress);
     resize(640, 420);
 }
 

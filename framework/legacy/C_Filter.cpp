@@ -1,5 +1,6 @@
 #include "framework/legacy/C_Filter.h"
 
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QVBoxLayout>
@@ -14,11 +15,11 @@ TFilter::TFilter(vcl::Component* owner, const QString& name) : vcl::Form(owner, 
     resize(356, 148);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_OK->OnClick = vcl::handler(this, &TFilter::B_OKClick);
     B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    B_Cancela->OnClick = vcl::handler(this, &TFilter::B_CancelaClick);
     KeyPreview = true;
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnKeyPress = vcl::handler(this, &TFilter::FormKeyPress);
 }
 
 void TFilter::B_OKClick(vcl::Component*)

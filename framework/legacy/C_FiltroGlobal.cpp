@@ -5,6 +5,7 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -36,9 +37,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = [this](vcl::Component* s) { B_OKClick(s); };
+    B_OK->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_OKClick);
     B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = [this](vcl::Component* s) { B_CancelaClick(s); };
+    B_Cancela->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_CancelaClick);
 
     PageControl1 = new vcl::PageControl(this, QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
@@ -49,7 +50,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
     Label1 = new vcl::Label(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis"));
     ListFieldWhere = new ListBox(TabSheet1, QStringLiteral("ListFieldWhere"));
     ListFieldWhere->SetSorted(true);
-    ListFieldWhere->OnDblClick = [this](vcl::Component* s) { ListFieldWhereDblClick(s); };
+    ListFieldWhere->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldWhereDblClick);
     Label2 = new vcl::Label(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério"));
     MemoWhere = new vcl::Memo(TabSheet1, QStringLiteral("MemoWhere"));
     SpeedButton1 = new vcl::SpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
@@ -98,14 +99,14 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
     Label3 = new vcl::Label(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis"));
     ListFieldOrder = new ListBox(TabSheet2, QStringLiteral("ListFieldOrder"));
     ListFieldOrder->SetSorted(true);
-    ListFieldOrder->OnDblClick = [this](vcl::Component* s) { ListFieldOrderDblClick(s); };
+    ListFieldOrder->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldOrderDblClick);
     Label4 = new vcl::Label(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por"));
     ListFieldOrderSelect = new ListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"));
-    ListFieldOrderSelect->OnDblClick = [this](vcl::Component* s) { ListFieldOrderSelectDblClick(s); };
+    ListFieldOrderSelect->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldOrderSelectDblClick);
     B_adiciona = new vcl::Button(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
-    B_adiciona->OnClick = [this](vcl::Component* s) { B_adicionaClick(s); };
+    B_adiciona->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_adicionaClick);
     B_Remove = new vcl::Button(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
-    B_Remove->OnClick = [this](vcl::Component* s) { B_RemoveClick(s); };
+    B_Remove->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_RemoveClick);
     ckDesc = new vcl::CheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
     p2->addWidget(Label3, 0, 0);
     p2->addWidget(ListFieldOrder, 1, 0, 4, 1);

@@ -2,6 +2,7 @@
 
 #include "framework/legacy/U_ZORPA.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 namespace fw {
@@ -10,23 +11,23 @@ TF_Single_Form::TF_Single_Form(vcl::Component* owner, const QString& name) : TF_
 {
     B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
                        QStringLiteral("Cerra la pantalla"));
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_Single_Form::B_SairClick);
 
     PopupMenu3 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu3"), this);
     SetPopupMenu(PopupMenu3);
     Sair1 = new vcl::MenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"),
                               vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+    Sair1->OnClick = vcl::handler(this, &TF_Single_Form::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnDestroy = [this](vcl::Component* s) { FormDestroy(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnCreate = vcl::handler(this, &TF_Single_Form::FormCreate);
+    OnShow = vcl::handler(this, &TF_Single_Form::FormShow);
+    OnDestroy = vcl::handler(this, &TF_Single_Form::FormDestroy);
+    OnKeyPress = vcl::handler(this, &TF_Single_Form::FormKeyPress);
 }
 
 void TF_Single_Form::FormCreate(vcl::Component*)

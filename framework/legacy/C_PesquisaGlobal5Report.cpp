@@ -4,8 +4,8 @@
 #include "framework/legacy/Controles.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
-#include "vcl/ComCtrls.h"
 #include "vcl/Builder.h"
+#include "vcl/ComCtrls.h"
 #include "vcl/ExtCtrls.h"
 
 #include <QApplication>

@@ -3,6 +3,7 @@
 #include "framework/legacy/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
 #include <QVBoxLayout>
@@ -31,13 +32,13 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
 
     B_Visualiza = CriaBotao(ToolBar1, this, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
                             QStringLiteral("Exibe o relatório no vídeo"));
-    B_Visualiza->OnClick = [this](vcl::Component* s) { B_VisualizaClick(s); };
+    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form::B_VisualizaClick);
     B_Imprime = CriaBotao(ToolBar1, this, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                           QStringLiteral("Imprime o relatório"));
-    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
+    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form::B_ImprimeClick);
     ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
     B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fecha a tela"));
-    B_Sair->OnClick = [this](vcl::Component* s) { B_SairClick(s); };
+    B_Sair->OnClick = vcl::handler(this, &TF_Print_Form::B_SairClick);
 
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 
@@ -52,9 +53,9 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
     Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
 
     KeyPreview = true;
-    OnCreate = [this](vcl::Component* s) { FormCreate(s); };
-    OnShow = [this](vcl::Component* s) { FormShow(s); };
-    OnKeyPress = [this](vcl::Component* s, QChar& k) { FormKeyPress(s, k); };
+    OnCreate = vcl::handler(this, &TF_Print_Form::FormCreate);
+    OnShow = vcl::handler(this, &TF_Print_Form::FormShow);
+    OnKeyPress = vcl::handler(this, &TF_Print_Form::FormKeyPress);
 }
 
 void TF_Print_Form::FormCreate(vcl::Component*)

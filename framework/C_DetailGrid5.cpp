@@ -57,7 +57,9 @@ void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
 TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     : vcl::Form(owner, name), TEditorRegistro(*this, true)
 {
-    SetCaption(QStringLiteral("<Inserir um Título>"));
+    using T = TF_DetailGrid5;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -70,45 +72,30 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     client_ = new QVBoxLayout(corpo);
     layout->addWidget(corpo, 1);
 
-    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
-        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
-        b->SetHint(QString::fromUtf8(dica));
-        EstiloBotao5(b);
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
-    B_Novo->OnClick = vcl::handler(this, &TF_DetailGrid5::B_NovoClick);
-    B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
-    B_Grava->OnClick = vcl::handler(this, &TF_DetailGrid5::B_GravaClick);
-    Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    B_Sair->OnClick = vcl::handler(this, &TF_DetailGrid5::B_SairClick);
-    Template_Separator2 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator2"), this);
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Gravar e inserir um registro"))
+        .with(EstiloBotao5).onClick(&T::B_NovoClick);
+    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Gravar e fechar a tela"))
+        .with(EstiloBotao5).onClick(&T::B_GravaClick);
+    b.add(VCL_M(Template_Separator1), ToolBar1);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
+    b.add(VCL_M(Template_Separator2), ToolBar1);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
-    Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    Novo1->OnClick = vcl::handler(this, &TF_DetailGrid5::Novo1Click);
-    Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                               vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    Grava1->OnClick = vcl::handler(this, &TF_DetailGrid5::Grava1Click);
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = vcl::handler(this, &TF_DetailGrid5::Sair1Click);
+    b.add(VCL_M(PopupMenu1), this);
+    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
+        .onClick(&T::Grava1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
-    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
-    Adiciona1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                  vcl::ShortCut(vcl::VK_INSERT));
-    Modifica1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                                  vcl::ShortCut(vcl::VK_RETURN));
-    Exclui1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.add(VCL_M(PopupMenu2), this);
+    b.item(VCL_M(Adiciona1), PopupMenu2, QStringLiteral("&Adiciona"), vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Modifica1), PopupMenu2, QStringLiteral("&Modifica"), vcl::ShortCut(vcl::VK_RETURN));
+    b.item(VCL_M(Exclui1), PopupMenu2, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
-    OnActivate = vcl::handler(this, &TF_DetailGrid5::FormActivate);
-    OnClose = vcl::handler(this, &TF_DetailGrid5::FormClose);
-    OnCreate = vcl::handler(this, &TF_DetailGrid5::FormCreate);
-    OnKeyPress = vcl::handler(this, &TF_DetailGrid5::FormKeyPress);
-    OnShow = vcl::handler(this, &TF_DetailGrid5::FormShow);
+    b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onCreate(&T::FormCreate)
+        .onKeyPress(&T::FormKeyPress).onShow(&T::FormShow);
 }
 
 QString TF_DetailGrid5::IDS_0() const

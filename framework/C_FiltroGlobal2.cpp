@@ -241,76 +241,51 @@ void CopiaCriterios(db::DataSet& origem, db::MemDataSet& destino)
 TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     : vcl::Form(owner, QStringLiteral("F_FiltroGlobal2")), QryTeste(Sessao(), QStringLiteral("Data_Base"))
 {
-    SetCaption(QStringLiteral("Filtro"));
+    using T = TF_FiltroGlobal2;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Filtro"));
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     resize(720, 360);
 
-    Q_Criterio.setName(QStringLiteral("Q_Criterio"));
-    Q_Criterio.setOwner(this);
+    b.dataset(VCL_M(Q_Criterio));
     CriaCriterios(Q_Criterio);
-    Q_Criterio.AfterInsert = vcl::handler(this, &TF_FiltroGlobal2::Q_CriterioAfterInsert);
-    DS_Criterio.setName(QStringLiteral("DS_Criterio"));
-    DS_Criterio.setDataSet(&Q_Criterio);
-    QryTeste.setName(QStringLiteral("QryTeste"));
-    QryTeste.setOwner(this);
+    Q_Criterio.AfterInsert = vcl::handler(this, &T::Q_CriterioAfterInsert);
+    b.source(VCL_M(DS_Criterio), Q_Criterio);
+    b.query(VCL_M(QryTeste));
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    B_OK = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), this);
-    EstiloBotao5(B_OK);
-    B_OK->OnClick = vcl::handler(this, &TF_FiltroGlobal2::B_OK1Click);
-    B_Cancela = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), this);
-    EstiloBotao5(B_Cancela);
-    B_Cancela->OnClick = vcl::handler(this, &TF_FiltroGlobal2::B_Cancela1Click);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OK1Click);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_Cancela1Click);
 
-    Panel2 = new vcl::Panel(this, QStringLiteral("Panel2"));
+    b.add(VCL_M(Panel2), this);
     auto* cabecalho = new QHBoxLayout(Panel2);
     cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label1"), QStringLiteral("Critério de Seleção")));
     cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label2"), QStringLiteral("Campo")));
     cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label3"), QStringLiteral("Operador")));
     cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label4"), QStringLiteral("Valor")), 1);
-    DBNavigator1 = new DBNavigator(Panel2, QStringLiteral("DBNavigator1"), this);
-    DBNavigator1->SetDataSource(&DS_Criterio);
-    cabecalho->addWidget(DBNavigator1);
+    b.add(VCL_M(DBNavigator1), Panel2).source(DS_Criterio).in(cabecalho);
     layout->addWidget(Panel2);
 
-    DBCtrlGrid1 = new DBCtrlGrid(this, QStringLiteral("DBCtrlGrid1"), this);
-    DBCtrlGrid1->SetDataSource(&DS_Criterio);
-    layout->addWidget(DBCtrlGrid1, 1);
+    b.add(VCL_M(DBCtrlGrid1), this).source(DS_Criterio).in(layout, 1);
     QWidget* linha = DBCtrlGrid1->PainelLinha();
-    auto combo = [this, linha](const char* nome, const char* campo, const QStringList& itens) {
-        auto* c = new vcl::DBComboBox(linha, QString::fromLatin1(nome), this);
-        c->SetStyle(vcl::csDropDownList);
-        c->SetItems(itens);
-        c->SetDataSource(&DS_Criterio);
-        c->SetDataField(QString::fromLatin1(campo));
-        linha->layout()->addWidget(c);
-        return c;
-    };
-    DBComboBox3 = combo("DBComboBox3", "CONECTOR", {QStringLiteral("E"), QStringLiteral("OU")});
-    DBComboBox1 = combo("DBComboBox1", "CAMPO", {});
-    DBComboBox2 = combo("DBComboBox2", "OPERADOR", {});
-    DBComboBox2->SetSorted(true);
-    DBComboBox2->SetItems({QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"),
-                           QStringLiteral("ENTRE"), QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"),
-                           QStringLiteral("INICIADO"), QStringLiteral("MAIOR"), QStringLiteral("MAIOR IGUAL"),
-                           QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"), QStringLiteral("NULO")});
-    DBComboBox2->OnChange = vcl::handler(this, &TF_FiltroGlobal2::DBComboBox2Change);
-    auto edit = [this, linha](const char* nome, const char* campo) {
-        auto* e = new vcl::DBEdit(linha, QString::fromLatin1(nome), this);
-        e->SetDataSource(&DS_Criterio);
-        e->SetDataField(QString::fromLatin1(campo));
-        linha->layout()->addWidget(e);
-        return e;
-    };
-    DBEdit1 = edit("DBEdit1", "VALOR1");
-    DBEdit1->OnClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit1Click);
-    DBEdit2 = edit("DBEdit2", "VALOR2");
-    DBEdit2->OnClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
-    DBEdit2->OnDblClick = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
-    DBEdit2->OnEnter = vcl::handler(this, &TF_FiltroGlobal2::DBEdit2Click);
+    auto* celulas = static_cast<QBoxLayout*>(linha->layout());
+    b.add(VCL_M(DBComboBox3), linha).style(vcl::csDropDownList).items({QStringLiteral("E"), QStringLiteral("OU")})
+        .field(DS_Criterio, QStringLiteral("CONECTOR")).in(celulas);
+    b.add(VCL_M(DBComboBox1), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, QStringLiteral("CAMPO"))
+        .in(celulas);
+    b.add(VCL_M(DBComboBox2), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, QStringLiteral("OPERADOR"))
+        .in(celulas).with([](vcl::DBComboBox* c) { c->SetSorted(true); })
+        .items({QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"), QStringLiteral("ENTRE"),
+                QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"), QStringLiteral("INICIADO"), QStringLiteral("MAIOR"),
+                QStringLiteral("MAIOR IGUAL"), QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"),
+                QStringLiteral("NULO")})
+        .onChange(&T::DBComboBox2Change);
+    b.add(VCL_M(DBEdit1), linha).field(DS_Criterio, QStringLiteral("VALOR1")).in(celulas).onClick(&T::DBEdit1Click);
+    b.add(VCL_M(DBEdit2), linha).field(DS_Criterio, QStringLiteral("VALOR2")).in(celulas).onClick(&T::DBEdit2Click)
+        .onDblClick(&T::DBEdit2Click).onEnter(&T::DBEdit2Click);
 }
 
 void TF_FiltroGlobal2::B_OK1Click(vcl::Component*)

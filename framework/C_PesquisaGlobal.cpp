@@ -21,73 +21,53 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
       TEscolhaPesquisa(static_cast<vcl::Form&>(*this)),
       Query(Sessao(), QStringLiteral("Data_Base"))
 {
-    SetCaption(QStringLiteral("Pesquisa "));
+    using T = TF_PesquisaGlobal;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Pesquisa ")).onShow(&T::FormShow);
     Position = vcl::poScreenCenter;
     resize(640, 420);
-    Query.setName(QStringLiteral("Query"));
-    Query.setOwner(this);
-    DataSource1.setName(QStringLiteral("DataSource1"));
-    DataSource1.setDataSet(&Query);
+    b.query(VCL_M(Query));
+    b.source(VCL_M(DataSource1), Query);
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    auto botao = [](QWidget* pai, vcl::Component* dono, const char* nome, const char* titulo) {
-        auto* b = new vcl::SpeedButton(pai, QString::fromLatin1(nome), QString::fromUtf8(titulo), dono);
-        EstiloBotao5(b);
-        return b;
-    };
-    B_OK = botao(ToolBar1, this, "B_OK", "&OK");
-    B_OK->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_OKClick);
-    B_Cancela = botao(ToolBar1, this, "B_Cancela", "&Cancela");
-    B_Cancela->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_CancelaClick);
-    B_Tabela = botao(ToolBar1, this, "B_Tabela", "&Tabela");
-    B_Tabela->SetVisible(false);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_Tabela), ToolBar1).caption(QStringLiteral("&Tabela")).with(EstiloBotao5).hidden();
 
-    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    b.add(VCL_M(Panel1), this);
     auto* busca = new QHBoxLayout(Panel1);
-    B_Pesquisa = botao(Panel1, this, "B_Pesquisa", "&Pesquisar");
-    B_Pesquisa->OnClick = vcl::handler(this, &TF_PesquisaGlobal::B_PesquisaClick);
-    Label1 = new vcl::Label(Panel1, QStringLiteral("Label1"), QStringLiteral("Modo de Pesquisa:"));
-    Word_Search = new vcl::Edit(Panel1, QStringLiteral("Word_Search"));
-    Word_Search->SetText(QStringLiteral("%"));
-    RadioButton1 = new vcl::RadioButton(Panel1, QStringLiteral("RadioButton1"), QStringLiteral("Conteúdo"));
-    RadioButton1->SetHint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa"));
-    RadioButton1->SetChecked(true);
-    RadioButton2 = new vcl::RadioButton(Panel1, QStringLiteral("RadioButton2"), QStringLiteral("Iniciado por"));
-    RadioButton2->SetHint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    RadioButton3 = new vcl::RadioButton(Panel1, QStringLiteral("RadioButton3"), QStringLiteral("Finalizado por"));
-    RadioButton3->SetHint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    b.add(VCL_M(B_Pesquisa), Panel1).caption(QStringLiteral("&Pesquisar")).with(EstiloBotao5)
+        .onClick(&T::B_PesquisaClick);
+    b.add(VCL_M(Label1), Panel1).caption(QStringLiteral("Modo de Pesquisa:"));
+    b.add(VCL_M(Word_Search), Panel1).with([](vcl::Edit* e) { e->SetText(QStringLiteral("%")); });
+    b.add(VCL_M(RadioButton1), Panel1).caption(QStringLiteral("Conteúdo"))
+        .hint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")).checked();
+    b.add(VCL_M(RadioButton2), Panel1).caption(QStringLiteral("Iniciado por"))
+        .hint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
+    b.add(VCL_M(RadioButton3), Panel1).caption(QStringLiteral("Finalizado por"))
+        .hint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
     busca->addWidget(B_Pesquisa);
     busca->addWidget(Word_Search, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, RadioButton1, RadioButton2, RadioButton3})
         busca->addWidget(w);
     layout->addWidget(Panel1);
 
-    DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
-    DBGrid1->SetDataSource(&DataSource1);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->OnDblClick = vcl::handler(this, &TF_PesquisaGlobal::DBGrid1DblClick);
-    DBGrid1->OnTitleClick = vcl::handler(this, &TF_PesquisaGlobal::DBGrid1TitleClick);
-    layout->addWidget(DBGrid1, 1);
+    b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DataSource1).readOnly().in(layout, 1)
+        .onDblClick(&T::DBGrid1DblClick).onTitleClick(&T::DBGrid1TitleClick);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
-    Pesquisar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"),
-                                   vcl::ShortCut(vcl::VK_F3));
-    Pesquisar1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Pesquisar1Click);
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    OK1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN));
-    OK1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::OK1Click);
-    Cancela1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"),
-                                 vcl::ShortCut(vcl::VK_ESCAPE));
-    Cancela1->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Cancela1Click);
+    b.add(VCL_M(PopupMenu1), this);
+    b.item(VCL_M(Pesquisar1), PopupMenu1, QStringLiteral("&Pesquisar"), vcl::ShortCut(vcl::VK_F3))
+        .onClick(&T::Pesquisar1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+        .onClick(&T::Cancela1Click);
     SetPopupMenu(PopupMenu1);
 
-    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
-    Pesquisar2 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                                   vcl::ShortCut(vcl::VK_RETURN));
-    Pesquisar2->OnClick = vcl::handler(this, &TF_PesquisaGlobal::Pesquisar2Click);
+    b.add(VCL_M(PopupMenu2), this);
+    b.item(VCL_M(Pesquisar2), PopupMenu2, QStringLiteral("&Localizar"), vcl::ShortCut(vcl::VK_RETURN))
+        .onClick(&T::Pesquisar2Click);
     Panel1->SetPopupMenu(PopupMenu2);
-
-    OnShow = vcl::handler(this, &TF_PesquisaGlobal::FormShow);
 }
 
 void TF_PesquisaGlobal::DefineWordSearch()

@@ -71,7 +71,9 @@ bool TPrintDialog::Execute()
 
 TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Relatorio"));
+    using T = TF_Print_Form5;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Relatorio"));
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
@@ -79,27 +81,19 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
                    Qt::WindowCloseButtonHint);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    auto botao = [this](const QString& nome, const QString& texto, const QString& dica) {
-        auto* bt = new vcl::SpeedButton(ToolBar1, nome, texto, this);
-        bt->SetHint(dica);
-        EstiloBotao5(bt);
-        return bt;
-    };
-    B_Visualiza = botao(QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"), QStringLiteral("Exibir o relatório em vídeo"));
-    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Exportar = botao(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
-    B_Exportar->SetVisible(false);
-    B_Envia = botao(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
-    B_Envia->SetVisible(false);
-    ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
-    B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
+    b.add(VCL_M(B_Visualiza), ToolBar1).caption(QStringLiteral("&Visualiza"))
+        .hint(QStringLiteral("Exibir o relatório em vídeo")).with(EstiloBotao5).onClick(&T::B_VisualizaClick);
+    b.add(VCL_M(B_Imprime), ToolBar1).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+        .with(EstiloBotao5).onClick(&T::B_ImprimeClick);
+    b.add(VCL_M(B_Exportar), ToolBar1).caption(QStringLiteral("E&xportar")).hint(QStringLiteral("Exportar"))
+        .with(EstiloBotao5).hidden();
+    b.add(VCL_M(B_Envia), ToolBar1).caption(QStringLiteral("&Envia")).hint(QStringLiteral("Enviar E-mail"))
+        .with(EstiloBotao5).hidden();
+    b.add(VCL_M(ToolButton1), ToolBar1);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
 
-    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form5::B_VisualizaClick);
-    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form5::B_ImprimeClick);
-    B_Sair->OnClick = vcl::handler(this, &TF_Print_Form5::B_SairClick);
-    OnCreate = vcl::handler(this, &TF_Print_Form5::FormCreate);
-    OnShow = vcl::handler(this, &TF_Print_Form5::FormShow);
-    OnKeyPress = vcl::handler(this, &TF_Print_Form5::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
 }
 
 vcl::Application& TF_Print_Form5::app() const

@@ -11,93 +11,73 @@ namespace fw {
 
 TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Visualização"));
+    using T = TF_Preview;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Visualização")).onShow(&T::FormShow);
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto* barra = new vcl::Panel(this, QStringLiteral("Panel_ToolBar"));
+    vcl::Panel* barra = nullptr;
+    b.add(vcl::member(barra, QStringLiteral("Panel_ToolBar")), this);
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
-    auto botao = [&](const QString& nome, const QString& texto, const QString& dica, const QIcon& icone) {
-        auto* b = new vcl::SpeedButton(barra, nome, texto, this);
-        b->SetHint(dica);
-        if (texto.isEmpty()) b->SetGlyph(icone);
-        linha->addWidget(b);
-        return b;
+    const auto glifo = [](report::PageGlyph g) {
+        return [g](vcl::SpeedButton* bt) { bt->SetGlyph(report::PageButtonGlyph(g)); };
     };
-    B_Sair = botao(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"), {});
-    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"), {});
-    SpeedButton3 = botao(QStringLiteral("SpeedButton3"), {}, QStringLiteral("Primeira página"),
-                         report::PageButtonGlyph(report::PageGlyph::First));
-    SpeedButton4 = botao(QStringLiteral("SpeedButton4"), {}, QStringLiteral("Página anterior"),
-                         report::PageButtonGlyph(report::PageGlyph::Prior));
-    SpeedButton5 = botao(QStringLiteral("SpeedButton5"), {}, QStringLiteral("Próxima página"),
-                         report::PageButtonGlyph(report::PageGlyph::Next));
-    SpeedButton6 = botao(QStringLiteral("SpeedButton6"), {}, QStringLiteral("Última página"),
-                         report::PageButtonGlyph(report::PageGlyph::Last));
-    Label2 = new vcl::Label(barra, QStringLiteral("Label2"), QStringLiteral("Paginação"), this);
-    linha->addWidget(Label2);
-    NumEdit1 = new vcl::NumEdit(barra, QStringLiteral("NumEdit1"), 0, this);
-    NumEdit1->SetHint(QStringLiteral("Ir para a página ..."));
-    NumEdit1->setAlignment(Qt::AlignCenter);
-    NumEdit1->setFixedWidth(60);
-    linha->addWidget(NumEdit1);
-    Label3 = new vcl::Label(barra, QStringLiteral("Label3"), QStringLiteral("Zoom"), this);
-    linha->addWidget(Label3);
-    DevudeComboBox1 = new vcl::ComboBox(barra, QStringLiteral("DevudeComboBox1"), this);
-    DevudeComboBox1->SetStyle(vcl::csDropDownList);
-    DevudeComboBox1->SetHint(QStringLiteral("Zoom"));
-    DevudeComboBox1->SetItems({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"),
-                               QStringLiteral("Tamanho Normal"), QStringLiteral("10%"), QStringLiteral("25%"),
-                               QStringLiteral("50%"), QStringLiteral("75%"), QStringLiteral("100%"),
-                               QStringLiteral("150%")});
-    linha->addWidget(DevudeComboBox1);
+    b.add(VCL_M(B_Sair), barra).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela")).in(linha)
+        .onClick(&T::B_SairClick);
+    b.add(VCL_M(B_Imprime), barra).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+        .in(linha).onClick(&T::B_ImprimeClick);
+    b.add(VCL_M(SpeedButton3), barra).hint(QStringLiteral("Primeira página")).with(glifo(report::PageGlyph::First))
+        .in(linha).onClick(&T::SpeedButton3Click);
+    b.add(VCL_M(SpeedButton4), barra).hint(QStringLiteral("Página anterior")).with(glifo(report::PageGlyph::Prior))
+        .in(linha).onClick(&T::SpeedButton4Click);
+    b.add(VCL_M(SpeedButton5), barra).hint(QStringLiteral("Próxima página")).with(glifo(report::PageGlyph::Next))
+        .in(linha).onClick(&T::SpeedButton5Click);
+    b.add(VCL_M(SpeedButton6), barra).hint(QStringLiteral("Última página")).with(glifo(report::PageGlyph::Last))
+        .in(linha).onClick(&T::SpeedButton6Click);
+    b.add(VCL_M(Label2), barra).caption(QStringLiteral("Paginação")).in(linha);
+    b.add(VCL_M(NumEdit1), barra, 0).hint(QStringLiteral("Ir para a página ...")).in(linha)
+        .with([](vcl::NumEdit* e) {
+            e->setAlignment(Qt::AlignCenter);
+            e->setFixedWidth(60);
+        })
+        .onEnter(&T::NumEdit1Enter).onExit(&T::NumEdit1Exit).onKeyDown(&T::NumEdit1KeyDown);
+    b.add(VCL_M(Label3), barra).caption(QStringLiteral("Zoom")).in(linha);
+    b.add(VCL_M(DevudeComboBox1), barra).style(vcl::csDropDownList).hint(QStringLiteral("Zoom"))
+        .items({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
+                QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
+                QStringLiteral("100%"), QStringLiteral("150%")}).in(linha).onChange(&T::DevudeComboBox1Change);
     linha->addStretch(1);
     layout->addWidget(barra);
 
-    ppViewer1 = new report::Viewer(this, QStringLiteral("ppViewer1"), this);
-    ppViewer1->navigator().DeadSpace = 30;
-    ppViewer1->SetZoomSetting(report::ZoomSetting::PageWidth);
-    layout->addWidget(ppViewer1, 1);
+    b.add(VCL_M(ppViewer1), this).in(layout, 1)
+        .with([](report::Viewer* v) {
+            v->navigator().DeadSpace = 30;
+            v->SetZoomSetting(report::ZoomSetting::PageWidth);
+        })
+        .on(&report::Viewer::OnStatusChange, &T::ppViewer1StatusChange)
+        .on(&report::Viewer::OnPageChange, &T::ppViewer1PageChange);
 
-    Panel1 = new vcl::Panel(this, QStringLiteral("Panel1"));
+    b.add(VCL_M(Panel1), this);
     auto* rodape = new QHBoxLayout(Panel1);
     rodape->setContentsMargins(4, 2, 4, 2);
-    L_Status = new vcl::Label(Panel1, QStringLiteral("L_Status"), QString(), this);
-    rodape->addWidget(L_Status, 1);
+    b.add(VCL_M(L_Status), Panel1).in(rodape, 1);
     layout->addWidget(Panel1);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    Imprime1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("Imprime"),
-                                 vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Irparapgina1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Irparapgina1"), QStringLiteral("Ir para página ..."),
-                                     vcl::ShortCut(Qt::Key_G, Qt::ControlModifier));
-    Zoom1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
-                              vcl::ShortCut(Qt::Key_Z, Qt::ControlModifier));
-    N3 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N3"), QStringLiteral("-"));
-    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-
-    OnShow = vcl::handler(this, &TF_Preview::FormShow);
-    SpeedButton3->OnClick = vcl::handler(this, &TF_Preview::SpeedButton3Click);
-    SpeedButton4->OnClick = vcl::handler(this, &TF_Preview::SpeedButton4Click);
-    SpeedButton5->OnClick = vcl::handler(this, &TF_Preview::SpeedButton5Click);
-    SpeedButton6->OnClick = vcl::handler(this, &TF_Preview::SpeedButton6Click);
-    B_Imprime->OnClick = vcl::handler(this, &TF_Preview::B_ImprimeClick);
-    B_Sair->OnClick = vcl::handler(this, &TF_Preview::B_SairClick);
-    Imprime1->OnClick = vcl::handler(this, &TF_Preview::Imprime1Click);
-    Sair1->OnClick = vcl::handler(this, &TF_Preview::Sair1Click);
-    Irparapgina1->OnClick = vcl::handler(this, &TF_Preview::Irparapgina1Click);
-    Zoom1->OnClick = vcl::handler(this, &TF_Preview::Zoom1Click);
-    ppViewer1->OnStatusChange = vcl::handler(this, &TF_Preview::ppViewer1StatusChange);
-    ppViewer1->OnPageChange = vcl::handler(this, &TF_Preview::ppViewer1PageChange);
-    NumEdit1->OnEnter = vcl::handler(this, &TF_Preview::NumEdit1Enter);
-    NumEdit1->OnExit = vcl::handler(this, &TF_Preview::NumEdit1Exit);
-    NumEdit1->OnKeyDown = vcl::handler(this, &TF_Preview::NumEdit1KeyDown);
-    DevudeComboBox1->OnChange = vcl::handler(this, &TF_Preview::DevudeComboBox1Change);
+    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+        .onClick(&T::Imprime1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Irparapgina1), PopupMenu1, QStringLiteral("Ir para página ..."),
+           vcl::ShortCut(Qt::Key_G, Qt::ControlModifier)).onClick(&T::Irparapgina1Click);
+    b.item(VCL_M(Zoom1), PopupMenu1, QStringLiteral("Zoom"), vcl::ShortCut(Qt::Key_Z, Qt::ControlModifier))
+        .onClick(&T::Zoom1Click);
+    b.item(VCL_M(N3), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 }
 
 void TF_Preview::Execute(report::Report* Report)

@@ -15,48 +15,39 @@ namespace fw {
 
 TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("F_DetailGrid2"));
+    using T = TF_DetailGrid2;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("F_DetailGrid2"));
     Position = vcl::poScreenCenter;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                       QStringLiteral("Grava e insere um novo registro"));
-    B_Novo->OnClick = vcl::handler(this, &TF_DetailGrid2::B_NovoClick);
-    B_Grava = CriaBotao(ToolBar1, this, QStringLiteral("B_Grava"), QStringLiteral("&Grava"),
-                        QStringLiteral("Grava e fecha a tela"));
-    B_Grava->OnClick = vcl::handler(this, &TF_DetailGrid2::B_GravaClick);
-    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->OnClick = vcl::handler(this, &TF_DetailGrid2::B_SairClick);
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Grava e insere um novo registro"))
+        .onClick(&T::B_NovoClick);
+    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Grava e fecha a tela"))
+        .onClick(&T::B_GravaClick);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+        .onClick(&T::B_SairClick);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    Novo1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    Novo1->OnClick = vcl::handler(this, &TF_DetailGrid2::Novo1Click);
-    Grava1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                               vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    Grava1->OnClick = vcl::handler(this, &TF_DetailGrid2::Grava1Click);
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = vcl::handler(this, &TF_DetailGrid2::Sair1Click);
+    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
+        .onClick(&T::Grava1Click);
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
-    PopupMenu2 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu2"), this);
-    Adiciona1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                  vcl::ShortCut(vcl::VK_INSERT));
-    Modifica1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                                  vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
-    Exclui1 = new vcl::MenuItem(PopupMenu2, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.add(VCL_M(PopupMenu2), this);
+    b.item(VCL_M(Adiciona1), PopupMenu2, QStringLiteral("&Adiciona"), vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Modifica1), PopupMenu2, QStringLiteral("&Modifica"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
+    b.item(VCL_M(Exclui1), PopupMenu2, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     if (DataModule_Library) siLang_F_DetailGrid2.Dispatcher = &DataModule_Library->siLangDispatcher_Main;
 
     KeyPreview = true;
-    OnCreate = vcl::handler(this, &TF_DetailGrid2::FormCreate);
-    OnShow = vcl::handler(this, &TF_DetailGrid2::FormShow);
-    OnActivate = vcl::handler(this, &TF_DetailGrid2::FormActivate);
-    OnClose = vcl::handler(this, &TF_DetailGrid2::FormClose);
-    OnKeyPress = vcl::handler(this, &TF_DetailGrid2::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onActivate(&T::FormActivate).onClose(&T::FormClose)
+        .onKeyPress(&T::FormKeyPress);
 }
 
 void TF_DetailGrid2::FormCreate(vcl::Component*)

@@ -15,54 +15,41 @@ namespace fw {
 
 TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("F_EntryGrid2"));
+    using T = TF_EntryGrid2;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("F_EntryGrid2"));
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    B_Novo = CriaBotao(ToolBar1, this, QStringLiteral("B_Novo"), QStringLiteral("&Novo"),
-                       QStringLiteral("Cria um novo registro"));
-    B_Altera = CriaBotao(ToolBar1, this, QStringLiteral("B_Altera"), QStringLiteral("&Altera"),
-                         QStringLiteral("Altera o registro corrente"));
-    B_Altera->OnClick = vcl::handler(this, &TF_EntryGrid2::B_AlteraClick);
-    B_Exclui = CriaBotao(ToolBar1, this, QStringLiteral("B_Exclui"), QStringLiteral("&Exclui"),
-                         QStringLiteral("Exclui o registro corrente"));
-    B_Exclui->OnClick = vcl::handler(this, &TF_EntryGrid2::B_ExcluiClick);
-    B_Filtro = CriaBotao(ToolBar1, this, QStringLiteral("B_Filtro"), QStringLiteral("&Filtro"),
-                         QStringLiteral("Filtra os dados"));
-    B_Filtro->OnClick = vcl::handler(this, &TF_EntryGrid2::B_FiltroClick);
-    B_Print = CriaBotao(ToolBar1, this, QStringLiteral("B_Print"), QStringLiteral("&Imprime"),
-                        QStringLiteral("Imprime relatório de conferência"));
-    B_Print->SetEnabled(false);
-    B_Print->OnClick = vcl::handler(this, &TF_EntryGrid2::B_PrintClick);
-    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
-    B_Sair->OnClick = vcl::handler(this, &TF_EntryGrid2::B_SairClick);
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"));
+    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera")).hint(QStringLiteral("Altera o registro corrente"))
+        .onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui")).hint(QStringLiteral("Exclui o registro corrente"))
+        .onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(B_Filtro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
+        .onClick(&T::B_FiltroClick);
+    b.add(VCL_M(B_Print), ToolBar1).caption(QStringLiteral("&Imprime"))
+        .hint(QStringLiteral("Imprime relatório de conferência")).disabled().onClick(&T::B_PrintClick);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+        .onClick(&T::B_SairClick);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    auto item = [this](const QString& nome, const QString& caption, vcl::TShortCut atalho,
-                       void (TF_EntryGrid2::*handler)(vcl::Component*)) {
-        auto* m = new vcl::MenuItem(PopupMenu1, nome, caption, atalho);
-        if (handler) m->OnClick = [this, handler](vcl::Component* s) { (this->*handler)(s); };
-        return m;
-    };
-    Novo1 = item(QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT), &TF_EntryGrid2::Novo1Click);
-    Altera1 = item(QStringLiteral("Altera1"), QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier),
-                   &TF_EntryGrid2::Altera1Click);
-    Exclui1 = item(QStringLiteral("Exclui1"), QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier),
-                   &TF_EntryGrid2::Exclui1Click);
-    Filtro1 = item(QStringLiteral("Filtro1"), QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier),
-                   &TF_EntryGrid2::Filtro1Click);
-    Imprime1 = item(QStringLiteral("Imprime1"), QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier),
-                    &TF_EntryGrid2::Imprime1Click);
-    Sair1 = item(QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier),
-                 &TF_EntryGrid2::Sair1Click);
-    Permisses1 = item(QStringLiteral("Permisses1"), QStringLiteral("Permissões"), {}, nullptr);
+    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Altera1), PopupMenu1, QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
+        .onClick(&T::Altera1Click);
+    b.item(VCL_M(Exclui1), PopupMenu1, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
+        .onClick(&T::Exclui1Click);
+    b.item(VCL_M(Filtro1), PopupMenu1, QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
+        .onClick(&T::Filtro1Click);
+    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+        .onClick(&T::Imprime1Click);
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
+        .onClick(&T::Sair1Click);
+    b.item(VCL_M(Permisses1), PopupMenu1, QStringLiteral("Permissões"));
 
     KeyPreview = true;
-    OnCreate = vcl::handler(this, &TF_EntryGrid2::FormCreate);
-    OnShow = vcl::handler(this, &TF_EntryGrid2::FormShow);
-    OnDestroy = vcl::handler(this, &TF_EntryGrid2::FormDestroy);
-    OnKeyPress = vcl::handler(this, &TF_EntryGrid2::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
     resize(640, 420);
 }
 

@@ -14,107 +14,76 @@
 
 namespace fw {
 
-namespace {
-
-vcl::SpeedButton* operador(QWidget* pai, QGridLayout* grade, int linha, int coluna, vcl::Component* owner,
-                           const QString& nome, const QString& caption, const QString& hint = {})
-{
-    auto* b = new vcl::SpeedButton(pai, nome, caption, owner);
-    if (!hint.isEmpty()) b->SetHint(hint);
-    grade->addWidget(b, linha, coluna);
-    return b;
-}
-
-}  // namespace
-
 TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
     : vcl::Form(owner, name), Query1(Sessao(), QStringLiteral("Data_Base"))
 {
-    SetCaption(QStringLiteral("Filtro"));
+    using T = TF_FiltroGlobal;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Filtro"));
     SetBorderStyle(vcl::bsDialog);
     Position = vcl::poScreenCenter;
     Query1.setName(QStringLiteral("Query1"));
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_OKClick);
-    B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_CancelaClick);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
 
-    PageControl1 = new vcl::PageControl(this, QStringLiteral("PageControl1"));
-    layout->addWidget(PageControl1, 1);
+    b.add(VCL_M(PageControl1), this).in(layout, 1);
 
     // ---- page 1: the criterion
-    TabSheet1 = new vcl::TabSheet(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Critério de Seleção"));
+    b.add(VCL_M(TabSheet1), PageControl1).caption(QStringLiteral("Critério de Seleção"));
     auto* p1 = new QGridLayout(TabSheet1);
-    Label1 = new vcl::Label(TabSheet1, QStringLiteral("Label1"), QStringLiteral("Campos disponíveis"));
-    ListFieldWhere = new ListBox(TabSheet1, QStringLiteral("ListFieldWhere"));
-    ListFieldWhere->SetSorted(true);
-    ListFieldWhere->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldWhereDblClick);
-    Label2 = new vcl::Label(TabSheet1, QStringLiteral("Label2"), QStringLiteral("Critério"));
-    MemoWhere = new vcl::Memo(TabSheet1, QStringLiteral("MemoWhere"));
-    SpeedButton1 = new vcl::SpeedButton(TabSheet1, QStringLiteral("SpeedButton1"), QStringLiteral("&Limpar"));
-    SpeedButton2 = new vcl::SpeedButton(TabSheet1, QStringLiteral("SpeedButton2"), QStringLiteral("&Restaurar"));
-    GroupBox1 = new vcl::GroupBox(TabSheet1, QStringLiteral("GroupBox1"), QStringLiteral("Operadores"));
-    auto* g = new QGridLayout(GroupBox1);
-    SpeedButton3 = operador(GroupBox1, g, 0, 0, this, QStringLiteral("SpeedButton3"), QStringLiteral("="), QStringLiteral("Igual"));
-    SpeedButton6 = operador(GroupBox1, g, 0, 1, this, QStringLiteral("SpeedButton6"), QStringLiteral("<>"), QStringLiteral("Diferente"));
-    SpeedButton14 = operador(GroupBox1, g, 0, 2, this, QStringLiteral("SpeedButton14"), QStringLiteral("<"), QStringLiteral("Menor"));
-    SpeedButton16 = operador(GroupBox1, g, 0, 3, this, QStringLiteral("SpeedButton16"), QStringLiteral(">"), QStringLiteral("Maior"));
-    SpeedButton13 = operador(GroupBox1, g, 1, 0, this, QStringLiteral("SpeedButton13"), QStringLiteral("<="), QStringLiteral("Menor ou Igual"));
-    SpeedButton15 = operador(GroupBox1, g, 1, 1, this, QStringLiteral("SpeedButton15"), QStringLiteral(">="), QStringLiteral("Maior ou Igual"));
-    SpeedButton9 = operador(GroupBox1, g, 1, 2, this, QStringLiteral("SpeedButton9"), QStringLiteral("E"));
-    SpeedButton8 = operador(GroupBox1, g, 1, 3, this, QStringLiteral("SpeedButton8"), QStringLiteral("OU"));
-    SpeedButton4 = operador(GroupBox1, g, 2, 0, this, QStringLiteral("SpeedButton4"), QStringLiteral("("), QStringLiteral("Abre Parênteses"));
-    SpeedButton5 = operador(GroupBox1, g, 2, 1, this, QStringLiteral("SpeedButton5"), QStringLiteral(")"), QStringLiteral("Fecha Parênteses"));
-    SpeedButton7 = operador(GroupBox1, g, 3, 0, this, QStringLiteral("SpeedButton7"), QStringLiteral("Iniciado por"));
-    SpeedButton11 = operador(GroupBox1, g, 3, 1, this, QStringLiteral("SpeedButton11"), QStringLiteral("Contendo"));
-    SpeedButton10 = operador(GroupBox1, g, 3, 2, this, QStringLiteral("SpeedButton10"), QStringLiteral("Finalizado por"));
-    SpeedButton12 = operador(GroupBox1, g, 3, 3, this, QStringLiteral("SpeedButton12"), QStringLiteral("Período"));
-    p1->addWidget(Label1, 0, 0);
-    p1->addWidget(ListFieldWhere, 1, 0, 3, 1);
-    p1->addWidget(Label2, 0, 1);
-    p1->addWidget(MemoWhere, 1, 1);
+    b.add(VCL_M(Label1), TabSheet1).caption(QStringLiteral("Campos disponíveis")).at(p1, 0, 0);
+    b.add(VCL_M(ListFieldWhere), TabSheet1).with([](ListBox* l) { l->SetSorted(true); }).at(p1, 1, 0, 3, 1)
+        .onDblClick(&T::ListFieldWhereDblClick);
+    b.add(VCL_M(Label2), TabSheet1).caption(QStringLiteral("Critério")).at(p1, 0, 1);
+    b.add(VCL_M(MemoWhere), TabSheet1).at(p1, 1, 1);
     auto* limpa = new QHBoxLayout;
-    limpa->addWidget(SpeedButton1);
-    limpa->addWidget(SpeedButton2);
+    b.add(VCL_M(SpeedButton1), TabSheet1).caption(QStringLiteral("&Limpar")).in(limpa).onClick(&T::SpeedButton1Click);
+    b.add(VCL_M(SpeedButton2), TabSheet1).caption(QStringLiteral("&Restaurar")).in(limpa)
+        .onClick(&T::SpeedButton2Click);
     p1->addLayout(limpa, 2, 1);
-    p1->addWidget(GroupBox1, 3, 1);
-
-    const std::pair<vcl::SpeedButton*, void (TF_FiltroGlobal::*)(vcl::Component*)> ligacoes[] = {
-        {SpeedButton1, &TF_FiltroGlobal::SpeedButton1Click},   {SpeedButton2, &TF_FiltroGlobal::SpeedButton2Click},
-        {SpeedButton3, &TF_FiltroGlobal::SpeedButton3Click},   {SpeedButton4, &TF_FiltroGlobal::SpeedButton4Click},
-        {SpeedButton5, &TF_FiltroGlobal::SpeedButton5Click},   {SpeedButton6, &TF_FiltroGlobal::SpeedButton6Click},
-        {SpeedButton7, &TF_FiltroGlobal::SpeedButton7Click},   {SpeedButton8, &TF_FiltroGlobal::SpeedButton8Click},
-        {SpeedButton9, &TF_FiltroGlobal::SpeedButton9Click},   {SpeedButton10, &TF_FiltroGlobal::SpeedButton10Click},
-        {SpeedButton11, &TF_FiltroGlobal::SpeedButton11Click}, {SpeedButton12, &TF_FiltroGlobal::SpeedButton12Click},
-        {SpeedButton13, &TF_FiltroGlobal::SpeedButton13Click}, {SpeedButton14, &TF_FiltroGlobal::SpeedButton14Click},
-        {SpeedButton15, &TF_FiltroGlobal::SpeedButton15Click}, {SpeedButton16, &TF_FiltroGlobal::SpeedButton16Click},
-    };
-    for (const auto& [botao, handler] : ligacoes) botao->OnClick = [this, h = handler](vcl::Component* s) { (this->*h)(s); };
+    b.add(VCL_M(GroupBox1), TabSheet1).caption(QStringLiteral("Operadores")).at(p1, 3, 1);
+    auto* g = new QGridLayout(GroupBox1);
+    b.add(VCL_M(SpeedButton3), GroupBox1).caption(QStringLiteral("=")).hint(QStringLiteral("Igual")).at(g, 0, 0)
+        .onClick(&T::SpeedButton3Click);
+    b.add(VCL_M(SpeedButton6), GroupBox1).caption(QStringLiteral("<>")).hint(QStringLiteral("Diferente")).at(g, 0, 1)
+        .onClick(&T::SpeedButton6Click);
+    b.add(VCL_M(SpeedButton14), GroupBox1).caption(QStringLiteral("<")).hint(QStringLiteral("Menor")).at(g, 0, 2)
+        .onClick(&T::SpeedButton14Click);
+    b.add(VCL_M(SpeedButton16), GroupBox1).caption(QStringLiteral(">")).hint(QStringLiteral("Maior")).at(g, 0, 3)
+        .onClick(&T::SpeedButton16Click);
+    b.add(VCL_M(SpeedButton13), GroupBox1).caption(QStringLiteral("<=")).hint(QStringLiteral("Menor ou Igual"))
+        .at(g, 1, 0).onClick(&T::SpeedButton13Click);
+    b.add(VCL_M(SpeedButton15), GroupBox1).caption(QStringLiteral(">=")).hint(QStringLiteral("Maior ou Igual"))
+        .at(g, 1, 1).onClick(&T::SpeedButton15Click);
+    b.add(VCL_M(SpeedButton9), GroupBox1).caption(QStringLiteral("E")).at(g, 1, 2).onClick(&T::SpeedButton9Click);
+    b.add(VCL_M(SpeedButton8), GroupBox1).caption(QStringLiteral("OU")).at(g, 1, 3).onClick(&T::SpeedButton8Click);
+    b.add(VCL_M(SpeedButton4), GroupBox1).caption(QStringLiteral("(")).hint(QStringLiteral("Abre Parênteses"))
+        .at(g, 2, 0).onClick(&T::SpeedButton4Click);
+    b.add(VCL_M(SpeedButton5), GroupBox1).caption(QStringLiteral(")")).hint(QStringLiteral("Fecha Parênteses"))
+        .at(g, 2, 1).onClick(&T::SpeedButton5Click);
+    b.add(VCL_M(SpeedButton7), GroupBox1).caption(QStringLiteral("Iniciado por")).at(g, 3, 0)
+        .onClick(&T::SpeedButton7Click);
+    b.add(VCL_M(SpeedButton11), GroupBox1).caption(QStringLiteral("Contendo")).at(g, 3, 1)
+        .onClick(&T::SpeedButton11Click);
+    b.add(VCL_M(SpeedButton10), GroupBox1).caption(QStringLiteral("Finalizado por")).at(g, 3, 2)
+        .onClick(&T::SpeedButton10Click);
+    b.add(VCL_M(SpeedButton12), GroupBox1).caption(QStringLiteral("Período")).at(g, 3, 3)
+        .onClick(&T::SpeedButton12Click);
 
     // ---- page 2: the sort order
-    TabSheet2 = new vcl::TabSheet(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Classificação"));
+    b.add(VCL_M(TabSheet2), PageControl1).caption(QStringLiteral("Classificação"));
     auto* p2 = new QGridLayout(TabSheet2);
-    Label3 = new vcl::Label(TabSheet2, QStringLiteral("Label3"), QStringLiteral("Campos disponíveis"));
-    ListFieldOrder = new ListBox(TabSheet2, QStringLiteral("ListFieldOrder"));
-    ListFieldOrder->SetSorted(true);
-    ListFieldOrder->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldOrderDblClick);
-    Label4 = new vcl::Label(TabSheet2, QStringLiteral("Label4"), QStringLiteral("Classificar por"));
-    ListFieldOrderSelect = new ListBox(TabSheet2, QStringLiteral("ListFieldOrderSelect"));
-    ListFieldOrderSelect->OnDblClick = vcl::handler(this, &TF_FiltroGlobal::ListFieldOrderSelectDblClick);
-    B_adiciona = new vcl::Button(TabSheet2, QStringLiteral("B_adiciona"), QStringLiteral("&Adiciona >>"));
-    B_adiciona->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_adicionaClick);
-    B_Remove = new vcl::Button(TabSheet2, QStringLiteral("B_Remove"), QStringLiteral("<< &Remove"));
-    B_Remove->OnClick = vcl::handler(this, &TF_FiltroGlobal::B_RemoveClick);
-    ckDesc = new vcl::CheckBox(TabSheet2, QStringLiteral("ckDesc"), QStringLiteral("Decrescente"));
-    p2->addWidget(Label3, 0, 0);
-    p2->addWidget(ListFieldOrder, 1, 0, 4, 1);
-    p2->addWidget(B_adiciona, 1, 1);
-    p2->addWidget(B_Remove, 2, 1);
-    p2->addWidget(ckDesc, 3, 1);
-    p2->addWidget(Label4, 0, 2);
-    p2->addWidget(ListFieldOrderSelect, 1, 2, 4, 1);
+    b.add(VCL_M(Label3), TabSheet2).caption(QStringLiteral("Campos disponíveis")).at(p2, 0, 0);
+    b.add(VCL_M(ListFieldOrder), TabSheet2).with([](ListBox* l) { l->SetSorted(true); }).at(p2, 1, 0, 4, 1)
+        .onDblClick(&T::ListFieldOrderDblClick);
+    b.add(VCL_M(Label4), TabSheet2).caption(QStringLiteral("Classificar por")).at(p2, 0, 2);
+    b.add(VCL_M(ListFieldOrderSelect), TabSheet2).at(p2, 1, 2, 4, 1).onDblClick(&T::ListFieldOrderSelectDblClick);
+    b.add(VCL_M(B_adiciona), TabSheet2).caption(QStringLiteral("&Adiciona >>")).at(p2, 1, 1)
+        .onClick(&T::B_adicionaClick);
+    b.add(VCL_M(B_Remove), TabSheet2).caption(QStringLiteral("<< &Remove")).at(p2, 2, 1).onClick(&T::B_RemoveClick);
+    b.add(VCL_M(ckDesc), TabSheet2).caption(QStringLiteral("Decrescente")).at(p2, 3, 1);
     resize(560, 380);
 }
 

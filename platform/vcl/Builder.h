@@ -29,6 +29,7 @@
 #include "vcl/Menus.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QString>
 #include <QStringList>
 #include <concepts>
@@ -152,6 +153,12 @@ public:
     BuiltControl& in(QBoxLayout* layout, int stretch = 0)
     {
         layout->addWidget(c_, stretch);
+        return *this;
+    }
+    // Puts the control's widget into a cell of a grid layout of its parent.
+    BuiltControl& at(QGridLayout* layout, int row, int column, int rowSpan = 1, int columnSpan = 1)
+    {
+        layout->addWidget(c_, row, column, rowSpan, columnSpan);
         return *this;
     }
     // Anything else the control needs, in the same line (`fn` takes the control's pointer).

@@ -14,19 +14,17 @@ namespace fw {
 
 TF_Consult_Form5::TF_Consult_Form5(vcl::Component* owner, const QString& name) : TF_Single_Form5(owner, name)
 {
-    ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
-    auto botao = [this](const QString& nome, const QString& texto, const QString& dica) {
-        auto* b = new vcl::SpeedButton(ToolBar1, nome, texto, this);
-        b->SetHint(dica);
-        EstiloBotao5(b);
-        return b;
-    };
-    B_Localiza = botao(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"), QStringLiteral("Localiza um registro"));
-    b_detalhe = botao(QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"), QStringLiteral("Exibir detalhes do item selecionado"));
-    b_imprime = botao(QStringLiteral("b_imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir os dados da consulta"));
-    b_grafico = botao(QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"), QStringLiteral("Exibir o gráfico da consulta"));
-    b_grafico->SetVisible(false);
-    B_Localiza->OnClick = vcl::handler(this, &TF_Consult_Form5::B_LocalizaClick);
+    using T = TF_Consult_Form5;
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(ToolButton1), ToolBar1);
+    b.add(VCL_M(B_Localiza), ToolBar1).caption(QStringLiteral("&Localizar")).hint(QStringLiteral("Localiza um registro"))
+        .with(EstiloBotao5).onClick(&T::B_LocalizaClick);
+    b.add(VCL_M(b_detalhe), ToolBar1).caption(QStringLiteral("&Detalhes"))
+        .hint(QStringLiteral("Exibir detalhes do item selecionado")).with(EstiloBotao5);
+    b.add(VCL_M(b_imprime), ToolBar1).caption(QStringLiteral("&Imprime"))
+        .hint(QStringLiteral("Imprimir os dados da consulta")).with(EstiloBotao5);
+    b.add(VCL_M(b_grafico), ToolBar1).caption(QStringLiteral("&Gráfico"))
+        .hint(QStringLiteral("Exibir o gráfico da consulta")).with(EstiloBotao5).hidden();
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 

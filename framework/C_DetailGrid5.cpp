@@ -94,8 +94,8 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     b.item(VCL_M(Modifica1), PopupMenu2, QStringLiteral("&Modifica"), vcl::ShortCut(vcl::VK_RETURN));
     b.item(VCL_M(Exclui1), PopupMenu2, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
-    b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onCreate(&T::FormCreate)
-        .onKeyPress(&T::FormKeyPress).onShow(&T::FormShow);
+    b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onCreate(&T::FormCreate).onKeyPress(&T::FormKeyPress)
+        .onShow(&T::FormShow);
 }
 
 QString TF_DetailGrid5::IDS_0() const

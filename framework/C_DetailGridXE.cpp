@@ -29,40 +29,34 @@ bool negado(const db::Query& q, const char* coluna)
 TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
     : TCF_Global_FormXE(owner, name), TEditorRegistro(*this, false)
 {
+    using T = TCF_DetailGridXE;
+    vcl::FormBuilder b(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     resize(640, 420);
-    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
-        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
-        b->SetHint(QString::fromUtf8(dica));
-        EstiloBotao5(b);
-        return b;
-    };
-    B_Novo = botao("B_Novo", "&Novo", "Gravar e inserir um registro");
-    B_Grava = botao("B_Grava", "&Grava", "Gravar e fechar a tela");
-    B_Sair = botao("B_Sair", "&Sair", "Fechar a janela");
-    B_Novo->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_NovoClick);
-    B_Grava->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_GravaClick);
-    B_Sair->OnClick = vcl::handler(this, &TCF_DetailGridXE::B_SairClick);
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Gravar e inserir um registro"))
+        .with(EstiloBotao5).onClick(&T::B_NovoClick);
+    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Gravar e fechar a tela"))
+        .with(EstiloBotao5).onClick(&T::B_GravaClick);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
 
-    Detail_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Detail_PopupMenu"), this);
+    b.add(VCL_M(Detail_PopupMenu), this);
     SetPopupMenu(Detail_PopupMenu);
-    Novo1 = new vcl::MenuItem(Detail_PopupMenu, QStringLiteral("Novo1"), QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    Grava1 = new vcl::MenuItem(Detail_PopupMenu, QStringLiteral("Grava1"), QStringLiteral("&Grava"),
-                               vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    Sair1 = new vcl::MenuItem(Detail_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                              vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
-    Child_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Child_PopupMenu"), this);
-    Adiciona1 = new vcl::MenuItem(Child_PopupMenu, QStringLiteral("Adiciona1"), QStringLiteral("&Adiciona"),
-                                  vcl::ShortCut(vcl::VK_INSERT, Qt::ControlModifier));
-    Modifica1 = new vcl::MenuItem(Child_PopupMenu, QStringLiteral("Modifica1"), QStringLiteral("&Modifica"),
-                                  vcl::ShortCut(vcl::VK_RETURN, Qt::ControlModifier));
-    Exclui1 = new vcl::MenuItem(Child_PopupMenu, QStringLiteral("Exclui1"), QStringLiteral("&Exclui"),
-                                vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.item(VCL_M(Novo1), Detail_PopupMenu, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Grava1), Detail_PopupMenu, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
+    b.item(VCL_M(Sair1), Detail_PopupMenu, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
+    b.add(VCL_M(Child_PopupMenu), this);
+    b.item(VCL_M(Adiciona1), Child_PopupMenu, QStringLiteral("&Adiciona"),
+           vcl::ShortCut(vcl::VK_INSERT, Qt::ControlModifier));
+    b.item(VCL_M(Modifica1), Child_PopupMenu, QStringLiteral("&Modifica"),
+           vcl::ShortCut(vcl::VK_RETURN, Qt::ControlModifier));
+    b.item(VCL_M(Exclui1), Child_PopupMenu, QStringLiteral("&Exclui"),
+           vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     // The memo rule replaces the frame's list rule.
-    OnKeyPress = vcl::handler(this, &TCF_DetailGridXE::FormKeyPress);
+    b.form().onKeyPress(&T::FormKeyPress);
 }
 
 // ---------------------------------------------------------------- record operations

@@ -116,10 +116,10 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
 
     b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"))
         .with(EstiloBotao5);
-    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera")).hint(QStringLiteral("Altera o registro corrente"))
-        .with(EstiloBotao5).onClick(&T::B_AlteraClick);
-    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui")).hint(QStringLiteral("Exclui o registro corrente"))
-        .with(EstiloBotao5).onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera"))
+        .hint(QStringLiteral("Altera o registro corrente")).with(EstiloBotao5).onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui"))
+        .hint(QStringLiteral("Exclui o registro corrente")).with(EstiloBotao5).onClick(&T::B_ExcluiClick);
     b.add(VCL_M(Template_Separator1), ToolBar1);
     b.add(VCL_M(B_Localiza), ToolBar1).caption(QStringLiteral("&Localiza")).hint(QStringLiteral("Localiza um registro"))
         .with(EstiloBotao5).onClick(&T::B_LocalizaClick);
@@ -150,8 +150,8 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
         .onClick(&T::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
-    b.query(VCL_M(MainTable)).cachedUpdates().updateObject(VCL_M(UPD_MainTable))
-        .afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPost).afterDelete(&T::MainTableAfterDelete);
+    b.query(VCL_M(MainTable)).cachedUpdates().updateObject(VCL_M(UPD_MainTable)).afterOpen(&T::MainTableAfterOpen)
+        .afterPost(&T::MainTableAfterPost).afterDelete(&T::MainTableAfterDelete);
     b.source(VCL_M(DS_MainTable), MainTable);
     b.dataset(VCL_M(Q_Criterio_Filtro2));
 

@@ -10,64 +10,57 @@ TCF_EntryGridXE::TCF_EntryGridXE(vcl::Component* owner, const QString& name)
     : TCF_Global_FormXE(owner, name), MainTable(Sessao()), dsMainTable(&MainTable), qryEmpresa(Sessao()),
       dsEmpresa(&qryEmpresa)
 {
+    using T = TCF_EntryGridXE;
+    vcl::FormBuilder b(this);
     resize(760, 460);
-    auto botao = [this](const char* nome, const char* titulo, const char* dica) {
-        auto* b = new vcl::SpeedButton(ToolBar1, QString::fromLatin1(nome), QString::fromUtf8(titulo), this);
-        b->SetHint(QString::fromUtf8(dica));
-        EstiloBotao5(b);
-        return b;
-    };
-    btnNovo = botao("btnNovo", "&Novo", "Cria um novo registro");
-    btnAltera = botao("btnAltera", "&Altera", "Altera o registro corrente");
-    btnExclui = botao("btnExclui", "&Exclui", "Exclui o registro corrente");
-    btnLocaliza = botao("btnLocaliza", "&Localiza", "Localiza um registro");
-    btnPesquisa = botao("btnPesquisa", "&Pesquisa", "");
-    btnPesquisa->SetVisible(false);
-    btnFiltro = botao("btnFiltro", "&Filtro", "Filtra os dados");
-    btnImprime = botao("btnImprime", "&Imprime", "Imprime relatório de conferência");
-    btnSair = botao("btnSair", "&Sair", "Fechar a janela");
-    btnSair->OnClick = vcl::handler(this, &TCF_EntryGridXE::btnSairClick);
-    cxButton1 = new vcl::Button(Panel_ToolBar, QStringLiteral("cxButton1"), QString(), this);
-    cxButton1->setFocusPolicy(Qt::NoFocus);
-    cxButton1->SetVisible(false);
+    b.add(VCL_M(btnNovo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"))
+        .with(EstiloBotao5);
+    b.add(VCL_M(btnAltera), ToolBar1).caption(QStringLiteral("&Altera"))
+        .hint(QStringLiteral("Altera o registro corrente")).with(EstiloBotao5);
+    b.add(VCL_M(btnExclui), ToolBar1).caption(QStringLiteral("&Exclui"))
+        .hint(QStringLiteral("Exclui o registro corrente")).with(EstiloBotao5);
+    b.add(VCL_M(btnLocaliza), ToolBar1).caption(QStringLiteral("&Localiza"))
+        .hint(QStringLiteral("Localiza um registro")).with(EstiloBotao5);
+    b.add(VCL_M(btnPesquisa), ToolBar1).caption(QStringLiteral("&Pesquisa")).with(EstiloBotao5).hidden();
+    b.add(VCL_M(btnFiltro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
+        .with(EstiloBotao5);
+    b.add(VCL_M(btnImprime), ToolBar1).caption(QStringLiteral("&Imprime"))
+        .hint(QStringLiteral("Imprime relatório de conferência")).with(EstiloBotao5);
+    b.add(VCL_M(btnSair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::btnSairClick);
+    b.add(VCL_M(cxButton1), Panel_ToolBar).with([](vcl::Button* bt) { bt->setFocusPolicy(Qt::NoFocus); }).hidden();
 
     if (Global_Library) {
         MainTable.setDatabase(&Global_Library->DBXConnection);
         qryEmpresa.setDatabase(&Global_Library->DBXConnection);
     }
-    MainTable.setName(QStringLiteral("MainTable"));
-    MainTable.setOwner(this);
-    MainTable.AfterOpen = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterOpen);
-    MainTable.AfterPost = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterPost);
-    MainTable.AfterDelete = vcl::handler(this, &TCF_EntryGridXE::MainTableAfterDelete);
-    dsMainTable.setName(QStringLiteral("dsMainTable"));
-    qryEmpresa.setName(QStringLiteral("qryEmpresa"));
-    qryEmpresa.setOwner(this);
-    qryEmpresa.SQL().setLines(
-        {QStringLiteral("select codigo_empresa, uf,"),
-         QStringLiteral("       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,"),
-         QStringLiteral("       razao_social desc_empresa_faturamento, nome_fantasia"),
-         QStringLiteral("  from ZORPA_FIS.EMPRESA"), QStringLiteral(" where zorpa.permissao_empresa(codigo_empresa) = 1"),
-         QStringLiteral(" order by razao_social")});
-    dsEmpresa.setName(QStringLiteral("dsEmpresa"));
+    b.query(VCL_M(MainTable)).afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPost)
+        .afterDelete(&T::MainTableAfterDelete);
+    b.source(VCL_M(dsMainTable), MainTable);
+    b.query(VCL_M(qryEmpresa))
+        .sql({QStringLiteral("select codigo_empresa, uf,"),
+              QStringLiteral("       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,"),
+              QStringLiteral("       razao_social desc_empresa_faturamento, nome_fantasia"),
+              QStringLiteral("  from ZORPA_FIS.EMPRESA"),
+              QStringLiteral(" where zorpa.permissao_empresa(codigo_empresa) = 1"),
+              QStringLiteral(" order by razao_social")});
+    b.source(VCL_M(dsEmpresa), qryEmpresa);
 
-    Main_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Main_PopupMenu"), this);
+    b.add(VCL_M(Main_PopupMenu), this);
     SetPopupMenu(Main_PopupMenu);
-    auto item = [this](const char* nome, const char* titulo, vcl::TShortCut atalho) {
-        return new vcl::MenuItem(Main_PopupMenu, QString::fromLatin1(nome), QString::fromUtf8(titulo), atalho);
-    };
-    Novo1 = item("Novo1", "&Novo", vcl::ShortCut(vcl::VK_INSERT));
-    Altera1 = item("Altera1", "&Altera", vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
-    Exclui1 = item("Exclui1", "&Exclui", vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
-    N1 = item("N1", "-", {});
-    Localizar = item("Localizar", "Localizar", vcl::ShortCut(vcl::VK_F9));
-    LimparFiltro = item("LimparFiltro", "Limpar Filtro", vcl::ShortCut(vcl::VK_F10));
-    N2 = item("N2", "-", {});
-    Imprime1 = item("Imprime1", "&Imprime", vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
-    N3 = item("N3", "-", {});
-    Sair1 = item("Sair1", "&Sair", vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
+    b.item(VCL_M(Novo1), Main_PopupMenu, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Altera1), Main_PopupMenu, QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
+    b.item(VCL_M(Exclui1), Main_PopupMenu, QStringLiteral("&Exclui"),
+           vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.item(VCL_M(N1), Main_PopupMenu, QStringLiteral("-"));
+    b.item(VCL_M(Localizar), Main_PopupMenu, QStringLiteral("Localizar"), vcl::ShortCut(vcl::VK_F9));
+    b.item(VCL_M(LimparFiltro), Main_PopupMenu, QStringLiteral("Limpar Filtro"), vcl::ShortCut(vcl::VK_F10));
+    b.item(VCL_M(N2), Main_PopupMenu, QStringLiteral("-"));
+    b.item(VCL_M(Imprime1), Main_PopupMenu, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
+    b.item(VCL_M(N3), Main_PopupMenu, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), Main_PopupMenu, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
 
-    OnCreate = vcl::handler(this, &TCF_EntryGridXE::FormCreate);
+    b.form().onCreate(&T::FormCreate);
 }
 
 void TCF_EntryGridXE::FormCreate(vcl::Component*)

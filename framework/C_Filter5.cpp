@@ -9,18 +9,18 @@ namespace fw {
 
 TFilter5::TFilter5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Filter5"));
+    using T = TFilter5;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Filter5"));
     KeyPreview = true;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    SpeedButton2 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), this);
-    EstiloBotao5(SpeedButton2);
-    SpeedButton2->OnClick = vcl::handler(this, &TFilter5::SpeedButton2Click);
-    SpeedButton1 = new vcl::SpeedButton(ToolBar1, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), this);
-    EstiloBotao5(SpeedButton1);
-    SpeedButton1->OnClick = vcl::handler(this, &TFilter5::SpeedButton1Click);
+    b.add(VCL_M(SpeedButton2), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5)
+        .onClick(&T::SpeedButton2Click);
+    b.add(VCL_M(SpeedButton1), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+        .onClick(&T::SpeedButton1Click);
 
-    OnKeyPress = vcl::handler(this, &TFilter5::FormKeyPress);
+    b.form().onKeyPress(&T::FormKeyPress);
 }
 
 void TFilter5::SpeedButton2Click(vcl::Component*)

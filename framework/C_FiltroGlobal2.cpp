@@ -191,12 +191,11 @@ void DBCtrlGrid::SetRowCount(int n)
 
 DBNavigator::DBNavigator(QWidget* parent, const QString& name, vcl::Component* owner) : vcl::Panel(parent, name, owner)
 {
+    vcl::FormBuilder b(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    nbInsert = new vcl::SpeedButton(this, QStringLiteral("nbInsert"), QStringLiteral("+"), this);
-    nbInsert->SetHint(QStringLiteral("Inserir registro"));
-    nbDelete = new vcl::SpeedButton(this, QStringLiteral("nbDelete"), QStringLiteral("-"), this);
-    nbDelete->SetHint(QStringLiteral("Excluir registro"));
+    b.add(VCL_M(nbInsert), this).caption(QStringLiteral("+")).hint(QStringLiteral("Inserir registro"));
+    b.add(VCL_M(nbDelete), this).caption(QStringLiteral("-")).hint(QStringLiteral("Excluir registro"));
     layout->addWidget(nbInsert);
     layout->addWidget(nbDelete);
     nbInsert->OnClick = [this](vcl::Component*) {
@@ -258,7 +257,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OK1Click);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_Cancela1Click);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+        .onClick(&T::B_Cancela1Click);
 
     b.add(VCL_M(Panel2), this);
     auto* cabecalho = new QHBoxLayout(Panel2);
@@ -276,8 +276,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
         .field(DS_Criterio, QStringLiteral("CONECTOR")).in(celulas);
     b.add(VCL_M(DBComboBox1), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, QStringLiteral("CAMPO"))
         .in(celulas);
-    b.add(VCL_M(DBComboBox2), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, QStringLiteral("OPERADOR"))
-        .in(celulas).with([](vcl::DBComboBox* c) { c->SetSorted(true); })
+    b.add(VCL_M(DBComboBox2), linha).style(vcl::csDropDownList).items({})
+        .field(DS_Criterio, QStringLiteral("OPERADOR")).in(celulas).with([](vcl::DBComboBox* c) { c->SetSorted(true); })
         .items({QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"), QStringLiteral("ENTRE"),
                 QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"), QStringLiteral("INICIADO"), QStringLiteral("MAIOR"),
                 QStringLiteral("MAIOR IGUAL"), QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"),

@@ -11,26 +11,22 @@ namespace fw {
 
 TF_Single_Form5::TF_Single_Form5(vcl::Component* owner, const QString& name) : TF_Global_Form5(owner, name)
 {
-    B_Sair = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), this);
-    B_Sair->SetHint(QStringLiteral("Fechar a tela"));
-    B_Sair->SetGlyph(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton));
-    EstiloBotao5(B_Sair);
-    B_Sair->OnClick = vcl::handler(this, &TF_Single_Form5::B_SairClick);
+    using T = TF_Single_Form5;
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+        .with([](vcl::SpeedButton* bt) { bt->SetGlyph(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton)); })
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
 
-    PopupMenu3 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu3"), this);
+    b.add(VCL_M(PopupMenu3), this);
     SetPopupMenu(PopupMenu3);
-    Sair1 = new vcl::MenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = vcl::handler(this, &TF_Single_Form5::Sair1Click);
+    b.item(VCL_M(Sair1), PopupMenu3, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    OnCreate = vcl::handler(this, &TF_Single_Form5::FormCreate);
-    OnShow = vcl::handler(this, &TF_Single_Form5::FormShow);
-    OnDestroy = vcl::handler(this, &TF_Single_Form5::FormDestroy);
-    OnKeyPress = vcl::handler(this, &TF_Single_Form5::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
 }
 
 void TF_Single_Form5::FormCreate(vcl::Component*)

@@ -1,5 +1,7 @@
 #include "framework/C_Global_Form5.h"
 
+#include "vcl/Builder.h"
+
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -82,7 +84,8 @@ QVBoxLayout* MontaBarraFerramentas5(vcl::Form* form, vcl::Panel*& Panel_ToolBar,
 
 TF_Global_Form5::TF_Global_Form5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("<Inserir um Título>"));
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);

@@ -10,12 +10,14 @@ namespace fw {
 
 TCF_Global_FormXE::TCF_Global_FormXE(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("<Inserir um Título>"));
+    using T = TCF_Global_FormXE;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     KeyPreview = true;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);
-    Template_Separator1 = new vcl::ToolButton(ToolBar1, QStringLiteral("Template_Separator1"), this);
-    OnKeyPress = vcl::handler(this, &TCF_Global_FormXE::FormKeyPress);
+    b.add(VCL_M(Template_Separator1), ToolBar1);
+    b.form().onKeyPress(&T::FormKeyPress);
 }
 
 void TCF_Global_FormXE::FormKeyPress(vcl::Component*, QChar& Key)

@@ -31,7 +31,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+        .onClick(&T::B_CancelaClick);
     b.add(VCL_M(B_Tabela), ToolBar1).caption(QStringLiteral("&Tabela")).with(EstiloBotao5).hidden();
 
     b.add(VCL_M(Panel1), this);

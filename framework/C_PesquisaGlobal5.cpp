@@ -111,7 +111,8 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
     using T = TF_PesquisaGlobalBase;
     vcl::FormBuilder b(this);
     b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+        .onClick(&T::B_CancelaClick);
     if (g2) {
         b.add(vcl::member(botaoBusca_, QStringLiteral("B_Pesquisa")), ToolBar1).caption(QStringLiteral("&Pesquisar"))
             .with(EstiloBotao5);
@@ -127,10 +128,7 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
     const QStringList comparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
                                   QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
     b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
-        .items(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")} +
-                        comparacoes
-                  : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")} +
-                        comparacoes);
+        .items(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")} + comparacoes : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")} + comparacoes);
     b.add(VCL_M(Word_Search), Panel1).in(busca, 1).onKeyDown(&T::Word_SearchKeyDown);
     b.add(VCL_M(RadioMaiuscula), Panel1).caption(QStringLiteral("&Maiúsculas")).in(busca);
     b.add(VCL_M(RadioMinuscula), Panel1).caption(QStringLiteral("Mi&núsculas")).in(busca);

@@ -2,28 +2,26 @@
 
 #include "vcl/Builder.h"
 
+
 namespace fw {
 
 TCF_Single_FormXE::TCF_Single_FormXE(vcl::Component* owner, const QString& name) : TCF_Global_FormXE(owner, name)
 {
-    SetCaption(QStringLiteral("<coloque um título aqui>"));
-    B_Sair = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), this);
-    B_Sair->SetHint(QStringLiteral("Fechar a janela"));
-    EstiloBotao5(B_Sair);
-    B_Sair->OnClick = vcl::handler(this, &TCF_Single_FormXE::B_SairClick);
+    using T = TCF_Single_FormXE;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<coloque um título aqui>"));
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+        .with(EstiloBotao5).onClick(&T::B_SairClick);
 
-    Main_PopupMenu = new vcl::PopupMenu(this, QStringLiteral("Main_PopupMenu"), this);
+    b.add(VCL_M(Main_PopupMenu), this);
     SetPopupMenu(Main_PopupMenu);
-    Localizar = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("Localizar"), QStringLiteral("Localizar"),
-                                  vcl::ShortCut(vcl::VK_F9));
-    LimparFiltro = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("LimparFiltro"), QStringLiteral("Limpar Filtro"),
-                                     vcl::ShortCut(vcl::VK_F10));
-    N2 = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("N2"), QStringLiteral("-"));
-    Sair1 = new vcl::MenuItem(Main_PopupMenu, QStringLiteral("Sair1"), QStringLiteral("&Sair"),
-                              vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
-    Sair1->OnClick = vcl::handler(this, &TCF_Single_FormXE::Sair1Click);
+    b.item(VCL_M(Localizar), Main_PopupMenu, QStringLiteral("Localizar"), vcl::ShortCut(vcl::VK_F9));
+    b.item(VCL_M(LimparFiltro), Main_PopupMenu, QStringLiteral("Limpar Filtro"), vcl::ShortCut(vcl::VK_F10));
+    b.item(VCL_M(N2), Main_PopupMenu, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), Main_PopupMenu, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier))
+        .onClick(&T::Sair1Click);
 
-    OnCreate = vcl::handler(this, &TCF_Single_FormXE::FormCreate);
+    b.form().onCreate(&T::FormCreate);
 }
 
 void TCF_Single_FormXE::FormCreate(vcl::Component*)

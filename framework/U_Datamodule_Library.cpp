@@ -26,9 +26,11 @@ void TcxLocalizer::LoadFromFile(const QString& fileName)
 TDataModule_Library::TDataModule_Library(vcl::Component* owner)
     : vcl::DataModule(owner, QStringLiteral("DataModule_Library")), Database1(&Sessao(), QStringLiteral("Data_Base"))
 {
+    using T = TDataModule_Library;
+    vcl::FormBuilder b(this);
     Database1.setName(QStringLiteral("Database1"));
-    Database1.AfterConnect = vcl::handler(this, &TDataModule_Library::Database1AfterConnect);
-    OnCreate = vcl::handler(this, &TDataModule_Library::DataModuleCreate);
+    Database1.AfterConnect = vcl::handler(this, &T::Database1AfterConnect);
+    b.form().onCreate(&T::DataModuleCreate);
 }
 
 TDataModule_Library::~TDataModule_Library()

@@ -28,7 +28,9 @@ QString MensagemDe(const std::exception& E)
 
 TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Erro"))
 {
-    SetCaption(QStringLiteral("Mensagem"));
+    using T = TF_Erro;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Mensagem"));
     SetBorderStyle(vcl::bsNone);
     Position = vcl::poScreenCenter;
     QPalette fundo = palette();
@@ -44,8 +46,7 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
     Image1->setAlignment(Qt::AlignHCenter);
     layout->addWidget(Image1);
 
-    Memo1 = new vcl::Memo(this, QStringLiteral("Memo1"));
-    Memo1->SetReadOnly(true);
+    b.add(VCL_M(Memo1), this).readOnly();
     Memo1->setFrameShape(QFrame::NoFrame);
     QPalette texto = Memo1->palette();
     texto.setColor(QPalette::Text, QColor(0, 0, 128));
@@ -57,20 +58,18 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    SpeedButton1 = new vcl::SpeedButton(this, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
+    b.add(VCL_M(SpeedButton1), this).caption(QStringLiteral("&OK"));
     SpeedButton1->setMinimumSize(70, 26);
-    SpeedButton1->OnClick = vcl::handler(this, &TF_Erro::SpeedButton1Click);
+    SpeedButton1->OnClick = vcl::handler(this, &T::SpeedButton1Click);
     botoes->addWidget(SpeedButton1);
     botoes->addStretch(1);
     layout->addLayout(botoes);
 
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
-    Fechar1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Fechar1"), QStringLiteral("Fechar"),
-                                vcl::ShortCut(vcl::VK_RETURN));
-    Fechar1->OnClick = vcl::handler(this, &TF_Erro::SpeedButton1Click);
-    Copiarinformaestcnicas1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Copiarinformaestcnicas1"),
-                                                QStringLiteral("Copiar informações técnicas"));
-    Copiarinformaestcnicas1->OnClick = vcl::handler(this, &TF_Erro::Copiarinformaestcnicas1Click);
+    b.add(VCL_M(PopupMenu1), this);
+    b.item(VCL_M(Fechar1), PopupMenu1, QStringLiteral("Fechar"), vcl::ShortCut(vcl::VK_RETURN))
+        .onClick(&T::SpeedButton1Click);
+    b.item(VCL_M(Copiarinformaestcnicas1), PopupMenu1, QStringLiteral("Copiar informações técnicas"))
+        .onClick(&T::Copiarinformaestcnicas1Click);
     Memo1->SetPopupMenu(PopupMenu1);
 
     // Enter closes the window from the memo, the one control that takes the focus.

@@ -10,10 +10,12 @@ QPointer<TGlobal_Library> Global_Library;
 
 TGlobal_Library::TGlobal_Library(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("Global_Library"))
 {
+    using T = TGlobal_Library;
+    vcl::FormBuilder b(this);
     DBXConnection.setName(QStringLiteral("OracleConnection"));
-    DBXConnection.AfterConnect = vcl::handler(this, &TGlobal_Library::DBXConnectionAfterConnect);
+    DBXConnection.AfterConnect = vcl::handler(this, &T::DBXConnectionAfterConnect);
     SQLconectionThreads.setName(QStringLiteral("OracleConnection"));
-    OnCreate = vcl::handler(this, &TGlobal_Library::FormCreate);
+    b.form().onCreate(&T::FormCreate);
 }
 
 TGlobal_Library::~TGlobal_Library()

@@ -40,10 +40,7 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
         .in(linha).onClick(&T::SpeedButton6Click);
     b.add(VCL_M(Label2), barra).caption(QStringLiteral("Paginação")).in(linha);
     b.add(VCL_M(NumEdit1), barra, 0).hint(QStringLiteral("Ir para a página ...")).in(linha)
-        .with([](vcl::NumEdit* e) {
-            e->setAlignment(Qt::AlignCenter);
-            e->setFixedWidth(60);
-        })
+        .with([](vcl::NumEdit* e) { e->setAlignment(Qt::AlignCenter); e->setFixedWidth(60); })
         .onEnter(&T::NumEdit1Enter).onExit(&T::NumEdit1Exit).onKeyDown(&T::NumEdit1KeyDown);
     b.add(VCL_M(Label3), barra).caption(QStringLiteral("Zoom")).in(linha);
     b.add(VCL_M(DevudeComboBox1), barra).style(vcl::csDropDownList).hint(QStringLiteral("Zoom"))
@@ -54,10 +51,7 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
     layout->addWidget(barra);
 
     b.add(VCL_M(ppViewer1), this).in(layout, 1)
-        .with([](report::Viewer* v) {
-            v->navigator().DeadSpace = 30;
-            v->SetZoomSetting(report::ZoomSetting::PageWidth);
-        })
+        .with([](report::Viewer* v) { v->navigator().DeadSpace = 30; v->SetZoomSetting(report::ZoomSetting::PageWidth); })
         .on(&report::Viewer::OnStatusChange, &T::ppViewer1StatusChange)
         .on(&report::Viewer::OnPageChange, &T::ppViewer1PageChange);
 

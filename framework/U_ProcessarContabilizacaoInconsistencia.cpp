@@ -14,23 +14,19 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(owner, QStringLiteral("F_ProcessarContabilizacaoInconsistencia")),
       Q_Inconsistencia(Sessao(), QStringLiteral("Data_Base")), DS_Inconsistencia(&Q_Inconsistencia)
 {
-    SetCaption(QStringLiteral("Inconsistências Contábeis"));
+    using T = TF_ProcessarContabilizacaoInconsistencia;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Inconsistências Contábeis"));
     resize(760, 420);
-    Q_Inconsistencia.setName(QStringLiteral("Q_Inconsistencia"));
-    Q_Inconsistencia.setOwner(this);
-    Q_Inconsistencia.SQL().setLines({QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO"),
-                                     QStringLiteral("  FROM ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
-                                     QStringLiteral(" ORDER BY I.DATA, I.ESPECIE")});
-    DS_Inconsistencia.setName(QStringLiteral("DS_Inconsistencia"));
+    b.query(VCL_M(Q_Inconsistencia)).sql({QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO"),
+                                          QStringLiteral("  FROM ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO I"),
+                                          QStringLiteral(" ORDER BY I.DATA, I.ESPECIE")});
+    b.source(VCL_M(DS_Inconsistencia), Q_Inconsistencia);
 
-    B_Imprime = new vcl::SpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), this);
-    B_Imprime->SetHint(QStringLiteral("Imprimir o relatório"));
-    EstiloBotao5(B_Imprime);
-    B_Imprime->OnClick = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+    b.add(VCL_M(B_Imprime), ToolBar1).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+        .with(EstiloBotao5).onClick(&T::B_ImprimeClick);
 
-    cxGrid1 = new vcl::DBGrid(this, QStringLiteral("cxGrid1"), vcl::GridKind::TableView);
-    cxGrid1->SetDataSource(&DS_Inconsistencia);
-    cxGrid1->SetReadOnly(true);
+    b.add(VCL_M(cxGrid1), this, vcl::GridKind::TableView).source(DS_Inconsistencia).readOnly();
     const struct { const char* campo; const char* titulo; } colunas[] = {
         {"CODIGO_EMPRESA", "Empresa"}, {"DATA", "Data"},           {"CHAVE", "Chave"},
         {"ESPECIE", "Espécie"},        {"DOCUMENTO", "Documento"}, {"DESCRICAO", "Descrição"},
@@ -56,8 +52,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
                         {QStringLiteral("Emissão:"), RodapeRelatorio::Valor::DataEmissao},
                         {QStringLiteral("Pag.:"), RodapeRelatorio::Valor::NumeroPagina}};
 
-    OnCreate = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::FormCreate);
-    OnShow = vcl::handler(this, &TF_ProcessarContabilizacaoInconsistencia::FormShow);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate(vcl::Component* Sender)

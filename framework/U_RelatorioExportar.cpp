@@ -20,21 +20,17 @@ bool TSaveDialog::Execute(QWidget* parent)
 
 TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString& name) : TF_Consult_Form5(owner, name)
 {
-    SetCaption(QStringLiteral("Exportar"));
+    using T = TF_RelatorioExportar;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Exportar"));
     auto* area = new QWidget(this);
     auto* grade = new QGridLayout(area);
-    Label1 = new vcl::Label(area, QStringLiteral("Label1"), QStringLiteral("Formato"), this);
-    cxComboFormaExportar = new vcl::ComboBox(area, QStringLiteral("cxComboFormaExportar"), this);
-    cxComboFormaExportar->SetStyle(vcl::csDropDownList);
-    cxComboFormaExportar->SetItems({QStringLiteral("Excel"), QStringLiteral("PDF")});
-    Label11 = new vcl::Label(area, QStringLiteral("Label11"), QStringLiteral("Caminho"), this);
-    caminho = new vcl::Edit(area, QStringLiteral("caminho"), this);
-    b_arquivo = new vcl::SpeedButton(area, QStringLiteral("b_arquivo"), QStringLiteral("..."), this);
-    grade->addWidget(Label1, 0, 0);
-    grade->addWidget(cxComboFormaExportar, 0, 1, 1, 2);
-    grade->addWidget(Label11, 1, 0);
-    grade->addWidget(caminho, 1, 1);
-    grade->addWidget(b_arquivo, 1, 2);
+    b.add(VCL_M(Label1), area).caption(QStringLiteral("Formato")).at(grade, 0, 0);
+    b.add(VCL_M(cxComboFormaExportar), area).style(vcl::csDropDownList)
+        .items({QStringLiteral("Excel"), QStringLiteral("PDF")}).at(grade, 0, 1, 1, 2);
+    b.add(VCL_M(Label11), area).caption(QStringLiteral("Caminho")).at(grade, 1, 0);
+    b.add(VCL_M(caminho), area).at(grade, 1, 1);
+    b.add(VCL_M(b_arquivo), area).caption(QStringLiteral("...")).at(grade, 1, 2).onClick(&T::b_arquivoClick);
     ClientLayout()->addWidget(area, 1);
     SaveDialog1.DefaultExt = QStringLiteral("xlsx");
 
@@ -44,11 +40,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString&
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);
 
-    b_arquivo->OnClick = vcl::handler(this, &TF_RelatorioExportar::b_arquivoClick);
-    B_Localiza->OnClick = vcl::handler(this, &TF_RelatorioExportar::B_LocalizaClick);
-    OnCreate = vcl::handler(this, &TF_RelatorioExportar::FormCreate);
-    OnDestroy = vcl::handler(this, &TF_RelatorioExportar::FormDestroy);
-    OnShow = vcl::handler(this, &TF_RelatorioExportar::FormShow);
+    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.form().onCreate(&T::FormCreate).onDestroy(&T::FormDestroy).onShow(&T::FormShow);
 }
 
 void TF_RelatorioExportar::FormCreate(vcl::Component* Sender)

@@ -23,8 +23,8 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Grava e insere um novo registro"))
-        .onClick(&T::B_NovoClick);
+    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo"))
+        .hint(QStringLiteral("Grava e insere um novo registro")).onClick(&T::B_NovoClick);
     b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Grava e fecha a tela"))
         .onClick(&T::B_GravaClick);
     b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))

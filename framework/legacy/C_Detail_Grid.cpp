@@ -10,20 +10,18 @@ namespace fw {
 
 TF_Detail_Grid::TF_Detail_Grid(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Inserir o nome"));
+    using T = TF_Detail_Grid;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Inserir o nome"));
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = vcl::handler(this, &TF_Detail_Grid::B_OKClick);
-    B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = vcl::handler(this, &TF_Detail_Grid::B_CancelaClick);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
     KeyPreview = true;
-    OnActivate = vcl::handler(this, &TF_Detail_Grid::FormActivate);
-    OnClose = vcl::handler(this, &TF_Detail_Grid::FormClose);
-    OnKeyPress = vcl::handler(this, &TF_Detail_Grid::FormKeyPress);
+    b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onKeyPress(&T::FormKeyPress);
 }
 
 void TF_Detail_Grid::Abre(QChar modo, db::DataSet* tabela)

@@ -22,10 +22,10 @@ TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"));
-    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera")).hint(QStringLiteral("Altera o registro corrente"))
-        .onClick(&T::B_AlteraClick);
-    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui")).hint(QStringLiteral("Exclui o registro corrente"))
-        .onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera"))
+        .hint(QStringLiteral("Altera o registro corrente")).onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui"))
+        .hint(QStringLiteral("Exclui o registro corrente")).onClick(&T::B_ExcluiClick);
     b.add(VCL_M(B_Filtro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
         .onClick(&T::B_FiltroClick);
     b.add(VCL_M(B_Print), ToolBar1).caption(QStringLiteral("&Imprime"))

@@ -9,17 +9,17 @@ namespace fw {
 
 TFilter::TFilter(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Filter"));
+    using T = TFilter;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Filter"));
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     resize(356, 148);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    B_OK = CriaBotao(ToolBar1, this, QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_OK->OnClick = vcl::handler(this, &TFilter::B_OKClick);
-    B_Cancela = CriaBotao(ToolBar1, this, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Cancela->OnClick = vcl::handler(this, &TFilter::B_CancelaClick);
+    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
     KeyPreview = true;
-    OnKeyPress = vcl::handler(this, &TFilter::FormKeyPress);
+    b.form().onKeyPress(&T::FormKeyPress);
 }
 
 void TFilter::B_OKClick(vcl::Component*)

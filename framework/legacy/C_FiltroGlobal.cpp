@@ -60,9 +60,8 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
     b.add(VCL_M(SpeedButton9), GroupBox1).caption(QStringLiteral("E")).at(g, 1, 2).onClick(&T::SpeedButton9Click);
     b.add(VCL_M(SpeedButton8), GroupBox1).caption(QStringLiteral("OU")).at(g, 1, 3).onClick(&T::SpeedButton8Click);
     b.add(VCL_M(SpeedButton4), GroupBox1).caption(QStringLiteral("(")).hint(QStringLiteral("Abre Parênteses"))
-        .at(g, 2, 0).onClick(&T::SpeedButton4Click);
-    b.add(VCL_M(SpeedButton5), GroupBox1).caption(QStringLiteral(")")).hint(QStringLiteral("Fecha Parênteses"))
-        .at(g, 2, 1).onClick(&T::SpeedButton5Click);
+        .at(g, 2, 0).onClick(&T::SpeedButton4Click); b.add(VCL_M(SpeedButton5), GroupBox1).caption(QStringLiteral(")"))
+        .hint(QStringLiteral("Fecha Parênteses")).at(g, 2, 1).onClick(&T::SpeedButton5Click);
     b.add(VCL_M(SpeedButton7), GroupBox1).caption(QStringLiteral("Iniciado por")).at(g, 3, 0)
         .onClick(&T::SpeedButton7Click);
     b.add(VCL_M(SpeedButton11), GroupBox1).caption(QStringLiteral("Contendo")).at(g, 3, 1)

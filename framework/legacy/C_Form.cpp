@@ -9,25 +9,21 @@ namespace fw {
 
 TF_Single_Form::TF_Single_Form(vcl::Component* owner, const QString& name) : TF_Global_Form(owner, name)
 {
-    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
-                       QStringLiteral("Cerra la pantalla"));
-    B_Sair->OnClick = vcl::handler(this, &TF_Single_Form::B_SairClick);
+    using T = TF_Single_Form;
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Cerra la pantalla"))
+        .onClick(&T::B_SairClick);
 
-    PopupMenu3 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu3"), this);
+    b.add(VCL_M(PopupMenu3), this);
     SetPopupMenu(PopupMenu3);
-    Sair1 = new vcl::MenuItem(PopupMenu3, QStringLiteral("Sair1"), QStringLiteral("&Salir"),
-                              vcl::ShortCut(vcl::VK_ESCAPE));
-    Sair1->OnClick = vcl::handler(this, &TF_Single_Form::Sair1Click);
+    b.item(VCL_M(Sair1), PopupMenu3, QStringLiteral("&Salir"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    OnCreate = vcl::handler(this, &TF_Single_Form::FormCreate);
-    OnShow = vcl::handler(this, &TF_Single_Form::FormShow);
-    OnDestroy = vcl::handler(this, &TF_Single_Form::FormDestroy);
-    OnKeyPress = vcl::handler(this, &TF_Single_Form::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
 }
 
 void TF_Single_Form::FormCreate(vcl::Component*)

@@ -1,5 +1,7 @@
 #include "framework/legacy/C_Global_Form.h"
 
+#include "vcl/Builder.h"
+
 #include <QVBoxLayout>
 
 namespace fw {
@@ -15,7 +17,8 @@ vcl::SpeedButton* CriaBotao(vcl::ToolBar* barra, vcl::Component* owner, const QS
 
 TF_Global_Form::TF_Global_Form(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("<Inserir um Título>"));
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("<Inserir um Título>"));
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     resize(400, 212);

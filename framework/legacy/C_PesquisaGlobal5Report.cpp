@@ -96,9 +96,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     b.add(VCL_M(RadioIdentico), Panel1).caption(QStringLiteral("&Idêntico")).in(busca);
     b.add(VCL_M(ComboBox1), Panel1).style(vcl::csDropDownList).in(busca);
     b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
-        .items({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
-                QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"), QStringLiteral(">="),
-                QStringLiteral("<>")});
+        .items({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+                QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                QStringLiteral(">="), QStringLiteral("<>")});
     b.add(VCL_M(Word_Search), Panel1).onChange(&T::Word_SearchChange).onKeyDown(&T::Word_SearchKeyDown).in(busca);
 
     // ---- the active-flag filter
@@ -112,8 +112,8 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     b.add(VCL_M(ToolBar2), this).in(layout);
     b.add(VCL_M(B_OK), ToolBar2).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
     b.add(VCL_M(B_Cancela), ToolBar2).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
-    b.add(VCL_M(B_Localiza), ToolBar2).caption(QStringLiteral("&Localizar")).hint(QStringLiteral("Localiza um registro"))
-        .disabled().onClick(&T::B_LocalizaClick);
+    b.add(VCL_M(B_Localiza), ToolBar2).caption(QStringLiteral("&Localizar"))
+        .hint(QStringLiteral("Localiza um registro")).disabled().onClick(&T::B_LocalizaClick);
     b.add(VCL_M(B_Tabela), ToolBar2).caption(QStringLiteral("&Tabela")).hidden();
 
     // ---- the marks

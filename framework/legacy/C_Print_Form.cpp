@@ -23,39 +23,35 @@ bool TPrintDialog::Execute()
 
 TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
-    SetCaption(QStringLiteral("Relatorio"));
+    using T = TF_Print_Form;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Relatorio"));
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    B_Visualiza = CriaBotao(ToolBar1, this, QStringLiteral("B_Visualiza"), QStringLiteral("&Visualiza"),
-                            QStringLiteral("Exibe o relatório no vídeo"));
-    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form::B_VisualizaClick);
-    B_Imprime = CriaBotao(ToolBar1, this, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                          QStringLiteral("Imprime o relatório"));
-    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form::B_ImprimeClick);
-    ToolButton1 = new vcl::ToolButton(ToolBar1, QStringLiteral("ToolButton1"), this);
-    B_Sair = CriaBotao(ToolBar1, this, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fecha a tela"));
-    B_Sair->OnClick = vcl::handler(this, &TF_Print_Form::B_SairClick);
+    b.add(VCL_M(B_Visualiza), ToolBar1).caption(QStringLiteral("&Visualiza"))
+        .hint(QStringLiteral("Exibe o relatório no vídeo")).onClick(&T::B_VisualizaClick);
+    b.add(VCL_M(B_Imprime), ToolBar1).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprime o relatório"))
+        .onClick(&T::B_ImprimeClick);
+    b.add(VCL_M(ToolButton1), ToolBar1);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fecha a tela"))
+        .onClick(&T::B_SairClick);
 
     PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
 
     // The items answer their shortcuts once a descendant links them.
-    PopupMenu1 = new vcl::PopupMenu(this, QStringLiteral("PopupMenu1"), this);
+    b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    Visualiza1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Visualiza1"), QStringLiteral("&Visualiza"),
-                                   vcl::ShortCut(Qt::Key_L, Qt::ControlModifier));
-    Imprime1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Imprime1"), QStringLiteral("&Imprime"),
-                                 vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
-    N1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("N1"), QStringLiteral("-"));
-    Sair1 = new vcl::MenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
+    b.item(VCL_M(Visualiza1), PopupMenu1, QStringLiteral("&Visualiza"), vcl::ShortCut(Qt::Key_L, Qt::ControlModifier));
+    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
+    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
+    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
 
     KeyPreview = true;
-    OnCreate = vcl::handler(this, &TF_Print_Form::FormCreate);
-    OnShow = vcl::handler(this, &TF_Print_Form::FormShow);
-    OnKeyPress = vcl::handler(this, &TF_Print_Form::FormKeyPress);
+    b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
 }
 
 void TF_Print_Form::FormCreate(vcl::Component*)

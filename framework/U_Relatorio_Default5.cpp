@@ -150,34 +150,31 @@ void TF_Relatorio_Default5::Preview()
 
 TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::Form(owner, QStringLiteral("QRPreview"))
 {
-    SetCaption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : QStringLiteral("Visualização"));
+    vcl::FormBuilder b(this);
+    b.form().caption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : QStringLiteral("Visualização"));
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    auto* barra = new vcl::Panel(this, QStringLiteral("Panel_ToolBar"));
+    vcl::Panel* barra = nullptr;
+    b.add(vcl::member(barra, QStringLiteral("Panel_ToolBar")), this);
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
-    auto botao = [&](const QString& nome, const QString& texto, const QString& dica) {
-        auto* b = new vcl::SpeedButton(barra, nome, texto, this);
-        b->SetHint(dica);
-        linha->addWidget(b);
-        return b;
-    };
-    B_Primeira = botao(QStringLiteral("B_Primeira"), QStringLiteral("|<"), QStringLiteral("Primeira página"));
-    B_Anterior = botao(QStringLiteral("B_Anterior"), QStringLiteral("<"), QStringLiteral("Página anterior"));
-    B_Proxima = botao(QStringLiteral("B_Proxima"), QStringLiteral(">"), QStringLiteral("Próxima página"));
-    B_Ultima = botao(QStringLiteral("B_Ultima"), QStringLiteral(">|"), QStringLiteral("Última página"));
-    B_Imprime = botao(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"), QStringLiteral("Imprimir o relatório"));
-    B_Salva = botao(QStringLiteral("B_Salva"), QStringLiteral("Sa&lva"), QStringLiteral("Salvar em PDF"));
-    B_Fecha = botao(QStringLiteral("B_Fecha"), QStringLiteral("&Fecha"), QStringLiteral("Fechar a janela"));
+    b.add(VCL_M(B_Primeira), barra).caption(QStringLiteral("|<")).hint(QStringLiteral("Primeira página")).in(linha);
+    b.add(VCL_M(B_Anterior), barra).caption(QStringLiteral("<")).hint(QStringLiteral("Página anterior")).in(linha);
+    b.add(VCL_M(B_Proxima), barra).caption(QStringLiteral(">")).hint(QStringLiteral("Próxima página")).in(linha);
+    b.add(VCL_M(B_Ultima), barra).caption(QStringLiteral(">|")).hint(QStringLiteral("Última página")).in(linha);
+    b.add(VCL_M(B_Imprime), barra).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+        .in(linha);
+    b.add(VCL_M(B_Salva), barra).caption(QStringLiteral("Sa&lva")).hint(QStringLiteral("Salvar em PDF")).in(linha);
+    b.add(VCL_M(B_Fecha), barra).caption(QStringLiteral("&Fecha")).hint(QStringLiteral("Fechar a janela")).in(linha);
     linha->addStretch(1);
     layout->addWidget(barra);
 
-    Viewer = new report::Viewer(this, QStringLiteral("Viewer"), this);
-    Viewer->SetZoomSetting(report::ZoomSetting::WholePage);
-    Viewer->SetReport(relatorio);
-    layout->addWidget(Viewer, 1);
+    b.add(VCL_M(Viewer), this).in(layout, 1).with([relatorio](report::Viewer* v) {
+        v->SetZoomSetting(report::ZoomSetting::WholePage);
+        v->SetReport(relatorio);
+    });
 
     B_Primeira->OnClick = [this](vcl::Component*) { Viewer->FirstPage(); };
     B_Anterior->OnClick = [this](vcl::Component*) { Viewer->PriorPage(); };

@@ -6,15 +6,6 @@
 
 namespace fw {
 
-vcl::SpeedButton* CriaBotao(vcl::ToolBar* barra, vcl::Component* owner, const QString& nome, const QString& caption,
-                            const QString& hint)
-{
-    auto* b = new vcl::SpeedButton(barra, nome, caption, owner);
-    b->SetFlat(true);
-    if (!hint.isEmpty()) b->SetHint(hint);
-    return b;
-}
-
 TF_Global_Form::TF_Global_Form(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     vcl::FormBuilder b(this);

@@ -30,8 +30,4 @@ private:
     QVBoxLayout* client_;
 };
 
-// A speed button of the strip with its caption and hint.
-vcl::SpeedButton* CriaBotao(vcl::ToolBar* barra, vcl::Component* owner, const QString& nome, const QString& caption,
-                            const QString& hint = {});
-
 }  // namespace fw

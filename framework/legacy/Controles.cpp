@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/Exception.h"
+#include "vcl/Builder.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/StdCtrls.h"
 
@@ -82,23 +83,19 @@ public:
     TInputBox(vcl::Component* owner, const QString& caption, const QString& prompt, const QString& padrao)
         : vcl::Form(owner, QStringLiteral("InputBox"))
     {
-        SetCaption(caption);
+        vcl::FormBuilder b(this);
+        b.form().caption(caption);
         SetBorderStyle(vcl::bsDialog);
         Position = vcl::poScreenCenter;
         auto* layout = new QVBoxLayout(this);
-        Label1 = new vcl::Label(this, QStringLiteral("Label1"), prompt);
-        layout->addWidget(Label1);
-        Edit1 = new vcl::Edit(this, QStringLiteral("Edit1"));
-        Edit1->SetText(padrao);
-        layout->addWidget(Edit1);
+        b.add(VCL_M(Label1), this).caption(prompt).in(layout);
+        b.add(VCL_M(Edit1), this).with([&padrao](vcl::Edit* e) { e->SetText(padrao); }).in(layout);
         auto* botoes = new QHBoxLayout;
-        B_OK = new vcl::Button(this, QStringLiteral("B_OK"), QStringLiteral("OK"));
-        B_OK->ModalResult = vcl::mrOk;
-        B_Cancela = new vcl::Button(this, QStringLiteral("B_Cancela"), QStringLiteral("Cancelar"));
-        B_Cancela->ModalResult = vcl::mrCancel;
         botoes->addStretch();
-        botoes->addWidget(B_OK);
-        botoes->addWidget(B_Cancela);
+        b.add(VCL_M(B_OK), this).caption(QStringLiteral("OK")).with([](vcl::Button* bt) { bt->ModalResult = vcl::mrOk; })
+            .in(botoes);
+        b.add(VCL_M(B_Cancela), this).caption(QStringLiteral("Cancelar"))
+            .with([](vcl::Button* bt) { bt->ModalResult = vcl::mrCancel; }).in(botoes);
         layout->addLayout(botoes);
         // Enter confirms, as in the platform's input box.
         KeyPreview = true;

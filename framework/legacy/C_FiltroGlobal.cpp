@@ -2,13 +2,10 @@
 
 #include "framework/U_Biblioteca.h"
 #include "rtl/Format.h"
-#include "rtl/StringList.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -30,72 +27,9 @@ TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
 
     b.add(VCL_M(PageControl1), this).in(layout, 1);
 
-    // ---- page 1: the criterion
-    b.add(VCL_M(TabSheet1), PageControl1).caption(QStringLiteral("Critério de Seleção"));
-    auto* p1 = new QGridLayout(TabSheet1);
-    b.add(VCL_M(Label1), TabSheet1).caption(QStringLiteral("Campos disponíveis")).at(p1, 0, 0);
-    b.add(VCL_M(ListFieldWhere), TabSheet1).with([](ListBox* l) { l->SetSorted(true); }).at(p1, 1, 0, 3, 1)
-        .onDblClick(&T::ListFieldWhereDblClick);
-    b.add(VCL_M(Label2), TabSheet1).caption(QStringLiteral("Critério")).at(p1, 0, 1);
-    b.add(VCL_M(MemoWhere), TabSheet1).at(p1, 1, 1);
-    auto* limpa = new QHBoxLayout;
-    b.add(VCL_M(SpeedButton1), TabSheet1).caption(QStringLiteral("&Limpar")).in(limpa).onClick(&T::SpeedButton1Click);
-    b.add(VCL_M(SpeedButton2), TabSheet1).caption(QStringLiteral("&Restaurar")).in(limpa)
-        .onClick(&T::SpeedButton2Click);
-    p1->addLayout(limpa, 2, 1);
-    b.add(VCL_M(GroupBox1), TabSheet1).caption(QStringLiteral("Operadores")).at(p1, 3, 1);
-    auto* g = new QGridLayout(GroupBox1);
-    b.add(VCL_M(SpeedButton3), GroupBox1).caption(QStringLiteral("=")).hint(QStringLiteral("Igual")).at(g, 0, 0)
-        .onClick(&T::SpeedButton3Click);
-    b.add(VCL_M(SpeedButton6), GroupBox1).caption(QStringLiteral("<>")).hint(QStringLiteral("Diferente")).at(g, 0, 1)
-        .onClick(&T::SpeedButton6Click);
-    b.add(VCL_M(SpeedButton14), GroupBox1).caption(QStringLiteral("<")).hint(QStringLiteral("Menor")).at(g, 0, 2)
-        .onClick(&T::SpeedButton14Click);
-    b.add(VCL_M(SpeedButton16), GroupBox1).caption(QStringLiteral(">")).hint(QStringLiteral("Maior")).at(g, 0, 3)
-        .onClick(&T::SpeedButton16Click);
-    b.add(VCL_M(SpeedButton13), GroupBox1).caption(QStringLiteral("<=")).hint(QStringLiteral("Menor ou Igual"))
-        .at(g, 1, 0).onClick(&T::SpeedButton13Click);
-    b.add(VCL_M(SpeedButton15), GroupBox1).caption(QStringLiteral(">=")).hint(QStringLiteral("Maior ou Igual"))
-        .at(g, 1, 1).onClick(&T::SpeedButton15Click);
-    b.add(VCL_M(SpeedButton9), GroupBox1).caption(QStringLiteral("E")).at(g, 1, 2).onClick(&T::SpeedButton9Click);
-    b.add(VCL_M(SpeedButton8), GroupBox1).caption(QStringLiteral("OU")).at(g, 1, 3).onClick(&T::SpeedButton8Click);
-    b.add(VCL_M(SpeedButton4), GroupBox1).caption(QStringLiteral("(")).hint(QStringLiteral("Abre Parênteses"))
-        .at(g, 2, 0).onClick(&T::SpeedButton4Click); b.add(VCL_M(SpeedButton5), GroupBox1).caption(QStringLiteral(")"))
-        .hint(QStringLiteral("Fecha Parênteses")).at(g, 2, 1).onClick(&T::SpeedButton5Click);
-    b.add(VCL_M(SpeedButton7), GroupBox1).caption(QStringLiteral("Iniciado por")).at(g, 3, 0)
-        .onClick(&T::SpeedButton7Click);
-    b.add(VCL_M(SpeedButton11), GroupBox1).caption(QStringLiteral("Contendo")).at(g, 3, 1)
-        .onClick(&T::SpeedButton11Click);
-    b.add(VCL_M(SpeedButton10), GroupBox1).caption(QStringLiteral("Finalizado por")).at(g, 3, 2)
-        .onClick(&T::SpeedButton10Click);
-    b.add(VCL_M(SpeedButton12), GroupBox1).caption(QStringLiteral("Período")).at(g, 3, 3)
-        .onClick(&T::SpeedButton12Click);
-
-    // ---- page 2: the sort order
-    b.add(VCL_M(TabSheet2), PageControl1).caption(QStringLiteral("Classificação"));
-    auto* p2 = new QGridLayout(TabSheet2);
-    b.add(VCL_M(Label3), TabSheet2).caption(QStringLiteral("Campos disponíveis")).at(p2, 0, 0);
-    b.add(VCL_M(ListFieldOrder), TabSheet2).with([](ListBox* l) { l->SetSorted(true); }).at(p2, 1, 0, 4, 1)
-        .onDblClick(&T::ListFieldOrderDblClick);
-    b.add(VCL_M(Label4), TabSheet2).caption(QStringLiteral("Classificar por")).at(p2, 0, 2);
-    b.add(VCL_M(ListFieldOrderSelect), TabSheet2).at(p2, 1, 2, 4, 1).onDblClick(&T::ListFieldOrderSelectDblClick);
-    b.add(VCL_M(B_adiciona), TabSheet2).caption(QStringLiteral("&Adiciona >>")).at(p2, 1, 1)
-        .onClick(&T::B_adicionaClick);
-    b.add(VCL_M(B_Remove), TabSheet2).caption(QStringLiteral("<< &Remove")).at(p2, 2, 1).onClick(&T::B_RemoveClick);
-    b.add(VCL_M(ckDesc), TabSheet2).caption(QStringLiteral("Decrescente")).at(p2, 3, 1);
+    MontaCriterio(b);
+    MontaClassificacao(b);
     resize(560, 380);
-}
-
-QString TF_FiltroGlobal::OrdemComoTexto() const
-{
-    return rtl::StringList(ListFieldOrderSelect->Items()).CommaText();
-}
-
-void TF_FiltroGlobal::DefineOrdem(const QString& textoVirgulas)
-{
-    rtl::StringList l;
-    l.setCommaText(textoVirgulas);
-    ListFieldOrderSelect->SetItems(l);
 }
 
 QString TF_FiltroGlobal::Filtro(db::Query* MainTable, bool Oculto)
@@ -121,117 +55,6 @@ QString TF_FiltroGlobal::Filtro(db::Query* MainTable, bool Oculto)
     if (ShowModal() == vcl::mrOk) return ResultCommand;
     return MTable->SQL().Text();
 }
-
-// ---------------------------------------------------------------- fragments
-
-QString TF_FiltroGlobal::FormataValor(const QString& campo, const QString& valor)
-{
-    const db::Field* f = MTable ? MTable->FindField(campo) : nullptr;
-    const db::FieldType tipo = f ? f->DataType() : db::FieldType::Unknown;
-    if (tipo == db::FieldType::String || tipo == db::FieldType::FixedChar) return rtl::QuotedStr(valor);
-    if (tipo == db::FieldType::DateTime) {
-        rtl::TDateTime data = 0;
-        if (!rtl::TryStrToDate(valor, data, Formato())) {
-            application()->MessageDlg(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), vcl::mtError,
-                                      vcl::mbOK);
-            rtl::Abort();
-        }
-        return QStringLiteral("TO_DATE('") + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data, Formato()) +
-               QStringLiteral("', 'DD-MM-YYYY')");
-    }
-    return valor;
-}
-
-QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operador)
-{
-    const QString valor = InputBox(this, titulo, QString(), QString());
-    const QString campo = CampoEscolhido();
-    if (campo.isEmpty()) {
-        application()->MessageDlg(QStringLiteral("Selecione um campo disponível!"), vcl::mtError, vcl::mbOK);
-        return {};
-    }
-    if (valor.isEmpty()) return {};
-    return QStringLiteral(" \"") + campo + QStringLiteral("\" ") + operador.trimmed() + u' ' + FormataValor(campo, valor);
-}
-
-QString TF_FiltroGlobal::ExpressaoLike(int opcao)
-{
-    const QString campo = CampoEscolhido();
-    if (campo.isEmpty()) throw rtl::Exception(QStringLiteral("Nenhum campo foi selecionado !"));
-    const QString titulo = opcao == 1   ? QStringLiteral("Iniciado por")
-                           : opcao == 2 ? QStringLiteral("Contendo")
-                                        : QStringLiteral("Finalizado por");
-    QString valor = InputBox(this, titulo, QString(), QString());
-    if (valor.isEmpty()) return {};
-    // The typed value becomes one literal: its quotes are doubled.
-    valor = rtl::Trim(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString padrao = opcao == 1   ? QStringLiteral("'") + valor + QStringLiteral("%'")
-                           : opcao == 2 ? QStringLiteral("'%") + valor + QStringLiteral("%'")
-                                        : QStringLiteral("'%") + valor + QStringLiteral("'");
-    return QStringLiteral(" \"") + campo + QStringLiteral("\" like ") + padrao;
-}
-
-void TF_FiltroGlobal::Acrescenta(const QString& fragmento)
-{
-    if (!fragmento.isEmpty()) MemoWhere->SetText(MemoWhere->Text() + fragmento);
-}
-
-void TF_FiltroGlobal::SpeedButton1Click(vcl::Component*) { MemoWhere->SetText(QString()); }
-void TF_FiltroGlobal::SpeedButton2Click(vcl::Component*) { MemoWhere->SetText(StrWhere); }
-void TF_FiltroGlobal::SpeedButton3Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Valor igual a"), QStringLiteral("="))); }
-void TF_FiltroGlobal::SpeedButton6Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Diferente de"), QStringLiteral("<>"))); }
-void TF_FiltroGlobal::SpeedButton14Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Menor que"), QStringLiteral("<"))); }
-void TF_FiltroGlobal::SpeedButton16Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Maior que"), QStringLiteral(">"))); }
-void TF_FiltroGlobal::SpeedButton13Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Menor ou igual a"), QStringLiteral("<="))); }
-void TF_FiltroGlobal::SpeedButton15Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Maior ou igual a"), QStringLiteral(">="))); }
-void TF_FiltroGlobal::SpeedButton9Click(vcl::Component*) { Acrescenta(QStringLiteral(" AND ")); }
-void TF_FiltroGlobal::SpeedButton8Click(vcl::Component*) { Acrescenta(QStringLiteral(" OR ")); }
-void TF_FiltroGlobal::SpeedButton4Click(vcl::Component*) { Acrescenta(QStringLiteral(" ( ")); }
-void TF_FiltroGlobal::SpeedButton5Click(vcl::Component*) { Acrescenta(QStringLiteral(" ) ")); }
-void TF_FiltroGlobal::SpeedButton7Click(vcl::Component*) { Acrescenta(ExpressaoLike(1)); }
-void TF_FiltroGlobal::SpeedButton11Click(vcl::Component*) { Acrescenta(ExpressaoLike(2)); }
-void TF_FiltroGlobal::SpeedButton10Click(vcl::Component*) { Acrescenta(ExpressaoLike(3)); }
-
-void TF_FiltroGlobal::SpeedButton12Click(vcl::Component*)
-{
-    const QString campo = CampoEscolhido();
-    if (campo.isEmpty()) {
-        application()->MessageDlg(QStringLiteral("Selecione um campo disponível!"), vcl::mtError, vcl::mbOK);
-        return;
-    }
-    const QString inicial = InputBox(this, QStringLiteral("Valor Inicial"), QString(), QString());
-    const QString final_ = InputBox(this, QStringLiteral("Valor Final"), QString(), QString());
-    const QString de = FormataValor(campo, inicial);
-    const QString ate = FormataValor(campo, final_);
-    Acrescenta(QStringLiteral(" \"") + campo + QStringLiteral("\" BETWEEN ") + de + QStringLiteral(" AND ") + ate);
-}
-
-// ---------------------------------------------------------------- sort page
-
-void TF_FiltroGlobal::B_adicionaClick(vcl::Component*)
-{
-    const int i = ListFieldOrder->ItemIndex();
-    if (i < 0) return;
-    const QString campo = ListFieldOrder->Selected();
-    ListFieldOrderSelect->Add(ckDesc->Checked() ? campo + QStringLiteral(" desc") : campo);
-    ListFieldOrder->Delete(i);
-}
-
-void TF_FiltroGlobal::B_RemoveClick(vcl::Component*)
-{
-    const int i = ListFieldOrderSelect->ItemIndex();
-    if (i < 0) return;
-    QString campo = ListFieldOrderSelect->Selected();
-    if (campo.endsWith(QStringLiteral(" desc"))) campo.chop(5);
-    ListFieldOrder->Add(campo);
-    ListFieldOrderSelect->Delete(i);
-}
-
-void TF_FiltroGlobal::ListFieldOrderDblClick(vcl::Component*) { B_adiciona->Click(); }
-void TF_FiltroGlobal::ListFieldOrderSelectDblClick(vcl::Component*) { B_Remove->Click(); }
-void TF_FiltroGlobal::ListFieldWhereDblClick(vcl::Component*) {}
-
-// ---------------------------------------------------------------- OK and Cancela
 
 void TF_FiltroGlobal::B_CancelaClick(vcl::Component*)
 {

@@ -14,12 +14,18 @@
 
 #include <vector>
 
+namespace vcl {
+template <class F>
+class FormBuilder;
+}
+
 namespace fw {
 
 class TF_FiltroGlobal : public vcl::Form {
 public:
     explicit TF_FiltroGlobal(vcl::Component* owner, const QString& name = QStringLiteral("F_FiltroGlobal"));
 
+    // ---- the window: tool bar and pages (C_FiltroGlobal.cpp)
     vcl::Panel* Panel_ToolBar;
     vcl::Panel* Panel_TopToolBar;
     vcl::ToolBar* ToolBar1;
@@ -27,8 +33,9 @@ public:
     vcl::SpeedButton* B_OK;
     vcl::SpeedButton* B_Cancela;
     vcl::PageControl* PageControl1;
+
+    // ---- TabSheet1, the criterion (C_FiltroGlobal.Criterio.cpp)
     vcl::TabSheet* TabSheet1;
-    vcl::TabSheet* TabSheet2;
     vcl::Label* Label1;
     ListBox* ListFieldWhere;
     vcl::Label* Label2;
@@ -50,6 +57,9 @@ public:
     vcl::SpeedButton* SpeedButton14;   // <
     vcl::SpeedButton* SpeedButton15;   // >=
     vcl::SpeedButton* SpeedButton16;   // >
+
+    // ---- TabSheet2, the sort order (C_FiltroGlobal.Classificacao.cpp)
+    vcl::TabSheet* TabSheet2;
     vcl::Label* Label3;
     ListBox* ListFieldOrder;
     vcl::Label* Label4;
@@ -57,6 +67,7 @@ public:
     vcl::Button* B_adiciona;
     vcl::Button* B_Remove;
     vcl::CheckBox* ckDesc;
+
     db::Query Query1;
 
     // Set by the caller before Filtro.
@@ -113,6 +124,10 @@ public:
     void DefineOrdem(const QString& textoVirgulas);
 
 private:
+    // Each tab's controls, in the tab's own source file.
+    void MontaCriterio(vcl::FormBuilder<TF_FiltroGlobal>& b);
+    void MontaClassificacao(vcl::FormBuilder<TF_FiltroGlobal>& b);
+
     // The typed value as SQL for the chosen field (quoted text, a date
     // converted on the server, anything else as typed).
     QString FormataValor(const QString& campo, const QString& valor);

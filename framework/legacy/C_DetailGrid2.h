@@ -23,18 +23,6 @@
 
 namespace fw {
 
-// One saved control state of read-only mode.
-struct TSavedObject {
-    vcl::Component* SavedObject = nullptr;
-    QString SavedClass;          // "TSpeedButton", "TMenuItem" or "TDBGrid"
-    bool Enabled = false;        // buttons and menu items
-    bool ReadOnly = false;       // grids
-    vcl::NotifyEvent OnShow;     // entry 0 only: the window's show handler
-};
-// Entry 0 holds the window's show handler, each further entry one control.
-// It grows with the window: any number of controls can be saved.
-using TSavedObjects = std::vector<TSavedObject>;
-
 // The translator of the editor's texts (only Portuguese texts exist).
 struct TsiLang {
     QStringList Languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
@@ -43,6 +31,19 @@ struct TsiLang {
 
 class TF_DetailGrid2 : public vcl::Form {
 public:
+    // One saved control state of read-only mode. Nested: the generation-5
+    // editor has its own TSavedObject with other members.
+    struct TSavedObject {
+        vcl::Component* SavedObject = nullptr;
+        QString SavedClass;          // "TSpeedButton", "TMenuItem" or "TDBGrid"
+        bool Enabled = false;        // buttons and menu items
+        bool ReadOnly = false;       // grids
+        vcl::NotifyEvent OnShow;     // entry 0 only: the window's show handler
+    };
+    // Entry 0 holds the window's show handler, each further entry one control.
+    // It grows with the window: any number of controls can be saved.
+    using TSavedObjects = std::vector<TSavedObject>;
+
     TF_DetailGrid2(vcl::Component* owner, const QString& name);
 
     vcl::Panel* Panel_ToolBar;

@@ -10,9 +10,9 @@
 
 namespace fw {
 
-TPrintDialog::TPrintDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
+TF_Print_Form::TPrintDialog::TPrintDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
 
-bool TPrintDialog::Execute()
+bool TF_Print_Form::TPrintDialog::Execute()
 {
     if (!service_) service_ = std::make_shared<report::QtPrintDialog>();
     report::PrintSettings s = Settings;

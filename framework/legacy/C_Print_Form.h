@@ -13,29 +13,30 @@
 
 namespace fw {
 
-// A print dialog as a component of a window: page numbers selectable.
-class TPrintDialog : public vcl::Component {
-public:
-    TPrintDialog(vcl::Component* owner, const QString& name);
-    const char* ClassName() const override { return "TPrintDialog"; }
-
-    bool PageNumbers = true;
-    int MinPage = 1;
-    int MaxPage = 9999;
-    report::PrintSettings Settings;
-
-    // True when the user confirmed (Settings then holds the choice).
-    bool Execute();
-
-    // Production: Qt's print dialog.
-    void setService(std::shared_ptr<report::PrintDialogService> s) { service_ = std::move(s); }
-
-private:
-    std::shared_ptr<report::PrintDialogService> service_;
-};
-
 class TF_Print_Form : public vcl::Form {
 public:
+    // A print dialog as a component of a window: page numbers selectable.
+    // Nested: the generation-5 print window has its own TPrintDialog.
+    class TPrintDialog : public vcl::Component {
+    public:
+        TPrintDialog(vcl::Component* owner, const QString& name);
+        const char* ClassName() const override { return "TPrintDialog"; }
+
+        bool PageNumbers = true;
+        int MinPage = 1;
+        int MaxPage = 9999;
+        report::PrintSettings Settings;
+
+        // True when the user confirmed (Settings then holds the choice).
+        bool Execute();
+
+        // Production: Qt's print dialog.
+        void setService(std::shared_ptr<report::PrintDialogService> s) { service_ = std::move(s); }
+
+    private:
+        std::shared_ptr<report::PrintDialogService> service_;
+    };
+
     TF_Print_Form(vcl::Component* owner, const QString& name);
 
     vcl::Panel* Panel_ToolBar;

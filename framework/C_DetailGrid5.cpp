@@ -55,7 +55,7 @@ void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
 }
 
 TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
-    : vcl::Form(owner, name), TEditorRegistro(*this, true)
+    : vcl::Form(owner, name), TEditorRegistro(*this, OnCommitNaGravacao::Dispara)
 {
     using T = TF_DetailGrid5;
     vcl::FormBuilder b(this);
@@ -171,7 +171,7 @@ void TEditorRegistro::ExcluiRegistro(db::Query& MTable, bool Pergunta, int Retor
     }
     if (Retorno != vcl::mrYes) return;
     MainTable = &MTable;
-    Aplica(true);
+    Aplica(Operacao::Exclusao);
 }
 
 void TEditorRegistro::ConsultaRegistro(db::Query& MTable)
@@ -210,11 +210,12 @@ void TEditorRegistro::Cancela()
 
 void TEditorRegistro::Grava()
 {
-    Aplica(false);
+    Aplica(Operacao::Gravacao);
 }
 
-void TEditorRegistro::Aplica(bool exclusao)
+void TEditorRegistro::Aplica(Operacao operacao)
 {
+    const bool exclusao = operacao == Operacao::Exclusao;
     db::Database& base = MainTable->database();
     if (!base.InTransaction()) base.StartTransaction();
     try {

@@ -103,7 +103,10 @@ public:
     void Sair1Click(vcl::Component* Sender);
 
 protected:
-    TEditorRegistro(vcl::Form& janela, bool rodaOnCommit) : janela_(janela), rodaOnCommit_(rodaOnCommit) {}
+    // Whether a save or delete runs the window's OnCommit before committing.
+    enum class OnCommitNaGravacao { Dispara, NaoDispara };
+    TEditorRegistro(vcl::Form& janela, OnCommitNaGravacao onCommit)
+        : janela_(janela), rodaOnCommit_(onCommit == OnCommitNaGravacao::Dispara) {}
     virtual ~TEditorRegistro() = default;
 
 private:
@@ -121,7 +124,8 @@ private:
     void CancelaPendente();
     // Deletes (or posts) and applies the cache inside a transaction of the
     // query's own connection; a failure rolls back and is raised.
-    void Aplica(bool exclusao);
+    enum class Operacao { Gravacao, Exclusao };
+    void Aplica(Operacao operacao);
 
     vcl::Form& janela_;
     const bool rodaOnCommit_;

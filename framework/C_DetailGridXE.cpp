@@ -27,7 +27,7 @@ bool negado(const db::Query& q, const char* coluna)
 }  // namespace
 
 TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
-    : TCF_Global_FormXE(owner, name), TEditorRegistro(*this, false)
+    : TCF_Global_FormXE(owner, name), TEditorRegistro(*this, OnCommitNaGravacao::NaoDispara)
 {
     using T = TCF_DetailGridXE;
     vcl::FormBuilder b(this);

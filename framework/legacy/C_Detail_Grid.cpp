@@ -58,7 +58,7 @@ void TF_Detail_Grid::FormActivate(vcl::Component*)
         FocaPrimeiro();
     } else if (operation == u'C') {
         // Every control that could take the focus is switched off, at any depth.
-        while (vcl::Control* c = FindNextControl(nullptr, true)) {
+        while (vcl::Control* c = FindNextControl(nullptr, vcl::TabDirection::Forward)) {
             if (!c->TabStop()) break;
             c->SetEnabled(false);
         }

@@ -89,7 +89,7 @@ void TF_EntryGrid2::FormKeyPress(vcl::Component*, QChar& Key)
 {
     if (Key != QChar(vcl::CHAR_ENTER)) return;
     Key = QChar(0);
-    SelectNext(true);
+    SelectNext(vcl::TabDirection::Forward);
 }
 
 void TF_EntryGrid2::B_AlteraClick(vcl::Component*) {}
@@ -109,7 +109,7 @@ void TF_EntryGrid2::Sair1Click(vcl::Component*) { B_Sair->Click(); }
 
 // ---------------------------------------------------------------- filter
 
-void TF_EntryGrid2::Filtra(bool oculto, const QString* condicao)
+void TF_EntryGrid2::Filtra(ModoFiltro modo, const QString* condicao)
 {
     if (!MainTableFiltro) return;
     const QString antigo = MainTableFiltro->SQL().Text();
@@ -122,7 +122,7 @@ void TF_EntryGrid2::Filtra(bool oculto, const QString* condicao)
     dialogo->MemoWhere->SetText(ULTIMO_CRITERIO_Filtro);
     dialogo->CONDICAO_EXTRA = condicao ? *condicao : ULTIMA_CONDICAO_EXTRA;
     dialogo->DefineOrdem(ULTIMO_ORDER_BY_Filtro);
-    const QString novo = dialogo->Filtro(MainTableFiltro, oculto);
+    const QString novo = dialogo->Filtro(MainTableFiltro, modo == ModoFiltro::Oculto);
     const auto parametros = dialogo->ParametersValues;
     const QString criterio = dialogo->MemoWhere->Text();
     const QString ordem = dialogo->OrdemComoTexto();
@@ -145,12 +145,12 @@ void TF_EntryGrid2::Filtra(bool oculto, const QString* condicao)
 
 void TF_EntryGrid2::B_FiltroClick(vcl::Component*)
 {
-    Filtra(false, nullptr);
+    Filtra(ModoFiltro::Dialogo, nullptr);
 }
 
 void TF_EntryGrid2::AplicaFiltro(const QString& Condicao)
 {
-    Filtra(true, &Condicao);
+    Filtra(ModoFiltro::Oculto, &Condicao);
 }
 
 // ---------------------------------------------------------------- title click

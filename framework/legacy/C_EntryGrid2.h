@@ -85,7 +85,9 @@ public:
     void AtualizaValueFields(const QString& pChaveUnica);
 
 private:
-    void Filtra(bool oculto, const QString* condicao);
+    // The criteria dialog shown to the user, or run hidden with a caller's condition.
+    enum class ModoFiltro { Dialogo, Oculto };
+    void Filtra(ModoFiltro modo, const QString* condicao);
     QVBoxLayout* client_;
 };
 

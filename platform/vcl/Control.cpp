@@ -240,9 +240,9 @@ void Control::react(Origin origin, const std::function<void()>& body)
         body();
 }
 
-void Control::watchMouse(QWidget* w, bool clicks)
+void Control::watchMouse(QWidget* w, Clicks clicks)
 {
-    new ControlEvents(this, w, clicks);
+    new ControlEvents(this, w, clicks == Clicks::Fire);
 }
 
 Control* controlOf(QWidget* w)

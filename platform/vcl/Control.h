@@ -90,7 +90,8 @@ public:
 protected:
     // Mouse clicks and double clicks on `w` (the widget or an inner part) fire
     // OnClick / OnDblClick; right clicks open the pop-up menu.
-    void watchMouse(QWidget* w, bool clicks = true);
+    enum class Clicks { Fire, Ignore };
+    void watchMouse(QWidget* w, Clicks clicks = Clicks::Fire);
     // Whether a change notified now comes from code (a setter) or the user.
     Origin changeOrigin() const { return settingDepth_ > 0 ? Origin::Code : Origin::EventLoop; }
     // Runs the reaction to a Qt signal: a change made by the user is handled

@@ -424,7 +424,7 @@ DBLookupComboBox::DBLookupComboBox(QWidget* parent, const QString& name, Compone
     : QComboBox(parent), Control(this, owner, name)
 {
     setEditable(false);
-    watchMouse(this, false);
+    watchMouse(this, Clicks::Ignore);
     link_.onDataChange = [this] {
         if (db::Field* f = Field()) {
             keyValue_ = f->Value();

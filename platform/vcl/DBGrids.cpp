@@ -105,7 +105,8 @@ private:
 
 class DBGrid::Strip : public QWidget {
 public:
-    Strip(DBGrid* g, bool bands) : QWidget(g), g_(g), bands_(bands) {}
+    enum class Kind { Bands, Footer };
+    Strip(DBGrid* g, Kind kind) : QWidget(g), g_(g), bands_(kind == Kind::Bands) {}
 
     QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
 
@@ -263,10 +264,10 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, GridKind kind, Component* o
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
-    bandStrip_ = new Strip(this, true);
+    bandStrip_ = new Strip(this, Strip::Kind::Bands);
     view_ = new QTableView(this);
     view_->setObjectName(name + QStringLiteral("_view"));
-    footerStrip_ = new Strip(this, false);
+    footerStrip_ = new Strip(this, Strip::Kind::Footer);
     box->addWidget(bandStrip_);
     box->addWidget(view_, 1);
     box->addWidget(footerStrip_);
@@ -286,7 +287,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, GridKind kind, Component* o
     view_->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     setFocusProxy(view_);
-    watchMouse(view_->viewport(), false);
+    watchMouse(view_->viewport(), Clicks::Ignore);
 
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& cur, const QModelIndex&) {

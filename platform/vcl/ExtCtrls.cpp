@@ -37,7 +37,7 @@ SpeedButton::SpeedButton(QWidget* parent, const QString& name, const QString& ca
     setAutoRaise(true);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
     setText(caption);
-    watchMouse(this, false);
+    watchMouse(this, Clicks::Ignore);
     connect(this, &QToolButton::clicked, this, [this] { fire(OnClick, Origin::EventLoop); });
 }
 

@@ -403,8 +403,9 @@ void Form::focusChanged(QWidget* old, QWidget* now)
     if (next) RunHandler(next, [next] { next->DoEnter(); }, Origin::EventLoop);
 }
 
-Control* Form::FindNextControl(Control* current, bool forward) const
+Control* Form::FindNextControl(Control* current, TabDirection direction) const
 {
+    const bool forward = direction == TabDirection::Forward;
     QList<Control*> order;
     for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
         if (w->window() != this || w->focusProxy()) continue;
@@ -421,10 +422,10 @@ Control* Form::FindNextControl(Control* current, bool forward) const
     return order.at(((forward ? i + 1 : i - 1) % n + n) % n);
 }
 
-void Form::SelectNext(bool forward)
+void Form::SelectNext(TabDirection direction)
 {
     Control* current = ActiveControl();
-    Control* next = FindNextControl(current, forward);
+    Control* next = FindNextControl(current, direction);
     if (next && next != current) SetActiveControl(next);
 }
 

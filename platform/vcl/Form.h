@@ -24,6 +24,9 @@ class QKeyEvent;
 
 namespace vcl {
 
+// The way tab order is walked.
+enum class TabDirection { Forward, Backward };
+
 enum TPosition { poDesigned, poDefault, poScreenCenter, poOwnerFormCenter };
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow };
 
@@ -74,10 +77,10 @@ public:
     void SetActiveControl(Control* control);
     // The next (or previous) control in tab order after `current` that can take
     // the focus, wrapping around; nullptr when there is none.
-    Control* FindNextControl(Control* current, bool forward = true) const;
+    Control* FindNextControl(Control* current, TabDirection direction = TabDirection::Forward) const;
     // Focuses the next control in tab order after the active one (the next-
     // dialog-control message of the original).
-    void SelectNext(bool forward = true);
+    void SelectNext(TabDirection direction = TabDirection::Forward);
 
     NotifyEvent OnCreate;
     NotifyEvent OnShow;

@@ -31,11 +31,11 @@ void EnterAsTabKeyPress(Form& form, QChar& key, EnterAsTab variant)
     }
     key = QChar(0);
     if (variant != EnterAsTab::Dialog) {
-        form.SelectNext(true);
+        form.SelectNext(TabDirection::Forward);
         return;
     }
     try {
-        form.SelectNext(true);
+        form.SelectNext(TabDirection::Forward);
     } catch (...) {
         // The dialog rule moves on whatever the control thought of it.
     }

@@ -58,7 +58,7 @@ Button::Button(QWidget* parent, const QString& name, const QString& caption, Com
     // Enter never picks a default button here.
     setAutoDefault(false);
     setDefault(false);
-    watchMouse(this, false);
+    watchMouse(this, Clicks::Ignore);
     connect(this, &QPushButton::clicked, this, [this] {
         RunHandler(this, [this] {
             if (ModalResult != mrNone)
@@ -189,7 +189,7 @@ CustomCheckBox::CustomCheckBox(QWidget* parent, const QString& name, const QStri
     : QCheckBox(parent), Control(this, owner, name)
 {
     setText(caption);
-    watchMouse(this, false);
+    watchMouse(this, Clicks::Ignore);
     connect(this, &QCheckBox::toggled, this, [this] {
         const Origin o = changeOrigin();
         react(o, [&] { toggledBy(o); });
@@ -211,7 +211,7 @@ RadioButton::RadioButton(QWidget* parent, const QString& name, const QString& ca
     : QRadioButton(parent), Control(this, owner, name)
 {
     setText(caption);
-    watchMouse(this, false);
+    watchMouse(this, Clicks::Ignore);
     connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on) fire(OnClick, changeOrigin());
     });

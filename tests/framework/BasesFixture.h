@@ -10,6 +10,7 @@
 #include "framework/C_DetailGrid5.h"
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_FiltroGlobal2.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 
@@ -23,6 +24,11 @@ public:
     explicit TF_Itens(vcl::Component* owner);
     vcl::DBGrid* DBGrid1;
     TF_ItemDetalhe* Detalhe = nullptr;
+
+    void FormCreate(vcl::Component* Sender);
+    void B_NovoClick(vcl::Component* Sender);
+    void B_AlteraClick(vcl::Component* Sender);
+    void B_ExcluiClick(vcl::Component* Sender);
 };
 
 // The editor of one item; a name is required.
@@ -30,77 +36,84 @@ class TF_ItemDetalhe : public fw::TF_DetailGrid5 {
 public:
     TF_ItemDetalhe(vcl::Component* owner, TF_Itens* lista) : fw::TF_DetailGrid5(owner, QStringLiteral("F_ItemDetalhe"))
     {
-        SetCaption(QStringLiteral("Item"));
-        const struct {
-            vcl::DBEdit** edit;
-            const char* nome;
-            const char* campo;
-        } edits[] = {{&EditCodigo, "EditCodigo", "CODIGO"}, {&EditNome, "EditNome", "NOME"}, {&EditQtd, "EditQtd", "QTD"}};
-        for (const auto& e : edits) {
-            *e.edit = new vcl::DBEdit(this, QString::fromLatin1(e.nome));
-            (*e.edit)->SetDataSource(&lista->DS_MainTable);
-            (*e.edit)->SetDataField(QString::fromLatin1(e.campo));
-            ClientLayout()->addWidget(*e.edit);
-        }
+        using T = TF_ItemDetalhe;
+        vcl::FormBuilder b(this);
+        b.form().caption(QStringLiteral("Item")).onCreate(&T::FormCreate).onShow(&T::FormShow);
+        b.add(VCL_M(EditCodigo), this).field(lista->DS_MainTable, QStringLiteral("CODIGO")).in(ClientLayout());
+        b.add(VCL_M(EditNome), this).field(lista->DS_MainTable, QStringLiteral("NOME")).in(ClientLayout());
+        b.add(VCL_M(EditQtd), this).field(lista->DS_MainTable, QStringLiteral("QTD")).in(ClientLayout());
         // A child list of the record, as the feature editors have.
-        GradeFilhos = new vcl::DBGrid(this, QStringLiteral("GradeFilhos"));
-        GradeFilhos->SetDataSource(&lista->DS_MainTable);
-        ClientLayout()->addWidget(GradeFilhos);
-        lista->MainTable.BeforePost = [this](db::DataSet& d) {
-            if (d.FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
-                application()->MessageDlg(QStringLiteral("Informe o nome do item."), vcl::mtWarning, vcl::mbOK);
-                rtl::Abort();
-            }
-        };
-        OnCreate = [this](vcl::Component* s) {
-            FormCreate(s);
-            FirstTabField = EditNome;
-        };
-        OnShow = [this](vcl::Component* s) {
-            FormShow(s);
-            ++mostrado;
-        };
+        b.add(VCL_M(GradeFilhos), this, vcl::GridKind::Grid).source(lista->DS_MainTable).in(ClientLayout());
+        lista->MainTable.BeforePost = vcl::handler(this, &T::ListaBeforePost);
     }
     vcl::DBEdit* EditCodigo;
     vcl::DBEdit* EditNome;
     vcl::DBEdit* EditQtd;
     vcl::DBGrid* GradeFilhos;
     int mostrado = 0;
+
+    void FormCreate(vcl::Component* Sender)
+    {
+        fw::TF_DetailGrid5::FormCreate(Sender);
+        FirstTabField = EditNome;
+    }
+    void FormShow(vcl::Component* Sender)
+    {
+        fw::TF_DetailGrid5::FormShow(Sender);
+        ++mostrado;
+    }
+    void ListaBeforePost(db::DataSet& d)
+    {
+        if (d.FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
+            application()->MessageDlg(QStringLiteral("Informe o nome do item."), vcl::mtWarning, vcl::mbOK);
+            rtl::Abort();
+        }
+    }
 };
 
 inline TF_Itens::TF_Itens(vcl::Component* owner) : fw::TF_EntryGrid5(owner, QStringLiteral("F_Itens"))
 {
-    SetCaption(QStringLiteral("Itens"));
-    MainTable.SQL().setLines({QStringLiteral("SELECT * FROM ("),
-                              QStringLiteral("SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM"),
-                              QStringLiteral(")")});
-    UPD_MainTable.InsertSQL().setLines(
-        {QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO)"),
-         QStringLiteral("VALUES (:CODIGO, :NOME, :QTD, :DATA_CADASTRO)")});
-    UPD_MainTable.ModifySQL().setLines(
-        {QStringLiteral("UPDATE ZORPA.TESTE_ITEM SET CODIGO = :CODIGO, NOME = :NOME, QTD = :QTD,"),
-         QStringLiteral("DATA_CADASTRO = :DATA_CADASTRO WHERE CODIGO = :OLD_CODIGO")});
-    UPD_MainTable.DeleteSQL().setLines({QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO = :OLD_CODIGO")});
-    DBGrid1 = new vcl::DBGrid(Template_Panel1, QStringLiteral("DBGrid1"), vcl::GridKind::Grid, this);
-    DBGrid1->SetDataSource(&DS_MainTable);
-    DBGrid1->SetReadOnly(true);
-    DBGrid1->OnTitleClick = [this](vcl::GridColumn* c) { CliqueTitulo(c); };
-    ClientLayout()->addWidget(DBGrid1);
+    using T = TF_Itens;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Itens")).onCreate(&T::FormCreate);
+    b.query(VCL_M(MainTable))
+        .sql({QStringLiteral("SELECT * FROM ("),
+              QStringLiteral("SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM"), QStringLiteral(")")})
+        .updateObject(VCL_M(UPD_MainTable))
+        .insertSql({QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO)"),
+                    QStringLiteral("VALUES (:CODIGO, :NOME, :QTD, :DATA_CADASTRO)")})
+        .modifySql({QStringLiteral("UPDATE ZORPA.TESTE_ITEM SET CODIGO = :CODIGO, NOME = :NOME, QTD = :QTD,"),
+                    QStringLiteral("DATA_CADASTRO = :DATA_CADASTRO WHERE CODIGO = :OLD_CODIGO")})
+        .deleteSql({QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO = :OLD_CODIGO")});
+    b.add(VCL_M(DBGrid1), Template_Panel1, vcl::GridKind::Grid).source(DS_MainTable).readOnly().in(ClientLayout())
+        .onTitleClick(&T::CliqueTitulo);
     Grid = DBGrid1;
+    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
+    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
+    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+}
 
-    OnCreate = [this](vcl::Component* s) {
-        FormCreate(s);
-        Detalhe = vcl::createForm<TF_ItemDetalhe>(this, this);
-    };
-    B_Novo->OnClick = [this](vcl::Component*) { Detalhe->NovoRegistro(MainTable); };
-    B_Altera->OnClick = [this](vcl::Component* s) {
-        B_AlteraClick(s);
-        Detalhe->AlteraRegistro(MainTable);
-    };
-    B_Exclui->OnClick = [this](vcl::Component* s) {
-        B_ExcluiClick(s);
-        Detalhe->ExcluiRegistro(MainTable, true, 0);
-    };
+inline void TF_Itens::FormCreate(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::FormCreate(Sender);
+    Detalhe = vcl::createForm<TF_ItemDetalhe>(this, this);
+}
+
+inline void TF_Itens::B_NovoClick(vcl::Component*)
+{
+    Detalhe->NovoRegistro(MainTable);
+}
+
+inline void TF_Itens::B_AlteraClick(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::B_AlteraClick(Sender);
+    Detalhe->AlteraRegistro(MainTable);
+}
+
+inline void TF_Itens::B_ExcluiClick(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::B_ExcluiClick(Sender);
+    Detalhe->ExcluiRegistro(MainTable, true, 0);
 }
 
 class BasesTest : public FrameTest {

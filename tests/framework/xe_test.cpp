@@ -10,6 +10,7 @@
 #include "framework/C_EntryGridXE.h"
 #include "framework/C_Single_FormXE.h"
 #include "framework/U_Global_Library.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 
 #include <QTest>
@@ -25,24 +26,19 @@ class TF_ClienteXE : public fw::TCF_DetailGridXE {
 public:
     TF_ClienteXE(vcl::Component* owner, db::DataSource* fonte) : fw::TCF_DetailGridXE(owner, QStringLiteral("F_ClienteXE"))
     {
-        EditId = new vcl::DBEdit(this, QStringLiteral("EditId"), this);
-        EditNome = new vcl::DBEdit(this, QStringLiteral("EditNome"), this);
-        for (vcl::DBEdit* e : {EditId, EditNome}) {
-            e->SetDataSource(fonte);
-            ClientLayout()->addWidget(e);
-        }
-        EditId->SetDataField(QStringLiteral("ID"));
-        EditNome->SetDataField(QStringLiteral("NOME"));
-        OnCreate = [this](vcl::Component* s) {
-            FormCreate(s);
-            OnCommit = [this](bool) { ++commits; };
-        };
-        OnShow = [this](vcl::Component* s) { FormShow(s); };
-        OnClose = [this](vcl::Component* s, vcl::TCloseAction& a) { FormClose(s, a); };
-        OnActivate = [this](vcl::Component* s) { FormActivate(s); };
-        Novo1->OnClick = [this](vcl::Component* s) { Novo1Click(s); };
-        Grava1->OnClick = [this](vcl::Component* s) { Grava1Click(s); };
-        Sair1->OnClick = [this](vcl::Component* s) { Sair1Click(s); };
+        using T = TF_ClienteXE;
+        vcl::FormBuilder b(this);
+        b.add(VCL_M(EditId), this).field(*fonte, QStringLiteral("ID")).in(ClientLayout());
+        b.add(VCL_M(EditNome), this).field(*fonte, QStringLiteral("NOME")).in(ClientLayout());
+        b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onClose(&T::FormClose).onActivate(&T::FormActivate);
+        Novo1->OnClick = vcl::handler(this, &T::Novo1Click);
+        Grava1->OnClick = vcl::handler(this, &T::Grava1Click);
+        Sair1->OnClick = vcl::handler(this, &T::Sair1Click);
+    }
+    void FormCreate(vcl::Component* Sender)
+    {
+        fw::TCF_DetailGridXE::FormCreate(Sender);
+        OnCommit = [this](bool) { ++commits; };
     }
     vcl::DBEdit* EditId;
     vcl::DBEdit* EditNome;

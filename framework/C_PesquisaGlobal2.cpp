@@ -11,12 +11,13 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(vcl::Component* owner)
     : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal2"), Geracao::G2),
       Query(Sessao(), QStringLiteral("Data_Base"))
 {
+    using T = TF_PesquisaGlobal2;
+    vcl::FormBuilder b(this);
     B_Pesquisa = BotaoBusca();
-    B_Pesquisa->OnClick = vcl::handler(this, &TF_PesquisaGlobal2::B_PesquisaClick);
-    Query.setName(QStringLiteral("Query"));
-    Query.setOwner(this);
+    B_Pesquisa->OnClick = vcl::handler(this, &T::B_PesquisaClick);
+    b.query(VCL_M(Query));
     DataSource1.setDataSet(&Query);
-    DBGrid1->OnKeyDown = vcl::handler(this, &TF_PesquisaGlobal2::DBGrid1KeyDown);
+    DBGrid1->OnKeyDown = vcl::handler(this, &T::DBGrid1KeyDown);
 }
 
 rtl::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,

@@ -12,14 +12,12 @@ TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
 TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(vcl::Component* owner)
     : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobalXE"), Geracao::XE), query(Sessao())
 {
+    using T = TF_PesquisaGlobalXE;
+    vcl::FormBuilder b(this);
     B_Localiza = BotaoBusca();
-    B_Localiza->OnClick = vcl::handler(this, &TF_PesquisaGlobalXE::B_LocalizaClick);
-    query.setName(QStringLiteral("query"));
-    query.setOwner(this);
-    cdsMain.setName(QStringLiteral("cdsMain"));
-    cdsMain.setOwner(this);
-    cdsMain.setProviderDataSet(&query);
-    cdsMain.AfterOpen = vcl::handler(this, &TF_PesquisaGlobalXE::cdsMainAfterOpen);
+    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.query(VCL_M(query));
+    b.dataset(VCL_M(cdsMain)).with([this](auto& d) { d.setProviderDataSet(&query); }).afterOpen(&T::cdsMainAfterOpen);
     DataSource1.setDataSet(&cdsMain);
 }
 

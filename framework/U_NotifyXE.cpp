@@ -6,6 +6,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -78,10 +79,9 @@ QString FormataTamanhoArquivo(int64_t bytes)
 TF_NotifyXE::TF_NotifyXE(vcl::Component* owner, const QString& name)
     : TCF_Single_FormXE(owner, name), qryInserirNotificacoes(Sessao()), qryInserirAnexoNotificacao(Sessao())
 {
-    qryInserirNotificacoes.setName(QStringLiteral("qryInserirNotificacoes"));
-    qryInserirNotificacoes.setOwner(this);
+    vcl::FormBuilder b(this);
     // The commit comes after the attachments (notificar), never inside the block.
-    qryInserirNotificacoes.SQL().setLines({
+    b.query(VCL_M(qryInserirNotificacoes)).sql({
         QStringLiteral("BEGIN"),
         QStringLiteral("  INSERT INTO ZORPA.notificacao"),
         QStringLiteral("    (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,"),
@@ -91,9 +91,7 @@ TF_NotifyXE::TF_NotifyXE(vcl::Component* owner, const QString& name)
         QStringLiteral("     :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA);"),
         QStringLiteral("END;"),
     });
-    qryInserirAnexoNotificacao.setName(QStringLiteral("qryInserirAnexoNotificacao"));
-    qryInserirAnexoNotificacao.setOwner(this);
-    qryInserirAnexoNotificacao.SQL().setLines({
+    b.query(VCL_M(qryInserirAnexoNotificacao)).sql({
         QStringLiteral("INSERT INTO ZORPA.notificacao_anexo (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)"),
         QStringLiteral("VALUES (ZORPA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)"),
     });

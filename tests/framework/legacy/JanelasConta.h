@@ -12,6 +12,7 @@
 #include "framework/legacy/C_EntryGrid2.h"
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 
@@ -21,31 +22,25 @@ struct TF_EditorConta : fw::TF_DetailGrid2 {
     TF_EditorConta(vcl::Component* owner, db::Query* lista)
         : fw::TF_DetailGrid2(owner, QStringLiteral("F_EditorConta")), Q_Log(fw::Sessao(), QStringLiteral("Data_Base"))
     {
-        SetCaption(QStringLiteral("Conta"));
-        DS_Conta.setDataSet(lista);
-        auto campo = [this](const QString& nome, const QString& field) {
-            auto* e = new vcl::DBEdit(this, nome);
-            e->SetDataSource(&DS_Conta);
-            e->SetDataField(field);
-            ClientLayout()->addWidget(e);
-            return e;
-        };
-        DBEditID = campo(QStringLiteral("DBEditID"), QStringLiteral("ID"));
-        DBEditNome = campo(QStringLiteral("DBEditNome"), QStringLiteral("NOME"));
-        DBEditValor = campo(QStringLiteral("DBEditValor"), QStringLiteral("VALOR"));
-        Observacao = new vcl::Memo(this, QStringLiteral("Observacao"));
-        ClientLayout()->addWidget(Observacao);
+        using T = TF_EditorConta;
+        vcl::FormBuilder b(this);
+        b.form().caption(QStringLiteral("Conta")).onCreate(&T::FormCreate);
+        b.source(VCL_M(DS_Conta), *lista);
+        b.add(VCL_M(DBEditID), this).field(DS_Conta, QStringLiteral("ID")).in(ClientLayout());
+        b.add(VCL_M(DBEditNome), this).field(DS_Conta, QStringLiteral("NOME")).in(ClientLayout());
+        b.add(VCL_M(DBEditValor), this).field(DS_Conta, QStringLiteral("VALOR")).in(ClientLayout());
+        b.add(VCL_M(Observacao), this).in(ClientLayout());
         // A detail grid, as editors with items have.
-        DBGridItens = new vcl::DBGrid(this, QStringLiteral("DBGridItens"));
-        DBGridItens->SetDataSource(&DS_Conta);
-        ClientLayout()->addWidget(DBGridItens);
-        Q_Log.SQL().setText(QStringLiteral("INSERT INTO ZORPA.CP_CONTA_LOG (ID, EXCLUIU) VALUES (:ID, :EXCLUIU)"));
-        OnCreate = [this](vcl::Component* s) {
-            FormCreate(s);
-            FirstTabField = DBEditNome;
-            // The hook reaches its window through a global, as it is not bound to one.
-            OnCommit = [this](bool excluindo) { Registra(excluindo); };
-        };
+        b.add(VCL_M(DBGridItens), this, vcl::GridKind::Grid).source(DS_Conta).in(ClientLayout());
+        b.query(VCL_M(Q_Log)).sql({QStringLiteral("INSERT INTO ZORPA.CP_CONTA_LOG (ID, EXCLUIU) VALUES (:ID, :EXCLUIU)")});
+    }
+
+    void FormCreate(vcl::Component* Sender)
+    {
+        fw::TF_DetailGrid2::FormCreate(Sender);
+        FirstTabField = DBEditNome;
+        // The hook reaches its window through a global, as it is not bound to one.
+        OnCommit = [this](bool excluindo) { Registra(excluindo); };
     }
 
     void Novo() override
@@ -91,42 +86,45 @@ struct TF_ListaConta : fw::TF_EntryGrid2 {
     explicit TF_ListaConta(vcl::Component* owner)
         : fw::TF_EntryGrid2(owner, QStringLiteral("F_ListaConta")), Q_Conta(fw::Sessao(), QStringLiteral("Data_Base"))
     {
-        SetCaption(QStringLiteral("Contas"));
-        Q_Conta.setName(QStringLiteral("Q_Conta"));
-        Q_Conta.setOwner(this);
-        Q_Conta.SQL().setLines({QStringLiteral("SELECT ID, NOME, VALOR, DATA"), QStringLiteral("  FROM ZORPA.CP_CONTA"),
-                                QStringLiteral(" WHERE ID >= :MINIMO")});
-        Q_Conta.ParamByName(QStringLiteral("MINIMO")).setAsInteger(0);
-        Q_Conta.setCachedUpdates(true);
-        Q_Conta.setUpdateObject(&UPD_Conta);
-        UPD_Conta.InsertSQL().setText(QStringLiteral(
-            "INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)"));
-        UPD_Conta.ModifySQL().setText(QStringLiteral(
-            "UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID"));
-        UPD_Conta.DeleteSQL().setText(QStringLiteral("DELETE ZORPA.CP_CONTA WHERE ID = :OLD_ID"));
-        DS_Conta.setDataSet(&Q_Conta);
-        DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
-        DBGrid1->SetDataSource(&DS_Conta);
-        ClientLayout()->addWidget(DBGrid1);
-        EditBusca = new vcl::Edit(this, QStringLiteral("EditBusca"));
-        ClientLayout()->addWidget(EditBusca);
-        DBGrid1->OnTitleClick = [this](vcl::GridColumn* c) { OnCliqueTitulo(c); };
-        B_Novo->OnClick = [this](vcl::Component*) { editor->NovoRegistro(&Q_Conta); };
-        B_Altera->OnClick = [this](vcl::Component* s) {
-            B_AlteraClick(s);
-            editor->AlteraRegistro(&Q_Conta);
-            AtualizaValueFields(QStringLiteral("ID"));
-        };
-        B_Exclui->OnClick = [this](vcl::Component* s) {
-            B_ExcluiClick(s);
-            editor->ExcluiRegistro(&Q_Conta);
-        };
-        OnCreate = [this](vcl::Component* s) {
-            FormCreate(s);
-            MainTable = &Q_Conta;
-            Grid = DBGrid1;
-            editor = vcl::createForm<TF_EditorConta>(this, &Q_Conta);
-        };
+        using T = TF_ListaConta;
+        vcl::FormBuilder b(this);
+        b.form().caption(QStringLiteral("Contas")).onCreate(&T::FormCreate);
+        b.query(VCL_M(Q_Conta))
+            .sql({QStringLiteral("SELECT ID, NOME, VALOR, DATA"), QStringLiteral("  FROM ZORPA.CP_CONTA"),
+                  QStringLiteral(" WHERE ID >= :MINIMO")})
+            .with([](db::Query& q) { q.ParamByName(QStringLiteral("MINIMO")).setAsInteger(0); })
+            .cachedUpdates()
+            .updateObject(VCL_M(UPD_Conta))
+            .insertSql({QStringLiteral("INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)")})
+            .modifySql({QStringLiteral("UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID")})
+            .deleteSql({QStringLiteral("DELETE ZORPA.CP_CONTA WHERE ID = :OLD_ID")});
+        b.source(VCL_M(DS_Conta), Q_Conta);
+        b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DS_Conta).in(ClientLayout())
+            .onTitleClick(&T::OnCliqueTitulo);
+        b.add(VCL_M(EditBusca), this).in(ClientLayout());
+        B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
+        B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
+        B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    }
+
+    void FormCreate(vcl::Component* Sender)
+    {
+        fw::TF_EntryGrid2::FormCreate(Sender);
+        MainTable = &Q_Conta;
+        Grid = DBGrid1;
+        editor = vcl::createForm<TF_EditorConta>(this, &Q_Conta);
+    }
+    void B_NovoClick(vcl::Component*) { editor->NovoRegistro(&Q_Conta); }
+    void B_AlteraClick(vcl::Component* Sender)
+    {
+        fw::TF_EntryGrid2::B_AlteraClick(Sender);
+        editor->AlteraRegistro(&Q_Conta);
+        AtualizaValueFields(QStringLiteral("ID"));
+    }
+    void B_ExcluiClick(vcl::Component* Sender)
+    {
+        fw::TF_EntryGrid2::B_ExcluiClick(Sender);
+        editor->ExcluiRegistro(&Q_Conta);
     }
 
     db::Query Q_Conta;

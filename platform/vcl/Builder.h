@@ -9,11 +9,15 @@
 //
 //     FormBuilder b(this);
 //     b.add(VCL_M(B_OK), ToolBar2).caption(QStringLiteral("&OK")).onClick(&TF_X::B_OKClick);
-//     b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), ShortCut(VK_F4, Qt::AltModifier)).onClick(&TF_X::Sair1Click);
+//     b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), ShortCut(VK_F4, Qt::AltModifier))
+//         .onClick(&TF_X::Sair1Click);
 //     b.query(VCL_M(MainTable)).sql({...}).cachedUpdates().updateObject(VCL_M(UPD_MainTable))
 //         .insertSql({...}).modifySql({...}).deleteSql({...}).afterOpen(&TF_X::MainTableAfterOpen);
 //     b.source(VCL_M(DS_MainTable), MainTable);
 //     b.form().onCreate(&TF_X::FormCreate).onShow(&TF_X::FormShow);
+//
+// Handlers go last in a line: a setter before them (checked(), items()) then
+// runs none of them while the window is being built.
 //
 // Constructors: a control class taking (parent, name, caption, owner) gets an
 // empty caption and then .caption(); the others get (parent, name, extra...,
@@ -77,10 +81,6 @@ auto handler(Obj* object, R (Base::*method)(A...))
     Base* self = object;
     return [self, method](A... a) -> R { return (self->*method)(std::forward<A>(a)...); };
 }
-
-// The words a declaration reads with instead of a bare true or false.
-enum class Visibility { Shown, Hidden };
-enum class Availability { Enabled, Disabled };
 
 template <class F, class C>
 class BuiltControl {

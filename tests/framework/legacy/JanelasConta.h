@@ -40,7 +40,7 @@ struct TF_EditorConta : fw::TF_DetailGrid2 {
         fw::TF_DetailGrid2::FormCreate(Sender);
         FirstTabField = DBEditNome;
         // The hook reaches its window through a global, as it is not bound to one.
-        OnCommit = [this](bool excluindo) { Registra(excluindo); };
+        OnCommit = vcl::handler(this, &TF_EditorConta::Registra);
     }
 
     void Novo() override

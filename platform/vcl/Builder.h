@@ -12,8 +12,8 @@
 //     b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), ShortCut(VK_F4, Qt::AltModifier))
 //         .onClick(&TF_X::Sair1Click);
 //     b.query(VCL_M(MainTable)).sql({...}).cachedUpdates().updateObject(VCL_M(UPD_MainTable))
-//         .insertSql({...}).modifySql({...}).deleteSql({...}).afterOpen(&TF_X::MainTableAfterOpen);
-//     b.source(VCL_M(DS_MainTable), MainTable);
+//         .insertSql({...}).modifySql({...}).deleteSql({...}).source(VCL_M(DS_MainTable))
+//         .afterOpen(&TF_X::MainTableAfterOpen);
 //     b.form().onCreate(&TF_X::FormCreate).onShow(&TF_X::FormShow);
 //
 // Handlers go last in a line: a setter before them (checked(), items()) then
@@ -245,6 +245,13 @@ public:
     BuiltDataSet& deleteSql(const QStringList& lines)
     {
         update_->DeleteSQL().setLines(lines);
+        return *this;
+    }
+    // The data source over this dataset ("Q_Produto + DS_Produto"); it takes its member's name.
+    BuiltDataSet& source(Value<db::DataSource> source)
+    {
+        source.ref.setName(source.name);
+        source.ref.setDataSet(&d_);
         return *this;
     }
     // Master/detail: the query reopens when the master's record changes.

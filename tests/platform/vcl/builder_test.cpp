@@ -29,7 +29,7 @@ class Janela : public Base {
 public:
     explicit Janela(Component* owner, db::Session& session)
         : Base(owner, QStringLiteral("F_Janela")), Q_Item(session, QStringLiteral("Data_Base")),
-          Q_Detalhe(session, QStringLiteral("Data_Base"))
+          Q_Detalhe(session, QStringLiteral("Data_Base")), Q_Outra(session, QStringLiteral("Data_Base"))
     {
         FormBuilder b(this);
         auto* layout = new QVBoxLayout(this);
@@ -42,8 +42,10 @@ public:
             .insertSql({QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (:ID, :NOME)")})
             .modifySql({QStringLiteral("UPDATE ZORPA.ITEM SET NOME = :NOME WHERE ID = :OLD_ID")})
             .deleteSql({QStringLiteral("DELETE FROM ZORPA.ITEM WHERE ID = :OLD_ID")})
+            .source(VCL_M(DS_Item))
             .afterOpen(&Janela::Q_ItemAfterOpen);
-        b.source(VCL_M(DS_Item), Q_Item);
+        b.query(VCL_M(Q_Outra)).source(VCL_M(DS_Outra));
+        b.source(VCL_M(DS_Segunda), Q_Outra);
         b.query(VCL_M(Q_Detalhe))
             .sql({QStringLiteral("SELECT ID, TEXTO FROM ZORPA.DETALHE WHERE ID = :ID")})
             .master(DS_Item);
@@ -82,6 +84,9 @@ public:
     db::Query Q_Item;
     db::DataSource DS_Item;
     db::Query Q_Detalhe;
+    db::Query Q_Outra;
+    db::DataSource DS_Outra;
+    db::DataSource DS_Segunda;
 
     int opened = 0;
     int lastKey = 0;
@@ -205,6 +210,9 @@ TEST_F(BuilderTest, DatasetTableNamesOwnsAndWiresTheQueries)
     EXPECT_EQ(j.UPD_Item.Name(), QStringLiteral("UPD_Item"));
     EXPECT_EQ(j.DS_Item.Name(), QStringLiteral("DS_Item"));
     EXPECT_EQ(j.DS_Item.DataSet(), &j.Q_Item);
+    for (db::DataSource* s : {&j.DS_Outra, &j.DS_Segunda}) EXPECT_EQ(s->DataSet(), &j.Q_Outra);
+    EXPECT_EQ(j.DS_Outra.Name(), QStringLiteral("DS_Outra"));
+    EXPECT_EQ(j.DS_Segunda.Name(), QStringLiteral("DS_Segunda"));
     EXPECT_EQ(j.Q_Item.SQL().lines(),
               (QStringList{QStringLiteral("SELECT ID, NOME FROM ZORPA.ITEM"), QStringLiteral("ORDER BY ID")}));
     EXPECT_TRUE(j.Q_Item.CachedUpdates());

@@ -2,7 +2,6 @@
 
 #include "vcl/Builder.h"
 
-
 namespace fw {
 
 TCF_Single_FormXE::TCF_Single_FormXE(vcl::Component* owner, const QString& name) : TCF_Global_FormXE(owner, name)

@@ -58,10 +58,8 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    b.add(VCL_M(SpeedButton1), this).caption(QStringLiteral("&OK"));
-    SpeedButton1->setMinimumSize(70, 26);
-    SpeedButton1->OnClick = vcl::handler(this, &T::SpeedButton1Click);
-    botoes->addWidget(SpeedButton1);
+    b.add(VCL_M(SpeedButton1), this).caption(QStringLiteral("&OK"))
+        .with([](vcl::SpeedButton* bt) { bt->setMinimumSize(70, 26); }).in(botoes).onClick(&T::SpeedButton1Click);
     botoes->addStretch(1);
     layout->addLayout(botoes);
 

@@ -16,7 +16,9 @@ QStringList sqlRelatorio()
         QStringLiteral("           AND N.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0)) NOTAS,"),
         QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
         QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
-        QStringLiteral("       MIN(NOTA.DATA_EMISSAO) DATA_EMISSAO, P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA"),
+        QStringLiteral("       MIN(NOTA.DATA_EMISSAO) DATA_EMISSAO, P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA,"),
+        QStringLiteral("       E.CIDADE, TO_CHAR(E.SIF) SIF_EMPRESA, E.NOME_FANTASIA, 'RODOVIARIO PLACA: ' || P.PLACA_VEICULO MEIO_TRANSPORTE,"),
+        QStringLiteral("       SUM(ITEM.QUANTIDADE) NUMERO_VOLUMES, PROD.NATUREZA_VOLUME EMBALAGEM"),
         QStringLiteral("  FROM ZORPA_VEN.PEDIDO P, ZORPA_FIS.EMPRESA E, ZORPA_MAT.NOTA_SAIDA NOTA,"),
         QStringLiteral("       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM, ZORPA_VEN.PRODUTO PROD"),
         QStringLiteral(" WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"),
@@ -28,7 +30,7 @@ QStringList sqlRelatorio()
         QStringLiteral(" GROUP BY PROD.DESCRICAO, PROD.NATUREZA_VOLUME, P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO,"),
         QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
         QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
-        QStringLiteral("       P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA"),
+        QStringLiteral("       P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA, E.CIDADE, E.NOME_FANTASIA"),
         QStringLiteral(" ORDER BY PROD.DESCRICAO, P.SEQUENCIAL_PEDIDO"),
     };
 }
@@ -65,6 +67,16 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
         QStringLiteral("SELECT IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA FROM ZORPA_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :EMPRESA"));
     j.Q_Verifica_Imprime_Dados.ParamByName(QStringLiteral("EMPRESA")).setAsInteger(s.empresa);
     j.Q_Verifica_Imprime_Dados.Open();
+    // The orders of the print, all of them selected in the order grid.
+    j.Q_Pedidos.Close();
+    j.Q_Pedidos.SQL().Clear();
+    j.Q_Pedidos.SQL().Add(QStringLiteral("SELECT SEQUENCIAL_PEDIDO, OBSERVACAO_CERTIFICADO FROM ZORPA_VEN.PEDIDO"));
+    j.Q_Pedidos.SQL().Add(QStringLiteral(" WHERE SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0)"));
+    j.Q_Pedidos.SQL().Add(QStringLiteral(" ORDER BY SEQUENCIAL_PEDIDO"));
+    j.Q_Pedidos.Open();
+    j.DBGrid2.SelectedRows.clear();
+    for (int r = 1; r <= j.Q_Pedidos.RecordCount(); ++r) j.DBGrid2.SelectedRows << r;
+    j.DBGrid2.SelectedCount = int(j.DBGrid2.SelectedRows.size());
 
     // The header totals of the load, for the layouts that print them.
     double quantidade = 0, peso = 0;
@@ -86,6 +98,33 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     if (j.RDprint1.Aberto()) j.RDprint1.Fechar();
     j.RDprint1.Abrir();
     return true;
+}
+
+bool ImprimeEmRDprint2(const QString& exportacao)
+{
+    static const QStringList rdprint2 = {
+        QStringLiteral("ex_impressao_certificado_sanitario_lintaranorte"), QStringLiteral("ex_impressao_certificado_sanitario_lintara"),
+        QStringLiteral("ex_impressao_certificado_sanitario_quorvia"), QStringLiteral("ex_impressao_certificado_sanitario_morvilo_para"),
+        QStringLiteral("ex_impressao_guia_transito_quorviabeef"), QStringLiteral("ex_impressao_guia_transito_lintara"),
+        QStringLiteral("ex_impressao_guia_transito_lintaranorte"), QStringLiteral("ex_impressao_guia_transito_drumela"),
+        QStringLiteral("ex_impressao_guia_transito_tessaro"), QStringLiteral("ex_impressao_guia_transito_morvilo"),
+        QStringLiteral("ex_impressao_guia_transito_morvilo_para")};
+    return rdprint2.contains(exportacao);
+}
+
+bool ImprimeEmJanelaAvulsa(const QString& exportacao)
+{
+    return exportacao == QLatin1String("ex_impressao_certificado_sanitario_avulso_quorvia") ||
+           exportacao == QLatin1String("ex_impressao_guia_transito_avulso_quorvia");
+}
+
+void AbreRDprint2(TF_CertificadoInspecao& j)
+{
+    // Large enough for every family-B position (line 54, column 132).
+    j.RDprint2.TamanhoQteLinhas = 66;
+    j.RDprint2.TamanhoQteColunas = 136;
+    if (j.RDprint2.Aberto()) j.RDprint2.Fechar();
+    j.RDprint2.Abrir();
 }
 
 void PreparaAvulsa(TF_CertificadoInspecaoAvulsa& j, int empresa)

@@ -24,11 +24,19 @@ struct Selecao {
 };
 
 // Sets the window up for a print: fills key 0, opens the queries on the
-// first row, sets the load's header totals, clears the DIVERSOS latch, takes
+// first row (Q_Pedidos with every order selected in DBGrid2), sets the
+// load's header totals, clears the DIVERSOS latch, takes
 // the first row's consignee and destination as the values to compare with,
 // and opens RDprint1. False when
 // the selection has no report row (nothing was opened).
 bool PreparaImpressao(TF_CertificadoInspecao& janela, const Selecao& selecao);
+
+// The family-B exports that print into the window's second report, and the
+// two that print on the stand-alone window.
+bool ImprimeEmRDprint2(const QString& exportacao);
+bool ImprimeEmJanelaAvulsa(const QString& exportacao);
+// Opens RDprint2 with room for every family-B position.
+void AbreRDprint2(TF_CertificadoInspecao& janela);
 
 // The stand-alone window: its product query over the rows the user typed
 // (cached updates, so a print never writes them), and its company.

@@ -63,9 +63,11 @@ struct TNumberEdit {
     double Value = 0;
 };
 
-// Multi-select grid: only how many rows the user selected is read.
+// Multi-select grid: how many rows the user selected and which (record
+// numbers of its query, 1-based, in the order they were selected).
 struct TDBGrid {
     int SelectedCount = 0;
+    QList<int> SelectedRows;
 };
 
 class TF_CertificadoInspecao {

@@ -84,6 +84,7 @@ void registerPackages()
         packages::registerPermissaoEmpresa(catalog);
         packages::registerPkgInconsistenciaContabil(catalog);
         packages::registerRoleCheck(catalog);
+        packages::registerPkgNotaSaida(catalog);
     });
 }
 

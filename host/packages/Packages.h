@@ -15,6 +15,7 @@ void registerPkgErro(db::sqlite::Catalog& catalog);            // ZORPA.PKG_ERRO
 void registerPermissaoEmpresa(db::sqlite::Catalog& catalog);   // ZORPA.PERMISSAO_EMPRESA
 void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog);
 void registerRoleCheck(db::sqlite::Catalog& catalog);
+void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

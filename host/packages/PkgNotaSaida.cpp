@@ -1,0 +1,32 @@
+// ZORPA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO(codigo_empresa): the company's
+// current billing date; a company without a billing row raises "no data
+// found", as the package's SELECT INTO does.
+// ZORPA_FRO.DESCRICAO_EQUIPAMENTO(codigo_equipamento): the vehicle's
+// description; null for an unknown vehicle.
+
+#include "packages/Packages.h"
+
+namespace hostdb::packages {
+
+void registerPkgNotaSaida(db::sqlite::Catalog& catalog)
+{
+    catalog.addFunction(
+        QStringLiteral("ZORPA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), 1,
+        [](db::sqlite::CallContext& ctx, const std::vector<rtl::Variant>& args) -> rtl::Variant {
+            db::BindList p{db::BindValue{QStringLiteral("empresa"), args.empty() ? rtl::Variant() : args[0]}};
+            auto c = ctx.connection.openCursor(
+                QStringLiteral("SELECT DATA_FATURAMENTO FROM ZORPA_VEN.PARAMETRO_FATURAMENTO WHERE CODIGO_EMPRESA = :empresa"), p);
+            std::vector<rtl::Variant> linha;
+            if (!c->next(linha)) throw db::EDBEngineError(QStringLiteral("ORA-01403: dados não encontrados"), 1403);
+            return linha[0];
+        });
+    catalog.addFunction(
+        QStringLiteral("ZORPA_FRO.DESCRICAO_EQUIPAMENTO"), 1,
+        [](db::sqlite::CallContext& ctx, const std::vector<rtl::Variant>& args) -> rtl::Variant {
+            return firstValue(ctx.connection,
+                              QStringLiteral("SELECT DESCRICAO FROM ZORPA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :codigo"),
+                              {db::BindValue{QStringLiteral("codigo"), args.empty() ? rtl::Variant() : args[0]}});
+        });
+}
+
+}  // namespace hostdb::packages

@@ -1,0 +1,545 @@
+// The family-B sanitary certificates. Each closing block is a table in the
+// form's order: line, column, font and what the box shows.
+
+#include "trade/plantprint/FamiliaB.h"
+#include "trade/plantprint/NucleoFamiliaB.h"
+
+#include "db/Field.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+namespace certificado {
+
+using namespace familiab;
+
+namespace {
+
+using Opt = std::optional<QString>;
+
+QString Vias(double valor) { return rtl::FormatFloat(QStringLiteral("00"), valor); }
+QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
+QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
+
+void abreRelatorio(db::Query& q, const QStringList& linhas)
+{
+    q.Close();
+    q.SQL().Clear();
+    for (const QString& l : linhas) q.SQL().Add(l);
+    q.Open();
+}
+
+// The sender and the shipper of the CORVELLA loads.
+bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
+const QString kEmbarcadorCorvella = QStringLiteral("FRIGORIFICO LINTARA LTDA");
+
+// The shared shape of the LintaraNorte and Lintara certificates: products,
+// the separator when the memo has text or the page room, then up to three
+// pieces of the memo.
+void separadorEObservacao(Folha& f, const QString& memo, int colunaSeparador, const std::function<void(Momento)>& quebra)
+{
+    if (!memo.isEmpty() || f.usadas() < f.capacidade) {
+        if (f.cheia()) quebra(Momento::Separador);
+        if (!f.noInicio()) {
+            f.imprime(f.linha, colunaSeparador, Asteriscos(73), nor);
+            ++f.linha;
+        }
+    }
+    PecasFixas(f, memo, int(rtl::Trim(memo).size()), 126, 9, c17, [&] { quebra(Momento::Observacao); });
+}
+
+}  // namespace
+
+void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    SelecionaPedidos(J(), amb.Data_Base);
+    db::Query& q = J().Q_Relatorio;
+    abreRelatorio(q, SqlRelatorioFamiliaB());
+    Folha f(J().RDprint2, q, 11, 12);
+    const QString memo = J().Memo1.Text();
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    double nota = f.numero(QStringLiteral("NOTAS"));
+    const ColunasProduto produto{9, 76, 97, 110};
+
+    const Bloco bloco = {
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {26, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("REMETENTE")); }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {28, 86, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("NOME_EMPRESA")).AsString(); }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+
+    while (!q.Eof()) {
+        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+            // The block of an invoice shows that invoice's row, and the next
+            // certificate the next invoice's consignee.
+            q.Prior();
+            f.bloco(bloco, Momento::TrocaNota);
+            q.Next();
+            f.novaPagina();
+            nota = f.numero(QStringLiteral("NOTAS"));
+            consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+        }
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separadorEObservacao(f, memo, 9, quebra);
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, 11, 12);
+    const QString memo = J().Memo1.Text();
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    QString remetente = f.texto(QStringLiteral("REMETENTE"));
+    QString embarcador = f.texto(QStringLiteral("EMBARCADOR"));
+    if (corvella(remetente)) {
+        remetente = RazaoSocialEmpresa3(amb.Data_Base);
+        embarcador = kEmbarcadorCorvella;
+    }
+    const ColunasProduto produto{9, 76, 97, 110};
+    const Bloco bloco = {
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {26, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtRemetente.Text : remetente; }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {28, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador; }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separadorEObservacao(f, memo, 9, quebra);
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    db::Query& q = J().Q_Relatorio;
+    abreRelatorio(q, SqlRelatorioFamiliaB(true));
+    Folha f(J().RDprint2, q, 11, 12);
+    const QString memo = J().Memo1.Text();
+    auto textoObservacao = [&] {
+        return rtl::Trim(memo + u' ' + f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")));
+    };
+    auto observacao = [&] { return ReplicaTexto(QStringLiteral("*"), 126) + QStringLiteral("Obs:") + textoObservacao(); };
+    q.First();
+    QString obs = observacao();
+    const int linhasObservacao = textoObservacao().isEmpty() ? 0 : (int(obs.size()) + 125) / 126;
+    int linhasNota = 0;
+
+    auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO"))); };
+    QString consignatario = consignatarioDaNota();
+    QString remetente, embarcador;
+    if (!corvella(f.texto(QStringLiteral("REMETENTE")))) {
+        remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+        embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    } else {
+        remetente = RazaoSocialEmpresa3(amb.Data_Base);
+        embarcador = kEmbarcadorCorvella;
+    }
+    const rtl::TDateTime emissao =
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : DataHoraServidor(amb.Data_Base);
+    double nota = f.numero(QStringLiteral("NOTAS"));
+    int proximaLivre = f.linha;
+    const ColunasProduto produto{9, 76, 97, 110};
+
+    const Bloco bloco = {
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {34, 76, nor, [&](Momento) -> Opt { return Dia(emissao); }},
+        {34, 86, nor, [&](Momento) -> Opt { return Mes(emissao); }},
+        {34, 126, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.imprime(proximaLivre, 124, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+
+    while (!q.Eof()) {
+        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+            q.Prior();
+            f.bloco(bloco, Momento::TrocaNota);
+            q.Next();
+            f.novaPagina();
+            linhasNota = 0;
+            nota = f.numero(QStringLiteral("NOTAS"));
+            consignatario = consignatarioDaNota();
+        }
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        ++linhasNota;
+        f.soma(produto);
+        ++f.linha;
+        // The observation at the foot: when it exactly fills the rest of the
+        // page, or after the invoice's last row; an observation longer than
+        // the room left goes on to the next page.
+        if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
+                                     f.numero(QStringLiteral("QTDE_ITEM_NOTA")) == linhasNota)) {
+            while (obs.size() > 1 || f.usadas() < 12) {
+                if (f.cheia()) {
+                    proximaLivre = f.linha;
+                    quebra(Momento::Observacao);
+                }
+                if (obs.size() < 126) obs += ReplicaTexto(QStringLiteral("X"), 126 - int(obs.size()));
+                f.imprime(f.linha, 9, Recorta(obs.left(126)), c17);
+                obs.remove(0, 126);
+                ++f.linha;
+            }
+            obs = observacao();
+        }
+        q.Next();
+        proximaLivre = f.linha;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    if (textoObservacao().isEmpty() && f.usadas() < 12 && !f.noInicio()) {
+        f.imprime(f.linha, 9, Asteriscos(126), c17);
+        ++f.linha;
+    }
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecaoAvulsa& { return **janela; };
+    db::Query& q = J().Q_Certificado_Avulsa;
+    Folha f(J().RDprint1, q, 11, 12);
+    QString obs = rtl::Trim(J().Memo1.Text());
+    const bool memoVazio = J().Memo1.Text().isEmpty();
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    const QString remetente = J().Edit13.Text, consignatario = J().Edit2.Text, destino = J().Edit4.Text,
+                  embarcador = J().Edit15.Text;
+    ColunasProduto produto{9, 76, 97, 110};
+    produto.campoQuantidade = QStringLiteral("VOLUME");
+    produto.campoNatureza = QStringLiteral("NATUREZA");
+
+    const Bloco bloco = {
+        {24, 22, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
+        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
+        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
+        {27, 86, c17, [&](Momento) -> Opt { return consignatario; }},
+        {28, 36, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
+        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
+        {29, 29, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
+        {29, 86, c17, [&](Momento) -> Opt { return destino; }},
+        {30, 30, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
+        {30, 86, c17, [&](Momento) -> Opt { return J().Edit6.Text + QStringLiteral(" / ") + J().Edit14.Text; }},
+        {31, 61, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
+        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+
+    while (!q.Eof()) {
+        if (f.cheia()) {
+            f.bloco(bloco, Momento::Produtos);
+            f.novaPagina();
+        }
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+    }
+    if (!memoVazio || f.usadas() < 15) {
+        if (f.cheia()) quebra(Momento::Separador);
+        if (!f.noInicio()) {
+            f.imprime(f.linha, 9, Asteriscos(73), nor);
+            ++f.linha;
+        }
+    }
+    // A separator on the last line of the area no longer drops the
+    // observation: it goes on to the next page.
+    if (f.usadas() < 12 || obs.size() > 1)
+        LinhasComX(f, obs, 126, 9, c17, 12, [&] { return obs.size() > 1 || f.usadas() < 12; },
+                   [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint1, q, 15, 10);
+    const QString memo = J().Memo1.Text();
+    q.First();
+    const QString sifEmpresa = f.texto(QStringLiteral("SIF_EMPRESA"));
+    const QString remetente = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(QStringLiteral("CONSIGNATARIO"))
+                                                                       : rtl::Trim(J().edit_consignatario.Text);
+    const QString embarcador = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_embarcador, f.texto(QStringLiteral("REMETENTE")));
+    const rtl::TDateTime emissao =
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+    const ColunasProduto produto{6, 68, 92, 110};
+    auto transf = [&] { return J().CheckBox2.Checked; };
+
+    const Bloco bloco = {
+        {25, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {25, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {25, 68, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Peso(f.peso)) : std::nullopt; }},
+        {25, 92, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Quantidade(f.quantidade, 10)) : std::nullopt; }},
+        {27, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
+        {28, 28, c17, [&](Momento) -> Opt {
+             return transf() ? J().edtMarca.Text
+                             : f.texto(QStringLiteral("NOME_FANTASIA")) + QStringLiteral(" - S.I.F.: ") + f.texto(QStringLiteral("SIF_EMPRESA"));
+         }},
+        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {29, 35, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM")); }},
+        {29, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
+        {30, 52, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {31, 35, c17, [&](Momento) -> Opt {
+             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+         }},
+        {31, 90, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {33, 71, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
+        {35, 54, nor, [&](Momento m) -> Opt {
+             const bool digitado = m == Momento::Produtos && transf();
+             return (digitado ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21);
+         }},
+        {35, 92, nor, [&](Momento) -> Opt { return Dia(emissao); }},
+        {35, 102, nor, [&](Momento) -> Opt { return Mes(emissao); }},
+        {35, 132, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.linha = f.primeira;
+        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    if (!memo.isEmpty() || f.usadas() < 10) {
+        if (f.cheia()) quebra(Momento::Separador);
+        if (!f.noInicio()) {
+            f.imprime(f.linha, 6, Asteriscos(73), nor);
+            ++f.linha;
+        }
+    }
+    const QString obsPedido = J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString();
+    const int tamanho = int(rtl::Trim(memo).size() + rtl::Trim(obsPedido).size());
+    QString resto = rtl::Trim(memo + u' ' + obsPedido);
+    if (tamanho >= 2) {
+        while (!rtl::Trim(resto).isEmpty()) {
+            if (f.cheia()) quebra(Momento::Observacao);
+            f.imprime(f.linha, 6, Recorta(resto.left(126)), c17);
+            resto = resto.mid(126);
+            ++f.linha;
+        }
+    }
+    f.imprime(f.linha, 6, QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2), c17);
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, 15, 14);
+    q.First();
+    const QString obs =
+        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
+    const QString sifEmpresa = f.texto(QStringLiteral("SIF_EMPRESA"));
+    const QString remetente = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(QStringLiteral("CONSIGNATARIO"))
+                                                                       : rtl::Trim(J().edit_consignatario.Text);
+    const QString embarcador = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_embarcador, f.texto(QStringLiteral("REMETENTE")));
+    const rtl::TDateTime emissao =
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+    const ColunasProduto produto{4, 66, 85, 108};
+    auto transf = [&] { return J().CheckBox2.Checked; };
+
+    const Bloco bloco = {
+        {30, 23, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {30, 53, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {30, 66, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {30, 85, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {32, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
+        {33, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {34, 36, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM")); }},
+        {34, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
+        {35, 50, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+        {35, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {36, 35, c17, [&](Momento) -> Opt {
+             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+         }},
+        {36, 88, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {40, 75, nor, [&](Momento) -> Opt { return Dia(emissao); }},
+        {40, 98, nor, [&](Momento) -> Opt { return Mes(emissao); }},
+        {40, 125, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.linha = f.primeira;
+        f.imprime(f.ultimaProduto, 122, QStringLiteral("CONTINUA..."), c17);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    if (!obs.isEmpty() || f.usadas() < 14) {
+        if (f.cheia()) quebra(Momento::Separador);
+        if (!f.noInicio()) {
+            f.imprime(f.linha, 4, Asteriscos(73), nor);
+            ++f.linha;
+        }
+    }
+    PecasFixas(f, obs, int(obs.size()), 126, 4, c17, [&] { quebra(Momento::Observacao); });
+    f.imprime(f.linha, 4, QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2), c17);
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint1.TamanhoQteLinhas = 44;
+    J().RDprint1.TamanhoQteColunas = 94;
+    J().RDprint1.FonteTamanhoPadrao = dm::TTamanhoFonte::S10cpp;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint1, q, 12, 10);
+    q.First();
+    rtl::TDateTime emissao = J().edit_data_emissao.Date;
+    if (emissao <= 0) {
+        rtl::TDateTime faturamento = 0;
+        emissao = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento) && faturamento > 0
+                      ? faturamento
+                      : amb.hoje();
+    }
+    const QString obs =
+        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
+    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+    ColunasProduto produto{4, 55, 66, 78};
+    produto.larguraPeso = 10;
+    produto.larguraQuantidade = 7;
+    produto.corteDescricao = 50;
+    produto.imp = true;
+
+    const Bloco bloco = {
+        {24, 12, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 45, padrao, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 75, padrao, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {26, 18, padrao, [&](Momento) -> Opt { return remetente; }},
+        {26, 56, padrao, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {27, 17, padrao, [&](Momento) -> Opt { return QStringLiteral("ORLANDA - SIF ") + f.texto(QStringLiteral("SIF")); }},
+        {28, 23, padrao, [&](Momento) -> Opt { return QStringLiteral("ORLANDA"); }},
+        {28, 56, padrao, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("NOME_EMPRESA")).AsString(); }},
+        {29, 18, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+        {29, 53, padrao, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 24, padrao, [&](Momento) -> Opt {
+             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+         }},
+        {31, 13, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {32, 55, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt; }},
+        {34, 47, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")).left(21); }},
+        {34, 66, padrao, [&](Momento) -> Opt { return Dia(emissao); }},
+        {34, 71, padrao, [&](Momento) -> Opt { return Mes(emissao); }},
+        {34, 89, padrao, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.linha = f.primeira;
+        f.imprime(f.ultimaProduto + 1, 4, QStringLiteral("CONTINUA..."), padrao);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        q.Next();
+        f.ultimaProduto = f.linha++;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    if (!obs.isEmpty() || f.usadas() < 10) {
+        if (f.cheia()) quebra(Momento::Separador);
+        if (!f.noInicio()) {
+            f.imprime(f.linha, 3, Asteriscos(90), padrao);
+            ++f.linha;
+        }
+    }
+    PecasFixas(f, obs, int(obs.size()), 86, 4, padrao, [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+}  // namespace certificado

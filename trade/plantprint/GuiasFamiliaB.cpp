@@ -1,0 +1,641 @@
+// The family-B transit guides. Each closing block is a table in the form's
+// order: line, column, font and what the box shows.
+
+#include "trade/plantprint/FamiliaB.h"
+#include "trade/plantprint/NucleoFamiliaB.h"
+
+#include "db/Field.h"
+#include "framework/Rotinas.h"
+#include "rtl/Format.h"
+#include "rtl/Text.h"
+
+namespace certificado {
+
+using namespace familiab;
+
+namespace {
+
+using Opt = std::optional<QString>;
+
+QString Vias(double valor) { return rtl::FormatFloat(QStringLiteral("00"), valor); }
+QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
+QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
+bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
+const QString kEmbarcadorCorvella = QStringLiteral("FRIGORIFICO LINTARA LTDA");
+const QString kDiversos = QStringLiteral("DIVERSOS");
+
+// The separator after the products: only when the memo has text or the page
+// has room, and only under products of this page.
+void separador(Folha& f, bool memoComTexto, int capacidade, int coluna, int tamanho, const std::function<void()>& quebra)
+{
+    if (!memoComTexto && f.usadas() >= capacidade) return;
+    if (f.usadas() == capacidade) quebra();
+    if (!f.noInicio()) {
+        f.imprime(f.linha, coluna, Asteriscos(tamanho), nor);
+        ++f.linha;
+    }
+}
+
+// The memo lines, "OBS:" on the first one and on the first line of a page.
+struct LinhasObservacao {
+    int colunaObs;
+    dm::TFonte fonteObs;
+    int colunaTexto;
+    dm::TFonte fonteTexto;
+    int capacidade;
+    std::function<QString(const QString&)> linha;
+};
+void imprimeLinhasMemo(Folha& f, const QString& memo, const LinhasObservacao& o, const std::function<void()>& quebra)
+{
+    const auto linhas = LinhasMemo(memo);
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        if (f.usadas() == o.capacidade) quebra();
+        if (i == 0 || f.noInicio()) f.imprime(f.linha, o.colunaObs, QStringLiteral("OBS:"), o.fonteObs);
+        f.imprime(f.linha, o.colunaTexto, o.linha(linhas[i].texto), o.fonteTexto);
+        ++f.linha;
+    }
+}
+
+// The memo with the order's observation after it, for this print only.
+QString memoComPedido(const QString& memo, const QString& observacaoPedido, bool aparaMemo)
+{
+    if (rtl::Trim(observacaoPedido).isEmpty()) return memo;
+    return rtl::Trim((aparaMemo ? rtl::Trim(memo) : memo) + u' ' + observacaoPedido);
+}
+
+// Lines of the memo kept for a filled observation: at least `minimo`, and
+// never fewer than the typed text takes.
+QString corteMemo(const QString& texto, int digitados, int minimo)
+{
+    int linhas = 0;
+    for (const LinhaMemo& l : LinhasMemo(texto))
+        if (l.inicio < digitados) ++linhas;
+    return PrimeirasLinhas(texto, std::max(minimo, linhas));
+}
+
+}  // namespace
+
+void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    SelecionaPedidos(J(), amb.Data_Base);
+    db::Query& q = J().Q_Relatorio;
+    q.Close();
+    q.SQL().Clear();
+    for (const QString& l : SqlRelatorioFamiliaB()) q.SQL().Add(l);
+    q.Open();
+    Folha f(J().RDprint2, q, 12, 15);
+    const QString memo = J().Memo1.Text();
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    QString remetente = f.texto(QStringLiteral("REMETENTE"));
+    QString embarcador = f.texto(QStringLiteral("EMBARCADOR"));
+    if (corvella(remetente)) {
+        remetente = RazaoSocialEmpresa3(amb.Data_Base);
+        embarcador = kEmbarcadorCorvella;
+    }
+    double nota = f.numero(QStringLiteral("NOTAS"));
+    ColunasProduto produto{5, 76, 96, 115};
+    produto.larguraQuantidade = 9;
+
+    // Block B, also at an invoice change, where it closes that invoice's guide.
+    const Bloco blocoB = {
+        {27, 18, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
+        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {29, 28, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
+        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+        {32, 35, c17, [&](Momento) -> Opt {
+             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             return !origem.isEmpty() ? origem : QStringLiteral("S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
+        {34, 33, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(QStringLiteral("DESTINO"))); }},
+        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
+        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {35, 84, c17, [&](Momento) -> Opt {
+             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {37, 74, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(blocoB, m);
+        f.novaPagina();
+    };
+
+    while (!q.Eof()) {
+        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+            // The guide of an invoice closes on that invoice's row.
+            q.Prior();
+            f.bloco(blocoB, Momento::TrocaNota);
+            q.Next();
+            f.novaPagina();
+            nota = f.numero(QStringLiteral("NOTAS"));
+            consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+        }
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        ++f.linha;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separador(f, !memo.isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+
+    // The observation is the memo's text filled with " X" up to ten lines;
+    // pieces of 126 characters up to position 630, or further while the
+    // typed text goes on.
+    QString obs = memo;
+    int digitados = 0;
+    if (!memo.isEmpty()) {
+        digitados = int(rtl::Trim(memo).size());
+        obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(QStringLiteral(" X"), 2016), digitados, 10);
+    }
+    int posicao = 1;
+    const size_t linhas = LinhasMemo(obs).size();
+    for (size_t i = 0; i < linhas; ++i) {
+        if (f.cheia()) quebra(Momento::Observacao);
+        if (i == 0 || f.noInicio()) f.imprime(f.linha, 5, QStringLiteral("OBS:"), c17);
+        if (posicao < 631 || posicao <= digitados) f.imprime(f.linha, 9, Recorta(obs.mid(posicao - 1, 126)), nor);
+        posicao += 126;
+        ++f.linha;
+    }
+    f.bloco(blocoB, Momento::Final);
+}
+
+void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    const QString memo = J().Memo1.Text();
+    const QString memoAparado = rtl::Trim(memo);
+    auto observacao = [&] { return ReplicaTexto(QStringLiteral("*"), 126) + QStringLiteral("Obs:") + memoAparado; };
+    QString obs = observacao();
+    const int linhasObservacao = memoAparado.isEmpty() ? 0 : (int(obs.size()) + 125) / 126;
+    db::Query& q = J().Q_Relatorio;
+    AbreRelatorioGuiaLintara(q);
+    Folha f(J().RDprint2, q, 12, 15);
+    q.First();
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+    const rtl::TDateTime emissao = J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : amb.hoje();
+    QString remetente, embarcador;
+    if (!corvella(f.texto(QStringLiteral("REMETENTE")))) {
+        remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+        embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    } else {
+        remetente = RazaoSocialEmpresa3(amb.Data_Base);
+        embarcador = kEmbarcadorCorvella;
+    }
+    ColunasProduto produto{5, 76, 96, 115};
+    produto.larguraQuantidade = 9;
+    auto transf = [&] { return J().CheckBox2.Checked; };
+
+    const Bloco bloco = {
+        {27, 18, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
+        {29, 28, c17, [&](Momento) -> Opt { return transf() ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {29, 84, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
+        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+        {32, 35, c17, [&](Momento) -> Opt {
+             if (transf()) return J().edtEstabelecimentoOrigem.Text;
+             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             return !origem.isEmpty() ? origem : QStringLiteral("S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {32, 86, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
+        {34, 33, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(QStringLiteral("DESTINO"))); }},
+        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
+        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {35, 84, c17, [&](Momento) -> Opt {
+             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {37, 74, c17, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
+        {39, 72, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("CIDADE")); }},
+        {39, 98, nor, [&](Momento) -> Opt { return Dia(emissao); }},
+        {39, 110, nor, [&](Momento) -> Opt { return Mes(emissao); }},
+        {39, 128, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    bool impressa = false;
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        ++f.linha;
+        if (linhasObservacao > 0 && 15 - linhasObservacao == f.usadas()) {
+            LinhasComX(f, obs, 126, 5, c17, 15, [&] { return obs.size() > 1; }, [] {});
+            obs = observacao();
+            impressa = true;
+        }
+        q.Next();
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    if (memoAparado.isEmpty() && f.usadas() < 15 && !f.noInicio()) {
+        f.imprime(f.linha, 5, Asteriscos(74), nor);
+        ++f.linha;
+    }
+    if (memoAparado.size() >= 2) {
+        // An observation that no page showed yet goes on to further pages
+        // rather than stop at the end of this one.
+        const bool inteira = !impressa;
+        LinhasComX(f, obs, 126, 5, c17, 15,
+                   [&] { return f.usadas() < 15 || (inteira && obs.size() > 1); },
+                   [&] { quebra(Momento::Observacao); });
+    }
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, 11, 12);
+    const QString memo = J().Memo1.Text();
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    ColunasProduto produto{9, 76, 97, 110};
+    produto.larguraQuantidade = 9;
+
+    const Bloco bloco = {
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
+        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {26, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("REMETENTE")); }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+        {28, 24, c17, [&](Momento m) -> Opt {
+             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             return m == Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
+         }},
+        {28, 30, c17, [&](Momento m) -> Opt {
+             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             return m != Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
+         }},
+        {28, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("EMBARCADOR")); }},
+        {29, 28, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
+        {30, 86, c17, [&](Momento) -> Opt {
+             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {34, 78, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {34, 88, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {34, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        ++f.linha;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
+    // The memo filled with " X" to eight lines, or as many as the typed text takes.
+    const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(QStringLiteral(" X"), 584), int(rtl::Trim(memo).size()), 8);
+    imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+                      [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
+    J().RDprint2.TamanhoQteLPP = dm::TLPP::Oito;
+    J().RDprint2.TamanhoQteLinhas = 68;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, 19, 19);
+    q.First();
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+    const QString embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), false);
+    rtl::TDateTime emissao = J().edit_data_emissao.Date;
+    if (emissao <= 0) {
+        rtl::TDateTime faturamento = 0;
+        emissao = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento) && faturamento > 0
+                      ? faturamento
+                      : amb.hoje();
+    }
+    ColunasProduto produto{4, 73, 95, 115};
+    produto.larguraQuantidade = 9;
+    produto.campoQuantidade = QStringLiteral("NUMERO_VOLUMES");
+    produto.campoNatureza = QStringLiteral("EMBALAGEM");
+
+    const Bloco bloco = {
+        {39, 19, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {39, 56, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {39, 73, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {39, 95, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+        {42, 23, c20, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {42, 84, c20, [&](Momento) -> Opt { return remetente; }},
+        {44, 23, c20, [&](Momento) -> Opt { return QStringLiteral("DRUMELA"); }},
+        {44, 88, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+        {46, 33, c20, [&](Momento) -> Opt { return QStringLiteral("S.I.F.: 7436"); }},
+        {46, 88, c20, [&](Momento) -> Opt { return embarcador; }},
+        {48, 26, c20, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
+        {48, 84, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {50, 23, c20, [&](Momento) -> Opt {
+             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+         }},
+        {50, 84, c20, [&](Momento) -> Opt {
+             const QString lacre = f.texto(QStringLiteral("NUMERO_LACRE"));
+             return lacre.isEmpty() ? std::nullopt : Opt(lacre + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF")));
+         }},
+        {51, 71, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
+        {54, 66, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("CIDADE")).left(20); }},
+        {54, 97, c17, [&](Momento) -> Opt { return Dia(emissao); }},
+        {54, 107, c17, [&](Momento) -> Opt { return Mes(emissao); }},
+        {54, 127, c17, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        VerificaDiversos(J(), amb.Data_Base);
+        ++f.linha;
+    }
+    separador(f, !memo.isEmpty(), 19, 2, 78, [&] { quebra(Momento::Separador); });
+    imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+                      [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+    // The next print on this window decides DIVERSOS anew.
+    J().bDiversosVerificado = false;
+    J().bDiversos = false;
+}
+
+void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, 14, 10);
+    q.First();
+    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), true);
+    rtl::TDateTime faturamento = 0;
+    const rtl::TDateTime data = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento)
+                                    ? q.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDateTime()
+                                    : amb.hoje();
+    ColunasProduto produto{6, 70, 90, 110};
+    produto.larguraQuantidade = 9;
+    // A transfer-tab edit replaces the report value when the box is checked
+    // and the edit holds text.
+    auto transf = [&](const TEdit& e, const QString& valor) { return J().CheckBox2.Checked && !e.Text.isEmpty() ? e.Text : valor; };
+
+    const Bloco bloco = {
+        {24, 25, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
+        {24, 70, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {24, 90, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
+        {24, 110, c17, [&](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
+        {27, 31, c17, [&](Momento) -> Opt { return transf(J().edtPontoEmbarque, f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21); }},
+        {27, 90, c17, [&](Momento) -> Opt { return transf(J().edtRemetente, f.texto(QStringLiteral("REMETENTE"))); }},
+        {28, 25, c17, [&](Momento) -> Opt { return transf(J().edtMarca, QStringLiteral("TESSARO - S.I.F.: 5831")); }},
+        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+        {29, 35, c17, [&](Momento) -> Opt { return transf(J().edtEstabelecimentoOrigem, f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"))); }},
+        {29, 90, c17, [&](Momento) -> Opt { return transf(J().edtEmbarcador, f.texto(QStringLiteral("EMBARCADOR"))); }},
+        {30, 50, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {31, 39, c17, [&](Momento) -> Opt {
+             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+         }},
+        {31, 90, c17, [&](Momento) -> Opt {
+             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+         }},
+        {32, 80, c17, [&](Momento) -> Opt { return Numero(J().edVias.Value); }},
+        {35, 33, nor, [&](Momento) -> Opt { return AlinhaDireita(J().Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString(), 30); }},
+        {35, 88, nor, [&](Momento) -> Opt { return Dia(data); }},
+        {35, 99, nor, [&](Momento) -> Opt { return Mes(data); }},
+        {35, 126, nor, [&](Momento) -> Opt { return Ano(data, 2); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        ++f.linha;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separador(f, !memo.isEmpty(), 10, 6, 74, [&] { quebra(Momento::Separador); });
+    imprimeLinhasMemo(f, memo, {6, c17, 12, c17, 10, [](const QString& l) { return u' ' + l.left(72); }},
+                      [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecaoAvulsa& { return **janela; };
+    db::Query& q = J().Q_Certificado_Avulsa;
+    Folha f(J().RDprint1, q, 12, 15);
+    const rtl::TDateTime hoje = amb.hoje();
+    q.First();
+    const QString consignatario = J().Edit2.Text, destino = J().Edit4.Text, remetente = J().Edit13.Text,
+                  embarcador = J().Edit15.Text;
+    ColunasProduto produto{5, 76, 96, 115};
+    produto.larguraQuantidade = 9;
+    produto.campoQuantidade = QStringLiteral("VOLUME");
+    produto.campoNatureza = QStringLiteral("NATUREZA");
+
+    const Bloco bloco = {
+        {27, 18, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
+        {27, 58, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
+        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
+        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
+        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
+        {29, 28, c17, [&](Momento) -> Opt { return J().Edit12.Text; }},
+        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
+        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 84, c17, [&](Momento) -> Opt { return consignatario; }},
+        {32, 35, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
+        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
+        {34, 33, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
+        {34, 84, c17, [&](Momento) -> Opt { return destino; }},
+        {35, 35, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
+        {35, 84, c17, [&](Momento) -> Opt { return J().Edit6.Text + QStringLiteral(" / ") + J().Edit14.Text; }},
+        {37, 74, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
+        {39, 72, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("DESCRICAO_CIDADE")).AsString(); }},
+        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
+        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
+        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+    };
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.cheia()) quebra(Momento::Produtos);
+        f.produto(produto);
+        f.soma(produto);
+        q.Next();
+        ++f.linha;
+    }
+    separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+    QString obs = rtl::Trim(J().Memo1.Text());
+    if (!obs.isEmpty()) obs = QStringLiteral("OBS:") + obs;
+    // An observation that finds the area full goes on to the next page.
+    if (f.usadas() < 14 || !obs.isEmpty())
+        LinhasComX(f, obs, 126, 5, c17, 14, [&] { return !obs.isEmpty() || f.usadas() < 14; },
+                   [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+namespace {
+
+// The Morvilo guides: what both plants share but the geometry and blocks.
+struct GuiaMorvilo {
+    int primeira, capacidadeProdutos, capacidadeObservacao;
+    ColunasProduto produto;
+    int colunaSeparador;
+    LinhasObservacao linhas;
+};
+
+void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g,
+                        const std::function<Bloco(Folha&, const QString&, const QString&, const QString&, rtl::TDateTime)>& fazBloco)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
+    db::Query& q = J().Q_Relatorio;
+    Folha f(J().RDprint2, q, g.primeira, g.capacidadeProdutos);
+    q.First();
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), true);
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
+    const QString embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    const rtl::TDateTime emissao =
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+    const Bloco bloco = fazBloco(f, consignatario, remetente, embarcador, emissao);
+    auto quebra = [&](Momento m) {
+        f.bloco(bloco, m);
+        f.novaPagina();
+    };
+    while (!q.Eof()) {
+        if (f.usadas() == g.capacidadeProdutos) quebra(Momento::Produtos);
+        f.produto(g.produto);
+        f.soma(g.produto);
+        q.Next();
+        ++f.linha;
+        VerificaDiversos(J(), amb.Data_Base);
+    }
+    separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, [&] { quebra(Momento::Separador); });
+    imprimeLinhasMemo(f, memo, g.linhas, [&] { quebra(Momento::Observacao); });
+    f.bloco(bloco, Momento::Final);
+}
+
+}  // namespace
+
+void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    ColunasProduto produto{6, 70, 90, 110};
+    produto.larguraQuantidade = 9;
+    const GuiaMorvilo g{15, 10, 12, produto, 6,
+                        {6, c17, 12, c17, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
+    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
+                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
+        auto transf = [J] { return J().CheckBox2.Checked; };
+        auto sif = [&f] { return f.texto(QStringLiteral("SIF_EMPRESA")); };
+        return {
+            {25, 22, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+            {25, 52, c17, [J](Momento) -> Opt { return J().edSerie.Text; }},
+            {25, 70, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
+            {25, 90, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
+            {25, 110, c17, [J](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
+            {27, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + QStringLiteral(" - ") + remetente; }},
+            {28, 25, c17, [=, &f](Momento) -> Opt {
+                 return transf() ? J().edtMarca.Text
+                                 : f.texto(QStringLiteral("NOME_FANTASIA")) + QStringLiteral(" - S.I.F.: ") + sif();
+             }},
+            {28, 90, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+            {29, 35, c17, [=, &f](Momento) -> Opt {
+                 return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             }},
+            {29, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + QStringLiteral(" - ") + embarcador; }},
+            {30, 50, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+            {30, 90, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+            {31, 35, c17, [J](Momento) -> Opt {
+                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+             }},
+            {31, 90, c17, [&f](Momento) -> Opt {
+                 return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             }},
+            {35, 54, nor, [=, &f](Momento) -> Opt {
+                 return (transf() ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21);
+             }},
+            {35, 91, nor, [=](Momento) -> Opt { return Dia(emissao); }},
+            {35, 103, nor, [=](Momento) -> Opt { return Mes(emissao); }},
+            {35, 132, nor, [=](Momento) -> Opt { return Ano(emissao, 2); }},
+        };
+    });
+}
+
+void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambiente& amb)
+{
+    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
+    ColunasProduto produto{4, 66, 85, 108};
+    produto.larguraQuantidade = 9;
+    const GuiaMorvilo g{15, 14, 14, produto, 4,
+                        {4, nor, 10, nor, 14, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
+    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
+                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
+        auto transf = [J] { return J().CheckBox2.Checked; };
+        auto sif = [&f] { return f.texto(QStringLiteral("SIF_EMPRESA")); };
+        return {
+            {30, 23, c17, [&f](Momento m) -> Opt { return m != Momento::Observacao ? Opt(f.texto(QStringLiteral("NOTAS"))) : std::nullopt; }},
+            {30, 27, c17, [&f](Momento m) -> Opt { return m == Momento::Observacao ? Opt(f.texto(QStringLiteral("NOTAS"))) : std::nullopt; }},
+            {30, 53, c17, [J](Momento m) -> Opt { return m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
+            {30, 50, c17, [J](Momento m) -> Opt { return m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
+            {30, 66, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
+            {30, 85, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
+            {30, 108, c17, [J](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
+            {32, 88, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + QStringLiteral(" - ") + remetente; }},
+            {33, 88, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
+            {34, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + QStringLiteral(" - ") + embarcador; }},
+            {35, 50, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
+            {35, 88, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+            {36, 35, c17, [J](Momento) -> Opt {
+                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
+             }},
+            {36, 88, c17, [&f](Momento) -> Opt {
+                 return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             }},
+            {40, 75, nor, [=](Momento) -> Opt { return Dia(emissao); }},
+            {40, 98, nor, [=](Momento) -> Opt { return Mes(emissao); }},
+            {40, 125, nor, [=](Momento) -> Opt { return Ano(emissao, 4); }},
+        };
+    });
+}
+
+}  // namespace certificado

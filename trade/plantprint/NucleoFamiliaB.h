@@ -1,0 +1,144 @@
+#pragma once
+// The print kernel of the family-B certificates and transit guides: the
+// product area of a page (first line, lines per page, current line, page
+// totals), the product line, closing blocks written as tables of fields in
+// the form's order, and the observation strategies the members share.
+//
+// Every routine works on a copy of the window's memo: nothing here writes a
+// member of the host's window but the plain fields the window routines own.
+
+#include "trade/plantprint/U_CertificadoInspecao.h"
+
+#include "db/DataSet.h"
+#include "dotmatrix/RDprint.h"
+
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace certificado::familiab {
+
+constexpr dm::TFonte c17 = dm::comp17;
+constexpr dm::TFonte nor = dm::normal;
+constexpr dm::TFonte c20 = dm::comp20;
+constexpr dm::TFonte padrao = 0;   // Imp: the report's default font
+
+// Characters per line of the window's memo "Observações Corpo": the memo
+// wraps longer lines at a blank, as the control shows them.
+constexpr int kLarguraMemo = 72;
+
+struct LinhaMemo {
+    QString texto;
+    int inicio = 0;   // position of its first character in the memo's text
+};
+// The memo's lines as the control counts them (wrapped lines included).
+std::vector<LinhaMemo> LinhasMemo(const QString& texto, int largura = kLarguraMemo);
+// The text up to the start of line `n` (0-based): the first n lines kept.
+QString PrimeirasLinhas(const QString& texto, int n, int largura = kLarguraMemo);
+
+// Where a closing block is printed.
+enum class Momento {
+    Produtos,      // a full page among the product rows
+    TrocaNota,     // an invoice change
+    Separador,     // a full page at the separator
+    Observacao,    // a full page among the observation lines
+    Final,         // once after everything
+};
+
+struct Campo {
+    int linha = 0;
+    int coluna = 0;
+    dm::TFonte fonte = c17;   // padrao: printed with Imp
+    // Nothing printed when empty.
+    std::function<std::optional<QString>(Momento)> valor;
+};
+using Bloco = std::vector<Campo>;
+
+// Formats of the forms.
+QString Peso(double valor);                       // ",0.000" right-aligned in 15
+QString Quantidade(double valor, int largura);    // ",0.00" right-aligned
+QString Dia(rtl::TDateTime data);                 // "DD"
+QString Mes(rtl::TDateTime data);                 // Portuguese month name
+QString Ano(rtl::TDateTime data, int digitos);    // "YY" or "YYYY"
+QString Hora(rtl::TDateTime hora);                // the time text of the seal
+QString Numero(double valor);                     // a number as plain text
+QString ReplicaTexto(const QString& texto, int quantidade);
+QString Recorta(const QString& texto);            // trimmed, line breaks as blanks
+bool Vazio(const QString& texto);                 // nothing but blanks and controls
+
+// A typed edit wins over the report value when its trimmed text is not empty.
+QString EditOu(const TEdit& edit, const QString& valor);
+
+// The columns of one product line.
+struct ColunasProduto {
+    int descricao = 0, peso = 0, quantidade = 0, natureza = 0;
+    int larguraPeso = 15;
+    int larguraQuantidade = 10;
+    int corteDescricao = 0;   // 0: whole description
+    bool imp = false;         // weight, quantity and nature with Imp
+    QString campoDescricao = QStringLiteral("DESCRICAO");
+    QString campoPeso = QStringLiteral("PESO");
+    QString campoQuantidade = QStringLiteral("QUANTIDADE");
+    QString campoNatureza = QStringLiteral("NATUREZA_VOLUME");
+};
+
+// The product area of the page being printed.
+class Folha {
+public:
+    Folha(dm::TRDprint& relatorio, db::DataSet& linhas, int primeira, int capacidade)
+        : rel(relatorio), q(linhas), primeira(primeira), capacidade(capacidade), linha(primeira)
+    {
+    }
+
+    dm::TRDprint& rel;
+    db::DataSet& q;
+    const int primeira;
+    const int capacidade;
+    int linha;
+    int ultimaProduto = 0;
+    double peso = 0, quantidade = 0;
+
+    int usadas() const { return linha - primeira; }
+    bool cheia() const { return usadas() == capacidade; }
+    bool noInicio() const { return linha == primeira; }
+
+    QString texto(const QString& campo) const;
+    double numero(const QString& campo) const;
+
+    void imprime(int l, int c, const QString& t, dm::TFonte fonte = c17);
+    void bloco(const Bloco& b, Momento m);
+    // The page ends: totals back to 0, the current line back to the first.
+    void novaPagina();
+    // Prints the current row on the current line (the line does not move).
+    void produto(const ColunasProduto& colunas);
+    void soma(const ColunasProduto& colunas);
+};
+
+// Up to three fixed pieces of `largura` characters of `texto`, taken while
+// the trimmed length passes 1, `largura` and 2 x `largura`; `quebra` runs
+// before a piece when the page is full.
+void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int coluna, dm::TFonte fonte,
+                const std::function<void()>& quebra);
+
+// Rows of `largura` characters consumed from `texto`, a row shorter than
+// `largura` filled with "X" (an exhausted text gives rows of X), printed
+// while `continua()` holds; `quebra` runs when the page (of `capacidade`
+// lines) is full before a row.
+void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fonte, int capacidade,
+                const std::function<bool()>& continua, const std::function<void()>& quebra);
+
+// The key list of the selected orders: key 0 of ZORPA.CLAUSULA_IN emptied
+// and filled with SEQUENCIAL_PEDIDO of every selected row of DBGrid2.
+void SelecionaPedidos(TF_CertificadoInspecao& janela, db::Database& base);
+
+// The sender of the CORVELLA loads: company 3's legal name.
+QString RazaoSocialEmpresa3(db::Database& base);
+
+// The company's billing date: false when the lookup fails or gives no row.
+bool DataFaturamento(db::Database& base, const QString& codigoEmpresa, rtl::TDateTime& data);
+
+// The database server's clock.
+rtl::TDateTime DataHoraServidor(db::Database& base);
+
+}  // namespace certificado::familiab

@@ -95,11 +95,14 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
     db::Database base(&sessao, QStringLiteral("HOST"));
     base.adopt(conn);
     certificado::TF_CertificadoInspecao janela(base);
-    janela.RDprint1.Titulo = exportacao;
-    janela.RDprint1.OnErro = [&](const QString& m) { r.avisos << m; };
-    janela.RDprint1.OnFechar = [&](dm::TRDprint& relatorio) {
-        r.texto = dm::textoPaginas(relatorio);
-        entregaPaginas(relatorio, saida);
+    // The report the plant's routine prints into.
+    const bool segundo = certificado::ImprimeEmRDprint2(exportacao);
+    dm::TRDprint& relatorio = segundo ? janela.RDprint2 : janela.RDprint1;
+    relatorio.Titulo = exportacao;
+    relatorio.OnErro = [&](const QString& m) { r.avisos << m; };
+    relatorio.OnFechar = [&](dm::TRDprint& rel) {
+        r.texto = dm::textoPaginas(rel);
+        entregaPaginas(rel, saida);
     };
 
     const bool propria = !conn->inTransaction();
@@ -107,11 +110,12 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
     try {
         if (!certificado::PreparaImpressao(janela, selecao))
             throw rtl::Exception(QStringLiteral("Nenhum produto faturado (notas em situação G ou I) nos pedidos escolhidos."));
+        if (segundo) certificado::AbreRDprint2(janela);
         if (ajusta) ajusta(janela);
         certificado::TF_CertificadoInspecao* variavel = &janela;
         lib.callCertificate(exportacao, &variavel);
         // The pages reach their place before the marks are kept.
-        janela.RDprint1.Fechar();
+        relatorio.Fechar();
         if (propria && conn->inTransaction()) {
             if (saida.visualizacao()) conn->rollback();
             else conn->commit();
@@ -124,6 +128,35 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
     return r;
 }
 
+ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& exportacao,
+                                              const std::shared_ptr<db::Connection>& conn, int empresa,
+                                              const SaidaCertificado& saida,
+                                              const std::function<void(certificado::TF_CertificadoInspecaoAvulsa&)>& ajusta)
+{
+    ResultadoCertificado r;
+    db::Session sessao;
+    db::Database base(&sessao, QStringLiteral("HOST"));
+    base.adopt(conn);
+    certificado::TF_CertificadoInspecaoAvulsa janela(base);
+    janela.RDprint1.Titulo = exportacao;
+    janela.RDprint1.OnErro = [&](const QString& m) { r.avisos << m; };
+    janela.RDprint1.OnFechar = [&](dm::TRDprint& rel) {
+        r.texto = dm::textoPaginas(rel);
+        entregaPaginas(rel, saida);
+    };
+    try {
+        certificado::PreparaAvulsa(janela, empresa);
+        if (ajusta) ajusta(janela);
+        certificado::TF_CertificadoInspecaoAvulsa* variavel = &janela;
+        lib.callCertificate(exportacao, &variavel);
+        janela.RDprint1.Fechar();
+    } catch (...) {
+        r.erro = errorMessage(std::current_exception());
+        if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
+    }
+    return r;
+}
+
 int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao)
 {
     QString path = QStringLiteral("out/demo.db");
@@ -132,9 +165,11 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     int numero = 1;
     int documento = -1;
     SaidaCertificado saida;
+    int empresaAvulsa = 1;
     auto uso = [] {
         err(QStringLiteral("uso: erp-host run tradepatch EXPORTACAO --certificate P1[,P2...] [--db ARQUIVO] [--number N]\n"
-                           "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"));
+                           "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"
+                           "     erp-host run tradepatch EXPORTACAO_AVULSA [--company N] [--db ARQUIVO] [--out ... | --printer]\n"));
         return 2;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -146,11 +181,14 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
         else if (a == QLatin1String("--document") && temValor) documento = args[++i].toInt();
         else if (a == QLatin1String("--out") && temValor) saida.arquivo = args[++i];
         else if (a == QLatin1String("--printer")) saida.fila = true;
+        else if (a == QLatin1String("--company") && temValor) empresaAvulsa = args[++i].toInt();
         else if (a.startsWith(QLatin1String("--"))) return uso();
         else nomes << a;
     }
     bool ok = false;
-    const QList<int> pedidos = listaDePedidos(pedidosTexto, ok);
+    QList<int> pedidos = listaDePedidos(pedidosTexto, ok);
+    const bool avulso = nomes.size() == 2 && certificado::ImprimeEmJanelaAvulsa(nomes[1]);
+    if (avulso && pedidosTexto.isEmpty()) ok = empresaAvulsa > 0;
     if (nomes.size() != 2 || !ok || numero <= 0 || documento > 2 || (saida.fila && !saida.arquivo.isEmpty())) return uso();
     const QString exportacao = nomes[1];
     if (exportKind(exportacao) != ExportKind::Certificate) {
@@ -165,7 +203,7 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
         err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), exportacao));
         return 1;
     }
-    const int empresa = empresaDoPedido(*conn, pedidos.first());
+    const int empresa = avulso && pedidosTexto.isEmpty() ? empresaAvulsa : empresaDoPedido(*conn, pedidos.first());
     if (empresa == 0) {
         err(QStringLiteral("erp-host: pedido %1 não encontrado.\n").arg(pedidos.first()));
         return 1;
@@ -178,8 +216,9 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     // The radio group starts on the kind the export prints.
     if (documento < 0) documento = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
     const ResultadoCertificado r =
-        imprimeCertificado(lib, exportacao, conn, {pedidos, empresa, numero}, saida,
-                           [&](certificado::TF_CertificadoInspecao& j) { j.DevudeRadioGroup1.ItemIndex = documento; });
+        avulso ? imprimeCertificadoAvulso(lib, exportacao, conn, empresa, saida, {})
+               : imprimeCertificado(lib, exportacao, conn, {pedidos, empresa, numero}, saida,
+                                    [&](certificado::TF_CertificadoInspecao& j) { j.DevudeRadioGroup1.ItemIndex = documento; });
     for (const QString& aviso : r.avisos) err(QStringLiteral("erp-host: aviso do relatório: %1\n").arg(aviso));
     try {
         lib.call(QStringLiteral("LibExit"), conn.get());
@@ -225,6 +264,10 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
         {QStringLiteral("ex_impressao_certificado_sanitario_kestavo"), {501}, 9101, 1, QStringLiteral("certificado_kestavo_501")},
         {QStringLiteral("ex_impressao_guia_transito_kestavo"), {502}, 7201, 0, QStringLiteral("guia_kestavo_502")},
         {QStringLiteral("ex_impressao_guia_transito_calpena"), {503}, 7202, 0, QStringLiteral("guia_calpena_503")},
+        // Family B: one certificate per invoice of the two orders; one guide.
+        {QStringLiteral("ex_impressao_certificado_sanitario_lintaranorte"), {501, 502}, 9102, 1,
+         QStringLiteral("certificado_lintaranorte_501_502")},
+        {QStringLiteral("ex_impressao_guia_transito_quorviabeef"), {503}, 7203, 0, QStringLiteral("guia_quorvia_503")},
     };
     bool ok = true;
     for (const Impressao& i : impressoes) {
@@ -233,6 +276,8 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
             j.DevudeRadioGroup1.ItemIndex = i.documento;
             j.edSerie.Text = QStringLiteral("A");
             j.edVias.Value = 2;
+            if (certificado::ImprimeEmRDprint2(i.exportacao))
+                j.Memo1.SetText(QStringLiteral("CARGA CONFERIDA E LACRADA NA PRESENCA DO SERVICO DE INSPECAO FEDERAL."));
         };
         for (const QString& extensao : {QStringLiteral("txt"), QStringLiteral("pdf")}) {
             const QString arquivo = pasta.filePath(i.arquivo + u'.' + extensao);

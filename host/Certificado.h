@@ -43,11 +43,20 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
                                         const SaidaCertificado& saida,
                                         const std::function<void(certificado::TF_CertificadoInspecao&)>& ajusta = {});
 
+// One print on the stand-alone window: the products typed into
+// ZORPA_VEN.TEMP_CERTIFICADO_AVULSA, the company's city; `ajusta` sets the
+// window's edits before the call.
+ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& exportacao,
+                                              const std::shared_ptr<db::Connection>& conn, int empresa,
+                                              const SaidaCertificado& saida,
+                                              const std::function<void(certificado::TF_CertificadoInspecaoAvulsa&)>& ajusta = {});
+
 // The company of the first order of a selection; 0 when it has none.
 int empresaDoPedido(db::Connection& conn, int pedido);
 
 // erp-host run tradepatch EXPORT --certificate P1[,P2...] [--db FILE]
 //     [--number N] [--document 0|1|2] [--out FILE | --printer]
+// (a stand-alone export takes --company N, default 1, instead of the orders)
 int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao);
 
 // The demo's certificates and guides, written under DIR/certificados.

@@ -120,6 +120,15 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     linha(3, 1, QStringLiteral("&Destino:"), destino_);
     linha(4, 0, QStringLiteral("Em&barcador:"), embarcador_);
     linha(4, 1, QStringLiteral("&Remetente:"), remetente_);
+    // Typed on the stand-alone documents only.
+    transporte_ = new QLineEdit(QStringLiteral("PLACA: "), dados);
+    lacre_ = new QLineEdit(dados);
+    linha(3, 2, QStringLiteral("Meio de &Transporte:"), transporte_);
+    linha(4, 2, QStringLiteral("Nº do &Lacre:"), lacre_);
+    const bool avulso = certificado::ImprimeEmJanelaAvulsa(exportacao_);
+    transporte_->setEnabled(avulso);
+    lacre_->setEnabled(avulso);
+    if (avulso) pedidos_->setEnabled(false);
     validade_ = new QCheckBox(QStringLiteral("Imprime Data de Validade"), dados);
     transferencia_ = new QCheckBox(QStringLiteral("Com Desdobramento de Transferência"), dados);
     grade->addWidget(validade_, 5, 0, 1, 2);
@@ -195,11 +204,12 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
 
 void JanelaCertificado::imprime()
 {
+    const bool avulso = certificado::ImprimeEmJanelaAvulsa(exportacao_);
     QList<int> pedidos;
     for (const QModelIndex& i : pedidos_->selectionModel()->selectedRows())
         pedidos << pedidos_->item(i.row(), 0)->text().toInt();
     std::sort(pedidos.begin(), pedidos.end());
-    if (pedidos.isEmpty()) {
+    if (pedidos.isEmpty() && !avulso) {
         QMessageBox::warning(this, windowTitle(), QStringLiteral("Escolha ao menos um pedido."));
         return;
     }
@@ -248,9 +258,29 @@ void JanelaCertificado::imprime()
         j.edtEmbarcador.Text = embarcadorTransf_->text();
         j.Memo1.SetText(memo_->toPlainText());
     };
-    const int empresa = empresaDoPedido(*conn_, pedidos.first());
+    // The stand-alone documents: the products typed for them and the edits
+    // of this window in the stand-alone window's boxes.
+    auto ajustaAvulso = [&](certificado::TF_CertificadoInspecaoAvulsa& j) {
+        j.Edit8.Text = notas_->text();
+        j.Edit9.Text = serie_->text();
+        j.Edit10.Text = grau1_->text();
+        j.Edit11.Text = grau2_->text();
+        j.Edit12.Text = pontoEmbarque_->text();
+        j.Edit13.Text = remetente_->text();
+        j.Edit2.Text = consignatario_->text();
+        j.Edit14.Text = origem_->text();
+        j.Edit15.Text = embarcador_->text();
+        j.Edit3.Text = transporte_->text();
+        j.Edit4.Text = destino_->text();
+        j.Edit5.Text = horaLacre_->text();
+        j.Edit6.Text = lacre_->text();
+        j.Edit7.Text = QStringLiteral("%1").arg(vias_->value(), 2, 10, QLatin1Char('0'));
+        j.Memo1.SetText(memo_->toPlainText());
+    };
+    const int empresa = avulso ? 1 : empresaDoPedido(*conn_, pedidos.first());
     const ResultadoCertificado r =
-        imprimeCertificado(lib_, exportacao_, conn_, {pedidos, empresa, numero_->value()}, saida, ajusta);
+        avulso ? imprimeCertificadoAvulso(lib_, exportacao_, conn_, empresa, saida, ajustaAvulso)
+               : imprimeCertificado(lib_, exportacao_, conn_, {pedidos, empresa, numero_->value()}, saida, ajusta);
     if (!r.erro.isEmpty()) {
         situacao_->setText(QStringLiteral("%1: erro").arg(exportacao_));
         if (r.erro != QLatin1String("Operação cancelada.")) QMessageBox::critical(this, windowTitle(), r.erro);

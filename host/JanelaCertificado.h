@@ -50,6 +50,8 @@ private:
     QLineEdit* emissao_;
     QLineEdit* horaLacre_;
     QLineEdit* sif_;
+    QLineEdit* transporte_;
+    QLineEdit* lacre_;
     QCheckBox* validade_;
     QCheckBox* transferencia_;
     QLineEdit* pontoEmbarque_;

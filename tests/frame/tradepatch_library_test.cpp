@@ -48,12 +48,34 @@ protected:
 TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
 {
     EXPECT_EQ(erphost::elfExports(kBiblioteca),
-              (QStringList{"DBSync", "LibExit", "ex_ImpressaoCertificadoSanitarioKestavoDravane",
-                           "ex_ImpressaoGuiaTransitoKestavoDravane", "ex_impressao_certificado_sanitario_ismaro",
-                           "ex_impressao_certificado_sanitario_juvessa", "ex_impressao_certificado_sanitario_kestavo",
+              (QStringList{
+                           "DBSync",
+                           "LibExit",
+                           "ex_ImpressaoCertificadoSanitarioKestavoDravane",
+                           "ex_ImpressaoGuiaTransitoKestavoDravane",
+                           "ex_impressao_certificado_sanitario_avulso_quorvia",
+                           "ex_impressao_certificado_sanitario_ismaro",
+                           "ex_impressao_certificado_sanitario_juvessa",
+                           "ex_impressao_certificado_sanitario_kestavo",
                            "ex_impressao_certificado_sanitario_kestavo_evoria",
-                           "ex_impressao_certificado_sanitario_kestavo_folvesa", "ex_impressao_guia_transito_calpena",
-                           "ex_impressao_guia_transito_kestavo", "ex_impressao_guia_transito_kestavo_evoria"}));
+                           "ex_impressao_certificado_sanitario_kestavo_folvesa",
+                           "ex_impressao_certificado_sanitario_lintara",
+                           "ex_impressao_certificado_sanitario_lintaranorte",
+                           "ex_impressao_certificado_sanitario_morvilo",
+                           "ex_impressao_certificado_sanitario_morvilo_para",
+                           "ex_impressao_certificado_sanitario_orlanda",
+                           "ex_impressao_certificado_sanitario_quorvia",
+                           "ex_impressao_guia_transito_avulso_quorvia",
+                           "ex_impressao_guia_transito_calpena",
+                           "ex_impressao_guia_transito_drumela",
+                           "ex_impressao_guia_transito_kestavo",
+                           "ex_impressao_guia_transito_kestavo_evoria",
+                           "ex_impressao_guia_transito_lintara",
+                           "ex_impressao_guia_transito_lintaranorte",
+                           "ex_impressao_guia_transito_morvilo",
+                           "ex_impressao_guia_transito_morvilo_para",
+                           "ex_impressao_guia_transito_quorviabeef",
+                           "ex_impressao_guia_transito_tessaro"}));
 }
 
 TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)

@@ -21,6 +21,7 @@
 #include "vcl/Translations.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -232,7 +233,8 @@ QString callPaymentWriter(erphost::HostLibrary& lib, const QString& name, const 
 
 int runExport(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("--certificate")))
+    if (args.contains(QStringLiteral("--certificate")) ||
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return certificado::ImprimeEmJanelaAvulsa(a); }))
         return erphost::runCertificate(args, openHostSession);
     QString path = kDefaultDb;
     bool modal = false;

@@ -154,3 +154,26 @@ TEST_F(CertificadoRun, RefusedRuns)
     }
     EXPECT_EQ(lotesMarcados(), 0);
 }
+
+// Family B prints on the window's second report (RDprint1 for the Morvilo
+// certificate), the stand-alone documents on the stand-alone window; no
+// family-B document marks lots.
+TEST_F(CertificadoRun, FamiliaBNoRelatorioDaRotina)
+{
+    for (const char* exportacao : {"ex_impressao_certificado_sanitario_lintaranorte", "ex_impressao_guia_transito_drumela",
+                                   "ex_impressao_certificado_sanitario_morvilo"}) {
+        SCOPED_TRACE(exportacao);
+        const QString texto = dir.filePath(QStringLiteral("b.txt"));
+        Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QString::fromLatin1(exportacao), QStringLiteral("--certificate"),
+                        QStringLiteral("501,502"), QStringLiteral("--out"), texto});
+        ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+        EXPECT_FALSE(s.err.contains(QStringLiteral("aviso do relatório"))) << s.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(le(texto)).contains(QStringLiteral("CARNE BOVINA CONGELADA - ACEM")));
+    }
+    EXPECT_EQ(lotesMarcados(), 0);
+
+    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_avulso_quorvia")});
+    ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("MIUDOS BOVINOS CONGELADOS"))) << s.out.toStdString();
+    EXPECT_TRUE(s.out.endsWith(QStringLiteral("ex_impressao_guia_transito_avulso_quorvia: ok\n")));
+}

@@ -197,6 +197,8 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     paginas_->setObjectName(QStringLiteral("paginas"));
     situacao_->setObjectName(QStringLiteral("situacao"));
     numero_->setObjectName(QStringLiteral("numero"));
+    transporte_->setObjectName(QStringLiteral("Edit3"));
+    lacre_->setObjectName(QStringLiteral("Edit6"));
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     resize(1000, 780);

@@ -92,3 +92,29 @@ TEST_F(JanelaCertificadoTest, UserPicksAnOrderAndPrints)
     EXPECT_EQ(lotesMarcados(), 1);
     EXPECT_FALSE(conn->inTransaction());
 }
+
+// A stand-alone guide: no order to pick; the typed boxes reach the stand-alone
+// window's edits and the typed products print.
+TEST_F(JanelaCertificadoTest, GuiaAvulsaSemPedidos)
+{
+    erphost::JanelaCertificado janela(lib, conn, QStringLiteral("ex_impressao_guia_transito_avulso_quorvia"));
+    auto* pedidos = janela.findChild<QTableWidget*>(QStringLiteral("pedidos"));
+    auto* transporte = janela.findChild<QLineEdit*>(QStringLiteral("Edit3"));
+    auto* lacre = janela.findChild<QLineEdit*>(QStringLiteral("Edit6"));
+    auto* imprimir = janela.findChild<QPushButton*>(QStringLiteral("imprimir"));
+    auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
+    ASSERT_TRUE(pedidos && transporte && lacre && imprimir && paginas);
+    EXPECT_FALSE(pedidos->isEnabled());
+    EXPECT_TRUE(transporte->isEnabled());
+    transporte->setText(QStringLiteral("PLACA: XYZ9A87"));
+    lacre->setText(QStringLiteral("L-123"));
+    imprimir->click();
+    const QString texto = paginas->toPlainText();
+    EXPECT_TRUE(texto.contains(QStringLiteral("MIUDOS BOVINOS CONGELADOS"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("PLACA: XYZ9A87")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("L-123 /")));
+
+    // On the order documents the two boxes are off.
+    erphost::JanelaCertificado outra(lib, conn, QStringLiteral("ex_impressao_guia_transito_lintaranorte"));
+    EXPECT_FALSE(outra.findChild<QLineEdit*>(QStringLiteral("Edit3"))->isEnabled());
+}

@@ -128,7 +128,10 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     const bool avulso = certificado::ImprimeEmJanelaAvulsa(exportacao_);
     transporte_->setEnabled(avulso);
     lacre_->setEnabled(avulso);
-    if (avulso) pedidos_->setEnabled(false);
+    if (avulso) {
+        pedidos_->clearSelection();
+        pedidos_->setEnabled(false);
+    }
     validade_ = new QCheckBox(QStringLiteral("Imprime Data de Validade"), dados);
     transferencia_ = new QCheckBox(QStringLiteral("Com Desdobramento de Transferência"), dados);
     grade->addWidget(validade_, 5, 0, 1, 2);

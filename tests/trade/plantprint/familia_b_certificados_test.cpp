@@ -244,7 +244,9 @@ TEST_F(FamiliaBTest, QuorviaObservacaoLongaContinuaNaPaginaSeguinte)
     janela->Memo1.SetText(longa);
     imprime(ImprimeCertificadoSanitarioQuorvia);
     for (const dm::Chamada& c : rel2().Registro()) {
-        if (c.tipo == dm::Chamada::Imp && c.impressao.coluna == 9) EXPECT_LE(c.impressao.linha, 22) << c.impressao.texto.toStdString();
+        if (c.tipo == dm::Chamada::Imp && c.impressao.coluna == 9) {
+            EXPECT_LE(c.impressao.linha, 22) << c.impressao.texto.toStdString();
+        }
     }
     QString impresso;
     for (int p = 1; p <= paginas(); ++p)
@@ -300,6 +302,7 @@ TEST_F(FamiliaBTest, MorviloTotaisSoNoBlocoFinal)
     prepara({1});
     imprime(ImprimeCertificadoSanitarioMorvilo);
     const dm::TRDprint& r = janela->RDprint1;
+    confereGolden(QStringLiteral("b_morvilo_11_linhas.txt"), r.ListaImpressao());
     EXPECT_EQ(paginas(&r), 2);
     EXPECT_EQ(texto(1, 25, 68, &r), QStringLiteral("<nada>"));
     EXPECT_EQ(texto(1, 24, 124, &r), QStringLiteral("CONTINUA..."));
@@ -333,6 +336,7 @@ TEST_F(FamiliaBTest, OrlandaGeometriaFontesEData)
     prepara({1});
     imprime(ImprimeCertificadoSanitarioOrlanda);
     const dm::TRDprint& r = janela->RDprint1;
+    confereGolden(QStringLiteral("b_orlanda_2_linhas.txt"), r.ListaImpressao());
     EXPECT_EQ(r.TamanhoQteLinhas, 44);
     EXPECT_EQ(r.TamanhoQteColunas, 94);
     EXPECT_EQ(r.FonteTamanhoPadrao, dm::TTamanhoFonte::S10cpp);

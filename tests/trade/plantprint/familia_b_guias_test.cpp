@@ -133,6 +133,7 @@ TEST_F(FamiliaBTest, DrumelaPaginaLatchEData)
     janela->bDiversos = true;
     janela->bDiversosVerificado = true;
     imprime(ImprimeGuiaTransitoDrumela);
+    confereGolden(QStringLiteral("b_guia_drumela_3_linhas.txt"), lista());
     EXPECT_EQ(rel2().FonteTamanhoPadrao, dm::TTamanhoFonte::S17cpp);
     EXPECT_EQ(rel2().TamanhoQteLPP, dm::TLPP::Oito);
     EXPECT_EQ(rel2().TamanhoQteLinhas, 68);
@@ -197,6 +198,7 @@ TEST_F(FamiliaBTest, MorviloGuiaQuebraNasLinhasDoMemo)
     for (int i = 1; i <= 4; ++i) linhas << QStringLiteral("LINHA %1 DA OBSERVACAO").arg(i);
     janela->Memo1.SetText(linhas.join(QStringLiteral("\r\n")));
     imprime(ImprimeGuiaTransitoMorvilo);
+    confereGolden(QStringLiteral("b_guia_morvilo_10_linhas.txt"), lista());
     // Ten products fill the page: block, then the memo lines from line 15 of
     // page 2 (the guide breaks inside the memo only at line 27).
     EXPECT_EQ(paginas(), 2);

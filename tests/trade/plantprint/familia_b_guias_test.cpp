@@ -208,36 +208,41 @@ TEST_F(FamiliaBTest, MorviloGuiaQuebraNasLinhasDoMemo)
 
 // The memo policy: every routine that used to rewrite the window's memo
 // (filler appended, lines cut, the order's observation merged) prints from a
-// copy and leaves the memo as the user typed it, on every print.
-TEST_F(FamiliaBTest, MemoDaJanelaNuncaAlterado)
+// copy and leaves the memo as the user typed it; a second print on the same
+// window prints the same observation.
+struct RotinaQueMudavaOMemo {
+    const char* nome;
+    void (*rotina)(certificado::TF_CertificadoInspecao**, const certificado::Ambiente&);
+};
+
+class MemoDaJanela : public FamiliaBTest, public ::testing::WithParamInterface<RotinaQueMudavaOMemo> {};
+
+TEST_P(MemoDaJanela, NuncaAlterado)
 {
-    const struct {
-        const char* nome;
-        Rotina rotina;
-    } rotinas[] = {
-        {"guia Quorvia", ImprimeGuiaTransitoQuorvia},   {"guia LintaraNorte", ImprimeGuiaTransitoLintaraNorte},
-        {"guia Drumela", ImprimeGuiaTransitoDrumela},   {"guia Tessaro", ImprimeGuiaTransitoTessaro},
-        {"guia Morvilo", ImprimeGuiaTransitoMorvilo},   {"guia MorviloPara", ImprimeGuiaTransitoMorviloPara},
-    };
     QStringList longo;
     for (int i = 0; i < 14; ++i) longo << QStringLiteral("  linha %1 do memo digitado pelo usuario  ").arg(i);
     const QString memo = longo.join(QStringLiteral("\r\n"));
-    for (const auto& r : rotinas) {
-        SCOPED_TRACE(r.nome);
-        reinicia();
-        pedido(1, QStringLiteral("OBSERVACAO DO PEDIDO"));
-        nota(1, 101, 3);
-        prepara({1});
-        janela->Memo1.SetText(memo);
-        imprime(r.rotina);
-        EXPECT_EQ(janela->Memo1.Text(), memo);
-        const QStringList primeira = lista();
-        // A second print on the same window prints the same observation.
-        certificado::AbreRDprint2(*janela);
-        janela->RDprint2.LimpaRegistro();
-        janela->Q_Relatorio.First();
-        imprime(r.rotina);
-        EXPECT_EQ(janela->Memo1.Text(), memo);
-        EXPECT_EQ(lista(), primeira);
-    }
+    pedido(1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    nota(1, 101, 3);
+    prepara({1});
+    janela->Memo1.SetText(memo);
+    imprime(GetParam().rotina);
+    EXPECT_EQ(janela->Memo1.Text(), memo);
+    const QStringList primeira = lista();
+    ASSERT_FALSE(primeira.isEmpty());
+    certificado::AbreRDprint2(*janela);
+    janela->RDprint2.LimpaRegistro();
+    janela->Q_Relatorio.First();
+    imprime(GetParam().rotina);
+    EXPECT_EQ(janela->Memo1.Text(), memo);
+    EXPECT_EQ(lista(), primeira);
 }
+
+INSTANTIATE_TEST_SUITE_P(FamiliaB, MemoDaJanela,
+                         ::testing::Values(RotinaQueMudavaOMemo{"GuiaQuorvia", ImprimeGuiaTransitoQuorvia},
+                                           RotinaQueMudavaOMemo{"GuiaLintaraNorte", ImprimeGuiaTransitoLintaraNorte},
+                                           RotinaQueMudavaOMemo{"GuiaDrumela", ImprimeGuiaTransitoDrumela},
+                                           RotinaQueMudavaOMemo{"GuiaTessaro", ImprimeGuiaTransitoTessaro},
+                                           RotinaQueMudavaOMemo{"GuiaMorvilo", ImprimeGuiaTransitoMorvilo},
+                                           RotinaQueMudavaOMemo{"GuiaMorviloPara", ImprimeGuiaTransitoMorviloPara}),
+                         [](const ::testing::TestParamInfo<RotinaQueMudavaOMemo>& i) { return std::string(i.param.nome); });

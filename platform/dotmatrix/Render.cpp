@@ -46,7 +46,9 @@ std::vector<QStringList> paginasTexto(const TRDprint& r)
                 const int coluna = i.coluna - 1 + k;
                 if (coluna >= largura) break;
                 const QChar c = i.texto.at(k);
-                linha[coluna] = (c == u'\r' || c == u'\n' || c == u'\t' || c == u'\f') ? QLatin1Char(' ') : c;
+                // As on paper, a blank leaves what is already printed in its cell.
+                if (c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\f') continue;
+                linha[coluna] = c;
             }
         }
         QStringList linhas;

@@ -109,6 +109,7 @@ TEST(RelatorioTexto, TwoPagesRenderAsGoldenText)
     r.ImpF(2, 15, QStringLiteral("1.234,500"), comp17);   // cut at column 20
     r.Imp(4, 1, QStringLiteral("a\r\nb"));                // line breaks never leave their line
     r.Imp(1, 5, QStringLiteral("XY"));                    // a later print over an earlier one wins
+    r.Imp(1, 3, QStringLiteral("  "));                    // but a blank erases nothing, as on paper
     r.Novapagina();
     r.Imp(3, 2, QStringLiteral("página 2 ção"));
     EXPECT_EQ(textoPaginas(r), QStringLiteral("  CEXYIFICADO\n"
@@ -123,7 +124,8 @@ TEST(RelatorioTexto, TwoPagesRenderAsGoldenText)
     EXPECT_EQ(r.ListaImpressao(), (QStringList{QStringLiteral("p1 L1 C3 F0 |CERTIFICADO|"),
                                                QStringLiteral("p1 L2 C15 F64 |1.234,500|"),
                                                QStringLiteral("p1 L4 C1 F0 |a\r\nb|"),
-                                               QStringLiteral("p1 L1 C5 F0 |XY|"), QStringLiteral("-- página 2"),
+                                               QStringLiteral("p1 L1 C5 F0 |XY|"), QStringLiteral("p1 L1 C3 F0 |  |"),
+                                               QStringLiteral("-- página 2"),
                                                QStringLiteral("p2 L3 C2 F0 |página 2 ção|")}));
 }
 

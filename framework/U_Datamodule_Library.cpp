@@ -68,7 +68,9 @@ QString PastaProgramaHost()
 
 QString SenhaRole()
 {
-    QString senha = qEnvironmentVariable("ERP_ROLE_PASSWORD");
+    // Taken out of the environment on the first read (kept in memory for
+    // the process): child processes and /proc never see it.
+    QString senha = rtl::EnvironmentSecret("ERP_ROLE_PASSWORD");
     QString origem = QStringLiteral("ERP_ROLE_PASSWORD");
     if (senha.isEmpty()) {
         const rtl::UserSettings config(QStringLiteral("\\Software\\Veltrana\\Patches\\Banco"));
@@ -80,8 +82,10 @@ QString SenhaRole()
             QStringLiteral("Senha da role ZORPA_USER não configurada (defina ERP_ROLE_PASSWORD ou %1).").arg(origem));
     // The password travels inside the statement text: only a plain word may.
     static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9_$#]+$"));
-    if (!palavra.match(senha).hasMatch())
+    if (!palavra.match(senha).hasMatch()) {
+        rtl::WipeString(senha);
         throw rtl::Exception(QStringLiteral("Senha da role ZORPA_USER inválida em %1.").arg(origem));
+    }
     return senha;
 }
 
@@ -95,10 +99,22 @@ double EmpresaPadrao(const db::Database& conexao, double padrao)
 
 void ConfiguraSessao(db::Database& conexao, double empresaPadrao)
 {
+    {
+        // One buffer holds the statement with the password, sent straight to
+        // the session and overwritten after use, whatever the outcome.
+        QString senha = SenhaRole();
+        QString comando = QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ");
+        comando.reserve(comando.size() + senha.size());
+        comando += senha;
+        rtl::WipeString(senha);
+        struct Apaga {
+            QString& s;
+            ~Apaga() { rtl::WipeString(s); }
+        } apaga{comando};
+        db::BindList nenhum;
+        conexao.ensureConnected().execute(comando, nenhum);
+    }
     db::Query q(conexao);
-    q.SQL().Add(QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ") + SenhaRole());
-    q.ExecSQL();
-    q.SQL().Clear();
     q.SQL().Add(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
     q.ExecSQL();
     q.SQL().Clear();

@@ -2,7 +2,6 @@
 
 #include "db/sqlite/SqliteConnection.h"
 
-#include <QRegularExpression>
 
 namespace db {
 
@@ -38,13 +37,80 @@ void Connection::writeLog(const QString& sql, const BindList& params) const
         if (log) log(entry);
 }
 
+namespace {
+
+// Skips blanks, line breaks and comments from `i`.
+qsizetype skipBlanks(const QString& s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    for (;;) {
+        while (i < n && s[i].isSpace()) ++i;
+        if (i + 1 < n && s[i] == u'/' && s[i + 1] == u'*') {
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (i + 1 < n && s[i] == u'-' && s[i + 1] == u'-') {
+            const qsizetype end = s.indexOf(u'\n', i + 2);
+            i = end < 0 ? n : end + 1;
+        } else {
+            return i;
+        }
+    }
+}
+
+bool wordAt(const QString& s, qsizetype i, QLatin1String word)
+{
+    auto wordChar = [](QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; };
+    if (i > 0 && wordChar(s[i - 1])) return false;
+    if (QStringView(s).mid(i, word.size()).compare(word, Qt::CaseInsensitive) != 0) return false;
+    const qsizetype after = i + word.size();
+    return after >= s.size() || !wordChar(s[after]);
+}
+
+// End of the password that starts at `i`: a quoted text (a doubled quote
+// stands for one, so it never ends the password) or a word.
+qsizetype passwordEnd(const QString& s, qsizetype i)
+{
+    const qsizetype n = s.size();
+    if (i < n && (s[i] == u'"' || s[i] == u'\'')) {
+        const QChar q = s[i];
+        qsizetype j = i + 1;
+        while (j < n) {
+            if (s[j] == q) {
+                if (j + 1 < n && s[j + 1] == q) { j += 2; continue; }
+                return j + 1;
+            }
+            ++j;
+        }
+        return n;   // unterminated: everything after is the secret
+    }
+    qsizetype j = i;
+    while (j < n && !s[j].isSpace() && s[j] != u';' && s[j] != u',' && !(j + 1 < n && ((s[j] == u'/' && s[j + 1] == u'*') || (s[j] == u'-' && s[j + 1] == u'-'))))
+        ++j;
+    return j;
+}
+
+}  // namespace
+
 QString redactSecrets(const QString& sql)
 {
-    // IDENTIFIED BY <password>: the password may be a word or a quoted name.
-    static const QRegularExpression re(QStringLiteral(R"((\bIDENTIFIED\s+BY\s+)("[^"]*"?|'[^']*'?|[^\s;]+))"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    QString out = sql;
-    out.replace(re, QStringLiteral("\\1***"));
+    // IDENTIFIED BY <password>, with any blanks, line breaks or comments
+    // between the words; the password may be a word or a quoted text.
+    static const QLatin1String identified("IDENTIFIED"), by("BY");
+    if (!sql.contains(identified, Qt::CaseInsensitive)) return sql;
+    QString out;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        if (!wordAt(sql, i, identified)) continue;
+        const qsizetype b = skipBlanks(sql, i + identified.size());
+        if (!wordAt(sql, b, by)) continue;
+        const qsizetype p = skipBlanks(sql, b + by.size());
+        const qsizetype end = passwordEnd(sql, p);
+        out += QStringView(sql).mid(from, p - from);
+        out += QLatin1String("***");
+        from = end;
+        i = end - 1;
+    }
+    out += QStringView(sql).mid(from);
     return out;
 }
 

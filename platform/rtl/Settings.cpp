@@ -11,6 +11,12 @@
 #include <QSaveFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
 #include <QStringDecoder>
 
 namespace rtl {
@@ -333,4 +339,70 @@ void UserSettings::DeleteValue(const QString& name)
     s.sync();
 }
 
+// ---------------------------------------------------------------- secrets
+
+namespace {
+
+void wipeMemory(void* p, size_t n)
+{
+    // volatile: the compiler may not drop stores to memory about to be freed
+    volatile unsigned char* b = static_cast<volatile unsigned char*>(p);
+    while (n--) *b++ = 0;
+}
+
+struct SecretStore {
+    std::mutex lock;
+    std::map<std::string, std::string> values;
+    ~SecretStore()
+    {
+        for (auto& [name, value] : values) wipeMemory(value.data(), value.size());
+    }
+};
+
+SecretStore& secretStore()
+{
+    static SecretStore store;
+    return store;
+}
+
+}  // namespace
+
+QString EnvironmentSecret(const char* name)
+{
+    SecretStore& store = secretStore();
+    const std::lock_guard<std::mutex> guard(store.lock);
+    std::string& value = store.values[name];
+    if (char* env = ::getenv(name)) {
+        const size_t n = std::strlen(env);
+        wipeMemory(value.data(), value.size());
+        value.assign(env, n);
+        wipeMemory(env, n);   // the environment block itself (what /proc/self/environ shows)
+        ::unsetenv(name);
+    }
+    return QString::fromUtf8(value.data(), qsizetype(value.size()));
+}
+
+void ForgetEnvironmentSecret(const char* name)
+{
+    SecretStore& store = secretStore();
+    const std::lock_guard<std::mutex> guard(store.lock);
+    const auto it = store.values.find(name);
+    if (it == store.values.end()) return;
+    wipeMemory(it->second.data(), it->second.size());
+    store.values.erase(it);
+}
+
+void WipeString(QString& s)
+{
+    if (!s.isEmpty() && s.isDetached()) wipeMemory(s.data(), size_t(s.size()) * sizeof(QChar));
+    s.clear();
+}
+
+void WipeBytes(QByteArray& b)
+{
+    if (!b.isEmpty() && b.isDetached()) wipeMemory(b.data(), size_t(b.size()));
+    b.clear();
+}
+
 }  // namespace rtl
+

@@ -74,4 +74,17 @@ private:
     QString group_;
 };
 
+// A secret handed over in the process environment (the role password): the
+// first read takes it out of the environment (its bytes overwritten, the
+// variable unset, so child processes and /proc never see it) and keeps it for
+// later readers of the same process; a value set again in the environment
+// replaces it. Empty when neither holds one.
+QString EnvironmentSecret(const char* name);
+// Forgets a secret taken by EnvironmentSecret (its copy overwritten).
+void ForgetEnvironmentSecret(const char* name);
+// Overwrites a string's characters in place before it is dropped (the
+// buffer is only this string's when it was built, not copied, by the caller).
+void WipeString(QString& s);
+void WipeBytes(QByteArray& b);
+
 }  // namespace rtl

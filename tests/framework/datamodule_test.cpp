@@ -1,6 +1,7 @@
 // The data modules' own connections: the session set-up (role, NLS,
 // company), the role password as a setting, and the second connection.
 
+#include "rtl/Settings.h"
 #include "FrameFixture.h"
 
 #include "db/Query.h"
@@ -114,7 +115,13 @@ TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-    qunsetenv("ERP_ROLE_PASSWORD");
+    // Read once, the password leaves the environment and stays with the process.
+    qputenv("ERP_ROLE_PASSWORD", kSenhaRole);
+    EXPECT_EQ(fw::SenhaRole(), QString::fromLatin1(kSenhaRole));
+    EXPECT_FALSE(qEnvironmentVariableIsSet("ERP_ROLE_PASSWORD"));
+    EXPECT_EQ(fw::SenhaRole(), QString::fromLatin1(kSenhaRole));
+
+    rtl::ForgetEnvironmentSecret("ERP_ROLE_PASSWORD");
     EXPECT_THROW(fw::SenhaRole(), rtl::Exception);
 
     QDir().mkpath(config.filePath(QStringLiteral("Veltrana")));
@@ -132,6 +139,7 @@ TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)
     } catch (const rtl::Exception& e) {
         EXPECT_FALSE(e.message().contains(QStringLiteral("DROP")));
     }
+    rtl::ForgetEnvironmentSecret("ERP_ROLE_PASSWORD");
     qunsetenv("XDG_CONFIG_HOME");
 }
 

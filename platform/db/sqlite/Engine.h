@@ -136,6 +136,8 @@ private:
     }
     std::vector<std::unique_ptr<CacheEntry>> entries_;
     std::unique_ptr<CacheEntry> ddl_;   // DDL is translated each time it runs
+    std::unique_ptr<CacheEntry> once_;  // SET ROLE: translated each time, dropped after it runs
+    void forgetOnce();
     QSet<QString> registered_;
     QSet<QString> temporaryReady_;
     QHash<QString, std::vector<ColumnInfo>> tables_;

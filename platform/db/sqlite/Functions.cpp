@@ -441,6 +441,127 @@ void fConcat(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     resultText(ctx, r);
 }
 
+// ---------------------------------------------------------------- NUMBER arithmetic
+//
+// Oracle adds, subtracts and multiplies NUMBERs exactly and divides to 38
+// digits; binary doubles do not (0.1 + 0.2 <> 0.3, 1.15 * 100 = 114.99...).
+// A value that stands for a decimal of few digits (every amount, quantity
+// and rate the system stores) is taken as that decimal, scaled to an
+// integer, and the exact result rounded once to the nearest double, which is
+// the double the same decimal written as a literal gives. Values of more
+// digits (times of day, quotients) fall back to plain double arithmetic.
+
+constexpr double kPow10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int64_t kExact = int64_t(1) << 53;   // integers a double holds exactly
+
+// The decimal a double stands for, as units x 10^-scale, with the fewest
+// fraction digits (up to 15); false when it needs more.
+bool decimalOf(double v, int64_t& units, int& scale)
+{
+    for (int k = 0; k <= 15; ++k) {
+        const double s = v * kPow10[k];
+        if (!(std::fabs(s) < double(kExact))) return false;
+        const int64_t u = std::llround(s);
+        if (double(u) / kPow10[k] == v) {
+            units = u;
+            scale = k;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool rescale(int64_t& units, int from, int to)
+{
+    for (int k = from; k < to; ++k)
+        if (__builtin_mul_overflow(units, int64_t(10), &units)) return false;
+    return units > -kExact && units < kExact;
+}
+
+enum class Arith { Add, Sub, Mul, Div };
+
+// Operand as Oracle's implicit conversion takes it; false for NULL.
+struct Operand {
+    bool integer = false;
+    int64_t i = 0;
+    double d = 0;
+};
+
+bool operand(Engine& e, sqlite3_value* v, Operand& out)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: return false;
+    case SQLITE_INTEGER: out.integer = true; out.i = sqlite3_value_int64(v); out.d = double(out.i); return true;
+    case SQLITE_FLOAT: out.d = sqlite3_value_double(v); return true;
+    default: {
+        const Decimal d = argDecimal(e, v);   // ORA-01722 when not a number
+        if (d.toInt64(out.i)) { out.integer = true; out.d = double(out.i); }
+        else out.d = d.toDouble();
+        return true;
+    }
+    }
+}
+
+void resultReal(sqlite3_context* ctx, double v)
+{
+    if (!std::isfinite(v)) throw EDBEngineError(QStringLiteral("ORA-01426: estouro numérico"), 1426);
+    sqlite3_result_double(ctx, v);
+}
+
+void arithmetic(Engine& e, sqlite3_context* ctx, sqlite3_value** v, Arith op)
+{
+    Operand a, b;
+    if (!operand(e, v[0], a) || !operand(e, v[1], b)) { sqlite3_result_null(ctx); return; }
+    if (op == Arith::Div && b.d == 0)
+        throw EDBEngineError(QStringLiteral("ORA-01476: o divisor é igual a zero"), 1476);
+    if (a.integer && b.integer) {
+        int64_t r = 0;
+        bool overflow = false;
+        switch (op) {
+        case Arith::Add: overflow = __builtin_add_overflow(a.i, b.i, &r); break;
+        case Arith::Sub: overflow = __builtin_sub_overflow(a.i, b.i, &r); break;
+        case Arith::Mul: overflow = __builtin_mul_overflow(a.i, b.i, &r); break;
+        case Arith::Div:
+            if (b.i != -1 && a.i % b.i == 0) { sqlite3_result_int64(ctx, a.i / b.i); return; }
+            overflow = true;
+            break;
+        }
+        if (!overflow) { sqlite3_result_int64(ctx, r); return; }
+    }
+    if (op == Arith::Div) { resultReal(ctx, a.d / b.d); return; }
+    int64_t ua = 0, ub = 0;
+    int sa = 0, sb = 0;
+    if (decimalOf(a.d, ua, sa) && decimalOf(b.d, ub, sb)) {
+        if (op == Arith::Mul) {
+            int64_t p = 0;
+            if (!__builtin_mul_overflow(ua, ub, &p) && p > -kExact && p < kExact && sa + sb <= 22) {
+                sqlite3_result_double(ctx, double(p) / kPow10[sa + sb]);
+                return;
+            }
+        } else {
+            const int s = std::max(sa, sb);
+            int64_t r = 0;
+            if (rescale(ua, sa, s) && rescale(ub, sb, s)
+                && !(op == Arith::Add ? __builtin_add_overflow(ua, ub, &r) : __builtin_sub_overflow(ua, ub, &r))
+                && r > -kExact && r < kExact) {
+                sqlite3_result_double(ctx, double(r) / kPow10[s]);
+                return;
+            }
+        }
+    }
+    switch (op) {
+    case Arith::Add: resultReal(ctx, a.d + b.d); break;
+    case Arith::Sub: resultReal(ctx, a.d - b.d); break;
+    default: resultReal(ctx, a.d * b.d); break;
+    }
+}
+
+void fAdd(Engine& e, sqlite3_context* c, int, sqlite3_value** v) { arithmetic(e, c, v, Arith::Add); }
+void fSub(Engine& e, sqlite3_context* c, int, sqlite3_value** v) { arithmetic(e, c, v, Arith::Sub); }
+void fMul(Engine& e, sqlite3_context* c, int, sqlite3_value** v) { arithmetic(e, c, v, Arith::Mul); }
+void fDiv(Engine& e, sqlite3_context* c, int, sqlite3_value** v) { arithmetic(e, c, v, Arith::Div); }
+
 double addMonths(double dn, int months)
 {
     int y, m, d, hh, mi, ss;
@@ -621,6 +742,11 @@ const Builtin kBuiltins[] = {
     {"LOWER", 1, 1, true, fLower},
     {"INITCAP", 1, 1, true, fInitcap},
     {"ORA_CONCAT", 1, -1, false, fConcat},
+    {"CONCAT", 2, 2, true, fConcat},
+    {"ORA_ADD", 2, 2, true, fAdd},
+    {"ORA_SUB", 2, 2, true, fSub},
+    {"ORA_MUL", 2, 2, true, fMul},
+    {"ORA_DIV", 2, 2, true, fDiv},
     {"ADD_MONTHS", 2, 2, true, fAddMonths},
     {"LAST_DAY", 1, 1, true, fLastDay},
     {"MONTHS_BETWEEN", 2, 2, true, fMonthsBetween},

@@ -1,6 +1,7 @@
 #include "db/sqlite/SqliteConnection.h"
 
 #include "db/sqlite/Engine.h"
+#include "rtl/Settings.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -308,9 +309,18 @@ CacheEntry& Engine::entry(const QString& sql)
     }
     auto e = std::make_unique<CacheEntry>();
     e->key = sql;
-    const Tokens tokens = tokenize(sql);
+    Tokens tokens = tokenize(sql);
     e->tr = translate(tokens, *this);
     ++translations;
+    if (e->tr.kind == StatementKind::SetRole) {
+        // Holds a password: never cached, and no copy outlives the statement.
+        for (Token& k : tokens) {
+            rtl::WipeString(k.text);
+            rtl::WipeString(k.key);
+        }
+        once_ = std::move(e);
+        return *once_;
+    }
     if (e->tr.kind == StatementKind::Block) e->program = parseProgram(tokens);
     if (e->tr.kind == StatementKind::Query || e->tr.kind == StatementKind::Dml) {
         // Prepare once now so a statement that cannot run is never cached.
@@ -697,10 +707,15 @@ int64_t Engine::execute(const QString& sql, BindList& params)
             } catch (const EDBEngineError& err) {
                 QString m = err.message();
                 if (!e.tr.rolePassword.isEmpty()) m.replace(e.tr.rolePassword, QStringLiteral("***"));
+                forgetOnce();
                 throw EDBEngineError(m, err.code());
+            } catch (...) {
+                forgetOnce();
+                throw;
             }
         }
         session.activeRole = e.tr.role;
+        forgetOnce();
         return 0;
     }
     case StatementKind::Commit:
@@ -789,6 +804,14 @@ void Engine::runDdl(const Translation& tr)
         if (rc != SQLITE_OK) raise(rc, tr.sql);
     }
     forgetSchema();
+}
+
+void Engine::forgetOnce()
+{
+    if (!once_) return;
+    rtl::WipeString(once_->tr.rolePassword);
+    once_->key.clear();   // the caller's buffer is then only the caller's, and the caller wipes it
+    once_.reset();
 }
 
 void Engine::startTransaction()

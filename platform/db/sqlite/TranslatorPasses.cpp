@@ -511,7 +511,7 @@ size_t operandStart(const Tokens& t, size_t j)
 // One past the operand that starts at sig token `i`.
 size_t operandEnd(const Tokens& t, size_t i)
 {
-    if (t[i].isOp("-") || t[i].isOp("+")) i = nextSig(t, i + 1);
+    if (i < t.size() && (t[i].isOp("-") || t[i].isOp("+"))) i = nextSig(t, i + 1);
     if (i >= t.size()) unsupported(QStringLiteral("|| sem operando"));
     const Token& k = t[i];
     size_t e;
@@ -932,6 +932,371 @@ void recordTargets(Tokens& t, QueryContext& ctx)
     }
 }
 
+// ---------------------------------------------------------------- NUMBER arithmetic
+
+// Words that never stand as an operand of + - * /.
+bool isClauseWord(const Token& k)
+{
+    static const QSet<QString> words = {
+        "SELECT", "FROM", "WHERE", "AND", "OR", "NOT", "IN", "EXISTS", "IS", "LIKE", "BETWEEN", "WHEN", "THEN", "ELSE",
+        "END", "AS", "ON", "JOIN", "LEFT", "RIGHT", "INNER", "OUTER", "CROSS", "FULL", "NATURAL", "GROUP", "BY", "ORDER",
+        "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "ALL", "ANY", "SOME", "DISTINCT", "UNIQUE", "VALUES", "SET",
+        "INTO", "UPDATE", "DELETE", "INSERT", "LIMIT", "OFFSET", "ASC", "DESC", "NULLS", "WITH", "OVER", "PARTITION",
+        "ESCAPE", "PRIOR", "RETURNING", "USING", "FOR", "ROWS", "RANGE", "COLLATE", "CASE", "KEEP", "WITHIN", "DEFAULT"};
+    return k.kind == Token::Ident && words.contains(k.key);
+}
+
+bool isArithOp(const Token& k) { return k.isOp("+") || k.isOp("-") || k.isOp("*") || k.isOp("/"); }
+
+struct ArithItem {
+    enum Kind { Filler, Operand, Op, Other } kind;
+    Tokens toks;
+    bool callable = false;   // an operand a following "(" makes a call of (name, or f(...) OVER)
+    bool removed = false;
+};
+
+// End (exclusive) of the CASE that starts at `i`, within [i, to); npos when it has no END.
+size_t caseEnd(const Tokens& t, size_t i, size_t to)
+{
+    int depth = 0, cases = 0;
+    for (size_t j = i; j < to; ++j) {
+        if (t[j].isOp("(")) ++depth;
+        else if (t[j].isOp(")")) --depth;
+        else if (depth == 0 && t[j].is("CASE")) ++cases;
+        else if (depth == 0 && t[j].is("END") && --cases == 0) return j + 1;
+    }
+    return npos;
+}
+
+Tokens call2(const char* fn, const Tokens& a, const Tokens& b)
+{
+    Tokens r{Token::ident(QLatin1String(fn)), Token::op("(")};
+    r.insert(r.end(), a.begin(), a.end());
+    r.push_back(Token::op(","));
+    r.insert(r.end(), b.begin(), b.end());
+    r.push_back(Token::op(")"));
+    return r;
+}
+
+// + - * / become calls that keep NUMBER's decimal meaning (exact division,
+// ORA-01476 on a zero divisor), with the usual precedence.
+Tokens rewriteArithmetic(const Tokens& t, size_t from, size_t to)
+{
+    std::vector<ArithItem> items;
+    auto lastSig = [&]() -> long {
+        for (long k = long(items.size()) - 1; k >= 0; --k)
+            if (items[size_t(k)].kind != ArithItem::Filler) return k;
+        return -1;
+    };
+    // Appends to the last operand (with the blanks after it) when it takes what follows.
+    auto extendLast = [&](const Tokens& more, bool callable) {
+        const long k = lastSig();
+        if (k < 0 || items[size_t(k)].kind != ArithItem::Operand || !items[size_t(k)].callable) return false;
+        ArithItem& it = items[size_t(k)];
+        for (size_t f = size_t(k) + 1; f < items.size(); ++f) it.toks.insert(it.toks.end(), items[f].toks.begin(), items[f].toks.end());
+        items.resize(size_t(k) + 1);
+        it.toks.insert(it.toks.end(), more.begin(), more.end());
+        it.callable = callable;
+        return true;
+    };
+    size_t i = from;
+    while (i < to) {
+        const Token& k = t[i];
+        if (!k.isSig()) {
+            items.push_back({ArithItem::Filler, {k}});
+            ++i;
+        } else if (k.isOp("(")) {
+            const size_t close = matchParen(t, i);
+            if (close >= to) unsupported(QStringLiteral("parênteses não balanceados"));
+            Tokens group{k};
+            const Tokens inner = rewriteArithmetic(t, i + 1, close);
+            group.insert(group.end(), inner.begin(), inner.end());
+            group.push_back(t[close]);
+            if (!extendLast(group, false)) items.push_back({ArithItem::Operand, group});
+            i = close + 1;
+        } else if (k.is("CASE")) {
+            const size_t end = caseEnd(t, i, to);
+            if (end == npos) unsupported(QStringLiteral("CASE sem END"));
+            Tokens c{k};
+            const Tokens inner = rewriteArithmetic(t, i + 1, end - 1);
+            c.insert(c.end(), inner.begin(), inner.end());
+            c.push_back(t[end - 1]);
+            items.push_back({ArithItem::Operand, c});
+            i = end;
+        } else if ((k.is("OVER") || k.is("KEEP") || k.is("WITHIN")) && lastSig() >= 0
+                   && items[size_t(lastSig())].kind == ArithItem::Operand) {
+            // an analytic or ordered aggregate goes with its function
+            items[size_t(lastSig())].callable = true;
+            extendLast({k}, true);
+            ++i;
+        } else if (k.is("GROUP") && lastSig() >= 0 && items[size_t(lastSig())].callable
+                   && items[size_t(lastSig())].toks.size() && prevSig(t, i) != npos && t[prevSig(t, i)].is("WITHIN")) {
+            extendLast({k}, true);
+            ++i;
+        } else if (isChainPart(k) && !isClauseWord(k)) {
+            Tokens chain{k};
+            size_t j = i + 1;
+            bool star = false;
+            while (j + 1 < to && t[j].isOp(".") && (isChainPart(t[j + 1]) || t[j + 1].isOp("*"))) {
+                chain.push_back(t[j]);
+                chain.push_back(t[j + 1]);
+                star = t[j + 1].isOp("*");
+                j += 2;
+                if (star) break;
+            }
+            items.push_back({ArithItem::Operand, chain, !star && !k.is("NULL")});
+            i = j;
+        } else if (k.kind == Token::Number || k.kind == Token::String || k.kind == Token::Param) {
+            items.push_back({ArithItem::Operand, {k}});
+            ++i;
+        } else if (isArithOp(k)) {
+            items.push_back({ArithItem::Op, {k}});
+            ++i;
+        } else if (k.kind == Token::Op && k.text.startsWith(QLatin1String("row_number()"))) {
+            items.push_back({ArithItem::Operand, {k}});
+            ++i;
+        } else {
+            items.push_back({ArithItem::Other, {k}});
+            ++i;
+        }
+    }
+    auto sigBefore = [&](size_t k) -> long {
+        for (long j = long(k) - 1; j >= 0; --j)
+            if (!items[size_t(j)].removed && items[size_t(j)].kind != ArithItem::Filler) return j;
+        return -1;
+    };
+    auto sigAfter = [&](size_t k) -> size_t {
+        for (size_t j = k + 1; j < items.size(); ++j)
+            if (!items[j].removed && items[j].kind != ArithItem::Filler) return j;
+        return npos;
+    };
+    // Unary signs belong to their operand.
+    for (size_t k = items.size(); k-- > 0;) {
+        ArithItem& it = items[k];
+        if (it.kind != ArithItem::Op || !(it.toks[0].isOp("-") || it.toks[0].isOp("+"))) continue;
+        const long before = sigBefore(k);
+        if (before >= 0 && items[size_t(before)].kind == ArithItem::Operand) continue;
+        const size_t after = sigAfter(k);
+        if (after == npos || items[after].kind != ArithItem::Operand) continue;
+        Tokens merged = it.toks;
+        merged.insert(merged.end(), items[after].toks.begin(), items[after].toks.end());
+        items[after].toks = merged;
+        it.removed = true;
+        for (size_t f = k + 1; f < after; ++f) items[f].removed = true;   // blanks between
+    }
+    Tokens out;
+    for (size_t k = 0; k < items.size(); ++k) {
+        const ArithItem& it = items[k];
+        if (it.removed) continue;
+        if (it.kind != ArithItem::Operand) {
+            out.insert(out.end(), it.toks.begin(), it.toks.end());
+            continue;
+        }
+        // operand (op operand)*
+        std::vector<const Tokens*> operands{&it.toks};
+        std::vector<QString> ops;
+        size_t last = k;
+        for (;;) {
+            const size_t op = sigAfter(last);
+            if (op == npos || items[op].kind != ArithItem::Op) break;
+            const size_t next = sigAfter(op);
+            if (next == npos || items[next].kind != ArithItem::Operand) break;
+            ops.push_back(items[op].toks[0].text);
+            operands.push_back(&items[next].toks);
+            last = next;
+        }
+        if (ops.empty()) {
+            out.insert(out.end(), it.toks.begin(), it.toks.end());
+            continue;
+        }
+        Tokens sum, product = *operands[0];
+        QString sumOp;
+        for (size_t j = 0; j < ops.size(); ++j) {
+            if (ops[j] == u'*' || ops[j] == u'/') {
+                product = call2(ops[j] == u'*' ? "ORA_MUL" : "ORA_DIV", product, *operands[j + 1]);
+                continue;
+            }
+            sum = sumOp.isEmpty() ? product : call2(sumOp == u'+' ? "ORA_ADD" : "ORA_SUB", sum, product);
+            sumOp = ops[j];
+            product = *operands[j + 1];
+        }
+        const Tokens expr = sumOp.isEmpty() ? product : call2(sumOp == u'+' ? "ORA_ADD" : "ORA_SUB", sum, product);
+        out.insert(out.end(), expr.begin(), expr.end());
+        k = last;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- NULL ordering
+
+// Oracle sorts NULLs as the largest value: last ascending, first descending.
+void rewriteNullsOrder(Tokens& t)
+{
+    for (size_t i = t.size(); i-- > 0;) {
+        if (!t[i].is("ORDER")) continue;
+        const size_t by = nextSig(t, i + 1);
+        if (by >= t.size() || !t[by].is("BY")) continue;
+        size_t end = t.size();
+        int depth = 0;
+        for (size_t j = by + 1; j < t.size(); ++j) {
+            if (t[j].isOp("(")) ++depth;
+            else if (t[j].isOp(")")) {
+                if (depth-- == 0) { end = j; break; }
+            } else if (depth == 0 && (t[j].is("LIMIT") || t[j].is("OFFSET") || t[j].is("FOR") || t[j].is("ROWS")
+                                      || t[j].is("RANGE") || isSetOperator(t[j]) || t[j].isOp(";"))) {
+                end = j;
+                break;
+            }
+        }
+        const auto list = splitTopLevel(t, by + 1, end);
+        for (size_t k = list.size(); k-- > 0;) {
+            const auto sig = sigIndices(t, list[k].first, list[k].second);
+            if (sig.empty()) continue;
+            bool given = false;
+            for (size_t s : sig) given = given || t[s].is("NULLS");
+            if (given) continue;
+            const bool desc = t[sig.back()].is("DESC");
+            insertTokens(t, sig.back() + 1, {Token::space(), Token::raw(desc ? QStringLiteral("NULLS FIRST") : QStringLiteral("NULLS LAST"))});
+        }
+    }
+}
+
+// ---------------------------------------------------------------- text against number
+
+enum class ValueKind { Unknown, Number, Text };
+
+ValueKind kindOfColumn(const std::vector<std::pair<QString, QString>>& aliases, TranslatorHost& host, const QString& qualifier,
+                       const QString& column)
+{
+    for (const auto& [alias, table] : aliases) {
+        if (!qualifier.isEmpty() && alias != qualifier) continue;
+        const QString decl = host.columnType(table, column);
+        if (decl.isEmpty()) continue;
+        const FieldType f = columnFromDeclType(decl).type;
+        if (f == FieldType::String || f == FieldType::FixedChar) return ValueKind::Text;
+        if (f == FieldType::Float || f == FieldType::Smallint || f == FieldType::Integer || f == FieldType::Largeint) return ValueKind::Number;
+        return ValueKind::Unknown;
+    }
+    return ValueKind::Unknown;
+}
+
+// Kind of the operand [s, e] (significant tokens at both ends).
+ValueKind kindOfOperand(const Tokens& t, size_t s, size_t e, const std::vector<std::pair<QString, QString>>& aliases, TranslatorHost& host)
+{
+    if (s == e) {
+        if (t[s].kind == Token::Number) return ValueKind::Number;
+        if (t[s].kind == Token::String) return ValueKind::Text;
+    }
+    const auto sig = sigIndices(t, s, e + 1);
+    bool chain = isChainPart(t[sig[0]]) && sig.size() % 2 == 1;
+    for (size_t k = 0; chain && k < sig.size(); ++k) chain = k % 2 == 0 ? isChainPart(t[sig[k]]) : t[sig[k]].isOp(".");
+    if (chain) {
+        const QString column = t[sig.back()].key.toUpper();
+        const QString qualifier = sig.size() >= 3 ? t[sig[sig.size() - 3]].key.toUpper() : QString();
+        return kindOfColumn(aliases, host, qualifier, column);
+    }
+    if (t[sig[0]].kind == Token::Ident && sig.size() >= 3 && t[sig[1]].isOp("(") && t[e].isOp(")")) {
+        static const QSet<QString> numbers = {"ORA_ADD", "ORA_SUB", "ORA_MUL", "ORA_DIV", "COUNT", "TO_NUMBER", "LENGTH",
+                                              "INSTR", "MOD", "ABS", "FLOOR", "CEIL", "SIGN", "POWER", "ASCII"};
+        static const QSet<QString> texts = {"TO_CHAR", "SUBSTR", "UPPER", "LOWER", "TRIM", "LTRIM", "RTRIM", "LPAD", "RPAD",
+                                            "REPLACE", "ORA_CONCAT", "CONCAT", "CHR", "INITCAP"};
+        if (numbers.contains(t[sig[0]].key)) return ValueKind::Number;
+        if (texts.contains(t[sig[0]].key)) return ValueKind::Text;
+    }
+    return ValueKind::Unknown;
+}
+
+// The operand that ends at sig token p: [start, p]; npos when it is not one this pass knows.
+size_t comparedLeft(const Tokens& t, size_t p)
+{
+    if (p == npos) return npos;
+    size_t s = p;
+    if (t[p].isOp(")")) {
+        int depth = 0;
+        s = npos;
+        for (size_t i = p + 1; i-- > 0;) {
+            if (t[i].isOp(")")) ++depth;
+            else if (t[i].isOp("(") && --depth == 0) { s = i; break; }
+        }
+        if (s == npos) return npos;
+        const size_t f = prevSig(t, s);
+        if (f == npos || t[f].kind != Token::Ident || isClauseWord(t[f])) return npos;
+        s = f;
+    } else if (!isChainPart(t[p]) && t[p].kind != Token::Number && t[p].kind != Token::String) {
+        return npos;
+    } else if (isChainPart(t[p]) && isClauseWord(t[p])) {
+        return npos;
+    }
+    while (s >= 2 && t[s - 1].isOp(".") && isChainPart(t[s - 2])) s -= 2;
+    return s;
+}
+
+// The operand that starts at sig token n: its last token; npos when unknown.
+size_t comparedRight(const Tokens& t, size_t n)
+{
+    if (n >= t.size()) return npos;
+    if (t[n].kind == Token::Number || t[n].kind == Token::String) return n;
+    if (!isChainPart(t[n]) || isClauseWord(t[n])) return npos;
+    size_t e = n;
+    while (e + 2 < t.size() && t[e + 1].isOp(".") && isChainPart(t[e + 2])) e += 2;
+    const size_t open = nextSig(t, e + 1);
+    if (open < t.size() && t[open].isOp("(")) {
+        if (e != n) return npos;
+        return matchParen(t, open);
+    }
+    return e;
+}
+
+std::vector<std::pair<QString, QString>> statementAliases(const Tokens& t)
+{
+    std::vector<std::pair<QString, QString>> aliases;   // alias, table
+    for (size_t sel : selectPositions(t))
+        for (const FromItem& it : fromItems(t, parseBlock(t, sel)))
+            if (!it.table.isEmpty()) aliases.push_back({it.alias, it.table});
+    const size_t first = nextSig(t, 0);
+    if (first < t.size() && (t[first].is("UPDATE") || t[first].is("DELETE") || t[first].is("INSERT"))) {
+        size_t tab = nextSig(t, first + 1);
+        if (tab < t.size() && (t[tab].is("FROM") || t[tab].is("INTO"))) tab = nextSig(t, tab + 1);
+        if (tab < t.size() && isChainPart(t[tab])) {
+            const QString table = t[tab].key.toUpper();
+            QString alias = table;
+            size_t a = nextSig(t, tab + 1);
+            if (a < t.size() && t[a].is("AS")) a = nextSig(t, a + 1);
+            if (a < t.size() && t[a].kind == Token::Ident && !aliasStops().contains(t[a].key)) alias = t[a].key;
+            aliases.push_back({alias, table});
+            if (alias != table) aliases.push_back({table, table});
+        }
+    }
+    return aliases;
+}
+
+// A text compared with a number converts to a number, as Oracle's implicit
+// conversion does ('9' > 10 is false; a text column against a number is read
+// as a number).
+void rewriteMixedComparisons(Tokens& t, TranslatorHost& host)
+{
+    static const QSet<QString> comparisons = {"=", "<>", "!=", "<", ">", "<=", ">="};
+    std::vector<std::pair<QString, QString>> aliases;
+    bool aliasesReady = false;
+    for (size_t c = t.size(); c-- > 0;) {
+        if (t[c].kind != Token::Op || !comparisons.contains(t[c].text)) continue;
+        const size_t lEnd = prevSig(t, c);
+        const size_t lStart = comparedLeft(t, lEnd);
+        const size_t rStart = nextSig(t, c + 1);
+        const size_t rEnd = comparedRight(t, rStart);
+        if (lStart == npos || rEnd == npos) continue;
+        if (!aliasesReady) { aliases = statementAliases(t); aliasesReady = true; }
+        const ValueKind l = kindOfOperand(t, lStart, lEnd, aliases, host);
+        const ValueKind r = kindOfOperand(t, rStart, rEnd, aliases, host);
+        auto wrap = [&](size_t s, size_t e) {
+            insertTokens(t, e + 1, {Token::op(")")});
+            insertTokens(t, s, {Token::ident(QStringLiteral("TO_NUMBER")), Token::op("(")});
+        };
+        if (l == ValueKind::Number && r == ValueKind::Text) wrap(rStart, rEnd);
+        else if (l == ValueKind::Text && r == ValueKind::Number) wrap(lStart, lEnd);
+    }
+}
+
 }  // namespace
 
 std::vector<std::pair<size_t, size_t>> splitTopLevel(const Tokens& t, size_t from, size_t to, const char* sep)
@@ -1120,6 +1485,9 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
         if (t[i].is("MERGE")) unsupported(QStringLiteral("MERGE"));
     }
     rewriteConcat(t);
+    t = rewriteArithmetic(t, 0, t.size());
+    rewriteMixedComparisons(t, ctx.host);
+    rewriteNullsOrder(t);
     return t;
 }
 

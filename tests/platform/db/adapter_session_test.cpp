@@ -285,6 +285,12 @@ TEST(AdapterRole, PasswordNeverReachesLogsOrErrors)
     c->execute("SET ROLE ZORPA_USER IDENTIFIED BY certa", none);
     EXPECT_EQ(sqliteOf(*c).session().activeRole, "ZORPA_USER");
     EXPECT_EQ(log, (std::vector<QString>{"SET ROLE ZORPA_USER IDENTIFIED BY ***", "SET ROLE ZORPA_USER IDENTIFIED BY ***"}));
+    // The statement holding the password is not kept by the session: its
+    // text is translated again each time, so the caller's buffer is the only
+    // copy left to wipe.
+    const int before = sqliteOf(*c).translationCount();
+    c->execute("SET ROLE ZORPA_USER IDENTIFIED BY certa", none);
+    EXPECT_EQ(sqliteOf(*c).translationCount(), before + 1);
 }
 
 TEST(AdapterRole, RedactSecrets)
@@ -293,6 +299,14 @@ TEST(AdapterRole, RedactSecrets)
         {"SET ROLE ZORPA_USER IDENTIFIED BY s3gr3d0", "SET ROLE ZORPA_USER IDENTIFIED BY ***"},
         {"set role r identified   by \"com espaço\";", "set role r identified   by ***;"},
         {"select 1 from dual", "select 1 from dual"},
+        {"SET ROLE R IDENTIFIED/**/BY s3gr3d0", "SET ROLE R IDENTIFIED/**/BY ***"},
+        {"SET ROLE R IDENTIFIED /* a */ BY /* b */ s3gr3d0", "SET ROLE R IDENTIFIED /* a */ BY /* b */ ***"},
+        {"SET ROLE R IDENTIFIED -- linha\nBY\n\ts3gr3d0", "SET ROLE R IDENTIFIED -- linha\nBY\n\t***"},
+        {"SET ROLE R IDENTIFIED\nBY s3gr3d0/*x*/", "SET ROLE R IDENTIFIED\nBY ***/*x*/"},
+        {"SET ROLE R IDENTIFIED BY \"ab\"\"cd\"", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE R IDENTIFIED BY 'ab''cd' ;", "SET ROLE R IDENTIFIED BY *** ;"},
+        {"SET ROLE R IDENTIFIED BY \"sem fim", "SET ROLE R IDENTIFIED BY ***"},
+        {"SET ROLE A IDENTIFIED BY x1, B IDENTIFIED BY x2", "SET ROLE A IDENTIFIED BY ***, B IDENTIFIED BY ***"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(db::redactSecrets(in), QString(out)) << in;
 }

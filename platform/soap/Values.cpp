@@ -1,6 +1,9 @@
 #include "soap/Values.h"
 
 #include <libxml/parser.h>
+
+#include <stdexcept>
+#include <string>
 #include <libxml/tree.h>
 
 #include <cctype>
@@ -122,18 +125,61 @@ std::optional<XsDateTime> XsDateTime::parse(std::string_view lexical)
     return XsDateTime(Valid{}, std::string(lexical));
 }
 
-XmlDocRef parseXmlDocument(std::string_view text, std::size_t maxBytes)
+namespace {
+
+// Refuses an element with more attributes than `maxAttributes` before the
+// parser sees it: the parser's check for repeated attribute names grows with
+// the square of their number. One pass over the text; comments, CDATA,
+// processing instructions and quoted values are skipped.
+void checkAttributeCounts(std::string_view text, std::size_t maxAttributes)
+{
+    const std::size_t n = text.size();
+    auto skipTo = [&](std::size_t from, std::string_view end) {
+        const std::size_t at = text.find(end, from);
+        return at == std::string_view::npos ? n : at + end.size();
+    };
+    std::size_t i = 0;
+    while (i < n) {
+        const std::size_t lt = text.find('<', i);
+        if (lt == std::string_view::npos) return;
+        const std::string_view rest = text.substr(lt);
+        if (rest.starts_with("<!--")) { i = skipTo(lt + 4, "-->"); continue; }
+        if (rest.starts_with("<![CDATA[")) { i = skipTo(lt + 9, "]]>"); continue; }
+        if (rest.starts_with("<?")) { i = skipTo(lt + 2, "?>"); continue; }
+        std::size_t attributes = 0;
+        std::size_t j = lt + 1;
+        while (j < n && text[j] != '>') {
+            const char c = text[j];
+            if (c == '"' || c == '\'') {
+                const std::size_t close = text.find(c, j + 1);
+                j = close == std::string_view::npos ? n : close + 1;
+                continue;
+            }
+            if (c == '=' && ++attributes > maxAttributes)
+                throw std::invalid_argument("documento XML recusado: um elemento tem mais de " + std::to_string(maxAttributes)
+                                            + " atributos");
+            ++j;
+        }
+        i = j + 1;
+    }
+}
+
+} // namespace
+
+XmlDocRef parseXmlDocument(std::string_view text, std::size_t maxBytes, std::size_t maxAttributes)
 {
     if (text.size() > maxBytes)
-        throw std::invalid_argument("XML document too large");
+        throw std::invalid_argument("documento XML recusado: " + std::to_string(text.size()) + " bytes, acima do limite de "
+                                    + std::to_string(maxBytes));
+    checkAttributeCounts(text, maxAttributes);
     // No entity substitution, no DTD loading, no network, no huge-document mode.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     xmlDocPtr doc = xmlReadMemory(text.data(), static_cast<int>(text.size()), nullptr, "UTF-8", options);
     if (!doc)
-        throw std::invalid_argument("malformed XML document");
+        throw std::invalid_argument("documento XML malformado");
     if (!xmlDocGetRootElement(doc) || doc->intSubset) {
         xmlFreeDoc(doc);
-        throw std::invalid_argument("XML document without a root element or with a DTD");
+        throw std::invalid_argument("documento XML sem elemento raiz ou com DTD");
     }
     return XmlDocRef(doc, [](_xmlDoc* d) { xmlFreeDoc(d); });
 }

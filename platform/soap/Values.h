@@ -53,7 +53,13 @@ using AnyValue = std::variant<std::monostate, std::string, std::int64_t, double,
 using XmlDocRef = std::shared_ptr<_xmlDoc>;
 
 // Parses outside XML text without network access, entity expansion or DTD
-// loading, and refuses texts above maxBytes. Throws std::invalid_argument.
-SOAP_API XmlDocRef parseXmlDocument(std::string_view text, std::size_t maxBytes = 16u << 20);
+// loading. The documents the contracts carry (a dataset's schema) are a few
+// kilobytes with a handful of attributes per element: texts above maxBytes
+// and elements with more than maxAttributes attributes are refused before
+// parsing. Throws std::invalid_argument with a message in Portuguese.
+inline constexpr std::size_t kXmlDocumentMaxBytes = 1u << 20;
+inline constexpr std::size_t kXmlElementMaxAttributes = 64;
+SOAP_API XmlDocRef parseXmlDocument(std::string_view text, std::size_t maxBytes = kXmlDocumentMaxBytes,
+                                    std::size_t maxAttributes = kXmlElementMaxAttributes);
 
 } // namespace soap

@@ -270,6 +270,33 @@ TEST_F(Registered, WriterCopiesTheReferencedDocumentAndRefusesBadText)
     EXPECT_THROW(parseXmlDocument(std::string(200, ' '), 100), std::invalid_argument);
 }
 
+// What the contracts carry is small; a document built to make the parser
+// work for minutes is refused before it is parsed, with a clear message.
+TEST(XmlDocumentLimits, RefusesTooManyAttributesAndTooLargeDocuments)
+{
+    auto element = [](std::size_t attributes) {
+        std::string xml = "<schema xmlns=\"urn:s\"";
+        for (std::size_t i = 1; i < attributes; ++i) xml += " a" + std::to_string(i) + "=\"x=y\"";
+        return xml + "><e b='1'>a = b<!-- c=d --></e></schema>";
+    };
+    EXPECT_NO_THROW(parseXmlDocument(element(kXmlElementMaxAttributes)));
+    try {
+        parseXmlDocument(element(kXmlElementMaxAttributes + 1));
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("mais de 64 atributos"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(parseXmlDocument(element(100000)), std::invalid_argument);
+
+    const std::string large = "<a>" + std::string(kXmlDocumentMaxBytes, 'x') + "</a>";
+    try {
+        parseXmlDocument(large);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_NE(std::string(e.what()).find("acima do limite"), std::string::npos) << e.what();
+    }
+}
+
 TEST_F(Registered, RequestBodyOnlyForDocumentPortTypes)
 {
     Arguments args;

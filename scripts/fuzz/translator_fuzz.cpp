@@ -2,6 +2,7 @@
 // scripts/fuzz/run-translator-fuzz; not part of the build or of CI).
 // Any input must end in a translation or an EDatabaseError, never a crash.
 
+#include "db/sqlite/Engine.h"
 #include "db/sqlite/Translator.h"
 
 #include <QString>
@@ -35,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString sql = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     FakeHost host;
     try {
-        db::sqlite::translate(sql, host);
+        const db::sqlite::Tokens tokens = db::sqlite::tokenize(sql);
+        if (db::sqlite::translate(tokens, host).kind == db::sqlite::StatementKind::Block) db::sqlite::parseProgram(tokens);
     } catch (const db::EDatabaseError&) {
     }
     return 0;

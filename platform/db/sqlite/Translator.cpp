@@ -90,8 +90,12 @@ namespace {
 StatementKind classify(const Tokens& t)
 {
     size_t i = nextSig(t, 0);
-    while (i < t.size() && t[i].isOp("(")) i = nextSig(t, i + 1);
-    if (i >= t.size()) return StatementKind::Empty;
+    bool paren = false;
+    while (i < t.size() && t[i].isOp("(")) { i = nextSig(t, i + 1); paren = true; }
+    if (i >= t.size()) {
+        if (paren) throw EDatabaseError(QStringLiteral("Parênteses não balanceados no comando SQL"));
+        return StatementKind::Empty;
+    }
     const Token& k = t[i];
     if (k.kind != Token::Ident) unsupported(QStringLiteral("comando iniciado por \"%1\"").arg(k.text));
     const QString& w = k.key;

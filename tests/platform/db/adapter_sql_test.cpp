@@ -403,3 +403,61 @@ TEST(AdapterValues, VariantKindsAndSizes)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- malformed text
+
+// Statements cut short or unbalanced (found by fuzzing the translator): each
+// is refused with a database error, never read past its last token.
+const char* const kMalformed[] = {
+    "select 'a' ||",
+    "select 'a' || from dual",
+    "select 'x' || case",
+    "select 'x' || (",
+    "select case when 1 = 1 then 2 end ||",
+    "select ||",
+    "select 1 +",
+    "select 1 * from dual",
+    "select - from dual",
+    "select 1 / / 2 from dual",
+    "select (",
+    "select )",
+    "select ((1)",
+    "select 1) from dual",
+    "select case",
+    "select case when 1 = 1 then 2",
+    "select nvl(",
+    "select count(*) over (",
+    "select cliente from zorpa_ven.pedido where",
+    "select cliente from zorpa_ven.pedido where rownum <=",
+    "select cliente from zorpa_ven.pedido order by",
+    "select cliente from zorpa_ven.pedido order by cliente desc nulls",
+    "select p.cliente from zorpa_ven.pedido p, zorpa_ven.item i where p.sequencial_pedido = i.sequencial_pedido(+",
+    "select 1 = from dual",
+    "select sysdate -",
+    "insert into",
+    "insert into zorpa_ven.item (produto) values (",
+    "update zorpa_ven.item set",
+    "update zorpa_ven.item set produto =",
+    "delete",
+    "begin",
+    "begin null",
+    "declare",
+    "create table",
+    "set role",
+    "set role r identified by",
+    "with x as (",
+    "(",
+    ")",
+    "||",
+    "'",
+    "/*",
+};
+
+TEST(AdapterMalformed, ShortOrUnbalancedStatementsAreRefused)
+{
+    auto conn = openFixture();
+    for (const char* sql : kMalformed) {
+        BindList none;
+        EXPECT_THROW(conn->execute(sql, none), db::EDatabaseError) << sql;
+    }
+}

@@ -12,6 +12,7 @@
 #include "vcl/KeyRules.h"
 #include "vcl/Services.h"
 #include "vcl/StdCtrls.h"
+#include "db/Transaction.h"
 
 #include <QVBoxLayout>
 #include <algorithm>
@@ -216,8 +217,7 @@ void TEditorRegistro::Grava()
 void TEditorRegistro::Aplica(Operacao operacao)
 {
     const bool exclusao = operacao == Operacao::Exclusao;
-    db::Database& base = MainTable->database();
-    if (!base.InTransaction()) base.StartTransaction();
+    db::TransactionGuard transacao(MainTable->database());
     try {
         if (exclusao)
             MainTable->Delete();
@@ -225,9 +225,9 @@ void TEditorRegistro::Aplica(Operacao operacao)
             MainTable->Post();
         MainTable->ApplyUpdates();
         if (rodaOnCommit_ && OnCommit) OnCommit(exclusao);
-        if (base.InTransaction()) base.Commit();
+        transacao.commitSession();   // the save ends the session's transaction
     } catch (...) {
-        if (base.InTransaction()) base.Rollback();
+        transacao.rollbackSession();
         if (exclusao) {
             Cancela();
         } else {

@@ -7,6 +7,7 @@
 #include "rtl/Format.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
+#include "db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -166,8 +167,8 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
 
         db::Database& banco = conexao();
         // The notification and its attachments reach the sender together.
-        const bool iniciou = !banco.InTransaction();
-        if (iniciou) banco.StartTransaction();
+        // Rolled back when this notification fails (leaving the loop's pass).
+        db::TransactionGuard transacao(banco);
         try {
             db::Query& q = qryInserirNotificacoes;
             q.ParamByName(QStringLiteral("ID_NOTIFICACAO")).setAsFloat(idNotificacao);
@@ -183,11 +184,10 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
             q.ExecSQL();
             inseriu = true;
         } catch (const rtl::EAbort&) {
-            if (iniciou && banco.InTransaction()) banco.Rollback();
             throw;
         } catch (const std::exception& e) {
             falhou = true;
-            if (iniciou && banco.InTransaction()) banco.Rollback();
+            transacao.rollback();
             mostraErro(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
             continue;
         }
@@ -200,14 +200,13 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
                 q.ParamByName(QStringLiteral("NOME_ARQUIVO")).setAsString(anexo->nomeArquivo.toString());
                 q.ExecSQL();
             } catch (const rtl::EAbort&) {
-                if (iniciou && banco.InTransaction()) banco.Rollback();
                 throw;
             } catch (const std::exception& e) {
                 falhou = true;
                 mostraErro(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + QString::fromUtf8(e.what()));
             }
         }
-        if (banco.InTransaction()) banco.Commit();
+        transacao.commitSession();
     }
     return inseriu && !falhou;
 }

@@ -8,6 +8,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/KeyRules.h"
+#include "db/Transaction.h"
 
 #include <QVBoxLayout>
 
@@ -131,15 +132,14 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query* MTable)
         vcl::mrYes)
         return;
     MainTable = MTable;
-    db::Database& base = MainTable->database();
-    if (!base.InTransaction()) base.StartTransaction();
+    db::TransactionGuard transacao(MainTable->database());
     try {
         MainTable->Delete();
         MainTable->ApplyUpdates();
         if (OnCommit) OnCommit(true);
-        if (base.InTransaction()) base.Commit();
+        transacao.commitSession();   // the save ends the session's transaction
     } catch (...) {
-        if (base.InTransaction()) base.Rollback();
+        transacao.rollbackSession();
         Cancela();
         throw;
     }
@@ -180,16 +180,15 @@ void TF_DetailGrid2::Cancela()
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    db::Database& base = MainTable->database();
-    if (!base.InTransaction()) base.StartTransaction();
+    db::TransactionGuard transacao(MainTable->database());
     try {
         if (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert)
             MainTable->Post();
         MainTable->ApplyUpdates();
         if (OnCommit) OnCommit(false);
-        if (base.InTransaction()) base.Commit();
+        transacao.commitSession();   // the save ends the session's transaction
     } catch (...) {
-        if (base.InTransaction()) base.Rollback();
+        transacao.rollbackSession();
         // The window stays open with the user's values.
         try {
             MainTable->Edit();

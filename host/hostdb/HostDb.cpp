@@ -1,6 +1,7 @@
 #include "hostdb/HostDb.h"
 
 #include "packages/Packages.h"
+#include "db/Transaction.h"
 
 #include <QDir>
 #include <QFile>
@@ -192,14 +193,9 @@ std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::Co
     db::ConnectParams params = extra;
     params.insert(QStringLiteral("SERVER NAME"), path);
     auto conn = db::openConnection(params);
-    conn->startTransaction();
-    try {
-        runScripts(*conn, schemaFiles());
-        conn->commit();
-    } catch (...) {
-        conn->rollback();
-        throw;
-    }
+    db::TransactionGuard transacao(*conn);
+    runScripts(*conn, schemaFiles());
+    transacao.commit();
     return conn;
 }
 
@@ -217,14 +213,9 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
 void loadDemoData(db::Connection& conn)
 {
     registerPackages();
-    conn.startTransaction();
-    try {
-        runScripts(conn, demoFiles());
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    db::TransactionGuard transacao(conn);
+    runScripts(conn, demoFiles());
+    transacao.commit();
 }
 
 void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& params)

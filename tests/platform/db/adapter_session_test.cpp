@@ -3,6 +3,7 @@
 // session-scoped state and the redaction of role passwords.
 
 #include "adapter_fixture.h"
+#include "db/Transaction.h"
 
 #include <QTemporaryDir>
 
@@ -211,6 +212,50 @@ TEST(AdapterTransactions, FailedBlockUndoesOnlyItsOwnWork)
 }
 
 // ---------------------------------------------------------------- two sessions on one file
+
+TEST(AdapterTransactions, GuardCommitsOrRollsBackOnlyWhatItStarted)
+{
+    auto c = openFixture();
+    BindList none;
+    auto count = [&] { return fetchAll(*c, "select count(*) from zorpa_ven.item")[0][0]; };
+    {
+        db::TransactionGuard t(*c);
+        EXPECT_TRUE(t.started());
+        c->execute("delete zorpa_ven.item where produto = 'PORCO'", none);
+        t.commit();
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(count(), "2");
+
+    // An exception leaves the scope: the guard's work is undone.
+    try {
+        db::TransactionGuard t(*c);
+        c->execute("delete zorpa_ven.item", none);
+        throw std::runtime_error("falhou");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(count(), "2");
+
+    // Inside a transaction someone else opened: neither commit nor rollback is the guard's.
+    c->startTransaction();
+    c->execute("delete zorpa_ven.item where sequencial_pedido = 11", none);
+    {
+        db::TransactionGuard t(*c);
+        EXPECT_FALSE(t.started());
+        c->execute("delete zorpa_ven.item", none);
+        t.commit();
+    }
+    EXPECT_TRUE(c->inTransaction());
+    try {
+        db::TransactionGuard t(*c);
+        throw std::runtime_error("falhou");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(c->inTransaction());
+    c->rollback();
+    EXPECT_EQ(count(), "2");
+}
 
 TEST_F(TwoSessions, SecondSessionSeesCommittedRowsOnly)
 {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 namespace db {
 
@@ -235,17 +236,65 @@ Field& DataSet::Fields(int index) const
     return *fields_[size_t(index)];
 }
 
-Field* DataSet::FindField(const QString& name) const
+namespace {
+
+// FNV-1a over the ASCII letters and digits of a name, upper-cased; other
+// code units are left out, so a name hashes alike in every encoding a view
+// may hold and in either case.
+uint32_t caseBlindHash(QAnyStringView name)
 {
-    for (Field* f : fields_)
-        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0) return f;
+    uint32_t h = 2166136261u;
+    auto add = [&h](unsigned u) {
+        if (u >= 0x80) return;
+        if (u >= 'a' && u <= 'z') u -= 'a' - 'A';
+        h = (h ^ u) * 16777619u;
+    };
+    name.visit([&](auto v) {
+        if constexpr (std::is_same_v<decltype(v), QStringView>) {
+            const char16_t* p = v.utf16();
+            for (qsizetype i = 0; i < v.size(); ++i) add(p[i]);
+        } else {
+            const auto* p = v.data();
+            for (qsizetype i = 0; i < v.size(); ++i) add(static_cast<unsigned char>(p[i]));
+        }
+    });
+    return h;
+}
+
+}  // namespace
+
+void DataSet::indexNames() const
+{
+    size_t capacity = 8;
+    while (capacity < fields_.size() * 2) capacity *= 2;
+    nameSlots_.assign(capacity, nullptr);
+    for (Field* f : fields_) {
+        size_t i = caseBlindHash(f->FieldName()) & (capacity - 1);
+        bool taken = false;
+        while (nameSlots_[i]) {
+            // the first of two fields of one name is the one found, as a scan would
+            taken = taken || nameSlots_[i]->FieldName().compare(f->FieldName(), Qt::CaseInsensitive) == 0;
+            i = (i + 1) & (capacity - 1);
+        }
+        if (!taken) nameSlots_[i] = f;
+    }
+    namesDirty_ = false;
+}
+
+Field* DataSet::FindField(QAnyStringView name) const
+{
+    if (namesDirty_) indexNames();
+    const size_t mask = nameSlots_.size() - 1;
+    for (size_t i = caseBlindHash(name) & mask; Field* f = nameSlots_[i]; i = (i + 1) & mask)
+        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
+            return f;
     return nullptr;
 }
 
-Field& DataSet::FieldByName(const QString& name) const
+Field& DataSet::FieldByName(QAnyStringView name) const
 {
     Field* f = FindField(name);
-    if (!f) raiseError(rtl::msg::FieldNotFound(name));
+    if (!f) raiseError(rtl::msg::FieldNotFound(name.toString()));
     return *f;
 }
 
@@ -266,6 +315,7 @@ Field& DataSet::DeclareField(const FieldDef& def)
     Field* f = declared_.back().get();
     f->index_ = int(fields_.size());
     fields_.push_back(f);
+    namesDirty_ = true;
     return *f;
 }
 
@@ -302,6 +352,7 @@ void DataSet::setupFields(const std::vector<Column>& columns)
         spare_.clear();
         spareColumns_.clear();
         fields_.clear();
+        namesDirty_ = true;
         convertOnLoad_.clear();
         for (size_t i = 0; i < dynamic_.size(); ++i) {
             Field* f = dynamic_[i].get();
@@ -371,6 +422,7 @@ void DataSet::setupFields(const std::vector<Column>& columns)
     dynamic_ = std::move(made);
     dynamicColumns_ = columns;
     fields_ = std::move(order);
+    namesDirty_ = true;
     convertOnLoad_ = std::move(convert);
     for (size_t i = 0; i < fields_.size(); ++i) fields_[i]->index_ = int(i);
 }
@@ -584,6 +636,7 @@ void DataSet::doOpen(bool events)
         dynamic_.clear();
         dynamicColumns_.clear();
         fields_.clear();
+        namesDirty_ = true;
         for (auto& f : declared_) {
             f->index_ = int(fields_.size());
             fields_.push_back(f.get());
@@ -619,6 +672,7 @@ void DataSet::doClose(bool events)
     modified_ = false;
     bof_ = eof_ = true;
     fields_.clear();
+        namesDirty_ = true;
     spare_ = std::move(dynamic_);
     spareColumns_ = std::move(dynamicColumns_);
     dynamic_.clear();

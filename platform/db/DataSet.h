@@ -156,8 +156,10 @@ public:
     // ---- fields
     int FieldCount() const { return int(fields_.size()); }
     Field& Fields(int index) const;
-    Field& FieldByName(const QString& name) const;   // raises "Campo 'X' não encontrado"
-    Field* FindField(const QString& name) const;
+    // By name, without regard to case, in constant time; the name may be any
+    // string view (u"X", QStringLiteral, a QString) and is not copied.
+    Field& FieldByName(QAnyStringView name) const;   // raises "Campo 'X' não encontrado"
+    Field* FindField(QAnyStringView name) const;
     QStringList FieldNames() const;
     // Declares a field before opening; it survives closing and reopening.
     Field& DeclareField(const FieldDef& def);
@@ -285,6 +287,10 @@ private:
     QPointer<QObject> owner_;
     DataSetState state_ = DataSetState::Inactive;
     std::vector<Field*> fields_;                       // in record order
+    // fields_ by name: open addressing on a case-blind hash, rebuilt when fields_ changes.
+    mutable std::vector<Field*> nameSlots_;
+    mutable bool namesDirty_ = true;
+    void indexNames() const;
     std::vector<std::unique_ptr<Field>> declared_;     // declared fields, in declaration order
     std::vector<std::unique_ptr<Field>> dynamic_;      // fields made from the columns at open
     std::vector<Column> dynamicColumns_;               // the columns they were made from

@@ -251,17 +251,17 @@ Param& ParamList::Items(int index) const
     return *items_[size_t(index)];
 }
 
-Param* ParamList::FindParam(const QString& name) const
+Param* ParamList::FindParam(QAnyStringView name) const
 {
     for (const auto& p : items_)
-        if (p->Name().compare(name, Qt::CaseInsensitive) == 0) return p.get();
+        if (QAnyStringView::compare(p->Name(), name, Qt::CaseInsensitive) == 0) return p.get();
     return nullptr;
 }
 
-Param& ParamList::ParamByName(const QString& name) const
+Param& ParamList::ParamByName(QAnyStringView name) const
 {
     Param* p = FindParam(name);
-    if (!p) throw EDatabaseError(rtl::msg::ParamNotFound(name));
+    if (!p) throw EDatabaseError(rtl::msg::ParamNotFound(name.toString()));
     return *p;
 }
 

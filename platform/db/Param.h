@@ -5,6 +5,7 @@
 #include "db/Types.h"
 
 #include <QByteArray>
+#include <QAnyStringView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -75,8 +76,9 @@ public:
     int Count() const { return int(items_.size()); }
     Param& operator[](int index) const { return Items(index); }
     Param& Items(int index) const;          // raises rtl::EListError out of range
-    Param* FindParam(const QString& name) const;
-    Param& ParamByName(const QString& name) const;   // raises "Parâmetro 'X' não encontrado"
+    // By name, without regard to case; any string view, not copied.
+    Param* FindParam(QAnyStringView name) const;
+    Param& ParamByName(QAnyStringView name) const;   // raises "Parâmetro 'X' não encontrado"
     Param& CreateParam(FieldType type, const QString& name, ParamDirection direction = ParamDirection::Input);
     void Clear() { items_.clear(); }
     // Copies every param (names, types, directions, values).

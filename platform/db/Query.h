@@ -34,7 +34,7 @@ public:
     ParamList& Params() { return params_; }
     const ParamList& Params() const { return params_; }
     int ParamCount() const { return params_.Count(); }
-    Param& ParamByName(const QString& name) const { return params_.ParamByName(name); }
+    Param& ParamByName(QAnyStringView name) const { return params_.ParamByName(name); }
     bool ParamCheck() const { return paramCheck_; }
     void setParamCheck(bool c) { paramCheck_ = c; }
 

@@ -107,6 +107,31 @@ TEST_F(DataSetTest, FieldsCarryTheColumnTypesAndBrazilianText)
     EXPECT_EQ(q->FieldByName("NOME").Size(), 40);
 }
 
+TEST_F(DataSetTest, FieldsAndParamsByNameInAnyCaseAndAnyStringKind)
+{
+    auto q = query("SELECT ID, NOME, VALOR, NOME \"nome\" FROM ZORPA.TESTE WHERE ID = :Id");
+    q->ParamByName(u"ID").setAsInteger(1);
+    q->Open();
+    EXPECT_EQ(&q->FieldByName(u"valor"), &q->Fields(2));
+    EXPECT_EQ(&q->FieldByName("Valor"), &q->Fields(2));
+    EXPECT_EQ(&q->FieldByName(QLatin1StringView("VALOR")), &q->Fields(2));
+    EXPECT_EQ(&q->FieldByName(QStringLiteral("VaLoR")), &q->Fields(2));
+    EXPECT_EQ(&q->FieldByName(u"nome"), &q->Fields(1));   // the first of two of one name
+    EXPECT_EQ(q->FindField(u"VALO"), nullptr);
+    EXPECT_EQ(q->FindField(u"VALORX"), nullptr);
+    EXPECT_EQ(&q->ParamByName("id"), &q->Params()[0]);
+    EXPECT_THROW(q->ParamByName(u"nada"), db::EDatabaseError);
+
+    // Another text, other columns: names found are the new fields.
+    q->SQL().setText("SELECT VALOR AS TOTAL, ID FROM ZORPA.TESTE");
+    q->Open();
+    EXPECT_EQ(q->FindField(u"NOME"), nullptr);
+    EXPECT_EQ(&q->FieldByName(u"total"), &q->Fields(0));
+    EXPECT_EQ(&q->FieldByName(u"id"), &q->Fields(1));
+    q->Close();
+    EXPECT_EQ(q->FindField(u"id"), nullptr);
+}
+
 TEST(DataSetFields, AssignedValuesTakeTheFieldType)
 {
     db::MemDataSet m;

@@ -79,6 +79,11 @@ void registerPackages()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        // Every schema of the host's database; one SQLite file holds them all.
+        db::registerSchemas({QStringLiteral("ZORPA"), QStringLiteral("ZORPA_FIN"), QStringLiteral("ZORPA_FIS"),
+                             QStringLiteral("ZORPA_VEN"), QStringLiteral("ZORPA_MAT"), QStringLiteral("ZORPA_PCP"),
+                             QStringLiteral("ZORPA_GER"), QStringLiteral("ZORPA_PEC"), QStringLiteral("ZORPA_COOP"),
+                             QStringLiteral("ZORPA_FRO"), QStringLiteral("ZORPA_RH")});
         auto& catalog = db::sqlite::catalog();
         packages::registerPkgZorpa(catalog);
         packages::registerPkgErro(catalog);

@@ -2,6 +2,9 @@
 
 #include "db/sqlite/SqliteConnection.h"
 
+#include <QSet>
+#include <mutex>
+
 
 namespace db {
 
@@ -112,6 +115,35 @@ QString redactSecrets(const QString& sql)
     }
     out += QStringView(sql).mid(from);
     return out;
+}
+
+namespace {
+
+struct SchemaRegistry {
+    std::mutex lock;
+    QSet<QString> names;
+};
+
+SchemaRegistry& schemaRegistry()
+{
+    static SchemaRegistry r;
+    return r;
+}
+
+}  // namespace
+
+void registerSchemas(const QStringList& names)
+{
+    SchemaRegistry& r = schemaRegistry();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    for (const QString& n : names) r.names.insert(n.trimmed().toUpper());
+}
+
+bool isRegisteredSchema(const QString& upperName)
+{
+    SchemaRegistry& r = schemaRegistry();
+    const std::lock_guard<std::mutex> guard(r.lock);
+    return r.names.contains(upperName);
 }
 
 std::shared_ptr<Connection> openConnection(const ConnectParams& params)

@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -81,6 +82,13 @@ using ConnectParams = QMap<QString, QString>;
 // Opens a new session with the named driver. Raises EDatabaseError when the
 // driver is unknown or the database cannot be opened.
 std::shared_ptr<Connection> openConnection(const ConnectParams& params);
+
+// The schemas of the database the program owns: a driver that keeps every
+// schema in one file maps SCHEMA.TABLE names by them. The owner (the host)
+// registers them when it opens the database, before its statements run;
+// names are matched without regard to case.
+void registerSchemas(const QStringList& names);
+bool isRegisteredSchema(const QString& upperName);
 
 // Replaces a secret in a statement text for logs ("SET ROLE x IDENTIFIED BY ***").
 QString redactSecrets(const QString& sql);

@@ -1,5 +1,6 @@
 #include "db/sqlite/Tokenizer.h"
 
+#include "db/Connection.h"
 #include "db/Types.h"
 
 #include <QStringList>
@@ -20,21 +21,9 @@ Token Token::string(const QString& value)
     return Token{String, u'\'' + t + u'\'', value, -1};
 }
 
-const QStringList& schemaNames()
-{
-    // Every schema of the host's database; one SQLite file holds them all.
-    static const QStringList names = {
-        QStringLiteral("ZORPA"),     QStringLiteral("ZORPA_FIN"), QStringLiteral("ZORPA_FIS"),
-        QStringLiteral("ZORPA_VEN"), QStringLiteral("ZORPA_MAT"), QStringLiteral("ZORPA_PCP"),
-        QStringLiteral("ZORPA_GER"), QStringLiteral("ZORPA_PEC"), QStringLiteral("ZORPA_COOP"),
-        QStringLiteral("ZORPA_FRO"), QStringLiteral("ZORPA_RH"),
-    };
-    return names;
-}
-
 bool isSchemaName(const QString& upperName)
 {
-    return schemaNames().contains(upperName);
+    return db::isRegisteredSchema(upperName);
 }
 
 Tokens tokenize(const QString& sql)

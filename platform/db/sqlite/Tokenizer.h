@@ -42,8 +42,7 @@ using Tokens = std::vector<Token>;
 Tokens tokenize(const QString& sql);
 // Joins tokens back into text (comments kept, a blank between words that would merge).
 QString joinTokens(const Tokens& tokens, size_t from = 0, size_t to = size_t(-1));
-// Whether a word is one of the schemas of the database.
+// Whether a word is one of the schemas the database's owner registered.
 bool isSchemaName(const QString& upperName);
-const QStringList& schemaNames();
 
 }  // namespace db::sqlite

@@ -53,6 +53,7 @@ inline const char* const kFixtureRows[] = {
 inline void registerTestCatalog()
 {
     using namespace db::sqlite;
+    db::registerSchemas({"ZORPA", "ZORPA_FIS", "ZORPA_VEN", "ZORPA_FIN"});
     Catalog& c = catalog();
     c.addFunction("ZORPA.PKG_TESTE.GET_VALOR", 0, [](CallContext& ctx, const std::vector<rtl::Variant>&) {
         return ctx.session.values.value("PKG_TESTE.VALOR", rtl::Variant::null());

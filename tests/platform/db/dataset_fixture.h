@@ -22,6 +22,7 @@ class DataSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        db::registerSchemas({QStringLiteral("ZORPA")});
         connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
         database.adopt(connection);
         exec("CREATE TABLE ZORPA.TESTE (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), VALOR NUMBER(12,2), "

@@ -49,6 +49,7 @@ class ReportTemplate : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        db::registerSchemas({QStringLiteral("ZORPA")});
         connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
         database.adopt(connection);
         exec("CREATE TABLE ZORPA.PEDIDO (ID NUMBER(10) NOT NULL, CLIENTE VARCHAR2(40), CATEGORIA VARCHAR2(5))");

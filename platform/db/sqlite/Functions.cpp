@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace db::sqlite {
@@ -260,17 +261,28 @@ void fRound(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     resultDecimal(ctx, d);
 }
 
-bool isNumberMask(const QString& maskIn)
-{
-    QString mask = maskIn.toUpper();
-    if (mask.startsWith(QLatin1String("FM"))) mask = mask.mid(2);
-    if (mask.endsWith(QLatin1String("MI"))) mask.chop(2);
-    if (mask.startsWith(u'S')) mask = mask.mid(1);
-    if (mask.isEmpty()) return false;
-    for (QChar c : mask)
-        if (!QStringLiteral("90GD,.").contains(c)) return false;
-    return true;
-}
+// The parsed mask of argument `arg`: kept by the statement while the mask is
+// a constant of its text, so a repeated TO_CHAR parses its mask once.
+class MaskArg {
+public:
+    MaskArg(sqlite3_context* ctx, int arg, sqlite3_value* v, bool date)
+        : ctx_(ctx), arg_(arg), kept_(static_cast<const FormatMask*>(sqlite3_get_auxdata(ctx, arg)))
+    {
+        if (!kept_) fresh_ = std::make_unique<FormatMask>(date ? parseDateMaskText(rawText(v)) : parseFormatMask(rawText(v)));
+    }
+    ~MaskArg()
+    {
+        if (fresh_) sqlite3_set_auxdata(ctx_, arg_, fresh_.release(), [](void* p) { delete static_cast<FormatMask*>(p); });
+    }
+    const FormatMask& operator*() const { return kept_ ? *kept_ : *fresh_; }
+    const FormatMask* operator->() const { return &**this; }
+
+private:
+    sqlite3_context* ctx_;
+    int arg_;
+    const FormatMask* kept_;
+    std::unique_ptr<FormatMask> fresh_;
+};
 
 void fToChar(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
@@ -282,9 +294,9 @@ void fToChar(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
         else sqlite3_result_value(ctx, v[0]);
         return;
     }
-    const QString mask = rawText(v[1]);
-    if (isNumberMask(mask)) resultText(ctx, formatNumber(argDecimal(e, v[0]), mask, e.session));
-    else resultText(ctx, formatDate(argNumber(e, v[0]), mask, e.session));
+    const MaskArg mask(ctx, 1, v[1], false);
+    if (mask->number) resultText(ctx, formatNumber(argDecimal(e, v[0]), *mask, e.session));
+    else resultText(ctx, formatDate(argNumber(e, v[0]), *mask, e.session));
 }
 
 void fToCharDate(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
@@ -297,8 +309,12 @@ void fToDate(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0])) { sqlite3_result_null(ctx); return; }
     if (isNumber(v[0])) { sqlite3_result_value(ctx, v[0]); return; }
-    const QString mask = argc > 1 && !isNull(v[1]) ? rawText(v[1]) : nlsDateFormat(e.session);
-    resultNumber(ctx, oracleParseDate(rawText(v[0]), mask));
+    if (argc > 1 && !isNull(v[1])) {
+        const MaskArg mask(ctx, 1, v[1], true);
+        resultNumber(ctx, oracleParseDate(rawText(v[0]), *mask));
+        return;
+    }
+    resultNumber(ctx, oracleParseDate(rawText(v[0]), nlsDateFormat(e.session)));
 }
 
 void fToNumber(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)

@@ -57,11 +57,6 @@ bool portuguese(const SessionState& s)
 const char* const kDateElements[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "YYY", "MON", "DAY", "DDD", "A.M.", "P.M.",
                                      "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "FX", "Y", "D", "Q"};
 
-struct MaskItem {
-    QString element;   // upper-cased element, empty for literal text
-    QString text;      // as written (case pattern for names), or the literal
-};
-
 std::vector<MaskItem> parseDateMask(const QString& mask)
 {
     std::vector<MaskItem> items;
@@ -270,51 +265,88 @@ QString oracleNumberText(double v, QChar decimal)
 
 // ---------------------------------------------------------------- TO_CHAR(number, mask)
 
-QString formatNumber(const Decimal& value, const QString& maskIn, const SessionState& s)
+bool isNumberMask(const QString& maskIn)
 {
+    QString mask = maskIn.toUpper();
+    if (mask.startsWith(QLatin1String("FM"))) mask = mask.mid(2);
+    if (mask.endsWith(QLatin1String("MI"))) mask.chop(2);
+    if (mask.startsWith(u'S')) mask = mask.mid(1);
+    if (mask.isEmpty()) return false;
+    for (QChar c : mask)
+        if (!QStringLiteral("90GD,.").contains(c)) return false;
+    return true;
+}
+
+FormatMask parseNumberMask(const QString& maskIn)
+{
+    FormatMask m;
+    m.number = true;
+    m.original = maskIn;
     QString mask = maskIn;
-    bool fm = false;
-    if (mask.startsWith(QLatin1String("FM"), Qt::CaseInsensitive)) { fm = true; mask = mask.mid(2); }
-    bool leadingSign = false, trailingMinus = false;
-    if (mask.startsWith(u'S', Qt::CaseInsensitive)) { leadingSign = true; mask = mask.mid(1); }
-    if (mask.endsWith(QLatin1String("MI"), Qt::CaseInsensitive)) { trailingMinus = true; mask.chop(2); }
+    if (mask.startsWith(QLatin1String("FM"), Qt::CaseInsensitive)) { m.fm = true; mask = mask.mid(2); }
+    if (mask.startsWith(u'S', Qt::CaseInsensitive)) { m.leadingSign = true; mask = mask.mid(1); }
+    if (mask.endsWith(QLatin1String("MI"), Qt::CaseInsensitive)) { m.trailingMinus = true; mask.chop(2); }
     // integer and fraction parts of the mask
-    int decimalAt = -1;
     for (int i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i].toUpper();
         if (c == u'D' || c == u'.') {
-            if (decimalAt >= 0) throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(maskIn), 1481);
-            decimalAt = i;
+            if (m.decimalAt >= 0) throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(maskIn), 1481);
+            m.decimalAt = i;
+            m.decimalIsD = c == u'D';
         } else if (c != u'9' && c != u'0' && c != u'G' && c != u',') {
             throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(maskIn), 1481);
         }
     }
-    const QString intMask = decimalAt < 0 ? mask : mask.left(decimalAt);
-    const QString fracMask = decimalAt < 0 ? QString() : mask.mid(decimalAt + 1);
+    m.intMask = m.decimalAt < 0 ? mask : mask.left(m.decimalAt);
+    m.fracMask = m.decimalAt < 0 ? QString() : mask.mid(m.decimalAt + 1);
+    for (int i = 0; i < m.intMask.size(); ++i) {
+        const QChar c = m.intMask[i];
+        if (c == u'9' || c == u'0') {
+            if (c == u'0' && m.firstZero < 0) m.firstZero = i;
+            ++m.digitSlots;
+        }
+    }
+    m.width = int(maskIn.size()) + 1 - (m.fm ? 2 : 0);
+    return m;
+}
+
+FormatMask parseDateMaskText(const QString& mask)
+{
+    FormatMask m;
+    m.original = mask;
+    m.items = parseDateMask(mask);
+    return m;
+}
+
+FormatMask parseFormatMask(const QString& mask)
+{
+    return isNumberMask(mask) ? parseNumberMask(mask) : parseDateMaskText(mask);
+}
+
+QString formatNumber(const Decimal& value, const QString& maskIn, const SessionState& s)
+{
+    return formatNumber(value, parseNumberMask(maskIn), s);
+}
+
+QString formatNumber(const Decimal& value, const FormatMask& m, const SessionState& s)
+{
+    const QString& intMask = m.intMask;
+    const QString& fracMask = m.fracMask;
+    const bool fm = m.fm;
+    const int firstZero = m.firstZero;
     Decimal v = value;
     v.round(int(fracMask.size()));
     QString intDigits = v.intDigits == QLatin1String("0") ? QString() : v.intDigits;
-    int digitSlots = 0;
-    int firstZero = -1;
-    for (int i = 0; i < intMask.size(); ++i) {
-        const QChar c = intMask[i];
-        if (c == u'9' || c == u'0') {
-            if (c == u'0' && firstZero < 0) firstZero = i;
-            ++digitSlots;
-        }
-    }
-    const int width = int(maskIn.size()) + 1 - (fm ? 2 : 0);
-    if (int(intDigits.size()) > digitSlots) return QString(width, u'#');
+    if (int(intDigits.size()) > m.digitSlots) return QString(m.width, u'#');
     // zero value with only 9s before the point: Oracle still shows "0" when there is no fraction
-    if (intDigits.isEmpty() && fracMask.isEmpty() && firstZero < 0 && digitSlots > 0) intDigits = QStringLiteral("0");
+    if (intDigits.isEmpty() && fracMask.isEmpty() && firstZero < 0 && m.digitSlots > 0) intDigits = QStringLiteral("0");
 
     QString intPart;
+    intPart.reserve(intMask.size() + fracMask.size() + 3);
     int digitIndex = int(intDigits.size()) - 1;
-    int slot = 0;
     for (int i = int(intMask.size()) - 1; i >= 0; --i) {
         const QChar c = intMask[i].toUpper();
         if (c == u'9' || c == u'0') {
-            ++slot;
             if (digitIndex >= 0) intPart.prepend(intDigits[digitIndex--]);
             else if (firstZero >= 0 && i >= firstZero) intPart.prepend(u'0');
             else intPart.prepend(u' ');
@@ -325,8 +357,8 @@ QString formatNumber(const Decimal& value, const QString& maskIn, const SessionS
         }
     }
     QString fracPart;
-    if (decimalAt >= 0) {
-        fracPart += mask[decimalAt].toUpper() == u'D' ? nlsDecimal(s) : QChar(u'.');
+    if (m.decimalAt >= 0) {
+        fracPart += m.decimalIsD ? nlsDecimal(s) : QChar(u'.');
         for (int i = 0; i < fracMask.size(); ++i)
             fracPart += i < v.fracDigits.size() ? v.fracDigits[i] : QChar(u'0');
         if (fm) {
@@ -341,8 +373,8 @@ QString formatNumber(const Decimal& value, const QString& maskIn, const SessionS
     const QString trimmed = body.trimmed();
     const QString blanks(body.size() - trimmed.size(), u' ');
     QString out;
-    if (leadingSign) out = blanks + (neg ? u'-' : u'+') + trimmed;
-    else if (trailingMinus) out = body + (neg ? u'-' : u' ');
+    if (m.leadingSign) out = blanks + (neg ? u'-' : u'+') + trimmed;
+    else if (m.trailingMinus) out = body + (neg ? u'-' : u' ');
     else out = neg ? blanks + u'-' + trimmed : u' ' + body;   // the sign's place is blank for positives
     if (fm) out = out.trimmed();
     return out;
@@ -352,6 +384,11 @@ QString formatNumber(const Decimal& value, const QString& maskIn, const SessionS
 
 QString formatDate(double dn, const QString& mask, const SessionState& s)
 {
+    return formatDate(dn, parseDateMaskText(mask), s);
+}
+
+QString formatDate(double dn, const FormatMask& mask, const SessionState& s)
+{
     int y, m, d, hh, mi, ss;
     civilFromDayNumber(dn, y, m, d, hh, mi, ss);
     const bool pt = portuguese(s);
@@ -359,7 +396,7 @@ QString formatDate(double dn, const QString& mask, const SessionState& s)
     bool fm = false;
     QString out;
     auto num = [&](int v, int width) { return fm ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QChar(u'0')); };
-    for (const MaskItem& it : parseDateMask(mask)) {
+    for (const MaskItem& it : mask.items) {
         const QString& e = it.element;
         if (e.isEmpty()) { out += it.text; continue; }
         if (e == QLatin1String("FM")) { fm = !fm; continue; }
@@ -397,6 +434,12 @@ QString formatDate(double dn, const QString& mask, const SessionState& s)
 
 double oracleParseDate(const QString& textIn, const QString& mask)
 {
+    return oracleParseDate(textIn, parseDateMaskText(mask));
+}
+
+double oracleParseDate(const QString& textIn, const FormatMask& parsed)
+{
+    const QString& mask = parsed.original;
     const QString text = textIn.trimmed();
     const QDate today = QDate::currentDate();
     int y = today.year(), m = today.month(), d = 1, hh = 0, mi = 0, ss = 0;
@@ -413,7 +456,7 @@ double oracleParseDate(const QString& textIn, const QString& mask)
         if (i == start) fail();
         return text.mid(start, i - start).toInt();
     };
-    for (const MaskItem& it : parseDateMask(mask)) {
+    for (const MaskItem& it : parsed.items) {
         const QString& e = it.element;
         if (i >= text.size()) break;   // missing trailing parts keep their defaults
         if (e.isEmpty()) {

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 namespace db::sqlite {
 
@@ -33,6 +34,34 @@ int daysInMonth(int y, int m);
 QChar nlsDecimal(const SessionState& s);
 QChar nlsGroup(const SessionState& s);
 QString nlsDateFormat(const SessionState& s);
+
+// A format mask parsed once (TO_CHAR, TO_DATE): statements keep the parsed
+// form of a constant mask for as long as they are prepared.
+struct MaskItem {
+    QString element;   // upper-cased date element, empty for literal text
+    QString text;      // as written (case pattern for names), or the literal
+};
+struct FormatMask {
+    bool number = false;   // 9 0 G D , . FM S MI; otherwise a date mask
+    // number masks
+    QString original;
+    bool fm = false, leadingSign = false, trailingMinus = false;
+    int decimalAt = -1;          // in `body`
+    bool decimalIsD = false;
+    QString intMask, fracMask;
+    int digitSlots = 0, firstZero = -1, width = 0;
+    // date masks
+    std::vector<MaskItem> items;
+};
+// Raises EDBEngineError on a mask Oracle refuses (ORA-01481, ORA-01821).
+FormatMask parseNumberMask(const QString& mask);
+FormatMask parseDateMaskText(const QString& mask);
+// Number mask when it is one (isNumberMask), else date mask.
+FormatMask parseFormatMask(const QString& mask);
+bool isNumberMask(const QString& mask);
+QString formatNumber(const Decimal& value, const FormatMask& mask, const SessionState& s);
+QString formatDate(double dayNumber, const FormatMask& mask, const SessionState& s);
+double oracleParseDate(const QString& text, const FormatMask& mask);
 
 // TO_CHAR(number) without a mask: "0.5" -> ".5", the session's decimal sign.
 QString oracleNumberText(const Decimal& d, QChar decimal);

@@ -323,6 +323,41 @@ void BM_Walk_Query(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kWalkRows);
 }
 
+// ---- (c) what the payment writers do per item ---------------------------
+// Every row formats an amount and a date through TO_CHAR masks, and reads its
+// fields by name (the writers look fields up by name on every item).
+
+void BM_Masks_ToChar(benchmark::State& state)
+{
+    const QString sql = QStringLiteral("SELECT TO_CHAR(VALOR, 'FM999999990D00'), TO_CHAR(DATA, 'DD/MM/YYYY'), "
+                                       "TO_CHAR(ID, 'FM000000000') FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID");
+    for (auto _ : state) {
+        auto cursor = fx->conn->openCursor(sql, {});
+        std::vector<rtl::Variant> row;
+        qsizetype n = 0;
+        while (cursor->next(row)) n += row[0].toString().size() + row[1].toString().size() + row[2].toString().size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+
+void BM_FieldByName_Walk(benchmark::State& state)
+{
+    db::Query q(fx->database);
+    q.SQL().setText(QStringLiteral("SELECT ID, NOME, VALOR, DATA, ID ID2, NOME NOME2, VALOR VALOR2, DATA DATA2, ID ID3, "
+                                   "NOME NOME3, VALOR VALOR3, DATA DATA3, ID ID4, NOME NOME4, VALOR VALOR4, DATA DATA4 "
+                                   "FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID"));
+    q.Open();
+    for (auto _ : state) {
+        double sum = 0;
+        for (q.First(); !q.Eof(); q.Next())
+            sum += q.FieldByName(QStringLiteral("VALOR4")).AsFloat() + q.FieldByName(QStringLiteral("DATA3")).AsFloat()
+                   + double(q.FieldByName(QStringLiteral("NOME4")).AsString().size()) + q.FieldByName(QStringLiteral("id")).AsFloat();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * 20000);
+}
+
 double fastest(const std::vector<double>& v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
 
 void configure(benchmark::internal::Benchmark* b)
@@ -339,6 +374,8 @@ BENCHMARK(BM_Select_Query)->Apply(configure);
 BENCHMARK(BM_Walk_Raw)->Apply(configure);
 BENCHMARK(BM_Walk_Connection)->Apply(configure);
 BENCHMARK(BM_Walk_Query)->Apply(configure);
+BENCHMARK(BM_Masks_ToChar)->Apply(configure);
+BENCHMARK(BM_FieldByName_Walk)->Apply(configure);
 
 // ---- peak memory of a walk ------------------------------------------------
 

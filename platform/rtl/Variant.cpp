@@ -69,25 +69,16 @@ int64_t roundToInt64(double d, VarType from, const char* to)
 
 }  // namespace
 
-Variant::Variant(bool v) : type_(VarType::Boolean), value_(v) {}
-Variant::Variant(int v) : type_(VarType::Integer), value_(int64_t(v)) {}
-Variant::Variant(long long v) : type_(VarType::Int64), value_(int64_t(v)) {}
-Variant::Variant(long v) : type_(VarType::Int64), value_(int64_t(v)) {}
-Variant::Variant(double v) : type_(VarType::Double), value_(v) {}
 Variant::Variant(Currency v) : type_(VarType::Currency), value_(v) {}
-Variant::Variant(const QString& v) : type_(VarType::UString), value_(v) {}
 Variant::Variant(const char* v) : type_(VarType::UString), value_(QString::fromUtf8(v)) {}
 
-Variant Variant::null() { return Variant(VarType::Null, std::monostate{}); }
 Variant Variant::fromSmallint(int16_t v) { return Variant(VarType::Smallint, int64_t(v)); }
 Variant Variant::fromShortInt(int8_t v) { return Variant(VarType::ShortInt, int64_t(v)); }
 Variant Variant::fromByte(uint8_t v) { return Variant(VarType::Byte, int64_t(v)); }
 Variant Variant::fromWord(uint16_t v) { return Variant(VarType::Word, int64_t(v)); }
 Variant Variant::fromLongWord(uint32_t v) { return Variant(VarType::LongWord, int64_t(v)); }
-Variant Variant::fromInt64(int64_t v) { return Variant(VarType::Int64, v); }
 Variant Variant::fromUInt64(uint64_t v) { return Variant(VarType::UInt64, v); }
 Variant Variant::fromSingle(float v) { return Variant(VarType::Single, double(v)); }
-Variant Variant::fromDate(TDateTime v) { return Variant(VarType::Date, v); }
 Variant Variant::fromAnsiString(const QString& v) { return Variant(VarType::String, v); }
 Variant Variant::fromOleStr(const QString& v) { return Variant(VarType::OleStr, v); }
 Variant Variant::fromBytes(const QByteArray& v) { return Variant(VarType::ByteArray, v); }

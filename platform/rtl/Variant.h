@@ -41,26 +41,28 @@ const char* varTypeName(VarType t);
 class Variant {
 public:
     Variant() = default;  // Empty
-    Variant(bool v);
-    Variant(int v);                 // Integer
-    Variant(long long v);           // Int64
-    Variant(long v);                // Int64
-    Variant(double v);              // Double
+    // (The common ones inline: datasets make one per value they read.)
+    Variant(bool v) : type_(VarType::Boolean), value_(v) {}
+    Variant(int v) : type_(VarType::Integer), value_(int64_t(v)) {}          // Integer
+    Variant(long long v) : type_(VarType::Int64), value_(int64_t(v)) {}      // Int64
+    Variant(long v) : type_(VarType::Int64), value_(int64_t(v)) {}           // Int64
+    Variant(double v) : type_(VarType::Double), value_(v) {}                 // Double
     Variant(Currency v);            // Currency
-    Variant(const QString& v);      // UString
+    Variant(const QString& v) : type_(VarType::UString), value_(v) {}        // UString
+    Variant(QString&& v) : type_(VarType::UString), value_(std::move(v)) {}  // UString, the text taken over
     Variant(const char* v);         // UString (UTF-8)
 
-    static Variant null();
+    static Variant null() { return Variant(VarType::Null, std::monostate{}); }
     static Variant empty() { return {}; }
     static Variant fromSmallint(int16_t v);
     static Variant fromShortInt(int8_t v);
     static Variant fromByte(uint8_t v);
     static Variant fromWord(uint16_t v);
     static Variant fromLongWord(uint32_t v);
-    static Variant fromInt64(int64_t v);
+    static Variant fromInt64(int64_t v) { return Variant(VarType::Int64, v); }
     static Variant fromUInt64(uint64_t v);
     static Variant fromSingle(float v);
-    static Variant fromDate(TDateTime v);
+    static Variant fromDate(TDateTime v) { return Variant(VarType::Date, v); }
     static Variant fromAnsiString(const QString& v);
     static Variant fromOleStr(const QString& v);
     static Variant fromBytes(const QByteArray& v);

@@ -567,10 +567,10 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
     if (kind == SQLITE_NULL) return rtl::Variant::null();
     if (isDateKind(c.type)) {
         if (kind == SQLITE_TEXT) {
-            const QString text = textValue(val);
+            QString text = textValue(val);
             double d = 0;
             if (parseStoredDate(text, d)) return rtl::Variant::fromDate(d);
-            return rtl::Variant(text);
+            return rtl::Variant(std::move(text));
         }
         return rtl::Variant::fromDate(sqlite3_value_double(val));
     }
@@ -598,7 +598,7 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
         QString text = textValue(val);
         // CHAR(n) comes back blank-padded, as Oracle stores it
         if (c.type == FieldType::FixedChar && c.size > text.size()) text = text.leftJustified(c.size, u' ');
-        return rtl::Variant(text);
+        return rtl::Variant(std::move(text));
     }
     // Float and the rest
     switch (kind) {
@@ -613,13 +613,13 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
         return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(val)));
     }
     default: {
-        const QString text = textValue(val);
+        QString text = textValue(val);
         if (c.type == FieldType::Float) {
             bool ok = false;
             const double d = text.toDouble(&ok);
             if (ok) return rtl::Variant(d);
         }
-        return rtl::Variant(text);
+        return rtl::Variant(std::move(text));
     }
     }
 }

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Session.h"
+#include "db/Transaction.h"
 #include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "hostdb/HostDb.h"
@@ -105,8 +106,7 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
         entregaPaginas(rel, saida);
     };
 
-    const bool propria = !conn->inTransaction();
-    if (propria) conn->startTransaction();
+    db::TransactionGuard transacao(*conn);
     try {
         if (!certificado::PreparaImpressao(janela, selecao))
             throw rtl::Exception(QStringLiteral("Nenhum produto faturado (notas em situação G ou I) nos pedidos escolhidos."));
@@ -116,14 +116,12 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
         lib.callCertificate(exportacao, &variavel);
         // The pages reach their place before the marks are kept.
         relatorio.Fechar();
-        if (propria && conn->inTransaction()) {
-            if (saida.visualizacao()) conn->rollback();
-            else conn->commit();
-        }
+        if (saida.visualizacao()) transacao.rollback();
+        else transacao.commit();
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
         if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
-        if (propria && conn->inTransaction()) conn->rollback();
+        transacao.rollback();
     }
     return r;
 }

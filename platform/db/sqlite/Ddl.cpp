@@ -1,6 +1,7 @@
 // Oracle DDL -> SQLite DDL. Declared types are kept as written so result
 // columns keep their kinds (NUMBER(10,2), VARCHAR2(30), DATE...).
 
+#include "db/Connection.h"
 #include "db/sqlite/TranslatorPasses.h"
 
 #include <QSet>
@@ -48,6 +49,9 @@ QString objectName(Cursor& c)
     if (c.peek().isOp(".")) {
         c.take();
         const Token& second = c.take();
+        // The schema an object is made in is one of the database's, whether
+        // or not its owner registered it.
+        db::registerSchemas({name});
         name += u'.' + second.key;
         return name.toUpper();
     }

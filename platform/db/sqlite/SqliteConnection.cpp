@@ -225,6 +225,15 @@ Engine::Engine(const ConnectParams& params, SqliteConnection* o) : owner(o), sto
             exec("CREATE TABLE IF NOT EXISTS \"_ora_sequences\" (NAME TEXT PRIMARY KEY, NEXT_VALUE INTEGER NOT NULL, INCREMENT INTEGER NOT NULL)");
             exec("CREATE TABLE IF NOT EXISTS \"_ora_temporary_tables\" (NAME TEXT PRIMARY KEY, DEFINITION TEXT NOT NULL)");
         }
+        // Schemas whose tables the file already holds ("S.T" names).
+        sqlite3_stmt* schemas = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT DISTINCT upper(substr(name, 1, instr(name, '.') - 1)) FROM sqlite_master "
+                                   "WHERE instr(name, '.') > 1", -1, &schemas, nullptr) == SQLITE_OK) {
+            QStringList found;
+            while (sqlite3_step(schemas) == SQLITE_ROW) found << utf8(reinterpret_cast<const char*>(sqlite3_column_text(schemas, 0)));
+            db::registerSchemas(found);
+        }
+        sqlite3_finalize(schemas);
         registerOracleFunctions(*this);
         for (const QString& name : catalog().functionNames()) registerCatalogFunction(name);
     } catch (...) {

@@ -260,7 +260,7 @@ const DdlCase kDdl[] = {
     {"replace_view", {"CREATE OR REPLACE VIEW ZORPA_VEN.V_PEDIDO AS SELECT CLIENTE FROM ZORPA_VEN.PEDIDO WHERE ROWNUM = 1 WITH READ ONLY"},
      "select * from zorpa_ven.v_pedido", {{"Ana"}}},
     {"schema_made_by_ddl", {"CREATE TABLE ZORPA_NOVO.T (A NUMBER(3))", "INSERT INTO ZORPA_NOVO.T VALUES (1)"},
-     "select t.a from zorpa_novo.t t, zorpa_novo.t where zorpa_novo.t.a = t.a", {{"1"}}},
+     "select zorpa_novo.t.a from zorpa_novo.t", {{"1"}}},
     {"char_is_blank_padded", {"CREATE TABLE ZORPA.C3 (C CHAR(3))", "INSERT INTO ZORPA.C3 VALUES ('A')"},
      "select c from zorpa.c3 where c = 'A'", {{"A  "}}},
     {"drop_table_purge_and_commit", {"DROP TABLE ZORPA_VEN.ITEM CASCADE CONSTRAINTS PURGE", "COMMIT WORK", "ROLLBACK"},

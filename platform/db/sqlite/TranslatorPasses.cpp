@@ -614,6 +614,7 @@ ColumnHint inferExpr(HintScope& sc, size_t from, size_t to)
     {
         int depth = 0;
         size_t split = npos;
+        bool product = false;
         for (size_t k = 0; k < sig.size(); ++k) {
             const Token& x = t[sig[k]];
             if (x.isOp("(")) ++depth;
@@ -623,6 +624,9 @@ ColumnHint inferExpr(HintScope& sc, size_t from, size_t to)
                 if (prev.kind != Token::Op || prev.isOp(")")) split = k;
             } else if (depth == 0 && x.isOp("||")) {
                 return {FieldType::String, 0, 0, 0};
+            } else if (depth == 0 && k > 0 && (x.isOp("*") || x.isOp("/")) && split == npos) {
+                const Token& prev = t[sig[k - 1]];
+                if (prev.kind != Token::Op || prev.isOp(")")) product = true;   // a NUMBER, whole or not
             }
         }
         if (split != npos) {
@@ -633,6 +637,7 @@ ColumnHint inferExpr(HintScope& sc, size_t from, size_t to)
             if (isDateHint(r.type) && t[sig[split]].isOp("+")) return r;
             return {FieldType::Float, 0, 0, 0};
         }
+        if (product) return {FieldType::Float, 0, 0, 0};
     }
     const Token& first = t[sig[0]];
     if (sig.size() == 1) {

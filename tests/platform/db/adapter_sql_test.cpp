@@ -371,6 +371,8 @@ const KindCase kKinds[] = {
      {FT::DateTime, FT::DateTime, FT::DateTime, FT::DateTime, FT::DateTime, FT::DateTime, FT::DateTime, FT::DateTime}},
     {"other_expressions", "select to_char(valor), cliente || 'x', count(*), data_pedido - data_pedido, nvl(cliente, 'x') from zorpa_ven.pedido",
      {FT::String, FT::String, FT::Float, FT::Float, FT::String}},
+    {"products_and_quotients", "select sequencial_pedido / 2, qtde * 2, (valor + 1) / 3 from zorpa_ven.pedido order by 1",
+     {FT::Float, FT::Float, FT::Float}},
 };
 
 class AdapterKinds : public ::testing::TestWithParam<KindCase> {};

@@ -1,12 +1,15 @@
 // The Bradesco 500-column (Pag-For) remittance on real files, read back
 // field by field.
 
-#include "ContasOutrasLarguras.h"
+#include "Confere.h"
+#include "LeitorBradesco500.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
 
 namespace {
 
-namespace bradesco = leitor::larguras::bradesco;
-using leitor::larguras::difere;
+namespace bradesco = leitor::bradesco500;
+using leitor::difere;
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
@@ -15,7 +18,8 @@ const auto kBradesco = &pagfor::GeraPagamentoEletronicoBradesco;
 
 class Bradesco500Test : public ::testing::Test {
 protected:
-    void SetUp() override { teste::contasOutrasLarguras(a); }
+    void SetUp() override { teste::conta(a, teste::kBradesco500);
+        teste::ispbItau(a); }
     void pagamento(int n) { a.pagamento(n, {{"SEQUENCIAL_CONTA_CORRENTE", 237}}); }
     Ambiente a;
 };
@@ -45,7 +49,7 @@ TEST_F(Bradesco500Test, HeaderDetailsAndTrailer)
                  {"MODALIDADE_PAGAMENTO", "05"}, {"VALOR_BRUTO", 25000.0}});
     ASSERT_EQ(a.executa(100, kBradesco), Resultado::Concluido) << a.erro.toStdString();
     const QByteArray bytes = teste::registrado(a, 100);
-    EXPECT_EQ(leitor::larguras::estruturaBradesco(bytes), "");
+    EXPECT_EQ(leitor::bradesco500::estrutura(bytes), "");
     const auto l = leitor::linhas(bytes);
     ASSERT_EQ(l.size(), 6);
 
@@ -128,7 +132,8 @@ TEST_F(Bradesco500Test, ComplementaryInformationByForm)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente b;
-        teste::contasOutrasLarguras(b);
+        teste::conta(b, teste::kBradesco500);
+        teste::ispbItau(b);
         b.pagamento(pagamento, {{"SEQUENCIAL_CONTA_CORRENTE", 237}});
         b.item(pagamento, c.item);
         ASSERT_EQ(b.executa(pagamento, kBradesco), Resultado::Concluido) << b.erro.toStdString();
@@ -178,7 +183,7 @@ TEST_F(Bradesco500Test, ValidationCancelsWithTheReport)
                                       {"CODIGO_INDICE", "09"}, {"FATOR_VENCIMENTO", "1016"},
                                       {"CAMPO_LIVRE", "0123409000123456789012340"}};
     teste::confereValidacao(
-        kBradesco, 237, {},
+        kBradesco, teste::kBradesco500, {},
         {{"settled title", {{"DATA_BAIXA", data(1, 3, 2025)}}, {"Título já está liquidado!"}},
          {"invalid CNPJ", {{"CODIGO_FORNECEDOR", 502}}, {"CNPJ 12.345.678/0001-90 está inválido!"}},
          {"blank form", {{"MODALIDADE_PAGAMENTO", rtl::Variant::null()}},

@@ -1,6 +1,9 @@
 // The Bradesco CNAB 240 remittance on real files, read back field by field.
 
-#include "ContasBradescoItauBrasil.h"
+#include "Confere.h"
+#include "LeitorBradesco.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
 
 namespace {
 
@@ -13,11 +16,16 @@ using teste::Resultado;
 const leitor::TabelaCampos* const kLeitor = &leitor::bradesco();
 
 struct Bradesco : Ambiente {
-    Bradesco() { teste::contasBradescoBrasil(*this); }
+    Bradesco()
+    {
+        teste::conta(*this, teste::kBradesco);
+        teste::conta(*this, teste::kBrasil);
+        teste::ispbItau(*this);
+    }
 
     void pagamentoBradesco(int sequencial, const teste::Valores& extra = {})
     {
-        pagamento(sequencial, junta({{"SEQUENCIAL_CONTA_CORRENTE", teste::kContaBradesco}}, extra));
+        pagamento(sequencial, junta({{"SEQUENCIAL_CONTA_CORRENTE", teste::kBradesco.conta()}}, extra));
     }
 
     Resultado executaBradesco(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoBradescoCNAB); }

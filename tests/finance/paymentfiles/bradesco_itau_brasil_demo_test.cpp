@@ -1,7 +1,14 @@
 // The demo payments of Bradesco, Itaú and Banco do Brasil: each is written
 // with every record kind of its bank, passes its check and is registered.
 
-#include "ContasBradescoItauBrasil.h"
+#include "Confere.h"
+#include "LeitorBradesco.h"
+#include "LeitorBrasil.h"
+#include "LeitorItau.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Brasil.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Itau.h"
 
 #include <QFile>
 

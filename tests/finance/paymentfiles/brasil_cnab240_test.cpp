@@ -1,6 +1,9 @@
 // The Banco do Brasil CNAB 240 remittance on real files, read back field by field.
 
-#include "ContasBradescoItauBrasil.h"
+#include "Confere.h"
+#include "LeitorBrasil.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Brasil.h"
 
 #include <map>
 
@@ -15,11 +18,16 @@ using teste::Resultado;
 const leitor::TabelaCampos* const kLeitor = &leitor::brasil();
 
 struct Brasil : Ambiente {
-    Brasil() { teste::contasBradescoBrasil(*this); }
+    Brasil()
+    {
+        teste::conta(*this, teste::kBradesco);
+        teste::conta(*this, teste::kBrasil);
+        teste::ispbItau(*this);
+    }
 
     void pagamentoBrasil(int sequencial, const teste::Valores& extra = {})
     {
-        pagamento(sequencial, junta({{"SEQUENCIAL_CONTA_CORRENTE", teste::kContaBrasil}}, extra));
+        pagamento(sequencial, junta({{"SEQUENCIAL_CONTA_CORRENTE", teste::kBrasil.conta()}}, extra));
     }
 
     Resultado executaBrasil(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoBrasil); }

@@ -1,12 +1,15 @@
 // The Citibank 600-column remittance on real files, read back field by
 // field.
 
-#include "ContasOutrasLarguras.h"
+#include "Confere.h"
+#include "LeitorCitibank.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_CitiBank.h"
 
 namespace {
 
-namespace citibank = leitor::larguras::citibank;
-using leitor::larguras::difere;
+namespace citibank = leitor::citibank;
+using leitor::difere;
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
@@ -15,7 +18,8 @@ const auto kCitiBank = &pagfor::GeraPagamentoEletronicoCitiBank;
 
 class CitibankTest : public ::testing::Test {
 protected:
-    void SetUp() override { teste::contasOutrasLarguras(a); }
+    void SetUp() override { teste::conta(a, teste::kCitibank);
+        teste::ispbItau(a); }
     void pagamento(int n) { a.pagamento(n, {{"SEQUENCIAL_CONTA_CORRENTE", 745}}); }
     Ambiente a;
 };
@@ -37,7 +41,7 @@ TEST_F(CitibankTest, PayRecordsAndTrailer)
                  {"VALOR_BRUTO", 25000.0}});
     ASSERT_EQ(a.executa(120, kCitiBank), Resultado::Concluido) << a.erro.toStdString();
     const QByteArray bytes = teste::registrado(a, 120);
-    EXPECT_EQ(leitor::larguras::estruturaCitibank(bytes), "");
+    EXPECT_EQ(leitor::citibank::estrutura(bytes), "");
     const auto l = leitor::linhas(bytes);
     ASSERT_EQ(l.size(), 4);
 
@@ -87,7 +91,7 @@ TEST_F(CitibankTest, PaymentWithoutItemsWritesNothing)
 TEST_F(CitibankTest, ValidationCancelsWithTheReport)
 {
     teste::confereValidacao(
-        kCitiBank, 745, {},
+        kCitiBank, teste::kCitibank, {},
         {{"settled title", {{"DATA_BAIXA", data(1, 3, 2025)}}, {"Título já está liquidado!"}},
          {"invalid CNPJ", {{"CODIGO_FORNECEDOR", 502}}, {"CNPJ 12.345.678/0001-90 está inválido!"}},
          {"administrative cheque without its branch", {{"MODALIDADE_PAGAMENTO", "073"}},

@@ -1,6 +1,9 @@
 // The HSBC CNAB 240 remittance on real files, read back field by field.
 
-#include "ContasRealHsbcSantander.h"
+#include "Confere.h"
+#include "LeitorHsbc.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_HSBC.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ const teste::Valores kBoleto = {{"MODALIDADE_PAGAMENTO", "31"}, {"VALOR_BRUTO", 
 TEST(Cnab240Hsbc, EveryRecordKindOfThePayment)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kHsbc);
     a.pagamento(90, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
     // A two-character account digit: all but its last character go to the account.
     const int credito = a.item(90, {{"VALOR_BRUTO", 12.34}, {"CODIGO_COMPENSACAO", "018"},
@@ -103,7 +106,7 @@ TEST(Cnab240Hsbc, EveryRecordKindOfThePayment)
 TEST(Cnab240Hsbc, BoletoDiscountOrSurcharge)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kHsbc);
     a.pagamento(91, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
     const auto atrasado = data(10, 3, 2025);
     // Reductions of 5.00 and surcharges of 2.00: the discount only.
@@ -119,7 +122,7 @@ TEST(Cnab240Hsbc, BoletoDiscountOrSurcharge)
     EXPECT_EQ(difere(l[3], {{"VALOR_TITULO", "0000000149800"}, {"DESCONTO", "0000000000000"},
                             {"ACRESCIMO", "0000000000200"}}, kHsbc),
               "");
-    EXPECT_EQ(difere(l[4], {{"SOMA_VALORES", "000000000300100"}}, kHsbc), "");
+    EXPECT_EQ(difere(l[4], {{"SOMA_VALORES", "000000000300100"}, {"ZEROS_BOLETO", QString(15, u'0')}}, kHsbc), "");
 }
 
 TEST(Cnab240Hsbc, ValidationRefusesEachProblem)
@@ -157,7 +160,7 @@ TEST(Cnab240Hsbc, ValidationRefusesEachProblem)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kHsbc);
         a.pagamento(92, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
         const int chave = a.item(92, c.item);
         a.item(92);
@@ -171,7 +174,7 @@ TEST(Cnab240Hsbc, ValidationRefusesEachProblem)
 TEST(Cnab240Hsbc, PaymentWithoutItemsIsNotSent)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kHsbc);
     a.pagamento(93, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
     EXPECT_EQ(a.executa(93, kEscritor), Resultado::Concluido) << a.erro.toStdString();
     EXPECT_EQ(a.mostradas(), "Problemas com o Header do Lote, tente gerá-lo novamente!");
@@ -202,7 +205,7 @@ TEST(Cnab240Hsbc, AValueTooLongForItsFieldRejectsTheFile)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kHsbc);
         a.pagamento(94, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
         a.item(94, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));

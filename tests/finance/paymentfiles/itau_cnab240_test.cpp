@@ -1,6 +1,9 @@
 // The Itaú CNAB 240 remittance on real files, read back field by field.
 
-#include "ContasBradescoItauBrasil.h"
+#include "Confere.h"
+#include "LeitorItau.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Itau.h"
 
 #include "rtl/Encoding.h"
 
@@ -15,7 +18,12 @@ using teste::Resultado;
 const leitor::TabelaCampos* const kLeitor = &leitor::itau();
 
 struct Itau : Ambiente {
-    Itau() { teste::contasBradescoBrasil(*this); }
+    Itau()
+    {
+        teste::conta(*this, teste::kBradesco);
+        teste::conta(*this, teste::kBrasil);
+        teste::ispbItau(*this);
+    }
 
     Resultado executaItau(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoItau); }
 

@@ -1,6 +1,9 @@
 // The Banco Real CNAB 240 remittance on real files, read back field by field.
 
-#include "ContasRealHsbcSantander.h"
+#include "Confere.h"
+#include "LeitorReal.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Real.h"
 
 namespace {
 
@@ -17,7 +20,7 @@ QString chave(int item) { return QString::number(item).leftJustified(20); }
 TEST(Cnab240Real, EveryRecordKindOfThePayment)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kReal);
     // A row of an earlier run of this session does not cancel this one.
     a.exec(QStringLiteral("INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR (OBSERVACAO) VALUES ('de antes')"));
     a.pagamento(80, {{"SEQUENCIAL_CONTA_CORRENTE", 356}});
@@ -103,7 +106,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
                             {"VENCIMENTO", "17032025"}, {"DATA_PAGAMENTO", "17032025"}, {"VALOR", "000000001834567"},
                             {"SEU_NUMERO", chave(fgts)}, {"NOSSO_NUMERO", "FGTS022025          "}}, kReal),
               "");
-    EXPECT_EQ(difere(l[7], {{"BANCO", "356"}, {"SEQUENCIA", "00002"}, {"MOVIMENTO_TIPO", "1"}, {"MOVIMENTO", "1 "},
+    EXPECT_EQ(difere(l[7], {{"BANCO", "356"}, {"SEQUENCIA", "00002"}, {"COMPLEMENTO", "1"}, {"USO_INFORMACOES", "1"},
                             {"IDENTIFICADOR_FGTS", "01"}, {"RECEITA", "0115  "}, {"TIPO_CONTRIBUINTE", "01"},
                             {"ID_CONTRIBUINTE", "11222333000181"}, {"ID_FGTS", "1234567890123456"},
                             {"LACRE", "123456789"}, {"DV_LACRE", "01"}}, kReal),
@@ -122,7 +125,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
               "");
     // 1500.00 of a gross revenue of 120000.00: 1.25 %.
     EXPECT_EQ(difere(l[16], {{"TRIBUTO", "18"}, {"RECEITA_BRUTA", "000000012000000"}, {"PERCENTUAL", "0000125"},
-                             {"PRINCIPAL", "000000000150000"}}),
+                             {"PRINCIPAL", "000000000150000"}}, kReal),
               "");
     EXPECT_EQ(difere(l[19], {{"TRIBUTO", "22"}, {"VENCIMENTO", "17032025"}, {"INSCRICAO_ESTADUAL", "283012345678"},
                              {"DIVIDA_ATIVA", "1234567890123"}, {"PERIODO", "032025"}, {"PARCELA", "0000000000007"},
@@ -149,12 +152,12 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
                              {"ACRESCIMO", "000000000003000"}, {"DATA_PAGAMENTO", "17032025"},
                              {"VALOR_PAGAMENTO", "000000000150000"}}, kReal),
               "");
-    EXPECT_EQ(difere(l[29], {{"QUANTIDADE_REGISTROS", "000003"}, {"SOMA_VALORES", "000000000000150000"}}), "");
+    EXPECT_EQ(difere(l[29], {{"QUANTIDADE_REGISTROS", "000003"}, {"SOMA_VALORES", "000000000000150000"}}, kReal), "");
     // A transfer has no adjustments and no due date.
     EXPECT_EQ(difere(l[31], {{"SEU_NUMERO", chave(transferencia)}, {"FAVORECIDO", "SERRA AZUL DOURADOS LTDA      "},
                              {"VENCIMENTO", "00000000"}, {"VALOR", "000000002500000"}}, kReal),
               "");
-    EXPECT_EQ(difere(l[34], {{"QUANTIDADE_LOTES", "000010"}, {"QUANTIDADE_REGISTROS", "000035"}}), "");
+    EXPECT_EQ(difere(l[34], {{"QUANTIDADE_LOTES", "000010"}, {"QUANTIDADE_REGISTROS", "000035"}}, kReal), "");
 
     EXPECT_EQ(a.situacao(80), QStringLiteral("E"));
     EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
@@ -197,7 +200,7 @@ TEST(Cnab240Real, SurchargesAndDiscountsOfATitle)
          "000000000101570", "000000000001570", "000000000000000"},
     };
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kReal);
     a.pagamento(81, {{"SEQUENCIAL_CONTA_CORRENTE", 356}});
     for (const Caso& c : casos)
         a.item(81, Ambiente::junta({{"MODALIDADE_PAGAMENTO", "31"}, {"VALOR_BRUTO", 1000.0}, {"VALOR_DOCUMENTO", 1000.0},
@@ -210,7 +213,7 @@ TEST(Cnab240Real, SurchargesAndDiscountsOfATitle)
     for (size_t i = 0; i < casos.size(); ++i) {
         SCOPED_TRACE(casos[i].nome);
         EXPECT_EQ(difere(l[int(i) + 2], {{"VALOR_TITULO", casos[i].valor}, {"DESCONTO", casos[i].reducoes},
-                                         {"ACRESCIMO", casos[i].acrescimos}}),
+                                         {"ACRESCIMO", casos[i].acrescimos}}, kReal),
                   "");
     }
 }
@@ -241,7 +244,7 @@ TEST(Cnab240Real, ValidationRefusesWhatTheLayoutCannotCarry)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kReal);
         a.pagamento(82, {{"SEQUENCIAL_CONTA_CORRENTE", 356}});
         const int chave = a.item(82, c.item);
         a.item(82);
@@ -273,7 +276,7 @@ TEST(Cnab240Real, AValueTooLongForItsFieldRejectsTheFile)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kReal);
         a.pagamento(83, {{"SEQUENCIAL_CONTA_CORRENTE", 356}});
         a.item(83, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));

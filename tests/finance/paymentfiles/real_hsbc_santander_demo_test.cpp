@@ -1,7 +1,14 @@
 // The demo payments of Banco Real, HSBC and Santander: each is written with
 // every record kind of its bank, passes its check and is registered.
 
-#include "ContasRealHsbcSantander.h"
+#include "Confere.h"
+#include "LeitorHsbc.h"
+#include "LeitorReal.h"
+#include "LeitorSantander.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_HSBC.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Real.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 
 #include <QFile>
 

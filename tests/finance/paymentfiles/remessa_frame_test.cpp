@@ -324,13 +324,21 @@ protected:
         return p;
     }
     void validaItem() override { checaCnpjCpf(); }
-    // File header, batch header, batch trailer, file trailer of bank 341.
+    // File header, batch header, batch trailer, file trailer of bank 341:
+    // the fields a reading of the file checks, the rest blank.
     void escreveRegistros() override
     {
-        for (const char* inicio : {"34100000", "34100011", "34100015         000002", "34199999         000001000004"}) {
-            const QString texto = QString::fromLatin1(inicio);
+        const std::vector<std::vector<std::pair<int, const char*>>> registros = {
+            {{1, "34100000"}, {143, "1"}},
+            {{1, "34100011C"}},
+            {{1, "34100015"}, {18, "000002"}, {24, "000000000000000000000000000000000000000000"}},
+            {{1, "34199999"}, {18, "000001000004000000"}}};
+        for (const auto& campos : registros) {
+            QString texto(240, u' ');
+            for (const auto& [inicio, valor] : campos)
+                texto.replace(inicio - 1, int(qstrlen(valor)), QString::fromLatin1(valor));
             pagfor::Registro r(240);
-            r.at(1).lit(texto).at(int(texto.size()) + 1).brancos(240 - int(texto.size()));
+            r.at(1).lit(texto);
             gravaControle(r);
         }
     }

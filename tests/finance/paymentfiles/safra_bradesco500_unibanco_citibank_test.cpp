@@ -2,7 +2,16 @@
 // the same bytes whatever the workstation's locale, the re-read check
 // turning away a field one character too long, and the demo payments.
 
-#include "ContasOutrasLarguras.h"
+#include "Confere.h"
+#include "LeitorBradesco500.h"
+#include "LeitorCitibank.h"
+#include "LeitorSafra.h"
+#include "LeitorUnibanco.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_CitiBank.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Safra.h"
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 
 #include "hostdb/HostDb.h"
 
@@ -19,6 +28,15 @@ namespace {
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
+
+// The four banks' accounts, the favoured parties' Itaú and Unibanco's modalities.
+void contas(Ambiente& a)
+{
+    for (const teste::ContaBanco& c : {teste::kSafra, teste::kBradesco500, teste::kUnibanco, teste::kCitibank})
+        teste::conta(a, c);
+    teste::ispbItau(a);
+    teste::modalidadesUnibanco(a);
+}
 
 struct Banco {
     const char* nome;
@@ -51,7 +69,7 @@ bool escreveArquivos(const QString& pasta)
     bool ok = true;
     for (const Banco& b : bancos()) {
         Ambiente a;
-        teste::contasOutrasLarguras(a);
+        contas(a);
         const QString destino = QDir(pasta).filePath(QString::fromLatin1(b.nome));
         QDir().mkpath(destino);
         a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
@@ -169,7 +187,7 @@ TEST(OutrasLarguras, FieldTooLongIsTurnedAwayByTheWidthCheck)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasOutrasLarguras(a);
+        contas(a);
         if (c.antes) a.exec(QString::fromLatin1(c.antes));
         a.pagamento(131, {{"SEQUENCIAL_CONTA_CORRENTE", c.conta}});
         a.item(131, c.item);
@@ -185,7 +203,7 @@ TEST(OutrasLarguras, ChosenFileNameIsTestedAgain)
     for (const Banco& b : bancos()) {
         SCOPED_TRACE(b.nome);
         Ambiente a;
-        teste::contasOutrasLarguras(a);
+        contas(a);
         const QDir pasta(a.pasta);
         for (const char* nome : {"PG031201.REM", "OUTRO.REM"}) {
             QFile f(pasta.filePath(QString::fromLatin1(nome)));
@@ -226,13 +244,13 @@ TEST(OutrasLarguras, DemoPaymentsAreWrittenAndPassTheirCheck)
     };
     const Caso casos[] = {
         {47, "ex_gera_pagamento_eletronico_safra", &pagfor::GeraPagamentoEletronicoSafra,
-         &leitor::larguras::estruturaSafra, 6},
+         &leitor::safra::estrutura, 6},
         {48, "ex_gera_pagamento_eletronico_bradesco", &pagfor::GeraPagamentoEletronicoBradesco,
-         &leitor::larguras::estruturaBradesco, 7},
+         &leitor::bradesco500::estrutura, 7},
         {49, "ex_gera_pagamento_eletronico_unibanco", &pagfor::GeraPagamentoEletronicoUnibanco,
-         &leitor::larguras::estruturaUnibanco, 11},
+         &leitor::unibanco::estrutura, 11},
         {50, "ex_gera_pagamento_eletronico_citibank", &pagfor::GeraPagamentoEletronicoCitiBank,
-         &leitor::larguras::estruturaCitibank, 4},
+         &leitor::citibank::estrutura, 4},
     };
     int remessa = 0;   // the files of the payment date so far
     for (const Caso& c : casos) {

@@ -1,11 +1,14 @@
 // The Safra 400-column remittance on real files, read back field by field.
 
-#include "ContasOutrasLarguras.h"
+#include "Confere.h"
+#include "LeitorSafra.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Safra.h"
 
 namespace {
 
-namespace safra = leitor::larguras::safra;
-using leitor::larguras::difere;
+namespace safra = leitor::safra;
+using leitor::difere;
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
@@ -14,7 +17,8 @@ const auto kSafra = &pagfor::GeraPagamentoEletronicoSafra;
 
 class SafraTest : public ::testing::Test {
 protected:
-    void SetUp() override { teste::contasOutrasLarguras(a); }
+    void SetUp() override { teste::conta(a, teste::kSafra);
+        teste::ispbItau(a); }
 
     void pagamento(int n) { a.pagamento(n, {{"SEQUENCIAL_CONTA_CORRENTE", 422}}); }
 
@@ -38,7 +42,7 @@ TEST_F(SafraTest, EveryShapeInSequenceWithTheTrailersTotals)
                 {"CODIGO_BARRA_BOLETO", "34191016000000480001090000012345671234567000"}});
     ASSERT_EQ(a.executa(80, kSafra), Resultado::Concluido) << a.erro.toStdString();
     const QByteArray bytes = teste::registrado(a, 80);
-    EXPECT_EQ(leitor::larguras::estruturaSafra(bytes), "");
+    EXPECT_EQ(leitor::safra::estrutura(bytes), "");
     const auto l = leitor::linhas(bytes);
     ASSERT_EQ(l.size(), 6);
 
@@ -101,7 +105,7 @@ TEST_F(SafraTest, ShapeByTheModalityText)
     const leitor::Esperado boleto = {{"TIPO_PESSOA", " "}, {"CODIGO_BARRAS", codigo}, {"MOEDA", "R$  "}};
     struct Caso {
         const char* modalidade;
-        const leitor::larguras::Campos& forma;
+        const leitor::Campos& forma;
         const leitor::Esperado& esperado;
     };
     const Caso casos[] = {{"TED", safra::credito, credito}, {"C", safra::credito, credito},
@@ -110,7 +114,8 @@ TEST_F(SafraTest, ShapeByTheModalityText)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.modalidade);
         Ambiente b;
-        teste::contasOutrasLarguras(b);
+        teste::conta(b, teste::kSafra);
+        teste::ispbItau(b);
         b.pagamento(81, {{"SEQUENCIAL_CONTA_CORRENTE", 422}});
         b.item(81, {{"MODALIDADE_PAGAMENTO", c.modalidade}, {"VALOR_DOCUMENTO", 100.0}, {"CODIGO_BARRA_BOLETO", codigo}});
         ASSERT_EQ(b.executa(81, kSafra), Resultado::Concluido) << b.erro.toStdString();
@@ -153,12 +158,13 @@ TEST_F(SafraTest, NominalValueOfABoleto)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente b;
-        teste::contasOutrasLarguras(b);
+        teste::conta(b, teste::kSafra);
+        teste::ispbItau(b);
         b.pagamento(82, {{"SEQUENCIAL_CONTA_CORRENTE", 422}});
         b.item(82, Ambiente::junta({{"MODALIDADE_PAGAMENTO", "COB"}, {"VALOR_DOCUMENTO", 100.0}}, c.item));
         ASSERT_EQ(b.executa(82, kSafra), Resultado::Concluido) << b.erro.toStdString();
         const QByteArray bytes = teste::registrado(b, 82);
-        EXPECT_EQ(leitor::larguras::estruturaSafra(bytes), "");
+        EXPECT_EQ(leitor::safra::estrutura(bytes), "");
         const auto l = leitor::linhas(bytes);
         ASSERT_EQ(l.size(), 3);
         EXPECT_EQ(difere(l[1], safra::boleto, {{"VALOR", c.valor}, {"ACRESCIMOS", c.acrescimos}, {"DESCONTOS", c.descontos},
@@ -182,7 +188,7 @@ TEST_F(SafraTest, PaymentWithoutItemsWritesNothing)
 // Title items are checked; a transfer only for what the file cannot carry.
 TEST_F(SafraTest, ValidationCancelsWithTheReport)
 {
-    teste::confereValidacao(kSafra, 422, {{"MODALIDADE_PAGAMENTO", "CC"}},
+    teste::confereValidacao(kSafra, teste::kSafra, {{"MODALIDADE_PAGAMENTO", "CC"}},
                             {{"settled title", {{"DATA_BAIXA", data(1, 3, 2025)}}, {"Título já está liquidado!"}},
                              {"invalid CNPJ", {{"CODIGO_FORNECEDOR", 502}}, {"CNPJ 12.345.678/0001-90 está inválido!"}},
                              {"blank modality", {{"MODALIDADE_PAGAMENTO", " "}},
@@ -192,7 +198,8 @@ TEST_F(SafraTest, ValidationCancelsWithTheReport)
 
     // A transfer is not checked as a title, but it needs a modality too.
     Ambiente b;
-    teste::contasOutrasLarguras(b);
+    teste::conta(b, teste::kSafra);
+        teste::ispbItau(b);
     b.pagamento(85, {{"SEQUENCIAL_CONTA_CORRENTE", 422}});
     b.item(85, {{"TIPO", "T"}, {"SEQUENCIAL_CONTA_DESTINO", 3}, {"MODALIDADE_PAGAMENTO", rtl::Variant::null()}});
     EXPECT_EQ(b.executa(85, kSafra), Resultado::Cancelado);

@@ -1,7 +1,10 @@
 // The Santander CNAB 240 remittance, with its tribute segments N, on real
 // files read back field by field.
 
-#include "ContasRealHsbcSantander.h"
+#include "Confere.h"
+#include "LeitorSantander.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 
 #include <QDir>
 
@@ -21,7 +24,7 @@ const QString kIdentificacao = QStringLiteral("00000000000000098765");
 TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kSantander);
     a.pagamento(100, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
     const int item = a.item(100, {{"VALOR_BRUTO", 250.5}, {"CODIGO_COMPENSACAO", "018"}, {"NOSSO_NUMERO", "123"},
                                   {"OBSERVACAO_PAGFOR", "Pagamento NF 1001"}, {"DATA_VENCIMENTO", data(20, 3, 2025)},
@@ -65,8 +68,8 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
                             {"MORA", QString(15, u'0')}, {"MULTA", QString(15, u'0')}, {"HORA", "1011"},
                             {"CODIGO_DOCUMENTO", "0183"}, {"AVISO", "0"}}, kSantander),
               "");
-    EXPECT_EQ(difere(l[4], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000025050"}}), "");
-    EXPECT_EQ(difere(l[5], {{"QUANTIDADE_LOTES", "000001"}, {"QUANTIDADE_REGISTROS", "000006"}}), "");
+    EXPECT_EQ(difere(l[4], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000025050"}}, kSantander), "");
+    EXPECT_EQ(difere(l[5], {{"QUANTIDADE_LOTES", "000001"}, {"QUANTIDADE_REGISTROS", "000006"}}, kSantander), "");
     EXPECT_EQ(a.situacao(100), QStringLiteral("E"));
     EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
                                      "WHERE SEQUENCIAL_PAGAMENTO = 100")).toString(),
@@ -76,7 +79,7 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
 TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kSantander);
     a.pagamento(101, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
     const auto atrasado = data(10, 3, 2025);
     const teste::Valores tributo = {{"NOME_CONTRIBUINTE", "Frigorífico Serra Azul S/A"},
@@ -122,7 +125,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
     for (const QByteArray& linha : l) {
         if (leitor::tipo(linha) != u"1") continue;
         const auto* e = lotes[n++];
-        EXPECT_EQ(difere(linha, {{"FORMA", e[0]}, {"VERSAO", e[1]}}), "");
+        EXPECT_EQ(difere(linha, {{"FORMA", e[0]}, {"VERSAO", e[1]}}, kSantander), "");
     }
     EXPECT_EQ(n, 10);
 
@@ -141,7 +144,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
               "");
     // Segment B follows every segment N, with the next number.
     EXPECT_EQ(difere(l[6], {{"SEQUENCIA", "00002"}, {"VALOR_DOCUMENTO", "000000000250000"}}, kSantander), "");
-    EXPECT_EQ(difere(l[7], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000250000"}}), "");
+    EXPECT_EQ(difere(l[7], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000250000"}}, kSantander), "");
     EXPECT_EQ(difere(l[9], {{"TIPO_CONTRIBUINTE", "01"}, {"TRIBUTO", "17"}, {"COMPETENCIA", "022025"},
                             {"VALOR", "000000000123456"}, {"VALOR_TRIBUTO", "000000000123456"},
                             {"ACRESCIMOS", "000000000001000"}, {"ZEROS", QString(15, u'0')}}, kSantander),
@@ -176,7 +179,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
                              {"SACADO_INSCRICAO", "011222333000181"},
                              {"SACADO_NOME", "FRIGORIFICO SERRA AZUL S/A              "}, {"CEDENTE_TIPO", "2"},
                              {"CEDENTE_INSCRICAO", "012345678000195"},
-                             {"CEDENTE_NOME", "AGROPECUARIA BOA ESPERANCA LTDA         "}}),
+                             {"CEDENTE_NOME", "AGROPECUARIA BOA ESPERANCA LTDA         "}}, kSantander),
               "");
     // Identified credit order: "35" in the batch header, the agreement in 9 digits.
     EXPECT_EQ(difere(l[37], {{"SEQUENCIA", "00001"}, {"BRANCOS1", QString(15, u' ')},
@@ -185,7 +188,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
                              {"VALOR", "000000000090000"}, {"DATA_PAGAMENTO", "17032025"}, {"SEU_NUMERO", chave(ordem)},
                              {"IDENTIFICACAO", kIdentificacao}, {"CONVENIO", "000123456"}}, kSantander),
               "");
-    EXPECT_EQ(difere(l[39], {{"QUANTIDADE_LOTES", "000010"}, {"QUANTIDADE_REGISTROS", "000040"}}), "");
+    EXPECT_EQ(difere(l[39], {{"QUANTIDADE_LOTES", "000010"}, {"QUANTIDADE_REGISTROS", "000040"}}, kSantander), "");
     EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
 }
 
@@ -224,7 +227,7 @@ TEST(Cnab240Santander, ValidationRefusesEachProblem)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kSantander);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));
         a.pagamento(102, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
         const int chave = a.item(102, c.item);
@@ -256,7 +259,7 @@ TEST(Cnab240Santander, AValueTooLongForItsFieldRejectsTheFile)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        teste::contasRealHsbcSantander(a);
+        teste::conta(a, teste::kSantander);
         a.pagamento(103, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
         a.item(103, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));
@@ -303,7 +306,7 @@ private:
 TEST(Cnab240Santander, FileCutBetweenRecordsIsNotSent)
 {
     Ambiente a;
-    teste::contasRealHsbcSantander(a);
+    teste::conta(a, teste::kSantander);
     a.ctx.arquivos = std::make_shared<DiscoCheioEntreLinhas>(4);   // headers, A and B: no trailers
     a.pagamento(104, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
     a.item(104);

@@ -1,12 +1,15 @@
 // The Unibanco 320-column remittance on real files, read back field by
 // field; the control numbers worked out here on the reader's side.
 
-#include "ContasOutrasLarguras.h"
+#include "Confere.h"
+#include "LeitorUnibanco.h"
+
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 
 namespace {
 
-namespace unibanco = leitor::larguras::unibanco;
-using leitor::larguras::difere;
+namespace unibanco = leitor::unibanco;
+using leitor::difere;
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
@@ -25,7 +28,8 @@ QString controle(const QString& dados, const QString& valor, int operacao)
 
 class UnibancoTest : public ::testing::Test {
 protected:
-    void SetUp() override { teste::contasOutrasLarguras(a); }
+    void SetUp() override { teste::conta(a, teste::kUnibanco);
+        teste::ispbItau(a); teste::modalidadesUnibanco(a); }
     void pagamento(int n, const teste::Valores& extra = {})
     {
         a.pagamento(n, Ambiente::junta({{"SEQUENCIAL_CONTA_CORRENTE", 409}}, extra));
@@ -34,7 +38,7 @@ protected:
     {
         EXPECT_EQ(a.executa(n, kUnibanco), Resultado::Concluido) << a.erro.toStdString();
         const QByteArray bytes = teste::registrado(a, n);
-        EXPECT_EQ(leitor::larguras::estruturaUnibanco(bytes), "");
+        EXPECT_EQ(leitor::unibanco::estrutura(bytes), "");
         return leitor::linhas(bytes);
     }
     Ambiente a;
@@ -215,7 +219,8 @@ TEST_F(UnibancoTest, ItemAmount)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente b;
-        teste::contasOutrasLarguras(b);
+        teste::conta(b, teste::kUnibanco);
+        teste::ispbItau(b); teste::modalidadesUnibanco(b);
         b.pagamento(113, {{"SEQUENCIAL_CONTA_CORRENTE", 409}, {"DATA_PAGAMENTO", c.pagamento}});
         b.item(113, Ambiente::junta({{"MODALIDADE_PAGAMENTO", "07"}}, c.item));
         ASSERT_EQ(b.executa(113, kUnibanco), Resultado::Concluido) << b.erro.toStdString();
@@ -258,7 +263,7 @@ TEST_F(UnibancoTest, ValidationCancelsWithTheReport)
 {
     const auto quote = [](const char* s) { return QString::fromUtf8(s); };
     teste::confereValidacao(
-        kUnibanco, 409, {},
+        kUnibanco, teste::kUnibanco, {},
         {{"settled title", {{"DATA_BAIXA", data(1, 3, 2025)}}, {"Título já está liquidado!"}},
          {"invalid CNPJ", {{"CODIGO_FORNECEDOR", 502}}, {"CNPJ 12.345.678/0001-90 está inválido!"}},
          {"DOC/TED to another bank by no clearing", {{"MODALIDADE_PAGAMENTO", "02"}},

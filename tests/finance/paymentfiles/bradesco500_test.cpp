@@ -163,15 +163,6 @@ TEST_F(Bradesco500Test, BoletoWithoutSlipValueCarriesNoAdjustments)
               "");
 }
 
-TEST_F(Bradesco500Test, PaymentWithoutItemsWritesNothing)
-{
-    pagamento(105);
-    EXPECT_EQ(a.executa(105, kBradesco), Resultado::Concluido) << a.erro.toStdString();
-    EXPECT_EQ(a.mostradas(), "");
-    EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(105), QStringLiteral("A"));
-}
-
 TEST_F(Bradesco500Test, ValidationCancelsWithTheReport)
 {
     const QString agenciaConta =

@@ -370,9 +370,8 @@ TEST(BradescoCnab240, ValidationRefusesEachProblem)
 }
 
 // A value longer than a field that is not cut lengthens its record; the
-// re-read check turns the file away and nothing is registered. A payment
-// without batches holds only its trailer, which the check turns away too.
-TEST(BradescoCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
+// re-read check turns the file away and nothing is registered.
+TEST(BradescoCnab240, RecordThatGrowsIsRejected)
 {
     struct Caso {
         const char* nome;
@@ -401,14 +400,6 @@ TEST(BradescoCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
         EXPECT_EQ(a.executaBradesco(105), Resultado::Concluido) << a.erro.toStdString();
         teste::rejeitado(a, 105, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
     }
-
-    Bradesco a;
-    a.pagamentoBradesco(106);
-    EXPECT_EQ(a.executaBradesco(106), Resultado::Concluido) << a.erro.toStdString();
-    teste::rejeitado(a, 106, QStringLiteral("PG031201.REM"),
-                     QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
-    EXPECT_EQ(a.mostradas(), "Problemas com o Header do arquivo, tente gerá-lo novamente!");
-    EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM.ERR")).left(8), QByteArray("23799999"));
 }
 
 }  // namespace

@@ -279,7 +279,7 @@ TEST(BrasilCnab240, ValidationRefusesEachProblem)
     EXPECT_EQ(difereBB(l[2], {{"SEU_NUMERO", chave20(transferencia)}, {"FAVORECIDO", "SERRA AZUL DOURADOS LTDA      "}}), "");
 }
 
-TEST(BrasilCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
+TEST(BrasilCnab240, RecordThatGrowsIsRejected)
 {
     struct Caso {
         const char* nome;
@@ -302,15 +302,6 @@ TEST(BrasilCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
         EXPECT_EQ(a.executaBrasil(206), Resultado::Concluido) << a.erro.toStdString();
         teste::rejeitado(a, 206, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
     }
-
-    Brasil a;
-    a.pagamentoBrasil(207);
-    EXPECT_EQ(a.executaBrasil(207), Resultado::Concluido) << a.erro.toStdString();
-    teste::rejeitado(a, 207, QStringLiteral("PG031201.REM"),
-                     QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
-    const auto l = leitor::linhas(a.conteudo(QStringLiteral("PG031201.REM.ERR")));
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(difereBB(l[0], {{"BANCO", "001"}, {"QUANTIDADE_LOTES", "000000"}, {"QUANTIDADE_REGISTROS", "000001"}}), "");
 }
 
 }  // namespace

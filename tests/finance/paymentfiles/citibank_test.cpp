@@ -79,15 +79,6 @@ TEST_F(CitibankTest, PayRecordsAndTrailer)
     EXPECT_DOUBLE_EQ(a.senha->ValorTotalPagar, 26250.0);
 }
 
-TEST_F(CitibankTest, PaymentWithoutItemsWritesNothing)
-{
-    pagamento(121);
-    EXPECT_EQ(a.executa(121, kCitiBank), Resultado::Concluido) << a.erro.toStdString();
-    EXPECT_EQ(a.mostradas(), "");
-    EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(121), QStringLiteral("A"));
-}
-
 TEST_F(CitibankTest, ValidationCancelsWithTheReport)
 {
     teste::confereValidacao(

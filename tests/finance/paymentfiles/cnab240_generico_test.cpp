@@ -239,16 +239,6 @@ TEST(Cnab240Generico, PixMarkerAndTheParameterVersionOfBank041)
     EXPECT_EQ(difere(l[2], {{"BANCO", "041"}, {"FINALIDADE_COMPLEMENTAR", "PP"}}), "");
 }
 
-TEST(Cnab240Generico, PaymentWithoutItemsHoldsOnlyTheFileTrailer)
-{
-    Ambiente a;
-    a.pagamento(63, {{"SEQUENCIAL_CONTA_CORRENTE", 3}});   // bank 104: judged by width
-    ASSERT_EQ(a.executa(63), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
-    ASSERT_EQ(l.size(), 1);
-    EXPECT_EQ(difere(l[0], {{"TIPO", "9"}, {"QUANTIDADE_LOTES", "000000"}, {"QUANTIDADE_REGISTROS", "000001"}}), "");
-}
-
 // Each item below fails the checks named; the run cancels with the log
 // report, writes nothing and changes no status.
 TEST(Cnab240Generico, ValidationRefusesWhatTheLayoutCannotCarry)

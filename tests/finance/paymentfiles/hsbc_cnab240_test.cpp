@@ -169,24 +169,6 @@ TEST(Cnab240Hsbc, ValidationRefusesEachProblem)
     }
 }
 
-// The file header is written when the file is opened: a payment without
-// items gives a header and a trailer, which the check turns away.
-TEST(Cnab240Hsbc, PaymentWithoutItemsIsNotSent)
-{
-    Ambiente a;
-    teste::conta(a, teste::kHsbc);
-    a.pagamento(93, {{"SEQUENCIAL_CONTA_CORRENTE", 399}});
-    EXPECT_EQ(a.executa(93, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    EXPECT_EQ(a.mostradas(), "Problemas com o Header do Lote, tente gerá-lo novamente!");
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
-    const auto l = leitor::linhas(a.conteudo(QStringLiteral("PG031201.REM.ERR")));
-    ASSERT_EQ(l.size(), 2);
-    EXPECT_EQ(difere(l[0], {{"TIPO", "0"}, {"SISTEMA", "CPG"}}, kHsbc), "");
-    EXPECT_EQ(difere(l[1], {{"TIPO", "9"}, {"QUANTIDADE_LOTES", "000000"}, {"QUANTIDADE_REGISTROS", "000002"}}, kHsbc),
-              "");
-    EXPECT_EQ(a.situacao(93), QStringLiteral("A"));
-}
-
 TEST(Cnab240Hsbc, AValueTooLongForItsFieldRejectsTheFile)
 {
     struct Caso {

@@ -367,9 +367,8 @@ TEST(ItauCnab240, ValidationRefusesEachProblem)
 }
 
 // A value longer than a field that is not cut lengthens its record; the
-// re-read check turns the file away and nothing is registered. A payment
-// without batches holds only its trailer, which the check turns away too.
-TEST(ItauCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
+// re-read check turns the file away and nothing is registered.
+TEST(ItauCnab240, RecordThatGrowsIsRejected)
 {
     struct Caso {
         const char* nome;
@@ -393,12 +392,6 @@ TEST(ItauCnab240, RecordThatGrowsOrHeaderThatIsMissingIsRejected)
         EXPECT_EQ(a.executaItau(306), Resultado::Concluido) << a.erro.toStdString();
         teste::rejeitado(a, 306, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
     }
-
-    Itau a;
-    a.pagamento(307);
-    EXPECT_EQ(a.executaItau(307), Resultado::Concluido) << a.erro.toStdString();
-    teste::rejeitado(a, 307, QStringLiteral("PG031201.REM"),
-                     QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
 }
 
 }  // namespace

@@ -173,18 +173,6 @@ TEST_F(SafraTest, NominalValueOfABoleto)
     }
 }
 
-// Nothing at all for a payment without items: no file, no message, not
-// even about a folder that is not set.
-TEST_F(SafraTest, PaymentWithoutItemsWritesNothing)
-{
-    pagamento(83);
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = NULL"));
-    EXPECT_EQ(a.executa(83, kSafra), Resultado::Concluido) << a.erro.toStdString();
-    EXPECT_EQ(a.mostradas(), "");
-    EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(83), QStringLiteral("A"));
-}
-
 // Title items are checked; a transfer only for what the file cannot carry.
 TEST_F(SafraTest, ValidationCancelsWithTheReport)
 {

@@ -76,6 +76,27 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
               QStringLiteral("PG031201"));
 }
 
+// A title with a discount still to be had and a fine: segment B carries
+// both from the title, and the document value adds the discount back to
+// the amount paid (no surcharge before the due date).
+TEST(Cnab240Santander, DiscountAndFineOfATitleInSegmentB)
+{
+    Ambiente a;
+    teste::conta(a, teste::kSantander);
+    a.pagamento(103, {{"SEQUENCIAL_CONTA_CORRENTE", 33}});
+    a.item(103, {{"VALOR_BRUTO", 250.5}, {"DATA_VENCIMENTO", data(20, 3, 2025)}, {"DESCONTO", 12.34},
+                 {"TIPO_DESCONTO", "V"}, {"DATA_DESCONTO1", data(20, 3, 2025)}, {"MULTA", 5.67}});
+    ASSERT_EQ(a.executa(103, kEscritor), Resultado::Concluido) << a.erro.toStdString();
+    const auto l = a.gerado(QStringLiteral("PG031201.TXT"), QStringLiteral(" gerado!"), kSantander);
+    ASSERT_EQ(teste::tiposSequencias(l), "0 1 A:1 B:2 5 9");
+    EXPECT_EQ(difere(l[2], {{"VALOR", "000000000025050"}, {"VALOR_REAL", "000000000025050"}}, kSantander), "");
+    EXPECT_EQ(difere(l[3], {{"VENCIMENTO", "20032025"}, {"VALOR_DOCUMENTO", "000000000026284"},
+                            {"ABATIMENTO", QString(15, u'0')}, {"DESCONTO", "000000000001234"},
+                            {"MORA", QString(15, u'0')}, {"MULTA", "000000000000567"}},
+                     kSantander),
+              "");
+}
+
 TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
 {
     Ambiente a;

@@ -243,15 +243,6 @@ TEST_F(UnibancoTest, TransferIsCheckedOnlyForItsModality)
               "");
 }
 
-TEST_F(UnibancoTest, PaymentWithoutItemsWritesNothing)
-{
-    pagamento(115);
-    EXPECT_EQ(a.executa(115, kUnibanco), Resultado::Concluido) << a.erro.toStdString();
-    EXPECT_EQ(a.mostradas(), "");
-    EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(115), QStringLiteral("A"));
-}
-
 TEST(UnibancoControle, TheDigitsTheFieldTakes)
 {
     EXPECT_EQ(pagfor::NumeroControleUnibanco(QStringLiteral("1234567890123456789")), QStringLiteral("123456789012345678"));

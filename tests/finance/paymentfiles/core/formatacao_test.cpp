@@ -4,6 +4,7 @@
 #include "finance/paymentfiles/FieldFormat.h"
 #include "finance/paymentfiles/Registro.h"
 #include "rtl/DateTime.h"
+#include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,32 @@ TEST(FieldFormat, FillersNeverCutAndTextRules)
         {TipoPessoa(""), "2"},
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtido.toStdString(), c.esperado);
+}
+
+// The share of a tax payment in the gross revenue, in hundredths of a
+// percent: rounded to the nearest, halves to even; no revenue, no share.
+TEST(FieldFormat, PercentualReceitaRoundsHalfToEvenAndRefusesNoRevenue)
+{
+    struct Caso {
+        double valor;
+        double receita;
+        const char* esperado;   // nullptr: a conversion error
+    };
+    const Caso casos[] = {
+        {1.0, 3.0, "0003333"},       // 3333.33 down
+        {2.0, 3.0, "0006667"},       // 6666.67 up
+        {5.0, 20000.0, "0000002"},   // 2.5 to the even 2, not up to 3
+        {1500.0, 0.0, nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.esperado ? c.esperado : "no revenue");
+        const auto valor = rtl::Currency::fromDouble(c.valor);
+        const auto receita = rtl::Currency::fromDouble(c.receita);
+        if (c.esperado)
+            EXPECT_EQ(PercentualReceita(valor, receita).toStdString(), c.esperado);
+        else
+            EXPECT_THROW(PercentualReceita(valor, receita), rtl::EConvertError);
+    }
 }
 
 TEST(FieldFormat, AmountsDatesAndTimes)

@@ -19,16 +19,18 @@ inline const TabelaCampos& bradesco()
         r["A"] = mais(r["A"], forma("PIX", {{"SEM_CONTA", 21, 23, brancos}, {"INFORMACAO_PIX", 178, 40}}));
         // B of a credit, and of a PIX payment (key type, QR code, PIX data, key).
         r["B"] = mais(inicioSegmento("B"),
-                      {{"TIPO_CHAVE", 15, 3, brancos}, {"TIPO_INSCRICAO", 18, 1}, {"INSCRICAO", 19, 14}, {"LOGRADOURO", 33, 30},
-                       {"NUMERO", 63, 5, brancos}, {"COMPLEMENTO", 68, 15, brancos}, {"BAIRRO", 83, 15},
+                      {{"TIPO_CHAVE", 15, 3, brancos}, {"TIPO_INSCRICAO", 18, 1}, {"INSCRICAO", 19, 14},
+                       {"LOGRADOURO", 33, 30}, {"NUMERO", 63, 5, brancos}, {"COMPLEMENTO", 68, 15, brancos}, {"BAIRRO", 83, 15},
                        {"CIDADE", 98, 20}, {"CEP", 118, 5}, {"COMPLEMENTO_CEP", 123, 3}, {"UF", 126, 2},
                        {"VENCIMENTO", 128, 8}, {"VALOR_DOCUMENTO", 136, 15}, {"ABATIMENTO", 151, 15},
                        {"DESCONTO", 166, 15}, {"MORA", 181, 15}, {"MULTA", 196, 15, zeros},
                        {"CODIGO_DOCUMENTO", 211, 15, brancos}, {"AVISO", 226, 1, fixo("0")},
                        {"BRANCOS", 227, 14, brancos}});
-        r["B"] = mais(r["B"], forma("PIX", {{"TIPO_CHAVE_PIX", 15, 3}, {"QRCODE", 33, 30}, {"INFORMACAO_PIX", 63, 65}, {"CHAVE_PIX", 128, 99}}));
+        r["B"] = mais(r["B"], forma("PIX", {{"TIPO_CHAVE_PIX", 15, 3}, {"QRCODE", 33, 30}, {"INFORMACAO_PIX", 63, 65},
+                                           {"CHAVE_PIX", 128, 99}}));
         // J-52 of a PIX payment: movement "01", the QR code and key at 132-240.
-        r["J52"] = mais(r["J52"], forma("PIX", {{"MOVIMENTO_PIX", 16, 2, fixo("01")}, {"PIX", 132, 109}, {"QRCODE", 132, 79}, {"CHAVE_PIX", 211, 30}}));
+        r["J52"] = mais(r["J52"], forma("PIX", {{"MOVIMENTO_PIX", 16, 2, fixo("01")}, {"PIX", 132, 109},
+                                               {"QRCODE", 132, 79}, {"CHAVE_PIX", 211, 30}}));
         return comBanco(r, "237");
     }();
     return t;

@@ -33,8 +33,6 @@ inline const TabelaCampos& santander()
                        {"DESCONTO", 115, 15, zeros}, {"ACRESCIMO", 130, 15, zeros}, {"DATA_PAGAMENTO", 145, 8},
                        {"VALOR_PAGAMENTO", 153, 15}, {"QUANTIDADE_MOEDA", 168, 15}, {"SEU_NUMERO", 183, 20},
                        {"IDENTIFICACAO", 203, 20}, {"BRANCOS", 223, 8, brancos}, {"OCORRENCIAS", 231, 10, brancos}});
-        // J-52 carries the bank of the parameters.
-        r["J52"] = fixa(r["J52"], "BANCO", {});
         r["I"] = mais(inicioDetalhe("I"),
                       {{"BRANCOS1", 18, 15, brancos}, {"EMPRESA", 33, 40}, {"HISTORICO", 73, 40, texto("OCT identificada")},
                        {"VALOR", 113, 15}, {"DATA_PAGAMENTO", 128, 8}, {"SEU_NUMERO", 136, 20},
@@ -59,6 +57,7 @@ inline const TabelaCampos& santander()
         r["9"] = {{"BANCO", 1, 3}, {"LOTE", 4, 4, fixo("9999")}, {"TIPO", 8, 1, fixo("9")}, {"BRANCOS1", 9, 9, brancos},
                   {"QUANTIDADE_LOTES", 18, 6}, {"QUANTIDADE_REGISTROS", 24, 6}, {"BRANCOS2", 30, 211, brancos}};
         r = comBanco(r, "033");
+        // J-52 carries the bank of the parameters.
         r["J52"] = fixa(r["J52"], "BANCO", {});
         return r;
     }();

@@ -69,6 +69,10 @@ TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
     for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "citibank", "cnab240", "hsbc", "itau", "real",
                               "safra", "santander", "unibanco"})
         esperadas << QStringLiteral("ex_gera_pagamento_eletronico_") + QLatin1String(banco);
+    for (const char* slip : {"banco_do_brasil", "bradesco", "credinosp", "real"})
+        esperadas << QStringLiteral("ex_imprime_boletos_nota_saida_") + QLatin1String(slip);
+    esperadas << QStringLiteral("ex_impressao_boleto_gravona") << QStringLiteral("ex_impressao_duplicata_quorvia")
+              << QStringLiteral("ex_impressao_duplicata_drumela");
     esperadas.sort();
     EXPECT_EQ(erphost::elfExports(kCashpatch), esperadas);
 }

@@ -299,10 +299,12 @@ void fToChar(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     else resultText(ctx, formatDate(argNumber(e, v[0]), *mask, e.session));
 }
 
-void fToCharDate(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
+void fToCharDate(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0])) { sqlite3_result_null(ctx); return; }
-    resultText(ctx, formatDate(argNumber(e, v[0]), nlsDateFormat(e.session), e.session));
+    if (argc > 1 && isNull(v[1])) { sqlite3_result_null(ctx); return; }
+    const QString mask = argc > 1 ? rawText(v[1]) : nlsDateFormat(e.session);
+    resultText(ctx, formatDate(argNumber(e, v[0]), mask, e.session));
 }
 
 void fToDate(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -742,7 +744,7 @@ const Builtin kBuiltins[] = {
     {"TRUNC", 1, 2, true, fTrunc},
     {"ROUND", 1, 2, true, fRound},
     {"TO_CHAR", 1, 2, true, fToChar},
-    {"ORA_TO_CHAR_DATE", 1, 1, false, fToCharDate},
+    {"ORA_TO_CHAR_DATE", 1, 2, false, fToCharDate},
     {"TO_DATE", 1, 2, true, fToDate},
     {"TO_NUMBER", 1, 2, true, fToNumber},
     {"SUBSTR", 2, 3, true, fSubstr},

@@ -760,7 +760,9 @@ std::vector<ColumnHint> selectHints(const Tokens& t, TranslatorHost& host)
 }
 
 // TO_CHAR(date) without a mask uses the session's date mask; the engine cannot
-// tell a date from a number, so the translator marks the dates it knows.
+// tell a date from a number, so the translator marks the dates it knows. A
+// known date with a mask is formatted as a date even when the mask could be
+// read as a number's ('DD').
 void markDateToChar(Tokens& t, const Block& b, TranslatorHost& host)
 {
     HintScope sc{host, fromItems(t, b), t};
@@ -769,7 +771,7 @@ void markDateToChar(Tokens& t, const Block& b, TranslatorHost& host)
         const size_t open = nextSig(t, i + 1);
         if (open >= t.size() || !t[open].isOp("(")) continue;
         const auto args = callArgs(t, open);
-        if (args.size() != 1) continue;
+        if (args.empty() || args.size() > 2) continue;
         if (isDateHint(inferExpr(sc, args[0].first, args[0].second).type)) t[i] = Token::ident(QStringLiteral("ORA_TO_CHAR_DATE"));
     }
 }

@@ -64,6 +64,8 @@ const SqlCase kCases[] = {
      "select to_char(data_pedido, 'DD/MM/YYYY HH24:MI:SS'), to_char(data_pedido, 'DD/MM/RRRR'), to_char(data_pedido, 'fmDD \"de\" Month') "
      "from zorpa_ven.pedido where sequencial_pedido = 11", {},
      {{"15/02/2024 08:30:00", "15/02/2024", "15 de Fevereiro"}}},
+    {"to_char_date_day_mask", nullptr, "select to_char(p.data_pedido, 'DD'), to_char(to_date('05/03/2026', 'DD/MM/YYYY'), 'DD') "
+     "from zorpa_ven.pedido p where p.sequencial_pedido = 11", {}, {{"15", "05"}}},
     {"to_char_date_without_mask", nullptr, "select to_char(data_pedido), to_char(sysdate) from zorpa_ven.pedido where sequencial_pedido = 10", {},
      {{"31/01/2024", "15/03/2024"}}},
     {"to_date_lenient_separator", nullptr, "select TO_DATE('31/12/2024', 'DD-MM-YYYY'), to_date('2024-01-05 13:45', 'YYYY-MM-DD HH24:MI') from dual", {},

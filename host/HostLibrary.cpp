@@ -23,6 +23,9 @@ ExportKind exportKind(const QString& name)
     for (const char* prefixo : {"ex_impressao_certificado_sanitario_", "ex_impressao_guia_transito_",
                                 "ex_ImpressaoCertificadoSanitario", "ex_ImpressaoGuiaTransito"})
         if (name.startsWith(QLatin1String(prefixo))) return ExportKind::Certificate;
+    if (name.startsWith(QLatin1String("ex_imprime_boletos_nota_saida_")) || name == QLatin1String("ex_impressao_boleto_gravona"))
+        return ExportKind::Slip;
+    if (name.startsWith(QLatin1String("ex_impressao_duplicata_"))) return ExportKind::Duplicate;
     return ExportKind::Job;
 }
 
@@ -142,6 +145,10 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
         throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um pagamento (--payment N).").arg(name));
     case ExportKind::Certificate:
         throw rtl::Exception(QStringLiteral("A exportação %1 precisa dos pedidos do certificado (--certificate P1,P2...).").arg(name));
+    case ExportKind::Slip:
+    case ExportKind::Duplicate:
+        throw rtl::Exception(QStringLiteral("A exportação %1 imprime títulos a receber: use a janela do erp-host ou "
+                                            "erp-host run cashpatch %1 --out ARQUIVO.").arg(name));
     case ExportKind::Job:
         throw rtl::Exception(
             QStringLiteral("A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece.").arg(name));
@@ -159,6 +166,20 @@ void HostLibrary::callCertificate(const QString& name, void* windowVariable)
 {
     if (exportKind(name) != ExportKind::Certificate)
         throw rtl::Exception(QStringLiteral("%1 não imprime certificados nem guias.").arg(name));
+    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
+}
+
+void HostLibrary::callSlip(const QString& name, void* datasetVariable, void* reportVariable)
+{
+    if (exportKind(name) != ExportKind::Slip)
+        throw rtl::Exception(QStringLiteral("%1 não imprime boletos.").arg(name));
+    reinterpret_cast<void (*)(void*, void*)>(symbol(name))(datasetVariable, reportVariable);
+}
+
+void HostLibrary::callDuplicate(const QString& name, void* windowVariable)
+{
+    if (exportKind(name) != ExportKind::Duplicate)
+        throw rtl::Exception(QStringLiteral("%1 não imprime duplicatas.").arg(name));
     reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 

@@ -20,6 +20,8 @@ enum class ExportKind {
     Window,    // (not used, modal flag)
     PaymentWriter,  // (the send-payment window by reference, its password dialog)
     Certificate,    // (the certificate window by reference)
+    Slip,           // (the slip dataset by reference, the slip report by reference)
+    Duplicate,      // (the invoiced-notes window by reference)
     Job,       // another host object by reference: not offered by this host yet
 };
 ExportKind exportKind(const QString& name);
@@ -55,6 +57,11 @@ public:
     // A certificate or transit-guide print: the host's variable holding its
     // certificate window, by reference.
     void callCertificate(const QString& name, void* windowVariable);
+    // A boleto slip printer: the host's variables holding its slip dataset
+    // and its dot-matrix report, by reference.
+    void callSlip(const QString& name, void* datasetVariable, void* reportVariable);
+    // A duplicate print: the host's variable holding its invoiced-notes window.
+    void callDuplicate(const QString& name, void* windowVariable);
 
 private:
     void* symbol(const QString& name) const;

@@ -12,6 +12,8 @@
 #include "Certificado.h"
 #include "HostLibrary.h"
 #include "JanelaCertificado.h"
+#include "JanelaReceber.h"
+#include "Receber.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Database.h"
 #include "db/Session.h"
@@ -236,6 +238,8 @@ int runExport(const QStringList& args)
     if (args.contains(QStringLiteral("--certificate")) ||
         std::any_of(args.begin(), args.end(), [](const QString& a) { return certificado::ImprimeEmJanelaAvulsa(a); }))
         return erphost::runCertificate(args, openHostSession);
+    if (erphost::ehDocumentoReceber(args))
+        return erphost::runReceber(args, openHostSession);
     QString path = kDefaultDb;
     bool modal = false;
     int payment = 0;
@@ -382,6 +386,10 @@ private:
         const QString name = item->text();
         if (erphost::exportKind(name) == erphost::ExportKind::Certificate) {
             erphost::JanelaCertificado(lib_, conn_, name, this).exec();
+            return;
+        }
+        if (erphost::exportKind(name) == erphost::ExportKind::Slip || erphost::exportKind(name) == erphost::ExportKind::Duplicate) {
+            erphost::JanelaReceber(lib_, conn_, name, this).exec();
             return;
         }
         if (name == QLatin1String("DBSync")) writeHandOver(*conn_, path_);

@@ -9,6 +9,7 @@
 #include "db/Session.h"
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
+#include "rtl/Encoding.h"
 
 #include <QFile>
 #include <QTemporaryDir>

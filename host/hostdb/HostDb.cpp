@@ -91,6 +91,7 @@ void registerPackages()
         packages::registerPkgInconsistenciaContabil(catalog);
         packages::registerRoleCheck(catalog);
         packages::registerPkgNotaSaida(catalog);
+        packages::registerFuncoesCheque(catalog);
     });
 }
 

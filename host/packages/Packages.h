@@ -16,6 +16,7 @@ void registerPermissaoEmpresa(db::sqlite::Catalog& catalog);   // ZORPA.PERMISSA
 void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog);
 void registerRoleCheck(db::sqlite::Catalog& catalog);
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
+void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

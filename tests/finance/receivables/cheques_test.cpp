@@ -1,6 +1,7 @@
 #include "ReceberFixture.h"
 
 #include "finance/receivables/ImpressaoCheque.h"
+#include "finance/receivables/Recibos.h"
 #include "rtl/Exception.h"
 
 using namespace receber;
@@ -172,4 +173,40 @@ TEST_F(ChequeTest, TheAddDialogTakesAMovementBackIntoTheList)
     EXPECT_TRUE(lista().contains(QStringLiteral("50:-")));
     cheque->Exclui();
     EXPECT_EQ(documentos().count(u':'), 7);
+}
+
+TEST_F(ChequeTest, ReceiptsAndTheIssuedListReadTheMovementsOfTheRun)
+{
+    executa(QStringLiteral("UPDATE ZORPA_FIN.TITULO_PAGAR SET CODIGO_EMPRESA = 1"));
+    executa(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_TITULO SET VALOR_BRUTO = VALOR_LIQUIDO, ACRESCIMO1 = 0, ACRESCIMO2 = 0, "
+                           "DESCONTO1 = 0, DESCONTO2 = 0"));
+    // A second payee on movement 12.
+    executa(QStringLiteral("INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL) VALUES (6, 'Posto Rodovia')"));
+    executa(QStringLiteral("UPDATE ZORPA_FIN.TITULO_PAGAR SET CODIGO_FORNECEDOR = 6 WHERE SEQUENCIAL_TITULO_PAGAR = 2"));
+    const QString chaves = ListaMovimentos({12, 13});
+    EXPECT_EQ(chaves, QStringLiteral("12,13"));
+    EXPECT_TRUE(SqlRecibos(QString(), false).isEmpty());
+
+    auto linhas = [&](const QStringList& sql, bool recibo) {
+        db::Query q(base);
+        q.SQL().setLines(sql);
+        if (recibo) {
+            q.ParamByName(QStringLiteral("empresa")).setAsInteger(1);
+            q.ParamByName(QStringLiteral("SEQUENCIAl_conta_corrente")).setAsInteger(1);
+        }
+        q.Open();
+        QStringList r;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName(recibo ? QStringLiteral("RAZAO_SOCIAL") : QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")).AsString() + u'|'
+                     + q.FieldByName(recibo ? QStringLiteral("VALOR_LIQUIDO") : QStringLiteral("VALOR")).AsString()
+                     + (recibo ? u'|' + q.FieldByName(QStringLiteral("LIQUIDO")).AsString() : QString());
+        return r;
+    };
+    // Two payees give two receipts, each with its own titles and the whole cheque amount.
+    EXPECT_EQ(linhas(SqlRecibos(chaves, false), true),
+              (QStringList{QStringLiteral("Fazenda Boa Esperança|120|200"), QStringLiteral("Posto Rodovia|80|200"),
+                           QStringLiteral("CARLOS|300|300")}));
+    EXPECT_EQ(linhas(SqlRecibos(chaves, true), true), QStringList{QStringLiteral("CARLOS|300|300")});
+    EXPECT_EQ(linhas(SqlRelacaoCheques(chaves), false).size(), 3);
+    EXPECT_EQ(LocalDataRecibo(QStringLiteral("Campo Grande"), QStringLiteral("12/03/2026")), QString::fromUtf8("CAMPO GRANDE, 12 de MARÇO de 2026"));
 }

@@ -3,11 +3,14 @@
 // invoiced-notes window by reference), on the library's "Data_Base".
 
 #include "db/Session.h"
+#include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "finance/receivables/Boletos.h"
 #include "finance/receivables/Duplicatas.h"
+#include "finance/receivables/windows/U_Impressao_Cheque_Hulvera.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/Exception.h"
+#include "vcl/Form.h"
 
 #define CASHPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -73,4 +76,20 @@ CASHPATCH_EXPORT void ex_impressao_duplicata_quorvia(receber::TF_Nota_Faturada**
 CASHPATCH_EXPORT void ex_impressao_duplicata_drumela(receber::TF_Nota_Faturada** form)
 {
     receber::ImprimeDuplicataDrumela(form, dataBase());
+}
+
+// The cheque printing window: its faces and backs go to the configured
+// dot-matrix print queue as printer bytes.
+CASHPATCH_EXPORT void ex_impressao_cheque_hulvera(void* /*naoUsado*/, bool modal)
+{
+    db::Database& base = dataBase();
+    auto* janela = vcl::createForm<receber::TF_Impressao_Cheque_Hulvera>(fw::Aplicacao(), base);
+    janela->RDprint1.OnFechar = [](dm::TRDprint& relatorio) {
+        const QString fila = dm::filaImpressoraConfigurada();
+        if (fila.isEmpty())
+            throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
+                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+        dm::LpSink(fila).submit(dm::bytesImpressora(relatorio), relatorio.Titulo);
+    };
+    fw::ExibeForm(janela, modal);
 }

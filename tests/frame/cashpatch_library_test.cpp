@@ -72,7 +72,7 @@ TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
     for (const char* slip : {"banco_do_brasil", "bradesco", "credinosp", "real"})
         esperadas << QStringLiteral("ex_imprime_boletos_nota_saida_") + QLatin1String(slip);
     esperadas << QStringLiteral("ex_impressao_boleto_gravona") << QStringLiteral("ex_impressao_duplicata_quorvia")
-              << QStringLiteral("ex_impressao_duplicata_drumela");
+              << QStringLiteral("ex_impressao_duplicata_drumela") << QStringLiteral("ex_impressao_cheque_hulvera");
     esperadas.sort();
     EXPECT_EQ(erphost::elfExports(kCashpatch), esperadas);
 }

@@ -1,0 +1,520 @@
+#include "finance/receivables/windows/U_Impressao_Cheque_Hulvera.h"
+
+#include "dotmatrix/Render.h"
+#include "finance/receivables/Recibos.h"
+#include "finance/receivables/Textos.h"
+#include "finance/receivables/windows/U_Relatorios_Cheque.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "rtl/Encoding.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "vcl/Application.h"
+#include "vcl/Builder.h"
+#include "vcl/Dialogs.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QTableView>
+
+namespace receber {
+
+TF_Impressao_Cheque_Hulvera* F_Impressao_Cheque_Hulvera = nullptr;
+
+TF_Impressao_Cheque_Hulvera::TF_Impressao_Cheque_Hulvera(vcl::Component* owner, db::Database& base)
+    : fw::TF_Single_Form(owner, QStringLiteral("F_Impressao_Cheque_Hulvera")), Cheque(base), DS_Work_Cheque(&Cheque.WorkCheque)
+{
+    using T = TF_Impressao_Cheque_Hulvera;
+    SetCaption(QStringLiteral("Impressão dos Cheques"));
+    F_Impressao_Cheque_Hulvera = this;
+    auto* corpo = new QWidget(this);
+    auto* g = new QGridLayout(corpo);
+    const QString dicaConta = QStringLiteral("Pesquisa Número das Contas");
+    vcl::FormBuilder b(this);
+
+    // Bank, agency and account, each with its look-up and its name.
+    b.add(VCL_M(Label1), corpo).caption(QStringLiteral("&Banco")).at(g, 0, 0);
+    b.add(VCL_M(DevudeSpinEdit1), corpo).at(g, 0, 1).onExit(&T::DevudeSpinEdit1Exit);
+    b.add(VCL_M(b_conta), corpo).caption(QStringLiteral("...")).hint(dicaConta).at(g, 0, 2).onClick(&T::b_contaClick);
+    b.add(VCL_M(E_NomeBanco), corpo).readOnly().at(g, 0, 3);
+    b.add(VCL_M(Label2), corpo).caption(QStringLiteral("A&gência")).at(g, 1, 0);
+    b.add(VCL_M(Edit1), corpo).at(g, 1, 1).onExit(&T::Edit1Exit);
+    b.add(VCL_M(SpeedButton3), corpo).caption(QStringLiteral("...")).hint(dicaConta).at(g, 1, 2).onClick(&T::SpeedButton3Click);
+    b.add(VCL_M(E_NomeAgencia), corpo).readOnly().at(g, 1, 3);
+    b.add(VCL_M(Label3), corpo).caption(QStringLiteral("C&onta")).at(g, 2, 0);
+    b.add(VCL_M(DevudeSpinEdit2), corpo).at(g, 2, 1).onExit(&T::DevudeSpinEdit2Exit);
+    b.add(VCL_M(SpeedButton4), corpo).caption(QStringLiteral("...")).hint(dicaConta).at(g, 2, 2).onClick(&T::SpeedButton4Click);
+    b.add(VCL_M(E_NomeConta), corpo).readOnly().at(g, 2, 3);
+
+    // The numbering range and the listing.
+    b.add(VCL_M(GroupBox1), corpo).caption(QStringLiteral("Numeração de Cheques")).at(g, 3, 0, 1, 4);
+    auto* gb = new QHBoxLayout(GroupBox1);
+    b.add(VCL_M(Label4), GroupBox1).caption(QStringLiteral("&Inicial")).in(gb);
+    b.add(VCL_M(E_Inicial), GroupBox1).in(gb);
+    b.add(VCL_M(Label5), GroupBox1).caption(QStringLiteral("&Final")).in(gb);
+    b.add(VCL_M(E_Final), GroupBox1).in(gb);
+    b.add(VCL_M(b_executa), GroupBox1).caption(QStringLiteral("&Executar")).hint(QStringLiteral("Executa a consulta")).in(gb)
+        .onClick(&T::b_executaClick);
+
+    // The work list of the account and its total.
+    b.add(VCL_M(DBGrid1), corpo, vcl::GridKind::Grid).source(DS_Work_Cheque).readOnly().at(g, 4, 0, 1, 4)
+        .onDblClick(&T::DBGrid1DblClick);
+    DBGrid1->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"))->SetWidth(100);
+    DBGrid1->AddColumn(QStringLiteral("NOMINAL"), QStringLiteral("Nominal"))->SetWidth(380);
+    DBGrid1->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"))->SetWidth(130);
+    DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    g->setRowStretch(4, 1);
+    g->setColumnStretch(3, 1);
+    b.add(VCL_M(Label6), corpo).caption(QStringLiteral("Valor Total")).at(g, 5, 2);
+    b.add(VCL_M(E_ValorTotal), corpo).readOnly().at(g, 5, 3);
+    E_ValorTotal->setAlignment(Qt::AlignRight);
+
+    // The actions on the list.
+    auto* acoes = new QHBoxLayout;
+    g->addLayout(acoes, 6, 0, 1, 4);
+    b.add(VCL_M(b_adiciona), corpo).caption(QStringLiteral("&Adiciona")).hint(QStringLiteral("Adiciona registros")).in(acoes)
+        .onClick(&T::b_adicionaClick);
+    b.add(VCL_M(b_modifica), corpo).caption(QStringLiteral("&Modifica")).hint(QStringLiteral("Modifica o registro corrente"))
+        .in(acoes).onClick(&T::b_modificaClick);
+    b.add(VCL_M(b_exclui), corpo).caption(QStringLiteral("&Exclui")).hint(QStringLiteral("Exclui o registro corrente")).in(acoes)
+        .onClick(&T::b_excluiClick);
+    b.add(VCL_M(B_Print), corpo).caption(QStringLiteral("&Cheque")).hint(QStringLiteral("Imprime cheques")).in(acoes)
+        .onClick(&T::B_PrintClick);
+    b.add(VCL_M(b_verso), corpo).caption(QStringLiteral("&Verso")).in(acoes).onClick(&T::b_versoClick);
+    b.add(VCL_M(SpeedButton1), corpo).caption(QStringLiteral("Cóp&ia ")).hint(QStringLiteral("Imprime cópia de cheque")).in(acoes)
+        .onClick(&T::SpeedButton1Click);
+    b.add(VCL_M(b_relacao), corpo).caption(QStringLiteral("&Relação")).in(acoes).onClick(&T::b_relacaoClick);
+    b.add(VCL_M(SpeedButton2), corpo).caption(QStringLiteral("Reci&bo")).hint(QStringLiteral("Imprime recibo")).in(acoes)
+        .onClick(&T::SpeedButton2Click);
+    b.add(VCL_M(B_selecionar), corpo).caption(QStringLiteral("Selecio&nar Todos")).in(acoes).onClick(&T::B_selecionarClick);
+    acoes->addStretch(1);
+    ClientLayout()->addWidget(corpo);
+    Label1->SetFocusControl(DevudeSpinEdit1);
+    Label2->SetFocusControl(Edit1);
+    Label3->SetFocusControl(DevudeSpinEdit2);
+    Label4->SetFocusControl(E_Inicial);
+    Label5->SetFocusControl(E_Final);
+    for (vcl::Edit* e : {E_NomeBanco, E_NomeAgencia, E_NomeConta, E_ValorTotal}) e->setFocusPolicy(Qt::NoFocus);
+    acoes_ = {B_Print, SpeedButton1, b_modifica, b_exclui, SpeedButton2, b_verso, b_relacao, B_selecionar};
+
+    RDprint1.Titulo = QStringLiteral("Cheques");
+    Cheque.WorkCheque.FieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    for (vcl::SpeedButton* a : acoes_) a->SetEnabled(false);
+    Cheque.CarregaLista();
+    mostraEstado();
+    resize(760, 560);
+}
+
+void TF_Impressao_Cheque_Hulvera::DBGrid1DblClick(vcl::Component* Sender)
+{
+    if (b_modifica->isEnabled()) b_modificaClick(Sender);
+}
+
+TF_Impressao_Cheque_Hulvera::~TF_Impressao_Cheque_Hulvera()
+{
+    DBGrid1->SetDataSource(nullptr);
+    if (F_Impressao_Cheque_Hulvera == this) F_Impressao_Cheque_Hulvera = nullptr;
+}
+
+int TF_Impressao_Cheque_Hulvera::inteiro(vcl::Edit* e) const { return e->Text().trimmed().toInt(); }
+
+void TF_Impressao_Cheque_Hulvera::erro(const QString& mensagem, vcl::Control* foco)
+{
+    if (vcl::Application* app = application()) app->MessageDlg(mensagem, vcl::mtError, vcl::mbOK);
+    if (foco) foco->SetFocus();
+}
+
+bool TF_Impressao_Cheque_Hulvera::pergunta(const QString& texto)
+{
+    vcl::Application* app = application();
+    return app && app->MessageDlg(texto, vcl::mtConfirmation, vcl::mbYesNo) == vcl::mrYes;
+}
+
+void TF_Impressao_Cheque_Hulvera::mostraEstado()
+{
+    E_NomeBanco->SetText(Cheque.banco ? Cheque.nomeBanco : QString());
+    E_NomeAgencia->SetText(Cheque.sequencial_agencia ? Cheque.nomeAgencia : QString());
+    E_NomeConta->SetText(Cheque.seq_conta ? Cheque.nomeConta : QString());
+    if (Edit1->Text() != Cheque.agencia) Edit1->SetText(Cheque.agencia);
+    DevudeSpinEdit2->SetText(Cheque.conta ? QString::number(Cheque.conta) : QString());
+    E_Inicial->SetText(QString::number(Cheque.inicial));
+    E_Final->SetText(QString::number(Cheque.final_));
+}
+
+void TF_Impressao_Cheque_Hulvera::DevudeSpinEdit1Exit(vcl::Component*)
+{
+    const QString e = Cheque.SaiBanco(inteiro(DevudeSpinEdit1));
+    mostraEstado();
+    if (!e.isEmpty()) erro(e, DevudeSpinEdit1);
+}
+
+void TF_Impressao_Cheque_Hulvera::Edit1Exit(vcl::Component*)
+{
+    const QString e = Cheque.SaiAgencia(Edit1->Text().trimmed());
+    mostraEstado();
+    if (!e.isEmpty()) erro(e, Edit1);
+}
+
+void TF_Impressao_Cheque_Hulvera::DevudeSpinEdit2Exit(vcl::Component*)
+{
+    Cheque.inicial = inteiro(E_Inicial);
+    const QString e = Cheque.SaiConta(inteiro(DevudeSpinEdit2));
+    mostraEstado();
+    if (!e.isEmpty()) erro(e, DevudeSpinEdit2);
+}
+
+void TF_Impressao_Cheque_Hulvera::AtualizaBotoes()
+{
+    const bool temLinhas = !Cheque.ListaVazia();
+    for (vcl::SpeedButton* b : acoes_) b->SetEnabled(temLinhas);
+    b_adiciona->SetEnabled(true);
+    E_ValorTotal->SetText(rtl::FormatFloat(QStringLiteral("###,###,##0.00"), Cheque.ValorTotal()));
+}
+
+void TF_Impressao_Cheque_Hulvera::b_executaClick(vcl::Component* s)
+{
+    DevudeSpinEdit2Exit(s);
+    Cheque.Lista();
+    AtualizaBotoes();
+}
+
+void TF_Impressao_Cheque_Hulvera::b_adicionaClick(vcl::Component*)
+{
+    DBGrid1->SetFocus();
+    auto* dialogo = vcl::createForm<TF_Impressao_Cheque_Adiciona_Hulvera>(this, *this);
+    dialogo->ShowModal();
+    delete dialogo;
+    Cheque.Lista();
+    AtualizaBotoes();
+}
+
+void TF_Impressao_Cheque_Hulvera::b_modificaClick(vcl::Component*)
+{
+    DBGrid1->SetFocus();
+    if (!Cheque.ListaVazia()) {
+        auto* dialogo = vcl::createForm<TF_Impressao_Cheque_Modifica_Hulvera>(this, *this);
+        dialogo->Carrega();
+        dialogo->ShowModal();
+        delete dialogo;
+    }
+    AtualizaBotoes();
+}
+
+void TF_Impressao_Cheque_Hulvera::b_excluiClick(vcl::Component*)
+{
+    DBGrid1->SetFocus();
+    if (pergunta(QStringLiteral("Deseja excluir o registro ?"))) Cheque.Exclui();
+    AtualizaBotoes();
+}
+
+bool TF_Impressao_Cheque_Hulvera::Imprime_Cheque() { return Cheque.ImprimeCheques(RDprint1); }
+
+void TF_Impressao_Cheque_Hulvera::Impressao_Verso() { Cheque.ImprimeVersos(RDprint1); }
+
+void TF_Impressao_Cheque_Hulvera::B_PrintClick(vcl::Component*)
+{
+    Cheque.inicial = inteiro(E_Inicial);
+    Cheque.final_ = inteiro(E_Final);
+    const QString e = Cheque.ValidaFaixa();
+    if (!e.isEmpty()) {
+        erro(e, E_Inicial);
+        return;
+    }
+    if (pergunta(QStringLiteral("Deseja imprimir o(s) cheque(s) ?"))) {
+        // A cancelled set-up stops the run: nothing numbered, nothing taken out.
+        if (!Imprime_Cheque()) return;
+    }
+    Cheque.NumeraExecucao();
+    if (pergunta(QStringLiteral("Deseja imprimir o(s) verso(s) do(s) cheque(s) ?")) && !Cheque.ListaVazia()) Impressao_Verso();
+    if (pergunta(QStringLiteral("Deseja imprimir a(s) cópia(s) de cheque(s) ?")) && !Cheque.ListaVazia()) SpeedButton1Click(this);
+    if (pergunta(QStringLiteral("Deseja imprimir a relação de cheques emitidos ?"))) b_relacaoClick(this);
+    Cheque.RetiraExecucao();
+    AtualizaBotoes();
+}
+
+void TF_Impressao_Cheque_Hulvera::b_versoClick(vcl::Component*)
+{
+    if (!Cheque.ListaVazia()) Impressao_Verso();
+}
+
+void TF_Impressao_Cheque_Hulvera::imprimeCopias(const QStringList& linhas)
+{
+    const QByteArray bytes = rtl::toCp1252Lines(linhas);
+    if (PortaImpressora) {
+        PortaImpressora->submit(bytes, QStringLiteral("Cheque.txt"));
+        return;
+    }
+    const QString fila = dm::filaImpressoraConfigurada();
+    if (fila.isEmpty())
+        throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
+                                            "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+    dm::LpSink(fila).submit(bytes, QStringLiteral("Cheque.txt"));
+}
+
+void TF_Impressao_Cheque_Hulvera::SpeedButton1Click(vcl::Component*)
+{
+    auto* numero = vcl::createForm<TF_Impressao_Cheque_Hulvera_Numero>(this);
+    const int resultado = numero->ShowModal();
+    const int primeira = numero->E_Copia->Text().trimmed().toInt();
+    delete numero;
+    if (resultado != vcl::mrOk) return;
+    imprimeCopias(Cheque.Copias(primeira));
+}
+
+void TF_Impressao_Cheque_Hulvera::b_relacaoClick(vcl::Component*)
+{
+    Cheque.inicial = inteiro(E_Inicial);
+    Cheque.final_ = inteiro(E_Final);
+    // The run's movements, as the run query gives them.
+    QList<int> chaves;
+    for (const ChequeDaExecucao& c : Cheque.Execucao()) chaves << c.movimento;
+    const QString lista = ListaMovimentos(chaves);
+    if (!lista.isEmpty()) Cheque.clausula_in_movimento = lista;
+    if (Cheque.clausula_in_movimento.isEmpty()) return;
+    TF_Rel_Cheque_Emitido relacao(this, Cheque.Data_Base, E_NomeBanco->Text());
+    relacao.Q_Relatorio.SQL().setLines(SqlRelacaoCheques(Cheque.clausula_in_movimento));
+    relacao.Q_Relatorio.Open();
+    const auto documento = relacao.Generate();
+    UltimaRelacao.clear();
+    for (int p = 0; documento && p < documento->pageCount(); ++p) UltimaRelacao << documento->pages[size_t(p)].texts();
+    relacao.Preview();
+}
+
+void TF_Impressao_Cheque_Hulvera::SpeedButton2Click(vcl::Component*)
+{
+    if (DBGrid1->view()->selectionModel()->selectedRows().isEmpty()) {
+        if (vcl::Application* app = application())
+            app->MessageDlg(QStringLiteral("ATENÇÃO: É necessário selecionar os cheques pra emitir o recibo !"), vcl::mtInformation, vcl::mbOK);
+        return;
+    }
+    auto* dialogo = vcl::createForm<TF_Relatorio_Recibo>(this, *this);
+    dialogo->ShowModal();
+    UltimosRecibos = dialogo->UltimosTextos;
+    delete dialogo;
+}
+
+void TF_Impressao_Cheque_Hulvera::B_selecionarClick(vcl::Component*) { DBGrid1->view()->selectAll(); }
+
+void TF_Impressao_Cheque_Hulvera::b_contaClick(vcl::Component* s)
+{
+    DevudeSpinEdit1->SetFocus();
+    if (!fw::F_PesquisaGlobal) return;
+    fw::F_PesquisaGlobal->Query.Close();
+    fw::F_PesquisaGlobal->Query.SQL().Clear();
+    fw::F_PesquisaGlobal->Query.SQL().Add(QStringLiteral("SELECT CODIGO_BANCO \"Código\",NOME \"Nome do Banco\" FROM ZORPA_FIN.BANCO"));
+    fw::F_PesquisaGlobal->Query.SQL().Add(QStringLiteral(" WHERE NOME like :wordsearch "));
+    fw::F_PesquisaGlobal->ResultField = 1;
+    fw::F_PesquisaGlobal->WordSearch = true;
+    const rtl::Variant v = fw::F_PesquisaGlobal->Open();
+    if (v.isNullOrEmpty()) return;
+    DevudeSpinEdit1->SetText(v.toString());
+    DevudeSpinEdit1Exit(s);
+}
+
+void TF_Impressao_Cheque_Hulvera::SpeedButton3Click(vcl::Component* s)
+{
+    Edit1->SetFocus();
+    if (!fw::F_PesquisaGlobal) return;
+    auto& q = fw::F_PesquisaGlobal->Query;
+    q.Close();
+    q.SQL().Clear();
+    q.SQL().Add(QStringLiteral("SELECT Codigo_Agencia \"Código\", Nome \"Nome\" FROM ZORPA_Fin.Agencia"));
+    q.SQL().Add(QStringLiteral(" WHERE Codigo_Banco = :banco AND Nome LIKE :WordSearch ORDER BY Codigo_Agencia"));
+    q.ParamByName(QStringLiteral("banco")).setAsInteger(Cheque.banco);
+    fw::F_PesquisaGlobal->ResultField = 1;
+    fw::F_PesquisaGlobal->WordSearch = true;
+    const rtl::Variant v = fw::F_PesquisaGlobal->Open();
+    if (v.isNullOrEmpty()) return;
+    Edit1->SetText(v.toString());
+    Edit1Exit(s);
+}
+
+void TF_Impressao_Cheque_Hulvera::SpeedButton4Click(vcl::Component* s)
+{
+    DevudeSpinEdit2->SetFocus();
+    if (!fw::F_PesquisaGlobal) return;
+    auto& q = fw::F_PesquisaGlobal->Query;
+    q.Close();
+    q.SQL().Clear();
+    q.SQL().Add(QStringLiteral("SELECT Numero_Conta \"Nro. da Conta\", Nome \"Nome\" FROM ZORPA_Fin.Conta_Corrente"));
+    q.SQL().Add(QStringLiteral(" WHERE Sequencial_Agencia = :agencia AND Codigo_Empresa = :empresa AND Nome LIKE :WordSearch"));
+    q.SQL().Add(QStringLiteral(" ORDER BY Numero_Conta"));
+    q.ParamByName(QStringLiteral("agencia")).setAsInteger(Cheque.sequencial_agencia);
+    q.ParamByName(QStringLiteral("empresa")).setAsInteger(RetornaEmpresaAtual(Cheque.Data_Base));
+    fw::F_PesquisaGlobal->ResultField = 1;
+    fw::F_PesquisaGlobal->WordSearch = true;
+    const rtl::Variant v = fw::F_PesquisaGlobal->Open();
+    if (v.isNullOrEmpty()) return;
+    DevudeSpinEdit2->SetText(v.toString());
+    DevudeSpinEdit2Exit(s);
+}
+
+// ---- the add dialog
+
+TF_Impressao_Cheque_Adiciona_Hulvera::TF_Impressao_Cheque_Adiciona_Hulvera(vcl::Component* owner, TF_Impressao_Cheque_Hulvera& janela)
+    : fw::TF_Single_Form(owner, QStringLiteral("F_Impressao_Cheque_Adiciona_Hulvera")), Query1(janela.Cheque.Data_Base),
+      janela_(janela)
+{
+    using T = TF_Impressao_Cheque_Adiciona_Hulvera;
+    SetCaption(QStringLiteral("Adicionar Cheques"));
+    vcl::FormBuilder b(this);
+    // The base's exit button takes the current row into the list.
+    B_Sair->SetCaption(QStringLiteral("&OK"));
+    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.add(VCL_M(b_cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::b_cancelaClick);
+    b.query(VCL_M(Query1)).source(VCL_M(DataSource1)).onFilterRecord(&T::Query1FilterRecord);
+
+    auto* corpo = new QWidget(this);
+    auto* g = new QGridLayout(corpo);
+    b.add(VCL_M(DevudeRadioGroup1), corpo).items({QStringLiteral("Não Impressos"), QStringLiteral("Impressos")})
+        .at(g, 0, 0, 2, 1);
+    DevudeRadioGroup1->SetItemIndex(0);
+    DevudeRadioGroup1->OnClick = vcl::handler(this, &T::DevudeRadioGroup1Click);
+    b.add(VCL_M(DateEdit1), corpo).disabled().at(g, 0, 1);
+    b.add(VCL_M(DateEdit2), corpo).disabled().at(g, 0, 2);
+    b.add(VCL_M(b_executa), corpo).caption(QStringLiteral("&Executar")).hint(QStringLiteral("Executa a consulta")).at(g, 1, 2)
+        .onClick(&T::b_executaClick);
+    b.add(VCL_M(DBGrid1), corpo, vcl::GridKind::Grid).source(DataSource1).readOnly().at(g, 2, 0, 1, 3)
+        .onDblClick(&T::DBGrid1DblClick);
+    DBGrid1->AddColumn(QStringLiteral("DOCUMENTO"), QStringLiteral("Nº"))->SetWidth(90);
+    DBGrid1->AddColumn(QStringLiteral("NOMINAL"), QStringLiteral("Nominal"))->SetWidth(300);
+    DBGrid1->AddColumn(QStringLiteral("VALOR"), QStringLiteral("Valor"))->SetWidth(110);
+    ClientLayout()->addWidget(corpo);
+    resize(560, 420);
+}
+
+void TF_Impressao_Cheque_Adiciona_Hulvera::DBGrid1DblClick(vcl::Component* Sender)
+{
+    if (B_Sair->isEnabled()) B_SairClick(Sender);
+}
+
+// Movements already in the list with IMPRIME = 1 leave the grid.
+void TF_Impressao_Cheque_Adiciona_Hulvera::Query1FilterRecord(db::DataSet& d, bool& aceita)
+{
+    const int chave = d.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).AsInteger();
+    db::MemDataSet& w = janela_.Cheque.WorkCheque;
+    aceita = true;
+    for (w.First(); !w.Eof(); w.Next())
+        if (w.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).AsInteger() == chave) aceita = false;
+}
+
+TF_Impressao_Cheque_Adiciona_Hulvera::~TF_Impressao_Cheque_Adiciona_Hulvera()
+{
+    // The grid outlives the members it shows.
+    DBGrid1->SetDataSource(nullptr);
+}
+
+void TF_Impressao_Cheque_Adiciona_Hulvera::DevudeRadioGroup1Click(vcl::Component*)
+{
+    const bool impressos = DevudeRadioGroup1->ItemIndex() == 1;
+    if (!impressos) {
+        DateEdit1->Clear();
+        DateEdit2->Clear();
+    }
+    DateEdit1->SetEnabled(impressos);
+    DateEdit2->SetEnabled(impressos);
+}
+
+void TF_Impressao_Cheque_Adiciona_Hulvera::b_executaClick(vcl::Component*)
+{
+    DBGrid1->SetFocus();
+    const bool impressos = DevudeRadioGroup1->ItemIndex() == 1;
+    if (impressos) {
+        vcl::Application* app = application();
+        if (DateEdit1->IsEmpty() || DateEdit2->IsEmpty()) {
+            if (app) app->MessageDlg(QStringLiteral("Período inicial e/ou final não pode ficar em branco !"), vcl::mtError, vcl::mbOK);
+            DateEdit1->SetFocus();
+            return;
+        }
+        if (DateEdit2->Date() < DateEdit1->Date()) {
+            if (app) app->MessageDlg(QStringLiteral("Período inicial não pode ser maior que o final !"), vcl::mtError, vcl::mbOK);
+            DateEdit1->SetFocus();
+            return;
+        }
+    }
+    Query1.Close();
+    Query1.SQL().setLines(impressos ? janela_.Cheque.SqlImpressos() : janela_.Cheque.SqlNaoImpressos());
+    Query1.ParamByName(QStringLiteral("conta")).setAsInteger(janela_.Cheque.seq_conta);
+    if (impressos) {
+        Query1.ParamByName(QStringLiteral("inicial")).setValue(rtl::Variant::fromDate(DateEdit1->Date()));
+        Query1.ParamByName(QStringLiteral("final")).setValue(rtl::Variant::fromDate(DateEdit2->Date()));
+    }
+    Query1.Open();
+    Query1.setFiltered(true);
+}
+
+void TF_Impressao_Cheque_Adiciona_Hulvera::B_SairClick(vcl::Component*)
+{
+    if (!Query1.Active() || Query1.IsEmpty()) return;
+    const QString e = janela_.Cheque.Adiciona(Query1.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).AsInteger());
+    if (!e.isEmpty()) {
+        if (vcl::Application* app = application()) app->MessageDlg(e, vcl::mtError, vcl::mbOK);
+        DBGrid1->SetFocus();
+        return;
+    }
+    Query1.setFiltered(false);
+    Query1.setFiltered(true);
+}
+
+void TF_Impressao_Cheque_Adiciona_Hulvera::b_cancelaClick(vcl::Component*) { Close(); }
+
+// ---- the payee dialog
+
+TF_Impressao_Cheque_Modifica_Hulvera::TF_Impressao_Cheque_Modifica_Hulvera(vcl::Component* owner, TF_Impressao_Cheque_Hulvera& janela)
+    : fw::TFilter(owner, QStringLiteral("F_Impressao_Cheque_Modifica_Hulvera")), janela_(janela)
+{
+    using T = TF_Impressao_Cheque_Modifica_Hulvera;
+    SetCaption(QStringLiteral("Modificar Cheque"));
+    auto* corpo = new QWidget(this);
+    auto* g = new QGridLayout(corpo);
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(Label1), corpo).caption(QStringLiteral("Nº")).at(g, 0, 0);
+    b.add(VCL_M(E_Documento), corpo).readOnly().disabled().at(g, 0, 1);
+    b.add(VCL_M(Label2), corpo).caption(QStringLiteral("Valor")).at(g, 1, 0);
+    b.add(VCL_M(E_Valor), corpo).readOnly().disabled().at(g, 1, 1);
+    b.add(VCL_M(Label3), corpo).caption(QStringLiteral("&Nominal")).at(g, 2, 0);
+    b.add(VCL_M(E_Nominal), corpo).at(g, 2, 1);
+    E_Nominal->SetMaxLength(40);
+    Label3->SetFocusControl(E_Nominal);
+    ClientLayout()->addWidget(corpo);
+    B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
+    resize(440, 180);
+}
+
+void TF_Impressao_Cheque_Modifica_Hulvera::Carrega()
+{
+    db::MemDataSet& w = janela_.Cheque.WorkCheque;
+    E_Documento->SetText(w.FieldByName(QStringLiteral("DOCUMENTO")).AsString());
+    E_Valor->SetText(rtl::FormatFloat(QStringLiteral("###,###,##0.00"), w.FieldByName(QStringLiteral("VALOR")).AsFloat()));
+    E_Nominal->SetText(w.FieldByName(QStringLiteral("NOMINAL")).AsString());
+}
+
+void TF_Impressao_Cheque_Modifica_Hulvera::B_OKClick(vcl::Component* s)
+{
+    janela_.Cheque.ModificaNominal(E_Nominal->Text());
+    SetModalResult(vcl::mrOk);
+    (void)s;
+}
+
+// ---- the copy-number dialog
+
+TF_Impressao_Cheque_Hulvera_Numero::TF_Impressao_Cheque_Hulvera_Numero(vcl::Component* owner)
+    : fw::TFilter(owner, QStringLiteral("F_Impressao_Cheque_Hulvera_Numero"))
+{
+    using T = TF_Impressao_Cheque_Hulvera_Numero;
+    SetCaption(QStringLiteral("Informe o número da cópia cheque..."));
+    auto* corpo = new QWidget(this);
+    auto* g = new QHBoxLayout(corpo);
+    vcl::FormBuilder b(this);
+    b.add(VCL_M(Label1), corpo).caption(QStringLiteral("&Cópia")).in(g);
+    b.add(VCL_M(E_Copia), corpo).in(g);
+    E_Copia->SetText(QStringLiteral("0"));
+    Label1->SetFocusControl(E_Copia);
+    ClientLayout()->addWidget(corpo);
+    B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
+    resize(360, 120);
+}
+
+void TF_Impressao_Cheque_Hulvera_Numero::B_OKClick(vcl::Component*) { SetModalResult(vcl::mrOk); }
+
+}  // namespace receber

@@ -3,6 +3,7 @@
 //   erp-host [window] [--db FILE]                       window mode: load a library, call its exports
 //   erp-host run LIBRARY EXPORT [--modal] [--payment N] [--db FILE]   one export, headless
 //   erp-host run tradepatch EXPORT --certificate P1[,P2] [--out FILE.txt|.pdf] ...  one certificate or guide
+//   erp-host run cashpatch SLIP|DUPLICATE [--first N] [--load R --invoices N1,N2] [--titles T1,T2] [--out FILE|--printer]
 //   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
 //   erp-host demo --db FILE --out DIR                   demo database and a headless tour
 //

@@ -15,7 +15,9 @@
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 #include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "finance/paymentfiles/U_Remessa.h"
+#include "finance/returns/U_Processar_Retorno.h"
 #include "frame/cashpatch/Biblioteca_Cashpatch.h"
+#include "db/Session.h"
 #include "framework/U_Biblioteca.h"
 #include "trade/wscontracts/LibraryRegistries.h"
 
@@ -90,3 +92,25 @@ CASHPATCH_REMESSA(ex_gera_pagamento_eletronico_brasil, GeraPagamentoEletronicoBr
 CASHPATCH_REMESSA(ex_gera_pagamento_eletronico_cnab240, GeraPagamentoEletronicoCNAB)
 CASHPATCH_REMESSA(ex_gera_pagamento_eletronico_bradescocnab240, GeraPagamentoEletronicoBradescoCNAB)
 CASHPATCH_REMESSA(ex_gera_pagamento_eletronico_bradesco, GeraPagamentoEletronicoBradesco)
+
+// ---- return readers: the host's variable holding its return window, by
+// reference; the bank's row names the export.
+#define CASHPATCH_RETORNO(exportacao, corpo)                                                      \
+    CASHPATCH_EXPORT void exportacao(TF_Processar_Retorno** janela)                               \
+    {                                                                                             \
+        fw::ExigeSincronizacao();                                                                 \
+        retorno::ProcessarRetorno(retorno::corpo, janela,                                         \
+                                  fw::Sessao().DatabaseByName(QStringLiteral("Data_Base")),       \
+                                  *fw::Aplicacao());                                              \
+    }
+
+CASHPATCH_RETORNO(ex_processar_retorno_santander, ProcessarRetornoSantander)
+CASHPATCH_RETORNO(ex_processar_retorno_unibanco, ProcessarRetornoUnibanco)
+CASHPATCH_RETORNO(ex_processar_retorno_real, ProcessarRetornoReal)
+CASHPATCH_RETORNO(ex_processar_retorno_itau, ProcessarRetornoItau)
+CASHPATCH_RETORNO(ex_processar_retorno_hsbc, ProcessarRetornoHSBC)
+CASHPATCH_RETORNO(ex_processar_retorno_brasil, ProcessarRetornoBrasil)
+CASHPATCH_RETORNO(ex_processar_retorno_cnab240, ProcessarRetornoCNAB)
+CASHPATCH_RETORNO(ex_processar_retorno_bradescocnab240, ProcessarRetornoBradescoCNAB)
+CASHPATCH_RETORNO(ex_processar_retorno_bradesco, ProcessarRetornoBradesco)
+CASHPATCH_RETORNO(ex_processar_retorno_safra, ProcessarRetornoSafra)

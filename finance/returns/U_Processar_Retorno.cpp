@@ -1,0 +1,42 @@
+#include "finance/returns/U_Processar_Retorno.h"
+
+#include "contract/U_Processar_Retorno.h"
+#include "rtl/Exception.h"
+#include "vcl/Application.h"
+
+namespace retorno {
+namespace {
+
+class TelaHost : public TelaRetorno {
+public:
+    TelaHost(TF_Processar_Retorno** janela, vcl::Application& app) : janela_(janela), app_(app) {}
+
+    QString arquivo() override { return t().Edit2->Text(); }
+    db::Query& retorno() override { return t().Q_Retorno; }
+    void legenda(const QString& texto) override { t().Label8->SetCaption(texto); }
+    void processa(bool habilitado) override { t().b_processa->SetEnabled(habilitado); }
+    int tipoRetorno() override { return t().nTipoRetorno; }
+    void defineTipoRetorno(int tipo) override { t().nTipoRetorno = tipo; }
+    db::Query& localizaPagamento() override { return t().Q_LocalizaPagamento; }
+    void aviso(const QString& texto) override { app_.MessageDlg(texto, vcl::mtWarning, vcl::mbOK); }
+    void repinta() override { t().repaint(); }
+
+private:
+    TF_Processar_Retorno& t()
+    {
+        if (!janela_ || !*janela_) throw rtl::Exception(QStringLiteral("A janela de retorno não foi informada."));
+        return **janela_;
+    }
+    TF_Processar_Retorno** janela_;
+    vcl::Application& app_;
+};
+
+}  // namespace
+
+void ProcessarRetorno(Leitor leitor, TF_Processar_Retorno** janela, db::Database& dataBase, vcl::Application& aplicacao)
+{
+    TelaHost tela(janela, aplicacao);
+    leitor(tela, dataBase);
+}
+
+}  // namespace retorno

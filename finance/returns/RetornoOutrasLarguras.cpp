@@ -415,8 +415,9 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
             r.numero("VALOR_DOCUMENTO", valorCentavos(valor(m->documentoDe, m->documentoAte)));
             r.numero("VALOR_PAGAMENTO", valorCentavos(valor(m->pagoDe, m->pagoAte)));
             const QString codigoProcessa = reg.aparado(376, 377);
-            for (const char* p : m->processar)
-                if (codigoProcessa == QLatin1String(p)) r.numero("PROCESSAR", 1.0);
+            bool processar = false;
+            for (const char* p : m->processar) processar = processar || codigoProcessa == QLatin1String(p);
+            r.numero("PROCESSAR", processar ? 1.0 : 0.0);
             r.numero("TIPO_DOCUMENTO", QStringLiteral("00"));
             r.limpa("FORMA_PAGAMENTO");
             const char* codigos[] = {"IR1", "IR2", "IR3", "IR4", "IR5"};

@@ -1,0 +1,209 @@
+// The readers' edge cases: remittances refused, the classification of the
+// generic reader, conversion and database errors ending a reading, empty
+// files, and the marks of the scheduling and consistency returns.
+
+#include "AmbienteRetorno.h"
+#include "Linha.h"
+
+using teste::Linha;
+
+namespace {
+
+class Casos : public ::testing::Test {
+protected:
+    teste::AmbienteRetorno a;
+    QTemporaryDir dir;
+    QString arquivo(const QList<Linha>& linhas)
+    {
+        const QString p = dir.filePath(QStringLiteral("retorno%1.ret").arg(++n_));
+        teste::grava(p, linhas);
+        return p;
+    }
+
+private:
+    int n_ = 0;
+};
+
+TEST_F(Casos, RemessaOferecidaComoRetornoERecusada)
+{
+    struct {
+        retorno::Leitor leitor;
+        const char* arquivo;
+    } casos[] = {{retorno::ProcessarRetornoSantander, "santander_remessa.rem"},
+                 {retorno::ProcessarRetornoBradesco, "bradesco500_remessa.rem"},
+                 {retorno::ProcessarRetornoSafra, "safra_remessa.rem"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        a.seams.dialogs->clear();
+        a.janela->b_processa->SetEnabled(true);
+        EXPECT_EQ(a.le(c.leitor, teste::amostra(c.arquivo)), QStringLiteral("abort"));
+        ASSERT_EQ(a.seams.dialogs->count(), 1);
+        EXPECT_EQ(a.seams.dialogs->last().text,
+                  QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"));
+        EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
+        EXPECT_FALSE(a.janela->b_processa->Enabled());
+    }
+}
+
+TEST_F(Casos, ClassificacaoDoLeitorGenerico)
+{
+    struct {
+        const char* codigo;
+        const char* pagamento;
+        const char* situacao;
+        const char* agendamento;
+        const char* dataPagamento;
+    } casos[] = {
+        {"00", "17032025", "OK", "0", "17/03/2025"},
+        {"BD", "17032025", "OK", "1", "17/03/2025"},
+        {"03", "17032025", "REJEITADO", "0", ""},
+        {"  00", "17032025", "REJEITADO", "0", ""},   // only IR1 decides
+        {"03", "00000000", "", "", ""},
+        {"03", "        ", "", "", ""},
+    };
+    QList<Linha> linhas = {teste::cnab("0"), teste::cnab("1")};
+    for (const auto& c : casos)
+        linhas << teste::segmentoA(QStringLiteral("D4711"), QString::fromLatin1(c.codigo), QString::fromLatin1(c.pagamento));
+    linhas << teste::cnab("5") << teste::cnab("9");
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, arquivo(linhas)), QString());
+    auto rows = a.linhas();
+    ASSERT_EQ(rows.size(), std::size(casos));
+    int id = 0;
+    for (const auto& c : casos) {
+        auto& r = rows[++id];
+        SCOPED_TRACE(id);
+        EXPECT_EQ(r["SITUACAO"], QString::fromLatin1(c.situacao));
+        EXPECT_EQ(r["AGENDAMENTO"], QString::fromLatin1(c.agendamento));
+        EXPECT_EQ(r["DATA_PAGAMENTO"], QString::fromLatin1(c.dataPagamento));
+    }
+}
+
+TEST_F(Casos, ErroDeConversaoNoMeioDoArquivoTerminaALeituraComAsLinhasAnteriores)
+{
+    Linha semValor = teste::segmentoA(QStringLiteral("D4712"), QStringLiteral("00"));
+    semValor.poe(163, 177, QString());
+    const QString p = arquivo({teste::cnab("0"), teste::cnab("1"), teste::segmentoA(QStringLiteral("D4711"), QStringLiteral("00")),
+                               semValor, teste::segmentoA(QStringLiteral("D4715"), QStringLiteral("00")), teste::cnab("5"),
+                               teste::cnab("9")});
+    // An earlier reading had left the button enabled.
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
+    ASSERT_TRUE(a.janela->b_processa->Enabled());
+    EXPECT_FALSE(a.le(retorno::ProcessarRetornoCNAB, p).isEmpty());
+    EXPECT_EQ(a.ids(), std::vector<int>{1});
+    EXPECT_EQ(a.janela->Q_Retorno.State(), db::DataSetState::Browse);
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
+}
+
+TEST_F(Casos, ErroDoBancoDeDadosTerminaALeituraEmVezDeDeixarRegistrosDeFora)
+{
+    a.exec(QStringLiteral("DROP VIEW ZORPA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA"));
+    a.exec(QStringLiteral("DROP TABLE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"));
+    const std::pair<retorno::Leitor, const char*> casos[] = {
+        {retorno::ProcessarRetornoCNAB, "cnab240.ret"},       {retorno::ProcessarRetornoItau, "itau.ret"},
+        {retorno::ProcessarRetornoSantander, "santander.ret"}, {retorno::ProcessarRetornoHSBC, "hsbc.ret"},
+        {retorno::ProcessarRetornoBradescoCNAB, "bradesco_cnab240.ret"}, {retorno::ProcessarRetornoReal, "real.ret"},
+        {retorno::ProcessarRetornoBradesco, "bradesco500.ret"}, {retorno::ProcessarRetornoSafra, "safra.ret"},
+        {retorno::ProcessarRetornoUnibanco, "unibanco.ret"}};
+    for (const auto& [leitor, f] : casos) {
+        a.janela->b_processa->SetEnabled(true);
+        EXPECT_TRUE(a.le(leitor, teste::amostra(f)).contains(QStringLiteral("não existe"))) << f;
+        EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty()) << f;
+        EXPECT_FALSE(a.janela->b_processa->Enabled()) << f;
+    }
+}
+
+TEST_F(Casos, ArquivoQueNaoAbreEsvaziaOResultadoEAvisaOErro)
+{
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
+    const QString erro = a.le(retorno::ProcessarRetornoCNAB, dir.filePath(QStringLiteral("nao_existe.ret")));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo"))) << erro.toStdString();
+    EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
+}
+
+TEST_F(Casos, ArquivoSemRegistrosTerminaConformeOLeitor)
+{
+    const QString vazio = arquivo({teste::cnab("0"), teste::cnab("9")});
+    struct {
+        retorno::Leitor leitor;
+        const char* legenda;
+        int tipo;
+        bool processa;
+    } casos[] = {
+        {retorno::ProcessarRetornoCNAB, "Confirmação de Pagamentos", 0, true},
+        {retorno::ProcessarRetornoItau, "antes", 1, false},
+        {retorno::ProcessarRetornoSantander, "antes", 1, false},
+        {retorno::ProcessarRetornoReal, "Confirmação de Pagamentos", 0, true},
+    };
+    for (const auto& c : casos) {
+        a.janela->Label8->SetCaption(QStringLiteral("antes"));
+        ASSERT_EQ(a.le(c.leitor, vazio), QString());
+        EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
+        EXPECT_EQ(a.janela->Label8->text(), QString::fromUtf8(c.legenda));
+        EXPECT_EQ(a.janela->nTipoRetorno, c.tipo);
+        EXPECT_EQ(a.janela->b_processa->Enabled(), c.processa);
+    }
+}
+
+TEST_F(Casos, HsbcConsistenciaHabilitaOProcessamentoSoComRejeicao)
+{
+    auto hsbc = [&](const char* codigo) {
+        Linha cab = teste::cnab("0");
+        cab.poe(1, 3, QStringLiteral("399")).poe(181, 181, QStringLiteral("1"));
+        Linha a1 = teste::cnab("3", "A");
+        a1.poe(74, 89, QStringLiteral("4711")).poe(94, 101, QStringLiteral("17032025")).num(122, 132, 100).num(133, 134, 5);
+        a1.poe(231, 232, QString::fromLatin1(codigo));
+        return arquivo({cab, teste::cnab("1"), a1, teste::cnab("5"), teste::cnab("9")});
+    };
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoHSBC, hsbc("BD")), QString());
+    EXPECT_EQ(a.janela->Label8->text(), QStringLiteral("Consistência de Arquivo"));
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("OK"));
+    EXPECT_EQ(a.linhas()[1]["VALOR_PAGAMENTO"], QStringLiteral("100,05"));
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoHSBC, hsbc("00")), QString());
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("REJEITADO"));
+    EXPECT_TRUE(a.janela->b_processa->Enabled());
+
+    // A header whose kind is no digit ends the reading before any record.
+    Linha semTipo = teste::cnab("0");
+    EXPECT_FALSE(a.le(retorno::ProcessarRetornoHSBC, arquivo({semTipo, teste::cnab("9")})).isEmpty());
+}
+
+TEST_F(Casos, Bradesco500AgendamentoSemRejeicaoNadaDeixaAProcessar)
+{
+    auto detalhe = [](const char* codigos) {
+        Linha l(500);
+        l.poe(1, 1, QStringLiteral("1")).poe(120, 135, QStringLiteral("D000000000004711")).poe(166, 173, QStringLiteral("20250310"));
+        l.num(195, 204, 1000).num(205, 219, 1000).poe(264, 265, QStringLiteral("01")).poe(266, 273, QStringLiteral("20250317"));
+        l.poe(279, 288, QString::fromLatin1(codigos));
+        return l;
+    };
+    Linha cab(500);
+    cab.poe(1, 1, QStringLiteral("0")).poe(68, 68, QStringLiteral("1")).poe(106, 106, QStringLiteral("2"));
+    Linha fim(500);
+    fim.poe(1, 1, QStringLiteral("9"));
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00HA"), fim})), QString());
+    EXPECT_EQ(a.janela->Label8->text(), QStringLiteral("Confirmação de Agendamento"));
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("OK"));
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00"), fim})), QString());
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("REJEITADO"));
+    EXPECT_TRUE(a.janela->b_processa->Enabled());
+    // In a payment confirmation only BW or HF is a payment.
+    cab.poe(68, 68, QStringLiteral("2"));
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("0000BW"), detalhe("00"), fim})), QString());
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("OK"));
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("REJEITADO"));
+}
+
+TEST_F(Casos, Cnab240NaoLeAlemDaContagemDeLinhasMenosDuas)
+{
+    // Three detail lines and no header or trailer: at most one row.
+    const QString p = arquivo({teste::segmentoA(QStringLiteral("D4711"), QStringLiteral("00")),
+                               teste::segmentoA(QStringLiteral("D4712"), QStringLiteral("00")),
+                               teste::segmentoA(QStringLiteral("D4715"), QStringLiteral("00"))});
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, p), QString());
+    EXPECT_EQ(a.ids(), std::vector<int>{1});
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "finance/returns/Leitura.h"
 
 #include "db/Database.h"
+#include "finance/paymentfiles/SistemaArquivos.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "rtl/Exception.h"
@@ -26,7 +27,10 @@ void Leitura::preparaRetorno()
 
 void Leitura::leArquivo()
 {
-    linhas_ = pagfor::linhasDoArquivo(pagfor::leArquivo(tela_.arquivo()));
+    linhas_.clear();
+    const auto arquivo = pagfor::sistemaArquivosLocal()->abre(tela_.arquivo());
+    QByteArray linha;
+    while (arquivo->linha(linha)) linhas_ << linha;
     tela_.repinta();
 }
 

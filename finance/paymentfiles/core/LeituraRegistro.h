@@ -3,11 +3,11 @@
 // and last position (1-based, both included), as the banks' manuals give
 // them. A field that the record's layout cannot hold is a fault of the
 // column map and is refused; a line shorter than its layout (a truncated
-// file) reads blanks where it ends, so that the value's own conversion
-// tells the user what is wrong.
+// file) reads nothing where it ends, so that the value's own conversion
+// tells the user what is wrong. The file's lines come from the file seam
+// (SistemaArquivos.h), which ends a line at CR LF, LF or a lone CR.
 
 #include <QByteArray>
-#include <QList>
 #include <QString>
 
 namespace pagfor {
@@ -31,12 +31,5 @@ private:
     QByteArray linha_;
     int largura_;
 };
-
-// A file's lines without their ends (CR LF, or a lone LF); a last line
-// without an end counts, an empty file has none.
-QList<QByteArray> linhasDoArquivo(const QByteArray& conteudo);
-
-// The whole file; raises rtl::EInOutError when it cannot be read.
-QByteArray leArquivo(const QString& caminho);
 
 }  // namespace pagfor

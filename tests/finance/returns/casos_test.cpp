@@ -116,7 +116,7 @@ TEST_F(Casos, ArquivoQueNaoAbreEsvaziaOResultadoEAvisaOErro)
 {
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
     const QString erro = a.le(retorno::ProcessarRetornoCNAB, dir.filePath(QStringLiteral("nao_existe.ret")));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível abrir o arquivo"))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível ler o arquivo"))) << erro.toStdString();
     EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
     EXPECT_FALSE(a.janela->b_processa->Enabled());
 }

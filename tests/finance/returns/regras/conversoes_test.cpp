@@ -1,41 +1,12 @@
-// The conversions of the bank files' values and the fixed-width reading side.
+// The conversions of the bank files' values.
 
-#include "finance/paymentfiles/core/LeituraRegistro.h"
 #include "finance/returns/Leitura.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 
 #include <gtest/gtest.h>
-#include <stdexcept>
 
 namespace {
-
-TEST(LeituraRegistro, CampoPelaPosicaoDoManual)
-{
-    const pagfor::RegistroLido r("0011234 5  ABC", 20);
-    EXPECT_EQ(r.campo(1, 3), QStringLiteral("001"));
-    EXPECT_EQ(r.campo(8, 9), QStringLiteral(" 5"));
-    EXPECT_EQ(r.aparado(8, 14), QStringLiteral("5  ABC"));
-    // A line shorter than its layout reads what it has, then nothing.
-    EXPECT_EQ(r.campo(13, 18), QStringLiteral("BC"));
-    EXPECT_EQ(r.campo(16, 20), QString());
-    // A field the layout cannot hold is a fault of the column map.
-    EXPECT_THROW(r.campo(19, 21), std::logic_error);
-    EXPECT_THROW(r.campo(0, 2), std::logic_error);
-    EXPECT_THROW(r.campo(5, 4), std::logic_error);
-    // Windows-1252.
-    EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), QStringLiteral("SÃO PAULO"));
-}
-
-TEST(LeituraRegistro, LinhasDoArquivo)
-{
-    using L = QList<QByteArray>;
-    EXPECT_EQ(pagfor::linhasDoArquivo(""), L{});
-    EXPECT_EQ(pagfor::linhasDoArquivo("a\r\nb\r\n"), (L{"a", "b"}));
-    EXPECT_EQ(pagfor::linhasDoArquivo("a\nb"), (L{"a", "b"}));
-    EXPECT_EQ(pagfor::linhasDoArquivo("a\r\n\r\nb"), (L{"a", "", "b"}));
-    EXPECT_THROW(pagfor::leArquivo(QStringLiteral("/nao/existe.ret")), rtl::EInOutError);
-}
 
 TEST(Conversoes, NumerosEValores)
 {

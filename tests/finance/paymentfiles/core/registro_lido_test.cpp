@@ -1,0 +1,28 @@
+// The reading side of fixed-width records: a field by its first and last
+// position, checked against the record's width.
+
+#include "finance/paymentfiles/core/LeituraRegistro.h"
+
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+TEST(LeituraRegistro, CampoPelaPosicaoDoManual)
+{
+    const pagfor::RegistroLido r("0011234 5  ABC", 20);
+    EXPECT_EQ(r.campo(1, 3), QStringLiteral("001"));
+    EXPECT_EQ(r.campo(8, 9), QStringLiteral(" 5"));
+    EXPECT_EQ(r.aparado(8, 14), QStringLiteral("5  ABC"));
+    // A line shorter than its layout reads what it has, then nothing.
+    EXPECT_EQ(r.campo(13, 18), QStringLiteral("BC"));
+    EXPECT_EQ(r.campo(16, 20), QString());
+    // A field the layout cannot hold is a fault of the column map.
+    EXPECT_THROW(r.campo(19, 21), std::logic_error);
+    EXPECT_THROW(r.campo(0, 2), std::logic_error);
+    EXPECT_THROW(r.campo(5, 4), std::logic_error);
+    // Windows-1252.
+    EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), QStringLiteral("SÃO PAULO"));
+}
+
+}  // namespace

@@ -20,6 +20,7 @@ ExportKind exportKind(const QString& name)
     if (name.startsWith(QLatin1String("Ex_F_")) || name == QLatin1String("ex_impressao_cheque_hulvera"))
         return ExportKind::Window;
     if (name.startsWith(QLatin1String("ex_gera_pagamento_eletronico_"))) return ExportKind::PaymentWriter;
+    if (name.startsWith(QLatin1String("ex_processar_retorno_"))) return ExportKind::ReturnReader;
     for (const char* prefixo : {"ex_impressao_certificado_sanitario_", "ex_impressao_guia_transito_",
                                 "ex_ImpressaoCertificadoSanitario", "ex_ImpressaoGuiaTransito"})
         if (name.startsWith(QLatin1String(prefixo))) return ExportKind::Certificate;
@@ -143,6 +144,8 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
         break;
     case ExportKind::PaymentWriter:
         throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um pagamento (--payment N).").arg(name));
+    case ExportKind::ReturnReader:
+        throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um arquivo de retorno (--file ARQUIVO).").arg(name));
     case ExportKind::Certificate:
         throw rtl::Exception(QStringLiteral("A exportação %1 precisa dos pedidos do certificado (--certificate P1,P2...).").arg(name));
     case ExportKind::Slip:
@@ -180,6 +183,13 @@ void HostLibrary::callDuplicate(const QString& name, void* windowVariable)
 {
     if (exportKind(name) != ExportKind::Duplicate)
         throw rtl::Exception(QStringLiteral("%1 não imprime duplicatas.").arg(name));
+    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
+}
+
+void HostLibrary::callReturnReader(const QString& name, void* windowVariable)
+{
+    if (exportKind(name) != ExportKind::ReturnReader)
+        throw rtl::Exception(QStringLiteral("%1 não lê arquivos de retorno.").arg(name));
     reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 

@@ -22,6 +22,7 @@ enum class ExportKind {
     Certificate,    // (the certificate window by reference)
     Slip,           // (the slip dataset by reference, the slip report by reference)
     Duplicate,      // (the invoiced-notes window by reference)
+    ReturnReader,   // (the return window by reference)
     Job,       // another host object by reference: not offered by this host yet
 };
 ExportKind exportKind(const QString& name);
@@ -62,6 +63,9 @@ public:
     void callSlip(const QString& name, void* datasetVariable, void* reportVariable);
     // A duplicate print: the host's variable holding its invoiced-notes window.
     void callDuplicate(const QString& name, void* windowVariable);
+    // A bank return reader: the host's variable holding its return window,
+    // by reference.
+    void callReturnReader(const QString& name, void* windowVariable);
 
 private:
     void* symbol(const QString& name) const;

@@ -1,7 +1,7 @@
 // erp-host: the stand-in for the ERP's main program.
 //
 //   erp-host [window] [--db FILE]                       window mode: load a library, call its exports
-//   erp-host run LIBRARY EXPORT [--modal] [--payment N] [--db FILE]   one export, headless
+//   erp-host run LIBRARY EXPORT [--modal] [--payment N] [--file F] [--db FILE]   one export, headless
 //   erp-host run tradepatch EXPORT --certificate P1[,P2] [--out FILE.txt|.pdf] ...  one certificate or guide
 //   erp-host run cashpatch SLIP|DUPLICATE [--first N] [--load R --invoices N1,N2] [--titles T1,T2] [--out FILE|--printer]
 //   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
@@ -15,6 +15,7 @@
 #include "JanelaCertificado.h"
 #include "JanelaReceber.h"
 #include "Receber.h"
+#include "Retorno.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Database.h"
 #include "db/Session.h"
@@ -53,7 +54,7 @@ void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
 int usage()
 {
     err(QStringLiteral("uso: erp-host [window] [--db ARQUIVO]\n"
-                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N] [--db ARQUIVO]\n"
+                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N] [--file RETORNO] [--db ARQUIVO]\n"
                        "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
                        "     erp-host demo --db ARQUIVO --out PASTA\n"));
     return 2;
@@ -244,12 +245,15 @@ int runExport(const QStringList& args)
     QString path = kDefaultDb;
     bool modal = false;
     int payment = 0;
+    QString returnFile;
     QStringList names;
     for (int i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--db") && i + 1 < args.size())
             path = args[++i];
         else if (args[i] == QLatin1String("--payment") && i + 1 < args.size())
             payment = args[++i].toInt();
+        else if (args[i] == QLatin1String("--file") && i + 1 < args.size())
+            returnFile = args[++i];
         else if (args[i] == QLatin1String("--modal"))
             modal = true;
         else if (args[i].startsWith(QLatin1String("--")))
@@ -275,6 +279,19 @@ int runExport(const QStringList& args)
     }
     int status = 0;
     auto step = [&](const QString& export_, bool modalFlag) {
+        if (erphost::exportKind(export_) == erphost::ExportKind::ReturnReader && !returnFile.isEmpty()) {
+            const erphost::ResultadoRetorno r = erphost::leRetorno(lib, export_, conn, returnFile);
+            for (const QString& linha : r.linhas) out(linha + u'\n');
+            out(QStringLiteral("%1 | nTipoRetorno %2 | Processa Retorno %3\n")
+                    .arg(r.legenda).arg(r.tipoRetorno).arg(r.processa ? QStringLiteral("habilitado") : QStringLiteral("desabilitado")));
+            if (r.erro.isEmpty()) {
+                out(QStringLiteral("%1: ok\n").arg(export_));
+                return true;
+            }
+            err(QStringLiteral("erp-host: %1: %2\n").arg(export_, r.erro));
+            status = 1;
+            return false;
+        }
         const QString error = erphost::exportKind(export_) == erphost::ExportKind::PaymentWriter && payment > 0
                                   ? callPaymentWriter(lib, export_, conn, payment)
                                   : callExport(lib, export_, *conn, modalFlag);
@@ -391,6 +408,10 @@ private:
         }
         if (erphost::exportKind(name) == erphost::ExportKind::Slip || erphost::exportKind(name) == erphost::ExportKind::Duplicate) {
             erphost::JanelaReceber(lib_, conn_, name, this).exec();
+            return;
+        }
+        if (erphost::exportKind(name) == erphost::ExportKind::ReturnReader) {
+            erphost::abreJanelaRetorno(lib_, conn_, name);
             return;
         }
         if (name == QLatin1String("DBSync")) writeHandOver(*conn_, path_);

@@ -41,7 +41,8 @@ db::Field& Leitura::campo(const char* coluna) const
 
 void Leitura::insere(int id)
 {
-    tela_.retorno().Insert();
+    // Appended, so that the rows stand in the file's order.
+    tela_.retorno().Append();
     numero("ID", double(id));
 }
 

@@ -73,6 +73,9 @@ TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
         esperadas << QStringLiteral("ex_imprime_boletos_nota_saida_") + QLatin1String(slip);
     esperadas << QStringLiteral("ex_impressao_boleto_gravona") << QStringLiteral("ex_impressao_duplicata_quorvia")
               << QStringLiteral("ex_impressao_duplicata_drumela") << QStringLiteral("ex_impressao_cheque_hulvera");
+    for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "cnab240", "hsbc", "itau", "real", "safra",
+                              "santander", "unibanco"})
+        esperadas << QStringLiteral("ex_processar_retorno_") + QLatin1String(banco);
     esperadas.sort();
     EXPECT_EQ(erphost::elfExports(kCashpatch), esperadas);
 }

@@ -92,3 +92,28 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
             EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("certificados/") + QLatin1String(nome) + QLatin1String(extensao))))
                 << nome << extensao;
 }
+
+TEST(ErpHostRun, ReadsOneReturnFileHeadless)
+{
+    QTemporaryDir dir;
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    const QString amostras = QStringLiteral(ERP_SOURCE_DIR "/tests/finance/returns/amostras/");
+    // The demo's items do not carry the sample's numbers: the reading ends with no rows.
+    Saida s = roda({"run", "cashpatch", "ex_processar_retorno_cnab240", "--file", amostras + "cnab240.ret", "--db", db});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    EXPECT_TRUE(s.out.startsWith(QStringLiteral("DBSync: ok\nID|SITUACAO|NUMERO_TITULO|CGC|FORNECEDOR|"))) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(QStringLiteral("\nConfirmação de Pagamentos | nTipoRetorno 0 | Processa Retorno habilitado\n"
+                                              "ex_processar_retorno_cnab240: ok\nLibExit: ok\n")))
+        << s.out.toStdString();
+
+    // A remittance offered as a return is refused and the run fails.
+    s = roda({"run", "cashpatch", "ex_processar_retorno_santander", "--file", amostras + "santander_remessa.rem", "--db", db});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!")))
+        << s.err.toStdString();
+
+    // Without a file the reader has nothing to read.
+    s = roda({"run", "cashpatch", "ex_processar_retorno_itau", "--db", db});
+    EXPECT_EQ(s.codigo, 1);
+    EXPECT_TRUE(s.err.contains(QStringLiteral("precisa de um arquivo de retorno (--file ARQUIVO)"))) << s.err.toStdString();
+}

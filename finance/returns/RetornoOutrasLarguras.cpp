@@ -98,8 +98,9 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
             double modalidade = 0;
             bool achou = false;
             if (forma == u"30") {
-                // The field holds the title's tracking code.
-                if (const auto m = r.consulta(sql7327Rastreamento(), QStringLiteral("codigo_rastreamento"), numeroItem,
+                // The field holds the title's tracking code, all of it: a code
+                // that starts with D or T ("DDA...") has no type letter to drop.
+                if (const auto m = r.consulta(sql7327Rastreamento(), QStringLiteral("codigo_rastreamento"), reg.aparado(120, 135),
                                               {QStringLiteral("id_titulo_pagar_modalidade")})) {
                     achou = true;
                     modalidade = m->at(0);

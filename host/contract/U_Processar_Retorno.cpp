@@ -1,6 +1,7 @@
 #include "contract/U_Processar_Retorno.h"
 
 #include "db/Field.h"
+#include "vcl/Builder.h"
 #include "rtl/Format.h"
 
 #include <QGridLayout>
@@ -74,85 +75,55 @@ QStringList TF_Processar_Retorno::sqlRetorno()
 
 TF_Processar_Retorno::TF_Processar_Retorno(vcl::Component* owner, db::Database& database)
     : vcl::Form(owner, QStringLiteral("F_Processar_Retorno")),
-      Q_Banco(database), Q_Retorno(database), DS_Retorno(&Q_Retorno), Q_Ocorrencias(database),
-      DS_Ocorrencias(&Q_Ocorrencias), Q_LocalizaPagamento(database)
+      Q_Banco(database), Q_Retorno(database), Q_Ocorrencias(database), Q_LocalizaPagamento(database)
 {
-    SetCaption(QStringLiteral("Processar Arquivo Retorno"));
-    Q_Banco.setName(QStringLiteral("Q_Banco"));
-    Q_Retorno.setName(QStringLiteral("Q_Retorno"));
-    Upd_Retorno.setName(QStringLiteral("Upd_Retorno"));
-    DS_Retorno.setName(QStringLiteral("DS_Retorno"));
-    Q_Ocorrencias.setName(QStringLiteral("Q_Ocorrencias"));
-    Q_LocalizaPagamento.setName(QStringLiteral("Q_LocalizaPagamento"));
-    for (db::DataSet* q : {static_cast<db::DataSet*>(&Q_Banco), static_cast<db::DataSet*>(&Q_Retorno),
-                           static_cast<db::DataSet*>(&Q_Ocorrencias), static_cast<db::DataSet*>(&Q_LocalizaPagamento)})
-        q->setOwner(this);
-
-    Q_Banco.SQL().setLines({"SELECT CODIGO_BANCO, NOME, RETORNO_PAGAMENTO_ELETRONICO",
-                            "  FROM ZORPA_FIN.BANCO",
-                            " WHERE RETORNO_PAGAMENTO_ELETRONICO IS NOT NULL",
-                            " ORDER BY CODIGO_BANCO"});
-    Q_Retorno.SQL().setLines(sqlRetorno());
-    Q_Retorno.setCachedUpdates(true);
-    Q_Retorno.setUpdateObject(&Upd_Retorno);
-    Q_Ocorrencias.SQL().setLines({"SELECT O.DIGITO_BANCARIO, O.DESCRICAO",
-                                  "  FROM ZORPA_FIN.OCORRENCIA_RETORNO O",
-                                  " WHERE O.CODIGO_BANCO = :CODIGO_BANCO",
-                                  "   AND O.DIGITO_BANCARIO IN (:IR1, :IR2, :IR3, :IR4, :IR5)",
-                                  " ORDER BY O.DIGITO_BANCARIO"});
-    Q_Ocorrencias.setDataSource(&DS_Retorno);
-    Q_LocalizaPagamento.SQL().setLines({"SELECT SEQUENCIAL_ITEM_PAGAMENTO",
-                                        "  FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO",
-                                        " WHERE ID_TITULO_PAGAR_MODALIDADE = :id_titulo_pagar_modalidade"});
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Processar Arquivo Retorno"));
+    b.query(VCL_M(Q_Banco)).sql({"SELECT CODIGO_BANCO, NOME, RETORNO_PAGAMENTO_ELETRONICO",
+                                 "  FROM ZORPA_FIN.BANCO",
+                                 " WHERE RETORNO_PAGAMENTO_ELETRONICO IS NOT NULL",
+                                 " ORDER BY CODIGO_BANCO"});
+    b.query(VCL_M(Q_Retorno)).sql(sqlRetorno()).cachedUpdates().updateObject(VCL_M(Upd_Retorno))
+        .source(VCL_M(DS_Retorno));
+    b.query(VCL_M(Q_Ocorrencias)).sql({"SELECT O.DIGITO_BANCARIO, O.DESCRICAO",
+                                       "  FROM ZORPA_FIN.OCORRENCIA_RETORNO O",
+                                       " WHERE O.CODIGO_BANCO = :CODIGO_BANCO",
+                                       "   AND O.DIGITO_BANCARIO IN (:IR1, :IR2, :IR3, :IR4, :IR5)",
+                                       " ORDER BY O.DIGITO_BANCARIO"})
+        .master(DS_Retorno).source(VCL_M(DS_Ocorrencias));
+    b.query(VCL_M(Q_LocalizaPagamento)).sql({"SELECT SEQUENCIAL_ITEM_PAGAMENTO",
+                                             "  FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO",
+                                             " WHERE ID_TITULO_PAGAR_MODALIDADE = :id_titulo_pagar_modalidade"});
 
     OpenDialog1 = new TOpenDialog(this);
     OpenDialog1->Filter = QStringLiteral("Arquivos de retorno (*.ret *.RET *.txt *.TXT);;Todos os arquivos (*)");
     OpenDialog1->Title = QStringLiteral("Arquivo Retorno");
 
-    Label1 = new vcl::Label(this, QStringLiteral("Label1"), QStringLiteral("Banco"), this);
-    CB_Banco = new vcl::ComboBox(this, QStringLiteral("CB_Banco"), this);
-    Label2 = new vcl::Label(this, QStringLiteral("Label2"), QStringLiteral("Arquivo"), this);
-    Edit2 = new vcl::Edit(this, QStringLiteral("Edit2"), this);
-    b_arquivo = new vcl::SpeedButton(this, QStringLiteral("b_arquivo"), QStringLiteral("..."), this);
-    Label8 = new vcl::Label(this, QStringLiteral("Label8"), QStringLiteral("Confirmação de Agendamento"), this);
-    Label8->SetAlignment(Qt::AlignCenter);
-    b_le = new vcl::SpeedButton(this, QStringLiteral("b_le"), QStringLiteral("&Ler Arquivo"), this);
-    b_processa = new vcl::SpeedButton(this, QStringLiteral("b_processa"), QStringLiteral("&Processa Retorno"), this);
-    b_processa->SetEnabled(false);
-    Label1->SetFocusControl(CB_Banco);
-    Label2->SetFocusControl(Edit2);
-
-    DBGrid1 = new vcl::DBGrid(this, QStringLiteral("DBGrid1"), vcl::GridKind::Grid, this);
-    DBGrid1->SetDataSource(&DS_Retorno);
-    for (const ColunaRetorno& c : colunas())
-        if (c.titulo) DBGrid1->AddColumn(QString::fromLatin1(c.nome), QString::fromUtf8(c.titulo));
-    DBGrid2 = new vcl::DBGrid(this, QStringLiteral("DBGrid2"), vcl::GridKind::Grid, this);
-    DBGrid2->SetDataSource(&DS_Ocorrencias);
-    DBGrid2->AddColumn(QStringLiteral("DIGITO_BANCARIO"), QStringLiteral("Ocorrência"));
-    DBGrid2->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"));
-    DBGrid2->Columns(1)->SetWidth(420);
-
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QGridLayout;
-    topo->addWidget(Label1, 0, 0);
-    topo->addWidget(CB_Banco, 0, 1, 1, 2);
-    topo->addWidget(Label2, 1, 0);
-    topo->addWidget(Edit2, 1, 1);
-    topo->addWidget(b_arquivo, 1, 2);
-    topo->setColumnStretch(1, 1);
     raiz->addLayout(topo);
-    raiz->addWidget(Label8);
-    raiz->addWidget(DBGrid1, 3);
-    raiz->addWidget(DBGrid2, 1);
+    topo->setColumnStretch(1, 1);
+    b.add(VCL_M(Label1), this).caption(QStringLiteral("Banco")).at(topo, 0, 0);
+    b.add(VCL_M(CB_Banco), this).at(topo, 0, 1, 1, 2);
+    b.add(VCL_M(Label2), this).caption(QStringLiteral("Arquivo")).at(topo, 1, 0);
+    b.add(VCL_M(Edit2), this).at(topo, 1, 1);
+    b.add(VCL_M(b_arquivo), this).caption(QStringLiteral("...")).at(topo, 1, 2).onClick(&TF_Processar_Retorno::b_arquivoClick);
+    b.add(VCL_M(Label8), this).caption(QStringLiteral("Confirmação de Agendamento")).in(raiz)
+        .with([](vcl::Label* l) { l->SetAlignment(Qt::AlignCenter); });
+    b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DS_Retorno).in(raiz, 3);
+    for (const ColunaRetorno& c : colunas())
+        if (c.titulo) DBGrid1->AddColumn(QString::fromLatin1(c.nome), QString::fromUtf8(c.titulo));
+    b.add(VCL_M(DBGrid2), this, vcl::GridKind::Grid).source(DS_Ocorrencias).in(raiz, 1);
+    DBGrid2->AddColumn(QStringLiteral("DIGITO_BANCARIO"), QStringLiteral("Ocorrência"));
+    DBGrid2->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))->SetWidth(420);
     auto* botoes = new QHBoxLayout;
-    botoes->addStretch(1);
-    botoes->addWidget(b_le);
-    botoes->addWidget(b_processa);
     raiz->addLayout(botoes);
+    botoes->addStretch(1);
+    b.add(VCL_M(b_le), this).caption(QStringLiteral("&Ler Arquivo")).in(botoes).onClick(&TF_Processar_Retorno::b_leClick);
+    b.add(VCL_M(b_processa), this).caption(QStringLiteral("&Processa Retorno")).disabled().in(botoes);
+    Label1->SetFocusControl(CB_Banco);
+    Label2->SetFocusControl(Edit2);
     resize(1000, 640);
-
-    b_arquivo->OnClick = [this](vcl::Component*) { b_arquivoClick(); };
-    b_le->OnClick = [this](vcl::Component*) { b_leClick(); };
 
     Q_Banco.Open();
     for (Q_Banco.First(); !Q_Banco.Eof(); Q_Banco.Next())
@@ -168,13 +139,13 @@ QString TF_Processar_Retorno::ExportRetorno() const
     return Q_Banco.valueAt(i, Q_Banco.FieldByName(QStringLiteral("RETORNO_PAGAMENTO_ELETRONICO")).Index()).toString();
 }
 
-void TF_Processar_Retorno::b_arquivoClick()
+void TF_Processar_Retorno::b_arquivoClick(vcl::Component*)
 {
     OpenDialog1->FileName = Edit2->Text();
     if (OpenDialog1->Execute()) Edit2->SetText(OpenDialog1->FileName);
 }
 
-void TF_Processar_Retorno::b_leClick()
+void TF_Processar_Retorno::b_leClick(vcl::Component*)
 {
     const QString exportacao = ExportRetorno();
     if (exportacao.isEmpty() || !OnLeRetorno) return;

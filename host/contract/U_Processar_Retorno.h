@@ -50,7 +50,6 @@ public:
     // The rows of Q_Retorno as text, one line each (headless runs, tests).
     QStringList Linhas();
 
-private:
-    void b_arquivoClick();
-    void b_leClick();
+    void b_arquivoClick(vcl::Component* Sender);
+    void b_leClick(vcl::Component* Sender);
 };

@@ -63,7 +63,8 @@ const std::vector<Caso>& casos()
         {"Itau", retorno::ProcessarRetornoItau, "itau.ret", "Confirmação de Agendamento", 1, true,
          {{1, {{"SITUACAO", "OK"}, {"AGENDAMENTO", ""}, {"VALOR_DOCUMENTO", "12345,6"}, {"DATA_PAGAMENTO", "17/03/2025"}}},
           {2, {{"SITUACAO", "OK"}, {"IR1", "03"}, {"IR2", "BD"}, {"VALOR_DOCUMENTO", "2500"}}},
-          {3, {{"SITUACAO", "REJEITADO"}, {"FORNECEDOR", "CONCESSIONARIA ITAU"}, {"AGENCIA", "1234"},
+          // The J-52 line is looked up like a J record and uses up ID 3.
+          {4, {{"SITUACAO", "REJEITADO"}, {"FORNECEDOR", "CONCESSIONARIA ITAU"}, {"AGENCIA", "1234"},
                {"CONTA_CORRENTE", "1234"}, {"CAMPO_TOTAL", "341/1234-/1234-"}, {"VALOR_PAGAMENTO", "99,9"}}}}},
         {"Santander", retorno::ProcessarRetornoSantander, "santander.ret", "Confirmação de Pagamentos", 0, true,
          {{1, {{"SITUACAO", "OK"}, {"IR1", "03"}, {"IR2", "00"}, {"NUMERO_PAGAMENTO", "4711"}}},

@@ -53,6 +53,15 @@ struct Leiaute {
     std::vector<Segmento> segmentos;
 };
 
+// Fields of the file and lot headers and of every detail.
+constexpr pagfor::CampoRegistro kTipoRegistro{"TIPO", 8, 8};
+constexpr pagfor::CampoRegistro kSegmento{"SEGMENTO", 14, 14};
+constexpr pagfor::CampoRegistro kServico{"SERVICO", 10, 11};
+constexpr pagfor::CampoRegistro kFormaPagamento{"FORMA", 12, 13};
+constexpr pagfor::CampoRegistro kRemessaSantander{"REMESSA", 143, 143};
+constexpr pagfor::CampoRegistro kTipoRetornoHsbc{"TIPO_RETORNO", 181, 181};
+constexpr pagfor::CampoRegistro kBancoArquivo{"BANCO", 1, 3};
+
 // clang-format off
 //                       name        bank        branch      digit       account     digit       total         cb    company use  document     paid         cents             due         payment
 const Segmento kA      {'A', L(44,73), L(21,23), L(24,28), L(29,29), L(30,41), L(42,42), Total::Conta, 0, L(74,93),  L(163,177), L(163,177), {}, {}, L(94,101), L(155,162)};
@@ -211,14 +220,14 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
         break;
     case Variante::Santander:
         if (i < n) {
-            if (pagfor::RegistroLido(linhas[i++], 240).coluna(143) == u"1") {
+            if (pagfor::RegistroLido(linhas[i++], 240).campo(kRemessaSantander) == u"1") {
                 tela.aviso(kRemessaNoRetorno);
                 rtl::Abort();
             }
         }
         break;
     case Variante::HSBC: {
-        const QString tipo = i < n ? pagfor::RegistroLido(linhas[i++], 240).coluna(181) : QString();
+        const QString tipo = i < n ? pagfor::RegistroLido(linhas[i++], 240).campo(kTipoRetornoHsbc) : QString();
         const int t = rtl::StrToInt(tipo);
         tela.defineTipoRetorno(t);
         tela.legenda(t == 1 ? QStringLiteral("Consistência de Arquivo") : pagamentos);
@@ -241,11 +250,11 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
     try {
         while (i < n && n - 2 > contagem) {
             const pagfor::RegistroLido reg(linhas[i++], 240);
-            const QString codigoSegmento = reg.coluna(14);
-            if (reg.aparado(8, 8) == u"1") {
-                forma = reg.aparado(12, 13);
+            const QString codigoSegmento = reg.campo(kSegmento);
+            if (reg.aparado(kTipoRegistro) == u"1") {
+                forma = reg.aparado(kFormaPagamento);
                 if (variante == Variante::HSBC) {
-                    servico = reg.aparado(10, 11);
+                    servico = reg.aparado(kServico);
                     tipoLote = servico == u"50" ? QStringLiteral("T") : QStringLiteral("D");
                 }
             }
@@ -255,7 +264,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 else if (l.j52 == J52::SoColunas) j52 = reg.aparado(18, 19) == u"52";
             }
             const Segmento* seg = segmento(l, codigoSegmento);
-            if (reg.aparado(8, 8) != u"3" || !seg || j52) continue;
+            if (reg.aparado(kTipoRegistro) != u"3" || !seg || j52) continue;
 
             if (variante == Variante::Itau || variante == Variante::Santander) {
                 if (algumCodigoNoRegistro(reg, QStringLiteral("00"))) {
@@ -399,7 +408,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                     r.limpa("DATA_PAGAMENTO");
                 }
             }
-            r.numero("CODIGO_BANCO", reg.aparado(1, 3));
+            r.numero("CODIGO_BANCO", reg.aparado(kBancoArquivo));
             r.posta();
             ++contagem;
         }

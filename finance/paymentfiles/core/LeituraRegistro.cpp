@@ -16,6 +16,19 @@ QString RegistroLido::campo(int de, int ate) const
     return rtl::fromCp1252(linha_.mid(de - 1, ate - de + 1));
 }
 
+QString RegistroLido::campo(const CampoRegistro& c) const
+{
+    if (c.de < 1 || c.ate < c.de || c.ate > largura_)
+        throw std::logic_error(QStringLiteral("campo %1 (%2-%3) fora do registro de %4 posições")
+                                   .arg(QLatin1String(c.nome)).arg(c.de).arg(c.ate).arg(largura_).toStdString());
+    return campo(c.de, c.ate);
+}
+
+QString RegistroLido::aparado(const CampoRegistro& c) const
+{
+    return rtl::Trim(campo(c));
+}
+
 QString RegistroLido::aparado(int de, int ate) const
 {
     return rtl::Trim(campo(de, ate));

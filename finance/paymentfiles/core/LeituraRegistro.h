@@ -12,6 +12,14 @@
 
 namespace pagfor {
 
+// A field of a record kind by its name and its first and last position, as
+// the bank's manual lists it ("OCORRENCIAS", 231, 240).
+struct CampoRegistro {
+    const char* nome;
+    int de;
+    int ate;
+};
+
 class RegistroLido {
 public:
     // `largura`: the record width of the layout (240 for CNAB 240, 400, 500...).
@@ -21,6 +29,8 @@ public:
     QString campo(int de, int ate) const;
     // The field without blanks at both ends.
     QString aparado(int de, int ate) const;
+    QString campo(const CampoRegistro& c) const;
+    QString aparado(const CampoRegistro& c) const;
     // One position.
     QString coluna(int posicao) const { return campo(posicao, posicao); }
 

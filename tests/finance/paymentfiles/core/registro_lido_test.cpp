@@ -25,4 +25,17 @@ TEST(LeituraRegistro, CampoPelaPosicaoDoManual)
     EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), QStringLiteral("SÃO PAULO"));
 }
 
+TEST(LeituraRegistro, CampoPeloNome)
+{
+    const pagfor::RegistroLido r("0010000 ", 240);
+    EXPECT_EQ(r.campo(pagfor::CampoRegistro{"BANCO", 1, 3}), QStringLiteral("001"));
+    EXPECT_EQ(r.aparado(pagfor::CampoRegistro{"TIPO", 8, 8}), QString());
+    try {
+        (void)r.campo(pagfor::CampoRegistro{"RESERVADO", 230, 241});
+        ADD_FAILURE() << "campo fora do registro aceito";
+    } catch (const std::logic_error& e) {
+        EXPECT_STREQ(e.what(), "campo RESERVADO (230-241) fora do registro de 240 posições");
+    }
+}
+
 }  // namespace

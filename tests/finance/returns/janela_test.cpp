@@ -1,0 +1,80 @@
+// The host's return window: the result dataset's columns as the readers
+// expect them, the grid's captions, the bank's reader and the file dialog.
+
+#include "AmbienteRetorno.h"
+
+#include "db/Types.h"
+
+namespace {
+
+TEST(JanelaRetorno, ColunasDoResultado)
+{
+    teste::AmbienteRetorno a;
+    db::Query& q = a.janela->Q_Retorno;
+    q.Open();
+    struct {
+        const char* nome;
+        bool numero;
+        bool data;
+        int largura;
+    } colunas[] = {{"ID", true, false, 0},           {"SITUACAO", false, false, 26}, {"CGC", false, false, 26},
+                   {"CAMPO_TOTAL", false, false, 51}, {"TIPO", false, false, 1},      {"BANCO", true, false, 0},
+                   {"CONTA_CORRENTE", true, false, 0}, {"DATA_PAGAMENTO", false, true, 0},
+                   {"PROCESSAR", true, false, 0},    {"AGENDAMENTO", true, false, 0}};
+    for (const auto& c : colunas) {
+        SCOPED_TRACE(c.nome);
+        db::Field& f = q.FieldByName(QString::fromLatin1(c.nome));
+        EXPECT_EQ(db::isNumericType(f.DataType()), c.numero);
+        EXPECT_EQ(db::isDateType(f.DataType()), c.data);
+        if (c.largura) EXPECT_EQ(f.Size(), c.largura);
+    }
+    EXPECT_EQ(q.FieldByName(QStringLiteral("PROCESSAR")).AsInteger(), 0);
+    // Text put into a number column is converted as a number.
+    q.Edit();
+    q.FieldByName(QStringLiteral("BANCO")).setAsString(QStringLiteral("001"));
+    q.FieldByName(QStringLiteral("CONTA_CORRENTE")).setAsString(QStringLiteral("000000012345"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("BANCO")).AsString(), QStringLiteral("1"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("CONTA_CORRENTE")).AsString(), QStringLiteral("12345"));
+    q.Cancel();
+
+    QStringList titulos;
+    for (int i = 0; i < a.janela->DBGrid1->ColumnCount(); ++i) titulos << a.janela->DBGrid1->Columns(i)->Caption();
+    EXPECT_EQ(titulos.join(u'|'), QStringLiteral("ID|Situação|Chave Título|CPF/CNPJ|Nome Fornecedor|Banco|Agência|Dígito|"
+                                                 "Conta Corrente|Dígito|Campo Total|Nr. Pagamento|Valor Documento|"
+                                                 "Valor Pagamento|Tipo Documento|Forma Pagamento|Data Vencimento|"
+                                                 "Data Pagamento|IR1|IR2|IR3|IR4|IR5"));
+    EXPECT_EQ(a.janela->windowTitle(), QStringLiteral("Processar Arquivo Retorno"));
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
+}
+
+TEST(JanelaRetorno, LeOArquivoEscolhidoComOLeitorDoBanco)
+{
+    teste::AmbienteRetorno a;
+    for (const char* t : {"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO", "ZORPA_FIN.PAGAMENTO_ELETRONICO",
+                          "ZORPA_FIN.TITULO_PAGAR_MODALIDADE"})
+        a.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+    hostdb::loadDemoData(*a.conn);
+    TF_Processar_Retorno janela(&a.app, a.hostBanco);
+    ASSERT_GT(janela.CB_Banco->count(), 0);
+    QString escolhido;
+    for (int i = 0; i < janela.CB_Banco->count(); ++i)
+        if (janela.CB_Banco->itemText(i).startsWith(QStringLiteral("341 "))) janela.CB_Banco->SetItemIndex(i);
+    EXPECT_EQ(janela.ExportRetorno(), QStringLiteral("ex_processar_retorno_itau"));
+
+    janela.OpenDialog1->OnExecute = [](TOpenDialog& d) {
+        d.FileName = teste::amostra("itau.ret");
+        return true;
+    };
+    janela.b_arquivo->Click();
+    EXPECT_EQ(janela.Edit2->Text(), teste::amostra("itau.ret"));
+    // A dialog the user cancels leaves the name as it was.
+    janela.OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
+    janela.b_arquivo->Click();
+    EXPECT_EQ(janela.Edit2->Text(), teste::amostra("itau.ret"));
+
+    janela.OnLeRetorno = [&](const QString& exportacao) { escolhido = exportacao; };
+    janela.b_le->Click();
+    EXPECT_EQ(escolhido, QStringLiteral("ex_processar_retorno_itau"));
+}
+
+}  // namespace

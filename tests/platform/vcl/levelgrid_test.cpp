@@ -1,0 +1,267 @@
+// The level grid over three separately opened in-memory datasets: invoices,
+// their containers and the containers' product lines.
+
+#include "VclFixture.h"
+
+#include "db/DataSource.h"
+#include "db/MemDataSet.h"
+#include "rtl/Exception.h"
+#include "vcl/Form.h"
+#include "vcl/LevelGrid.h"
+
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using namespace vcl;
+
+namespace {
+
+struct Fixture {
+    Fixture()
+    {
+        invoices.FieldDefs().Add("ID_INVOICE", db::FieldType::Integer);
+        invoices.FieldDefs().Add("NUMERO_INVOICE", db::FieldType::String, 20);
+        invoices.CreateDataSet();
+        add(invoices, {1, "10/AB"});
+        add(invoices, {2, "11/AB"});
+
+        containers.FieldDefs().Add("ID_CONTAINER", db::FieldType::Integer);
+        containers.FieldDefs().Add("ID_INVOICE", db::FieldType::Integer);
+        containers.FieldDefs().Add("NUMERO_CONTAINER", db::FieldType::String, 20);
+        containers.FieldDefs().Add("TIPO", db::FieldType::String, 1);
+        containers.FieldDefs().Add("LIBERADO", db::FieldType::Integer);
+        containers.CreateDataSet();
+        add(containers, {10, 1, "MSCU1", "L", 0});
+        add(containers, {11, 1, "MSCU2", "T", 0});
+        add(containers, {12, 2, "MSCU3", "L", 1});
+
+        lines.FieldDefs().Add("ID_CONTAINER_PRODUTO", db::FieldType::Integer);
+        lines.FieldDefs().Add("ID_CONTAINER", db::FieldType::Integer);
+        lines.FieldDefs().Add("PRODUTO", db::FieldType::String, 20);
+        lines.FieldDefs().Add("QUANTIDADE", db::FieldType::Float);
+        lines.CreateDataSet();
+        add(lines, {100, 10, "Picanha", 1000.5});
+        add(lines, {101, 10, "Fraldinha", 500.25});
+        add(lines, {102, 12, "Cupim", 300.0});
+
+        units.FieldDefs().Add("TIPO", db::FieldType::String, 1);
+        units.FieldDefs().Add("DESCRICAO", db::FieldType::String, 20);
+        units.CreateDataSet();
+        add(units, {"L", "Local"});
+        add(units, {"T", "Terceirizado"});
+
+        form = createForm<Form>(nullptr, QStringLiteral("F_Teste"));
+        auto* box = new QVBoxLayout(form);
+        grid = new LevelGrid(form, QStringLiteral("cxGrid1"), form);
+        box->addWidget(grid);
+        inv = grid->Level();
+        inv->SetDataSource(&dsInvoices);
+        inv->AddColumn("colNumero", "NUMERO_INVOICE", "Invoice");
+        cont = inv->AddChild("lvContainer", "ID_INVOICE", "ID_INVOICE");
+        cont->SetDataSource(&dsContainers);
+        cont->AddColumn("colContainer", "NUMERO_CONTAINER", "Container");
+        cont->AddColumn("colTipo", "TIPO", "Tipo");
+        cont->AddColumn("colLiberado", "LIBERADO", "Liberado");
+        prod = cont->AddChild("lvProduto", "ID_CONTAINER", "ID_CONTAINER");
+        prod->SetDataSource(&dsLines);
+        prod->AddColumn("colProduto", "PRODUTO", "Produto");
+        prod->AddColumn("colQuantidade", "QUANTIDADE", "Quantidade");
+    }
+    ~Fixture() { delete form; }
+
+    static void add(db::MemDataSet& ds, const std::vector<rtl::Variant>& values)
+    {
+        ds.Append();
+        for (int i = 0; i < int(values.size()); ++i) ds.Fields(i).setValue(values[size_t(i)]);
+        ds.Post();
+    }
+
+    db::MemDataSet invoices, containers, lines, units;
+    db::DataSource dsInvoices{&invoices}, dsContainers{&containers}, dsLines{&lines};
+    Form* form = nullptr;
+    LevelGrid* grid = nullptr;
+    GridLevel *inv = nullptr, *cont = nullptr, *prod = nullptr;
+};
+
+}  // namespace
+
+TEST_F(VclTest, LevelGridThreeLevelsExpandAndFollowTheirMasters)
+{
+    Fixture f;
+    EXPECT_EQ(f.grid->view()->model()->rowCount({}), 2);
+    EXPECT_EQ(f.grid->ChildRows(f.cont, 0), (std::vector<int>{0, 1}));
+    EXPECT_EQ(f.grid->ChildRows(f.cont, 1), (std::vector<int>{2}));
+    EXPECT_EQ(f.grid->ChildRows(f.prod, 0), (std::vector<int>{0, 1}));
+    EXPECT_TRUE(f.grid->ChildRows(f.prod, 1).empty());
+
+    f.grid->Expand(f.inv, 1);
+    EXPECT_TRUE(f.grid->Expanded(f.inv, 1));
+    EXPECT_FALSE(f.grid->Expanded(f.inv, 0));
+
+    // Focusing the third container's line moves every dataset above it.
+    ASSERT_TRUE(f.grid->FocusRecord(f.prod, 2));
+    EXPECT_EQ(f.lines.FieldByName("PRODUTO").AsString(), "Cupim");
+    EXPECT_EQ(f.containers.FieldByName("NUMERO_CONTAINER").AsString(), "MSCU3");
+    EXPECT_EQ(f.invoices.FieldByName("NUMERO_INVOICE").AsString(), "11/AB");
+    EXPECT_EQ(f.grid->FocusedLevel(), f.prod);
+
+    // A container added to the first invoice appears under it; expansion stays.
+    Fixture::add(f.containers, {13, 1, "MSCU4", "L", 0});
+    EXPECT_EQ(f.grid->ChildRows(f.cont, 0), (std::vector<int>{0, 1, 3}));
+    EXPECT_TRUE(f.grid->Expanded(f.inv, 1));
+
+    f.grid->Collapse(f.inv, 1);
+    EXPECT_FALSE(f.grid->Expanded(f.inv, 1));
+}
+
+TEST_F(VclTest, LevelGridFooterAndGroupSumsFollowAnEdit)
+{
+    Fixture f;
+    EXPECT_DOUBLE_EQ(f.prod->FooterSum("QUANTIDADE"), 1800.75);
+    EXPECT_DOUBLE_EQ(f.prod->FooterSumFor(rtl::Variant(10), "QUANTIDADE"), 1500.75);
+
+    ASSERT_TRUE(f.grid->EditCell(f.prod->ColumnByName("colQuantidade"), 1, "600,25"));
+    f.lines.Post();
+    EXPECT_DOUBLE_EQ(f.prod->FooterSum("QUANTIDADE"), 1900.75);
+    EXPECT_DOUBLE_EQ(f.prod->FooterSumFor(rtl::Variant(10), "QUANTIDADE"), 1600.75);
+
+    // Grouping the containers by type: group rows, their sums, expand and collapse.
+    f.cont->SetGroupBy("TIPO");
+    EXPECT_EQ(f.cont->GroupCount(rtl::Variant("L")), 2);
+    EXPECT_DOUBLE_EQ(f.cont->GroupSum(rtl::Variant("L"), "LIBERADO"), 1);
+    f.grid->Expand(f.inv, 0);
+    f.grid->ExpandGroup(f.cont, rtl::Variant("T"));
+    EXPECT_TRUE(f.grid->GroupExpanded(f.cont, rtl::Variant("T")));
+    f.grid->ExpandGroup(f.cont, rtl::Variant("T"), false);
+    EXPECT_FALSE(f.grid->GroupExpanded(f.cont, rtl::Variant("T")));
+    auto* model = f.grid->view()->model();
+    const QModelIndex invoice0 = model->index(0, 0, {});
+    EXPECT_EQ(model->rowCount(invoice0), 2);   // groups "L" and "T"
+    EXPECT_EQ(model->index(0, 0, invoice0).data().toString(), "Tipo: L");
+}
+
+TEST_F(VclTest, LevelGridColumnLockSetAtRunTimeRefusesTyping)
+{
+    Fixture f;
+    LevelColumn* tipo = f.cont->ColumnByName("colTipo");
+    EXPECT_TRUE(f.grid->CellEditable(tipo, 0));
+    tipo->SetReadOnly(true);
+    EXPECT_FALSE(f.grid->EditCell(tipo, 0, "T"));
+    EXPECT_EQ(f.containers.State(), db::DataSetState::Browse);
+
+    // Through the keyboard: the focused cell does not open an editor.
+    f.form->show();
+    f.grid->FocusRecord(f.cont, 0);
+    f.grid->SetFocusedColumn(tipo);
+    f.grid->view()->setFocus();
+    QTest::keyClicks(f.grid->view(), "T");
+    QTest::keyClick(f.grid->view(), Qt::Key_Return);
+    f.containers.First();
+    EXPECT_EQ(f.containers.FieldByName("TIPO").AsString(), "L");
+
+    tipo->SetReadOnly(false);
+    tipo->SetCaption("Tipo Estufagem");
+    tipo->SetVisible(false);
+    EXPECT_EQ(f.cont->VisibleColumns().size(), 2u);
+    tipo->SetVisible(true);
+    EXPECT_TRUE(f.grid->EditCell(tipo, 0, "T"));
+    f.containers.Post();
+    EXPECT_EQ(f.containers.FieldByName("TIPO").AsString(), "T");
+}
+
+TEST_F(VclTest, LevelGridCheckColumnPostsAtOnce)
+{
+    Fixture f;
+    int posts = 0;
+    f.containers.AfterPost = [&](db::DataSet&) { ++posts; };
+    LevelColumn* lib = f.cont->ColumnByName("colLiberado");
+    lib->SetCheckBox(rtl::Variant(1), rtl::Variant(0));
+    ASSERT_TRUE(f.grid->ToggleCheck(lib, 1));
+    EXPECT_EQ(posts, 1);
+    EXPECT_EQ(f.containers.State(), db::DataSetState::Browse);
+    EXPECT_TRUE(lib->IsChecked(1));
+    // Through the model, as a click on the box does.
+    auto* model = f.grid->view()->model();
+    f.grid->Expand(f.inv, 1);
+    const QModelIndex cell = model->index(0, 2, model->index(1, 0, {}));
+    EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_TRUE(model->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(posts, 2);
+    EXPECT_FALSE(lib->IsChecked(2));
+
+    // A refused post leaves the record as it was, not in edit.
+    f.containers.BeforePost = [](db::DataSet&) { throw rtl::EAbort(); };
+    EXPECT_THROW(f.grid->ToggleCheck(lib, 0), rtl::EAbort);
+    EXPECT_EQ(f.containers.State(), db::DataSetState::Browse);
+    EXPECT_FALSE(lib->IsChecked(0));
+}
+
+TEST_F(VclTest, LevelGridEventsStylesSelectionAndEditors)
+{
+    Fixture f;
+    // Can-focus-record refuses the second invoice.
+    f.inv->OnCanFocusRecord = [](GridLevel*, int row, bool& allow) { allow = row != 1; };
+    EXPECT_TRUE(f.grid->FocusRecord(f.inv, 0));
+    EXPECT_FALSE(f.grid->FocusRecord(f.inv, 1));
+    EXPECT_EQ(f.invoices.FieldByName("ID_INVOICE").AsInteger(), 1);
+
+    // Per-cell colour from the handler, over the column's style.
+    f.cont->ColumnByName("colTipo")->SetStyle({QColor(Qt::lightGray), {}, false});
+    f.cont->OnGetCellStyle = [](GridLevel*, LevelColumn* c, int row, CellStyle& s) {
+        if (c->FieldName() == "TIPO" && row == 1) s.background = Qt::red;
+    };
+    EXPECT_EQ(f.grid->CellStyleOf(f.cont->ColumnByName("colTipo"), 0).background, QColor(Qt::lightGray));
+    EXPECT_EQ(f.grid->CellStyleOf(f.cont->ColumnByName("colTipo"), 1).background, QColor(Qt::red));
+
+    // Cell click.
+    QString clicked;
+    f.inv->OnCellClick = [&](GridLevel*, LevelColumn* c, int row) { clicked = c->Name() + QString::number(row); };
+    f.form->show();
+    auto* view = f.grid->view();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0, {})).center());
+    EXPECT_EQ(clicked, "colNumero0");
+
+    // Multi-row selection.
+    f.grid->SetMultiSelect(true);
+    f.grid->Expand(f.inv, 0);
+    f.grid->SelectRow(f.cont, 0, false);
+    f.grid->SelectRow(f.cont, 1);
+    EXPECT_EQ(f.grid->SelectedRows(f.cont), (std::vector<int>{0, 1}));
+
+    // Button edit: F3 on the focused cell.
+    int f3 = 0;
+    LevelColumn* cnt = f.cont->ColumnByName("colContainer");
+    cnt->SetButtonEdit();
+    cnt->OnButtonClick = [&](LevelColumn*) { ++f3; };
+    f.grid->FocusRecord(f.cont, 0);
+    f.grid->SetFocusedColumn(cnt);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_F3);
+    EXPECT_EQ(f3, 1);
+
+    // Lookup with free typing: a list text writes its key, anything else as typed.
+    LevelColumn* tipo = f.cont->ColumnByName("colTipo");
+    tipo->SetLookup(&f.units, "TIPO", "DESCRICAO");
+    EXPECT_EQ(f.grid->CellText(tipo, 1), "Terceirizado");
+    ASSERT_TRUE(f.grid->EditCell(tipo, 0, "Terceirizado"));
+    f.containers.Post();
+    EXPECT_EQ(f.containers.FieldByName("TIPO").AsString(), "T");
+    ASSERT_TRUE(f.grid->EditCell(tipo, 0, "X"));
+    f.containers.Post();
+    EXPECT_EQ(f.containers.FieldByName("TIPO").AsString(), "X");
+}
+
+TEST_F(VclTest, LevelGridNewItemRowAppends)
+{
+    Fixture f;
+    f.inv->SetNewItemRow(true);
+    auto* model = f.grid->view()->model();
+    EXPECT_EQ(model->rowCount({}), 3);
+    EXPECT_TRUE(model->setData(model->index(2, 0, {}), "12/AB", Qt::EditRole));
+    EXPECT_EQ(f.invoices.State(), db::DataSetState::Insert);
+    f.invoices.Post();
+    EXPECT_EQ(f.invoices.RecordCount(), 3);
+    EXPECT_EQ(model->rowCount({}), 4);
+    f.inv->SetReadOnly(true);
+    EXPECT_FALSE(model->flags(model->index(3, 0, {})) & Qt::ItemIsEditable);
+}

@@ -217,6 +217,12 @@ void TEditorRegistro::Grava()
 void TEditorRegistro::Aplica(Operacao operacao)
 {
     const bool exclusao = operacao == Operacao::Exclusao;
+    if (aplicando_ > 0 && !exclusao) return;
+    struct Profundidade {
+        int& n;
+        explicit Profundidade(int& v) : n(v) { ++n; }
+        ~Profundidade() { --n; }
+    } profundidade(aplicando_);
     db::TransactionGuard transacao(MainTable->database());
     try {
         if (exclusao)

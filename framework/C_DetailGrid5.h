@@ -129,6 +129,9 @@ private:
 
     vcl::Form& janela_;
     const bool rodaOnCommit_;
+    // A save asked for while this editor is already saving (a child's handler
+    // saving its parent first) is the running save's work: it does nothing.
+    int aplicando_ = 0;
     TSavedObjects SavedObjects;
     int SavedObjectsCount = 0;
     bool SaveObjectsNow = false;

@@ -63,6 +63,34 @@ TEST_F(BasesTest, GravaPostsAppliesRunsOnCommitThenCommits)
     }
 }
 
+// A child's handler that saves its parent first, while the parent's save is
+// running, neither writes the record twice nor commits the running save.
+TEST_F(BasesTest, ASaveAskedForDuringTheSaveIsTheRunningSavesWork)
+{
+    auto* lista = abreLista();
+    int insercoes = 0;
+    const int t = host->addStatementLog([&](const db::StatementLogEntry& e) {
+        if (e.sql.startsWith(QLatin1String("INSERT INTO ZORPA.TESTE_ITEM"))) ++insercoes;
+    });
+    bool txNoAninhado = false;
+    lista->Detalhe->OnCommit = [&](bool) {
+        lista->Detalhe->Grava();
+        txNoAninhado = host->inTransaction();
+    };
+    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+        defineItem(lista->MainTable, 4, "Maminha", 40);
+        lista->Detalhe->B_Grava->Click();
+    });
+    lista->B_Novo->Click();
+    host->removeStatementLog(t);
+    EXPECT_EQ(insercoes, 1);
+    EXPECT_TRUE(txNoAninhado);
+    EXPECT_FALSE(host->inTransaction());
+    EXPECT_FALSE(lista->MainTable.UpdatesPending());
+    executa(QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"));
+    lista->Free();
+}
+
 TEST_F(BasesTest, AFailedSaveKeepsTheEditorOpenWithItsRecord)
 {
     struct Caso {

@@ -2,6 +2,9 @@
 -- company's export parameters, the catalogues its header fields look up and
 -- the integration queue of the outside export-management system.
 
+-- The forwarder's entity, for the active-entity check of the order header.
+ALTER TABLE ZORPA_MAT.FORNECEDOR ADD (ID_ENTIDADE NUMBER(10));
+
 CREATE TABLE ZORPA_FIS.PAIS (
   ID_PAIS      NUMBER(10) NOT NULL,
   CODIGO_PAIS  NUMBER(5) NOT NULL,

@@ -536,6 +536,26 @@ size_t operandEnd(const Tokens& t, size_t i)
     return e;
 }
 
+// LISTAGG(expr, sep) WITHIN GROUP (ORDER BY ...) is SQLite's group_concat;
+// the rows come in the order the inner query reads them.
+void rewriteListagg(Tokens& t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("LISTAGG")) continue;
+        const size_t open = nextSig(t, i + 1);
+        if (open >= t.size() || !t[open].isOp("(")) continue;
+        t[i] = Token::ident(QStringLiteral("group_concat"));
+        const size_t close = matchParen(t, open);
+        const size_t w = nextSig(t, close + 1);
+        if (w >= t.size() || !t[w].is("WITHIN")) continue;
+        const size_t g = nextSig(t, w + 1);
+        const size_t o = g < t.size() ? nextSig(t, g + 1) : npos;
+        if (g >= t.size() || !t[g].is("GROUP") || o >= t.size() || !t[o].isOp("("))
+            unsupported(QStringLiteral("LISTAGG ... WITHIN sem GROUP (...)"));
+        t.erase(t.begin() + long(close + 1), t.begin() + long(matchParen(t, o) + 1));
+    }
+}
+
 void rewriteConcat(Tokens& t)
 {
     for (;;) {
@@ -1491,6 +1511,7 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
             unsupported(QStringLiteral("CONNECT BY"));
         if (t[i].is("MERGE")) unsupported(QStringLiteral("MERGE"));
     }
+    rewriteListagg(t);
     rewriteConcat(t);
     t = rewriteArithmetic(t, 0, t.size());
     rewriteMixedComparisons(t, ctx.host);

@@ -1,0 +1,141 @@
+#pragma once
+// Rules of the export order windows that tests call without a window: the
+// statement catalogues, the week list, the defaults of a new order, which tabs
+// show, the header fields' exit checks, the currency and commission locks, the
+// shipping closure, the search window's preference and the temp folder.
+// Every value that comes from a user is bound, never pasted into SQL.
+
+#include "db/Database.h"
+#include "db/MemDataSet.h"
+#include "rtl/Variant.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace ov {
+
+// ---------------------------------------------------------------- statements
+
+struct Instrucao {
+    QString nome;
+    QStringList linhas;
+    QString texto() const { return linhas.join(QLatin1Char('\n')); }
+};
+
+// The list window's statements (MainTable, UPD_MainTable, Q_Empresa, ...).
+const std::vector<Instrucao>& CatalogoLista();
+// The detail window's (parameters, locks, the header fields' lookups and checks, closure).
+const std::vector<Instrucao>& CatalogoDetalhe();
+// The search window's three sources.
+const std::vector<Instrucao>& CatalogoLocaliza();
+// One statement by name from any catalogue; raises when unknown.
+const Instrucao& Sql(const QString& nome);
+
+// ---------------------------------------------------------------- list
+
+// 'A' open, 'F' finished, 'AB' both.
+QString SituacaoFiltro(bool abertas, bool fechadas);
+// The 52 shipping weeks: NUMERO_SEMANA 1..52, SEMANA "Week 01".."Week 52".
+void PreencheSemanas(db::MemDataSet& semanas);
+
+// Defaults of a new order (the record is in insert). tipoExportacaoKnra is
+// left empty so that the integration sets its own default.
+struct PadroesNovaOrdem {
+    double idOrdemVenda = 0;
+    int codigoEmpresa = 0;
+    QString usuario;
+    QString cifraMoedaNacional;
+};
+void AplicaPadroes(db::DataSet& ordem, const PadroesNovaOrdem& p);
+QString CifraMoedaNacional(db::Database& base);
+
+// ---------------------------------------------------------------- detail window
+
+// Which tabs show for a category ('C'/'S'), a type ('ED','IE','IC','FE'), the
+// payment-order financial control and the market's counter-mark control.
+// Production and purchase-order tabs keep their state under "Sem Contrato":
+// pass their current visibility.
+struct Abas {
+    bool invoices = false, financeiro = false, documentos = false, docsAnexos = false, ordensPagamento = false;
+    bool producao = false, ordemCompra = false, contraMarca = false;
+};
+Abas AbasVisiveis(const QString& categoria, const QString& tipo, bool controleFinanceiroOP, bool exigeContraMarca,
+                  bool producaoAntes, bool ordemCompraAntes);
+
+// The lazy tab loading: a tab loads once per order, except the payment-order tab.
+enum class Aba { Produtos, Producao, Invoices, Financeiro, Documentos, DocsAnexos, OrdensPagamento };
+class CarregaAbas {
+public:
+    // True when the tab's data must be (re)loaded now; marks it loaded.
+    bool PrecisaCarregar(Aba aba);
+    void Reinicia();   // reiniciaControlesTela
+
+private:
+    bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,
+         abriuDocumentos = false, abriuDocsAnexos = false;
+};
+
+// System temp + "ZORPA/" or, when that cannot be made, the fallback; created.
+QString PastaTemporaria(const QString& temp, const QString& alternativa);
+
+// ---------------------------------------------------------------- header exits
+
+// The outcome of an exit check: the values to write into the order's columns
+// (in order), a message (empty: none), whether the exit is cancelled (Abort).
+struct Saida {
+    std::vector<std::pair<QString, rtl::Variant>> valores;
+    QString mensagem;
+    bool erro = false;      // an error box (else a warning)
+    bool cancela = false;
+    bool mercadoTravado = false;   // country: exactly one market
+    rtl::Variant valor(const QString& campo) const;
+};
+
+enum class Parte { Importador, Consignatario, Notificado, Despachante, Comprador, Agente };
+// Name into the description column; an inactive entity refuses with its message.
+Saida SaidaParte(db::Database& base, Parte parte, const rtl::Variant& codigo);
+// The importer's buyer default when the company obliges a buyer.
+Saida CompradorPadrao(db::Database& base, int codigoEmpresa, const rtl::Variant& codigoCliente,
+                      const rtl::Variant& codigoComprador);
+bool AgentePossuiTipoComissao(db::Database& base, double codigoAgente);
+Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais);
+Saida SaidaMercado(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& idDestinoAbate);
+Saida SaidaPorto(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& porto);
+Saida SaidaIdioma(db::Database& base, const rtl::Variant& idIdioma);
+Saida SaidaMoeda(db::Database& base, const rtl::Variant& codigoMoeda);
+Saida SaidaIncoterms(db::Database& base, const rtl::Variant& codigo);
+Saida SaidaBanco(db::Database& base, const rtl::Variant& codigo);
+Saida SaidaFormaPagamento(db::Database& base, int codigoEmpresa, const rtl::Variant& codigo);
+
+extern const QString kMensagemComissao;
+int QuantidadeInvoices(db::Database& base, double idOrdemVenda);
+// The currency is locked once a container of the order is released and invoiced.
+bool MoedaTravada(db::Database& base, double idOrdemVenda);
+// The pre-payment option: a condition with an advance, no proforma.
+bool PrePagamentoHabilitado(db::Database& base, const QString& codigoFormaPagamento, const rtl::Variant& idProforma);
+
+// ---------------------------------------------------------------- shipping closure
+
+extern const QString kEncerrar;
+extern const QString kDesfazer;
+// Closes (fechar) or reopens the order's shipping; returns the FECHAMENTO text
+// the list shows ("" after undoing).
+QString EncerramentoExpedicao(db::Database& base, double idOrdemVenda, bool fechar, const QString& usuario,
+                              double dataHora);
+
+// ---------------------------------------------------------------- search window
+
+// The remembered "Abrir Tela": "\"ORDEM VENDA\"", "\"INVOICE\"" or "\"CONTAINER\"".
+QString LePreferencia(QSettings& s);         // writes "\"INVOICE\"" when missing
+void GravaPreferencia(QSettings& s, int indiceAcao);
+// The item index (0..2) a stored preference selects, -1 for another value.
+int IndicePreferencia(const QString& preferencia);
+extern const QString kMensagemLocaliza;
+// The warning when "Abrir Tela" needs a key the source lacks (indiceAcao 0..2).
+QString MensagemChaveAusente(int indiceAcao);
+// The key column a choice needs.
+QString ChaveDaAcao(int indiceAcao);
+
+}  // namespace ov

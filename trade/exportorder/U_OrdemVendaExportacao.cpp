@@ -1,0 +1,236 @@
+#include "trade/exportorder/U_OrdemVendaExportacao.h"
+
+#include "framework/U_Biblioteca.h"
+#include "framework/U_ZORPA.h"
+#include "vcl/Application.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
+#include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "vcl/Builder.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace ov {
+
+QPointer<TF_OrdemVendaExportacao> F_OrdemVendaExportacao;
+
+TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
+    : fw::TF_EntryGrid5(owner, QStringLiteral("F_OrdemVendaExportacao")), Q_Empresa(fw::Sessao(), QStringLiteral("Data_Base"))
+{
+    using T = TF_OrdemVendaExportacao;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Ordem Venda de Exportação")).onCreate(&T::FormCreate).onShow(&T::FormShow)
+        .onDestroy(&T::FormDestroy);
+
+    b.add(VCL_M(B_LocalizaInvoice), ToolBar1).caption(QStringLiteral("Pes&quisa Avançada"))
+        .hint(QStringLiteral("Localizar Invoice")).onClick(&T::B_LocalizaInvoiceClick);
+    b.add(VCL_M(SeparadorInvoice), ToolBar1);
+    B_Print->SetVisible(false);
+    Imprime1->SetVisible(false);
+
+    b.add(VCL_M(pnlFiltros), Template_Panel1).in(ClientLayout());
+    auto* filtros = new QHBoxLayout(pnlFiltros);
+    b.add(VCL_M(lblEmpresa), pnlFiltros).caption(QStringLiteral("Empresa")).in(filtros);
+    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).with([this](vcl::DBLookupComboBox* c) {
+        c->SetListSource(&DS_Empresa);
+        c->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
+        c->SetListField(QStringLiteral("RAZAO_SOCIAL"));
+    }).onClick(&T::DBLookupComboBox1CloseUp);
+    b.add(VCL_M(gbSituacao), pnlFiltros).caption(QStringLiteral("Situação")).in(filtros);
+    auto* situacao = new QHBoxLayout(gbSituacao);
+    b.add(VCL_M(RdBtnAbertas), gbSituacao).caption(QStringLiteral("Abertas")).checked().in(situacao)
+        .onClick(&T::RdBtnAbertasClick);
+    b.add(VCL_M(RdBtnFechadas), gbSituacao).caption(QStringLiteral("Fechadas")).in(situacao)
+        .onClick(&T::RdBtnFechadasClick);
+    b.add(VCL_M(RdBtnAmbas), gbSituacao).caption(QStringLiteral("Ambas")).in(situacao).onClick(&T::RdBtnAmbasClick);
+    b.add(VCL_M(gbCategoria), pnlFiltros).caption(QStringLiteral("Categoria")).in(filtros);
+    auto* categoria = new QHBoxLayout(gbCategoria);
+    b.add(VCL_M(rbComContrato), gbCategoria).caption(QStringLiteral("Com Contrato")).checked().in(categoria)
+        .onClick(&T::RdBtnAbertasClick);
+    b.add(VCL_M(rbSemContrato), gbCategoria).caption(QStringLiteral("Sem Contrato")).in(categoria)
+        .onClick(&T::RdBtnFechadasClick);
+
+    const Instrucao& lista = Sql(QStringLiteral("MainTable"));
+    b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert).afterOpen(&T::MainTableAfterOpen);
+    UPD_MainTable.InsertSQL().setText(Sql(QStringLiteral("UPD_MainTable.Insert")).texto());
+    UPD_MainTable.ModifySQL().setText(Sql(QStringLiteral("UPD_MainTable.Modify")).texto());
+    UPD_MainTable.DeleteSQL().setText(Sql(QStringLiteral("UPD_MainTable.Delete")).texto());
+    b.query(VCL_M(Q_Empresa)).sql(Sql(QStringLiteral("Q_Empresa")).linhas);
+    b.source(VCL_M(DS_Empresa), Q_Empresa);
+    b.dataset(VCL_M(cdsSemanas));
+    b.source(VCL_M(dsSemanas), cdsSemanas);
+
+    b.add(VCL_M(grdOV), Template_Panel1, vcl::GridKind::TableView).source(DS_MainTable).readOnly()
+        .in(ClientLayout(), 1).onDblClick(&T::grdOVDblClick).onTitleClick(&T::CliqueTitulo);
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+    };
+    static const Coluna colunas[] = {
+        {"STATUS_INTEGRACAO", "Integração"}, {"ID_ORDEM_VENDA", "Nº. Ordem V."}, {"DESCRICAO", "Descrição"},
+        {"CODIGO_CLIENTE", "Cliente"}, {"RAZAO_SOCIAL_CLIENTE", "Razão Social"},
+        {"NUMERO_REFERENCIA_FRIGORIFICO", "No. Referência Frigorifico"},
+        {"NUMERO_REFERENCIA_CLIENTE", "No. Referência Cliente"}, {"DATA_CRIACAO", "Data Criação"},
+        {"CONTAINER", "Containers"}, {"CODIGO_CONSIGNATARIO", "Consignatário"},
+        {"RAZAO_SOCIAL_CONSIGNATARIO", "Razão Social"}, {"CODIGO_NOTIFICADO", "Notificado"},
+        {"RAZAO_SOCIAL_NOTIFICADO", "Razão Social"}, {"DESCRICAO_PAIS", "País"}, {"DESCRICAO_PORTO", "Porto"},
+        {"FECHAMENTO", "Fechamento"}, {"DESCRICAO_PRODUTO", "Produtos"},
+    };
+    for (const Coluna& c : colunas) grdOV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+    cxGridTV = grdOV;
+
+    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
+    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
+    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+}
+
+int TF_OrdemVendaExportacao::EmpresaSelecionada() const
+{
+    const rtl::Variant k = DBLookupComboBox1->KeyValue();
+    return k.isNullOrEmpty() ? 0 : int(k.toDouble());
+}
+
+void TF_OrdemVendaExportacao::FormCreate(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::FormCreate(Sender);
+    F_OrdemVendaExportacaoDetalhe = vcl::createForm<TF_OrdemVendaExportacaoDetalhe>(application(), this);
+}
+
+void TF_OrdemVendaExportacao::FormDestroy(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::FormDestroy(Sender);
+    if (F_OrdemVendaExportacaoDetalhe) F_OrdemVendaExportacaoDetalhe->Release();
+    F_OrdemVendaExportacaoDetalhe = nullptr;
+}
+
+void TF_OrdemVendaExportacao::FormShow(vcl::Component* Sender)
+{
+    PreencheSemanas(cdsSemanas);
+    // "Sair" goes right of the search button's divider.
+    if (auto* barra = qobject_cast<QHBoxLayout*>(ToolBar1->layout())) {
+        barra->removeWidget(B_Sair);
+        barra->insertWidget(barra->indexOf(SeparadorInvoice) + 1, B_Sair);
+    }
+    MainTable.ParamByName(QStringLiteral("chave")).setValue(0);
+    MainTable.ParamByName(QStringLiteral("codigo_empresa")).setValue(fw::RetornaEmpresaAtual());
+    MainTable.ParamByName(QStringLiteral("categoria")).setValue(QStringLiteral("C"));
+    MainTable.ParamByName(QStringLiteral("situacao")).setValue(QStringLiteral("A"));
+    fw::TF_EntryGrid5::FormShow(Sender);
+    Q_Empresa.Close();
+    Q_Empresa.Open();
+    DBLookupComboBox1->SetKeyValue(fw::RetornaEmpresaAtual());
+    B_LocalizaClick(Sender);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TF_OrdemVendaExportacao::DBLookupComboBox1CloseUp(vcl::Component* Sender)
+{
+    B_LocalizaClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::RdBtnAbertasClick(vcl::Component* Sender)
+{
+    B_LocalizaClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::RdBtnFechadasClick(vcl::Component* Sender)
+{
+    B_LocalizaClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::RdBtnAmbasClick(vcl::Component* Sender)
+{
+    B_LocalizaClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::B_LocalizaClick(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::B_LocalizaClick(Sender);
+    MainTable.Close();
+    MainTable.ParamByName(QStringLiteral("codigo_empresa")).setValue(EmpresaSelecionada());
+    MainTable.ParamByName(QStringLiteral("situacao")).setValue(SituacaoFiltro(RdBtnAbertas->Checked(), RdBtnFechadas->Checked()));
+    MainTable.ParamByName(QStringLiteral("chave")).setValue(0);
+    MainTable.ParamByName(QStringLiteral("categoria"))
+        .setValue(rbComContrato->Checked() ? QStringLiteral("C") : QStringLiteral("S"));
+    MainTable.Open();
+}
+
+void TF_OrdemVendaExportacao::grdOVDblClick(vcl::Component* Sender)
+{
+    if (B_Altera->Enabled()) B_AlteraClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::B_NovoClick(vcl::Component* Sender)
+{
+    F_OrdemVendaExportacaoDetalhe->NovoRegistro(MainTable);
+    B_LocalizaClick(Sender);
+}
+
+void TF_OrdemVendaExportacao::B_AlteraClick(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::B_AlteraClick(Sender);
+    const double id = MainTable.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat();
+    F_OrdemVendaExportacaoDetalhe->AlteraRegistro(MainTable);
+    B_LocalizaClick(Sender);
+    MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(id));
+}
+
+void TF_OrdemVendaExportacao::B_ExcluiClick(vcl::Component* Sender)
+{
+    fw::TF_EntryGrid5::B_ExcluiClick(Sender);
+    F_OrdemVendaExportacaoDetalhe->ExcluiRegistro(MainTable, true, 0);
+}
+
+void TF_OrdemVendaExportacao::MainTableAfterInsert(db::DataSet& DataSet)
+{
+    AplicaPadroes(DataSet, {fw::ProximoSequencial(QStringLiteral("ZORPA_ven.sq_ordem_venda")), EmpresaSelecionada(),
+                            fw::RetornaUsuarioBanco(), CifraMoedaNacional(MainTable.database())});
+    if (F_OrdemVendaExportacaoDetalhe) F_OrdemVendaExportacaoDetalhe->reiniciaControlesTela();
+}
+
+void TF_OrdemVendaExportacao::MainTableAfterOpen(db::DataSet& DataSet)
+{
+    fw::TF_EntryGrid5::MainTableAfterOpen(DataSet);
+    for (const char* c : {"PERCENTUAL_COMISSAO", "VALOR_ADIANTAMENTO"})
+        if (db::Field* f = DataSet.FindField(QString::fromLatin1(c))) f->setDisplayFormat(QStringLiteral(",0.00"));
+    const bool integracao =
+        !DataSet.IsEmpty() && DataSet.FieldByName(QStringLiteral("UTILIZA_INTEGRACAO_KNRA")).AsInteger() == 1;
+    if (vcl::GridColumn* c = grdOV->ColumnByFieldName(QStringLiteral("STATUS_INTEGRACAO"))) c->SetVisible(integracao);
+}
+
+void TF_OrdemVendaExportacao::AbreOrdem(double idOrdemVenda)
+{
+    if (!MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(idOrdemVenda))) {
+        B_LocalizaClick(this);
+        if (!MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(idOrdemVenda))) return;
+    }
+    B_AlteraClick(this);
+}
+
+void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick(vcl::Component*)
+{
+    auto* busca = vcl::createForm<TF_OrdemVendaLocalizaInvoice>(this, this);
+    struct Libera {
+        TF_OrdemVendaLocalizaInvoice* f;
+        ~Libera() { f->Release(); }
+    } libera{busca};
+    if (busca->ShowModal() != vcl::mrYes) return;
+    const QString acao = busca->cbAcao->Text().toUpper();
+    db::DataSet& r = busca->Q_Pesquisa;
+    if (acao == QLatin1String("ORDEM VENDA")) {
+        AbreOrdem(r.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+    } else if (acao == QLatin1String("INVOICE") || acao == QLatin1String("CONTAINER")) {
+        // The order opens on the invoices tab, the invoice or container focused.
+        const double id = r.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat();
+        const rtl::Variant foco = r.FindField(QStringLiteral("ID_CONTAINER")) && acao == QLatin1String("CONTAINER")
+                                      ? r.FieldByName(QStringLiteral("ID_CONTAINER")).Value()
+                                      : r.FieldByName(QStringLiteral("ID_INVOICE")).Value();
+        F_OrdemVendaExportacaoDetalhe->FocoInicial(acao == QLatin1String("CONTAINER"), foco);
+        AbreOrdem(id);
+        F_OrdemVendaExportacaoDetalhe->FocoInicial(false, rtl::Variant::null());
+    }
+}
+
+}  // namespace ov

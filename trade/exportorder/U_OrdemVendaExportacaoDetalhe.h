@@ -1,0 +1,205 @@
+#pragma once
+// The record editor of one export order. Its header controls are bound to
+// the list window's DS_MainTable; ten tabs hold the order's own fields and
+// its child data, each tab loading its data on its first visit per order.
+//
+// Files by area: this header; U_OrdemVendaExportacaoDetalhe.cpp (tool bar,
+// header panel, page control, life of the window); .Venda.cpp (the "Venda"
+// tab's header fields, their lookups and exit checks); .Invoices.cpp (the
+// invoices / containers / product lines grid and the shipping closure).
+// The other tabs are filled by their own areas as they are built.
+
+#include "db/Query.h"
+#include "framework/C_DetailGrid5.h"
+#include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "vcl/Builder.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBCtrls.h"
+#include "vcl/LevelGrid.h"
+#include "vcl/StdCtrls.h"
+
+class QGridLayout;
+
+namespace ov {
+
+class TF_OrdemVendaExportacao;
+
+class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
+public:
+    TF_OrdemVendaExportacaoDetalhe(vcl::Component* owner, TF_OrdemVendaExportacao* lista);
+
+    // ---- header panel (U_OrdemVendaExportacaoDetalhe.cpp)
+    vcl::Panel* pnlCabecalho;
+    vcl::Label* lblEmpresa;
+    vcl::DBText* txtEmpresa;
+    vcl::Label* lblOrdemVenda;
+    vcl::DBText* txtOrdemVenda;
+    vcl::Label* lblDescricao;
+    vcl::DBEdit* DBEdit1;
+    vcl::Label* lblUsuario;
+    vcl::DBText* txtUsuario;
+    vcl::DBRadioGroup* rgCategoria;
+    vcl::Panel* pnlTipo;
+    vcl::DBRadioGroup* rdgTipo;
+    vcl::PageControl* PageControl1;
+    vcl::TabSheet* TabDados;
+    vcl::TabSheet* TabProdutos;
+    vcl::TabSheet* tbContraMarca;
+    vcl::TabSheet* TabLinhaProducao;
+    vcl::TabSheet* tabOrdemCompra;
+    vcl::TabSheet* TabInvoices;
+    vcl::TabSheet* TabFinanceiro;
+    vcl::TabSheet* TabDocumento;
+    vcl::TabSheet* TabDocsAnexos;
+    vcl::TabSheet* tabOrdensPagamento;
+
+    db::Query Q_ParametroExportacao;
+    db::DataSource DS_ParametroExportacao;
+
+    // ---- "Venda" tab (U_OrdemVendaExportacaoDetalhe.Venda.cpp)
+    vcl::DBEdit* DBEdit2;
+    vcl::DBEdit* DBEdit3;
+    vcl::DBEdit* DBEdit6;
+    vcl::SpeedButton* b_pais;
+    vcl::DBText* txtPais;
+    vcl::DBEdit* DBEdit11;
+    vcl::SpeedButton* b_moeda;
+    vcl::DBText* txtMoeda;
+    vcl::DBEdit* dbedtDestinoAbate;
+    vcl::SpeedButton* btnDestinoAbate;
+    vcl::DBText* txtDestinoAbate;
+    vcl::DBEdit* edtIdioma;
+    vcl::SpeedButton* btnIdioma;
+    vcl::DBText* txtIdioma;
+    vcl::DBLookupComboBox* dbTipoExportacao;
+    vcl::PageControl* PageControl2;
+    vcl::TabSheet* tabNegociacao;
+    vcl::TabSheet* tabCondicao;
+    vcl::TabSheet* tabDadosBancarios;
+    vcl::TabSheet* tabExigencias;
+    vcl::DBEdit* DBEdit4;
+    vcl::DBText* txtImportador;
+    vcl::DBEdit* DBEdit5;
+    vcl::DBText* txtConsignatario;
+    vcl::DBEdit* DBEdit15;
+    vcl::DBText* txtNotificado;
+    vcl::DBEdit* DBEdit14;
+    vcl::DBText* txtDespachante;
+    vcl::DBEdit* dbeComprador;
+    vcl::DBText* txtComprador;
+    vcl::DBEdit* dbeMarca;
+    vcl::GroupBox* GroupBoxComissao;
+    vcl::DBEdit* DBEdit12;
+    vcl::DBText* txtAgente;
+    vcl::DBEdit* DBEdit13;
+    vcl::DBRadioGroup* DevudeDBRadioGroup2;
+    vcl::DBMemo* DBMemo1;
+    vcl::DBEdit* DBEdit10;
+    vcl::DBText* txtFormaPagamento;
+    vcl::DBEdit* edtPortoDestino;
+    vcl::SpeedButton* btnPortoDestino;
+    vcl::DBText* txtPorto;
+    vcl::DBEdit* DBEdit8;
+    vcl::DBText* txtIncoterms;
+    vcl::DBEdit* edtShipAnoInicial;
+    vcl::DBLookupComboBox* cmbShipSemanaInicial;
+    vcl::DBEdit* edtShipSemanaFinal;
+    vcl::DBLookupComboBox* cmbShipSemanaFinal;
+    vcl::DBRadioGroup* rgPrePagamento;
+    vcl::DBEdit* DBEdit16;
+    vcl::DBText* txtBanco;
+    vcl::DBMemo* DBMemo6;
+    vcl::DBMemo* DBMemo3;
+    vcl::DBMemo* DBMemo4;
+    vcl::DBCheckBox* ckbPossuiExigencias;
+    vcl::DBEdit* edtRequerInspecao;
+    vcl::DBEdit* edtInspetor;
+    vcl::DBEdit* edtLicencaImportacao;
+    vcl::DBMemo* edtOutrasInstrucoes;
+    vcl::DBMemo* edtObservacaoExigencia;
+    db::Query Q_TipoExportacao;
+    db::DataSource DS_TipoExportacao;
+
+    // ---- "Invoices" tab (U_OrdemVendaExportacaoDetalhe.Invoices.cpp)
+    vcl::LevelGrid* grdInvoice;
+    vcl::SpeedButton* SpeedButton15;
+    vcl::DBText* txtFechamento;
+    db::Query Q_Invoice;
+    db::DataSource DS_Invoice;
+    db::Query Q_Container;
+    db::DataSource DS_Container;
+    db::Query Q_ContainerProduto;
+    db::DataSource DS_ContainerProduto;
+
+    // ---- state
+    QString numeroProformaOld;
+    double empresaMatriz = 0;
+    bool vAtivaControleFinanceiroNaOrdemPagamento = false;
+    bool obrigaInformarProforma = false;
+    QString TempZorpa;
+    CarregaAbas abas;
+
+    // ---- frame
+    void FormCreate(vcl::Component* Sender);
+    void FormShow(vcl::Component* Sender);
+    void FormClose(vcl::Component* Sender, vcl::TCloseAction& Action);
+    void B_GravaClick(vcl::Component* Sender);
+    void B_NovoClick(vcl::Component* Sender);
+    void B_SairClick(vcl::Component* Sender);
+    void PageControl1Change(vcl::Component* Sender);
+    void rgCategoriaClick(vcl::Component* Sender);
+    void rdgTipoClick(vcl::Component* Sender);
+    void rgCategoriaPropertiesChange(vcl::Component* Sender);
+    void buscaParametrosExp();
+    void reiniciaControlesTela();
+    // The invoice or container the invoices tab focuses on its first visit (advanced search).
+    void FocoInicial(bool container, const rtl::Variant& chave);
+    // The times each tab's data was read (tests look at the lazy loading).
+    int Carregamentos(Aba aba) const { return carregou_[int(aba)]; }
+
+    // ---- "Venda" tab
+    void TabDadosShow(vcl::Component* Sender);
+    void DBEdit4Exit(vcl::Component* Sender);
+    void DBEdit5Exit(vcl::Component* Sender);
+    void DBEdit15Exit(vcl::Component* Sender);
+    void DBEdit14Exit(vcl::Component* Sender);
+    void dbeCompradorExit(vcl::Component* Sender);
+    void DBEdit12Exit(vcl::Component* Sender);
+    void DBEdit6Exit(vcl::Component* Sender);
+    void dbedtDestinoAbateExit(vcl::Component* Sender);
+    void DBEdit11Exit(vcl::Component* Sender);
+    void DBEdit8Exit(vcl::Component* Sender);
+    void DBEdit10Exit(vcl::Component* Sender);
+    void DBEdit16Exit(vcl::Component* Sender);
+    void edtIdiomaExit(vcl::Component* Sender);
+    void edtPortoDestinoExit(vcl::Component* Sender);
+    void GroupBoxComissaoEnter(vcl::Component* Sender);
+    void b_paisClick(vcl::Component* Sender);
+    void b_moedaClick(vcl::Component* Sender);
+    void btnIdiomaClick(vcl::Component* Sender);
+    void btnPortoDestinoClick(vcl::Component* Sender);
+    void CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void ConfiguraCamposComissao(bool OnOff);
+    void HabilitaMoeda(double vIdOrdemVenda);
+    void habilitaPrePagamento();
+
+    // ---- "Invoices" tab
+    void SpeedButton15Click(vcl::Component* Sender);
+
+private:
+    void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void CarregaInvoices();
+    // Writes an exit check's values into the order, shows its message and cancels when it says so.
+    void AplicaSaida(const Saida& s, vcl::Control* foco = nullptr);
+    db::DataSet& Ordem() const;
+    db::Database& Base() const;
+
+    TF_OrdemVendaExportacao* lista_;
+    int carregou_[7] = {};
+    bool focoContainer_ = false;
+    rtl::Variant focoChave_;
+};
+
+}  // namespace ov

@@ -47,9 +47,9 @@ TF_OrdemVendaLocalizaInvoice::TF_OrdemVendaLocalizaInvoice(vcl::Component* owner
         .items({QStringLiteral("Ordem Venda"), QStringLiteral("Invoice"), QStringLiteral("Container")}).at(g, 1, 3);
     g->setColumnStretch(2, 1);
 
-    b.query(VCL_M(Q_OrdemVenda)).sql(Sql(QStringLiteral("Q_OrdemVenda")).linhas);
-    b.query(VCL_M(Q_Invoice)).sql(Sql(QStringLiteral("Q_Invoice")).linhas);
-    b.query(VCL_M(Q_Container)).sql(Sql(QStringLiteral("Q_Container")).linhas);
+    b.query(VCL_M(Q_OrdemVenda)).sql(Sql(QStringLiteral("Localiza.Q_OrdemVenda")).linhas);
+    b.query(VCL_M(Q_Invoice)).sql(Sql(QStringLiteral("Localiza.Q_Invoice")).linhas);
+    b.query(VCL_M(Q_Container)).sql(Sql(QStringLiteral("Localiza.Q_Container")).linhas);
     b.query(VCL_M(Q_Pesquisa));
     b.source(VCL_M(DS_Pesquisa), Q_Pesquisa);
     b.add(VCL_M(DbtvPesquisa), this, vcl::GridKind::BandedView).source(DS_Pesquisa).readOnly().in(ClientLayout(), 1)

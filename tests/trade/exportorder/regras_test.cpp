@@ -74,6 +74,11 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
         }
     }
     EXPECT_GT(n, 40);
+    // Names are unique across the catalogues, so Sql() finds the one meant.
+    QStringList nomes;
+    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza()})
+        for (const ov::Instrucao& i : *cat) nomes << i.nome;
+    EXPECT_EQ(nomes.removeDuplicates(), 0);
 }
 
 TEST_F(RegrasTest, ListByCompanySituationAndCategory)
@@ -295,4 +300,22 @@ TEST(RegrasBusca, PreferenceMessagesAndTempFolder)
     const QString alternativa = dir.filePath("alt");
     EXPECT_EQ(ov::PastaTemporaria(dir.filePath("arquivo"), alternativa), alternativa + "/ZORPA/");
     EXPECT_TRUE(QDir(alternativa + "/ZORPA").exists());
+}
+
+TEST_F(RegrasTest, SearchSourcesFollowCompanyAndSituation)
+{
+    auto conta = [&](const char* fonte, const char* situacao) {
+        db::Query q(base);
+        q.SQL().setText(ov::Sql(fonte).texto());
+        q.ParamByName("codigo_empresa").setValue(1);
+        q.ParamByName("Situacao").setValue(QString::fromLatin1(situacao));
+        q.Open();
+        return q.RecordCount();
+    };
+    EXPECT_EQ(conta("Localiza.Q_OrdemVenda", "A"), 3);
+    EXPECT_EQ(conta("Localiza.Q_OrdemVenda", "AB"), 4);
+    EXPECT_EQ(conta("Localiza.Q_Invoice", "A"), 1);
+    EXPECT_EQ(conta("Localiza.Q_Invoice", "F"), 1);
+    EXPECT_EQ(conta("Localiza.Q_Container", "A"), 2);
+    EXPECT_EQ(conta("Localiza.Q_Container", "AB"), 3);
 }

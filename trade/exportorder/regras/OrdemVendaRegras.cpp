@@ -278,7 +278,7 @@ std::vector<Instrucao> montaLocaliza()
     std::vector<Instrucao> v;
     const char* situacao = "  AND ((:Situacao = 'A' AND O.DATA_CONCLUSAO_EXPEDICAO IS NULL) OR "
                            "(:Situacao = 'F' AND O.DATA_CONCLUSAO_EXPEDICAO IS NOT NULL) OR :Situacao = 'AB')";
-    v.push_back(I("Q_OrdemVenda",
+    v.push_back(I("Localiza.Q_OrdemVenda",
                   {"SELECT /*PRG #8048*/ O.ID_ORDEM_VENDA, O.ID_ORDEM_VENDA \"N° OV\", PF.NUMERO_PROFORMA \"N°. Proforma\",",
                    "  O.NUMERO_REFERENCIA_FRIGORIFICO \"N° Ref. Frigorifico\", O.NUMERO_REFERENCIA_CLIENTE \"N° Ref. Importador\",",
                    "  O.SHIPPING_MARKS \"Shipping Marks\", O.CODIGO_BANCO \"Cód Banco OV\", O.BANCO_BRASIL \"Dados Bancários OV\",",
@@ -317,7 +317,7 @@ std::vector<Instrucao> montaLocaliza()
                    "  LEFT JOIN ZORPA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA",
                    "WHERE O.CODIGO_EMPRESA = :codigo_empresa", situacao,
                    "ORDER BY PF.NUMERO_PROFORMA, O.ID_ORDEM_VENDA"}));
-    v.push_back(I("Q_Invoice",
+    v.push_back(I("Localiza.Q_Invoice",
                   {"SELECT /*PRG #8048*/ O.ID_ORDEM_VENDA, I.ID_INVOICE, O.ID_ORDEM_VENDA \"N° OV\", PF.NUMERO_PROFORMA \"Nº Proforma\",",
                    "  O.CODIGO_EMPRESA \"Cód. Empresa OV\", I.NUMERO_INVOICE \"N° Invoice\", I.NUMERO_RESERVA \"N° Reserva\",",
                    "  DECODE(I.MODO_TRANSPORTE, 'M', 'Marítimo', 'A', 'Aéreo', 'R', 'Rodoviário') \"Modo de Transporte\",",
@@ -331,7 +331,7 @@ std::vector<Instrucao> montaLocaliza()
                    "  LEFT JOIN ZORPA_VEN.PORTO PO2 ON PO2.SEQUENCIAL_PORTO = I.PORTO_DESTINO",
                    "WHERE O.CODIGO_EMPRESA = :codigo_empresa", situacao,
                    "ORDER BY O.ID_ORDEM_VENDA, I.ID_INVOICE"}));
-    v.push_back(I("Q_Container",
+    v.push_back(I("Localiza.Q_Container",
                   {"SELECT /*PRG #8048*/ C.ID_CONTAINER, O.ID_ORDEM_VENDA, I.ID_INVOICE, O.ID_ORDEM_VENDA \"N° OV\",",
                    "  PF.NUMERO_PROFORMA \"N° Proforma\", O.CODIGO_EMPRESA \"Cód. Empresa OV\", C.NUMERO_CONTAINER \"N° Container\",",
                    "  C.DATA_ESTUFAGEM \"Data Estufagem\", C.PLACA_VEICULO \"Placa Veículo\", C.NUMERO_LACRE \"N° Lacre\",",

@@ -1,0 +1,220 @@
+// The export order windows on the host's demo database, headless: the list
+// by company, situation and category, a new order, the detail window's tabs
+// and their lazy loading, the header exits, the commission lock, the
+// shipping closure and the advanced search with its preference.
+
+#include "FrameFixture.h"
+
+#include "framework/C_PesquisaGlobal5.h"
+#include "rtl/Exception.h"
+#include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
+#include "vcl/Builder.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+using namespace ov;
+
+namespace {
+
+class JanelasTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Veltrana"), QStringLiteral("Patches")).clear();
+        FrameTest::SetUp();
+        sincroniza();
+    }
+
+    TF_OrdemVendaExportacao* abreLista()
+    {
+        auto* l = vcl::createForm<TF_OrdemVendaExportacao>(fw::Aplicacao());
+        l->Show();
+        return l;
+    }
+
+    static QStringList ids(db::DataSet& d)
+    {
+        QStringList r;
+        for (d.First(); !d.Eof(); d.Next()) r << d.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsString();
+        d.First();
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(JanelasTest, ListFollowsCompanySituationAndCategory)
+{
+    auto* l = abreLista();
+    EXPECT_EQ(l->EmpresaSelecionada(), 1);
+    EXPECT_EQ(ids(l->MainTable), (QStringList{"902", "901"}));
+    EXPECT_FALSE(l->grdOV->ColumnByFieldName("STATUS_INTEGRACAO")->Visible());
+    EXPECT_EQ(l->cdsSemanas.RecordCount(), 52);
+    l->RdBtnFechadas->click();
+    EXPECT_EQ(ids(l->MainTable), (QStringList{"903"}));
+    l->RdBtnAmbas->click();
+    l->rbSemContrato->click();
+    EXPECT_EQ(ids(l->MainTable), (QStringList{"904"}));
+    l->Free();
+}
+
+TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
+{
+    auto* l = abreLista();
+    l->rbSemContrato->click();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        EXPECT_TRUE(d->rgCategoria->Enabled());
+        EXPECT_TRUE(d->rdgTipo->Enabled());
+        l->MainTable.FieldByName("DESCRICAO").setAsString("Nova ordem");
+        d->B_Grava->Click();
+    });
+    l->B_Novo->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 1").toDouble(), 1);
+    EXPECT_EQ(valor("SELECT CATEGORIA || TIPO || TIPO_CONSIGNATARIO || TIPO_COMISSAO || PRE_PAGAMENTO || MARCA "
+                    "FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 1").toString(),
+              "CEDNGPSerra Azul");
+    // The list shows "Sem Contrato": the new order is not there.
+    EXPECT_EQ(ids(l->MainTable), (QStringList{"904"}));
+    l->Free();
+}
+
+TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        EXPECT_FALSE(d->rgCategoria->Enabled());
+        EXPECT_TRUE(d->TabInvoices->TabVisible());
+        EXPECT_TRUE(d->TabLinhaProducao->TabVisible());   // "Exportação Direta"
+        EXPECT_FALSE(d->tabOrdemCompra->TabVisible());
+        d->PageControl1->SetActivePage(d->TabInvoices);
+        d->PageControl1Change(d);
+        d->PageControl1->SetActivePage(d->TabDados);
+        d->PageControl1->SetActivePage(d->TabInvoices);
+        d->PageControl1Change(d);
+        EXPECT_EQ(d->Carregamentos(Aba::Invoices), 1);
+        d->PageControl1->SetActivePage(d->tabOrdensPagamento);
+        d->PageControl1Change(d);
+        d->PageControl1Change(d);
+        EXPECT_EQ(d->Carregamentos(Aba::OrdensPagamento), 2);
+        // One invoice with two containers and their three lines.
+        vcl::GridLevel* inv = d->grdInvoice->Level();
+        EXPECT_EQ(d->Q_Invoice.RecordCount(), 1);
+        EXPECT_EQ(d->grdInvoice->ChildRows(inv->Child(0), 0).size(), 2u);
+        EXPECT_DOUBLE_EQ(inv->Child(0)->Child(0)->FooterSum("QUANTIDADE"), 37000);
+        // Commission locked once invoiced.
+        EXPECT_FALSE(d->DevudeDBRadioGroup2->Enabled());
+        d->GroupBoxComissaoEnter(d);
+        EXPECT_EQ(seams.dialogs->last().text, kMensagemComissao);
+        d->B_Sair->Click();
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+
+    l->RdBtnAmbas->click();
+    l->rbSemContrato->click();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        EXPECT_FALSE(d->TabInvoices->TabVisible());
+        EXPECT_FALSE(d->TabFinanceiro->TabVisible());
+        EXPECT_FALSE(d->TabDocumento->TabVisible());
+        EXPECT_FALSE(d->TabDocsAnexos->TabVisible());
+        EXPECT_FALSE(d->tabOrdensPagamento->TabVisible());
+        EXPECT_EQ(d->Carregamentos(Aba::Invoices), 1);
+        d->B_Sair->Click();
+    });
+    l->B_Altera->Click();
+    l->Free();
+}
+
+TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        db::DataSet& o = l->MainTable;
+        o.FieldByName("CODIGO_CLIENTE").setValue(502);
+        EXPECT_THROW(d->DBEdit4Exit(d), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Atenção! Esse Importador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        o.FieldByName("CODIGO_PAIS").setValue(160);
+        d->DBEdit6Exit(d);
+        EXPECT_EQ(o.FieldByName("ID_DESTINO_ABATE").AsInteger(), 1);
+        EXPECT_TRUE(d->dbedtDestinoAbate->ReadOnly());
+        EXPECT_FALSE(d->btnDestinoAbate->Enabled());
+        o.FieldByName("CODIGO_PAIS").setValue(493);
+        d->DBEdit6Exit(d);
+        EXPECT_EQ(o.FieldByName("ID_DESTINO_ABATE").AsInteger(), 2);
+        EXPECT_FALSE(d->dbedtDestinoAbate->ReadOnly());
+        EXPECT_TRUE(d->tbContraMarca->TabVisible());   // Chile's first market controls counter-marks
+        o.FieldByName("PORTO_DESTINO").setValue(2);
+        EXPECT_THROW(d->edtPortoDestinoExit(d), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, "Porto não cadastrado no Sistema ou não corresponte ao país informado!");
+        o.FieldByName("ID_IDIOMA").setValue(99);
+        EXPECT_THROW(d->edtIdiomaExit(d), rtl::EAbort);
+        EXPECT_TRUE(o.FieldByName("ID_IDIOMA").Value().isNullOrEmpty());
+        d->Cancela();
+        d->B_Sair->Click();
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(902));
+    l->B_Altera->Click();
+    l->Free();
+}
+
+TEST_F(JanelasTest, ShippingClosureSavesFirstAndUndoes)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        EXPECT_EQ(d->SpeedButton15->Caption(), kEncerrar);
+        l->MainTable.FieldByName("DESCRICAO").setAsString("Descrição alterada");
+        d->SpeedButton15->Click();
+        EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").toString(),
+                  "Descrição alterada");
+        EXPECT_EQ(valor("SELECT USUARIO_CONCLUSAO_EXPEDICAO || SITUACAO_CONCLUSAO_EXPEDICAO FROM ZORPA_VEN.ORDEM_VENDA "
+                        "WHERE ID_ORDEM_VENDA = 902").toString(), "TESTE1");
+        EXPECT_FALSE(valor("SELECT DATA_CONCLUSAO_EXPEDICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").isNull());
+        EXPECT_TRUE(l->MainTable.FieldByName("FECHAMENTO").AsString().startsWith("TESTE - "));
+        EXPECT_EQ(d->SpeedButton15->Caption(), kDesfazer);
+        d->SpeedButton15->Click();
+        EXPECT_TRUE(valor("SELECT DATA_CONCLUSAO_EXPEDICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").isNull());
+        EXPECT_EQ(valor("SELECT SITUACAO_CONCLUSAO_EXPEDICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").toDouble(), 0);
+        EXPECT_EQ(d->SpeedButton15->Caption(), kEncerrar);
+        d->B_Sair->Click();
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(902));
+    l->B_Altera->Click();
+    l->Free();
+}
+
+TEST_F(JanelasTest, AdvancedSearchPreferenceAndMessages)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaLocalizaInvoice"), [&](vcl::Form& f) {
+        auto& b = static_cast<TF_OrdemVendaLocalizaInvoice&>(f);
+        EXPECT_EQ(b.cbOrigem->Text(), "INVOICE");   // first use
+        EXPECT_EQ(b.cbAcao->Text(), "Invoice");
+        EXPECT_EQ(b.Q_Pesquisa.RecordCount(), 1);   // open orders' invoices
+        EXPECT_THROW(b.B_LocalizaBuscaClick(&b), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, kMensagemLocaliza);
+        b.cbOrigem->SetItemIndex(0);
+        b.cbOrigemExit(&b);
+        EXPECT_EQ(b.Q_Pesquisa.RecordCount(), 3);   // open orders of both categories
+        b.cbAcao->SetItemIndex(2);
+        b.B_ConfirmaClick(&b);
+        EXPECT_EQ(seams.dialogs->last().text, MensagemChaveAusente(2));
+        b.cbCampo->SetItemIndex(b.cbCampo->findText(QString::fromUtf8("N° Ref. Frigorifico")));
+        b.edtConteudo->setText("sa-0001");
+        EXPECT_EQ(b.Q_Pesquisa.FieldByName("ID_ORDEM_VENDA").AsInteger(), 901);
+        b.SetModalResult(vcl::mrCancel);
+    });
+    l->B_LocalizaInvoice->Click();
+    QSettings s(QStringLiteral("Veltrana"), QStringLiteral("Patches"));
+    EXPECT_EQ(s.value("Preferencias/OrdemVendaExportacao/localizadorPrincipal").toString(), "\"CONTAINER\"");
+    l->Free();
+}

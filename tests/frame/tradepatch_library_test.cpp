@@ -50,6 +50,7 @@ TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
     EXPECT_EQ(erphost::elfExports(kBiblioteca),
               (QStringList{
                            "DBSync",
+                           "Ex_F_OrdemVendaExportacao",
                            "LibExit",
                            "ex_ImpressaoCertificadoSanitarioKestavoDravane",
                            "ex_ImpressaoGuiaTransitoKestavoDravane",

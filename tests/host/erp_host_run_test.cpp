@@ -45,6 +45,8 @@ TEST(ErpHostRun, OneExportHeadless)
         {{"run", "tradepatch", "DBSync", "--db", db}, 0, "DBSync: ok\nLibExit: ok\n", "DBSync: 5 parâmetro(s)"},
         {{"run", "tradepatch", "LibExit", "--db", db}, 0, "DBSync: ok\nLibExit: ok\n", {}},
         {{"run", "tradepatch", "Ex_F_Inexistente", "--db", db}, 1, {}, "não exporta Ex_F_Inexistente"},
+        {{"run", "tradepatch", "Ex_F_OrdemVendaExportacao", "--db", db}, 0,
+         "DBSync: ok\nEx_F_OrdemVendaExportacao: ok\nLibExit: ok\n", {}},
         {{"run", "biblioteca_inexistente", "DBSync", "--db", db}, 1, {}, "Não foi possível carregar"},
         {{"run", "tradepatch", "DBSync", "--modal", "--db", db}, 2, {}, "--modal precisa de um display"},
         {{"window", "--db", db}, 2, {}, "o modo janela precisa de um display"},
@@ -68,7 +70,7 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
     const Saida s = roda({"demo", "--db", QDir(out).filePath(QStringLiteral("demo.db")), "--out", out});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
-                                              "exportações: DBSync, LibExit, ex_ImpressaoCertificadoSanitarioKestavoDravane, "
+                                              "exportações: DBSync, Ex_F_OrdemVendaExportacao, LibExit, ex_ImpressaoCertificadoSanitarioKestavoDravane, "
                                               "ex_ImpressaoGuiaTransitoKestavoDravane, ex_impressao_certificado_sanitario_avulso_quorvia, "
                                               "ex_impressao_certificado_sanitario_ismaro, ex_impressao_certificado_sanitario_juvessa, "
                                               "ex_impressao_certificado_sanitario_kestavo, ex_impressao_certificado_sanitario_kestavo_evoria, "

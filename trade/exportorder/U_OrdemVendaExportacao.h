@@ -7,13 +7,12 @@
 #include "db/MemDataSet.h"
 #include "framework/C_EntryGrid5.h"
 #include "vcl/DBCtrls.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "vcl/StdCtrls.h"
 
 #include <QPointer>
 
 namespace ov {
-
-class TF_OrdemVendaExportacaoDetalhe;
 
 class TF_OrdemVendaExportacao : public fw::TF_EntryGrid5 {
 public:
@@ -39,7 +38,8 @@ public:
     db::DataSource dsSemanas;
 
     QString vNumeroProformaOld;
-    TF_OrdemVendaExportacaoDetalhe* F_OrdemVendaExportacaoDetalhe = nullptr;
+    // Owned by the application; the guard forgets it when the application frees it first.
+    QPointer<TF_OrdemVendaExportacaoDetalhe> F_OrdemVendaExportacaoDetalhe;
 
     void FormCreate(vcl::Component* Sender);
     void FormDestroy(vcl::Component* Sender);

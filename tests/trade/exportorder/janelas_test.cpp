@@ -67,7 +67,7 @@ TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
     auto* l = abreLista();
     l->rbSemContrato->click();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_TRUE(d->rgCategoria->Enabled());
         EXPECT_TRUE(d->rdgTipo->Enabled());
         l->MainTable.FieldByName("DESCRICAO").setAsString("Nova ordem");
@@ -87,7 +87,7 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
 {
     auto* l = abreLista();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_FALSE(d->rgCategoria->Enabled());
         EXPECT_TRUE(d->TabInvoices->TabVisible());
         EXPECT_TRUE(d->TabLinhaProducao->TabVisible());   // "Exportação Direta"
@@ -119,7 +119,7 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
     l->RdBtnAmbas->click();
     l->rbSemContrato->click();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_FALSE(d->TabInvoices->TabVisible());
         EXPECT_FALSE(d->TabFinanceiro->TabVisible());
         EXPECT_FALSE(d->TabDocumento->TabVisible());
@@ -136,7 +136,7 @@ TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
 {
     auto* l = abreLista();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         db::DataSet& o = l->MainTable;
         o.FieldByName("CODIGO_CLIENTE").setValue(502);
         EXPECT_THROW(d->DBEdit4Exit(d), rtl::EAbort);
@@ -170,7 +170,7 @@ TEST_F(JanelasTest, ShippingClosureSavesFirstAndUndoes)
 {
     auto* l = abreLista();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe;
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_EQ(d->SpeedButton15->Caption(), kEncerrar);
         l->MainTable.FieldByName("DESCRICAO").setAsString("Descrição alterada");
         d->SpeedButton15->Click();

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -236,6 +237,7 @@ public:
         int row = -1;              // dataset row; -1 for a group or the new-item row
         bool group = false;
         bool newItem = false;
+        bool captions = false;     // a child level's column titles, above its records
         QString groupValue;
         Node* parent = nullptr;
         std::vector<std::unique_ptr<Node>> kids;
@@ -296,6 +298,12 @@ public:
             Node* rec = push(p, std::move(n));
             for (const auto& child : level->children_) addRecords(rec, child.get(), childRows(child.get(), row));
         };
+        if (level->parent_ && !rows.empty()) {
+            auto t = std::make_unique<Node>();
+            t->level = level;
+            t->captions = true;
+            push(parent, std::move(t));
+        }
         if (level->groupBy_.isEmpty()) {
             for (int r : rows) addRecord(parent, r);
             return;
@@ -331,7 +339,7 @@ public:
     {
         Node* start = from ? from : const_cast<Node*>(&root_);
         for (const auto& k : start->kids) {
-            if (!k->group && !k->newItem && k->level == level && k->row == row) return k.get();
+            if (!k->group && !k->newItem && !k->captions && k->level == level && k->row == row) return k.get();
             if (Node* n = find(level, row, k.get())) return n;
         }
         return nullptr;
@@ -410,6 +418,16 @@ public:
         }
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return {};
+        if (n->captions) {
+            if (role == Qt::DisplayRole) return c->Caption();
+            if (role == Qt::FontRole) {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            if (role == Qt::BackgroundRole) return QColor(0xE4, 0xE4, 0xE4);
+            return {};
+        }
         if (n->newItem) {
             if (role == Qt::DisplayRole && idx.column() == 0) return QStringLiteral("(novo item)");
             return {};
@@ -444,6 +462,7 @@ public:
         Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         Node* n = nodeOf(idx);
         if (!idx.isValid() || n->group) return fl;
+        if (n->captions) return Qt::ItemIsEnabled;
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return fl;
         if (n->newItem) return c->readOnly_ || n->level->readOnly_ ? fl : fl | Qt::ItemIsEditable;
@@ -455,7 +474,7 @@ public:
     bool setData(const QModelIndex& idx, const QVariant& value, int role) override
     {
         Node* n = nodeOf(idx);
-        if (!idx.isValid() || n->group) return false;
+        if (!idx.isValid() || n->group || n->captions) return false;
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return false;
         bool ok = false;
@@ -595,7 +614,7 @@ void LevelGrid::Rebuild()
     std::set<QString> open;
     std::function<void(Model::Node*)> remember = [&](Model::Node* p) {
         for (const auto& k : p->kids) {
-            if (!k->kids.empty() && view_->isExpanded(model_->indexOf(k.get()))) {
+            if (!k->kids.empty() && !k->captions && view_->isExpanded(model_->indexOf(k.get()))) {
                 if (k->group)
                     open.insert(k->level->name_ + QStringLiteral("|g|") + k->groupValue);
                 else if (!k->level->children_.empty())
@@ -690,7 +709,7 @@ void LevelGrid::currentChanged(const QModelIndex& now, const QModelIndex& before
 {
     if (rebuilding_ || moving_) return;
     Model::Node* n = model_->nodeOf(now);
-    if (!now.isValid() || n->group || n->newItem) return;
+    if (!now.isValid() || n->group || n->newItem || n->captions) return;
     bool allow = true;
     RunHandler(this, [&] {
         if (n->level->OnCanFocusRecord) n->level->OnCanFocusRecord(n->level, n->row, allow);
@@ -706,7 +725,7 @@ void LevelGrid::currentChanged(const QModelIndex& now, const QModelIndex& before
 void LevelGrid::clicked(const QModelIndex& index)
 {
     Model::Node* n = model_->nodeOf(index);
-    if (!index.isValid() || n->group || n->newItem) return;
+    if (!index.isValid() || n->group || n->newItem || n->captions) return;
     LevelColumn* c = model_->columnAt(n, index.column());
     if (n->level->OnCellClick)
         RunHandler(this, [&] { n->level->OnCellClick(n->level, c, n->row); }, Origin::EventLoop);
@@ -768,7 +787,7 @@ std::vector<int> LevelGrid::ChildRows(GridLevel* childLevel, int parentRow) cons
     Model::Node* p = childLevel && childLevel->parent_ ? model_->find(childLevel->parent_, parentRow) : nullptr;
     if (!p) return rows;
     for (const auto& k : p->kids)
-        if (!k->group && k->level == childLevel) rows.push_back(k->row);
+        if (!k->group && !k->captions && k->level == childLevel) rows.push_back(k->row);
     return rows;
 }
 
@@ -829,7 +848,7 @@ std::vector<int> LevelGrid::SelectedRows(GridLevel* level) const
     std::vector<int> rows;
     for (const QModelIndex& i : view_->selectionModel()->selectedRows()) {
         Model::Node* n = model_->nodeOf(i);
-        if (!n->group && !n->newItem && n->level == level) rows.push_back(n->row);
+        if (!n->group && !n->newItem && !n->captions && n->level == level) rows.push_back(n->row);
     }
     std::sort(rows.begin(), rows.end());
     return rows;

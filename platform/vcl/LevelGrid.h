@@ -3,7 +3,8 @@
 // datasets. Each level shows one dataset; a child level's records sit under
 // the parent record whose key field (MasterKeyField) equals their own
 // DetailKeyField, as an order's invoices, an invoice's containers and a
-// container's product lines do. A level may group its records by one field.
+// container's product lines do; a row of the child level's column titles
+// heads its records. A level may group its records by one field.
 //
 // What the windows need of it besides showing: code reads footer and group
 // sums (always from the dataset, so an edit shows at once); columns change

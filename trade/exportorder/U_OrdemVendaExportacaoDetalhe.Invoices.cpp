@@ -31,7 +31,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     vcl::GridLevel* inv = grdInvoice->Level();
     inv->SetDataSource(&DS_Invoice);
     inv->SetReadOnly(true);
-    inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_INVOICE"), QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice"));
+    inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_INVOICE"), QStringLiteral("NUMERO_INVOICE"), QStringLiteral("Invoice"))->SetWidth(240);
     inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_RESERVA"), QStringLiteral("NUMERO_RESERVA"), QStringLiteral("Reserva"));
     inv->AddColumn(QStringLiteral("DTVInvoiceNOME_NAVIO"), QStringLiteral("NOME_NAVIO"), QStringLiteral("Navio"))->SetWidth(110);
     inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_BL"), QStringLiteral("NUMERO_BL"), QStringLiteral("Número BL"));

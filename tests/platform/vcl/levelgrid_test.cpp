@@ -136,8 +136,10 @@ TEST_F(VclTest, LevelGridFooterAndGroupSumsFollowAnEdit)
     EXPECT_FALSE(f.grid->GroupExpanded(f.cont, rtl::Variant("T")));
     auto* model = f.grid->view()->model();
     const QModelIndex invoice0 = model->index(0, 0, {});
-    EXPECT_EQ(model->rowCount(invoice0), 2);   // groups "L" and "T"
-    EXPECT_EQ(model->index(0, 0, invoice0).data().toString(), "Tipo: L");
+    EXPECT_EQ(model->rowCount(invoice0), 3);   // the column titles, groups "L" and "T"
+    EXPECT_EQ(model->index(0, 0, invoice0).data().toString(), "Container");
+    EXPECT_EQ(model->flags(model->index(0, 0, invoice0)), Qt::ItemIsEnabled);
+    EXPECT_EQ(model->index(1, 0, invoice0).data().toString(), "Tipo: L");
 }
 
 TEST_F(VclTest, LevelGridColumnLockSetAtRunTimeRefusesTyping)
@@ -183,7 +185,7 @@ TEST_F(VclTest, LevelGridCheckColumnPostsAtOnce)
     // Through the model, as a click on the box does.
     auto* model = f.grid->view()->model();
     f.grid->Expand(f.inv, 1);
-    const QModelIndex cell = model->index(0, 2, model->index(1, 0, {}));
+    const QModelIndex cell = model->index(1, 2, model->index(1, 0, {}));   // under the titles row
     EXPECT_EQ(cell.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
     EXPECT_TRUE(model->setData(cell, Qt::Unchecked, Qt::CheckStateRole));
     EXPECT_EQ(posts, 2);

@@ -6,6 +6,7 @@
 #include "FrameFixture.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
@@ -217,4 +218,16 @@ TEST_F(JanelasTest, AdvancedSearchPreferenceAndMessages)
     QSettings s(QStringLiteral("Veltrana"), QStringLiteral("Patches"));
     EXPECT_EQ(s.value("Preferencias/OrdemVendaExportacao/localizadorPrincipal").toString(), "\"CONTAINER\"");
     l->Free();
+}
+
+TEST_F(JanelasTest, OrderNumbersComeFromTheSequence)
+{
+    EXPECT_EQ(fw::ProximoSequencial("ZORPA_ven.sq_ordem_venda"), 1);
+    EXPECT_EQ(fw::ProximoSequencial("ZORPA_VEN.SQ_ORDEM_VENDA"), 2);
+    try {
+        fw::ProximoSequencial(" ZORPA_ven.sq_nao_existe ");
+        ADD_FAILURE();
+    } catch (const rtl::Exception& e) {
+        EXPECT_EQ(e.message(), "Sequence ZORPA_ven.sq_nao_existe não existe!");
+    }
 }

@@ -221,10 +221,10 @@ TEST_F(RegrasTest, PartyExitsRefuseInactiveEntitiesAndDefaultTheBuyer)
 
     // Company 1 obliges a buyer: an importer without buyer brings its entity.
     const ov::Saida comprador = ov::CompradorPadrao(base, 1, 501, rtl::Variant::null());
-    EXPECT_EQ(comprador.valor("CODIGO_COMPRADOR").toDouble(), 111);
+    EXPECT_EQ(comprador.valor("CODIGO_COMPRADOR").toDouble(), 101);
     EXPECT_EQ(comprador.valor("NOME_COMPRADOR").toString(), "Comercial Andina Ltda");
     EXPECT_TRUE(ov::CompradorPadrao(base, 3, 501, rtl::Variant::null()).valores.empty());
-    EXPECT_TRUE(ov::CompradorPadrao(base, 1, 501, 110).valores.empty());
+    EXPECT_TRUE(ov::CompradorPadrao(base, 1, 501, 100).valores.empty());
 }
 
 TEST_F(RegrasTest, TypedValuesAreBoundNeverPasted)

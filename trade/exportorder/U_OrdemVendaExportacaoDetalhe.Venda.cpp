@@ -181,12 +181,18 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     rot(tabDadosBancarios, db_, QStringLiteral("Banco Beneficiário"), 0, 0);
     b.add(VCL_M(DBEdit16), tabDadosBancarios).field(o, QStringLiteral("CODIGO_BANCO")).at(db_, 0, 1).onExit(&T::DBEdit16Exit);
     b.add(VCL_M(txtBanco), tabDadosBancarios).field(o, QStringLiteral("NOME_BANCO")).at(db_, 0, 2);
+    b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Observação"))
+        .at(db_, 0, 3).onClick(&T::SpeedButton13Click);
     b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, QStringLiteral("BANCO_BRASIL")).at(db_, 1, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
     rot(tabDadosBancarios, db_, QStringLiteral("Banco do Cliente"), 2, 0);
+    b.add(VCL_M(btnBancoCliente), tabDadosBancarios).caption(QStringLiteral("...")).at(db_, 2, 3)
+        .onClick(&T::btnBancoClienteClick);
     b.add(VCL_M(DBMemo3), tabDadosBancarios).field(o, QStringLiteral("BANCO_EXTERIOR")).at(db_, 3, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
     rot(tabDadosBancarios, db_, QStringLiteral("Banco Co-responsável"), 4, 0);
+    b.add(VCL_M(SpeedButton14), tabDadosBancarios).caption(QStringLiteral("...")).at(db_, 4, 3)
+        .onClick(&T::SpeedButton14Click);
     b.add(VCL_M(DBMemo4), tabDadosBancarios).field(o, QStringLiteral("BANCO_CO_RESPONSAVEL")).at(db_, 5, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
 
@@ -208,6 +214,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     rot(tabExigencias, ex, QStringLiteral("Observação"), 5, 0);
     b.add(VCL_M(edtObservacaoExigencia), tabExigencias).field(o, QStringLiteral("OBSERVACAO_EXIGENCIA")).at(ex, 5, 1)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+    b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(QStringLiteral("...")).at(ex, 5, 2)
+        .onClick(&T::btnObservacaoExigenciaClick);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::AplicaSaida(const Saida& s, vcl::Control* foco)
@@ -419,6 +427,50 @@ void TF_OrdemVendaExportacaoDetalhe::btnPortoDestinoClick(vcl::Component* Sender
     if (v.isNullOrEmpty()) return;
     o.FieldByName(QStringLiteral("PORTO_DESTINO")).setValue(v);
     edtPortoDestinoExit(Sender);
+}
+
+namespace {
+rtl::Variant pesquisaTexto(const QString& sql)
+{
+    return fw::F_PesquisaGlobal5->Open(sql, 1, 1, 3, fw::pgWordSearch, QString());
+}
+}  // namespace
+
+void TF_OrdemVendaExportacaoDetalhe::SpeedButton13Click(vcl::Component*)
+{
+    db::DataSet& o = Ordem();
+    const rtl::Variant banco = o.FieldByName(QStringLiteral("CODIGO_BANCO")).Value();
+    if (banco.isNullOrEmpty()) {
+        application()->MessageBox(QStringLiteral("Informe o Banco."), QStringLiteral(".:: Advertência ::."), vcl::MB_ICONWARNING);
+        rtl::Abort();
+    }
+    // The lookup takes a statement text: the bank goes in as the number its numeric field holds.
+    QString sql = Sql(QStringLiteral("PesquisaObsBanco")).texto();
+    sql.replace(QStringLiteral(":codigo_banco"), QString::number(qint64(banco.toDouble())));
+    const rtl::Variant chave = pesquisaTexto(sql);
+    if (chave.isNullOrEmpty()) return;
+    o.FieldByName(QStringLiteral("BANCO_BRASIL")).setValue(TextoPorChave(Base(), QStringLiteral("ObsBanco"), chave));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::btnBancoClienteClick(vcl::Component*)
+{
+    const rtl::Variant chave = pesquisaTexto(Sql(QStringLiteral("PesquisaObsBancoTodos")).texto());
+    if (chave.isNullOrEmpty()) return;
+    Ordem().FieldByName(QStringLiteral("BANCO_EXTERIOR")).setValue(TextoPorChave(Base(), QStringLiteral("ObsBanco"), chave));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::SpeedButton14Click(vcl::Component*)
+{
+    const rtl::Variant texto = pesquisaTexto(Sql(QStringLiteral("PesquisaBancoExterior")).texto());
+    if (texto.isNullOrEmpty()) return;
+    Ordem().FieldByName(QStringLiteral("BANCO_CO_RESPONSAVEL")).setValue(texto);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::btnObservacaoExigenciaClick(vcl::Component*)
+{
+    const rtl::Variant chave = pesquisaTexto(Sql(QStringLiteral("PesquisaExigencia")).texto());
+    if (chave.isNullOrEmpty()) return;
+    Ordem().FieldByName(QStringLiteral("OBSERVACAO_EXIGENCIA")).setValue(TextoPorChave(Base(), QStringLiteral("Exigencia"), chave));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)

@@ -109,14 +109,18 @@ public:
     vcl::DBEdit* DBEdit16;
     vcl::DBText* txtBanco;
     vcl::DBMemo* DBMemo6;
+    vcl::SpeedButton* SpeedButton13;
     vcl::DBMemo* DBMemo3;
+    vcl::SpeedButton* btnBancoCliente;
     vcl::DBMemo* DBMemo4;
+    vcl::SpeedButton* SpeedButton14;
     vcl::DBCheckBox* ckbPossuiExigencias;
     vcl::DBEdit* edtRequerInspecao;
     vcl::DBEdit* edtInspetor;
     vcl::DBEdit* edtLicencaImportacao;
     vcl::DBMemo* edtOutrasInstrucoes;
     vcl::DBMemo* edtObservacaoExigencia;
+    vcl::SpeedButton* btnObservacaoExigencia;
     db::Query Q_TipoExportacao;
     db::DataSource DS_TipoExportacao;
 
@@ -178,6 +182,10 @@ public:
     void b_moedaClick(vcl::Component* Sender);
     void btnIdiomaClick(vcl::Component* Sender);
     void btnPortoDestinoClick(vcl::Component* Sender);
+    void SpeedButton13Click(vcl::Component* Sender);
+    void btnBancoClienteClick(vcl::Component* Sender);
+    void SpeedButton14Click(vcl::Component* Sender);
+    void btnObservacaoExigenciaClick(vcl::Component* Sender);
     void CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void ConfiguraCamposComissao(bool OnOff);
     void HabilitaMoeda(double vIdOrdemVenda);

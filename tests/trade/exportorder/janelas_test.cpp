@@ -231,3 +231,44 @@ TEST_F(JanelasTest, OrderNumbersComeFromTheSequence)
         EXPECT_EQ(e.message(), "Sequence ZORPA_ven.sq_nao_existe não existe!");
     }
 }
+
+TEST_F(JanelasTest, LookupsWriteTheCodeOrTheChosenText)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    executa("INSERT INTO ZORPA_VEN.ORDEM_VENDA_OBS_BANCO (ID_ORDEM_VENDA_OBS_BANCO, CODIGO_BANCO, OBSERVACAO) "
+            "VALUES (2, 1, 'Segunda conta do banco')");
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        db::DataSet& o = l->MainTable;
+        auto escolhe = [&](const QString& texto, const QString& coluna = {}) {
+            seams.modal->on(QStringLiteral("F_PesquisaGlobal5"), [&, texto, coluna](vcl::Form&) {
+                auto* campos = fw::F_PesquisaGlobal5->ComboBox1;
+                if (!coluna.isEmpty()) campos->SetItemIndex(campos->findText(coluna));
+                fw::F_PesquisaGlobal5->Word_Search->SetText(texto);
+                fw::F_PesquisaGlobal5->B_Localiza->Click();   // a single hit is taken
+            });
+        };
+        escolhe("chin");
+        d->b_paisClick(d);
+        EXPECT_EQ(o.FieldByName("CODIGO_PAIS").AsInteger(), 160);
+        EXPECT_EQ(o.FieldByName("DESCRICAO_PAIS").AsString(), "China");
+        escolhe("xang");
+        d->btnPortoDestinoClick(d);
+        EXPECT_EQ(o.FieldByName("PORTO_DESTINO").AsInteger(), 2);
+        EXPECT_EQ(o.FieldByName("DESCRICAO_PORTO").AsString(), "Xangai");
+        // The bank text chosen is the one picked, not the bank's first.
+        o.FieldByName("CODIGO_BANCO").setValue(1);
+        escolhe("segunda", QString::fromUtf8("Observação"));
+        d->SpeedButton13Click(d);
+        EXPECT_EQ(o.FieldByName("BANCO_BRASIL").AsString(), "Segunda conta do banco");
+        o.FieldByName("CODIGO_BANCO").setValue(rtl::Variant::null());
+        EXPECT_THROW(d->SpeedButton13Click(d), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, "Informe o Banco.");
+        d->Cancela();
+        d->B_Sair->Click();
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    l->Free();
+}

@@ -244,24 +244,34 @@ std::vector<Instrucao> montaDetalhe()
                                              "WHERE codigo_forma_pagamento = :codigo"}));
     // The lookups of the code fields (the company and country are bound).
     v.push_back(I("PesquisaCliente", {"SELECT /*PRG# 7313*/ C.codigo_cliente \"Código\", C.razao_social \"Razão Social\"",
-                                      "FROM zorpa_fin.cliente C, zorpa_ven.v_entidade e WHERE C.id_entidade = e.id_entidade",
-                                      "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
-    v.push_back(I("PesquisaPais", {"SELECT codigo_pais \"Código\", descricao \"Nome\" FROM zorpa_fis.pais",
-                                   "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+                                      "FROM zorpa_fin.cliente C, zorpa_ven.v_entidade e WHERE C.id_entidade = e.id_entidade"}));
+    v.push_back(I("PesquisaPais", {"SELECT codigo_pais \"Código\", descricao \"Nome\" FROM zorpa_fis.pais"}));
     v.push_back(I("PesquisaPorto", {"SELECT /*PGR# 8564*/ p.sequencial_porto \"Código\", p.descricao \"Porto\"",
                                     "FROM zorpa_ven.porto p, zorpa_fis.pais pais",
-                                    "WHERE p.id_pais = pais.id_pais and pais.codigo_pais = :codigo_pais",
-                                    "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+                                    "WHERE p.id_pais = pais.id_pais and pais.codigo_pais = :codigo_pais"}));
     v.push_back(I("PesquisaFormaPagamento",
                   {"SELECT F.codigo_forma_pagamento \"Código\", F.descricao \"Descrição\"",
                    "FROM zorpa_ven.forma_pagamento_exportacao f",
                    "WHERE (NVL(F.TODAS_EMPRESAS,1) = 1 OR EXISTS (SELECT 1 FROM zorpa_ven.forma_pagamento_exportacao_emp E",
-                   "       WHERE E.id_forma_pagamento_exportacao = F.id_forma_pagamento_exportacao AND E.codigo_empresa = :codigo_empresa))",
-                   "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
-    v.push_back(I("PesquisaMoeda", {"SELECT codigo_indice \"Código\", descricao \"Descrição\" FROM zorpa_fin.indice",
-                                    "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
-    v.push_back(I("PesquisaIdioma", {"SELECT id_idioma \"Código\", descricao \"Descrição\" FROM zorpa_pcp.idioma",
-                                     "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
+                   "       WHERE E.id_forma_pagamento_exportacao = F.id_forma_pagamento_exportacao AND E.codigo_empresa = :codigo_empresa))"}));
+    v.push_back(I("PesquisaMoeda", {"SELECT codigo_indice \"Código\", descricao \"Descrição\" FROM zorpa_fin.indice"}));
+    v.push_back(I("PesquisaIdioma", {"SELECT id_idioma \"Código\", descricao \"Descrição\" FROM zorpa_pcp.idioma"}));
+    // The bank and requirement texts: the lookups return the text's own key
+    // (a bank with several texts gives the one chosen), and the texts of other
+    // orders come only from companies the user may see.
+    v.push_back(I("PesquisaObsBanco", {"SELECT /*PRG #7313*/ o.id_ordem_venda_obs_banco \"Código\", o.codigo_banco \"Banco\",",
+                                       "  SUBSTR(o.observacao, 1, 250) \"Observação\"",
+                                       "FROM zorpa_ven.ordem_venda_obs_banco o WHERE o.codigo_banco = :codigo_banco"}));
+    v.push_back(I("PesquisaObsBancoTodos", {"SELECT /*PRG #7313*/ o.id_ordem_venda_obs_banco \"Código\", o.codigo_banco \"Banco\",",
+                                            "  SUBSTR(o.observacao, 1, 250) \"Observação\"",
+                                            "FROM zorpa_ven.ordem_venda_obs_banco o"}));
+    v.push_back(I("ObsBanco", {"SELECT observacao FROM zorpa_ven.ordem_venda_obs_banco WHERE id_ordem_venda_obs_banco = :id"}));
+    v.push_back(I("PesquisaBancoExterior", {"SELECT DISTINCT SUBSTR(o.banco_exterior, 1, 250) \"Banco Co-responsável\"",
+                                            "FROM zorpa_ven.ordem_venda o",
+                                            "WHERE o.banco_exterior IS NOT NULL AND ZORPA.PERMISSAO_EMPRESA(o.codigo_empresa) = 1"}));
+    v.push_back(I("PesquisaExigencia", {"SELECT id_ORDEM_VENDA_EXIGENCIA \"Código\", SUBSTR(observacao, 1, 250) \"Observação\"",
+                                        "FROM zorpa_ven.ordem_venda_exigencia"}));
+    v.push_back(I("Exigencia", {"SELECT observacao FROM zorpa_ven.ordem_venda_exigencia WHERE id_ordem_venda_exigencia = :id"}));
     v.push_back(I("AtualizaEmpresaProducaoProforma",
                   {"BEGIN",
                    "  DELETE FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = :ID_ORDEM_VENDA;",
@@ -707,6 +717,12 @@ int QuantidadeInvoices(db::Database& base, double idOrdemVenda)
 {
     const auto r = linha(base, QStringLiteral("QtdInvoices"), {B("id_ordem_venda", idOrdemVenda)});
     return r.empty() ? 0 : int(r[0].toDouble());
+}
+
+rtl::Variant TextoPorChave(db::Database& base, const QString& instrucao, const rtl::Variant& chave)
+{
+    const auto r = linha(base, instrucao, {B("id", chave)});
+    return r.empty() ? rtl::Variant::null() : r[0];
 }
 
 bool MoedaTravada(db::Database& base, double idOrdemVenda)

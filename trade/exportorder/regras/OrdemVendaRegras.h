@@ -109,6 +109,9 @@ Saida SaidaIncoterms(db::Database& base, const rtl::Variant& codigo);
 Saida SaidaBanco(db::Database& base, const rtl::Variant& codigo);
 Saida SaidaFormaPagamento(db::Database& base, int codigoEmpresa, const rtl::Variant& codigo);
 
+// The full text of a bank observation ("ObsBanco") or requirement ("Exigencia") by its key.
+rtl::Variant TextoPorChave(db::Database& base, const QString& instrucao, const rtl::Variant& chave);
+
 extern const QString kMensagemComissao;
 int QuantidadeInvoices(db::Database& base, double idOrdemVenda);
 // The currency is locked once a container of the order is released and invoiced.

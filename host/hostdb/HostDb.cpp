@@ -92,6 +92,7 @@ void registerPackages()
         packages::registerRoleCheck(catalog);
         packages::registerPkgNotaSaida(catalog);
         packages::registerFuncoesCheque(catalog);
+        packages::registerPkgOrdemVenda(catalog);
     });
 }
 

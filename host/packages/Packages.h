@@ -17,6 +17,7 @@ void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog);
 void registerRoleCheck(db::sqlite::Catalog& catalog);
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
 void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
+void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates, contract balance
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

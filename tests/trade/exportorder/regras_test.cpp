@@ -319,3 +319,65 @@ TEST_F(RegrasTest, SearchSourcesFollowCompanyAndSituation)
     EXPECT_EQ(conta("Localiza.Q_Container", "A"), 2);
     EXPECT_EQ(conta("Localiza.Q_Container", "AB"), 3);
 }
+
+TEST_F(RegrasTest, PackageStandInsKeepTheirContracts)
+{
+    db::BindList b;
+    auto exec = [&](const QString& sql) {
+        db::BindList vazio;
+        conn->execute(sql, vazio);
+    };
+    // Release and undo: the container shows its sales order, then none.
+    exec("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(901, 901, 1); END;");
+    const rtl::Variant pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901");
+    ASSERT_FALSE(pedido.isNullOrEmpty());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", {{"p", pedido}}).toDouble(), 1);
+    EXPECT_THROW(exec("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(902, 901, 0); END;"), std::exception);
+    exec("BEGIN zorpa_ven.pkg_container.desfazer_liberar_exped_fat(901); END;");
+    EXPECT_TRUE(valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901").isNull());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", {{"p", pedido}}).toDouble(), 0);
+
+    // Three copies of a container with two lines onto another invoice.
+    exec("BEGIN zorpa_ven.pkg_container.copiar(901, 902, 3); END;");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 902").toDouble(), 4);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO P, ZORPA_VEN.CONTAINER C "
+                    "WHERE P.ID_CONTAINER = C.ID_CONTAINER AND C.ID_INVOICE = 902").toDouble(), 1 + 3 * 2);
+
+    // Items listed under key 1 are copied; an empty list is an error.
+    EXPECT_THROW(exec("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;"), std::exception);
+    exec("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 901)");
+    exec("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 902)");
+    exec("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 902").toDouble(), 3);
+
+    // Weekend due dates move to Monday (03/01/2026 is a Saturday).
+    for (const auto& [dia, esperado] : std::vector<std::pair<QString, QString>>{
+             {"03/01/2026", "05/01/2026"}, {"04/01/2026", "05/01/2026"}, {"05/01/2026", "05/01/2026"}, {"09/01/2026", "09/01/2026"}})
+        EXPECT_EQ(valor("SELECT TO_CHAR(ZORPA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO(1, TO_DATE(:d, 'DD/MM/YYYY')), 'DD/MM/YYYY') FROM DUAL",
+                        {{"d", dia}}).toString(), esperado) << dia.toStdString();
+
+    // Contract balance: its value less the other movements.
+    exec("INSERT INTO ZORPA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, NUMERO_CONTRATO, VALOR_CAMBIO) VALUES (1, 'C-1', 1000)");
+    exec("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (1, 1, 300)");
+    exec("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (2, 1, 200)");
+    EXPECT_EQ(valor("SELECT ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO(1, 1) FROM DUAL").toDouble(), 800);
+    EXPECT_EQ(valor("SELECT ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO(NULL, 1) FROM DUAL").toDouble(), 500);
+}
+
+TEST_F(RegrasTest, ABlockThatCommitsEndsTheTransactionTheLayerSees)
+{
+    base.StartTransaction();
+    ASSERT_TRUE(base.InTransaction());
+    db::Query q(base);
+    q.SQL().setText("BEGIN UPDATE ZORPA_VEN.ORDEM_VENDA SET DESCRICAO = 'x' WHERE ID_ORDEM_VENDA = 901; COMMIT; END;");
+    q.ExecSQL();
+    EXPECT_FALSE(base.InTransaction());
+    // The stand-ins the windows call commit nothing of their own.
+    base.StartTransaction();
+    q.SQL().setText(ov::Sql("AtualizaEmpresaProducaoProforma").texto());
+    q.ParamByName("ID_ORDEM_VENDA").setValue(901);
+    q.ParamByName("ID_PROFORMA").setValue(1);
+    q.ExecSQL();
+    EXPECT_TRUE(base.InTransaction());
+    base.Rollback();
+}

@@ -1,0 +1,167 @@
+// The host's stored code the export orders call: ZORPA_VEN.PKG_CONTAINER
+// (release for shipping or invoicing and its undo, copies of a container),
+// ZORPA_VEN.PKG_ORDEM_VENDA.COPIAR_ITENS_ORDEM_VENDA, ZORPA_FIN.PKG_FINANCEIRO.
+// VENCIMENTO_PRORROGADO and ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.
+// RETORNA_SALDO_CONTRATO. None of them commits: the caller's transaction
+// holds their work.
+
+#include "db/Types.h"
+#include "packages/Packages.h"
+
+#include <cmath>
+
+namespace hostdb::packages {
+
+namespace {
+
+using db::sqlite::CallContext;
+
+rtl::Variant arg(const std::vector<rtl::Variant>& a, size_t i)
+{
+    return i < a.size() ? a[i] : rtl::Variant::null();
+}
+
+void executa(db::Connection& c, const QString& sql, db::BindList binds)
+{
+    c.execute(sql, binds);
+}
+
+double proximo(db::Connection& c, const QString& sequencia)
+{
+    return firstValue(c, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(sequencia)).toDouble();
+}
+
+[[noreturn]] void erro(const QString& texto)
+{
+    throw db::EDBEngineError(QStringLiteral("ORA-20001: ") + texto, 20001);
+}
+
+}  // namespace
+
+void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
+{
+    // Releases a container: a sales order (PEDIDO) of the order's company is
+    // made for it and the release date set; flag 1 is the release for
+    // shipping, 0 for invoicing (both are a release to the plant).
+    catalog.addProcedure(
+        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"),
+        [](CallContext& ctx, std::vector<rtl::Variant>& a) {
+            const rtl::Variant empresa = firstValue(
+                ctx.connection,
+                QStringLiteral("SELECT O.CODIGO_EMPRESA FROM ZORPA_VEN.CONTAINER C, ZORPA_VEN.INVOICE I, ZORPA_VEN.ORDEM_VENDA O "
+                               "WHERE C.ID_CONTAINER = :id_container AND I.ID_INVOICE = :id_invoice "
+                               "AND C.ID_INVOICE = I.ID_INVOICE AND O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA"),
+                {{QStringLiteral("id_container"), arg(a, 1)}, {QStringLiteral("id_invoice"), arg(a, 0)}});
+            if (empresa.isNullOrEmpty()) erro(QStringLiteral("Container não pertence à invoice informada."));
+            const double pedido =
+                firstValue(ctx.connection, QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + 1 FROM ZORPA_VEN.PEDIDO")).toDouble();
+            executa(ctx.connection,
+                    QStringLiteral("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :empresa)"),
+                    {{QStringLiteral("pedido"), pedido}, {QStringLiteral("empresa"), empresa}});
+            executa(ctx.connection,
+                    QStringLiteral("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = :pedido, DATA_LIBERACAO_EXPEDICAO = SYSDATE "
+                                   "WHERE ID_CONTAINER = :id_container"),
+                    {{QStringLiteral("pedido"), pedido}, {QStringLiteral("id_container"), arg(a, 1)}});
+        },
+        {db::ParamDirection::Input, db::ParamDirection::Input, db::ParamDirection::Input});
+
+    catalog.addProcedure(
+        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"),
+        [](CallContext& ctx, std::vector<rtl::Variant>& a) {
+            const rtl::Variant pedido = firstValue(
+                ctx.connection, QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :id"),
+                {{QStringLiteral("id"), arg(a, 0)}});
+            executa(ctx.connection,
+                    QStringLiteral("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = NULL, DATA_LIBERACAO_EXPEDICAO = NULL "
+                                   "WHERE ID_CONTAINER = :id"),
+                    {{QStringLiteral("id"), arg(a, 0)}});
+            if (!pedido.isNullOrEmpty())
+                executa(ctx.connection, QStringLiteral("DELETE FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :pedido"),
+                        {{QStringLiteral("pedido"), pedido}});
+        },
+        {db::ParamDirection::Input});
+
+    // Copies a container (not its release) with its product lines, n times, onto an invoice.
+    catalog.addProcedure(
+        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.COPIAR"),
+        [](CallContext& ctx, std::vector<rtl::Variant>& a) {
+            const int quantidade = arg(a, 2).isNullOrEmpty() ? 0 : int(arg(a, 2).toDouble());
+            if (firstValue(ctx.connection, QStringLiteral("SELECT COUNT(*) FROM ZORPA_VEN.INVOICE WHERE ID_INVOICE = :i"),
+                           {{QStringLiteral("i"), arg(a, 1)}})
+                    .toDouble() == 0)
+                erro(QStringLiteral("Invoice de destino não existe."));
+            for (int n = 0; n < quantidade; ++n) {
+                const double novo = proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_CONTAINER"));
+                executa(ctx.connection,
+                        QStringLiteral("INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER, DATA_ESTUFAGEM, "
+                                       "PLACA_VEICULO, NUMERO_LACRE, TIPO, CAMBIO, SITUACAO) "
+                                       "SELECT :novo, :destino, NUMERO_CONTAINER, DATA_ESTUFAGEM, PLACA_VEICULO, NUMERO_LACRE, "
+                                       "TIPO, CAMBIO, 'A' FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :origem"),
+                        {{QStringLiteral("novo"), novo}, {QStringLiteral("destino"), arg(a, 1)}, {QStringLiteral("origem"), arg(a, 0)}});
+                auto linhas = ctx.connection.openCursor(
+                    QStringLiteral("SELECT ID_CONTAINER_PRODUTO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :origem "
+                                   "ORDER BY ID_CONTAINER_PRODUTO"),
+                    {{QStringLiteral("origem"), arg(a, 0)}});
+                std::vector<rtl::Variant> l;
+                std::vector<rtl::Variant> ids;
+                while (linhas->next(l)) ids.push_back(l[0]);
+                for (const rtl::Variant& id : ids)
+                    executa(ctx.connection,
+                            QStringLiteral("INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+                                           "SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR) "
+                                           "SELECT :novo_id, :novo, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR "
+                                           "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = :id"),
+                            {{QStringLiteral("novo_id"), proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_CONTAINER_PRODUTO"))},
+                             {QStringLiteral("novo"), novo},
+                             {QStringLiteral("id"), id}});
+            }
+        },
+        {db::ParamDirection::Input, db::ParamDirection::Input, db::ParamDirection::Input});
+
+    // Copies the items listed under key 1 of ZORPA.CLAUSULA_IN into the order given.
+    catalog.addProcedure(
+        QStringLiteral("ZORPA_VEN.PKG_ORDEM_VENDA.COPIAR_ITENS_ORDEM_VENDA"),
+        [](CallContext& ctx, std::vector<rtl::Variant>& a) {
+            auto c = ctx.connection.openCursor(
+                QStringLiteral("SELECT I.ID_ORDEM_VENDA_ITEM FROM ZORPA_VEN.ORDEM_VENDA_ITEM I, ZORPA.CLAUSULA_IN K "
+                               "WHERE K.CHAVE = 1 AND I.ID_ORDEM_VENDA_ITEM = K.NUMERO ORDER BY I.ID_ORDEM_VENDA_ITEM"),
+                {});
+            std::vector<rtl::Variant> l, ids;
+            while (c->next(l)) ids.push_back(l[0]);
+            if (ids.empty()) erro(QStringLiteral("Nenhum item informado para a cópia."));
+            for (const rtl::Variant& id : ids)
+                executa(ctx.connection,
+                        QStringLiteral("INSERT INTO ZORPA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                                       "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR) SELECT :novo, :destino, SEQUENCIAL_PRODUTO, "
+                                       "QUANTIDADE, VALOR FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA_ITEM = :id"),
+                        {{QStringLiteral("novo"), proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_ORDEM_VENDA_ITEM"))},
+                         {QStringLiteral("destino"), arg(a, 0)},
+                         {QStringLiteral("id"), id}});
+        },
+        {db::ParamDirection::Input});
+
+    // A due date on a Saturday or Sunday moves to the Monday after.
+    catalog.addFunction(QStringLiteral("ZORPA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO"), 2,
+                        [](CallContext&, const std::vector<rtl::Variant>& a) -> rtl::Variant {
+                            const rtl::Variant data = arg(a, 1);
+                            if (data.isNullOrEmpty()) return rtl::Variant::null();
+                            const double d = std::floor(data.toDouble());
+                            // Day 0 (30/12/1899) was a Saturday.
+                            const int semana = int(std::fmod(std::fmod(d, 7.0) + 7.0, 7.0));
+                            return rtl::Variant::fromDate(d + (semana == 0 ? 2 : semana == 1 ? 1 : 0));
+                        });
+
+    // The contract's value less what its other movements linked.
+    catalog.addFunction(
+        QStringLiteral("ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO"), 2,
+        [](CallContext& ctx, const std::vector<rtl::Variant>& a) -> rtl::Variant {
+            return firstValue(ctx.connection,
+                              QStringLiteral("SELECT NVL(C.VALOR_CAMBIO, 0) - NVL((SELECT SUM(M.VALOR) "
+                                             "FROM ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO M WHERE M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO "
+                                             "AND M.ID_MOVIMENTO_CONTRATO_CAMBIO <> NVL(:movimento, -1)), 0) "
+                                             "FROM ZORPA_FIN.CONTRATO_CAMBIO C WHERE C.ID_CONTRATO_CAMBIO = :contrato"),
+                              {{QStringLiteral("movimento"), arg(a, 0)}, {QStringLiteral("contrato"), arg(a, 1)}});
+        });
+}
+
+}  // namespace hostdb::packages

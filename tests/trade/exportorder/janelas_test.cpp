@@ -272,3 +272,26 @@ TEST_F(JanelasTest, LookupsWriteTheCodeOrTheChosenText)
     l->B_Altera->Click();
     l->Free();
 }
+
+TEST_F(JanelasTest, ACancelledCloseKeepsTheLoadedTabs)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        d->PageControl1->SetActivePage(d->TabInvoices);
+        d->PageControl1Change(d);
+        l->MainTable.FieldByName("DESCRICAO").setAsString("Alterada");
+        seams.dialogs->answer(vcl::mrCancel);
+        d->Close();
+        EXPECT_EQ(seams.dialogs->last().text, "Dados alterados. Deseja gravar o registro?");
+        EXPECT_TRUE(d->Q_Invoice.Active());
+        EXPECT_TRUE(d->Q_Container.Active());
+        seams.dialogs->answer(vcl::mrNo);
+        d->Close();
+        EXPECT_FALSE(d->Q_Invoice.Active());
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toString(), "Contrato Xangai 2026/01");
+    l->Free();
+}

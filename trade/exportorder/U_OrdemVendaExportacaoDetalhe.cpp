@@ -157,6 +157,11 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     rdgTipoClick(Sender);
     const db::Field* exige = o.FindField(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"));
     tbContraMarca->SetTabVisible(exige && exige->AsInteger() == 1);
+    // Opened from the advanced search for an invoice or a container: its tab, with it focused.
+    if (!focoChave_.isNullOrEmpty() && TabInvoices->TabVisible()) {
+        PageControl1->SetActivePage(TabInvoices);
+        PageControl1Change(Sender);
+    }
 }
 
 void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()

@@ -295,3 +295,29 @@ TEST_F(JanelasTest, ACancelledCloseKeepsTheLoadedTabs)
     EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toString(), "Contrato Xangai 2026/01");
     l->Free();
 }
+
+TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaLocalizaInvoice"), [&](vcl::Form& f) {
+        auto& b = static_cast<TF_OrdemVendaLocalizaInvoice&>(f);
+        b.cbOrigem->SetItemIndex(2);
+        b.cbOrigemExit(&b);
+        ASSERT_TRUE(b.Q_Pesquisa.Locate("ID_CONTAINER", rtl::Variant(902)));
+        b.cbAcao->SetItemIndex(2);
+        b.B_ConfirmaClick(&b);
+        EXPECT_EQ(b.ModalResult(), vcl::mrYes);
+    });
+    int container = 0;
+    bool naAbaInvoices = false;
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        naAbaInvoices = d->PageControl1->ActivePage() == d->TabInvoices;
+        container = d->Q_Container.FieldByName("ID_CONTAINER").AsInteger();
+        d->B_Sair->Click();
+    });
+    l->B_LocalizaInvoice->Click();
+    EXPECT_TRUE(naAbaInvoices);
+    EXPECT_EQ(container, 902);
+    l->Free();
+}

@@ -53,8 +53,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     ++linha;
     rotulo(QStringLiteral("Mercado Destino"), linha, 0);
     b.add(VCL_M(dbedtDestinoAbate), topo).field(o, QStringLiteral("ID_DESTINO_ABATE")).at(g, linha, 1)
-        .onExit(&T::dbedtDestinoAbateExit);
-    b.add(VCL_M(btnDestinoAbate), topo).caption(QStringLiteral("...")).at(g, linha, 2);
+        .onExit(&T::dbedtDestinoAbateExit).onKeyDown(&T::CodigoKeyDown);
+    b.add(VCL_M(btnDestinoAbate), topo).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Mercado (F3)"))
+        .at(g, linha, 2).onClick(&T::btnDestinoAbateClick);
     b.add(VCL_M(txtDestinoAbate), topo).field(o, QStringLiteral("DESCRICAO_DESTINO_ABATE")).at(g, linha, 3);
     rotulo(QStringLiteral("Idioma"), linha, 4);
     b.add(VCL_M(edtIdioma), topo).field(o, QStringLiteral("ID_IDIOMA")).at(g, linha, 5).onExit(&T::edtIdiomaExit)
@@ -101,6 +102,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     };
     const char* nomes[] = {"DBEdit4", "DBEdit5", "DBEdit15", "DBEdit14", "dbeComprador"};
     const char* nomesTexto[] = {"txtImportador", "txtConsignatario", "txtNotificado", "txtDespachante", "txtComprador"};
+    const char* botoes[] = {"b_cliente", "b_consignatario", "b_notificado", "b_despachante", "b_Comprador"};
+    void (T::*cliques[])(vcl::Component*) = {&T::b_clienteClick, &T::b_consignatarioClick, &T::b_notificadoClick,
+                                            &T::b_despachanteClick, &T::b_CompradorClick};
+    vcl::SpeedButton** membrosBotao[] = {&b_cliente, &b_consignatario, &b_notificado, &b_despachante, &b_Comprador};
     for (int i = 0; i < 5; ++i) {
         Parte& p = partes[i];
         rot(tabNegociacao, n, QString::fromUtf8(p.rotulo), i, 0);
@@ -109,10 +114,17 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         p.edit->SetDataField(QString::fromLatin1(p.codigo));
         p.edit->OnExit = vcl::handler(this, p.saida);
         n->addWidget(p.edit, i, 1);
+        p.edit->OnKeyDown = vcl::handler(this, &T::CodigoKeyDown);
+        auto* botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(botoes[i]), QStringLiteral("..."), this);
+        botao->SetHint(QStringLiteral("Pesquisa (F3)"));
+        botao->OnClick = vcl::handler(this, cliques[i]);
+        *membrosBotao[i] = botao;
+        botaoDe_.emplace_back(p.edit, botao);
+        n->addWidget(botao, i, 2);
         p.nome = new vcl::DBText(tabNegociacao, QString::fromLatin1(nomesTexto[i]), this);
         p.nome->SetDataSource(&o);
         p.nome->SetDataField(QString::fromLatin1(p.descricao));
-        n->addWidget(p.nome, i, 2, 1, 2);
+        n->addWidget(p.nome, i, 3);
     }
     rot(tabNegociacao, n, QStringLiteral("Marca"), 5, 0);
     b.add(VCL_M(dbeMarca), tabNegociacao).field(o, QStringLiteral("MARCA")).at(n, 5, 1);
@@ -120,8 +132,11 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .onEnter(&T::GroupBoxComissaoEnter);
     auto* c = new QGridLayout(GroupBoxComissao);
     rot(GroupBoxComissao, c, QStringLiteral("Agente"), 0, 0);
-    b.add(VCL_M(DBEdit12), GroupBoxComissao).field(o, QStringLiteral("CODIGO_AGENTE")).at(c, 0, 1).onExit(&T::DBEdit12Exit);
-    b.add(VCL_M(txtAgente), GroupBoxComissao).field(o, QStringLiteral("RAZAO_SOCIAL_AGENTE")).at(c, 0, 2);
+    b.add(VCL_M(DBEdit12), GroupBoxComissao).field(o, QStringLiteral("CODIGO_AGENTE")).at(c, 0, 1).onExit(&T::DBEdit12Exit)
+        .onKeyDown(&T::CodigoKeyDown);
+    b.add(VCL_M(b_agente), GroupBoxComissao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Agente (F3)"))
+        .at(c, 0, 2).onClick(&T::b_agenteClick);
+    b.add(VCL_M(txtAgente), GroupBoxComissao).field(o, QStringLiteral("RAZAO_SOCIAL_AGENTE")).at(c, 0, 3);
     rot(GroupBoxComissao, c, QStringLiteral("Percentual"), 1, 0);
     b.add(VCL_M(DBEdit13), GroupBoxComissao).field(o, QStringLiteral("PERCENTUAL_COMISSAO")).at(c, 1, 1);
     b.add(VCL_M(DevudeDBRadioGroup2), GroupBoxComissao).caption(QStringLiteral("Tipo"))
@@ -140,8 +155,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     auto* cd = new QGridLayout(tabCondicao);
     rot(tabCondicao, cd, QStringLiteral("Forma Pagamento"), 0, 0);
     b.add(VCL_M(DBEdit10), tabCondicao).field(o, QStringLiteral("CODIGO_FORMA_PAGAMENTO")).at(cd, 0, 1)
-        .onExit(&T::DBEdit10Exit);
-    b.add(VCL_M(txtFormaPagamento), tabCondicao).field(o, QStringLiteral("DESCRICAO_FORMA_PAGAMENTO")).at(cd, 0, 2, 1, 3);
+        .onExit(&T::DBEdit10Exit).onKeyDown(&T::CodigoKeyDown);
+    b.add(VCL_M(b_FormaPagamento), tabCondicao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+        .at(cd, 0, 2).onClick(&T::b_FormaPagamentoClick);
+    b.add(VCL_M(txtFormaPagamento), tabCondicao).field(o, QStringLiteral("DESCRICAO_FORMA_PAGAMENTO")).at(cd, 0, 3, 1, 2);
     rot(tabCondicao, cd, QStringLiteral("Porto Destino"), 1, 0);
     b.add(VCL_M(edtPortoDestino), tabCondicao).field(o, QStringLiteral("PORTO_DESTINO")).at(cd, 1, 1)
         .onExit(&T::edtPortoDestinoExit).onKeyDown(&T::CodigoKeyDown);
@@ -149,8 +166,11 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .at(cd, 1, 2).onClick(&T::btnPortoDestinoClick);
     b.add(VCL_M(txtPorto), tabCondicao).field(o, QStringLiteral("DESCRICAO_PORTO")).at(cd, 1, 3, 1, 2);
     rot(tabCondicao, cd, QStringLiteral("Incoterms"), 2, 0);
-    b.add(VCL_M(DBEdit8), tabCondicao).field(o, QStringLiteral("CODIGO_INCOTERMS")).at(cd, 2, 1).onExit(&T::DBEdit8Exit);
-    b.add(VCL_M(txtIncoterms), tabCondicao).field(o, QStringLiteral("DESCRICAO_INCOTERMS")).at(cd, 2, 2, 1, 3);
+    b.add(VCL_M(DBEdit8), tabCondicao).field(o, QStringLiteral("CODIGO_INCOTERMS")).at(cd, 2, 1).onExit(&T::DBEdit8Exit)
+        .onKeyDown(&T::CodigoKeyDown);
+    b.add(VCL_M(b_incoterms), tabCondicao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+        .at(cd, 2, 2).onClick(&T::b_incotermsClick);
+    b.add(VCL_M(txtIncoterms), tabCondicao).field(o, QStringLiteral("DESCRICAO_INCOTERMS")).at(cd, 2, 3, 1, 2);
     rot(tabCondicao, cd, QStringLiteral("Shipments Date"), 3, 0);
     b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, QStringLiteral("SHIP_ANO_INICIO")).at(cd, 3, 1);
     b.add(VCL_M(cmbShipSemanaInicial), tabCondicao).field(o, QStringLiteral("SHIP_SEMANA_INICIO")).at(cd, 3, 2)
@@ -179,8 +199,11 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     // ---- Dados Bancários
     auto* db_ = new QGridLayout(tabDadosBancarios);
     rot(tabDadosBancarios, db_, QStringLiteral("Banco Beneficiário"), 0, 0);
-    b.add(VCL_M(DBEdit16), tabDadosBancarios).field(o, QStringLiteral("CODIGO_BANCO")).at(db_, 0, 1).onExit(&T::DBEdit16Exit);
-    b.add(VCL_M(txtBanco), tabDadosBancarios).field(o, QStringLiteral("NOME_BANCO")).at(db_, 0, 2);
+    b.add(VCL_M(DBEdit16), tabDadosBancarios).field(o, QStringLiteral("CODIGO_BANCO")).at(db_, 0, 1).onExit(&T::DBEdit16Exit)
+        .onKeyDown(&T::CodigoKeyDown);
+    b.add(VCL_M(b_banco), tabDadosBancarios).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+        .at(db_, 0, 2).onClick(&T::b_bancoClick);
+    b.add(VCL_M(txtBanco), tabDadosBancarios).field(o, QStringLiteral("NOME_BANCO")).at(db_, 0, 4);
     b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Observação"))
         .at(db_, 0, 3).onClick(&T::SpeedButton13Click);
     b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, QStringLiteral("BANCO_BRASIL")).at(db_, 1, 0, 1, 3)
@@ -216,6 +239,12 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
     b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(QStringLiteral("...")).at(ex, 5, 2)
         .onClick(&T::btnObservacaoExigenciaClick);
+
+    for (auto [edit, botao] : std::initializer_list<std::pair<vcl::Control*, vcl::SpeedButton*>>{
+             {DBEdit6, b_pais}, {DBEdit11, b_moeda}, {edtIdioma, btnIdioma}, {edtPortoDestino, btnPortoDestino},
+             {dbedtDestinoAbate, btnDestinoAbate}, {DBEdit12, b_agente}, {DBEdit10, b_FormaPagamento},
+             {DBEdit8, b_incoterms}, {DBEdit16, b_banco}})
+        botaoDe_.emplace_back(edit, botao);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::AplicaSaida(const Saida& s, vcl::Control* foco)
@@ -473,15 +502,85 @@ void TF_OrdemVendaExportacaoDetalhe::btnObservacaoExigenciaClick(vcl::Component*
     Ordem().FieldByName(QStringLiteral("OBSERVACAO_EXIGENCIA")).setValue(TextoPorChave(Base(), QStringLiteral("Exigencia"), chave));
 }
 
+void TF_OrdemVendaExportacaoDetalhe::PesquisaCodigo(const QString& sql, const QString& campo,
+                                                    void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),
+                                                    vcl::Component* Sender)
+{
+    const rtl::Variant v = pesquisa(sql);
+    if (v.isNullOrEmpty()) return;
+    Ordem().FieldByName(campo).setValue(v);
+    (this->*saida)(Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_clienteClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_CLIENTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit4Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_consignatarioClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_CONSIGNATARIO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit5Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_notificadoClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_NOTIFICADO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit15Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_despachanteClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaFornecedor")).texto(), QStringLiteral("CODIGO_DESPACHANTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit14Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_CompradorClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaEntidade")).texto(), QStringLiteral("CODIGO_COMPRADOR"), &TF_OrdemVendaExportacaoDetalhe::dbeCompradorExit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_agenteClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaRepresentante")).texto(), QStringLiteral("CODIGO_AGENTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_incotermsClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaIncoterms")).texto(), QStringLiteral("CODIGO_INCOTERMS"), &TF_OrdemVendaExportacaoDetalhe::DBEdit8Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_bancoClick(vcl::Component* Sender)
+{
+    PesquisaCodigo(Sql(QStringLiteral("PesquisaBanco")).texto(), QStringLiteral("CODIGO_BANCO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit16Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::b_FormaPagamentoClick(vcl::Component* Sender)
+{
+    // The lookup takes a statement text: the company goes in as the number its numeric field holds.
+    QString sql = Sql(QStringLiteral("PesquisaFormaPagamento")).texto();
+    sql.replace(QStringLiteral(":codigo_empresa"),
+                QString::number(qint64(Ordem().FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat())));
+    PesquisaCodigo(sql, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit10Exit, Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::btnDestinoAbateClick(vcl::Component* Sender)
+{
+    const rtl::Variant pais = Ordem().FieldByName(QStringLiteral("CODIGO_PAIS")).Value();
+    if (pais.isNullOrEmpty() || pais.toDouble() == 0) {
+        application()->MessageDlg(QStringLiteral("Informe um País"), vcl::mtWarning, vcl::mbOK);
+        rtl::Abort();
+    }
+    QString sql = Sql(QStringLiteral("PesquisaDestinoAbate")).texto();
+    sql.replace(QStringLiteral(":codigo_pais"), QString::number(qint64(pais.toDouble())));
+    PesquisaCodigo(sql, QStringLiteral("ID_DESTINO_ABATE"), &TF_OrdemVendaExportacaoDetalhe::dbedtDestinoAbateExit, Sender);
+}
+
 void TF_OrdemVendaExportacaoDetalhe::CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)
 {
     if (Key != vcl::VK_F3) return;
-    vcl::SpeedButton* botao = Sender == DBEdit6           ? b_pais
-                              : Sender == DBEdit11        ? b_moeda
-                              : Sender == edtIdioma       ? btnIdioma
-                              : Sender == edtPortoDestino ? btnPortoDestino
-                                                          : nullptr;
-    if (botao && (botao == btnPortoDestino || botao->Enabled())) botao->Click();
+    vcl::SpeedButton* botao = nullptr;
+    for (const auto& [edit, b] : botaoDe_)
+        if (edit == Sender) botao = b;
+    // F3 acts only while the button may: a field the proforma locks stays locked.
+    if (botao && botao->Enabled()) botao->Click();
 }
 
 }  // namespace ov

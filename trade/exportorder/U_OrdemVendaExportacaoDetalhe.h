@@ -77,6 +77,15 @@ public:
     vcl::TabSheet* tabCondicao;
     vcl::TabSheet* tabDadosBancarios;
     vcl::TabSheet* tabExigencias;
+    vcl::SpeedButton* b_cliente;
+    vcl::SpeedButton* b_consignatario;
+    vcl::SpeedButton* b_notificado;
+    vcl::SpeedButton* b_despachante;
+    vcl::SpeedButton* b_Comprador;
+    vcl::SpeedButton* b_agente;
+    vcl::SpeedButton* b_FormaPagamento;
+    vcl::SpeedButton* b_incoterms;
+    vcl::SpeedButton* b_banco;
     vcl::DBEdit* DBEdit4;
     vcl::DBText* txtImportador;
     vcl::DBEdit* DBEdit5;
@@ -178,6 +187,16 @@ public:
     void edtIdiomaExit(vcl::Component* Sender);
     void edtPortoDestinoExit(vcl::Component* Sender);
     void GroupBoxComissaoEnter(vcl::Component* Sender);
+    void b_clienteClick(vcl::Component* Sender);
+    void b_consignatarioClick(vcl::Component* Sender);
+    void b_notificadoClick(vcl::Component* Sender);
+    void b_despachanteClick(vcl::Component* Sender);
+    void b_CompradorClick(vcl::Component* Sender);
+    void b_agenteClick(vcl::Component* Sender);
+    void b_FormaPagamentoClick(vcl::Component* Sender);
+    void b_incotermsClick(vcl::Component* Sender);
+    void b_bancoClick(vcl::Component* Sender);
+    void btnDestinoAbateClick(vcl::Component* Sender);
     void b_paisClick(vcl::Component* Sender);
     void b_moedaClick(vcl::Component* Sender);
     void btnIdiomaClick(vcl::Component* Sender);
@@ -199,6 +218,10 @@ private:
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void CarregaInvoices();
+    // A lookup's choice written into the order's column, then the edit's own exit.
+    void PesquisaCodigo(const QString& sql, const QString& campo, void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),
+                        vcl::Component* Sender);
+    std::vector<std::pair<vcl::Control*, vcl::SpeedButton*>> botaoDe_;
     // Writes an exit check's values into the order, shows its message and cancels when it says so.
     void AplicaSaida(const Saida& s, vcl::Control* foco = nullptr);
     db::DataSet& Ordem() const;

@@ -321,3 +321,32 @@ TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
     EXPECT_EQ(container, 902);
     l->Free();
 }
+
+TEST_F(JanelasTest, F3OpensTheLookupOfTheCodeEdit)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        seams.modal->on(QStringLiteral("F_PesquisaGlobal5"), [&](vcl::Form&) {
+            fw::F_PesquisaGlobal5->Word_Search->SetText("cairo");
+            fw::F_PesquisaGlobal5->B_Localiza->Click();
+        });
+        int tecla = vcl::VK_F3;
+        // The importer chosen is inactive: its exit refuses it (the click's handler ends there).
+        d->CodigoKeyDown(d->DBEdit4, tecla, {});
+        EXPECT_EQ(l->MainTable.FieldByName("CODIGO_CLIENTE").AsInteger(), 502);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Atenção! Esse Importador encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ");
+        // A disabled button (the market of a one-market country) ignores F3.
+        const int antes = seams.modal->shown().size();
+        tecla = vcl::VK_F3;
+        d->CodigoKeyDown(d->dbedtDestinoAbate, tecla, {});
+        EXPECT_EQ(seams.modal->shown().size(), antes);
+        d->Cancela();
+        d->B_Sair->Click();
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    l->Free();
+}

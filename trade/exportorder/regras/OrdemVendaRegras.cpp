@@ -254,6 +254,21 @@ std::vector<Instrucao> montaDetalhe()
                    "FROM zorpa_ven.forma_pagamento_exportacao f",
                    "WHERE (NVL(F.TODAS_EMPRESAS,1) = 1 OR EXISTS (SELECT 1 FROM zorpa_ven.forma_pagamento_exportacao_emp E",
                    "       WHERE E.id_forma_pagamento_exportacao = F.id_forma_pagamento_exportacao AND E.codigo_empresa = :codigo_empresa))"}));
+    v.push_back(I("PesquisaFornecedor", {"SELECT F.codigo_fornecedor \"Código\", F.razao_social \"Razão Social\"",
+                                         "FROM zorpa_mat.fornecedor F, zorpa_ven.v_entidade e WHERE F.id_entidade = e.id_entidade"}));
+    v.push_back(I("PesquisaEntidade", {"SELECT e.id_entidade \"Código\", e.nome \"Nome\" FROM zorpa_ven.v_entidade e"}));
+    v.push_back(I("PesquisaRepresentante", {"SELECT R.codigo_representante \"Código\", R.razao_social \"Razão Social\"",
+                                            "FROM zorpa_fin.representante R, zorpa_ven.v_entidade e WHERE R.id_entidade = e.id_entidade",
+                                            "ORDER BY R.razao_social"}));
+    v.push_back(I("PesquisaIncoterms", {"SELECT codigo_incoterms \"Código\", descricao \"Descrição\" FROM zorpa_ven.incoterms"}));
+    v.push_back(I("PesquisaBanco", {"SELECT codigo_banco \"Código\", nome \"Nome\" FROM zorpa_fin.banco"}));
+    v.push_back(I("PesquisaDestinoAbate",
+                  {"SELECT d.id_destino_abate \"Código\", d.descricao \"Descrição\", d.sigla \"Sigla\"",
+                   "FROM zorpa_pec.destino_abate d",
+                   "WHERE d.tipo_destino = 'D' AND nvl(d.ativo,1) = 1",
+                   "  AND EXISTS (SELECT 1 FROM zorpa_pec.destino_abate_pais dp, zorpa_fis.pais p",
+                   "              WHERE dp.id_destino_abate = d.id_destino_abate AND dp.id_pais = p.id_pais",
+                   "                AND p.codigo_pais = :codigo_pais)"}));
     v.push_back(I("PesquisaMoeda", {"SELECT codigo_indice \"Código\", descricao \"Descrição\" FROM zorpa_fin.indice"}));
     v.push_back(I("PesquisaIdioma", {"SELECT id_idioma \"Código\", descricao \"Descrição\" FROM zorpa_pcp.idioma"}));
     // The bank and requirement texts: the lookups return the text's own key

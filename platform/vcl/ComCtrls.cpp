@@ -171,7 +171,12 @@ void TabSheet::SetTabVisible(bool v)
 {
     if (!pageControl_) return;
     ++pageControl_->settingPage_;
-    pageControl_->tabBar_->setTabVisible(PageIndex(), v);
+    QTabBar* bar = pageControl_->tabBar_;
+    bar->setTabVisible(PageIndex(), v);
+    // The bar lays its tabs out again only on a resize: without it a hidden tab leaves a gap.
+    const QSize tamanho = bar->size();
+    bar->resize(tamanho.width() + 1, tamanho.height());
+    bar->resize(tamanho);
     --pageControl_->settingPage_;
 }
 

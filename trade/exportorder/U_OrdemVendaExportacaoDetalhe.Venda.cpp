@@ -279,6 +279,7 @@ void TF_OrdemVendaExportacaoDetalhe::ConfiguraCamposComissao(bool OnOff)
     DBEdit13->SetReadOnly(!OnOff);
     DBMemo1->SetReadOnly(!OnOff);
     DevudeDBRadioGroup2->SetEnabled(OnOff);
+    b_agente->SetEnabled(OnOff);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::GroupBoxComissaoEnter(vcl::Component*)

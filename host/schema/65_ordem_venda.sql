@@ -254,6 +254,7 @@ CREATE TABLE ZORPA_VEN.INVOICE (
   PORTO_ORIGEM            NUMBER(10),
   PORTO_DESTINO           NUMBER(10),
   NOME_NAVIO              VARCHAR2(60),
+  DEAD_LINE_CARGA         DATE,
   DATA_BL                 DATE,
   NUMERO_BL               VARCHAR2(30),
   NUMERO_SD               VARCHAR2(30),

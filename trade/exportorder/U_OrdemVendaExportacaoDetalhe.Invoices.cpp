@@ -35,6 +35,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_RESERVA"), QStringLiteral("NUMERO_RESERVA"), QStringLiteral("Reserva"));
     inv->AddColumn(QStringLiteral("DTVInvoiceNOME_NAVIO"), QStringLiteral("NOME_NAVIO"), QStringLiteral("Navio"))->SetWidth(110);
     inv->AddColumn(QStringLiteral("DTVInvoiceNUMERO_BL"), QStringLiteral("NUMERO_BL"), QStringLiteral("Número BL"));
+    inv->AddColumn(QStringLiteral("DTVInvoiceDATA_BL"), QStringLiteral("DATA_BL"), QStringLiteral("Data BL"));
+    inv->AddColumn(QStringLiteral("DTVInvoiceDEAD_LINE_CARGA"), QStringLiteral("DEAD_LINE_CARGA"), QStringLiteral("Dead Line Carga"));
+    inv->AddColumn(QStringLiteral("DTVInvoiceVALOR_MOEDA_NACIONAL"), QStringLiteral("VALOR_MOEDA_NACIONAL"), QStringLiteral("Valor"));
+    inv->AddColumn(QStringLiteral("DTVInvoiceVALOR_MOEDA_VENDA"), QStringLiteral("VALOR_MOEDA_VENDA"), QStringLiteral("Valor"));
     vcl::GridLevel* cont = inv->AddChild(QStringLiteral("lvContainer"), QStringLiteral("ID_INVOICE"), QStringLiteral("ID_INVOICE"));
     cont->SetDataSource(&DS_Container);
     cont->SetReadOnly(true);
@@ -65,12 +69,36 @@ void TF_OrdemVendaExportacaoDetalhe::CarregaInvoices()
         q->ParamByName(QStringLiteral("id_ordem_venda")).setValue(id);
         q->Open();
     }
+    ajustaColunasModoTransporte();
     grdInvoice->FullExpand();
     if (!focoChave_.isNullOrEmpty()) {
         db::Query& alvo = focoContainer_ ? Q_Container : Q_Invoice;
         if (alvo.Locate(focoContainer_ ? QStringLiteral("ID_CONTAINER") : QStringLiteral("ID_INVOICE"), focoChave_))
             grdInvoice->FocusRecord(focoContainer_ ? grdInvoice->Level()->Child(0) : grdInvoice->Level(), alvo.currentRow());
     }
+}
+
+void TF_OrdemVendaExportacaoDetalhe::ajustaColunasModoTransporte()
+{
+    vcl::GridLevel* inv = grdInvoice->Level();
+    inv->ColumnByName(QStringLiteral("DTVInvoiceNOME_NAVIO"))->SetWidth(110);
+    if (!Q_Invoice.Active() || Q_Invoice.IsEmpty()) return;
+    const ColunasTransporte c = ColunasModoTransporte(Q_Invoice.FieldByName(QStringLiteral("MODO_TRANSPORTE")).AsString());
+    if (!c.valido) return;
+    inv->ColumnByName(QStringLiteral("DTVInvoiceNOME_NAVIO"))->SetCaption(c.navio);
+    inv->ColumnByName(QStringLiteral("DTVInvoiceNUMERO_BL"))->SetCaption(c.numero);
+    inv->ColumnByName(QStringLiteral("DTVInvoiceDATA_BL"))->SetCaption(c.data);
+    inv->ColumnByName(QStringLiteral("DTVInvoiceDEAD_LINE_CARGA"))->SetVisible(c.deadLineVisivel);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::TituloColunasValor()
+{
+    db::DataSet& o = Ordem();
+    vcl::GridLevel* inv = grdInvoice->Level();
+    inv->ColumnByName(QStringLiteral("DTVInvoiceVALOR_MOEDA_NACIONAL"))
+        ->SetCaption(QStringLiteral("Valor ") + o.FieldByName(QStringLiteral("CIFRA_MOEDA_NACIONAL")).AsString());
+    inv->ColumnByName(QStringLiteral("DTVInvoiceVALOR_MOEDA_VENDA"))
+        ->SetCaption(QStringLiteral("Valor ") + o.FieldByName(QStringLiteral("CIFRA_MOEDA")).AsString());
 }
 
 void TF_OrdemVendaExportacaoDetalhe::SpeedButton15Click(vcl::Component*)

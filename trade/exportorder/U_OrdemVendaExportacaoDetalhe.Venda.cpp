@@ -376,6 +376,7 @@ void TF_OrdemVendaExportacaoDetalhe::dbedtDestinoAbateExit(vcl::Component*)
 void TF_OrdemVendaExportacaoDetalhe::DBEdit11Exit(vcl::Component*)
 {
     AplicaSaida(SaidaMoeda(Base(), Ordem().FieldByName(QStringLiteral("CODIGO_MOEDA")).Value()));
+    TituloColunasValor();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit8Exit(vcl::Component*)
@@ -388,6 +389,7 @@ void TF_OrdemVendaExportacaoDetalhe::DBEdit10Exit(vcl::Component*)
     db::DataSet& o = Ordem();
     AplicaSaida(SaidaFormaPagamento(Base(), o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(),
                                     o.FieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).Value()));
+    TituloColunasValor();
     habilitaPrePagamento();
 }
 

@@ -134,6 +134,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     PageControl1->SetActivePage(TabDados);
     buscaParametrosExp();
     TabDocumento->SetTabVisible(false);
+    TituloColunasValor();
     TempZorpa = PastaTemporaria(QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     TabDadosShow(Sender);
     HabilitaMoeda(o.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());

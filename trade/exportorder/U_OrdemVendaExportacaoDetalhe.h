@@ -212,6 +212,9 @@ public:
 
     // ---- "Invoices" tab
     void SpeedButton15Click(vcl::Component* Sender);
+    void ajustaColunasModoTransporte();
+    // "Valor " + the national and the sale currency's symbols on the invoice grid.
+    void TituloColunasValor();
 
 private:
     void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);

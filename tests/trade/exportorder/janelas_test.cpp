@@ -108,6 +108,9 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
         EXPECT_EQ(d->Q_Invoice.RecordCount(), 1);
         EXPECT_EQ(d->grdInvoice->ChildRows(inv->Child(0), 0).size(), 2u);
         EXPECT_DOUBLE_EQ(inv->Child(0)->Child(0)->FooterSum("QUANTIDADE"), 37000);
+        EXPECT_EQ(inv->ColumnByName("DTVInvoiceVALOR_MOEDA_NACIONAL")->Caption(), "Valor R$");
+        EXPECT_EQ(inv->ColumnByName("DTVInvoiceVALOR_MOEDA_VENDA")->Caption(), "Valor US$");
+        EXPECT_EQ(inv->ColumnByName("DTVInvoiceNUMERO_BL")->Caption(), "Número BL");
         // Commission locked once invoiced.
         EXPECT_FALSE(d->DevudeDBRadioGroup2->Enabled());
         d->GroupBoxComissaoEnter(d);

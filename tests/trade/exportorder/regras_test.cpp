@@ -154,6 +154,17 @@ TEST_F(RegrasTest, TabsShowByCategoryTypeAndLoadOnce)
     EXPECT_TRUE(s.producao);
     EXPECT_FALSE(s.ordemCompra);
 
+    // The invoice grid's transport captions.
+    const ov::ColunasTransporte aereo = ov::ColunasModoTransporte("A");
+    EXPECT_EQ(QStringList({aereo.navio, aereo.numero, aereo.data}), QStringList({"No. Vôo", "Número AWB", "Data AWB"}));
+    EXPECT_TRUE(aereo.deadLineVisivel);
+    const ov::ColunasTransporte rodo = ov::ColunasModoTransporte("R");
+    EXPECT_EQ(QStringList({rodo.navio, rodo.numero, rodo.data}),
+              QStringList({"No. Veículo", "Número Doc. Transporte", "Data Doc. Transporte"}));
+    EXPECT_FALSE(rodo.deadLineVisivel);
+    EXPECT_EQ(ov::ColunasModoTransporte("M").numero, "Número BL");
+    EXPECT_FALSE(ov::ColunasModoTransporte("X").valido);
+
     ov::CarregaAbas c;
     EXPECT_TRUE(c.PrecisaCarregar(ov::Aba::Invoices));
     EXPECT_FALSE(c.PrecisaCarregar(ov::Aba::Invoices));

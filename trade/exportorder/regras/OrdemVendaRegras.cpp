@@ -509,6 +509,18 @@ void CarregaAbas::Reinicia()
     abriuProdutosInvoice = abriuProducao = abriuInvoice = abriuFinanceiro = abriuDocumentos = abriuDocsAnexos = false;
 }
 
+ColunasTransporte ColunasModoTransporte(const QString& modo)
+{
+    if (modo == QLatin1String("M"))
+        return {true, QStringLiteral("Navio"), QStringLiteral("Número BL"), QStringLiteral("Data BL"), true};
+    if (modo == QLatin1String("A"))
+        return {true, QStringLiteral("No. Vôo"), QStringLiteral("Número AWB"), QStringLiteral("Data AWB"), true};
+    if (modo == QLatin1String("R"))
+        return {true, QStringLiteral("No. Veículo"), QStringLiteral("Número Doc. Transporte"),
+                QStringLiteral("Data Doc. Transporte"), false};
+    return {};
+}
+
 QString PastaTemporaria(const QString& temp, const QString& alternativa)
 {
     if (!temp.isEmpty()) {

@@ -77,6 +77,15 @@ private:
          abriuDocumentos = false, abriuDocsAnexos = false;
 };
 
+// The invoice grid's transport captions for a transport mode ('M', 'A', 'R');
+// valido false for any other mode (the captions stay).
+struct ColunasTransporte {
+    bool valido = false;
+    QString navio, numero, data;
+    bool deadLineVisivel = true;
+};
+ColunasTransporte ColunasModoTransporte(const QString& modo);
+
 // System temp + "ZORPA/" or, when that cannot be made, the fallback; created.
 QString PastaTemporaria(const QString& temp, const QString& alternativa);
 

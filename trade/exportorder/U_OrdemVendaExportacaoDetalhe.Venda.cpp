@@ -302,6 +302,25 @@ void TF_OrdemVendaExportacaoDetalhe::habilitaPrePagamento()
                                                        o.FieldByName(QStringLiteral("ID_PROFORMA")).Value()));
 }
 
+void TF_OrdemVendaExportacaoDetalhe::bloqueiaCamposProforma()
+{
+    db::DataSet& o = Ordem();
+    const rtl::Variant proforma = o.FieldByName(QStringLiteral("ID_PROFORMA")).Value();
+    const bool travado = !proforma.isNullOrEmpty() && proforma.toDouble() != 0;
+    for (vcl::DBEdit* e : {DBEdit11, DBEdit6, edtPortoDestino, DBEdit10, DBEdit8}) {
+        e->SetReadOnly(travado);
+        e->SetColor(travado ? kClBtnFace : kClWindow);
+    }
+    // The currency stays locked while a released container locks it.
+    const bool moedaTravada = MoedaTravada(Base(), o.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+    b_moeda->SetEnabled(!travado && !moedaTravada);
+    for (vcl::SpeedButton* b : {b_incoterms, b_pais, b_FormaPagamento, btnPortoDestino}) b->SetEnabled(!travado);
+    const bool importador = travado && !o.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value().isNullOrEmpty();
+    b_cliente->SetEnabled(!importador);
+    DBEdit4->SetReadOnly(importador);
+    DBEdit4->SetColor(importador ? kClBtnFace : kClWindow);
+}
+
 void TF_OrdemVendaExportacaoDetalhe::DBEdit4Exit(vcl::Component*)
 {
     db::DataSet& o = Ordem();

@@ -140,6 +140,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     HabilitaMoeda(o.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
     DBEdit6Exit(Sender);
     habilitaPrePagamento();
+    bloqueiaCamposProforma();
     const bool inserindo = o.State() == db::DataSetState::Insert;
     rgCategoria->SetEnabled(inserindo);
     rdgTipo->SetEnabled(inserindo);

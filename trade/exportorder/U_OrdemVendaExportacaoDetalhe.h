@@ -209,6 +209,7 @@ public:
     void ConfiguraCamposComissao(bool OnOff);
     void HabilitaMoeda(double vIdOrdemVenda);
     void habilitaPrePagamento();
+    void bloqueiaCamposProforma();
 
     // ---- "Invoices" tab
     void SpeedButton15Click(vcl::Component* Sender);

@@ -353,3 +353,30 @@ TEST_F(JanelasTest, F3OpensTheLookupOfTheCodeEdit)
     l->B_Altera->Click();
     l->Free();
 }
+
+TEST_F(JanelasTest, AProformaLocksTheFieldsItBrings)
+{
+    executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 7 WHERE ID_ORDEM_VENDA = 902");
+    auto* l = abreLista();
+    for (const int id : {902, 901}) {
+        seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&, id](vcl::Form&) {
+            auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+            const bool travado = id == 902;
+            EXPECT_EQ(d->DBEdit6->ReadOnly(), travado);
+            EXPECT_EQ(d->edtPortoDestino->ReadOnly(), travado);
+            EXPECT_EQ(d->b_pais->Enabled(), !travado);
+            EXPECT_EQ(d->btnPortoDestino->Enabled(), !travado);
+            EXPECT_EQ(d->DBEdit4->ReadOnly(), travado);   // the order has an importer
+            EXPECT_EQ(d->b_cliente->Enabled(), !travado);
+            // F3 on a locked field opens nothing.
+            const int antes = seams.modal->shown().size();
+            int tecla = vcl::VK_F3;
+            if (travado) d->CodigoKeyDown(d->edtPortoDestino, tecla, {});
+            EXPECT_EQ(seams.modal->shown().size(), antes);
+            d->B_Sair->Click();
+        });
+        l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(id));
+        l->B_Altera->Click();
+    }
+    l->Free();
+}

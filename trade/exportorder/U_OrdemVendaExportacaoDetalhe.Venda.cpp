@@ -8,6 +8,7 @@
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoComplemento.h"
 
 #include <QGridLayout>
 #include <QVBoxLayout>
@@ -125,6 +126,22 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         p.nome->SetDataSource(&o);
         p.nome->SetDataField(QString::fromLatin1(p.descricao));
         n->addWidget(p.nome, i, 3);
+    }
+    struct Endereco {
+        vcl::SpeedButton*& botao;
+        const char* nome;
+        const char* dica;
+        void (T::*clique)(vcl::Component*);
+        int linha;
+    };
+    Endereco enderecos[] = {{SpeedButton9, "SpeedButton9", "Endereço Importador", &T::SpeedButton9Click, 0},
+                            {SpeedButton11, "SpeedButton11", "Endereço Consignatário", &T::SpeedButton11Click, 1},
+                            {SpeedButton10, "SpeedButton10", "Endereço Notificado", &T::SpeedButton10Click, 2}};
+    for (Endereco& e : enderecos) {
+        e.botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(e.nome), QStringLiteral("Endereço"), this);
+        e.botao->SetHint(QString::fromUtf8(e.dica));
+        e.botao->OnClick = vcl::handler(this, e.clique);
+        n->addWidget(e.botao, e.linha, 4);
     }
     rot(tabNegociacao, n, QStringLiteral("Marca"), 5, 0);
     b.add(VCL_M(dbeMarca), tabNegociacao).field(o, QStringLiteral("MARCA")).at(n, 5, 1);
@@ -317,6 +334,7 @@ void TF_OrdemVendaExportacaoDetalhe::bloqueiaCamposProforma()
     for (vcl::SpeedButton* b : {b_incoterms, b_pais, b_FormaPagamento, btnPortoDestino}) b->SetEnabled(!travado);
     const bool importador = travado && !o.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value().isNullOrEmpty();
     b_cliente->SetEnabled(!importador);
+    SpeedButton9->SetEnabled(!importador);
     DBEdit4->SetReadOnly(importador);
     DBEdit4->SetColor(importador ? kClBtnFace : kClWindow);
 }
@@ -486,6 +504,24 @@ rtl::Variant pesquisaTexto(const QString& sql)
     return fw::F_PesquisaGlobal5->Open(sql, 1, 1, 3, fw::pgWordSearch, QString());
 }
 }  // namespace
+
+void TF_OrdemVendaExportacaoDetalhe::SpeedButton9Click(vcl::Component*)
+{
+    F_OrdemVendaExportacaoComplemento->MostraGrupo(F_OrdemVendaExportacaoComplemento->GroupBox2);
+    F_OrdemVendaExportacaoComplemento->ShowModal();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::SpeedButton10Click(vcl::Component*)
+{
+    F_OrdemVendaExportacaoComplemento->MostraGrupo(F_OrdemVendaExportacaoComplemento->GroupBox1);
+    F_OrdemVendaExportacaoComplemento->ShowModal();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::SpeedButton11Click(vcl::Component*)
+{
+    F_OrdemVendaExportacaoComplemento->MostraGrupo(F_OrdemVendaExportacaoComplemento->GroupBox3);
+    F_OrdemVendaExportacaoComplemento->ShowModal();
+}
 
 void TF_OrdemVendaExportacaoDetalhe::SpeedButton13Click(vcl::Component*)
 {

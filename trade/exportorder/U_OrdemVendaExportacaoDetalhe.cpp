@@ -7,6 +7,7 @@
 #include "framework/U_ZORPA.h"
 #include "vcl/Application.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoComplemento.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -110,6 +111,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = DBEdit1;
+    F_OrdemVendaExportacaoComplemento = vcl::createForm<TF_OrdemVendaExportacaoComplemento>(this, lista_->DS_MainTable);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::reiniciaControlesTela()

@@ -23,6 +23,7 @@ class QGridLayout;
 namespace ov {
 
 class TF_OrdemVendaExportacao;
+class TF_OrdemVendaExportacaoComplemento;
 
 class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
 public:
@@ -97,6 +98,10 @@ public:
     vcl::DBEdit* dbeComprador;
     vcl::DBText* txtComprador;
     vcl::DBEdit* dbeMarca;
+    vcl::SpeedButton* SpeedButton9;    // "Endereço Importador"
+    vcl::SpeedButton* SpeedButton10;   // "Endereço Notificado"
+    vcl::SpeedButton* SpeedButton11;   // "Endereço Consignatário"
+    TF_OrdemVendaExportacaoComplemento* F_OrdemVendaExportacaoComplemento = nullptr;
     vcl::GroupBox* GroupBoxComissao;
     vcl::DBEdit* DBEdit12;
     vcl::DBText* txtAgente;
@@ -201,6 +206,9 @@ public:
     void b_moedaClick(vcl::Component* Sender);
     void btnIdiomaClick(vcl::Component* Sender);
     void btnPortoDestinoClick(vcl::Component* Sender);
+    void SpeedButton9Click(vcl::Component* Sender);
+    void SpeedButton10Click(vcl::Component* Sender);
+    void SpeedButton11Click(vcl::Component* Sender);
     void SpeedButton13Click(vcl::Component* Sender);
     void btnBancoClienteClick(vcl::Component* Sender);
     void SpeedButton14Click(vcl::Component* Sender);

@@ -9,6 +9,7 @@
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoComplemento.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
 #include "vcl/Builder.h"
@@ -378,5 +379,28 @@ TEST_F(JanelasTest, AProformaLocksTheFieldsItBrings)
         l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(id));
         l->B_Altera->Click();
     }
+    l->Free();
+}
+
+TEST_F(JanelasTest, AddressButtonsShowTheirGroupOnly)
+{
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        bool soImportador = false;
+        seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoComplemento"), [&](vcl::Form&) {
+            auto* c = d->F_OrdemVendaExportacaoComplemento;
+            soImportador = c->GroupBox2->Visible() && !c->GroupBox1->Visible() && !c->GroupBox3->Visible();
+            c->DBMemoImportador->setPlainText("Rua do Porto, 10 - Xangai");
+            c->B_Sair->Click();
+        });
+        d->SpeedButton9->Click();
+        EXPECT_TRUE(soImportador);
+        d->B_Grava->Click();   // the save takes the memo's pending text
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT ENDERECO_CLIENTE FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toString(),
+              "Rua do Porto, 10 - Xangai");
     l->Free();
 }

@@ -15,7 +15,7 @@
 #include "vcl/Builder.h"
 
 #include <QSettings>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 using namespace ov;
 
@@ -25,11 +25,13 @@ class JanelasTest : public FrameTest {
 protected:
     void SetUp() override
     {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Veltrana"), QStringLiteral("Patches")).clear();
+        // Each test keeps its preferences in a folder of its own (tests run in parallel).
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
         FrameTest::SetUp();
         sincroniza();
     }
+
+    QTemporaryDir preferencias;
 
     TF_OrdemVendaExportacao* abreLista()
     {

@@ -141,6 +141,8 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
 
 TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
 {
+    executa("INSERT INTO ZORPA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, NOME, RAZAO_SOCIAL, ID_ENTIDADE) "
+            "VALUES (71, 'Agente Sem Tipo', 'Agente Sem Tipo', 101)");
     auto* l = abreLista();
     seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
@@ -165,6 +167,14 @@ TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
         o.FieldByName("ID_IDIOMA").setValue(99);
         EXPECT_THROW(d->edtIdiomaExit(d), rtl::EAbort);
         EXPECT_TRUE(o.FieldByName("ID_IDIOMA").Value().isNullOrEmpty());
+        // An agent without commission type is warned about and kept.
+        o.FieldByName("TIPO_COMISSAO").setAsString("G");
+        o.FieldByName("CODIGO_AGENTE").setValue(71);
+        d->DBEdit12Exit(d);
+        EXPECT_EQ(seams.dialogs->last().text, "Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\r"
+                                              "Somente agentes com Tipo de Comissão serão aceitos!");
+        EXPECT_EQ(o.FieldByName("RAZAO_SOCIAL_AGENTE").AsString(), "Agente Sem Tipo");
+        EXPECT_EQ(o.FieldByName("CODIGO_AGENTE").AsInteger(), 71);
         d->Cancela();
         d->B_Sair->Click();
     });

@@ -93,6 +93,7 @@ void registerPackages()
         packages::registerPkgNotaSaida(catalog);
         packages::registerFuncoesCheque(catalog);
         packages::registerPkgOrdemVenda(catalog);
+        packages::registerPkgCreditoIdentificado(catalog);
     });
 }
 

@@ -18,6 +18,7 @@ void registerRoleCheck(db::sqlite::Catalog& catalog);
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
 void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
 void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates, contract balance
+void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

@@ -43,7 +43,8 @@ protected:
         auto conn = hostdb::openDatabase(db);
         db::BindList nenhum;
         auto c = conn->openCursor(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA "
-                                                 "FROM ZORPA_FIN.TITULO_RECEBER ORDER BY 1"),
+                                                 "FROM ZORPA_FIN.TITULO_RECEBER "
+                                                 "WHERE SEQUENCIAL_TITULO_RECEBER IN (6101, 6102, 6103) ORDER BY 1"),
                                   nenhum);
         QStringList r;
         std::vector<rtl::Variant> l;

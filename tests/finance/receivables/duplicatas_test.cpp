@@ -200,7 +200,7 @@ TEST_F(DuplicataMatricialTest, DueOnIssueRebateOverDiscountAndTheRuralProperty)
     executa(QStringLiteral("INSERT INTO ZORPA_FIN.VENDA_PDV VALUES (55, 1)"));
     executa(QStringLiteral("UPDATE ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_VENDA_PDV = 55"));
     executa(QStringLiteral("INSERT INTO ZORPA_FIN.INSTRUCAO_COBRANCA VALUES (4, 'ACORDO', 'A')"));
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.INSTRUCAO_TITULO VALUES (1, 4)"));
+    executa(QStringLiteral("INSERT INTO ZORPA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO) VALUES (1, 4)"));
     executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, DESCONTO_CONTRATUAL) VALUES (1, 101, 1, 2)"));
     imprime({1});
     const QStringList lista = form->RDPrintDup.ListaImpressao();

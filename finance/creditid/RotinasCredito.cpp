@@ -1,0 +1,803 @@
+#include "finance/creditid/RotinasCredito.h"
+
+#include "db/Transaction.h"
+
+#include <cmath>
+
+namespace creditid {
+
+const QString kMsgUltrapassaCredito = QStringLiteral(
+    "ATENÇÃO: O Total líquido dos (Títulos, Cheques e Devoluções Créditos) ultrapassam o valor do crédito!");
+
+const QString kMsgTitulosDeOutroCliente = QStringLiteral(
+    "Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
+    "Identificação de Crédito! Por favor, efetue a correção para prosseguir!");
+
+namespace {
+
+using Linha = std::vector<rtl::Variant>;
+
+db::BindValue b(const char* nome, const rtl::Variant& v) { return db::BindValue{QString::fromLatin1(nome), v}; }
+
+std::optional<Linha> linha(db::Connection& conn, const QString& sql, const db::BindList& p)
+{
+    auto c = conn.openCursor(sql, p);
+    Linha l;
+    if (!c->next(l)) return std::nullopt;
+    return l;
+}
+
+rtl::Variant valor(db::Connection& conn, const QString& sql, const db::BindList& p)
+{
+    auto l = linha(conn, sql, p);
+    return l && !l->empty() ? l->front() : rtl::Variant::null();
+}
+
+Centavos somaCentavos(db::Connection& conn, const QString& sql, const db::BindList& p)
+{
+    auto c = conn.openCursor(sql, p);
+    Linha l;
+    Centavos total = 0;
+    while (c->next(l))
+        if (!l[0].isNullOrEmpty()) total += centavos(l[0].toDouble());
+    return total;
+}
+
+double num(const rtl::Variant& v) { return v.isNullOrEmpty() ? 0.0 : v.toDouble(); }
+
+int64_t executa(db::Connection& conn, const QString& sql, db::BindList p) { return conn.execute(sql, p); }
+
+int64_t proximo(db::Connection& conn, const QString& sequencia)
+{
+    return valor(conn, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(sequencia), {}).toInt64();
+}
+
+// The credit as a move sees it, its row locked for the rest of the transaction.
+struct Credito {
+    int64_t id = 0;
+    Centavos valor = 0;
+    rtl::Variant movimento, tipoBaixa, movimentoDevolucao, dataIdentificacao;
+    double data = 0;
+    int64_t empresa = 0, conta = 0, indice = 0;
+};
+
+Credito travaCredito(db::Connection& conn, int64_t id)
+{
+    // Writing the row takes the lock (the write lock on SQLite) before anything is read.
+    const int64_t n = executa(conn,
+                              QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = VALOR "
+                                             "WHERE ID_CREDITO_INDEFINIDO = :id AND USUARIO_ESTORNO IS NULL"),
+                              {b("id", id)});
+    auto l = n == 1 ? linha(conn,
+                            QStringLiteral("SELECT CI.VALOR, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, CI.CODIGO_TIPO_BAIXA, "
+                                           "CI.SEQUENCIAL_MOVIMENTO_DEVOLUCAO, CI.DATA_IDENTIFICACAO, M.DATA, M.CODIGO_EMPRESA, "
+                                           "M.SEQUENCIAL_CONTA_CORRENTE, C.CODIGO_INDICE "
+                                           "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, "
+                                           "ZORPA_FIN.CONTA_CORRENTE C "
+                                           "WHERE CI.ID_CREDITO_INDEFINIDO = :id "
+                                           "AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
+                                           "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE "
+                                           "AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"),
+                            {b("id", id)})
+                    : std::nullopt;
+    if (!l) throw ErroCredito(QStringLiteral("Crédito inexistente, estornado ou de empresa não permitida!"));
+    Credito c;
+    c.id = id;
+    c.valor = centavos(num((*l)[0]));
+    c.movimento = (*l)[1];
+    c.tipoBaixa = (*l)[2];
+    c.movimentoDevolucao = (*l)[3];
+    c.dataIdentificacao = (*l)[4];
+    c.data = (*l)[5].toDouble();
+    c.empresa = (*l)[6].toInt64();
+    c.conta = (*l)[7].toInt64();
+    c.indice = (*l)[8].toInt64();
+    return c;
+}
+
+TotaisCredito totais(db::Connection& conn, int64_t id, Centavos valorCredito, const rtl::Variant& movimento)
+{
+    TotaisCredito t;
+    t.valor = valorCredito;
+    t.titulos = somaCentavos(conn,
+                             QStringLiteral("SELECT R.VALOR_LIQUIDO FROM ZORPA_FIN.RECEBIMENTO_TITULO R "
+                                            "WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = :m AND EXISTS (SELECT 1 FROM "
+                                            "ZORPA_FIN.CREDITO_IDENTIFICADO X WHERE X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO)"),
+                             {b("m", movimento)});
+    t.cheques = somaCentavos(conn,
+                             QStringLiteral("SELECT VALOR_LIQUIDO FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
+                                            "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+                             {b("m", movimento)});
+    t.devolucoes = somaCentavos(conn,
+                                QStringLiteral("SELECT M.VALOR FROM ZORPA_FIN.MOVIMENTO_BANCARIO M, "
+                                               "ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO D WHERE D.ID_CREDITO_INDEFINIDO = :id "
+                                               "AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = D.SEQUENCIAL_MOVIMENTO_BANCARIO"),
+                                {b("id", id)});
+    return t;
+}
+
+void verificaLimite(db::Connection& conn, const Credito& c, Centavos extra)
+{
+    if (totais(conn, c.id, c.valor, c.movimento).identificado() + extra > c.valor) throw ErroCredito(kMsgUltrapassaCredito);
+}
+
+void dataIdentificacao(db::Connection& conn, const Credito& c)
+{
+    const TotaisCredito t = totais(conn, c.id, c.valor, c.movimento);
+    if (t.identificado() != t.valor && c.movimentoDevolucao.isNullOrEmpty())
+        executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = NULL "
+                                     "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                {b("id", c.id)});
+    else
+        executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = TRUNC(SYSDATE) "
+                                     "WHERE ID_CREDITO_INDEFINIDO = :id AND DATA_IDENTIFICACAO IS NULL"),
+                {b("id", c.id)});
+}
+
+// A ledger account given by its number: its code, after the checks of a settlement slot.
+rtl::Variant contaDoSlot(db::Connection& conn, const rtl::Variant& numero, int64_t empresa, const QString& nome)
+{
+    if (numero.isNullOrEmpty() || numero.toDouble() == 0) return rtl::Variant::null();
+    auto l = linha(conn,
+                   QStringLiteral("SELECT CODIGO_CONTA_CONTABIL, NVL(ATIVA, 0), "
+                                  "ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
+                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND CODIGO_EMPRESA = :empresa"),
+                   {b("conta", numero), b("empresa", empresa)});
+    if (l && (*l)[2].toInt64() > 0) throw ErroCredito(QStringLiteral("A conta %1 não é do último nível !").arg(nome));
+    if (!l || (*l)[1].toInt64() == 0) throw ErroCredito(QStringLiteral("A conta %1 não está ativa !").arg(nome));
+    return (*l)[0];
+}
+
+void recusaNegativos(std::initializer_list<Centavos> valores)
+{
+    for (Centavos v : valores)
+        if (v < 0) throw ErroCredito(QStringLiteral("Valores negativos não são permitidos na baixa!"));
+}
+
+std::optional<Linha> parametros(db::Connection& conn, int64_t empresa)
+{
+    return linha(conn,
+                 QStringLiteral("SELECT REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO1, REC_DESCONTO2, "
+                                "REC_ACRESCIMO1_MULTA, REC_ACRESCIMO1_MORA, REC_ACRESCIMO2_MULTA, REC_ACRESCIMO2_MORA, "
+                                "REC_DESCONTO1_DESCONTO_ATE, REC_DESCONTO1_ABATIMENTO, REC_DESCONTO2_DESCONTO_ATE, "
+                                "REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                 {b("e", empresa)});
+}
+
+bool liga(const rtl::Variant& v) { return !v.isNullOrEmpty() && v.toInt64() == 1; }
+
+}  // namespace
+
+bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const rtl::Variant& outro)
+{
+    if (cliente.isNullOrEmpty() || outro.isNullOrEmpty()) return false;
+    if (cliente.toInt64() == outro.toInt64()) return true;
+    return !valor(conn,
+                  QStringLiteral("SELECT 1 FROM ZORPA_FIN.CLIENTE C1, ZORPA_FIN.CLIENTE C2 WHERE C1.CODIGO_CLIENTE = :a "
+                                 "AND C2.CODIGO_CLIENTE = :b AND C1.CGC_MATRIZ IS NOT NULL AND C1.CGC_MATRIZ = C2.CGC_MATRIZ"),
+                  {b("a", cliente.toInt64()), b("b", outro.toInt64())})
+                .isNullOrEmpty();
+}
+
+int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
+{
+    const QString base = QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.TITULO_RECEBER WHERE %1 = :v "
+                                        "AND DATA_BAIXA IS NULL AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1 "
+                                        "ORDER BY SEQUENCIAL_TITULO_RECEBER");
+    const auto busca = [&](const char* coluna, const rtl::Variant& v) {
+        const rtl::Variant k = valor(conn, base.arg(QString::fromLatin1(coluna)), {b("v", v)});
+        return k.isNullOrEmpty() ? int64_t(0) : k.toInt64();
+    };
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    if (criterio == 0) {
+        bool ok = false;
+        const qlonglong chave = t.toLongLong(&ok);
+        return ok ? busca("SEQUENCIAL_TITULO_RECEBER", rtl::Variant(chave)) : 0;
+    }
+    if (criterio == 1) return busca("NUMERO_TITULO", t);
+    bool ok = false;
+    const int banco = t.left(3).toInt(&ok);
+    auto posicao = linha(conn,
+                         QStringLiteral("SELECT POS_ID_TITULO_CODIGO_BARRA, TAM_ID_TITULO_CODIGO_BARRA FROM ZORPA_FIN.BANCO "
+                                        "WHERE CODIGO_BANCO = :b"),
+                         {b("b", ok ? banco : 0)});
+    if (posicao && !(*posicao)[0].isNullOrEmpty() && !(*posicao)[1].isNullOrEmpty()) {
+        const QString numero = t.mid(int((*posicao)[0].toInt64()) - 1, int((*posicao)[1].toInt64()));
+        if (const int64_t k = busca("NUMERO_TITULO_BANCO", numero)) return k;
+    }
+    return busca("NUMERO_TITULO_BANCO", t);
+}
+
+QString situacaoCredito(db::Connection& conn, int64_t idCredito)
+{
+    auto l = linha(conn,
+                   QStringLiteral("SELECT DATA_IDENTIFICACAO, USUARIO_ESTORNO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                  "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                   {b("id", idCredito)});
+    if (!l) return QString();
+    if (!(*l)[1].isNullOrEmpty()) return QStringLiteral("ESTORNADO");
+    return (*l)[0].isNullOrEmpty() ? QStringLiteral("PENDENTE") : QStringLiteral("IDENTIFICADO");
+}
+
+TotaisCredito totaisCredito(db::Connection& conn, int64_t idCredito)
+{
+    auto l = linha(conn,
+                   QStringLiteral("SELECT VALOR, SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                  "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                   {b("id", idCredito)});
+    if (!l) return {};
+    return totais(conn, idCredito, centavos(num((*l)[0])), (*l)[1]);
+}
+
+void atualizaDataIdentificacao(db::Connection& conn, int64_t idCredito)
+{
+    db::TransactionGuard g(conn);
+    dataIdentificacao(conn, travaCredito(conn, idCredito));
+    g.commit();
+}
+
+namespace {
+
+int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const ReceitaTitulo* ajuste, ReceitaTitulo* proposta)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, pedido.idCredito);
+    executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET VALOR = VALOR WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+            {b("t", pedido.titulo)});
+    auto t = linha(conn,
+                   QStringLiteral("SELECT CODIGO_EMPRESA_LOCAL, NVL(SITUACAO_APROVACAO, 'A'), CODIGO_INDICE, DESCONTO, "
+                                  "ABATIMENTO, DATA_DESCONTO, DATA_VENCIMENTO_ORIGINAL FROM ZORPA_FIN.TITULO_RECEBER "
+                                  "WHERE SEQUENCIAL_TITULO_RECEBER = :t AND DATA_BAIXA IS NULL "
+                                  "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"),
+                   {b("t", pedido.titulo)});
+    if (!t) throw ErroCredito(QStringLiteral("Título receber inexistente nesta empresa!"));
+    if ((*t)[1].toString() != QLatin1String("A"))
+        throw ErroCredito(QStringLiteral(
+            "Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"));
+    const rtl::Variant clienteTitulo = valor(
+        conn, QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORPA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+        {b("t", pedido.titulo)});
+    if (!pedido.cliente.isNullOrEmpty() && !mesmaRedeCliente(conn, pedido.cliente, clienteTitulo))
+        throw ErroCredito(QStringLiteral("Atenção! Não é permitido informar títulos de clientes diferente do Cliente informado "
+                                         "na Identificação de Crédito ou que não pertençam a mesma rede!"));
+    if (pedido.verificaRede) {
+        auto vinculados = conn.openCursor(
+            QStringLiteral("SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
+                           "ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.TITULO_RECEBER T "
+                           "WHERE X.ID_CREDITO_INDEFINIDO = :c AND R.ID_RECEBIMENTO_TITULO = X.ID_RECEBIMENTO_TITULO "
+                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
+            {b("c", c.id)});
+        std::vector<rtl::Variant> clientes;
+        Linha l;
+        while (vinculados->next(l)) clientes.push_back(l[0]);
+        vinculados.reset();
+        for (const rtl::Variant& outro : clientes)
+            if (!mesmaRedeCliente(conn, clienteTitulo, outro))
+                throw ErroCredito(QStringLiteral("Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao "
+                                                 "mesmo Cliente ou a mesma Rede do Cliente da Identificação de Crédito! "
+                                                 "Por favor, verifique."));
+    }
+    const int64_t empresaLocal = (*t)[0].toInt64();
+    if (empresaLocal != c.empresa) {
+        if (!pedido.moverEmpresaLocal && !proposta)
+            throw ErroCredito(QStringLiteral("O Título não pertence a mesma empresa da conta seleciona.Deseja alterar a "
+                                             "empresa local (%1) para a mesma empresa da conta (%2)?")
+                                  .arg(empresaLocal)
+                                  .arg(c.empresa));
+        if (!proposta)
+            executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = :e "
+                                         "WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+                    {b("e", c.empresa), b("t", pedido.titulo)});
+    }
+    auto p = parametros(conn, c.empresa);
+    if (!p) throw ErroCredito(QStringLiteral("Parâmetros Financeiros inexistente nesta empresa!"));
+    if (std::floor(c.data) > std::floor(pedido.dataIdentificacao))
+        throw ErroCredito(QStringLiteral("Data da Identificação não pode ser menor que a data de entrada do crédito!"));
+
+    const db::BindList tb{b("t", pedido.titulo), b("d", std::floor(pedido.dataIdentificacao))};
+    auto v = linha(conn,
+                   QStringLiteral("SELECT ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t, :d), "
+                                  "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(:t, :d), "
+                                  "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(:t, :d), "
+                                  "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:t, :d) FROM DUAL"),
+                   tb);
+    ValoresTitulo vt;
+    vt.aberto = num((*v)[0]);
+    vt.multa = num((*v)[1]);
+    vt.mora = num((*v)[2]);
+    vt.atualizado = num((*v)[3]);
+    if (centavos(vt.aberto) <= 0) throw ErroCredito(QStringLiteral("Título receber inexistente nesta empresa!"));
+
+    // A title in another currency is valued in the account's.
+    double cotacao = 1;
+    const int64_t indiceTitulo = (*t)[2].toInt64();
+    if (!valor(conn, QStringLiteral("SELECT MOEDA_ESTRANGEIRA1 FROM ZORPA.CONFIG_ZORPA"), {}).isNullOrEmpty()
+        && indiceTitulo != c.indice) {
+        cotacao = valor(conn, QStringLiteral("SELECT ZORPA_FIN.CONVERSAO_MOEDAS(:de, :para, :d, 'R') FROM DUAL"),
+                        {b("de", indiceTitulo), b("para", c.indice), b("d", std::floor(pedido.dataIdentificacao))})
+                      .toDouble();
+        vt.aberto *= cotacao;
+        vt.multa *= cotacao;
+        vt.mora *= cotacao;
+        vt.atualizado *= cotacao;
+    }
+    vt.descontoPercentual = num((*t)[3]);
+    vt.abatimento = num((*t)[4]);
+    if (!(*t)[5].isNullOrEmpty()) vt.dataDesconto = (*t)[5].toDouble();
+    if (!(*t)[6].isNullOrEmpty())
+        vt.diasAtraso = static_cast<int>(std::floor(pedido.dataIdentificacao) - std::floor((*t)[6].toDouble()));
+
+    ChavesParametros chaves;
+    chaves.multa1 = liga((*p)[4]);
+    chaves.mora1 = liga((*p)[5]);
+    chaves.multa2 = liga((*p)[6]);
+    chaves.mora2 = liga((*p)[7]);
+    chaves.descontoAte1 = liga((*p)[8]);
+    chaves.abatimento1 = liga((*p)[9]);
+    chaves.descontoAte2 = liga((*p)[10]);
+    chaves.abatimento2 = liga((*p)[11]);
+    ReceitaTitulo receita{calculaRecebimento(vt, chaves, c.data), (*p)[0], (*p)[1], (*p)[2], (*p)[3]};
+    if (ajuste) {
+        const Recebimento& a = ajuste->valores;
+        recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
+        if (a.bruto > receita.valores.bruto)
+            throw ErroCredito(QStringLiteral("Total de Valor Bruto maior que Valor do Título!"));
+        if (a.bruto == 0) throw ErroCredito(QStringLiteral("O valor bruto da baixa deve ser maior que zero!"));
+        if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
+            throw ErroCredito(QStringLiteral("O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"));
+        receita = *ajuste;
+    }
+    const Recebimento r = receita.valores;
+    recusaNegativos({r.bruto, r.liquido, r.acrescimo1, r.acrescimo2, r.desconto1, r.desconto2});
+    if (proposta) {
+        *proposta = receita;
+        return 0;
+    }
+
+    const auto conta = [&](Centavos v, const rtl::Variant& numero, const char* nome) {
+        return v != 0 ? contaDoSlot(conn, numero, c.empresa, QString::fromUtf8(nome)) : rtl::Variant::null();
+    };
+    const rtl::Variant ca1 = conta(r.acrescimo1, receita.contaAcrescimo1, "acréscimo 1");
+    const rtl::Variant ca2 = conta(r.acrescimo2, receita.contaAcrescimo2, "acréscimo 2");
+    const rtl::Variant cd1 = conta(r.desconto1, receita.contaDesconto1, "desconto 1");
+    const rtl::Variant cd2 = conta(r.desconto2, receita.contaDesconto2, "desconto 2");
+
+    verificaLimite(conn, c, r.liquido);
+
+    const int64_t id = proximo(conn, QStringLiteral("ZORPA_FIN.SQ_RECEB_TITULO"));
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+                           "SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, "
+                           "ACRESCIMO2, DESCONTO1, DESCONTO2, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, "
+                           "CONTA_DESCONTO2, MOEDA_RECEBIMENTO, VALOR_COTACAO, VALOR_BRUTO2, TC_VALOR, USUARIO, DATA_CRIACAO) "
+                           "VALUES (:id, :t, :m, :tb, :d, :bruto, :liq, :a1, :a2, :d1, :d2, :ca1, :ca2, :cd1, :cd2, :moeda, "
+                           ":cot, NULL, :cot, USER, SYSDATE)"),
+            {b("id", id), b("t", pedido.titulo), b("m", c.movimento), b("tb", c.tipoBaixa),
+             b("d", std::floor(pedido.dataIdentificacao)), b("bruto", reais(r.bruto)), b("liq", reais(r.liquido)),
+             b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)), b("d1", reais(r.desconto1)),
+             b("d2", reais(r.desconto2)), b("ca1", ca1), b("ca2", ca2), b("cd1", cd1), b("cd2", cd2), b("moeda", c.indice),
+             b("cot", cotacao)});
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO (ID_CREDITO_IDENTIFICADO, ID_CREDITO_INDEFINIDO, "
+                           "ID_RECEBIMENTO_TITULO) VALUES (ZORPA_FIN.SQ_CREDITO_IDENTIFICADO.NEXTVAL, :c, :r)"),
+            {b("c", c.id), b("r", id)});
+
+    // The settlement currency of the title, kept for the accounting (no commit of its own).
+    if (valor(conn, QStringLiteral("SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"), {}).toInt64() == 1
+        && executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO SET MOEDA = :moeda WHERE CHAVE = :t"),
+                   {b("moeda", c.indice), b("t", pedido.titulo)}) == 0)
+        executa(conn, QStringLiteral("INSERT INTO ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO (CHAVE, MOEDA) VALUES (:t, :moeda)"),
+                {b("moeda", c.indice), b("t", pedido.titulo)});
+
+    // A collection instruction already sent to the bank: the title is withdrawn from collection.
+    if (!valor(conn, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.INSTRUCAO_TITULO "
+                                    "WHERE SEQUENCIAL_TITULO_RECEBER = :t AND SEQUENCIAL_REMESSA IS NOT NULL "
+                                    "AND CODIGO_INSTRUCAO_COBRANCA = 1"),
+               {b("t", pedido.titulo)})
+             .isNullOrEmpty())
+        executa(conn, QStringLiteral("BEGIN ZORPA_FIN.PKG_INSTRUCAO_TITULO.GERAR_INSTRUCAO_RETIRADA_AUTO(:t); END;"),
+                {b("t", pedido.titulo)});
+
+    dataIdentificacao(conn, c);
+    g.commit();
+    return id;
+}
+
+}  // namespace
+
+ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido)
+{
+    ReceitaTitulo r;
+    baixa(conn, pedido, nullptr, &r);
+    return r;
+}
+
+int64_t baixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido, const ReceitaTitulo* ajuste)
+{
+    return baixa(conn, pedido, ajuste, nullptr);
+}
+
+void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    const rtl::Variant link = valor(conn,
+                                    QStringLiteral("SELECT ID_CREDITO_IDENTIFICADO FROM ZORPA_FIN.CREDITO_IDENTIFICADO "
+                                                   "WHERE ID_CREDITO_INDEFINIDO = :c AND ID_RECEBIMENTO_TITULO = :r"),
+                                    {b("c", idCredito), b("r", idRecebimento)});
+    if (link.isNullOrEmpty()) throw ErroCredito(QStringLiteral("Baixa do título não pertence a este crédito!"));
+    executa(conn, QStringLiteral("BEGIN ZORPA_FIN.PKG_CREDITO_IDENTIFICADO.EXCLUI_IDENTIFICACAO(:id_recebimento_titulo, "
+                                 ":id_credito_identificado); END;"),
+            {b("id_recebimento_titulo", idRecebimento), b("id_credito_identificado", link)});
+    dataIdentificacao(conn, c);
+    g.commit();
+}
+
+void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    auto ch = linha(conn,
+                    QStringLiteral("SELECT CODIGO_INDICE FROM ZORPA_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c "
+                                   "AND DATA_BAIXA IS NULL AND CODIGO_EMPRESA = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+                    {b("c", cheque), b("e", c.empresa)});
+    if (!ch) throw ErroCredito(QStringLiteral("Cheque Inexistente nesta empresa!"));
+    if ((*ch)[0].toInt64() != c.indice) throw ErroCredito(QStringLiteral("Moeda do Cheque e da Conta Corrente devem ser iguais !"));
+    if (std::floor(c.data) > std::floor(dataMovimento))
+        throw ErroCredito(QStringLiteral("Data da Identificação não pode ser menor que a data de entrada do crédito!"));
+    // Never before the cheque's last movement (the same day is accepted).
+    const rtl::Variant ultimo = valor(conn,
+                                      QStringLiteral("SELECT MAX(DATA) FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
+                                                     "WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
+                                      {b("c", cheque)});
+    if (!ultimo.isNullOrEmpty() && std::floor(ultimo.toDouble()) > std::floor(dataMovimento))
+        throw ErroCredito(QStringLiteral("Data do movimento inválida. Baixa não efetuada."));
+    auto p = parametros(conn, c.empresa);
+    if (!p) throw ErroCredito(QStringLiteral("Atenção! É preciso configurar a tabela de parâmetros financeiros!"));
+    const db::BindList cb{b("c", cheque), b("d", std::floor(dataMovimento))};
+    auto v = linha(conn,
+                   QStringLiteral("SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d), "
+                                  "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(:c, :d) FROM DUAL"),
+                   cb);
+    const Centavos aberto = centavos(num((*v)[0]));
+    if (aberto <= 0) throw ErroCredito(QStringLiteral("Cheque Inexistente nesta empresa!"));
+    const bool calculaJuro =
+        valor(conn, QStringLiteral("SELECT NVL(CALCULAR_JURO, 0) FROM ZORPA_FIN.TIPO_BAIXA WHERE CODIGO_TIPO_BAIXA = :t"),
+              {b("t", c.tipoBaixa)})
+            .toInt64() == 1;
+    const Centavos juro = calculaJuro && liga((*p)[5]) ? centavos(num((*v)[1])) - aberto : 0;
+    recusaNegativos({aberto, juro});
+    const rtl::Variant ca1 = juro != 0 ? contaDoSlot(conn, (*p)[0], c.empresa, QStringLiteral("acréscimo 1")) : rtl::Variant::null();
+    verificaLimite(conn, c, aberto + juro);
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
+                           "CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, "
+                           "DATA, CONTA_ACRESCIMO1, USUARIO, DATA_CRIACAO) VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, 0, 0, 0, "
+                           ":d, :ca1, USER, SYSDATE)"),
+            {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(aberto)),
+             b("liq", reais(aberto + juro)), b("a1", reais(juro)), b("d", std::floor(dataMovimento)), b("ca1", ca1)});
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE (ID_CREDITO_IDENTIFICADO_CHEQUE, "
+                           "ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE) VALUES "
+                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_CHEQUE.NEXTVAL, :id, :m, :c)"),
+            {b("id", c.id), b("m", c.movimento), b("c", cheque)});
+    dataIdentificacao(conn, c);
+    g.commit();
+}
+
+void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE WHERE ID_CREDITO_INDEFINIDO = :id "
+                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"),
+            {b("id", c.id), b("c", cheque)});
+    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
+                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"),
+            {b("m", c.movimento), b("c", cheque)});
+    dataIdentificacao(conn, c);
+    g.commit();
+}
+
+int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao& d)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    if (d.conta == 0
+        || valor(conn, QStringLiteral("SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
+                                      "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+                 {b("c", d.conta)})
+               .isNullOrEmpty())
+        throw ErroCredito(QStringLiteral(" ATENÇÃO: A conta corrente deve ser informada!"));
+    auto h = linha(conn,
+                   QStringLiteral("SELECT E.TIPO, NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
+                                  "NVL(H.TRANSFERENCIA_AUTOMATICA, 0) FROM ZORPA_FIN.HISTORICO_BANCARIO H, "
+                                  "ZORPA_FIN.ESPECIE_MOVIMENTO E WHERE H.CODIGO_HISTORICO_BANCARIO = :h "
+                                  "AND E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO"),
+                   {b("h", d.historico)});
+    if (!h || (*h)[0].toString() != QLatin1String("D"))
+        throw ErroCredito(QStringLiteral(
+            "ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário do tipo \"CRÉDITO\" "));
+    if ((*h)[1].toInt64() == 1)
+        throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
+                                         "indefinido \re só poderá ser usado a partir do extrato bancário. \rPor favor, "
+                                         "informe um outro histórico."));
+    if ((*h)[2].toInt64() == 1 || (*h)[3].toInt64() == 1)
+        throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
+                                         "Por favor, informe um outro histórico."));
+    const rtl::Variant tipo = valor(conn,
+                                    QStringLiteral("SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
+                                                   "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"),
+                                    {b("e", d.especie)});
+    if (tipo.isNullOrEmpty()) throw ErroCredito(QStringLiteral("Espécie inválida !"));
+    if (tipo.toString() != QLatin1String("D"))
+        throw ErroCredito(QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !"));
+    if (d.empenho.isNullOrEmpty()) throw ErroCredito(QStringLiteral("É necessário informar o empenho !"));
+    auto e = linha(conn,
+                   QStringLiteral("SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM ZORPA_GER.EMPENHO "
+                                  "WHERE CODIGO_EMPENHO = :e"),
+                   {b("e", d.empenho)});
+    if (!e || (*e)[0].toInt64() == 0) throw ErroCredito(QStringLiteral("Empenho desativado !!"));
+    if ((*e)[1].toInt64() == 0) throw ErroCredito(QStringLiteral("Empenho não ativado para Financeiro !!"));
+    const Centavos v = centavos(d.valor);
+    if (v <= 0) throw ErroCredito(QStringLiteral("O valor da devolução deve ser maior que zero!"));
+    verificaLimite(conn, c, v);
+
+    const int64_t mov = proximo(conn, QStringLiteral("ZORPA_FIN.SQ_MOVIMENTO_BANCARIO"));
+    const rtl::Variant empresaConta = valor(
+        conn, QStringLiteral("SELECT CODIGO_EMPRESA FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
+        {b("c", d.conta)});
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, "
+                           "DATA, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, ORIGEM, CODIGO_EMPRESA, "
+                           "CODIGO_EMPENHO, NOMINAL) VALUES (:s, :c, :d, :h, :e, :doc, :v, 'R', :emp, :emp2, :nom)"),
+            {b("s", mov), b("c", d.conta), b("d", std::floor(d.data)), b("h", d.historico), b("e", d.especie),
+             b("doc", d.documento), b("v", reais(v)), b("emp", empresaConta), b("emp2", d.empenho), b("nom", d.nominal)});
+    executa(conn,
+            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO (ID_CREDITO_IDENTIFICADO_DEV, "
+                           "ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, NOMINAL) VALUES "
+                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_DEV.NEXTVAL, :id, :m, :nom)"),
+            {b("id", c.id), b("m", mov), b("nom", d.nominal)});
+    dataIdentificacao(conn, c);
+    g.commit();
+    return mov;
+}
+
+void excluiDevolucao(db::Connection& conn, int64_t idCredito, int64_t movimento)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    if (executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO WHERE ID_CREDITO_INDEFINIDO = :id "
+                                     "AND SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+                {b("id", c.id), b("m", movimento)}) == 0)
+        throw ErroCredito(QStringLiteral("Devolução não pertence a este crédito!"));
+    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
+                                 "AND ORIGEM = 'R'"),
+            {b("m", movimento)});
+    dataIdentificacao(conn, c);
+    g.commit();
+}
+
+namespace {
+
+void exigeAlteracao(db::Connection& conn)
+{
+    if (valor(conn, QStringLiteral("SELECT NVL(ZORPA.PKG_ZORPA.GET_NO_UPDATE, 0) FROM DUAL"), {}).toInt64() == 1)
+        throw ErroCredito(QStringLiteral("Usuário sem permissão para alterar registros!"));
+}
+
+bool creditoPermitido(db::Connection& conn, int64_t id)
+{
+    return !valor(conn,
+                  QStringLiteral("SELECT 1 FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M "
+                                 "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+                                 "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"),
+                  {b("id", id)})
+                .isNullOrEmpty();
+}
+
+}  // namespace
+
+bool estornaCredito(db::Connection& conn, int64_t idCredito)
+{
+    exigeAlteracao(conn);
+    db::TransactionGuard g(conn);
+    if (!creditoPermitido(conn, idCredito)) return false;
+    const bool feito =
+        executa(conn,
+                QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, USUARIO_ESTORNO = USER "
+                               "WHERE ID_CREDITO_INDEFINIDO = :id AND USUARIO_ESTORNO IS NULL AND DATA_IDENTIFICACAO IS NULL "
+                               "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO X WHERE X.ID_CREDITO_INDEFINIDO = :id) "
+                               "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE X "
+                               "WHERE X.ID_CREDITO_INDEFINIDO = :id) "
+                               "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO X "
+                               "WHERE X.ID_CREDITO_INDEFINIDO = :id)"),
+                {b("id", idCredito)})
+        == 1;
+    g.commit();
+    return feito;
+}
+
+bool desfazEstorno(db::Connection& conn, int64_t idCredito)
+{
+    exigeAlteracao(conn);
+    db::TransactionGuard g(conn);
+    if (!creditoPermitido(conn, idCredito)) return false;
+    const bool feito = executa(conn,
+                               QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, "
+                                              "USUARIO_ESTORNO = NULL WHERE ID_CREDITO_INDEFINIDO = :id "
+                                              "AND USUARIO_ESTORNO IS NOT NULL"),
+                               {b("id", idCredito)})
+                       == 1;
+    g.commit();
+    return feito;
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+int64_t gravaCredito(db::Connection& conn, CreditoEditado cr, int64_t empresa)
+{
+    db::TransactionGuard g(conn);
+    const bool novo = cr.id == 0;
+    if (valor(conn, QStringLiteral("SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
+                                   "AND CODIGO_EMPRESA = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+              {b("c", cr.contaCorrente), b("e", empresa)})
+            .isNullOrEmpty())
+        throw ErroCredito(QStringLiteral("Número de Conta Corrente Inválido !"));
+    if (centavos(cr.valor) < 0) throw ErroCredito(QStringLiteral("O valor do crédito não pode ser negativo!"));
+    executa(conn, QStringLiteral("BEGIN zorpa_fin.pkg_credito_indefinido.clear_movimento_bancario; END;"), {});
+
+    rtl::Variant movDevolucao;
+    if (!novo) {
+        auto atual = linha(conn,
+                           QStringLiteral("SELECT SEQUENCIAL_MOVIMENTO_DEVOLUCAO, TIPO_CRIACAO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                          "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                           {b("id", cr.id)});
+        if (!atual) throw ErroCredito(QStringLiteral("Crédito inexistente, estornado ou de empresa não permitida!"));
+        travaCredito(conn, cr.id);
+        movDevolucao = (*atual)[0];
+        cr.tipoCriacao = (*atual)[1];
+    }
+    if (!novo && !cr.cliente.isNullOrEmpty()) {
+        auto vinculados = conn.openCursor(
+            QStringLiteral("SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
+                           "ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.TITULO_RECEBER T "
+                           "WHERE X.ID_CREDITO_INDEFINIDO = :c AND R.ID_RECEBIMENTO_TITULO = X.ID_RECEBIMENTO_TITULO "
+                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
+            {b("c", cr.id)});
+        std::vector<rtl::Variant> clientes;
+        Linha l;
+        while (vinculados->next(l)) clientes.push_back(l[0]);
+        vinculados.reset();
+        for (const rtl::Variant& outro : clientes)
+            if (!mesmaRedeCliente(conn, cr.cliente, outro)) throw ErroCredito(kMsgTitulosDeOutroCliente);
+    }
+    if (!cr.tipoCriacao.isNullOrEmpty() && cr.tipo != cr.tipoCriacao.toString() && cr.dataAlteracaoTipo.isNullOrEmpty())
+        throw ErroCredito(QStringLiteral(
+            "Houve alteração no tipo de identificação Crédito, é necessário informar a data de alteração!"));
+    if (novo) {
+        auto h = linha(conn,
+                       QStringLiteral("SELECT NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
+                                      "NVL(H.TRANSFERENCIA_AUTOMATICA, 0) FROM ZORPA_FIN.HISTORICO_BANCARIO H, "
+                                      "ZORPA_FIN.ESPECIE_MOVIMENTO E WHERE E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO "
+                                      "AND E.TIPO = 'C' AND H.CODIGO_HISTORICO_BANCARIO = :h"),
+                       {b("h", cr.historico)});
+        if (!h)
+            throw ErroCredito(QStringLiteral(
+                "ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário do tipo \"DÉBITO\" "));
+        if ((*h)[0].toInt64() == 1)
+            throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
+                                             "indefinido \re só poderá ser usado a partir do extrato bancário. \rPor favor, "
+                                             "informe um outro histórico."));
+        if ((*h)[1].toInt64() == 1 || (*h)[2].toInt64() == 1)
+            throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
+                                             "Por favor, informe um outro histórico."));
+        const rtl::Variant tipo = valor(conn,
+                                        QStringLiteral("SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
+                                                       "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"),
+                                        {b("e", cr.especie)});
+        if (!tipo.isNullOrEmpty() && tipo.toString() != QLatin1String("C"))
+            throw ErroCredito(QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"DÉBITO\" "));
+    }
+
+    // Every check passed: only now the refund movement, so a refused save
+    // never leaves the row pointing at a movement that was rolled back.
+    if (cr.tipo == QLatin1String("V") && movDevolucao.isNullOrEmpty()) {
+        const int64_t mov = proximo(conn, QStringLiteral("zorpa_fin.sq_movimento_bancario"));
+        auto h = linha(conn,
+                       QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO FROM ZORPA_FIN.HISTORICO_BANCARIO "
+                                      "WHERE CODIGO_HISTORICO_BANCARIO = :h"),
+                       {b("h", cr.historicoDevolucao)});
+        try {
+            executa(conn,
+                    QStringLiteral("INSERT INTO zorpa_fin.movimento_bancario (sequencial_movimento_bancario, "
+                                   "sequencial_conta_corrente, data, codigo_historico, codigo_especie_movimento, documento, "
+                                   "valor, origem, codigo_empresa, codigo_empenho, codigo_objeto_custo, complemento) VALUES "
+                                   "(:s, :c, TRUNC(:d), :h, :e, :doc, :v, 'B', :emp, :empenho, :objeto, 'Crédito Indevido')"),
+                    {b("s", mov), b("c", cr.contaCorrente), b("d", cr.dataDevolucao), b("h", cr.historicoDevolucao),
+                     b("e", cr.especieDevolucao), b("doc", cr.documentoDevolucao), b("v", reais(centavos(cr.valor))),
+                     b("emp", empresa), b("empenho", h ? (*h)[0] : rtl::Variant::null()),
+                     b("objeto", h ? (*h)[1] : rtl::Variant::null())});
+        } catch (const std::exception&) {
+            throw ErroCredito(QStringLiteral("Não foi possível gerar o movimento bancário da devolução, verifique se todos "
+                                             "os campos estão preenchidos!"));
+        }
+        movDevolucao = mov;
+    }
+
+    if (novo) cr.id = proximo(conn, QStringLiteral("zorpa_fin.sq_credito_indefinido"));
+    const db::BindList campos{b("id", cr.id), b("tb", cr.tipoBaixa), b("v", reais(centavos(cr.valor))), b("tipo", cr.tipo),
+                              b("cli", cr.cliente), b("hd", cr.historicoDevolucao), b("ed", cr.especieDevolucao),
+                              b("dd", cr.documentoDevolucao), b("dtd", cr.dataDevolucao), b("md", movDevolucao),
+                              b("dat", cr.dataAlteracaoTipo)};
+    if (novo)
+        executa(conn,
+                QStringLiteral("INSERT INTO zorpa_fin.credito_indefinido (ID_CREDITO_INDEFINIDO, CODIGO_TIPO_BAIXA, VALOR, "
+                               "ORIGEM, TIPO, TIPO_CRIACAO, CODIGO_CLIENTE, HISTORICO_BANCARIO_DEVOLUCAO, "
+                               "ESPECIE_MOVIMENTO_DEVOLUCAO, DOCUMENTO_DEVOLUCAO, DATA_DEVOLUCAO, "
+                               "SEQUENCIAL_MOVIMENTO_DEVOLUCAO, DATA_ALTERACAO_TIPO) VALUES (:id, :tb, :v, 'M', :tipo, :tipo, "
+                               ":cli, :hd, :ed, :dd, :dtd, :md, :dat)"),
+                campos);
+    else
+        executa(conn,
+                QStringLiteral("UPDATE zorpa_fin.credito_indefinido SET CODIGO_TIPO_BAIXA = :tb, VALOR = :v, TIPO = :tipo, "
+                               "CODIGO_CLIENTE = :cli, HISTORICO_BANCARIO_DEVOLUCAO = :hd, ESPECIE_MOVIMENTO_DEVOLUCAO = :ed, "
+                               "DOCUMENTO_DEVOLUCAO = :dd, DATA_DEVOLUCAO = :dtd, SEQUENCIAL_MOVIMENTO_DEVOLUCAO = :md, "
+                               "DATA_ALTERACAO_TIPO = :dat WHERE ID_CREDITO_INDEFINIDO = :id"),
+                campos);
+    if (novo)
+        executa(conn,
+                QStringLiteral("BEGIN zorpa_fin.pkg_credito_indefinido.set_movimento_bancario(:conta, :data, :historico, "
+                               ":especie, :documento, :empresa); END;"),
+                {b("conta", cr.contaCorrente), b("data", cr.data), b("historico", cr.historico), b("especie", cr.especie),
+                 b("documento", cr.documento), b("empresa", empresa)});
+    if (novo && valor(conn, QStringLiteral("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                           "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                      {b("id", cr.id)})
+                    .isNullOrEmpty())
+        throw ErroCredito(QStringLiteral("Não foi possível gerar o movimento bancário do crédito!"));
+    dataIdentificacao(conn, travaCredito(conn, cr.id));
+    g.commit();
+    return cr.id;
+}
+
+void excluiCredito(db::Connection& conn, int64_t idCredito)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    if (valor(conn, QStringLiteral("SELECT ORIGEM FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ID_CREDITO_INDEFINIDO = :id"),
+              {b("id", idCredito)})
+            .toString()
+        != QLatin1String("M"))
+        throw ErroCredito(QStringLiteral("Somente créditos manuais podem ser excluídos!"));
+    if (totais(conn, c.id, c.valor, c.movimento).identificado() != 0)
+        throw ErroCredito(QStringLiteral("Crédito com títulos, cheques ou devoluções vinculados não pode ser excluído!"));
+    executa(conn, QStringLiteral("DELETE FROM zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :id"), {b("id", idCredito)});
+    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m AND ORIGEM = 'M'"),
+            {b("m", c.movimento)});
+    g.commit();
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+const QStringList kBlocosSituacao{QStringLiteral("PENDENTE"),   QStringLiteral("IDENTIFICADO"),
+                                  QStringLiteral("ESTORNADO"),  QStringLiteral("PEND_IDENT"),
+                                  QStringLiteral("PEND_ESTOR"), QStringLiteral("IDENT_ESTOR")};
+
+QString blocoSituacao(bool p, bool i, bool e)
+{
+    if (p && !i && !e) return QStringLiteral("PENDENTE");
+    if (!p && i && !e) return QStringLiteral("IDENTIFICADO");
+    if (!p && !i && e) return QStringLiteral("ESTORNADO");
+    if (p && i && !e) return QStringLiteral("PEND_IDENT");
+    if (p && !i && e) return QStringLiteral("PEND_ESTOR");
+    if (!p && i && e) return QStringLiteral("IDENT_ESTOR");
+    return QString();
+}
+
+}  // namespace creditid

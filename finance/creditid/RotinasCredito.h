@@ -1,0 +1,146 @@
+#pragma once
+// The money moves of credit identification on the database: totals and state
+// of a credit, a title settled against it (receipt and link), a cheque
+// settled against it (movement and link), refunds, removal of each, the
+// identification date and the reversal. Each move runs as one transaction
+// (joining the caller's save when one is open, never committing it), locks
+// the credit's row before it reads what it checks, and re-checks inside:
+// a second settlement of what another session settled meanwhile is refused.
+// Only credits and titles of the session user's permitted companies are seen.
+
+#include "db/Connection.h"
+#include "finance/creditid/Recebimento.h"
+#include "rtl/Exception.h"
+
+#include <QString>
+#include <optional>
+
+namespace creditid {
+
+// A refusal of a move, with the message the user reads; nothing was written.
+class ErroCredito : public rtl::Exception {
+public:
+    using rtl::Exception::Exception;
+    const char* className() const override { return "ErroCredito"; }
+};
+
+extern const QString kMsgUltrapassaCredito;
+extern const QString kMsgTitulosDeOutroCliente;
+
+// True when both customers are one, or share a head office (CGC_MATRIZ).
+bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const rtl::Variant& outro);
+
+struct TotaisCredito {
+    Centavos valor = 0, titulos = 0, cheques = 0, devolucoes = 0;
+    Centavos identificado() const { return titulos + cheques + devolucoes; }
+    Centavos pendente() const { return valor - identificado(); }
+};
+
+// "PENDENTE", "IDENTIFICADO" or "ESTORNADO".
+QString situacaoCredito(db::Connection& conn, int64_t idCredito);
+TotaisCredito totaisCredito(db::Connection& conn, int64_t idCredito);
+
+// Sets DATA_IDENTIFICACAO to the server's date when the identified amounts
+// equal the value to the cent (or the credit has its own refund movement),
+// clears it otherwise; a date already set stays.
+void atualizaDataIdentificacao(db::Connection& conn, int64_t idCredito);
+
+struct PedidoBaixaTitulo {
+    int64_t idCredito = 0;
+    int64_t titulo = 0;                 // SEQUENCIAL_TITULO_RECEBER
+    double dataIdentificacao = 0;       // day number
+    bool moverEmpresaLocal = false;     // the user agreed to move the title to the account's company
+    rtl::Variant cliente;               // the customer the credit names, when it names one
+    bool verificaRede = true;           // the title's customer against the titles already linked
+};
+
+// The open title of a permitted company named by a search text: criterion 0
+// its key, 1 its number, 2 a bar code (the title's bank number cut from it at
+// the position its bank gives, or the whole code when the bank has none or
+// the cut number finds nothing). 0 when there is none.
+int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto);
+
+// The receipt of a settlement: its amounts and the ledger accounts of its
+// slots, given by their numbers (CONTA), as the title dialog shows them.
+struct ReceitaTitulo {
+    Recebimento valores;
+    rtl::Variant contaAcrescimo1, contaAcrescimo2, contaDesconto1, contaDesconto2;
+};
+
+// What a settlement of the title would write, with the parameters' accounts
+// (nothing is written). Refuses as baixaTitulo does.
+ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido);
+
+// Settlement of a title: the receipt computed from the title and the
+// company's parameters (or, from the title dialog, the user's amounts and
+// accounts: no slot negative, the gross at most the computed one, the net
+// the gross plus the additions less the discounts), its link to the credit
+// and the identification date, whole. Returns ID_RECEBIMENTO_TITULO.
+int64_t baixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido, const ReceitaTitulo* ajuste = nullptr);
+// Removes a title settlement (receipt and link) and updates the date.
+void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
+
+// Quick cheque settlement at `dataMovimento`: the cheque movement (interest
+// into addition 1 when the credit's settlement type calculates it and the
+// company's switch is on) and its link, whole.
+void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento);
+// Removes the link and the cheque movement together.
+void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque);
+
+struct Devolucao {
+    int64_t conta = 0;          // SEQUENCIAL_CONTA_CORRENTE
+    int64_t historico = 0;
+    QString especie;
+    QString documento;
+    QString nominal;
+    rtl::Variant empenho;       // CODIGO_EMPENHO, optional
+    double data = 0;
+    double valor = 0;
+};
+// A refund: a debit movement (origin 'R') and its link, whole. Returns the movement.
+int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao& d);
+// Removes the link and its movement together.
+void excluiDevolucao(db::Connection& conn, int64_t idCredito, int64_t movimento);
+
+// Reversal of a pending credit without links, by a user allowed to update;
+// false (nothing changed) when the credit was linked, identified or reversed meanwhile.
+bool estornaCredito(db::Connection& conn, int64_t idCredito);
+bool desfazEstorno(db::Connection& conn, int64_t idCredito);
+
+}  // namespace creditid
+
+namespace creditid {
+
+// A credit row as the detail window saves it.
+struct CreditoEditado {
+    int64_t id = 0;                  // 0: a new manual credit (key from the sequence)
+    int64_t contaCorrente = 0;
+    double data = 0;
+    int64_t historico = 0;
+    QString especie;
+    QString documento;
+    rtl::Variant tipoBaixa;
+    double valor = 0;
+    QString tipo = QStringLiteral("I");   // 'I', 'A' or 'V'
+    rtl::Variant tipoCriacao, dataAlteracaoTipo, cliente;
+    rtl::Variant historicoDevolucao, especieDevolucao, documentoDevolucao, dataDevolucao;
+};
+
+// The save rules of a credit: every check first, then the refund movement of
+// a credit to pay back ('V', once), the row, the bank movement of a new
+// manual credit (through the bank-movement package) and the identification
+// date, in one transaction (the caller's save, when one is open). Returns the key.
+int64_t gravaCredito(db::Connection& conn, CreditoEditado credito, int64_t empresa);
+// Deletes a manual credit without links, with its movement.
+void excluiCredito(db::Connection& conn, int64_t idCredito);
+
+}  // namespace creditid
+
+namespace creditid {
+
+// The six switchable state blocks of the list's query.
+extern const QStringList kBlocosSituacao;
+// The block to switch on for the ticked state boxes; empty with all three.
+QString blocoSituacao(bool pendentes, bool identificados, bool estornados);
+
+}  // namespace creditid

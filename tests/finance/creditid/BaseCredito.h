@@ -1,0 +1,44 @@
+#pragma once
+// The host's database with its demo data, a session of the user DEMO with
+// the server clock on 10/06/2025, and short readers for the assertions.
+
+#include "db/sqlite/SqliteConnection.h"
+#include "finance/creditid/RotinasCredito.h"
+#include "hostdb/HostDb.h"
+#include "rtl/DateTime.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace teste {
+
+inline double dia(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
+
+inline void relogio(db::Connection& c, int d = 10, int m = 6)
+{
+    dynamic_cast<db::sqlite::SqliteConnection&>(c).session().fixedNow = QDateTime(QDate(2025, m, d), QTime(9, 30));
+}
+
+inline rtl::Variant le(db::Connection& c, const QString& sql, db::BindList p = {})
+{
+    auto cur = c.openCursor(sql, p);
+    std::vector<rtl::Variant> l;
+    return cur->next(l) ? l[0] : rtl::Variant::null();
+}
+
+inline int64_t conta(db::Connection& c, const QString& sql, db::BindList p = {}) { return le(c, sql, p).toInt64(); }
+
+inline void executa(db::Connection& c, const QString& sql, db::BindList p = {}) { c.execute(sql, p); }
+
+class BaseCredito : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = hostdb::createDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        hostdb::loadDemoData(*conn);
+        relogio(*conn);
+    }
+    std::shared_ptr<db::Connection> conn;
+};
+
+}  // namespace teste

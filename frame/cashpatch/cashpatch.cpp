@@ -2,6 +2,7 @@
 // its unload, and its export table. An entry point joins the table together
 // with the body it forwards to.
 
+#include "finance/creditid/U_Identificacao_Credito.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Brasil.h"
@@ -114,3 +115,9 @@ CASHPATCH_RETORNO(ex_processar_retorno_cnab240, ProcessarRetornoCNAB)
 CASHPATCH_RETORNO(ex_processar_retorno_bradescocnab240, ProcessarRetornoBradescoCNAB)
 CASHPATCH_RETORNO(ex_processar_retorno_bradesco, ProcessarRetornoBradesco)
 CASHPATCH_RETORNO(ex_processar_retorno_safra, ProcessarRetornoSafra)
+
+// ---- credit identification: the list window, modal or not as the host says.
+CASHPATCH_EXPORT void Ex_F_Identificacao_Credito(void* /*naoUsado*/, bool Modal)
+{
+    ExibeIdentificacaoCredito(Modal);
+}

@@ -65,7 +65,7 @@ protected:
 
 TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
 {
-    QStringList esperadas{"DBSync", "LibExit"};
+    QStringList esperadas{"DBSync", "LibExit", "Ex_F_Identificacao_Credito"};
     for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "citibank", "cnab240", "hsbc", "itau", "real",
                               "safra", "santander", "unibanco"})
         esperadas << QStringLiteral("ex_gera_pagamento_eletronico_") + QLatin1String(banco);

@@ -1,0 +1,143 @@
+// The "Títulos" page: receivable titles settled against the credit.
+
+#include "finance/creditid/RotinasCredito.h"
+#include "finance/creditid/U_Identificacao_Credito.h"
+#include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
+#include "finance/creditid/U_Identificacao_Credito_Titulo.h"
+#include "db/Database.h"
+#include "db/Session.h"
+#include "framework/U_Biblioteca.h"
+#include "vcl/Application.h"
+#include "vcl/Builder.h"
+
+#include <QGridLayout>
+#include <QVBoxLayout>
+
+void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b)
+{
+    using T = TF_Identificacao_Credito_Detalhe;
+    b.add(VCL_M(tsTitulos), PageControl1, QStringLiteral("Títulos"));
+    auto* g = new QGridLayout(tsTitulos);
+    b.add(VCL_M(ComboBox1), tsTitulos).items({QStringLiteral("Chave"), QStringLiteral("Número Título"), QStringLiteral("Código Barras")}).at(g, 0, 0);
+    b.add(VCL_M(edPesquisa), tsTitulos).onChange(&T::edPesquisaChange).at(g, 0, 1);
+    b.add(VCL_M(b_baixar), tsTitulos).caption(QStringLiteral("&Baixar")).disabled().onClick(&T::b_baixarClick).at(g, 0, 2);
+    b.add(VCL_M(b_baixardetalhe), tsTitulos).caption(QStringLiteral("Baixar(&Detalhes)")).disabled()
+        .onClick(&T::b_baixardetalheClick).at(g, 0, 3);
+    b.add(VCL_M(Label12), tsTitulos).caption(QStringLiteral("Data Identificação")).at(g, 0, 4);
+    b.add(VCL_M(cxDateEdit1), tsTitulos).at(g, 0, 5);
+    b.query(VCL_M(Q_Titulo))
+        .sql({QStringLiteral("SELECT R.ID_RECEBIMENTO_TITULO, X.ID_CREDITO_IDENTIFICADO, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,"),
+              QStringLiteral("       T.CODIGO_ESPECIE, SUBSTR(ZORPA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) FAVORECIDO,"),
+              QStringLiteral("       R.VALOR_BRUTO, NVL(R.ACRESCIMO1,0) + NVL(R.ACRESCIMO2,0) ACRESCIMOS,"),
+              QStringLiteral("       NVL(R.DESCONTO1,0) + NVL(R.DESCONTO2,0) DESCONTOS, R.VALOR_LIQUIDO"),
+              QStringLiteral("  FROM ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.CREDITO_IDENTIFICADO X, ZORPA_FIN.TITULO_RECEBER T"),
+              QStringLiteral(" WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"),
+              QStringLiteral("   AND X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO AND X.ID_CREDITO_INDEFINIDO = :id_credito"),
+              QStringLiteral("   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
+              QStringLiteral(" ORDER BY R.ID_RECEBIMENTO_TITULO")});
+    b.source(VCL_M(DS_Titulo), Q_Titulo);
+    b.add(VCL_M(DBGrid1), tsTitulos, vcl::GridKind::Grid).source(DS_Titulo).at(g, 1, 0, 1, 6);
+    b.add(VCL_M(b_exclui), tsTitulos).caption(QStringLiteral("Exclui")).onClick(&T::b_excluiClick).at(g, 2, 5);
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+    };
+    for (const Coluna& c : {Coluna{"SEQUENCIAL_TITULO_RECEBER", "Chave"}, Coluna{"NUMERO_TITULO", "Título"},
+                            Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"FAVORECIDO", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
+                            Coluna{"ACRESCIMOS", "Acréscimos"}, Coluna{"DESCONTOS", "Descontos"},
+                            Coluna{"VALOR_LIQUIDO", "Líquido"}})
+        DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+    DBGrid1->SetReadOnly(true);
+}
+
+void TF_Identificacao_Credito_Detalhe::AbreTitulos()
+{
+    Q_Titulo.Close();
+    Q_Titulo.ParamByName(QStringLiteral("sequencial_movimento_bancario")).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
+    Q_Titulo.ParamByName(QStringLiteral("id_credito")).setAsFloat(double(id_));
+    Q_Titulo.Open();
+    for (const char* f : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
+        Q_Titulo.FieldByName(QString::fromLatin1(f)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+}
+
+void TF_Identificacao_Credito_Detalhe::edPesquisaChange(vcl::Component*)
+{
+    b_baixar->SetEnabled(!edPesquisa->Text().trimmed().isEmpty());
+    b_baixardetalhe->SetEnabled(!edPesquisa->Text().trimmed().isEmpty());
+}
+
+int64_t TF_Identificacao_Credito_Detalhe::TituloPesquisado() const
+{
+    return creditid::localizaTitulo(Conexao(), ComboBox1->ItemIndex(), edPesquisa->Text());
+}
+
+void TF_Identificacao_Credito_Detalhe::b_baixardetalheClick(vcl::Component*)
+{
+    if (edPesquisa->Text().trimmed().isEmpty()) return;
+    if (!F_Identificacao_Credito_Titulo) F_Identificacao_Credito_Titulo = vcl::createForm<TF_Identificacao_Credito_Titulo>(this);
+    creditid::PedidoBaixaTitulo p;
+    p.idCredito = id_;
+    p.titulo = TituloPesquisado();
+    p.dataIdentificacao = cxDateEdit1->Date();
+    // The detailed settlement checks the customer named on the credit, not the titles already linked.
+    p.verificaRede = false;
+    if (!edCliente->Text().trimmed().isEmpty()) p.cliente = edCliente->Text().trimmed().toLongLong();
+    creditid::ReceitaTitulo proposta;
+    try {
+        proposta = creditid::propostaBaixaTitulo(Conexao(), p);
+    } catch (const creditid::ErroCredito& e) {
+        application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
+        edPesquisa->SetFocus();
+        return;
+    }
+    if (F_Identificacao_Credito_Titulo->Baixa(Conexao(), p, proposta, edPesquisa->Text().trimmed()))
+        edPesquisa->SetText(QString());
+    AtualizaValorPendente();
+}
+
+void TF_Identificacao_Credito_Detalhe::b_baixarClick(vcl::Component*)
+{
+    const QString texto = edPesquisa->Text().trimmed();
+    if (texto.isEmpty()) return;
+    const int64_t titulo = TituloPesquisado();
+    creditid::PedidoBaixaTitulo p;
+    p.idCredito = id_;
+    p.titulo = titulo;
+    p.dataIdentificacao = cxDateEdit1->Date();
+    if (!edCliente->Text().trimmed().isEmpty()) p.cliente = edCliente->Text().trimmed().toLongLong();
+    bool perguntou = false;
+    for (;;) {
+        try {
+            creditid::baixaTitulo(Conexao(), p);
+            break;
+        } catch (const creditid::ErroCredito& e) {
+            // A title of another company: the user decides whether it moves to the account's company.
+            if (!perguntou && e.message().startsWith(QStringLiteral("O Título não pertence"))) {
+                perguntou = true;
+                if (application()->MessageDlg(e.message(), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) {
+                    AtualizaValorPendente();
+                    return;
+                }
+                p.moverEmpresaLocal = true;
+                continue;
+            }
+            application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
+            edPesquisa->SetFocus();
+            AtualizaValorPendente();
+            return;
+        }
+    }
+    edPesquisa->SetText(QString());
+    AtualizaValorPendente();
+}
+
+void TF_Identificacao_Credito_Detalhe::b_excluiClick(vcl::Component*)
+{
+    if (!Q_Titulo.Active() || Q_Titulo.IsEmpty()) return;
+    if (application()->MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), vcl::mtConfirmation, vcl::mbYesNo)
+        != vcl::mrYes)
+        return;
+    const int64_t recebimento = Q_Titulo.FieldByName(QStringLiteral("ID_RECEBIMENTO_TITULO")).AsInteger();
+    Executa([&] { creditid::excluiBaixaTitulo(Conexao(), id_, recebimento); });
+    AtualizaValorPendente();
+}

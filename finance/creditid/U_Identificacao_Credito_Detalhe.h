@@ -1,0 +1,127 @@
+#pragma once
+// The credit identification detail window: the credit's header (editable for
+// a new manual credit), its type and customer, the pending value, and three
+// pages: titles and cheques settled against the credit, and refunds. Every
+// settlement, removal and refund goes through the rules of RotinasCredito,
+// each whole in one transaction.
+//
+// Areas: the header and the save in U_Identificacao_Credito_Detalhe.cpp;
+// the pages in .Titulos.cpp, .Cheques.cpp and .Devolucoes.cpp.
+
+#include "db/DataSource.h"
+#include "db/Query.h"
+#include "framework/legacy/C_DetailGrid2.h"
+#include "vcl/Builder.h"
+#include "vcl/ComCtrls.h"
+#include "vcl/DBGrids.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+class TF_Identificacao_Credito;
+class TF_Identificacao_Credito_Titulo;
+
+class TF_Identificacao_Credito_Detalhe : public fw::TF_DetailGrid2 {
+public:
+    TF_Identificacao_Credito_Detalhe(vcl::Component* owner, TF_Identificacao_Credito* lista);
+
+    // ---- header (this file)
+    vcl::Panel* Panel1;
+    vcl::Label* lbConta;
+    vcl::Label* Label5;
+    vcl::DateEdit* edData;
+    vcl::Label* Label6;
+    vcl::Edit* edHistorico;
+    vcl::Label* Label7;
+    vcl::Edit* edEspecie;
+    vcl::Label* Label8;
+    vcl::Edit* edDocumento;
+    vcl::Label* Label9;
+    vcl::Edit* edValor;
+    vcl::RadioGroup* rgTipo;
+    vcl::Label* Label10;
+    vcl::Edit* edCliente;
+    vcl::Label* Label11;
+    vcl::DateEdit* edDataAlteracao;
+    vcl::Label* lbPendente;
+    vcl::PageControl* PageControl1;
+    // ---- titles page (.Titulos.cpp)
+    vcl::TabSheet* tsTitulos;
+    vcl::ComboBox* ComboBox1;
+    vcl::Edit* edPesquisa;
+    vcl::Button* b_baixar;
+    vcl::Button* b_baixardetalhe;
+    vcl::Label* Label12;
+    vcl::DateEdit* cxDateEdit1;
+    vcl::DBGrid* DBGrid1;
+    vcl::Button* b_exclui;
+    db::Query Q_Titulo;
+    db::DataSource DS_Titulo;
+    // ---- cheques page (.Cheques.cpp)
+    vcl::TabSheet* tsCheques;
+    vcl::Edit* edCheque;
+    vcl::Button* b_baixarCheque;
+    vcl::Label* Label13;
+    vcl::DateEdit* cxDateEdit2;
+    vcl::DBGrid* DBGrid2;
+    vcl::Button* b_excluiCheque;
+    db::Query Q_Cheque;
+    db::DataSource DS_Cheque;
+    // ---- refunds page (.Devolucoes.cpp)
+    vcl::TabSheet* tsDevolucoes;
+    vcl::Edit* edDevConta;
+    vcl::Edit* edDevHistorico;
+    vcl::Edit* edDevEspecie;
+    vcl::Edit* edDevDocumento;
+    vcl::Edit* edDevNominal;
+    vcl::Edit* edDevEmpenho;
+    vcl::DateEdit* edDevData;
+    vcl::Edit* edDevValor;
+    vcl::Button* b_adicionaDevolucao;
+    vcl::DBGrid* DBGrid3;
+    vcl::Button* b_excluiDevolucao;
+    db::Query Q_DevolucaoCredito;
+    db::DataSource DS_DevolucaoCredito;
+
+    // A new manual credit of the list's account; its key once saved, else 0.
+    int64_t NovoCredito();
+    // Opens a credit for identification.
+    void AbreCredito(int64_t id);
+    int64_t Credito() const { return id_; }
+
+    void FormCreate(vcl::Component* Sender);
+    void FormShow(vcl::Component* Sender);
+    void Grava() override;
+    void B_SairClick(vcl::Component* Sender);
+    void b_baixarClick(vcl::Component* Sender);
+    void b_baixardetalheClick(vcl::Component* Sender);
+    void b_excluiClick(vcl::Component* Sender);
+    void edPesquisaChange(vcl::Component* Sender);
+    void b_baixarChequeClick(vcl::Component* Sender);
+    void b_excluiChequeClick(vcl::Component* Sender);
+    void b_adicionaDevolucaoClick(vcl::Component* Sender);
+    void b_excluiDevolucaoClick(vcl::Component* Sender);
+    // Reloads the pages and the pending value.
+    void AtualizaValorPendente();
+
+private:
+    void MontaCabecalho(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b);
+    void MontaTitulos(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b);
+    void MontaCheques(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b);
+    void MontaDevolucoes(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b);
+    void AbreTitulos();
+    void AbreCheques();
+    void AbreDevolucoes();
+    void Exibe();
+    db::Connection& Conexao() const;
+    // Runs a move; its refusal is shown as an error and nothing else happens.
+    bool Executa(const std::function<void()>& movimento);
+
+    // The title named by the search text under the chosen criterion (0: none).
+    int64_t TituloPesquisado() const;
+
+    TF_Identificacao_Credito* lista_;
+    TF_Identificacao_Credito_Titulo* F_Identificacao_Credito_Titulo = nullptr;
+    int64_t id_ = 0;
+    rtl::Variant movimento_;
+    double dataCredito_ = 0;
+};

@@ -1,0 +1,205 @@
+// The credit list and its detail window driven as a user would: scripted
+// answers to every message and a driver for each modal window.
+
+#include "LegacyFixture.h"
+
+#include "db/sqlite/SqliteConnection.h"
+#include "finance/creditid/RotinasCredito.h"
+#include "finance/creditid/U_Identificacao_Credito.h"
+#include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
+#include "rtl/DateTime.h"
+#include "vcl/Application.h"
+#include "vcl/Dialogs.h"
+
+namespace {
+
+class JanelasCredito : public LegacyTest {
+protected:
+    void SetUp() override
+    {
+        LegacyTest::SetUp();
+        dynamic_cast<db::sqlite::SqliteConnection&>(*host).session().fixedNow = QDateTime(QDate(2025, 6, 10), QTime(9, 0));
+        lista = vcl::createForm<TF_Identificacao_Credito>(fw::Aplicacao());
+        lista->Show();
+        lista->Edit2->SetText(QStringLiteral("12345"));
+        lista->cxDateEdit1->SetDate(rtl::EncodeDate(2025, 6, 1));
+        lista->cxDateEdit2->SetDate(rtl::EncodeDate(2025, 6, 30));
+        lista->b_executa->Click();
+    }
+    int64_t valor(const QString& sql)
+    {
+        auto c = host->openCursor(sql, {});
+        std::vector<rtl::Variant> l;
+        return c->next(l) && !l[0].isNullOrEmpty() ? l[0].toInt64() : -1;
+    }
+    QStringList listados()
+    {
+        QStringList r;
+        auto& q = lista->Q_Identificao_Credito;
+        for (q.First(); !q.Eof(); q.Next())
+            r << q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsString() + QLatin1Char(':')
+                     + q.FieldByName(QStringLiteral("SITUACAO")).AsString();
+        return r;
+    }
+    void vai(int id) { ASSERT_TRUE(lista->Q_Identificao_Credito.Locate(QStringLiteral("ID_CREDITO_INDEFINIDO"), id)); }
+    TF_Identificacao_Credito_Detalhe& detalhe(vcl::Form& f) { return dynamic_cast<TF_Identificacao_Credito_Detalhe&>(f); }
+
+    TF_Identificacao_Credito* lista = nullptr;
+};
+
+TEST_F(JanelasCredito, EstornoConfirmadoEDesfeito)
+{
+    EXPECT_EQ(listados(), (QStringList{"1:PENDENTE", "2:PENDENTE", "3:PENDENTE", "4:PENDENTE"}));
+    vai(2);
+    EXPECT_TRUE(lista->bEstornar->Enabled());
+    EXPECT_EQ(lista->bEstornar->Caption(), "Estornar");
+    EXPECT_FALSE(lista->B_Exclui->Enabled()) << "a credit from the bank statement";
+
+    seams.dialogs->answer(vcl::mrNo);
+    lista->bEstornar->Click();
+    EXPECT_EQ(seams.dialogs->last().text, "Deseja estornar este crédito?");
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE USUARIO_ESTORNO IS NOT NULL"), 0);
+
+    seams.dialogs->answer(vcl::mrYes);
+    lista->bEstornar->Click();
+    EXPECT_EQ(listados(), (QStringList{"1:PENDENTE", "3:PENDENTE", "4:PENDENTE"}));
+    lista->cbEstornados->SetChecked(true);
+    lista->b_executa->Click();
+    vai(2);
+    EXPECT_EQ(lista->bEstornar->Caption(), "Desfazer Estorno");
+    lista->B_Altera->Click();
+    EXPECT_EQ(seams.dialogs->last().text, "Número de Conta Corrente Inválido ou Crédito Estornado !");
+    seams.dialogs->answer(vcl::mrYes);
+    lista->bEstornar->Click();
+    vai(2);
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("SITUACAO")).AsString(), "PENDENTE");
+}
+
+TEST_F(JanelasCredito, BaixaRapidaIdentificaOCreditoPelaJanela)
+{
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 1.025,00");
+        EXPECT_FALSE(d.b_baixar->Enabled());
+        d.edPesquisa->SetText(QStringLiteral("101"));
+        EXPECT_TRUE(d.b_baixar->Enabled());
+        d.b_baixar->Click();
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 0,00");
+        EXPECT_EQ(d.Q_Titulo.RecordCount(), 1);
+        EXPECT_EQ(d.Q_Titulo.FieldByName(QStringLiteral("ACRESCIMOS")).AsFloat(), 25.0);
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("SITUACAO")).AsString(), "IDENTIFICADO");
+    EXPECT_FALSE(lista->bEstornar->Enabled());
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 1);
+}
+
+TEST_F(JanelasCredito, ExcessoNoCreditoEDevolucaoPelaJanela)
+{
+    vai(2);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.edPesquisa->SetText(QStringLiteral("101"));
+        d.b_baixar->Click();
+        EXPECT_EQ(seams.dialogs->last().text, creditid::kMsgUltrapassaCredito);
+        EXPECT_EQ(d.Q_Titulo.RecordCount(), 0);
+
+        d.PageControl1->SetActivePage(d.tsDevolucoes);
+        d.edDevHistorico->SetText(QStringLiteral("501"));
+        d.edDevEspecie->SetText(QStringLiteral("DB"));
+        d.edDevEmpenho->SetText(QStringLiteral("10"));
+        d.edDevValor->SetText(QStringLiteral("40,00"));
+        d.b_adicionaDevolucao->Click();
+        EXPECT_TRUE(seams.dialogs->last().text.startsWith(
+            QStringLiteral("ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário")));
+        d.edDevHistorico->SetText(QStringLiteral("601"));
+        d.b_adicionaDevolucao->Click();
+        EXPECT_EQ(d.Q_DevolucaoCredito.RecordCount(), 1);
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 60,00");
+
+        seams.dialogs->answer(vcl::mrYes);
+        d.b_excluiDevolucao->Click();
+        EXPECT_EQ(d.Q_DevolucaoCredito.RecordCount(), 0);
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 0);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R'"), 0);
+}
+
+TEST_F(JanelasCredito, CreditoManualPelaJanela)
+{
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.edHistorico->SetText(QStringLiteral("601"));
+        d.edEspecie->SetText(QStringLiteral("CR"));
+        d.edValor->SetText(QStringLiteral("1.500,25"));
+        d.B_Grava->Click();
+        EXPECT_TRUE(seams.dialogs->last().text.startsWith(
+            QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário")));
+        EXPECT_TRUE(d.isVisible()) << "a refused save keeps the window open";
+        d.edHistorico->SetText(QStringLiteral("501"));
+        d.B_Grava->Click();
+    });
+    lista->B_Novo->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ORIGEM = 'M' AND VALOR = 1500.25 "
+                    "AND SEQUENCIAL_MOVIMENTO_BANCARIO IS NOT NULL"),
+              1);
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("DESCRICAO_ORIGEM")).AsString(), "Manual");
+    EXPECT_TRUE(lista->B_Exclui->Enabled());
+    seams.dialogs->answer(vcl::mrYes);
+    lista->B_Exclui->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ORIGEM = 'M'"), 0);
+}
+
+}  // namespace
+
+#include "finance/creditid/U_Identificacao_Credito_Titulo.h"
+
+namespace {
+
+TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
+{
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.edPesquisa->SetText(QStringLiteral("102"));
+        seams.modal->push([&](vcl::Form& t) {
+            auto& dlg = dynamic_cast<TF_Identificacao_Credito_Titulo&>(t);
+            EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 500,00");
+            EXPECT_EQ(dlg.edDesconto1->Text(), "20,00");
+            EXPECT_EQ(dlg.edContaCD1->Text(), "310102");
+            EXPECT_EQ(dlg.edLiquido->Text(), "480,00");
+
+            dlg.edBruto->SetText(QStringLiteral("600,00"));
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "Total de Valor Bruto maior que Valor do Título!");
+            EXPECT_TRUE(dlg.isVisible());
+
+            dlg.rbLiquido->SetChecked(true);
+            EXPECT_TRUE(dlg.edLiquido->Enabled());
+            EXPECT_FALSE(dlg.edBruto->Enabled());
+            dlg.edLiquido->SetText(QStringLiteral("450,00"));
+            dlg.Atualiza_Valor(nullptr);
+            EXPECT_EQ(dlg.edBruto->Text(), "470,00");
+            EXPECT_EQ(dlg.Label1->Caption(), "Desconto Sugerido");
+            EXPECT_EQ(dlg.Label2->Caption(), "50,00");
+            dlg.edContaCD1->SetText(QStringLiteral("3101"));
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "A conta desconto 1 não é do último nível !");
+            dlg.edContaCD1->SetText(QStringLiteral("310102"));
+            dlg.B_Grava->Click();
+        });
+        d.b_baixardetalhe->Click();
+        EXPECT_EQ(d.Q_Titulo.RecordCount(), 1);
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 575,00");
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT VALOR_BRUTO FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 470);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 1);
+}
+
+}  // namespace

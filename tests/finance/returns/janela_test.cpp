@@ -26,7 +26,9 @@ TEST(JanelaRetorno, ColunasDoResultado)
         db::Field& f = q.FieldByName(QString::fromLatin1(c.nome));
         EXPECT_EQ(db::isNumericType(f.DataType()), c.numero);
         EXPECT_EQ(db::isDateType(f.DataType()), c.data);
-        if (c.largura) EXPECT_EQ(f.Size(), c.largura);
+        if (c.largura) {
+            EXPECT_EQ(f.Size(), c.largura);
+        }
     }
     EXPECT_EQ(q.FieldByName(QStringLiteral("PROCESSAR")).AsInteger(), 0);
     // Text put into a number column is converted as a number.

@@ -63,6 +63,11 @@ public:
             Medida m(total_);
             return c_->next(row);
         }
+        bool nextRecord(db::RecordWriter& out) override
+        {
+            Medida m(total_);
+            return c_->nextRecord(out);
+        }
 
     private:
         std::unique_ptr<db::Cursor> c_;

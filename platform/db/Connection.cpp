@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 
+#include "db/RecordStore.h"
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QSet>
@@ -14,6 +15,17 @@ bool Cursor::nextInto(rtl::Variant* row)
     if (!next(values)) return false;
     const size_t n = columns().size();
     for (size_t i = 0; i < n; ++i) row[i] = i < values.size() ? std::move(values[i]) : rtl::Variant::null();
+    return true;
+}
+
+bool Cursor::nextRecord(RecordWriter& out)
+{
+    if (!next(row_)) return false;
+    const size_t n = columns().size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i < row_.size()) out.value(row_[i]);
+        else out.null();
+    }
     return true;
 }
 

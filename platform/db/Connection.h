@@ -16,6 +16,8 @@
 
 namespace db {
 
+class RecordWriter;
+
 class Cursor {
 public:
     virtual ~Cursor() = default;
@@ -25,6 +27,13 @@ public:
     // The same into row[0 .. columns().size()), which holds Empty values on
     // entry (a driver may build each value in place).
     virtual bool nextInto(rtl::Variant* row);
+    // The next row's values into `out`, started for a record of at least
+    // columns().size() values; false at the end. A driver writes each value
+    // in the record's own form, without making a variant of it.
+    virtual bool nextRecord(RecordWriter& out);
+
+private:
+    std::vector<rtl::Variant> row_;   // nextRecord's values when a driver gives variants only
 };
 
 // What the statement log receives: the text as the caller sent it, secrets

@@ -55,86 +55,6 @@ QStringList splitKeys(const QString& keyFields)
 
 }  // namespace
 
-// ---------------------------------------------------------------- record store
-
-namespace detail {
-
-namespace {
-
-constexpr size_t kFirstRecords = 8;
-constexpr size_t kBlockBytes = 64 * 1024;    // later blocks grow up to this
-constexpr size_t kKeptBytes = 4 * 1024;      // a first block this small outlives clear()
-
-}  // namespace
-
-rtl::Variant* RecordStore::add(size_t width)
-{
-    if (width == 0) return nullptr;
-    if (width_ == 0) {
-        width_ = width;
-        nextRecords_ = kFirstRecords;
-    }
-    // Every record of a dataset has one value per field: the fields change
-    // only while the dataset holds no records.
-    if (width != width_) throw std::logic_error("RecordStore: records of another width");
-    if (!free_.empty()) {
-        rtl::Variant* p = free_.back();
-        free_.pop_back();
-        return p;
-    }
-    // (A block kept from before the last clear() is filled first.)
-    if (blocks_.empty() || used_ + width_ > blocks_.back().size) {
-        const size_t records = nextRecords_;
-        nextRecords_ = std::min(2 * records, std::max<size_t>(1, kBlockBytes / (width_ * sizeof(rtl::Variant))));
-        Block b;
-        b.size = std::max<size_t>(records, 1) * width_;
-        b.data = std::make_unique<rtl::Variant[]>(b.size);
-        blocks_.push_back(std::move(b));
-        used_ = 0;
-    }
-    rtl::Variant* p = blocks_.back().data.get() + used_;
-    used_ += width_;
-    return p;
-}
-
-void RecordStore::remove(rtl::Variant* values)
-{
-    if (!values) return;
-    for (size_t i = 0; i < width_; ++i) values[i] = rtl::Variant();
-    free_.push_back(values);
-}
-
-void RecordStore::dropLast(rtl::Variant* values)
-{
-    if (!values) return;
-    if (blocks_.empty() || used_ < width_ || values != blocks_.back().data.get() + (used_ - width_)) {
-        remove(values);
-        return;
-    }
-    for (size_t i = 0; i < width_; ++i) values[i] = rtl::Variant();
-    used_ -= width_;
-}
-
-void RecordStore::clear()
-{
-    if (!blocks_.empty()) {
-        Block& first = blocks_.front();
-        if (first.size * sizeof(rtl::Variant) <= kKeptBytes) {
-            const size_t taken = blocks_.size() == 1 ? used_ : first.size;
-            for (size_t i = 0; i < taken; ++i) first.data[i] = rtl::Variant();
-            blocks_.resize(1);
-        } else {
-            blocks_.clear();
-        }
-    }
-    used_ = 0;
-    width_ = 0;
-    nextRecords_ = 0;
-    std::vector<rtl::Variant*>().swap(free_);
-}
-
-}  // namespace detail
-
 // ---------------------------------------------------------------- dataset
 
 const rtl::Variant& DataSet::nullValue()
@@ -430,45 +350,33 @@ void DataSet::setupFields(const std::vector<Column>& columns)
 void DataSet::addRow(RecordValues&& values)
 {
     const size_t n = fields_.size();
+    values.resize(n, nullValue());
+    for (int i : convertOnLoad_) values[size_t(i)] = fields_[size_t(i)]->convert(values[size_t(i)]);
+    writer_.start(n);
+    for (const rtl::Variant& v : values) writer_.value(v);
     Row r;
-    r.values = store_.add(n);
-    const size_t given = std::min(n, values.size());
-    for (size_t i = 0; i < given; ++i) r.values[i] = std::move(values[i]);
-    for (size_t i = given; i < n; ++i) r.values[i] = nullValue();
-    for (int i : convertOnLoad_) r.values[size_t(i)] = fields_[size_t(i)]->convert(r.values[size_t(i)]);
+    r.record = store_.add(writer_);
     r.id = ++idCounter_;
-    rows_.push_back(std::move(r));
+    rows_.push_back(r);
 }
 
 void DataSet::addRows(Cursor& cursor)
 {
     const size_t n = fields_.size();
     const size_t given = cursor.columns().size();
-    if (given > n) {   // not from setupFields: the general path trims the row
+    if (given > n || !convertOnLoad_.empty()) {   // the general path trims and converts the row
         RecordValues row;
         while (cursor.next(row)) addRow(std::move(row));
         return;
     }
     for (;;) {
-        // The cursor builds the values where the record keeps them.
-        rtl::Variant* values = store_.add(n);
-        bool more = false;
-        try {
-            more = cursor.nextInto(values);
-        } catch (...) {
-            store_.dropLast(values);
-            throw;
-        }
-        if (!more) {
-            store_.dropLast(values);
-            return;
-        }
-        for (size_t i = given; i < n; ++i) values[i] = nullValue();
-        for (int i : convertOnLoad_) values[size_t(i)] = fields_[size_t(i)]->convert(values[size_t(i)]);
+        // The cursor writes the values in the record's form.
+        writer_.start(n);
+        if (!cursor.nextRecord(writer_)) return;
         Row r;
-        r.values = values;
+        r.record = store_.add(writer_);
         r.id = ++idCounter_;
-        rows_.push_back(std::move(r));
+        rows_.push_back(r);
     }
 }
 
@@ -481,6 +389,7 @@ void DataSet::clearRows()
     else rows_.clear();
     if (view_.capacity() > kKeptRecords) std::vector<int>().swap(view_);
     if (!pending_.empty()) pending_.clear();
+    dropEdit();
     store_.clear();
     view_.clear();
     cur_ = -1;
@@ -489,13 +398,40 @@ void DataSet::clearRows()
 void DataSet::setValues(Row& r, const RecordValues& values)
 {
     const size_t n = rowWidth();
-    for (size_t i = 0; i < n; ++i) r.values[i] = i < values.size() ? values[i] : nullValue();
+    writer_.start(n);
+    for (size_t i = 0; i < n; ++i) writer_.value(i < values.size() ? values[i] : nullValue());
+    r.record = store_.replace(r.record, writer_);
+}
+
+RecordValues DataSet::storedValues(const Row& r) const
+{
+    RecordValues out;
+    if (r.record) {
+        store_.values(r.record, out);
+        out.resize(rowWidth(), nullValue());
+    } else {
+        out.assign(rowWidth(), nullValue());
+    }
+    return out;
+}
+
+void DataSet::beginEdit(const Row& r)
+{
+    edit_ = storedValues(r);
+    editId_ = r.id;
+}
+
+void DataSet::storeEdit(Row& r)
+{
+    setValues(r, edit_);
+    dropEdit();
 }
 
 void DataSet::eraseRow(size_t rowIndex)
 {
     if (!pending_.empty()) pending_.erase(rows_[rowIndex].id);
-    store_.remove(rows_[rowIndex].values);
+    if (rows_[rowIndex].id == editId_) dropEdit();
+    store_.remove(rows_[rowIndex].record);
     rows_.erase(rows_.begin() + std::ptrdiff_t(rowIndex));
 }
 
@@ -511,8 +447,9 @@ rtl::Variant DataSet::fieldOldValue(int index) const
         const auto p = pending_.find(r->id);
         if (p != pending_.end() && size_t(index) < p->second.old.size()) return p->second.old[size_t(index)];
     }
-    if (!focusRow_ && state_ == DataSetState::Edit && size_t(index) < backup_.size()) return backup_[size_t(index)];
-    return r->values[size_t(index)];
+    // While editing, the record as stored is the one before the edit.
+    if (!focusRow_ && state_ == DataSetState::Edit) return store_.value(r->record, size_t(index));
+    return valueOf(*r, size_t(index));
 }
 
 void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
@@ -529,7 +466,9 @@ void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
     }
     if (!r) raiseError(rtl::msg::NotEditing());
     rtl::Variant nv = f.convert(v);
-    rtl::Variant& slot = r->values[size_t(f.Index())];
+    // (A record is held whole while edited or calculated.)
+    if (r->id != editId_) raiseError(rtl::msg::NotEditing());
+    rtl::Variant& slot = edit_[size_t(f.Index())];
     if (state_ == DataSetState::CalcFields) {
         slot = std::move(nv);
         return;
@@ -541,7 +480,7 @@ void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
         try {
             f.OnValidate(f);
         } catch (...) {
-            r->values[size_t(f.Index())] = std::move(before);
+            slot = std::move(before);
             throw;
         }
     } else {
@@ -554,20 +493,40 @@ void DataSet::setFieldValue(Field& f, const rtl::Variant& v)
     notify(DataEvent::RecordChange, &f);
 }
 
-void DataSet::calcRow(Row& r)
+bool DataSet::calcRow(Row& r)
 {
-    if (!OnCalcFields) return;
+    if (!OnCalcFields) return false;
     bool any = false;
-    for (Field* f : fields_) {
-        if (f->Calculated()) {
-            r.values[size_t(f->Index())] = rtl::Variant::null();
-            any = true;
-        }
+    for (Field* f : fields_) any = any || f->Calculated();
+    if (!any) return false;
+    // A record not in edit is held whole while calculated, and stored after.
+    const bool held = r.id == editId_;
+    uint32_t outerId = 0;
+    RecordValues outer;
+    if (!held) {
+        outerId = editId_;
+        outer = std::move(edit_);
+        beginEdit(r);
     }
-    if (!any) return;
-    Restore<Row*> focus(focusRow_, &r);
-    Restore<DataSetState> st(state_, DataSetState::CalcFields);
-    OnCalcFields(*this);
+    try {
+        for (Field* f : fields_)
+            if (f->Calculated()) edit_[size_t(f->Index())] = rtl::Variant::null();
+        Restore<Row*> focus(focusRow_, &r);
+        Restore<DataSetState> st(state_, DataSetState::CalcFields);
+        OnCalcFields(*this);
+    } catch (...) {
+        if (!held) {
+            edit_ = std::move(outer);
+            editId_ = outerId;
+        }
+        throw;
+    }
+    if (!held) {
+        storeEdit(r);
+        edit_ = std::move(outer);
+        editId_ = outerId;
+    }
+    return true;
 }
 
 void DataSet::calcAll()
@@ -667,7 +626,6 @@ void DataSet::doClose(bool events)
     // Edits not posted and changes not applied are dropped, as the original does.
     internalClose();
     clearRows();
-    backup_.clear();
     state_ = DataSetState::Inactive;
     modified_ = false;
     bof_ = eof_ = true;
@@ -815,7 +773,7 @@ int DataSet::findRow(const QString& keyFields, const RecordValues& keyValues, Lo
         const Row& r = rows_[size_t(view_[p])];
         bool match = true;
         for (size_t k = 0; match && k < fs.size(); ++k) {
-            const rtl::Variant& have = r.values[size_t(fs[k]->Index())];
+            const rtl::Variant have = valueOf(r, size_t(fs[k]->Index()));
             if (want[k].isNull() || have.isNullOrEmpty()) {
                 match = want[k].isNull() && have.isNullOrEmpty();
             } else if (text[k]) {
@@ -855,7 +813,7 @@ rtl::Variant DataSet::Lookup(const QString& keyFields, const RecordValues& keyVa
     const int p = findRow(keyFields, keyValues, {});
     Field& f = FieldByName(resultField);
     if (p < 0) return rtl::Variant::null();
-    return rows_[size_t(view_[size_t(p)])].values[size_t(f.Index())];
+    return valueOf(rows_[size_t(view_[size_t(p)])], size_t(f.Index()));
 }
 
 Bookmark DataSet::GetBookmark() const
@@ -888,11 +846,11 @@ void DataSet::GotoBookmark(const Bookmark& b)
     scrollTo(pos);
 }
 
-const rtl::Variant& DataSet::valueAt(int row, int field) const
+rtl::Variant DataSet::valueAt(int row, int field) const
 {
     if (row < 0 || row >= int(view_.size()) || field < 0 || field >= FieldCount()) return nullValue();
     const Row& r = rows_[size_t(view_[size_t(row)])];
-    return size_t(field) < rowWidth() ? r.values[size_t(field)] : nullValue();
+    return size_t(field) < rowWidth() ? valueOf(r, size_t(field)) : nullValue();
 }
 
 // ---------------------------------------------------------------- filter
@@ -960,9 +918,7 @@ void DataSet::doInsert(bool append)
     runEvent(BeforeInsert);
     runEvent(BeforeScroll);
 
-    Row r;
-    r.values = store_.add(fields_.size());
-    for (size_t i = 0; i < fields_.size(); ++i) r.values[i] = nullValue();
+    Row r;   // its values are held in edit_ until posted
     r.id = ++idCounter_;
     const Row* current = currentRowPtr();
     insertPrevId_ = current ? current->id : 0;
@@ -979,7 +935,8 @@ void DataSet::doInsert(bool append)
     view_.insert(view_.begin() + pos, int(rowIndex));
     cur_ = pos;
     bof_ = eof_ = false;
-    backup_.clear();
+    editId_ = r.id;
+    edit_.assign(fields_.size(), nullValue());
     state_ = DataSetState::Insert;
     modified_ = false;
     try {
@@ -1011,7 +968,7 @@ void DataSet::Edit()
     }
     checkCanModify();
     runEvent(BeforeEdit);
-    backup_ = valuesOf(*currentRowPtr());
+    beginEdit(*currentRowPtr());
     modified_ = false;
     setState(DataSetState::Edit);
     runEvent(AfterEdit);
@@ -1026,7 +983,7 @@ void DataSet::checkRequired()
 
 void DataSet::endEditState(DataSetState next)
 {
-    backup_.clear();
+    dropEdit();
     modified_ = false;
     for (Field* f : fields_) f->modified_ = false;
     setState(next);
@@ -1046,17 +1003,18 @@ void DataSet::Post()
             pending_[r->id].seq = nextSeq();
         } else if (modified_ && r->status == db::UpdateStatus::Unmodified) {
             Pending& p = pending_[r->id];
-            p.old = backup_;
+            p.old = storedValues(*r);
             r->status = db::UpdateStatus::Modified;
             p.seq = nextSeq();
         }
     } else if (inserting) {
         applyRecord(UpdateKind::Insert, valuesOf(*r), {});
     } else if (modified_) {
-        applyRecord(UpdateKind::Modify, valuesOf(*r), backup_);
+        applyRecord(UpdateKind::Modify, valuesOf(*r), storedValues(*r));
     }
     const uint32_t id = r->id;
-    calcRow(*r);
+    const bool calculated = calcRow(*r);
+    if (inserting || modified_ || calculated) storeEdit(*r);
     endEditState(DataSetState::Browse);
     if (filtered_) rebuildView(id);
     notify(DataEvent::DataSetChange);
@@ -1079,8 +1037,7 @@ void DataSet::Cancel()
         rebuildView(insertPrevId_);
         bof_ = eof_ = view_.empty();
     } else {
-        setValues(*currentRowPtr(), backup_);
-        endEditState(DataSetState::Browse);
+        endEditState(DataSetState::Browse);   // the record keeps its values as stored
     }
     notify(DataEvent::DataSetChange);
     runEvent(AfterCancel);
@@ -1102,11 +1059,11 @@ void DataSet::Delete()
     const size_t rowIndex = size_t(view_[size_t(cur_)]);
     const bool editing = state_ == DataSetState::Edit;
     // The record as stored: edits not posted do not count.
-    const RecordValues stored = editing ? backup_ : valuesOf(*r);
+    const RecordValues stored = storedValues(*r);
     bool erase = true;
     if (cachedUpdates_) {
         if (r->status != db::UpdateStatus::Inserted) {
-            setValues(*r, stored);
+            if (editing) dropEdit();
             if (r->status == db::UpdateStatus::Unmodified) {
                 Pending& p = pending_[r->id];
                 p.old = stored;
@@ -1201,7 +1158,7 @@ void DataSet::CommitUpdates()
     bool changed = false;
     for (Row& r : rows_) {
         if (r.status == db::UpdateStatus::Deleted) {
-            store_.remove(r.values);
+            store_.remove(r.record);
             changed = true;
             continue;
         }
@@ -1226,14 +1183,15 @@ void DataSet::CancelUpdates()
     kept.reserve(rows_.size());
     for (Row& r : rows_) {
         if (r.status == db::UpdateStatus::Inserted) {
-            store_.remove(r.values);
+            store_.remove(r.record);
             continue;
         }
         if (r.status != db::UpdateStatus::Unmodified) {
             const auto p = pending_.find(r.id);
             if (p != pending_.end()) {
                 RecordValues& old = p->second.old;
-                for (size_t i = 0; i < rowWidth() && i < old.size(); ++i) r.values[i] = std::move(old[i]);
+                for (size_t i = old.size(); i < rowWidth(); ++i) old.push_back(store_.value(r.record, i));
+                setValues(r, old);
             }
             r.status = db::UpdateStatus::Unmodified;
         }

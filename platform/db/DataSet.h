@@ -4,6 +4,7 @@
 // bookmarks and a cache of pending changes. Query and MemDataSet fill it.
 
 #include "db/Field.h"
+#include "db/RecordStore.h"
 
 #include <QFlags>
 #include <QObject>
@@ -46,41 +47,6 @@ struct Bookmark {
 };
 
 using RecordValues = std::vector<rtl::Variant>;
-
-namespace detail {
-
-// The records' values, the same number for every record, kept in blocks: a
-// record costs no allocation of its own, and closing frees a few blocks.
-class RecordStore {
-public:
-    RecordStore() = default;
-    RecordStore(const RecordStore&) = delete;
-    RecordStore& operator=(const RecordStore&) = delete;
-
-    // Values per record; fixed by the first record after clear().
-    size_t width() const { return width_; }
-    // Room for a record of `width` values, all Empty (null when width is 0).
-    rtl::Variant* add(size_t width);
-    // Releases a record's values now; its room serves a later record.
-    void remove(rtl::Variant* values);
-    // Takes back the room add() just gave (the last record taken).
-    void dropLast(rtl::Variant* values);
-    // Releases every record (a small first block stays for the next open).
-    void clear();
-
-private:
-    struct Block {
-        std::unique_ptr<rtl::Variant[]> data;
-        size_t size = 0;
-    };
-    std::vector<Block> blocks_;
-    size_t used_ = 0;        // values taken in the last block
-    size_t width_ = 0;
-    size_t nextRecords_ = 0; // records in the next block
-    std::vector<rtl::Variant*> free_;
-};
-
-}  // namespace detail
 
 class DataSet {
 public:
@@ -179,7 +145,7 @@ public:
     db::UpdateStatus UpdateStatus() const;
 
     // ---- access to any visible record (grids)
-    const rtl::Variant& valueAt(int row, int field) const;   // row 0-based in view order
+    rtl::Variant valueAt(int row, int field) const;   // row 0-based in view order
     int currentRow() const { return cur_; }                   // 0-based, -1 when empty
 
     // ---- data sources (DataSource registers itself)
@@ -227,7 +193,7 @@ private:
 
     // Kept small: a dataset may hold many records.
     struct Row {
-        rtl::Variant* values = nullptr;      // rowWidth() values in store_
+        detail::RecordStore::Record record = nullptr;   // its values in store_
         uint32_t id = 0;
         db::UpdateStatus status = db::UpdateStatus::Unmodified;
     };
@@ -238,20 +204,41 @@ private:
     };
 
     // Field access for the record in focus.
-    const rtl::Variant& fieldValue(int index) const
+    rtl::Variant fieldValue(int index) const
     {
         const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
-        if (!r || index < 0 || size_t(index) >= rowWidth()) return nullValue();
-        return r->values[size_t(index)];
+        if (!r || index < 0 || size_t(index) >= rowWidth()) return rtl::Variant::null();
+        return valueOf(*r, size_t(index));
+    }
+    bool fieldIsNull(int index) const
+    {
+        const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
+        if (!r || index < 0 || size_t(index) >= rowWidth()) return true;
+        if (r->id == editId_) return edit_[size_t(index)].isNullOrEmpty();
+        return store_.isNull(r->record, size_t(index));
     }
     static const rtl::Variant& nullValue();
     rtl::Variant fieldOldValue(int index) const;
     void setFieldValue(Field& f, const rtl::Variant& v);
 
+    // A value of a record: the one being edited while it is.
+    rtl::Variant valueOf(const Row& r, size_t i) const
+    {
+        if (r.id == editId_) return edit_[i];
+        return store_.value(r.record, i);
+    }
     int visibleCount() const { return int(view_.size()); }
-    size_t rowWidth() const { return store_.width(); }
-    RecordValues valuesOf(const Row& r) const { return RecordValues(r.values, r.values + rowWidth()); }
+    size_t rowWidth() const { return fields_.size(); }
+    // The record's values (the ones being edited while it is), and as stored.
+    RecordValues valuesOf(const Row& r) const { return r.id == editId_ ? edit_ : storedValues(r); }
+    RecordValues storedValues(const Row& r) const;
+    // Stores the values as the record's.
     void setValues(Row& r, const RecordValues& values);
+    // The values of the record in edit (or being calculated) are held whole
+    // in edit_ until they are stored again.
+    void beginEdit(const Row& r);
+    void storeEdit(Row& r);
+    void dropEdit() { editId_ = 0; edit_.clear(); }
     void eraseRow(size_t rowIndex);
     Row* currentRowPtr()
     {
@@ -265,7 +252,7 @@ private:
     }
     bool passesFilter(const Row& r);
     void rebuildView(uint32_t keepId);
-    void calcRow(Row& r);
+    bool calcRow(Row& r);
     void calcAll();
     void scrollTo(int pos);
     void afterScrollEvents();
@@ -300,6 +287,7 @@ private:
     std::vector<Column> spareColumns_;
     std::vector<int> convertOnLoad_;                   // declared fields whose column has another type
     detail::RecordStore store_;
+    RecordWriter writer_;
     std::vector<Row> rows_;
     std::unordered_map<uint32_t, Pending> pending_;   // by record id
     std::vector<int> view_;     // indices into rows_ of the records in view
@@ -311,7 +299,8 @@ private:
     bool cachedUpdates_ = false;
     uint32_t idCounter_ = 0;
     uint32_t seqCounter_ = 0;
-    RecordValues backup_;          // the record as it was when editing began
+    uint32_t editId_ = 0;          // the record whose values edit_ holds
+    RecordValues edit_;
     uint32_t insertPrevId_ = 0;    // the record current before an insert
     Row* focusRow_ = nullptr;      // the record being calculated or filtered
     QString filterText_;

@@ -190,8 +190,9 @@ rtl::Variant Field::convert(const rtl::Variant& v) const
 
 rtl::Variant Field::Value() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
-    return v.isEmpty() ? rtl::Variant::null() : v;
+    rtl::Variant v = dataSet_->fieldValue(index_);
+    if (v.isEmpty()) return rtl::Variant::null();
+    return v;
 }
 
 void Field::setValue(const rtl::Variant& v)
@@ -206,7 +207,7 @@ rtl::Variant Field::OldValue() const
 
 bool Field::IsNull() const
 {
-    return dataSet_->fieldValue(index_).isNullOrEmpty();
+    return dataSet_->fieldIsNull(index_);
 }
 
 void Field::Clear()
@@ -244,7 +245,7 @@ void Field::setAsString(const QString& s)
 
 double Field::AsFloat() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToFloat(v.toString().trimmed());
     return v.toDouble();
@@ -257,7 +258,7 @@ void Field::setAsFloat(double v)
 
 int Field::AsInteger() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToInt(v.toString().trimmed());
     return v.toInt();
@@ -270,7 +271,7 @@ void Field::setAsInteger(int v)
 
 int64_t Field::AsLargeInt() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToInt64(v.toString().trimmed());
     return v.toInt64();
@@ -283,7 +284,7 @@ void Field::setAsLargeInt(int64_t v)
 
 rtl::Currency Field::AsCurrency() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return {};
     if (isText(v)) return rtl::StrToCurr(v.toString().trimmed());
     return v.toCurrency();
@@ -296,7 +297,7 @@ void Field::setAsCurrency(rtl::Currency v)
 
 rtl::TDateTime Field::AsDateTime() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToDateTime(v.toString().trimmed());
     return v.toDouble();
@@ -309,7 +310,7 @@ void Field::setAsDateTime(rtl::TDateTime v)
 
 bool Field::AsBoolean() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return false;
     return v.toBool();
 }
@@ -321,7 +322,7 @@ void Field::setAsBoolean(bool v)
 
 QByteArray Field::AsBytes() const
 {
-    const rtl::Variant& v = dataSet_->fieldValue(index_);
+    const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return {};
     return v.toBytes();
 }

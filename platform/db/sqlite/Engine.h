@@ -83,6 +83,10 @@ public:
     // The result's columns: the entry's own when complete, else filled into `own` from the first row.
     const std::vector<Column>& resultColumns(CacheEntry& e, Prepared& p, bool hasRow, std::vector<Column>& own);
     rtl::Variant columnValue(sqlite3_stmt* s, int i, const Column& c) const;
+    // The same written into a dataset's record.
+    void columnInto(sqlite3_stmt* s, int i, const Column& c, RecordWriter& w) const;
+    template <typename Out>
+    void readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const;
 
     // Statement execution without the statement log (blocks and stored code use these too).
     std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params);

@@ -1,5 +1,6 @@
 #include "db/sqlite/SqliteConnection.h"
 
+#include "db/RecordStore.h"
 #include "db/sqlite/Engine.h"
 #include "rtl/Settings.h"
 
@@ -33,6 +34,15 @@ public:
         const int n = int(cols.size());
         row.resize(size_t(n));
         for (int i = 0; i < n; ++i) row[size_t(i)] = e_->columnValue(p_->stmt, i, cols[size_t(i)]);
+        return true;
+    }
+
+    bool nextRecord(RecordWriter& out) override
+    {
+        if (!advance()) return false;
+        const std::vector<Column>& cols = *columns_;
+        const int n = int(cols.size());
+        for (int i = 0; i < n; ++i) e_->columnInto(p_->stmt, i, cols[size_t(i)], out);
         return true;
     }
 
@@ -565,7 +575,43 @@ const std::vector<Column>& Engine::resultColumns(CacheEntry& e, Prepared& p, boo
     return cols;
 }
 
-rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
+namespace {
+
+// Where readColumn puts a value: a variant...
+struct VariantOut {
+    rtl::Variant v;
+    void null() { v = rtl::Variant::null(); }
+    void integer(int i) { v = rtl::Variant(i); }
+    void int64(sqlite3_int64 i) { v = rtl::Variant::fromInt64(i); }
+    void real(double d) { v = rtl::Variant(d); }
+    void date(double d) { v = rtl::Variant::fromDate(d); }
+    void text(QString&& t) { v = rtl::Variant(std::move(t)); }
+    void text(sqlite3_value* val) { v = rtl::Variant(textValue(val)); }
+    void bytes(const void* b, int n) { v = rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), n)); }
+};
+
+// ... or a dataset's record, the engine's text copied as it is.
+struct RecordOut {
+    RecordWriter& w;
+    void null() { w.null(); }
+    void integer(int i) { w.integer(i); }
+    void int64(sqlite3_int64 i) { w.int64(i); }
+    void real(double d) { w.real(d); }
+    void date(double d) { w.date(d); }
+    void text(QString&& t) { w.text(t); }
+    void text(sqlite3_value* val)
+    {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(val));
+        if (p) w.utf8(p, size_t(sqlite3_value_bytes(val)));
+        else w.text(QString());
+    }
+    void bytes(const void* b, int n) { w.bytes(static_cast<const char*>(b), size_t(n)); }
+};
+
+}  // namespace
+
+template <typename Out>
+void Engine::readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const
 {
     // One call into the statement per column, then the value is read
     // directly. The column's value object is "unprotected" (no connection
@@ -573,64 +619,77 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
     // one thread at a time, so this is what the column accessors do.
     sqlite3_value* val = sqlite3_column_value(s, i);
     const int kind = sqlite3_value_type(val);
-    if (kind == SQLITE_NULL) return rtl::Variant::null();
+    if (kind == SQLITE_NULL) return out.null();
     if (isDateKind(c.type)) {
         if (kind == SQLITE_TEXT) {
             QString text = textValue(val);
             double d = 0;
-            if (parseStoredDate(text, d)) return rtl::Variant::fromDate(d);
-            return rtl::Variant(std::move(text));
+            if (parseStoredDate(text, d)) return out.date(d);
+            return out.text(std::move(text));
         }
-        return rtl::Variant::fromDate(sqlite3_value_double(val));
+        return out.date(sqlite3_value_double(val));
     }
     if (isIntegerKind(c.type)) {
         sqlite3_int64 v;
         if (kind == SQLITE_FLOAT) {
             const double d = sqlite3_value_double(val);
-            if (d != std::floor(d)) return rtl::Variant(d);
+            if (d != std::floor(d)) return out.real(d);
             v = sqlite3_int64(d);
         } else if (kind == SQLITE_TEXT) {
-            return rtl::Variant(textValue(val));
+            return out.text(val);
         } else {
             v = sqlite3_value_int64(val);
         }
         if (c.type != FieldType::Largeint && v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
-            return rtl::Variant(int(v));
-        return rtl::Variant::fromInt64(v);
+            return out.integer(int(v));
+        return out.int64(v);
     }
-    if (c.type == FieldType::Blob || c.type == FieldType::Graphic || c.type == FieldType::Bytes || c.type == FieldType::VarBytes) {
-        const void* b = sqlite3_value_blob(val);
-        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(val)));
-    }
+    if (c.type == FieldType::Blob || c.type == FieldType::Graphic || c.type == FieldType::Bytes || c.type == FieldType::VarBytes)
+        return out.bytes(sqlite3_value_blob(val), sqlite3_value_bytes(val));
     if (isTextKind(c.type)) {
-        if (kind == SQLITE_FLOAT) return rtl::Variant(oracleNumberText(sqlite3_value_double(val), nlsDecimal(session)));
-        QString text = textValue(val);
+        if (kind == SQLITE_FLOAT) return out.text(oracleNumberText(sqlite3_value_double(val), nlsDecimal(session)));
         // CHAR(n) comes back blank-padded, as Oracle stores it
-        if (c.type == FieldType::FixedChar && c.size > text.size()) text = text.leftJustified(c.size, u' ');
-        return rtl::Variant(std::move(text));
+        if (c.type == FieldType::FixedChar && c.size > 0) {
+            QString text = textValue(val);
+            if (c.size > text.size()) text = text.leftJustified(c.size, u' ');
+            return out.text(std::move(text));
+        }
+        return out.text(val);
     }
     // Float and the rest
     switch (kind) {
     case SQLITE_INTEGER:
         if (c.type == FieldType::Float || c.type == FieldType::BCD || c.type == FieldType::FMTBcd || c.type == FieldType::Currency)
-            return rtl::Variant(double(sqlite3_value_int64(val)));
-        return rtl::Variant::fromInt64(sqlite3_value_int64(val));
+            return out.real(double(sqlite3_value_int64(val)));
+        return out.int64(sqlite3_value_int64(val));
     case SQLITE_FLOAT:
-        return rtl::Variant(sqlite3_value_double(val));
-    case SQLITE_BLOB: {
-        const void* b = sqlite3_value_blob(val);
-        return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), sqlite3_value_bytes(val)));
-    }
+        return out.real(sqlite3_value_double(val));
+    case SQLITE_BLOB:
+        return out.bytes(sqlite3_value_blob(val), sqlite3_value_bytes(val));
     default: {
-        QString text = textValue(val);
         if (c.type == FieldType::Float) {
+            QString text = textValue(val);
             bool ok = false;
             const double d = text.toDouble(&ok);
-            if (ok) return rtl::Variant(d);
+            if (ok) return out.real(d);
+            return out.text(std::move(text));
         }
-        return rtl::Variant(std::move(text));
+        return out.text(val);
     }
     }
+}
+
+rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
+{
+    VariantOut out;
+    readColumn(s, i, c, out);
+    return std::move(out.v);
+}
+
+void Engine::columnInto(sqlite3_stmt* s, int i, const Column& c, RecordWriter& w) const
+{
+    RecordOut out{w};
+    readColumn(s, i, c, out);
 }
 
 std::unique_ptr<Cursor> Engine::openCursor(const QString& sql, const BindList& params)

@@ -86,36 +86,36 @@ protected:
     // ------------------------------------------------------------ checks
     void validaItem() override
     {
-        const auto branco = [this](const char* campo) { return emBranco(item(QString::fromLatin1(campo))); };
+        const auto branco = [this](const QString& campo) { return emBranco(item(campo)); };
         const QString agenciaContaCompleta =
             QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
-        const bool agenciaContaEmBranco = branco("CODIGO_AGENCIA_FORNECEDOR") || branco("DIGITO_AGENCIA_FORNECEDOR") ||
-                                          branco("CONTA_CORRENTE") || branco("DIGITO_CONTA_CORRENTE");
+        const bool agenciaContaEmBranco = branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")) ||
+                                          branco(QStringLiteral("CONTA_CORRENTE")) || branco(QStringLiteral("DIGITO_CONTA_CORRENTE"));
 
         checaTituloLiquidado();
         checaCnpjCpf();
         checaModalidadeEmBranco();
-        if (formaEm({"03", "07", "08", "31"}) && branco("CODIGO_BANCO_FORNECEDOR"))
+        if (formaEm({"03", "07", "08", "31"}) && branco(QStringLiteral("CODIGO_BANCO_FORNECEDOR")))
             logItem(QStringLiteral("Código banco fornecedor incorreto!"));
         if (forma() == u"31" && bancoBradesco() && agenciaContaEmBranco) logItem(agenciaContaCompleta);
-        if (forma() == u"02" && (branco("CODIGO_AGENCIA_FORNECEDOR") || branco("DIGITO_AGENCIA_FORNECEDOR")))
+        if (forma() == u"02" && (branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"))))
             logItem(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
         if (formaEm({"01", "05"}) && agenciaContaEmBranco) logItem(agenciaContaCompleta);
         if (formaEm({"03", "07", "08"}) &&
-            (branco("CODIGO_AGENCIA_FORNECEDOR") || branco("CONTA_CORRENTE") || branco("DIGITO_CONTA_CORRENTE")))
+            (branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("CONTA_CORRENTE")) || branco(QStringLiteral("DIGITO_CONTA_CORRENTE"))))
             logItem(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
-        if (forma() == u"31" && bancoBradesco() && branco("CARTEIRA"))
+        if (forma() == u"31" && bancoBradesco() && branco(QStringLiteral("CARTEIRA")))
             logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-        if (forma() == u"31" && bancoBradesco() && branco("NOSSO_NUMERO"))
+        if (forma() == u"31" && bancoBradesco() && branco(QStringLiteral("NOSSO_NUMERO")))
             logItem(QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
         checaNumeroTitulo01();
         if (forma() == u"31") {
             const QString chave = item(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")) != u"237"
                                            ? QStringLiteral("CAMPO_LIVRE")
                                            : QStringLiteral("NOSSO_NUMERO"));
-            if (rtl::Trim(chave).size() <= 4 || branco("DIGITO_CODIGO_BARRA") || branco("CODIGO_INDICE"))
+            if (rtl::Trim(chave).size() <= 4 || branco(QStringLiteral("DIGITO_CODIGO_BARRA")) || branco(QStringLiteral("CODIGO_INDICE")))
                 recusaCodigoBarras();
-            if (branco("FATOR_VENCIMENTO"))
+            if (branco(QStringLiteral("FATOR_VENCIMENTO")))
                 logItem(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
         }
 

@@ -31,10 +31,10 @@ private:
     {
         return rtl::StrToIntDef(rtl::Trim(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))), 0) == 237;
     }
-    bool algumEmBranco(std::initializer_list<const char*> campos) const
+    bool algumEmBranco(std::initializer_list<QString> campos) const
     {
-        for (const char* campo : campos)
-            if (emBranco(item(QString::fromLatin1(campo)))) return true;
+        for (const QString& campo : campos)
+            if (emBranco(item(campo))) return true;
         return false;
     }
 
@@ -46,11 +46,11 @@ private:
         checaModalidadeEmBranco();
         checaBancoFornecedor({"03", "41", "43", "44", "31"});
         if (m == u"31" && bancoFornecedor237() &&
-            algumEmBranco({"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE"}))
+            algumEmBranco({QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"), QStringLiteral("CONTA_CORRENTE"), QStringLiteral("DIGITO_CONTA_CORRENTE")}))
             logItem(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
         checaAgencia02();
         checaAgenciaConta({"01", "05"});
-        if (kTed.contains(m) && algumEmBranco({"CODIGO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE", "DIGITO_CONTA_CORRENTE"}))
+        if (kTed.contains(m) && algumEmBranco({QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), QStringLiteral("CONTA_CORRENTE"), QStringLiteral("DIGITO_CONTA_CORRENTE")}))
             logItem(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
         checaCarteira31();
         if (m == u"31" && bancoFornecedor237() && emBranco(item(QStringLiteral("NOSSO_NUMERO"))))

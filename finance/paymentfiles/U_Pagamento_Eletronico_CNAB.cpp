@@ -58,9 +58,11 @@ protected:
         const ValoresItem v = valoresSomaSimples();
         const rtl::Currency zero;
         bool negativo = v.valor < zero || v.acrescimos < zero || v.descontos < zero;
-        for (const char* campo : {"VALOR_DOCUMENTO", "ABATIMENTO", "VALOR_MORA", "MULTA", "VALOR_OUTRAS_ENTIDADES",
-                                  "VALOR_RECEITA_BRUTA_ACUMULADA"})
-            negativo = negativo || itemValor(QString::fromLatin1(campo)) < zero;
+        for (const QString& campo : {QStringLiteral("VALOR_DOCUMENTO"), QStringLiteral("ABATIMENTO"),
+                                     QStringLiteral("VALOR_MORA"), QStringLiteral("MULTA"),
+                                     QStringLiteral("VALOR_OUTRAS_ENTIDADES"),
+                                     QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")})
+            negativo = negativo || itemValor(campo) < zero;
         if (kModalidadesJ.contains(modalidade)) negativo = negativo || v.valor - v.acrescimos + v.descontos < zero;
         if (negativo) logItem(QStringLiteral("Valor negativo não pode ser enviado no arquivo de remessa!"));
 

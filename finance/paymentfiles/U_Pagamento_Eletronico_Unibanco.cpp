@@ -76,7 +76,7 @@ protected:
     void validaItem() override
     {
         const QString m = modalidade();
-        const auto branco = [this](const char* campo) { return emBranco(item(QString::fromLatin1(campo))); };
+        const auto branco = [this](const QString& campo) { return emBranco(item(campo)); };
         if (item(QStringLiteral("TIPO")) == u"D") {
             checaTituloLiquidado();
             checaCnpjCpf();
@@ -85,8 +85,8 @@ protected:
                 if (numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) != 409)
                     logItem(paraEsta + QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!"));
             };
-            const auto vazioOuPonto = [this](const char* campo) {
-                const QString v = rtl::Trim(item(QString::fromLatin1(campo)));
+            const auto vazioOuPonto = [this](const QString& campo) {
+                const QString v = rtl::Trim(item(campo));
                 return v.isEmpty() || v == u".";
             };
             if (m == u"02") {
@@ -96,12 +96,12 @@ protected:
                     logItem(paraEsta + QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
             } else if (m == u"03") {
                 banco409();
-                if (vazioOuPonto("NUMERO_TITULO_BANCO"))
+                if (vazioOuPonto(QStringLiteral("NUMERO_TITULO_BANCO")))
                     logItem(QStringLiteral("É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"));
             } else if (m == u"04") {
                 banco409();
             }
-            if ((m == u"30" || m == u"31") && vazioOuPonto("NOSSO_NUMERO"))
+            if ((m == u"30" || m == u"31") && vazioOuPonto(QStringLiteral("NOSSO_NUMERO")))
                 logItem(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!"));
             if (m == u"30") {
                 const QString campoLivre = item(QStringLiteral("CAMPO_LIVRE"));

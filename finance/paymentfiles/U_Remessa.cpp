@@ -337,9 +337,9 @@ void EscritorRemessa::checaAgenciaConta()
 void EscritorRemessa::checaAgenciaConta(const QStringList& modalidades)
 {
     if (!modalidades.contains(item(kModalidade))) return;
-    for (const char* campo : {"CODIGO_AGENCIA_FORNECEDOR", "DIGITO_AGENCIA_FORNECEDOR", "CONTA_CORRENTE",
-                              "DIGITO_CONTA_CORRENTE"}) {
-        if (emBranco(item(QString::fromLatin1(campo)))) {
+    for (const QString& campo : {QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"),
+                                 QStringLiteral("CONTA_CORRENTE"), QStringLiteral("DIGITO_CONTA_CORRENTE")}) {
+        if (emBranco(item(campo))) {
             logItem(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
             return;
         }

@@ -217,6 +217,15 @@ private:
         if (r->id == editId_) return edit_[size_t(index)].isNullOrEmpty();
         return store_.isNull(r->record, size_t(index));
     }
+    // The stored value of the record in focus, for reading in place; false
+    // while the record's values are held in edit_ (they are read as variants).
+    bool fieldCell(int index, detail::RecordStore::Cell& c) const
+    {
+        const Row* r = focusRow_ ? focusRow_ : currentRowPtr();
+        if (!r || r->id == editId_ || index < 0 || size_t(index) >= rowWidth()) return false;
+        c = store_.cellAt(r->record, size_t(index));
+        return true;
+    }
     static const rtl::Variant& nullValue();
     rtl::Variant fieldOldValue(int index) const;
     void setFieldValue(Field& f, const rtl::Variant& v);

@@ -52,6 +52,18 @@ inline bool isText(const rtl::Variant& v)
     return t == rtl::VarType::String || t == rtl::VarType::UString || t == rtl::VarType::OleStr;
 }
 
+// Fields whose AsString of a text value is that text (stringOf's default).
+inline bool readsTextAsIs(FieldType t)
+{
+    switch (t) {
+    case FieldType::Date: case FieldType::Time: case FieldType::DateTime: case FieldType::TimeStamp:
+    case FieldType::Blob: case FieldType::Graphic: case FieldType::Bytes: case FieldType::VarBytes:
+        return false;
+    default:
+        return true;
+    }
+}
+
 rtl::Variant makeInteger(FieldType t, int64_t v)
 {
     switch (t) {
@@ -235,6 +247,10 @@ QString Field::stringOf(const rtl::Variant& v) const
 
 QString Field::AsString() const
 {
+    detail::RecordStore::Cell c;
+    QString text;
+    if (readsTextAsIs(type_) && dataSet_->fieldCell(index_, c) && detail::RecordStore::textOf(c, text))
+        return text;
     return stringOf(dataSet_->fieldValue(index_));
 }
 
@@ -245,6 +261,9 @@ void Field::setAsString(const QString& s)
 
 double Field::AsFloat() const
 {
+    detail::RecordStore::Cell c;
+    double d;
+    if (dataSet_->fieldCell(index_, c) && detail::RecordStore::numberOf(c, d)) return d;
     const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToFloat(v.toString().trimmed());
@@ -258,6 +277,11 @@ void Field::setAsFloat(double v)
 
 int Field::AsInteger() const
 {
+    detail::RecordStore::Cell c;
+    int64_t i;
+    if (dataSet_->fieldCell(index_, c) && detail::RecordStore::integerOf(c, i) && i >= std::numeric_limits<int>::min()
+        && i <= std::numeric_limits<int>::max())
+        return int(i);
     const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToInt(v.toString().trimmed());
@@ -271,6 +295,9 @@ void Field::setAsInteger(int v)
 
 int64_t Field::AsLargeInt() const
 {
+    detail::RecordStore::Cell c;
+    int64_t i;
+    if (dataSet_->fieldCell(index_, c) && detail::RecordStore::integerOf(c, i)) return i;
     const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToInt64(v.toString().trimmed());
@@ -284,6 +311,9 @@ void Field::setAsLargeInt(int64_t v)
 
 rtl::Currency Field::AsCurrency() const
 {
+    detail::RecordStore::Cell c;
+    rtl::Currency m;
+    if (dataSet_->fieldCell(index_, c) && detail::RecordStore::currencyOf(c, m)) return m;
     const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return {};
     if (isText(v)) return rtl::StrToCurr(v.toString().trimmed());
@@ -297,6 +327,9 @@ void Field::setAsCurrency(rtl::Currency v)
 
 rtl::TDateTime Field::AsDateTime() const
 {
+    detail::RecordStore::Cell c;
+    double d;
+    if (dataSet_->fieldCell(index_, c) && detail::RecordStore::numberOf(c, d)) return d;
     const rtl::Variant v = dataSet_->fieldValue(index_);
     if (v.isNullOrEmpty()) return 0;
     if (isText(v)) return rtl::StrToDateTime(v.toString().trimmed());

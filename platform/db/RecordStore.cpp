@@ -1,5 +1,7 @@
 #include "db/RecordStore.h"
 
+#include "rtl/Exception.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -233,45 +235,11 @@ namespace detail {
 
 namespace {
 
-// Byte 0 of a record.
-constexpr uint8_t kWide = 0x1;   // group offsets of four bytes (else two)
-constexpr uint8_t kOwn = 0x2;    // room of its own, with a slot number before it
 constexpr size_t kOwnHeader = 8;
 
 constexpr size_t kFirstBlock = 1024;
 constexpr size_t kBlockBytes = 64 * 1024;   // later blocks grow up to this
 constexpr size_t kKeptBytes = 4 * 1024;     // a first block this small outlives clear()
-
-// Bytes the payload of a value takes, by its code below kShortText;
-// kVariable where the payload gives its length.
-constexpr uint8_t kVariable = 0xFF;
-constexpr uint8_t kSizes[cell::kCodes] = {
-    0, 0, 0, 0,           // kEmpty, kNull, kFalse, kTrue
-    1, 2, 4,              // kInt8, kInt16, kInt32
-    1, 2, 4, 8,           // kLarge8 ... kLarge64
-    8, 8, 8,              // kDouble, kDate, kCurrency
-    10,                   // kOther
-    kVariable, kVariable, // kLongText, kBytes
-    0,                    // kNullText
-};
-static_assert(cell::kCodes == 18 && cell::kShortText >= cell::kCodes);
-
-inline uint32_t load32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-
-inline size_t cellSize(uint8_t code, const uint8_t* p)
-{
-    if (code >= cell::kShortText) return size_t(code - cell::kShortText);
-    const uint8_t s = code < cell::kCodes ? kSizes[code] : 0;
-    if (s != kVariable) return s;
-    return code == cell::kLongText ? 5 + load32(p + 1) : 4 + load32(p);
-}
-
-inline size_t groupCount(size_t width) { return width > 16 ? (width - 1) / 16 : 0; }
 
 }  // namespace
 
@@ -294,7 +262,7 @@ void RecordStore::checkWidth(const RecordWriter& w)
 size_t RecordStore::bytesFor(const RecordWriter& w, bool& wide) const
 {
     wide = w.size_ > 0xFFFF;
-    return 1 + width_ + groupCount(width_) * (wide ? 4 : 2) + w.size_;
+    return 1 + width_ + cell::groupCount(width_) * (wide ? 4 : 2) + w.size_;
 }
 
 void RecordStore::write(uint8_t* to, const RecordWriter& w, bool wide) const
@@ -304,7 +272,7 @@ void RecordStore::write(uint8_t* to, const RecordWriter& w, bool wide) const
     std::memcpy(codes, w.codes_.data(), w.count_);
     if (w.count_ < width_) std::memset(codes + w.count_, cell::kNull, width_ - w.count_);
     uint8_t* groups = codes + width_;
-    const size_t n = groupCount(width_);
+    const size_t n = cell::groupCount(width_);
     for (size_t g = 0; g < n; ++g) {
         // values not written take no room: their groups start at the end
         const uint32_t at = (g + 1) * 16 < w.count_ ? w.groups_[g] : uint32_t(w.size_);
@@ -384,27 +352,6 @@ void RecordStore::clear()
     nextBlock_ = 0;
 }
 
-const uint8_t* RecordStore::cell(const uint8_t* r, size_t i) const
-{
-    const bool wide = r[0] & kWide;
-    const uint8_t* codes = r + 1;
-    const uint8_t* groups = codes + width_;
-    const uint8_t* payload = groups + groupCount(width_) * (wide ? 4 : 2);
-    const size_t g = i >> 4;
-    size_t at = 0;
-    if (g) {
-        if (wide) {
-            at = load32(groups + 4 * (g - 1));
-        } else {
-            uint16_t s;
-            std::memcpy(&s, groups + 2 * (g - 1), 2);
-            at = s;
-        }
-    }
-    for (size_t j = g << 4; j < i; ++j) at += cellSize(codes[j], payload + at);
-    return payload + at;
-}
-
 rtl::Variant RecordStore::decode(uint8_t code, const uint8_t* p)
 {
     if (code >= cell::kShortText)
@@ -442,12 +389,12 @@ rtl::Variant RecordStore::decode(uint8_t code, const uint8_t* p)
         }
     }
     case cell::kBytes: {
-        const uint32_t n = load32(p);
+        const uint32_t n = cell::load32(p);
         return rtl::Variant::fromBytes(QByteArray(reinterpret_cast<const char*>(p + 4), qsizetype(n)));
     }
     case cell::kLongText: {
         const uint8_t form = p[0];
-        const uint32_t n = load32(p + 1);
+        const uint32_t n = cell::load32(p + 1);
         const char* s = reinterpret_cast<const char*>(p + 5);
         QString t;
         if (form & cell::kNoText) t = QString();
@@ -467,6 +414,41 @@ rtl::Variant RecordStore::decode(uint8_t code, const uint8_t* p)
     }
 }
 
+bool RecordStore::currencyOf(Cell c, rtl::Currency& out)
+{
+    int64_t i;
+    double d;
+    switch (c.code) {
+    case kCurrency:
+        std::memcpy(&i, c.p, 8);
+        out = rtl::Currency::fromRaw(i);
+        return true;
+    case kDouble:
+    case kDate:
+        std::memcpy(&d, c.p, 8);
+        try {
+            out = rtl::Currency::fromDouble(d);
+        } catch (const rtl::EConvertError&) {
+            return false;
+        }
+        return true;
+    default:
+        if (!integerOf(c, i) || i > INT64_MAX / 10000 || i < INT64_MIN / 10000) return false;
+        out = rtl::Currency::fromRaw(i * 10000);
+        return true;
+    }
+}
+
+bool RecordStore::longTextOf(Cell c, QString& out)
+{
+    if (c.code == kNullText) {
+        out = QString();
+        return true;
+    }
+    out = decode(c.code, c.p).toString();
+    return true;
+}
+
 void RecordStore::values(const uint8_t* r, std::vector<rtl::Variant>& out) const
 {
     out.clear();
@@ -477,10 +459,10 @@ void RecordStore::values(const uint8_t* r, std::vector<rtl::Variant>& out) const
     }
     const bool wide = r[0] & kWide;
     const uint8_t* codes = r + 1;
-    const uint8_t* p = codes + width_ + groupCount(width_) * (wide ? 4 : 2);
+    const uint8_t* p = codes + width_ + cell::groupCount(width_) * (wide ? 4 : 2);
     for (size_t i = 0; i < width_; ++i) {
         out.push_back(decode(codes[i], p));
-        p += cellSize(codes[i], p);
+        p += cell::size(codes[i], p);
     }
 }
 

@@ -36,6 +36,36 @@ enum : uint8_t {
 constexpr size_t kShortMax = 255 - kShortText;
 // kLongText forms: how the text is kept, and its kind.
 enum : uint8_t { kLatin1 = 0, kUtf8 = 1, kUtf16 = 2, kAnsi = 4, kOle = 8, kNoText = 16 };
+
+inline uint32_t load32(const uint8_t* p)
+{
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// Bytes a value's payload takes.
+inline size_t size(uint8_t code, const uint8_t* p)
+{
+    constexpr uint8_t kVariable = 0xFF;   // the payload gives its length
+    constexpr uint8_t kSizes[kCodes] = {
+        0, 0, 0, 0,           // kEmpty, kNull, kFalse, kTrue
+        1, 2, 4,              // kInt8, kInt16, kInt32
+        1, 2, 4, 8,           // kLarge8 ... kLarge64
+        8, 8, 8,              // kDouble, kDate, kCurrency
+        10,                   // kOther
+        kVariable, kVariable, // kLongText, kBytes
+        0,                    // kNullText
+    };
+    static_assert(kCodes == 18 && kShortText >= kCodes);
+    if (code >= kShortText) return size_t(code - kShortText);
+    const uint8_t s = code < kCodes ? kSizes[code] : 0;
+    if (s != kVariable) return s;
+    return code == kLongText ? 5 + load32(p + 1) : 4 + load32(p);
+}
+
+// A record's group offsets: where values 16, 32, 48... start in its payload.
+inline size_t groupCount(size_t width) { return width > 16 ? (width - 1) / 16 : 0; }
 }  // namespace cell
 
 }  // namespace detail
@@ -143,12 +173,85 @@ public:
     }
     void values(const uint8_t* r, std::vector<rtl::Variant>& out) const;
 
+    // A stored value read in place, without a variant.
+    struct Cell {
+        uint8_t code = cell::kNull;
+        const uint8_t* p = nullptr;
+    };
+    Cell cellAt(const uint8_t* r, size_t i) const
+    {
+        if (!r || i >= width_) return {};
+        const uint8_t code = r[1 + i];
+        return {code, code <= cell::kTrue ? nullptr : cell(r, i)};
+    }
+    // An Integer or Int64 value.
+    static bool integerOf(Cell c, int64_t& out)
+    {
+        switch (c.code) {
+        case cell::kInt8: case cell::kLarge8: out = int8_t(c.p[0]); return true;
+        case cell::kInt16: case cell::kLarge16: { int16_t v; std::memcpy(&v, c.p, 2); out = v; return true; }
+        case cell::kInt32: case cell::kLarge32: { int32_t v; std::memcpy(&v, c.p, 4); out = v; return true; }
+        case cell::kLarge64: std::memcpy(&out, c.p, 8); return true;
+        default: return false;
+        }
+    }
+    // An Integer, Int64, Double, Date or Currency value as rtl::Variant::toDouble gives it.
+    static bool numberOf(Cell c, double& out)
+    {
+        int64_t i;
+        switch (c.code) {
+        case cell::kDouble: case cell::kDate: std::memcpy(&out, c.p, 8); return true;
+        case cell::kCurrency: std::memcpy(&i, c.p, 8); out = rtl::Currency::fromRaw(i).toDouble(); return true;
+        default:
+            if (!integerOf(c, i)) return false;
+            out = double(i);
+            return true;
+        }
+    }
+    // An Integer, Int64, Double, Date or Currency value as rtl::Variant::toCurrency gives it
+    // (false where that raises).
+    static bool currencyOf(Cell c, rtl::Currency& out);
+    // A text value's characters (of any string kind).
+    static bool textOf(Cell c, QString& out)
+    {
+        if (c.code >= cell::kShortText) {
+            out = QString::fromLatin1(reinterpret_cast<const char*>(c.p), qsizetype(c.code - cell::kShortText));
+            return true;
+        }
+        return (c.code == cell::kLongText || c.code == cell::kNullText) && longTextOf(c, out);
+    }
+
 private:
+    static bool longTextOf(Cell c, QString& out);
     void checkWidth(const RecordWriter& w);
     size_t bytesFor(const RecordWriter& w, bool& wide) const;
     void write(uint8_t* to, const RecordWriter& w, bool wide) const;
-    const uint8_t* cell(const uint8_t* r, size_t i) const;
+    // Where value i's payload starts: from its group's offset, past the values before it.
+    const uint8_t* cell(const uint8_t* r, size_t i) const
+    {
+        const bool wide = r[0] & kWide;
+        const uint8_t* codes = r + 1;
+        const uint8_t* groups = codes + width_;
+        const uint8_t* payload = groups + cell::groupCount(width_) * (wide ? 4 : 2);
+        const size_t g = i >> 4;
+        size_t at = 0;
+        if (g) {
+            if (wide) {
+                at = cell::load32(groups + 4 * (g - 1));
+            } else {
+                uint16_t s;
+                std::memcpy(&s, groups + 2 * (g - 1), 2);
+                at = s;
+            }
+        }
+        for (size_t j = g << 4; j < i; ++j) at += cell::size(codes[j], payload + at);
+        return payload + at;
+    }
     static rtl::Variant decode(uint8_t code, const uint8_t* p);
+
+    // Byte 0 of a record.
+    static constexpr uint8_t kWide = 0x1;   // group offsets of four bytes (else two)
+    static constexpr uint8_t kOwn = 0x2;    // room of its own, with a slot number before it
 
     struct Block {
         std::unique_ptr<uint8_t[]> data;

@@ -83,8 +83,8 @@ public:
     // The result's columns: the entry's own when complete, else filled into `own` from the first row.
     const std::vector<Column>& resultColumns(CacheEntry& e, Prepared& p, bool hasRow, std::vector<Column>& own);
     rtl::Variant columnValue(sqlite3_stmt* s, int i, const Column& c) const;
-    // The same written into a dataset's record.
-    void columnInto(sqlite3_stmt* s, int i, const Column& c, RecordWriter& w) const;
+    // The row's values written into a dataset's record.
+    void recordInto(sqlite3_stmt* s, const std::vector<Column>& columns, RecordWriter& w) const;
     template <typename Out>
     void readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const;
 

@@ -40,9 +40,7 @@ public:
     bool nextRecord(RecordWriter& out) override
     {
         if (!advance()) return false;
-        const std::vector<Column>& cols = *columns_;
-        const int n = int(cols.size());
-        for (int i = 0; i < n; ++i) e_->columnInto(p_->stmt, i, cols[size_t(i)], out);
+        e_->recordInto(p_->stmt, *columns_, out);
         return true;
     }
 
@@ -686,10 +684,11 @@ rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
     return std::move(out.v);
 }
 
-void Engine::columnInto(sqlite3_stmt* s, int i, const Column& c, RecordWriter& w) const
+void Engine::recordInto(sqlite3_stmt* s, const std::vector<Column>& columns, RecordWriter& w) const
 {
     RecordOut out{w};
-    readColumn(s, i, c, out);
+    const int n = int(columns.size());
+    for (int i = 0; i < n; ++i) readColumn(s, i, columns[size_t(i)], out);
 }
 
 std::unique_ptr<Cursor> Engine::openCursor(const QString& sql, const BindList& params)

@@ -391,6 +391,7 @@ void DataSet::clearRows()
     if (!pending_.empty()) pending_.clear();
     dropEdit();
     store_.clear();
+    writer_.trim();
     view_.clear();
     cur_ = -1;
 }

@@ -25,6 +25,13 @@ void RecordWriter::start(size_t width)
     size_ = 0;
 }
 
+void RecordWriter::trim()
+{
+    if (cap_ <= 64 * 1024) return;
+    payload_.reset();
+    cap_ = size_ = 0;
+}
+
 void RecordWriter::tooMany() const
 {
     throw std::logic_error("RecordWriter: more values than the record holds");

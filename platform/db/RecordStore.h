@@ -81,6 +81,8 @@ public:
     // Starts a record of `width` values; those not written are null.
     void start(size_t width);
     size_t written() const { return count_; }
+    // Gives back the room a long record took.
+    void trim();
 
     void null() { put(detail::cell::kNull); }
     void integer(int v);                 // an Integer

@@ -85,8 +85,9 @@ public:
     rtl::Variant columnValue(sqlite3_stmt* s, int i, const Column& c) const;
     // The row's values written into a dataset's record.
     void recordInto(sqlite3_stmt* s, const std::vector<Column>& columns, RecordWriter& w) const;
+    // Reads column i as a variant or into a record (the output's kind).
     template <typename Out>
-    void readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const;
+    auto readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const -> decltype(out.null());
 
     // Statement execution without the statement log (blocks and stored code use these too).
     std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params);

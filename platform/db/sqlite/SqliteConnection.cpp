@@ -575,17 +575,16 @@ const std::vector<Column>& Engine::resultColumns(CacheEntry& e, Prepared& p, boo
 
 namespace {
 
-// Where readColumn puts a value: a variant...
+// What readColumn makes of a value: a variant...
 struct VariantOut {
-    rtl::Variant v;
-    void null() { v = rtl::Variant::null(); }
-    void integer(int i) { v = rtl::Variant(i); }
-    void int64(sqlite3_int64 i) { v = rtl::Variant::fromInt64(i); }
-    void real(double d) { v = rtl::Variant(d); }
-    void date(double d) { v = rtl::Variant::fromDate(d); }
-    void text(QString&& t) { v = rtl::Variant(std::move(t)); }
-    void text(sqlite3_value* val) { v = rtl::Variant(textValue(val)); }
-    void bytes(const void* b, int n) { v = rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), n)); }
+    rtl::Variant null() { return rtl::Variant::null(); }
+    rtl::Variant integer(int i) { return rtl::Variant(i); }
+    rtl::Variant int64(sqlite3_int64 i) { return rtl::Variant::fromInt64(i); }
+    rtl::Variant real(double d) { return rtl::Variant(d); }
+    rtl::Variant date(double d) { return rtl::Variant::fromDate(d); }
+    rtl::Variant text(QString&& t) { return rtl::Variant(std::move(t)); }
+    rtl::Variant text(sqlite3_value* val) { return rtl::Variant(textValue(val)); }
+    rtl::Variant bytes(const void* b, int n) { return rtl::Variant::fromBytes(QByteArray(static_cast<const char*>(b), n)); }
 };
 
 // ... or a dataset's record, the engine's text copied as it is.
@@ -609,7 +608,7 @@ struct RecordOut {
 }  // namespace
 
 template <typename Out>
-void Engine::readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const
+auto Engine::readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const -> decltype(out.null())
 {
     // One call into the statement per column, then the value is read
     // directly. The column's value object is "unprotected" (no connection
@@ -680,8 +679,7 @@ void Engine::readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const
 rtl::Variant Engine::columnValue(sqlite3_stmt* s, int i, const Column& c) const
 {
     VariantOut out;
-    readColumn(s, i, c, out);
-    return std::move(out.v);
+    return readColumn(s, i, c, out);
 }
 
 void Engine::recordInto(sqlite3_stmt* s, const std::vector<Column>& columns, RecordWriter& w) const

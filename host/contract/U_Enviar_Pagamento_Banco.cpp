@@ -1,30 +1,34 @@
 #include "contract/U_Enviar_Pagamento_Banco.h"
 
 #include "db/Database.h"
+#include "rtl/Variant.h"
+#include "vcl/DBGrids.h"
+#include "vcl/StdCtrls.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 TOpenDialog::TOpenDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
 
 bool TOpenDialog::Execute()
 {
-    bool escolheu = false;
-    if (OnExecute) {
-        escolheu = OnExecute(*this);
-    } else {
-        QFileDialog dialogo(nullptr, Title, InitialDir, Filter);
-        dialogo.setFileMode(QFileDialog::AnyFile);
-        dialogo.setAcceptMode(QFileDialog::AcceptOpen);
-        if (!FileName.isEmpty()) dialogo.selectFile(FileName);
-        if (dialogo.exec() == QDialog::Accepted && !dialogo.selectedFiles().isEmpty()) {
-            FileName = dialogo.selectedFiles().constFirst();
-            escolheu = true;
-        }
-    }
+    const bool escolheu = OnExecute ? OnExecute(*this) : ExecuteDesktop();
     if (escolheu && !DefaultExt.isEmpty() && QFileInfo(FileName).suffix().isEmpty())
         FileName += u'.' + DefaultExt;
     return escolheu;
+}
+
+bool TOpenDialog::ExecuteDesktop()
+{
+    QFileDialog dialogo(nullptr, Title, InitialDir, Filter);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    if (!FileName.isEmpty()) dialogo.selectFile(FileName);
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
+    FileName = dialogo.selectedFiles().constFirst();
+    return true;
 }
 
 namespace {
@@ -35,10 +39,47 @@ void sql(db::Query& q, const QStringList& linhas) { q.SQL().setLines(linhas); }
 
 TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::Database& database)
     : vcl::Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco")),
+      Q_Pagamentos(database), DS_Pagamentos(&Q_Pagamentos),
       Q_Pagamento(database), Q_Parametro(database), Q_Arquivo(database),
       Q_Remessa(database), Q_Lote(database), Q_Titulo(database)
 {
     SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
+    Q_Pagamentos.setName(QStringLiteral("Q_Pagamentos"));
+    Q_Pagamentos.setOwner(this);
+    DS_Pagamentos.setName(QStringLiteral("DS_Pagamentos"));
+    sql(Q_Pagamentos, {
+        "SELECT V.SEQUENCIAL_PAGAMENTO, V.NUMERO_PAGAMENTO, V.RAZAO_SOCIAL_EMPRESA, V.DATA_PAGAMENTO,",
+        "       V.CODIGO_BANCO || ' - ' || B.NOME BANCO,",
+        "       DECODE(V.SITUACAO, 'E', 'Enviado', 'A', 'Aprovado', V.SITUACAO) SITUACAO,",
+        "       V.NOME_ARQUIVO",
+        "  FROM ZORPA_FIN.V_PAGAMENTO_ELETRONICO V",
+        "  LEFT JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = V.CODIGO_BANCO",
+        " ORDER BY V.DATA_PAGAMENTO DESC, V.SEQUENCIAL_PAGAMENTO DESC",
+    });
+
+    auto* corpo = new QVBoxLayout(this);
+    L_Pagamentos = new vcl::Label(this, QStringLiteral("L_Pagamentos"), QStringLiteral("&Pagamentos:"), this);
+    G_Pagamentos = new vcl::DBGrid(this, QStringLiteral("G_Pagamentos"), vcl::GridKind::Grid, this);
+    G_Pagamentos->SetReadOnly(true);
+    G_Pagamentos->SetDataSource(&DS_Pagamentos);
+    L_Pagamentos->SetFocusControl(G_Pagamentos);
+    struct Coluna { const char* campo; const char* titulo; int largura; };
+    for (const Coluna& c : {Coluna{"SEQUENCIAL_PAGAMENTO", "Sequencial", 80}, Coluna{"NUMERO_PAGAMENTO", "Número", 70},
+                            Coluna{"RAZAO_SOCIAL_EMPRESA", "Empresa", 240}, Coluna{"DATA_PAGAMENTO", "Data", 90},
+                            Coluna{"BANCO", "Banco", 170}, Coluna{"SITUACAO", "Situação", 80},
+                            Coluna{"NOME_ARQUIVO", "Arquivo", 110}})
+        G_Pagamentos->AddColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo))->SetWidth(c.largura);
+    B_Enviar = new vcl::Button(this, QStringLiteral("B_Enviar"), QStringLiteral("&Enviar"), this);
+    B_Fechar = new vcl::Button(this, QStringLiteral("B_Fechar"), QStringLiteral("&Fechar"), this);
+    B_Fechar->OnClick = [this](vcl::Component*) { Close(); };
+    corpo->addWidget(L_Pagamentos);
+    corpo->addWidget(G_Pagamentos, 1);
+    auto* botoes = new QHBoxLayout;
+    botoes->addStretch(1);
+    botoes->addWidget(B_Enviar);
+    botoes->addWidget(B_Fechar);
+    corpo->addLayout(botoes);
+    resize(900, 420);
     Q_Pagamento.setName(QStringLiteral("Q_Pagamento"));
     Q_Parametro.setName(QStringLiteral("Q_Parametro"));
     Q_Arquivo.setName(QStringLiteral("Q_Arquivo"));
@@ -210,6 +251,21 @@ bool TF_Enviar_Pagamento_Banco::AbrePagamento(int sequencialPagamento)
     Q_Parametro.Open();
     SQL_Arquivo = sqlArquivo().join(QStringLiteral("\r\n"));
     return !Q_Pagamento.IsEmpty();
+}
+
+int TF_Enviar_Pagamento_Banco::PagamentoSelecionado() const
+{
+    return Q_Pagamentos.Active() && !Q_Pagamentos.IsEmpty()
+               ? Q_Pagamentos.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).AsInteger()
+               : 0;
+}
+
+void TF_Enviar_Pagamento_Banco::AtualizaLista(int sequencial)
+{
+    Q_Pagamentos.Close();
+    Q_Pagamentos.Open();
+    if (sequencial != 0) Q_Pagamentos.Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), sequencial, {});
+    B_Enviar->setEnabled(!Q_Pagamentos.IsEmpty());
 }
 
 QString TF_Enviar_Pagamento_Banco::ExportRemessa() const

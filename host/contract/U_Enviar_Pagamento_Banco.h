@@ -6,6 +6,7 @@
 
 #include "contract/CheckCGC.h"
 #include "contract/CheckCPF.h"
+#include "db/DataSource.h"
 #include "db/Query.h"
 #include "vcl/Form.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 
 namespace db { class Database; }
+namespace vcl { class Button; class DBGrid; class Label; }
 
 // A file dialog as the writers use it: FileName in, Execute, FileName out.
 // OnExecute stands in for the desktop's dialog (tests, headless runs): it
@@ -31,13 +33,29 @@ public:
     // True when the user chose a file (FileName holds it).
     bool Execute();
     std::function<bool(TOpenDialog&)> OnExecute;
+    // The desktop's file dialog on FileName, InitialDir, Filter and Title.
+    bool ExecuteDesktop();
 };
 
+// Shown, the window lists the payments (company, date, bank, state and the
+// file of the last send); the host wires B_Enviar to its sending of the
+// selected one.
 class TF_Enviar_Pagamento_Banco : public vcl::Form {
 public:
     // The queries run on the host's database.
     TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::Database& database);
     const char* ClassName() const override { return "TF_Enviar_Pagamento_Banco"; }
+
+    db::Query Q_Pagamentos;   // the list
+    db::DataSource DS_Pagamentos;
+    vcl::Label* L_Pagamentos;
+    vcl::DBGrid* G_Pagamentos;
+    vcl::Button* B_Enviar;
+    vcl::Button* B_Fechar;
+    // The payment the list is on; 0 when it is empty.
+    int PagamentoSelecionado() const;
+    // Opens the list again, staying on `sequencial` when it is still there.
+    void AtualizaLista(int sequencial = 0);
 
     db::Query Q_Pagamento;   // the payment to send (a row of ZORPA_FIN.V_PAGAMENTO_ELETRONICO)
     db::Query Q_Parametro;   // the electronic-payment parameters of its account

@@ -1,0 +1,203 @@
+#include "commands/Common.h"
+
+#include "HostLibrary.h"
+#include "contract/U_Enviar_Pagamento_Banco.h"
+#include "db/Database.h"
+#include "db/Session.h"
+#include "hostdb/HostDb.h"
+#include "rtl/DateTime.h"
+#include "rtl/Variant.h"
+#include "vcl/Application.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+
+namespace erphost {
+
+void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
+void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
+
+int usage()
+{
+    err(QStringLiteral("uso: erp-host [window] [--db ARQUIVO]\n"
+                       "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N [--reenviar]] [--file RETORNO] [--db ARQUIVO]\n"
+                       "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
+                       "     erp-host demo --db ARQUIVO --out PASTA\n"));
+    return 2;
+}
+
+bool parseArguments(QCommandLineParser& parser, const QStringList& args)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    if (parser.parse(QStringList{QStringLiteral("erp-host")} + args)) return true;
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty())
+        err(QStringLiteral("erp-host: opção desconhecida: %1\n").arg(unknown.join(QStringLiteral(", "))));
+    else
+        err(QStringLiteral("erp-host: falta o valor de uma opção.\n"));
+    return false;
+}
+
+bool offscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+std::shared_ptr<db::Connection> openOrCreate(const QString& path, const db::ConnectParams& extra)
+{
+    const QFileInfo info(path);
+    const bool fresh = !info.exists() || info.size() == 0;
+    if (fresh && !info.absoluteDir().exists())
+        QDir().mkpath(info.absolutePath());
+    auto conn = hostdb::openDatabase(path, extra);
+    if (fresh) {
+        hostdb::loadDemoData(*conn);
+        const QString secret = qEnvironmentVariable("ERP_ROLE_PASSWORD");
+        if (!secret.isEmpty())
+            hostdb::setRoleSecret(*conn, secret);
+    }
+    // The host's own session speaks Brazilian: numbers, dates, month names.
+    db::BindList none;
+    conn->execute(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"), none);
+    return conn;
+}
+
+namespace {
+
+const QString kHostUser = QStringLiteral("DEMO");
+const QString kHostCompany = QStringLiteral("1");
+
+QString cellText(const rtl::Variant& v)
+{
+    switch (v.type()) {
+    case rtl::VarType::Empty:
+    case rtl::VarType::Null:
+        return {};
+    case rtl::VarType::Date:
+        return rtl::ToQDateTime(v.toDateTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    case rtl::VarType::ByteArray:
+        return QStringLiteral("(blob, %1 bytes)").arg(v.toBytes().size());
+    default: {
+        QString s = v.toString();
+        s.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+        return s;
+    }
+    }
+}
+
+}  // namespace
+
+std::shared_ptr<HostSession> openHostSession(const QString& path)
+{
+    auto session = std::make_shared<HostSession>(openOrCreate(path, {{QStringLiteral("USER NAME"), kHostUser}}));
+    db::BindList company{db::BindValue{QStringLiteral("empresa"), kHostCompany.toDouble()}};
+    session->execute(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"), company);
+    return session;
+}
+
+void writeHandOver(db::Connection& conn, const QString& path)
+{
+    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
+                                        {QStringLiteral("USER NAME"), kHostUser},
+                                        {QStringLiteral("PASSWORD"), QString()},
+                                        {QStringLiteral("DEFAULT COMPANY"), kHostCompany},
+                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+}
+
+QString callInTransaction(db::Connection& conn, const std::function<void()>& call)
+{
+    const bool own = !conn.inTransaction();
+    if (own) conn.startTransaction();
+    std::exception_ptr error;
+    try {
+        call();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!error) {
+        if (own && conn.inTransaction()) conn.commit();
+        return {};
+    }
+    const QString message = errorMessage(error);
+    error = nullptr;
+    if (own && conn.inTransaction()) conn.rollback();
+    return message.isEmpty() ? QStringLiteral("Erro sem mensagem.") : message;
+}
+
+QString callExport(HostLibrary& lib, const QString& name, db::Connection& conn, bool modal)
+{
+    return callInTransaction(conn, [&] { lib.call(name, &conn, modal); });
+}
+
+SendResult sendPaymentHeadless(HostLibrary& lib, HostSession& session, int payment, const QString& writer,
+                               bool resend)
+{
+    db::Session dbSession;
+    db::Database database(&dbSession, QStringLiteral("HOST"));
+    database.adopt(std::shared_ptr<db::Connection>(&session, [](db::Connection*) {}));
+    vcl::Application app(QStringLiteral("erp-host"));
+    auto* janela = new TF_Enviar_Pagamento_Banco(&app, database);
+    auto* senha = new TF_Enviar_Pagamento_Banco_Senha(&app, database);
+    if (offscreen()) senha->OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
+    PaymentSender sender(session, lib);
+    if (resend) sender.confirmResend = [](int, const QString&) { return true; };
+    SendResult result = sender.send(*janela, *senha, payment, writer);
+    if (result.outcome == SendOutcome::AlreadySent)
+        result.message += QStringLiteral(" Para enviá-lo de novo, use --reenviar.");
+    return result;
+}
+
+QString formatTable(db::Cursor& cursor, const HideCell& hide)
+{
+    const auto& columns = cursor.columns();
+    std::vector<QStringList> rows;
+    std::vector<bool> numeric(columns.size(), false);
+    std::vector<qsizetype> width(columns.size(), 0);
+    for (size_t c = 0; c < columns.size(); ++c)
+        width[c] = columns[c].name.size();
+
+    std::vector<rtl::Variant> row;
+    while (cursor.next(row)) {
+        QStringList cells;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            const rtl::Variant& v = c < row.size() ? row[c] : rtl::Variant::null();
+            QString text = cellText(v);
+            if (hide && !text.isEmpty() && hide(row, int(c)))
+                text = QStringLiteral("***");
+            if (v.isNumeric())
+                numeric[c] = true;
+            width[c] = std::max(width[c], text.size());
+            cells << text;
+        }
+        rows.push_back(cells);
+    }
+
+    auto line = [&](const QStringList& cells) {
+        QString s;
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (c > 0)
+                s += QStringLiteral("  ");
+            s += numeric[c] ? cells[int(c)].rightJustified(width[c]) : cells[int(c)].leftJustified(width[c]);
+        }
+        while (s.endsWith(QLatin1Char(' ')))
+            s.chop(1);
+        return s + QLatin1Char('\n');
+    };
+
+    QStringList header;
+    QStringList rule;
+    for (size_t c = 0; c < columns.size(); ++c) {
+        header << columns[c].name;
+        rule << QString(width[c], QLatin1Char('-'));
+    }
+    QString text = line(header) + line(rule);
+    for (const auto& cells : rows)
+        text += line(cells);
+    text += QStringLiteral("(%1 %2)\n").arg(rows.size()).arg(rows.size() == 1 ? "linha" : "linhas");
+    return text;
+}
+
+}  // namespace erphost

@@ -1,0 +1,104 @@
+// erp-host run LIBRARY EXPORT: DBSync, the export, LibExit, headless. A
+// payment writer with --payment sends that payment as the send-payment
+// window would.
+
+#include "Certificado.h"
+#include "HostLibrary.h"
+#include "Receber.h"
+#include "Retorno.h"
+#include "commands/Commands.h"
+#include "commands/Common.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace erphost {
+
+int runCommand(const QStringList& args)
+{
+    if (args.contains(QStringLiteral("--certificate")) ||
+        std::any_of(args.begin(), args.end(), [](const QString& a) { return certificado::ImprimeEmJanelaAvulsa(a); }))
+        return runCertificate(args, openHostSession);
+    if (ehDocumentoReceber(args))
+        return runReceber(args, openHostSession);
+    QCommandLineParser parser;
+    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO"), kDefaultDb);
+    const QCommandLineOption modalOption(QStringLiteral("modal"));
+    const QCommandLineOption paymentOption(QStringLiteral("payment"), QString(), QStringLiteral("N"));
+    const QCommandLineOption resendOption(QStringLiteral("reenviar"));
+    const QCommandLineOption fileOption(QStringLiteral("file"), QString(), QStringLiteral("RETORNO"));
+    parser.addOptions({db, modalOption, paymentOption, resendOption, fileOption});
+    if (!parseArguments(parser, args) || parser.positionalArguments().size() != 2) return usage();
+    const QString library = parser.positionalArguments()[0];
+    const QString name = parser.positionalArguments()[1];
+    const QString path = parser.value(db);
+    const bool modal = parser.isSet(modalOption);
+    int payment = 0;
+    if (parser.isSet(paymentOption)) {
+        bool ok = false;
+        payment = parser.value(paymentOption).toInt(&ok);
+        if (!ok || payment <= 0) {
+            err(QStringLiteral("erp-host: --payment espera o número de um pagamento.\n"));
+            return 2;
+        }
+    }
+    if (modal && offscreen()) {
+        err(QStringLiteral("erp-host: --modal precisa de um display (não há DISPLAY nem WAYLAND_DISPLAY).\n"));
+        return 2;
+    }
+
+    auto session = openHostSession(path);
+    HostLibrary lib;
+    lib.load(library);
+    if (!lib.exports().contains(name)) {
+        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), name));
+        return 1;
+    }
+    int status = 0;
+    const QString returnFile = parser.value(fileOption);
+    auto step = [&](const QString& export_, bool modalFlag) {
+        if (exportKind(export_) == ExportKind::ReturnReader && !returnFile.isEmpty()) {
+            const ResultadoRetorno r = leRetorno(lib, export_, session, returnFile);
+            for (const QString& linha : r.linhas) out(linha + u'\n');
+            out(QStringLiteral("%1 | nTipoRetorno %2 | Processa Retorno %3\n")
+                    .arg(r.legenda).arg(r.tipoRetorno).arg(r.processa ? QStringLiteral("habilitado") : QStringLiteral("desabilitado")));
+            if (r.erro.isEmpty()) {
+                out(QStringLiteral("%1: ok\n").arg(export_));
+                return true;
+            }
+            err(QStringLiteral("erp-host: %1: %2\n").arg(export_, r.erro));
+            status = 1;
+            return false;
+        }
+        QString error;
+        if (exportKind(export_) == ExportKind::PaymentWriter && payment > 0) {
+            const SendResult sent = sendPaymentHeadless(lib, *session, payment, export_, parser.isSet(resendOption));
+            error = sent.message;
+            if (sent.ok()) {
+                out(QStringLiteral("%1: ok\n").arg(export_));
+                if (!sent.file.isEmpty()) out(QStringLiteral("arquivo: %1\n").arg(sent.file));
+            }
+        } else {
+            error = callExport(lib, export_, *session, modalFlag);
+            if (error.isEmpty()) out(QStringLiteral("%1: ok\n").arg(export_));
+        }
+        if (error.isEmpty()) return true;
+        err(QStringLiteral("erp-host: %1: %2\n").arg(export_, error));
+        status = 1;
+        return false;
+    };
+    writeHandOver(*session, path);
+    if (step(QStringLiteral("DBSync"), false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
+        if (step(name, modal) && exportKind(name) == ExportKind::Window && !modal && !offscreen()) {
+            // A modeless window lives until the user closes it.
+            QApplication::exec();
+        }
+    }
+    step(QStringLiteral("LibExit"), false);
+    lib.unload();
+    return status;
+}
+
+}  // namespace erphost

@@ -188,8 +188,13 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
     const bool registered = after.found && after.enviado() && after.contador == before.contador + 1;
 
     if (cancelled || error || !registered) {
+        // An export that returned is committed, as every export is; what it
+        // registered is nothing.
         try {
-            held->rollback();
+            if (cancelled || error)
+                held->rollback();
+            else
+                held->commit();
         } catch (...) {
         }
         const QString lost = published.isEmpty() ? QString() : quarantine(published);

@@ -1,8 +1,12 @@
-// erp-host with a library: one export headless, the window mode without a
-// display, and the demo's library tour.
+// erp-host with a library: one export headless, a payment sent by the real
+// program (once, also from two processes at a time; never when the lock is
+// taken), the window mode without a display, and the demo's library tour.
+
+#include "hostdb/HostDb.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -118,4 +122,127 @@ TEST(ErpHostRun, ReadsOneReturnFileHeadless)
     s = roda({"run", "cashpatch", "ex_processar_retorno_itau", "--db", db});
     EXPECT_EQ(s.codigo, 1);
     EXPECT_TRUE(s.err.contains(QStringLiteral("precisa de um arquivo de retorno (--file ARQUIVO)"))) << s.err.toStdString();
+}
+
+namespace {
+
+// A demo database whose payment files go to `folder`.
+QString bancoComPasta(const QTemporaryDir& dir, const QString& folder)
+{
+    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    QDir().mkpath(folder);
+    const Saida s = roda({"sql", "--db", db,
+                          QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '%1'")
+                              .arg(folder)});
+    EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+    return db;
+}
+
+QStringList arquivos(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+}  // namespace
+
+TEST(ErpHostRun, APaymentIsSentOnceAndWhatIsNotSentExitsNonZero)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString db = bancoComPasta(dir, folder);
+    const QStringList itau{"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment"};
+
+    const Saida first = roda(itau + QStringList{"42"});
+    ASSERT_EQ(first.codigo, 0) << first.err.toStdString();
+    ASSERT_EQ(arquivos(folder).size(), 1);
+    const QString file = arquivos(folder).constFirst();
+    EXPECT_EQ(first.out, QStringLiteral("DBSync: ok\nex_gera_pagamento_eletronico_itau: ok\narquivo: %1\nLibExit: ok\n")
+                             .arg(QDir(folder).filePath(file)));
+
+    const Saida again = roda(itau + QStringList{"42"});
+    EXPECT_EQ(again.codigo, 1);
+    EXPECT_EQ(again.out, QStringLiteral("DBSync: ok\nLibExit: ok\n"));
+    EXPECT_TRUE(again.err.contains(QStringLiteral("O pagamento 42 já foi enviado ao banco no arquivo %1. "
+                                                  "Para enviá-lo de novo, use --reenviar.")
+                                       .arg(QFileInfo(file).completeBaseName())))
+        << again.err.toStdString();
+    EXPECT_EQ(arquivos(folder).size(), 1);
+
+    const Saida resent = roda(itau + QStringList{"42", "--reenviar"});
+    EXPECT_EQ(resent.codigo, 0) << resent.err.toStdString();
+    EXPECT_EQ(arquivos(folder).size(), 2);
+
+    // Nothing to write is no success either.
+    const Saida inserted = roda({"sql", "--db", db,
+                                 "INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
+                                 "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, DATA_PAGAMENTO, SITUACAO) "
+                                 "VALUES (60, 6001, 1, 50, TO_DATE('17/03/2025', 'DD/MM/YYYY'), 'A')"});
+    ASSERT_EQ(inserted.codigo, 0) << inserted.err.toStdString();
+    const Saida empty = roda({"run", "cashpatch", "ex_gera_pagamento_eletronico_citibank", "--db", db, "--payment", "60"});
+    EXPECT_EQ(empty.codigo, 1);
+    EXPECT_TRUE(empty.err.contains(QStringLiteral("O pagamento 60 não tem itens: nenhum arquivo foi gerado.")))
+        << empty.err.toStdString();
+
+    struct Caso {
+        QStringList args;
+        int codigo;
+        QString err;
+    };
+    const Caso casos[] = {
+        {itau + QStringList{"999"}, 1, "Pagamento 999 não encontrado."},
+        {itau + QStringList{"x"}, 2, "--payment espera o número de um pagamento"},
+        {{"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--desconhecida"}, 2, "opção desconhecida"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Saida s = roda(c.args);
+        EXPECT_EQ(s.codigo, c.codigo);
+        EXPECT_TRUE(s.err.contains(c.err)) << s.err.toStdString();
+    }
+}
+
+TEST(ErpHostRun, TwoProcessesSendingOnePaymentMakeOneFile)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString db = bancoComPasta(dir, folder);
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    QProcess a;
+    QProcess b;
+    for (QProcess* p : {&a, &b}) {
+        p->setProcessEnvironment(env);
+        p->start(QStringLiteral(ERP_HOST_BIN),
+                 {"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment", "42"});
+    }
+    ASSERT_TRUE(a.waitForFinished(60000));
+    ASSERT_TRUE(b.waitForFinished(60000));
+    EXPECT_EQ(a.exitCode() + b.exitCode(), 1) << a.readAllStandardError().toStdString() << b.readAllStandardError().toStdString();
+    EXPECT_EQ(arquivos(folder).size(), 1) << arquivos(folder).join(' ').toStdString();
+}
+
+TEST(ErpHostRun, ASendThatCannotTakeTheLockWritesNoFile)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString db = bancoComPasta(dir, folder);
+    // Another user's session is writing (sending another payment).
+    auto other = hostdb::openDatabase(db);
+    other->startTransaction();
+    db::BindList none;
+    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 1"), none);
+    const QStringList args{"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment", "42"};
+    const Saida locked = roda(args);
+    EXPECT_EQ(locked.codigo, 1);
+    EXPECT_TRUE(locked.err.contains(QStringLiteral("O pagamento 42 não pôde ser reservado para o envio")))
+        << locked.err.toStdString();
+    EXPECT_TRUE(arquivos(folder).isEmpty()) << arquivos(folder).join(' ').toStdString();
+    other->rollback();
+
+    const Saida sent = roda(args);
+    EXPECT_EQ(sent.codigo, 0) << sent.err.toStdString();
+    EXPECT_EQ(arquivos(folder).size(), 1);
 }

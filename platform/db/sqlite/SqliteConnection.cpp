@@ -897,6 +897,15 @@ void Engine::rollback()
     if (!inTransaction()) return;
     ++transactionEpoch;
     exec("ROLLBACK");
+    // A session table first used in the transaction went with it: made again,
+    // so the statements prepared on it still find it.
+    const QSet<QString> ready = std::exchange(temporaryReady_, {});
+    for (const QString& name : ready) {
+        try {
+            touchTable(name);
+        } catch (...) {
+        }
+    }
 }
 
 sqlite3_int64 Engine::nextval(const QString& name)

@@ -49,7 +49,7 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
     DS_Pagamentos.setName(QStringLiteral("DS_Pagamentos"));
     sql(Q_Pagamentos, {
         "SELECT V.SEQUENCIAL_PAGAMENTO, V.NUMERO_PAGAMENTO, V.RAZAO_SOCIAL_EMPRESA, V.DATA_PAGAMENTO,",
-        "       V.CODIGO_BANCO || ' - ' || B.NOME BANCO,",
+        "       LPAD(V.CODIGO_BANCO, 3, '0') || ' - ' || B.NOME BANCO,",
         "       DECODE(V.SITUACAO, 'E', 'Enviado', 'A', 'Aprovado', V.SITUACAO) SITUACAO,",
         "       V.NOME_ARQUIVO",
         "  FROM ZORPA_FIN.V_PAGAMENTO_ELETRONICO V",

@@ -131,7 +131,10 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
 
     // The payment's row is written to take the lock: the write waits for
     // any other session's transaction, and the state is read again inside.
-    auto acquire = [payment, before](db::Connection& c) {
+    // The account's counter as it stands under the lock: a send of another
+    // payment of the account may have moved it since the first read.
+    double counter = before.contador;
+    auto acquire = [payment, before, &counter](db::Connection& c) {
         db::BindList binds{db::BindValue{QStringLiteral("SEQUENCIAL_PAGAMENTO"), double(payment)}};
         c.execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO "
                                  "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"),
@@ -140,6 +143,7 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         if (now.situacao != before.situacao || now.nomeArquivo != before.nomeArquivo)
             throw rtl::Exception(QStringLiteral("O pagamento %1 acabou de ser enviado por outra sessão (arquivo %2).")
                                      .arg(payment).arg(arquivoOuNada(now.nomeArquivo)));
+        counter = now.contador;
     };
     std::unique_ptr<HeldTransaction> held;
     try {
@@ -185,7 +189,7 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         if (!error) error = std::current_exception();
     }
     const QString published = files.published(after.nomeArquivo);
-    const bool registered = after.found && after.enviado() && after.contador == before.contador + 1;
+    const bool registered = after.found && after.enviado() && after.contador == counter + 1;
 
     if (cancelled || error || !registered) {
         // An export that returned is committed, as every export is; what it

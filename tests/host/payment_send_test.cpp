@@ -178,6 +178,23 @@ TEST_F(PaymentSend, APaymentSentByAnotherSessionMeanwhileIsNotSentAgain)
     EXPECT_TRUE(files().isEmpty());
 }
 
+TEST_F(PaymentSend, AnotherPaymentOfTheAccountSentMeanwhileDoesNotHideTheRegistration)
+{
+    startHost();
+    db::BindList none;
+    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG010101' "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 42"), none);
+    sender->confirmResend = [&](int, const QString&) {
+        db::BindList n;
+        other->execute(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+                                      "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1"), n);
+        return true;
+    };
+    const SendResult r = send(42);
+    EXPECT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(files().size(), 1);
+}
+
 TEST_F(PaymentSend, TheHoldSurvivesACommitSentInsideABlock)
 {
     startHost();

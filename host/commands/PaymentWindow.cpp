@@ -3,6 +3,7 @@
 #include "HostSession.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/StdCtrls.h"
 
 namespace erphost {
@@ -15,7 +16,7 @@ PaymentWindow::PaymentWindow(vcl::Application& app, HostSession& session, HostLi
     database_.adopt(std::shared_ptr<db::Connection>(&session, [](db::Connection*) {}));
     janela_ = vcl::createForm<TF_Enviar_Pagamento_Banco>(&app_, database_);
     senha_ = vcl::createForm<TF_Enviar_Pagamento_Banco_Senha>(&app_, database_);
-    janela_->B_Enviar->OnClick = [this](vcl::Component* s) { B_EnviarClick(s); };
+    janela_->B_Enviar->OnClick = vcl::handler(this, &PaymentWindow::B_EnviarClick);
     // A payment already sent goes again only when the user says so; "Não"
     // is the button Enter presses.
     sender_.confirmResend = [this](int payment, const QString& earlier) {

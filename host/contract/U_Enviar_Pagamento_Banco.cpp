@@ -2,6 +2,7 @@
 
 #include "db/Database.h"
 #include "rtl/Variant.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 #include "vcl/StdCtrls.h"
 
@@ -57,11 +58,11 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
         " ORDER BY V.DATA_PAGAMENTO DESC, V.SEQUENCIAL_PAGAMENTO DESC",
     });
 
+    vcl::FormBuilder b(this);
     auto* corpo = new QVBoxLayout(this);
-    L_Pagamentos = new vcl::Label(this, QStringLiteral("L_Pagamentos"), QStringLiteral("&Pagamentos:"), this);
-    G_Pagamentos = new vcl::DBGrid(this, QStringLiteral("G_Pagamentos"), vcl::GridKind::Grid, this);
-    G_Pagamentos->SetReadOnly(true);
-    G_Pagamentos->SetDataSource(&DS_Pagamentos);
+    auto* botoes = new QHBoxLayout;
+    b.add(VCL_M(L_Pagamentos), this).caption(QStringLiteral("&Pagamentos:")).in(corpo);
+    b.add(VCL_M(G_Pagamentos), this, vcl::GridKind::Grid).source(DS_Pagamentos).readOnly().in(corpo, 1);
     L_Pagamentos->SetFocusControl(G_Pagamentos);
     struct Coluna { const char* campo; const char* titulo; int largura; };
     for (const Coluna& c : {Coluna{"SEQUENCIAL_PAGAMENTO", "Sequencial", 80}, Coluna{"NUMERO_PAGAMENTO", "Número", 70},
@@ -69,16 +70,11 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
                             Coluna{"BANCO", "Banco", 170}, Coluna{"SITUACAO", "Situação", 80},
                             Coluna{"NOME_ARQUIVO", "Arquivo", 110}})
         G_Pagamentos->AddColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo))->SetWidth(c.largura);
-    B_Enviar = new vcl::Button(this, QStringLiteral("B_Enviar"), QStringLiteral("&Enviar"), this);
-    B_Fechar = new vcl::Button(this, QStringLiteral("B_Fechar"), QStringLiteral("&Fechar"), this);
-    B_Fechar->OnClick = [this](vcl::Component*) { Close(); };
-    corpo->addWidget(L_Pagamentos);
-    corpo->addWidget(G_Pagamentos, 1);
-    auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    botoes->addWidget(B_Enviar);
-    botoes->addWidget(B_Fechar);
     corpo->addLayout(botoes);
+    // "Enviar" is the host's: it wires the button to its sending.
+    b.add(VCL_M(B_Enviar), this).caption(QStringLiteral("&Enviar")).in(botoes);
+    b.add(VCL_M(B_Fechar), this).caption(QStringLiteral("&Fechar")).in(botoes).onClick(&TF_Enviar_Pagamento_Banco::B_FecharClick);
     resize(900, 420);
     Q_Pagamento.setName(QStringLiteral("Q_Pagamento"));
     Q_Parametro.setName(QStringLiteral("Q_Parametro"));
@@ -251,6 +247,11 @@ bool TF_Enviar_Pagamento_Banco::AbrePagamento(int sequencialPagamento)
     Q_Parametro.Open();
     SQL_Arquivo = sqlArquivo().join(QStringLiteral("\r\n"));
     return !Q_Pagamento.IsEmpty();
+}
+
+void TF_Enviar_Pagamento_Banco::B_FecharClick(vcl::Component*)
+{
+    Close();
 }
 
 int TF_Enviar_Pagamento_Banco::PagamentoSelecionado() const

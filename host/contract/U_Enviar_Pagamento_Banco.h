@@ -52,6 +52,7 @@ public:
     vcl::DBGrid* G_Pagamentos;
     vcl::Button* B_Enviar;
     vcl::Button* B_Fechar;
+    void B_FecharClick(vcl::Component* Sender);
     // The payment the list is on; 0 when it is empty.
     int PagamentoSelecionado() const;
     // Opens the list again, staying on `sequencial` when it is still there.

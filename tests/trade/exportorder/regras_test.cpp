@@ -60,7 +60,7 @@ protected:
 TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
 {
     int n = 0;
-    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza()}) {
+    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao()}) {
         for (const ov::Instrucao& i : *cat) {
             SCOPED_TRACE(i.nome.toStdString());
             db::Query q(base);
@@ -76,7 +76,7 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     EXPECT_GT(n, 40);
     // Names are unique across the catalogues, so Sql() finds the one meant.
     QStringList nomes;
-    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza()})
+    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao()})
         for (const ov::Instrucao& i : *cat) nomes << i.nome;
     EXPECT_EQ(nomes.removeDuplicates(), 0);
 }

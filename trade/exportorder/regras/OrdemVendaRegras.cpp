@@ -419,7 +419,7 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 
 const Instrucao& Sql(const QString& nome)
 {
-    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza()})
+    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
     throw rtl::Exception(QStringLiteral("Instrução %1 não existe.").arg(nome));

@@ -12,6 +12,7 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <vector>
 
 namespace ov {
@@ -30,6 +31,8 @@ const std::vector<Instrucao>& CatalogoLista();
 const std::vector<Instrucao>& CatalogoDetalhe();
 // The search window's three sources.
 const std::vector<Instrucao>& CatalogoLocaliza();
+// The save's checks and the production distribution.
+const std::vector<Instrucao>& CatalogoGravacao();
 // One statement by name from any catalogue; raises when unknown.
 const Instrucao& Sql(const QString& nome);
 
@@ -149,5 +152,65 @@ extern const QString kMensagemLocaliza;
 QString MensagemChaveAusente(int indiceAcao);
 // The key column a choice needs.
 QString ChaveDaAcao(int indiceAcao);
+
+// ---------------------------------------------------------------- save checks
+
+// The order record as the save sees it: current values and the values it had
+// when the edit began (empty on insert).
+struct RegistroOrdem {
+    std::map<QString, rtl::Variant> atual;
+    std::map<QString, rtl::Variant> antigo;
+    rtl::Variant valor(const QString& campo) const;
+    rtl::Variant valorAntigo(const QString& campo) const;
+};
+
+// What the detail window tells the check.
+struct ContextoGravacao {
+    int codigoEmpresaTela = 0;            // the company selected in the window
+    bool emEdicao = false;                // edit (true) or insert
+    bool possuiInvoices = false;          // the detail's invoice grid holds rows
+    bool abaProducaoVisivel = false;
+    bool obrigaInformarProforma = false;
+    bool permiteAlterarProforma = true;
+};
+
+// Where a refusal sends the user.
+enum class FocoRecusa { Nenhum, Descricao, Incoterms, Pais, Importador, DestinoAbate, Comprador, AbaProducao };
+enum class TipoMensagem { Aviso, Erro, Informacao };
+
+struct ResultadoValidacao {
+    bool aceita = true;
+    int passo = 0;                 // the refusing step (1..17)
+    QString mensagem;
+    QString titulo;                // a box title ("" for the plain boxes)
+    TipoMensagem tipo = TipoMensagem::Aviso;
+    FocoRecusa foco = FocoRecusa::Nenhum;
+    bool mostraAbaDados = false;
+    QStringList informacoes;       // shown without stopping the save (the distribution's)
+};
+
+extern const QString kMensagemDistribuicao;
+extern const QString kPerguntaProforma;
+
+// The checks before an order is posted, in their order. They write the
+// resolved ids and descriptions into the record; a refusal leaves the record
+// as it stands (in edit) with the proforma number put back when the proforma
+// may no longer change. numeroProformaOld persists between saves.
+// The distribution it rewrites joins the session's transaction: run it inside
+// the save's transaction so that a refusal rolled back leaves nothing behind;
+// with no transaction open it opens one, kept only when the order is accepted.
+ResultadoValidacao ValidaOrdem(db::Database& base, RegistroOrdem& r, const ContextoGravacao& ctx,
+                               QString& numeroProformaOld);
+
+// Keeps the distribution in step with the items when one company produces the
+// order; nothing with several (the production tab distributes). No commit of
+// its own. Returns the number of products processed.
+int AtualizaDistribuicao(db::Database& base, double idOrdemVenda);
+// Item quantity not yet distributed among the producing companies.
+double SaldoDistribuicao(db::Database& base, double idOrdemVenda);
+
+// After the post, when the proforma number changed to a non-empty value the
+// caller asks kPerguntaProforma; true means ask.
+bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld);
 
 }  // namespace ov

@@ -1,0 +1,389 @@
+// The checks an export order passes before it is posted, and the production
+// distribution they keep in step with the items.
+
+#include "db/Connection.h"
+#include "db/Transaction.h"
+#include "rtl/Exception.h"
+#include "trade/exportorder/regras/OrdemVendaRegras.h"
+
+namespace ov {
+
+const QString kMensagemDistribuicao =
+    QStringLiteral("ATENÇÃO: É necessário ajustar a distribuição de volume a produzir.");
+const QString kPerguntaProforma = QStringLiteral(
+    "O número do proforma foi alterado, essa alteração irá alterar os produtos conforme a nova Proforma, deseja continuar? ");
+
+namespace {
+
+Instrucao I(const char* nome, std::initializer_list<const char*> linhas)
+{
+    Instrucao i;
+    i.nome = QString::fromLatin1(nome);
+    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
+    return i;
+}
+
+std::vector<Instrucao> montaGravacao()
+{
+    std::vector<Instrucao> v;
+    v.push_back(I("GravaUtilizaKnra", {"SELECT NVL(UTILIZA_INTEGRACAO_KNRA, 0) FROM ZORPA_VEN.PARAMETRO_EXPORTACAO",
+                                       "WHERE CODIGO_EMPRESA = :codigo_empresa"}));
+    v.push_back(I("GravaIdPais", {"SELECT id_pais FROM ZORPA_fis.pais WHERE codigo_pais = :codigo"}));
+    v.push_back(I("GravaIdFormaPagamento", {"SELECT id_forma_pagamento_exportacao FROM ZORPA_ven.forma_pagamento_exportacao",
+                                            "WHERE codigo_forma_pagamento = :codigo"}));
+    v.push_back(I("GravaIdIncoterms", {"SELECT id_incoterms FROM ZORPA_ven.incoterms WHERE codigo_incoterms = :codigo"}));
+    // The company's own contracts and those of every branch of its head office.
+    v.push_back(I("GravaContratoPreferencia",
+                  {"SELECT C.ID_CONTRATO_CAMBIO FROM ZORPA_FIN.CONTRATO_CAMBIO C",
+                   "WHERE C.NUMERO_CONTRATO = :numero_contrato",
+                   "  AND C.CODIGO_EMPRESA IN (SELECT :codigo_empresa FROM DUAL",
+                   "                           UNION SELECT F.CODIGO_EMPRESA_FILIAL FROM ZORPA_FIS.FILIAL F, ZORPA_FIS.FILIAL M",
+                   "                            WHERE F.CODIGO_EMPRESA = M.CODIGO_EMPRESA AND M.CODIGO_EMPRESA_FILIAL = :empresa_filial)",
+                   "ORDER BY C.ID_CONTRATO_CAMBIO"}));
+    v.push_back(I("GravaContratoPreferenciaBanco",
+                  {"SELECT C.ID_CONTRATO_CAMBIO FROM ZORPA_FIN.CONTRATO_CAMBIO C",
+                   "WHERE C.NUMERO_CONTRATO = :numero_contrato AND C.CODIGO_BANCO = :codigo_banco",
+                   "  AND C.CODIGO_EMPRESA IN (SELECT :codigo_empresa FROM DUAL",
+                   "                           UNION SELECT F.CODIGO_EMPRESA_FILIAL FROM ZORPA_FIS.FILIAL F, ZORPA_FIS.FILIAL M",
+                   "                            WHERE F.CODIGO_EMPRESA = M.CODIGO_EMPRESA AND M.CODIGO_EMPRESA_FILIAL = :empresa_filial)",
+                   "ORDER BY C.ID_CONTRATO_CAMBIO"}));
+    v.push_back(I("GravaQtdLinhasProducao", {"SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = :id_ordem_venda"}));
+    v.push_back(I("GravaLinhasProducao", {"SELECT CODIGO_EMPRESA FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = :id_ordem_venda"}));
+    v.push_back(I("Q_AtualizaDistribuicao.Produtos",
+                  {"SELECT SEQUENCIAL_PRODUTO, NVL(SUM(QUANTIDADE), 0) FROM ZORPA_VEN.ORDEM_VENDA_ITEM",
+                   "WHERE ID_ORDEM_VENDA = :id_ordem_venda GROUP BY SEQUENCIAL_PRODUTO ORDER BY SEQUENCIAL_PRODUTO"}));
+    v.push_back(I("Q_AtualizaDistribuicao.Apaga",
+                  {"DELETE FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = :id_ordem_venda",
+                   "  AND CODIGO_EMPRESA = :codigo_empresa AND SEQUENCIAL_PRODUTO = :sequencial_produto"}));
+    v.push_back(I("Q_AtualizaDistribuicao.Altera",
+                  {"UPDATE ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO SET QUANTIDADE = :quantidade WHERE ID_ORDEM_VENDA = :id_ordem_venda",
+                   "  AND CODIGO_EMPRESA = :codigo_empresa AND SEQUENCIAL_PRODUTO = :sequencial_produto"}));
+    v.push_back(I("Q_AtualizaDistribuicao.Insere",
+                  {"INSERT INTO ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO (ID_ITEM_DISTRIBUICAO_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA,",
+                   "  SEQUENCIAL_PRODUTO, QUANTIDADE)",
+                   "VALUES (ZORPA_VEN.SQ_ITEM_DISTRIBUICAO_PRODUCAO.NEXTVAL, :id_ordem_venda, :codigo_empresa, :sequencial_produto, :quantidade)"}));
+    v.push_back(I("Q_VerificaDistribuicao",
+                  {"SELECT NVL(SUM(Q), 0) FROM (",
+                   "  SELECT ID_ORDEM_VENDA, QUANTIDADE Q FROM ZORPA_VEN.ORDEM_VENDA_ITEM",
+                   "  UNION ALL SELECT ID_ORDEM_VENDA, -QUANTIDADE FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO)",
+                   "WHERE ID_ORDEM_VENDA = :id_ordem_venda"}));
+    v.push_back(I("GravaEtiquetasProduzidas", {"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_ORDEM_VENDA = :id_ordem_venda"}));
+    v.push_back(I("GravaHabilitadoUe", {"SELECT NVL(HABILITADO_UE, 0) FROM ZORPA_PEC.PARAMETROS WHERE CODIGO_EMPRESA = :codigo_empresa"}));
+    v.push_back(I("GravaBloqueioCliente", {"SELECT /*PRG# 0263*/ TIPO FROM ZORPA_FIN.HISTORICO_BLOQUEIO_CLIENTE",
+                                           "WHERE CODIGO_CLIENTE = :codigo_cliente",
+                                           "ORDER BY DATA DESC, ID_HISTORICO_BLOQUEIO DESC"}));
+    v.push_back(I("GravaIdProforma", {"SELECT ID_PROFORMA FROM ZORPA_VEN.PROFORMA WHERE NUMERO_PROFORMA = :numero_proforma"}));
+    return v;
+}
+
+std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
+{
+    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
+    std::vector<rtl::Variant> r;
+    if (!cursor->next(r)) r.clear();
+    return r;
+}
+
+rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
+{
+    const auto r = linha(base, QString::fromLatin1(nome), binds);
+    return r.empty() ? rtl::Variant::null() : r[0];
+}
+
+void executa(db::Database& base, const char* nome, db::BindList binds)
+{
+    base.connection().execute(Sql(QString::fromLatin1(nome)).texto(), binds);
+}
+
+db::BindValue B(const char* nome, const rtl::Variant& v)
+{
+    return db::BindValue{QString::fromLatin1(nome), v};
+}
+
+bool vazio(const rtl::Variant& v)
+{
+    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
+}
+
+bool vazioOuZero(const rtl::Variant& v)
+{
+    if (vazio(v)) return true;
+    try {
+        return v.toDouble() == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+double numero(const rtl::Variant& v)
+{
+    return vazio(v) ? 0.0 : v.toDouble();
+}
+
+QString texto(const rtl::Variant& v)
+{
+    return v.isNullOrEmpty() ? QString() : v.toString();
+}
+
+bool difere(const rtl::Variant& a, const rtl::Variant& b)
+{
+    if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.isNullOrEmpty() != b.isNullOrEmpty();
+    return a.toString() != b.toString();
+}
+
+ResultadoValidacao recusa(int passo, TipoMensagem tipo, const QString& mensagem, FocoRecusa foco = FocoRecusa::Nenhum,
+                          const QString& titulo = QString())
+{
+    ResultadoValidacao r;
+    r.aceita = false;
+    r.passo = passo;
+    r.tipo = tipo;
+    r.mensagem = mensagem;
+    r.foco = foco;
+    r.titulo = titulo;
+    return r;
+}
+
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+// The activity test of one party; an entity id that is not set cannot be
+// tested and stops the save as an error.
+bool parteAtiva(db::Database& base, const char* instrucao, const rtl::Variant& codigo)
+{
+    const auto r = linha(base, QString::fromLatin1(instrucao), {B("codigo", codigo)});
+    const rtl::Variant entidade = r.empty() ? rtl::Variant::null() : r[1];
+    if (vazio(entidade))
+        throw rtl::Exception(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto(entidade)));
+    const rtl::Variant ativa = primeiro(base, "EntidadeAtiva", {B("id_entidade", entidade)});
+    return !ativa.isNullOrEmpty() && ativa.toDouble() != 0;
+}
+
+ResultadoValidacao valida(db::Database& base, RegistroOrdem& r, const ContextoGravacao& ctx, QString& numeroProformaOld)
+{
+    auto& a = r.atual;
+    const rtl::Variant empresa = r.valor(QStringLiteral("CODIGO_EMPRESA"));
+    const rtl::Variant idOrdem = r.valor(QStringLiteral("ID_ORDEM_VENDA"));
+    ResultadoValidacao ok;
+
+    // 1, 2
+    if (vazio(r.valor(QStringLiteral("DESCRICAO"))))
+        return recusa(1, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o Descrição da Ordem de Venda."),
+                      FocoRecusa::Descricao);
+    if (numero(primeiro(base, "GravaUtilizaKnra", {B("codigo_empresa", empresa)})) == 1 &&
+        r.valor(QStringLiteral("CODIGO_INCOTERMS")).isNullOrEmpty())
+        return recusa(2, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o código Incoterms."),
+                      FocoRecusa::Incoterms);
+
+    // 3: the descriptions from the type letters
+    const QString consignatario = texto(r.valor(QStringLiteral("TIPO_CONSIGNATARIO"))).left(1);
+    a[QStringLiteral("DESCRICAO_TIPO_CONSIGNATARIO")] =
+        rtl::Variant(consignatario == QLatin1String("N") ? QStringLiteral("Nominal") : QStringLiteral("Ao Portador"));
+    static const std::pair<const char*, const char*> comissoes[] = {
+        {"G", "Conta Gráfica"}, {"R", "Remeter"}, {"S", "Sem Comissão"}, {"P", "Pago em Território Nacional"},
+        {"D", "Deduzido da Fatura"}};
+    const QString comissao = texto(r.valor(QStringLiteral("TIPO_COMISSAO"))).left(1);
+    for (const auto& [letra, descricao] : comissoes)
+        if (comissao == QLatin1String(letra)) a[QStringLiteral("DESCRICAO_TIPO_COMISSAO")] = rtl::Variant(QString::fromUtf8(descricao));
+
+    // 4, 5
+    if (r.valor(QStringLiteral("CODIGO_PAIS")).isNullOrEmpty()) {
+        auto x = recusa(4, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o País."), FocoRecusa::Pais);
+        x.mostraAbaDados = true;
+        return x;
+    }
+    a[QStringLiteral("PAIS_DESTINO")] = primeiro(base, "GravaIdPais", {B("codigo", r.valor(QStringLiteral("CODIGO_PAIS")))});
+    a[QStringLiteral("ID_FORMA_PAGAMENTO_EXPORTACAO")] =
+        primeiro(base, "GravaIdFormaPagamento", {B("codigo", r.valor(QStringLiteral("CODIGO_FORMA_PAGAMENTO")))});
+    a[QStringLiteral("ID_INCOTERMS")] = primeiro(base, "GravaIdIncoterms", {B("codigo", r.valor(QStringLiteral("CODIGO_INCOTERMS")))});
+
+    // 6: the preferred exchange contract
+    const rtl::Variant contrato = r.valor(QStringLiteral("NUMERO_CONTRATO_PREFERENCIA"));
+    if (vazio(contrato)) {
+        a[QStringLiteral("ID_CONTRATO_CAMBIO_PREFERENCIA")] = rtl::Variant::null();
+    } else {
+        const rtl::Variant banco = r.valor(QStringLiteral("CODIGO_BANCO_PREFERENCIA"));
+        const bool comBanco = !vazio(banco);
+        db::BindList b{B("numero_contrato", contrato), B("codigo_empresa", empresa), B("empresa_filial", empresa)};
+        if (comBanco) b.push_back(B("codigo_banco", banco));
+        const rtl::Variant id = primeiro(base, comBanco ? "GravaContratoPreferenciaBanco" : "GravaContratoPreferencia", b);
+        if (id.isNullOrEmpty())
+            return recusa(6, TipoMensagem::Erro,
+                          comBanco ? QStringLiteral("Contrato câmbio preferêncial inexistente nesta empresa para o banco preferêncial informado !")
+                                   : QStringLiteral("Contrato câmbio preferêncial inexistente nesta empresa!"));
+        a[QStringLiteral("ID_CONTRATO_CAMBIO_PREFERENCIA")] = id;
+    }
+
+    // 7
+    if (r.valor(QStringLiteral("CODIGO_CLIENTE")).isNullOrEmpty() && ctx.possuiInvoices) {
+        auto x = recusa(7, TipoMensagem::Informacao, QStringLiteral("O importador não pode ser nulo se existir invoice cadastrada!"),
+                        FocoRecusa::Importador);
+        x.mostraAbaDados = true;
+        return x;
+    }
+
+    // 8: the producing companies and the distribution
+    if (ctx.abaProducaoVisivel) {
+        if (numero(primeiro(base, "GravaQtdLinhasProducao", {B("id_ordem_venda", idOrdem)})) == 0)
+            return recusa(8, TipoMensagem::Aviso, QStringLiteral("É necessário selecionar pelo menos uma empresa para liberar a produção!"),
+                          FocoRecusa::AbaProducao);
+        AtualizaDistribuicao(base, numero(idOrdem));
+        if (SaldoDistribuicao(base, numero(idOrdem)) != 0) ok.informacoes << kMensagemDistribuicao;
+    }
+
+    // 9
+    const rtl::Variant agente = r.valor(QStringLiteral("CODIGO_AGENTE"));
+    if (!agente.isNullOrEmpty() && texto(r.valor(QStringLiteral("TIPO_COMISSAO"))) != QLatin1String("S") &&
+        !AgentePossuiTipoComissao(base, numero(agente)))
+        return recusa(9, TipoMensagem::Aviso,
+                      QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\rSomente agentes com Tipo de Comissão serão aceitos!"),
+                      FocoRecusa::Nenhum, kAdvertencia);
+
+    // 10: the market cannot change once labels were produced
+    if (ctx.emEdicao && (difere(r.valor(QStringLiteral("ID_DESTINO_ABATE")), r.valorAntigo(QStringLiteral("ID_DESTINO_ABATE"))) ||
+                         difere(r.valor(QStringLiteral("PAIS_DESTINO")), r.valorAntigo(QStringLiteral("PAIS_DESTINO"))))) {
+        const double etiquetas =
+            numero(primeiro(base, "GravaEtiquetasProduzidas", {B("id_ordem_venda", r.valorAntigo(QStringLiteral("ID_ORDEM_VENDA")))}));
+        if (etiquetas > 0)
+            return recusa(10, TipoMensagem::Aviso,
+                          QStringLiteral("Alteração do \"Mercado Destino\" não é permitida pois já existem %1 etiquetas produzidas!")
+                              .arg(QString::number(etiquetas, 'f', 0)),
+                          FocoRecusa::Nenhum, kAdvertencia);
+    }
+
+    // 11
+    if (numero(primeiro(base, "GravaHabilitadoUe", {B("codigo_empresa", ctx.codigoEmpresaTela)})) == 1 &&
+        r.valor(QStringLiteral("ID_DESTINO_ABATE")).isNullOrEmpty())
+        return recusa(11, TipoMensagem::Aviso, QStringLiteral("É Necessário Informar o Destino do Abate !"), FocoRecusa::DestinoAbate);
+
+    // 12: the shipping period
+    const rtl::Variant anoIni = r.valor(QStringLiteral("SHIP_ANO_INICIO")), anoFim = r.valor(QStringLiteral("SHIP_ANO_FINAL"));
+    if (!(anoIni.isNullOrEmpty() && anoFim.isNullOrEmpty())) {
+        const QString titulo = QStringLiteral("Ordem Venda de Exportação");
+        if (numero(anoFim) < numero(anoIni))
+            return recusa(12, TipoMensagem::Erro, QStringLiteral("O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish"),
+                          FocoRecusa::Nenhum, titulo);
+        if (numero(anoFim) == numero(anoIni) &&
+            numero(r.valor(QStringLiteral("SHIP_SEMANA_FINAL"))) < numero(r.valor(QStringLiteral("SHIP_SEMANA_INICIO"))))
+            return recusa(12, TipoMensagem::Erro,
+                          QStringLiteral("A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish"),
+                          FocoRecusa::Nenhum, titulo);
+    }
+
+    // 13: active parties; the importer's block status between importer and notified party
+    const auto inativo = [](const char* quem) {
+        return recusa(13, TipoMensagem::Erro,
+                      QStringLiteral("Atenção! Esse %1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")
+                          .arg(QString::fromUtf8(quem)));
+    };
+    const rtl::Variant cliente = r.valor(QStringLiteral("CODIGO_CLIENTE"));
+    if (!vazioOuZero(cliente) && !parteAtiva(base, "Cliente", cliente)) return inativo("Importador");
+    if (!vazioOuZero(cliente) &&
+        texto(primeiro(base, "GravaBloqueioCliente", {B("codigo_cliente", cliente)})) == QLatin1String("B"))
+        return recusa(13, TipoMensagem::Erro, QStringLiteral("Não é possível realizar esta operação com um Cliente Bloqueado!"));
+    const struct {
+        const char* campo;
+        const char* instrucao;
+        const char* quem;
+    } partes[] = {{"CODIGO_NOTIFICADO", "Cliente", "Notificador"},
+                  {"CODIGO_CONSIGNATARIO", "Cliente", "Consignatário"},
+                  {"CODIGO_DESPACHANTE", "Fornecedor", "Despachante"},
+                  {"CODIGO_AGENTE", "Representante", "Agente"}};
+    for (const auto& p : partes) {
+        const rtl::Variant codigo = r.valor(QString::fromLatin1(p.campo));
+        if (!vazioOuZero(codigo) && !parteAtiva(base, p.instrucao, codigo)) return inativo(p.quem);
+    }
+
+    // 14, 15, 16: the proforma
+    const rtl::Variant proformaAntiga = r.valorAntigo(QStringLiteral("NUMERO_PROFORMA"));
+    if (!proformaAntiga.isNullOrEmpty()) numeroProformaOld = proformaAntiga.toString();
+    const rtl::Variant proforma = r.valor(QStringLiteral("NUMERO_PROFORMA"));
+    if (numeroProformaOld != texto(proforma) && !ctx.permiteAlterarProforma) {
+        a[QStringLiteral("NUMERO_PROFORMA")] = numeroProformaOld.isEmpty() ? rtl::Variant::null() : rtl::Variant(numeroProformaOld);
+        return recusa(14, TipoMensagem::Aviso,
+                      QStringLiteral("Operação não Permitida! Não é possível alterar a Proforma, pois a Ordem de Venda já está "
+                                     "relacionada a uma Ordem de Produção."));
+    }
+    if (ctx.obrigaInformarProforma && vazio(proforma))
+        return recusa(15, TipoMensagem::Erro, QStringLiteral("Atenção! É Obrigatório informar a Proforma. Por favor verifique! "));
+    a[QStringLiteral("ID_PROFORMA")] =
+        vazio(proforma) ? rtl::Variant::null() : primeiro(base, "GravaIdProforma", {B("numero_proforma", proforma)});
+
+    // 17
+    if (numero(primeiro(base, "ObrigaComprador", {B("codigo_empresa", ctx.codigoEmpresaTela)})) == 1 &&
+        r.valor(QStringLiteral("CODIGO_COMPRADOR")).isNullOrEmpty())
+        return recusa(17, TipoMensagem::Aviso, QStringLiteral("É necessário informar o campo Comprador!"), FocoRecusa::Comprador);
+
+    return ok;
+}
+
+}  // namespace
+
+const std::vector<Instrucao>& CatalogoGravacao()
+{
+    static const std::vector<Instrucao> v = montaGravacao();
+    return v;
+}
+
+rtl::Variant RegistroOrdem::valor(const QString& campo) const
+{
+    const auto it = atual.find(campo);
+    return it == atual.end() ? rtl::Variant::null() : it->second;
+}
+
+rtl::Variant RegistroOrdem::valorAntigo(const QString& campo) const
+{
+    const auto it = antigo.find(campo);
+    return it == antigo.end() ? rtl::Variant::null() : it->second;
+}
+
+ResultadoValidacao ValidaOrdem(db::Database& base, RegistroOrdem& r, const ContextoGravacao& ctx, QString& numeroProformaOld)
+{
+    db::TransactionGuard transacao(base);
+    ResultadoValidacao res = valida(base, r, ctx, numeroProformaOld);
+    if (res.aceita) transacao.commit();
+    else transacao.rollback();
+    return res;
+}
+
+int AtualizaDistribuicao(db::Database& base, double idOrdemVenda)
+{
+    std::vector<rtl::Variant> empresas;
+    {
+        auto c = base.connection().openCursor(Sql(QStringLiteral("GravaLinhasProducao")).texto(), {B("id_ordem_venda", idOrdemVenda)});
+        std::vector<rtl::Variant> l;
+        while (c->next(l)) empresas.push_back(l[0]);
+    }
+    if (empresas.size() != 1) return 0;
+    std::vector<std::pair<rtl::Variant, double>> produtos;
+    {
+        auto c = base.connection().openCursor(Sql(QStringLiteral("Q_AtualizaDistribuicao.Produtos")).texto(),
+                                              {B("id_ordem_venda", idOrdemVenda)});
+        std::vector<rtl::Variant> l;
+        while (c->next(l)) produtos.emplace_back(l[0], numero(l[1]));
+    }
+    for (const auto& [produto, quantidade] : produtos) {
+        db::BindList chave{B("id_ordem_venda", idOrdemVenda), B("codigo_empresa", empresas.front()),
+                           B("sequencial_produto", produto)};
+        if (quantidade == 0) {
+            executa(base, "Q_AtualizaDistribuicao.Apaga", chave);
+            continue;
+        }
+        db::BindList b = chave;
+        b.push_back(B("quantidade", quantidade));
+        if (base.connection().execute(Sql(QStringLiteral("Q_AtualizaDistribuicao.Altera")).texto(), b) == 0)
+            executa(base, "Q_AtualizaDistribuicao.Insere", b);
+    }
+    return int(produtos.size());
+}
+
+double SaldoDistribuicao(db::Database& base, double idOrdemVenda)
+{
+    return numero(primeiro(base, "Q_VerificaDistribuicao", {B("id_ordem_venda", idOrdemVenda)}));
+}
+
+bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld)
+{
+    return !vazio(numeroProforma) && texto(numeroProforma) != numeroProformaOld;
+}
+
+}  // namespace ov

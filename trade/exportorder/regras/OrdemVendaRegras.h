@@ -212,5 +212,11 @@ double SaldoDistribuicao(db::Database& base, double idOrdemVenda);
 // After the post, when the proforma number changed to a non-empty value the
 // caller asks kPerguntaProforma; true means ask.
 bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld);
+// The answer Yes: the old proforma's products leave the order's items and the
+// new proforma's come in (weight in kilograms, prices per kilogram), as one
+// unit of work that joins the save's transaction when one is open. Returns
+// the number of items added.
+int TrocaProdutosProforma(db::Database& base, const QString& numeroProforma, const QString& numeroProformaOld,
+                          double idOrdemVenda, int codigoEmpresa);
 
 }  // namespace ov

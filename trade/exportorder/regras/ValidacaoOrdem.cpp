@@ -73,6 +73,27 @@ std::vector<Instrucao> montaGravacao()
                                            "WHERE CODIGO_CLIENTE = :codigo_cliente",
                                            "ORDER BY DATA DESC, ID_HISTORICO_BLOQUEIO DESC"}));
     v.push_back(I("GravaIdProforma", {"SELECT ID_PROFORMA FROM ZORPA_VEN.PROFORMA WHERE NUMERO_PROFORMA = :numero_proforma"}));
+    // Q_InseriProdutosProforma: the old proforma's products leave the items,
+    // the new one's that are not among them come in.
+    v.push_back(I("Q_InseriProdutosProforma.Apaga",
+                  {"DELETE FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = :id_ordem_venda",
+                   "  AND SEQUENCIAL_PRODUTO IN (SELECT PI.SEQUENCIAL_PRODUTO FROM ZORPA_VEN.PROFORMA_ITEM PI, ZORPA_VEN.PROFORMA P",
+                   "                              WHERE PI.ID_PROFORMA = P.ID_PROFORMA AND P.NUMERO_PROFORMA = :numero_proforma_old",
+                   "                                AND P.CODIGO_EMPRESA = :codigo_empresa)"}));
+    v.push_back(I("Q_InseriProdutosProforma.Produtos",
+                  {"SELECT PI.SEQUENCIAL_PRODUTO, PI.PESO_LIQUIDO * 1000, PI.VALOR / 1000, PI.DESCRICAO_PRODUTO, PR.ID_FICHA_TECNICA",
+                   "FROM ZORPA_VEN.PROFORMA P",
+                   "  JOIN ZORPA_VEN.PROFORMA_ITEM PI ON PI.ID_PROFORMA = P.ID_PROFORMA",
+                   "  LEFT JOIN ZORPA_VEN.PRODUTO PR ON PR.SEQUENCIAL_PRODUTO = PI.SEQUENCIAL_PRODUTO",
+                   "WHERE P.NUMERO_PROFORMA = :numero_proforma AND P.CODIGO_EMPRESA = :codigo_empresa",
+                   "  AND NOT EXISTS (SELECT 1 FROM ZORPA_VEN.ORDEM_VENDA_ITEM OI WHERE OI.ID_ORDEM_VENDA = :id_ordem_venda",
+                   "                     AND OI.SEQUENCIAL_PRODUTO = PI.SEQUENCIAL_PRODUTO)",
+                   "ORDER BY PI.ID_PROFORMA_ITEM"}));
+    v.push_back(I("Q_InseriProdutosProforma.Insere",
+                  {"INSERT INTO ZORPA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, TIPO_UNIDADE,",
+                   "  QUANTIDADE, VALOR, VALOR_UNITARIO, VALOR_UNITARIO_FOB, VALOR_FRETE, RESUMIDO, NOME, ID_FICHA_TECNICA)",
+                   "VALUES (ZORPA_VEN.SQ_ORDEM_VENDA_ITEM.NEXTVAL, :id_ordem_venda, :sequencial_produto, 'P',",
+                   "  :quantidade, :valor, :valor_unitario, :valor_unitario_fob, 0, 0, :nome, :id_ficha_tecnica)"}));
     return v;
 }
 
@@ -384,6 +405,28 @@ double SaldoDistribuicao(db::Database& base, double idOrdemVenda)
 bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld)
 {
     return !vazio(numeroProforma) && texto(numeroProforma) != numeroProformaOld;
+}
+
+int TrocaProdutosProforma(db::Database& base, const QString& numeroProforma, const QString& numeroProformaOld,
+                          double idOrdemVenda, int codigoEmpresa)
+{
+    db::TransactionGuard transacao(base);
+    executa(base, "Q_InseriProdutosProforma.Apaga",
+            {B("id_ordem_venda", idOrdemVenda), B("numero_proforma_old", numeroProformaOld), B("codigo_empresa", codigoEmpresa)});
+    std::vector<std::vector<rtl::Variant>> novos;
+    {
+        auto c = base.connection().openCursor(
+            Sql(QStringLiteral("Q_InseriProdutosProforma.Produtos")).texto(),
+            {B("numero_proforma", numeroProforma), B("codigo_empresa", codigoEmpresa), B("id_ordem_venda", idOrdemVenda)});
+        std::vector<rtl::Variant> l;
+        while (c->next(l)) novos.push_back(l);
+    }
+    for (const auto& p : novos)
+        executa(base, "Q_InseriProdutosProforma.Insere",
+                {B("id_ordem_venda", idOrdemVenda), B("sequencial_produto", p[0]), B("quantidade", p[1]), B("valor", p[2]),
+                 B("valor_unitario", p[2]), B("valor_unitario_fob", p[2]), B("nome", p[3]), B("id_ficha_tecnica", p[4])});
+    transacao.commit();
+    return int(novos.size());
 }
 
 }  // namespace ov

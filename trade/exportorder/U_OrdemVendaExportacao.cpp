@@ -1,5 +1,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 
+#include "db/Transaction.h"
+
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "vcl/Application.h"
@@ -52,7 +54,8 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
         .onClick(&T::RdBtnFechadasClick);
 
     const Instrucao& lista = Sql(QStringLiteral("MainTable"));
-    b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert).afterOpen(&T::MainTableAfterOpen);
+    b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert).afterOpen(&T::MainTableAfterOpen)
+        .beforePost(&T::MainTableBeforePost).afterPost(&T::MainTableAfterPost);
     UPD_MainTable.InsertSQL().setText(Sql(QStringLiteral("UPD_MainTable.Insert")).texto());
     UPD_MainTable.ModifySQL().setText(Sql(QStringLiteral("UPD_MainTable.Modify")).texto());
     UPD_MainTable.DeleteSQL().setText(Sql(QStringLiteral("UPD_MainTable.Delete")).texto());
@@ -181,6 +184,83 @@ void TF_OrdemVendaExportacao::B_ExcluiClick(vcl::Component* Sender)
 {
     fw::TF_EntryGrid5::B_ExcluiClick(Sender);
     F_OrdemVendaExportacaoDetalhe->ExcluiRegistro(MainTable, true, 0);
+}
+
+void TF_OrdemVendaExportacao::MainTableBeforePost(db::DataSet& DataSet)
+{
+    RegistroOrdem r;
+    const bool edicao = DataSet.State() == db::DataSetState::Edit;
+    for (int i = 0; i < DataSet.FieldCount(); ++i) {
+        db::Field& f = DataSet.Fields(i);
+        r.atual[f.FieldName()] = f.Value();
+        if (edicao) r.antigo[f.FieldName()] = f.OldValue();
+    }
+    TF_OrdemVendaExportacaoDetalhe* d = F_OrdemVendaExportacaoDetalhe;
+    ContextoGravacao ctx;
+    ctx.codigoEmpresaTela = EmpresaSelecionada();
+    ctx.emEdicao = edicao;
+    if (d) {
+        ctx.possuiInvoices = d->Q_Invoice.Active() && !d->Q_Invoice.IsEmpty();
+        ctx.abaProducaoVisivel = d->TabLinhaProducao->TabVisible();
+        ctx.obrigaInformarProforma = d->obrigaInformarProforma;
+    }
+    const ResultadoValidacao res = ValidaOrdem(MainTable.database(), r, ctx, vNumeroProformaOld);
+    // The resolved ids and descriptions, and the proforma number put back.
+    for (const auto& [campo, valor] : r.atual)
+        if (db::Field* f = DataSet.FindField(campo); f && !(f->Value() == valor)) f->setValue(valor);
+    for (const QString& info : res.informacoes) application()->MessageDlg(info, vcl::mtInformation, vcl::mbOK);
+    if (res.aceita) return;
+
+    if (!res.titulo.isEmpty() || res.passo == 11) {
+        const unsigned icone = res.tipo == TipoMensagem::Erro ? vcl::MB_ICONERROR : vcl::MB_ICONWARNING;
+        application()->MessageBox(res.mensagem, res.titulo, vcl::MB_OK | icone);
+    } else {
+        const vcl::TMsgDlgType tipo = res.tipo == TipoMensagem::Erro         ? vcl::mtError
+                                      : res.tipo == TipoMensagem::Informacao ? vcl::mtInformation
+                                                                             : vcl::mtWarning;
+        application()->MessageDlg(res.mensagem, tipo, vcl::mbOK);
+    }
+    if (d) {
+        if (res.mostraAbaDados) {
+            d->PageControl1->SetActivePage(d->TabDados);
+            if (res.passo == 4) d->PageControl1Change(d);
+        }
+        vcl::Control* foco = nullptr;
+        switch (res.foco) {
+        case FocoRecusa::Descricao: fw::FocaControle(d->DBEdit1); break;
+        case FocoRecusa::Incoterms: fw::FocaControle(d->DBEdit8); break;
+        case FocoRecusa::Pais: foco = d->DBEdit6; break;
+        case FocoRecusa::Importador: foco = d->DBEdit4->Enabled() ? d->DBEdit4 : nullptr; break;
+        case FocoRecusa::DestinoAbate: foco = d->dbedtDestinoAbate; break;
+        case FocoRecusa::Comprador: foco = d->dbeComprador; break;
+        case FocoRecusa::AbaProducao:
+            d->PageControl1->SetActivePage(d->TabLinhaProducao);
+            d->PageControl1Change(d);
+            break;
+        case FocoRecusa::Nenhum: break;
+        }
+        if (foco && foco->CanFocus()) foco->SetFocus();
+    }
+    rtl::Abort();
+}
+
+void TF_OrdemVendaExportacao::MainTableAfterPost(db::DataSet& DataSet)
+{
+    const rtl::Variant numero = DataSet.FieldByName(QStringLiteral("NUMERO_PROFORMA")).Value();
+    if (!PerguntaTrocaProforma(numero, vNumeroProformaOld)) return;
+    if (application()->MessageDlg(kPerguntaProforma, vcl::mtConfirmation, vcl::mbYesNo) == vcl::mrYes) {
+        db::TransactionGuard transacao(MainTable.database());
+        MainTable.ApplyUpdates();
+        TrocaProdutosProforma(MainTable.database(), numero.toString(), vNumeroProformaOld,
+                              DataSet.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat(),
+                              DataSet.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+        transacao.commit();
+        MainTable.CommitUpdates();
+        return;
+    }
+    DataSet.Edit();
+    DataSet.FieldByName(QStringLiteral("NUMERO_PROFORMA"))
+        .setValue(vNumeroProformaOld.isEmpty() ? rtl::Variant::null() : rtl::Variant(vNumeroProformaOld));
 }
 
 void TF_OrdemVendaExportacao::MainTableAfterInsert(db::DataSet& DataSet)

@@ -56,6 +56,8 @@ public:
     void B_LocalizaInvoiceClick(vcl::Component* Sender);
     void MainTableAfterInsert(db::DataSet& DataSet);
     void MainTableAfterOpen(db::DataSet& DataSet);
+    void MainTableBeforePost(db::DataSet& DataSet);
+    void MainTableAfterPost(db::DataSet& DataSet);
 
     // The company the box shows (0 when none).
     int EmpresaSelecionada() const;

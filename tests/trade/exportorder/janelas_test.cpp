@@ -75,6 +75,11 @@ TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
         EXPECT_TRUE(d->rgCategoria->Enabled());
         EXPECT_TRUE(d->rdgTipo->Enabled());
         l->MainTable.FieldByName("DESCRICAO").setAsString("Nova ordem");
+        l->MainTable.FieldByName("CODIGO_PAIS").setValue(rtl::Variant(160));
+        l->MainTable.FieldByName("CODIGO_COMPRADOR").setValue(rtl::Variant(100));
+        // the producing company released on the production tab
+        executa("INSERT INTO ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO (ID_ORDEM_VENDA_LINHA_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA) "
+                "VALUES (7, 1, 1)");
         d->B_Grava->Click();
     });
     l->B_Novo->Click();
@@ -190,6 +195,7 @@ TEST_F(JanelasTest, ShippingClosureSavesFirstAndUndoes)
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_EQ(d->SpeedButton15->Caption(), kEncerrar);
         l->MainTable.FieldByName("DESCRICAO").setAsString("Descrição alterada");
+        l->MainTable.FieldByName("CODIGO_COMPRADOR").setValue(rtl::Variant(100));   // the company obliges a buyer
         d->SpeedButton15->Click();
         EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").toString(),
                   "Descrição alterada");
@@ -414,5 +420,34 @@ TEST_F(JanelasTest, AddressButtonsShowTheirGroupOnly)
     l->B_Altera->Click();
     EXPECT_EQ(valor("SELECT ENDERECO_CLIENTE FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toString(),
               "Rua do Porto, 10 - Xangai");
+    l->Free();
+}
+
+TEST_F(JanelasTest, ARefusedSaveKeepsTheOrderInEditAndAProformaChangeBringsItsProducts)
+{
+    executa("INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA) VALUES (41, 'PF-7', 1)");
+    executa("INSERT INTO ZORPA_VEN.PROFORMA_ITEM (ID_PROFORMA_ITEM, ID_PROFORMA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, VALOR) "
+            "VALUES (1, 41, 2003, 2, 3000)");
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        l->MainTable.FieldByName("DESCRICAO").setAsString("");
+        d->B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text.toStdString(), "ATENÇÃO: É necessário informar o Descrição da Ordem de Venda.");
+        EXPECT_EQ(l->MainTable.State(), db::DataSetState::Edit);
+        EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toString(), "Contrato Xangai 2026/01");
+
+        l->MainTable.FieldByName("DESCRICAO").setAsString("Contrato Xangai revisto");
+        l->MainTable.FieldByName("NUMERO_PROFORMA").setAsString("PF-7");
+        seams.dialogs->answer(vcl::mrYes);
+        d->B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text, kPerguntaProforma);
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT ID_PROFORMA FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toDouble(), 41);
+    EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 901 AND SEQUENCIAL_PRODUTO = 2003")
+                  .toDouble(),
+              2000);
     l->Free();
 }

@@ -38,6 +38,12 @@ protected:
         ctx.emEdicao = true;
     }
 
+    // Order 901 without its producing company and distribution.
+    void semProducao()
+    {
+        sql("DELETE FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901");
+        sql("DELETE FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901");
+    }
     void sql(const char* s)
     {
         db::BindList b;
@@ -119,7 +125,7 @@ TEST_F(ValidacaoTest, EachStepRefusesWithItsMessage)
              c.possuiInvoices = true;
          },
          7, T::Informacao, F::Importador, "", "O importador não pode ser nulo se existir invoice cadastrada!"},
-        {"produção sem empresa", {}, [](ov::RegistroOrdem&, ov::ContextoGravacao& c) { c.abaProducaoVisivel = true; }, 8, T::Aviso,
+        {"produção sem empresa", {"DELETE FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901"}, [](ov::RegistroOrdem&, ov::ContextoGravacao& c) { c.abaProducaoVisivel = true; }, 8, T::Aviso,
          F::AbaProducao, "", "É necessário selecionar pelo menos uma empresa para liberar a produção!"},
         {"agente sem tipo de comissão",
          {"INSERT INTO ZORPA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, NOME, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (71, 'Sem Tipo', 'Sem Tipo', 100)"},
@@ -228,6 +234,7 @@ TEST_F(ValidacaoTest, FrozenProformaGoesBackAndTheOldNumberPersists)
 
 TEST_F(ValidacaoTest, OneProducingCompanyGetsTheItemsAsItsDistribution)
 {
+    semProducao();
     sql("INSERT INTO ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO (ID_ORDEM_VENDA_LINHA_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA) VALUES (1, 901, 1)");
     sql("INSERT INTO ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO (ID_ITEM_DISTRIBUICAO_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (500, 901, 1, 2001, 1)");
     sql("INSERT INTO ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO (ID_ITEM_DISTRIBUICAO_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (501, 901, 1, 2003, 5)");
@@ -238,7 +245,7 @@ TEST_F(ValidacaoTest, OneProducingCompanyGetsTheItemsAsItsDistribution)
     EXPECT_TRUE(r.informacoes.isEmpty());
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ITEM_DISTRIBUICAO_PRODUCAO = 500"), 25000);
     EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND SEQUENCIAL_PRODUTO = 2002"), 24000);
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE SEQUENCIAL_PRODUTO = 2003"), 0);   // quantity 0
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND SEQUENCIAL_PRODUTO = 2003"), 0);   // quantity 0
     EXPECT_FALSE(conn->inTransaction());
 
     // Two companies: the distribution is left to the production tab and the remainder is told.
@@ -253,6 +260,7 @@ TEST_F(ValidacaoTest, OneProducingCompanyGetsTheItemsAsItsDistribution)
 
 TEST_F(ValidacaoTest, ARefusedSaveLeavesNoDistributionBehind)
 {
+    semProducao();
     sql("INSERT INTO ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO (ID_ORDEM_VENDA_LINHA_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA) VALUES (1, 901, 1)");
     ctx.abaProducaoVisivel = true;
     // Refused after the distribution ran (steps 9 to 17), on its own and inside the save's transaction.
@@ -269,7 +277,7 @@ TEST_F(ValidacaoTest, ARefusedSaveLeavesNoDistributionBehind)
             EXPECT_FALSE(res.aceita);
             EXPECT_EQ(conn->inTransaction(), dentroDaGravacao);
             gravacao.rollback();   // the save cancels its post
-            EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO"), 0);
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 0);
         }
     }
     // Accepted inside the save: the distribution is the save's to commit.
@@ -277,7 +285,7 @@ TEST_F(ValidacaoTest, ARefusedSaveLeavesNoDistributionBehind)
     ASSERT_TRUE(ov::ValidaOrdem(base, reg, ctx, proformaOld).aceita);
     EXPECT_TRUE(conn->inTransaction());
     gravacao.commit();
-    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO"), 2);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 2);
 }
 
 }  // namespace

@@ -199,6 +199,8 @@ void TF_OrdemVendaExportacao::MainTableBeforePost(db::DataSet& DataSet)
     ContextoGravacao ctx;
     ctx.codigoEmpresaTela = EmpresaSelecionada();
     ctx.emEdicao = edicao;
+    ctx.permiteAlterarProforma =
+        PermiteAlterarProforma(MainTable.database(), DataSet.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
     if (d) {
         ctx.possuiInvoices = d->Q_Invoice.Active() && !d->Q_Invoice.IsEmpty();
         ctx.abaProducaoVisivel = d->TabLinhaProducao->TabVisible();

@@ -451,3 +451,29 @@ TEST_F(JanelasTest, ARefusedSaveKeepsTheOrderInEditAndAProformaChangeBringsItsPr
               2000);
     l->Free();
 }
+
+TEST_F(JanelasTest, AProformaChangeIsRefusedOnceProductionIsPlanned)
+{
+    executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 41 WHERE ID_ORDEM_VENDA = 901");
+    executa("INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA) VALUES (41, 'PF-7', 1)");
+    executa("INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO) VALUES (1, 901, 2001)");
+    auto* l = abreLista();
+    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+        l->MainTable.FieldByName("NUMERO_PROFORMA").setAsString("PF-8");
+        d->B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text.toStdString(),
+                  "Operação não Permitida! Não é possível alterar a Proforma, pois a Ordem de Venda já está relacionada a uma "
+                  "Ordem de Produção.");
+        EXPECT_EQ(l->MainTable.FieldByName("NUMERO_PROFORMA").AsString(), "PF-7");
+        EXPECT_EQ(l->MainTable.State(), db::DataSetState::Edit);
+        // The same number as before saves.
+        d->B_Grava->Click();
+        EXPECT_EQ(l->MainTable.State(), db::DataSetState::Browse);
+    });
+    l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+    l->B_Altera->Click();
+    EXPECT_TRUE(ov::PermiteAlterarProforma(l->MainTable.database(), 902));
+    EXPECT_FALSE(ov::PermiteAlterarProforma(l->MainTable.database(), 901));
+    l->Free();
+}

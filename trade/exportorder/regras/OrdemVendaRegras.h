@@ -209,6 +209,9 @@ int AtualizaDistribuicao(db::Database& base, double idOrdemVenda);
 // Item quantity not yet distributed among the producing companies.
 double SaldoDistribuicao(db::Database& base, double idOrdemVenda);
 
+// The proforma link freezes once production is planned for the order.
+bool PermiteAlterarProforma(db::Database& base, double idOrdemVenda);
+
 // After the post, when the proforma number changed to a non-empty value the
 // caller asks kPerguntaProforma; true means ask.
 bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld);

@@ -72,6 +72,7 @@ std::vector<Instrucao> montaGravacao()
     v.push_back(I("GravaBloqueioCliente", {"SELECT /*PRG# 0263*/ TIPO FROM ZORPA_FIN.HISTORICO_BLOQUEIO_CLIENTE",
                                            "WHERE CODIGO_CLIENTE = :codigo_cliente",
                                            "ORDER BY DATA DESC, ID_HISTORICO_BLOQUEIO DESC"}));
+    v.push_back(I("Q_VerificaOrdemProducao", {"SELECT 1 FROM zorpa_pcp.item_tabela_pcp WHERE id_ordem_venda = :id_ordem_venda"}));
     v.push_back(I("GravaIdProforma", {"SELECT ID_PROFORMA FROM ZORPA_VEN.PROFORMA WHERE NUMERO_PROFORMA = :numero_proforma"}));
     // Q_InseriProdutosProforma: the old proforma's products leave the items,
     // the new one's that are not among them come in.
@@ -400,6 +401,11 @@ int AtualizaDistribuicao(db::Database& base, double idOrdemVenda)
 double SaldoDistribuicao(db::Database& base, double idOrdemVenda)
 {
     return numero(primeiro(base, "Q_VerificaDistribuicao", {B("id_ordem_venda", idOrdemVenda)}));
+}
+
+bool PermiteAlterarProforma(db::Database& base, double idOrdemVenda)
+{
+    return linha(base, QStringLiteral("Q_VerificaOrdemProducao"), {B("id_ordem_venda", idOrdemVenda)}).empty();
 }
 
 bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld)

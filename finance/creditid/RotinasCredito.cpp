@@ -434,25 +434,79 @@ void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebi
     g.commit();
 }
 
-void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento)
+int64_t localizaCheque(db::Connection& conn, int64_t empresa, int criterio, const QString& texto, const QString& banco,
+                       const QString& agencia, const QString& conta)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty()) return 0;
+    const QString base = QStringLiteral("SELECT SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE FROM ZORPA_FIN.CHEQUE_PRE "
+                                        "WHERE CODIGO_EMPRESA_LOCAL = :e AND DATA_BAIXA IS NULL "
+                                        "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1 AND %1 "
+                                        "ORDER BY SEQUENCIAL_CHEQUE_PRE");
+    db::BindList p{b("e", empresa)};
+    QString condicao;
+    qlonglong numero = 0;
+    bool ok = false;
+    if (criterio == 0) {
+        const qlonglong chave = t.toLongLong(&ok);
+        if (!ok) return 0;
+        condicao = QStringLiteral("SEQUENCIAL_CHEQUE_PRE = :v");
+        p.push_back(b("v", rtl::Variant(chave)));
+    } else if (criterio == 1) {
+        // The number is stored as text with its leading zeros: compared as a number.
+        numero = t.toLongLong(&ok);
+        if (!ok) return 0;
+        condicao = QStringLiteral("CODIGO_BANCO = :banco AND CODIGO_AGENCIA = :agencia AND NUMERO_CONTA = :conta");
+        p.push_back(b("banco", rtl::Variant(banco.trimmed().toLongLong())));
+        p.push_back(b("agencia", agencia.trimmed()));
+        p.push_back(b("conta", conta.trimmed()));
+    } else {
+        condicao = QStringLiteral("CODIGO_BARRA = :v");
+        p.push_back(b("v", t));
+    }
+    auto c = conn.openCursor(base.arg(condicao), p);
+    Linha l;
+    while (c->next(l))
+        if (criterio != 1 || l[1].toString().trimmed().toLongLong() == numero) return l[0].toInt64();
+    return 0;
+}
+
+std::optional<double> ultimaDataMovimentoCheque(db::Connection& conn, int64_t cheque)
+{
+    const rtl::Variant v = valor(conn,
+                                 QStringLiteral("/*PRG # 6697*/ SELECT MAX(DATA) ULTIMA_DATA FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
+                                                "WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
+                                 {b("c", cheque)});
+    if (v.isNullOrEmpty()) return std::nullopt;
+    return v.toDouble();
+}
+
+namespace {
+
+void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento, const ReceitaTitulo* ajuste,
+              ReceitaTitulo* proposta)
 {
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
+    // Locks the cheque too, so a second session waits and then finds it settled.
+    executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CHEQUE_PRE SET VALOR = VALOR WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
+            {b("c", cheque)});
     auto ch = linha(conn,
                     QStringLiteral("SELECT CODIGO_INDICE FROM ZORPA_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c "
-                                   "AND DATA_BAIXA IS NULL AND CODIGO_EMPRESA = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+                                   "AND DATA_BAIXA IS NULL AND CODIGO_EMPRESA_LOCAL = :e "
+                                   "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"),
                     {b("c", cheque), b("e", c.empresa)});
     if (!ch) throw ErroCredito(QStringLiteral("Cheque Inexistente nesta empresa!"));
     if ((*ch)[0].toInt64() != c.indice) throw ErroCredito(QStringLiteral("Moeda do Cheque e da Conta Corrente devem ser iguais !"));
     if (std::floor(c.data) > std::floor(dataMovimento))
         throw ErroCredito(QStringLiteral("Data da Identificação não pode ser menor que a data de entrada do crédito!"));
-    // Never before the cheque's last movement (the same day is accepted).
-    const rtl::Variant ultimo = valor(conn,
-                                      QStringLiteral("SELECT MAX(DATA) FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
-                                                     "WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
-                                      {b("c", cheque)});
-    if (!ultimo.isNullOrEmpty() && std::floor(ultimo.toDouble()) > std::floor(dataMovimento))
-        throw ErroCredito(QStringLiteral("Data do movimento inválida. Baixa não efetuada."));
+    // Never before the cheque's last movement (the same day is accepted); the
+    // dialog asks for another date first, this re-checks under the lock.
+    if (!proposta) {
+        const auto ultimo = ultimaDataMovimentoCheque(conn, cheque);
+        if (ultimo && std::floor(*ultimo) > std::floor(dataMovimento))
+            throw ErroCredito(QStringLiteral("Data do movimento inválida. Baixa não efetuada."));
+    }
     auto p = parametros(conn, c.empresa);
     if (!p) throw ErroCredito(QStringLiteral("Atenção! É preciso configurar a tabela de parâmetros financeiros!"));
     const db::BindList cb{b("c", cheque), b("d", std::floor(dataMovimento))};
@@ -466,17 +520,49 @@ void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double
         valor(conn, QStringLiteral("SELECT NVL(CALCULAR_JURO, 0) FROM ZORPA_FIN.TIPO_BAIXA WHERE CODIGO_TIPO_BAIXA = :t"),
               {b("t", c.tipoBaixa)})
             .toInt64() == 1;
-    const Centavos juro = calculaJuro && liga((*p)[5]) ? centavos(num((*v)[1])) - aberto : 0;
-    recusaNegativos({aberto, juro});
-    const rtl::Variant ca1 = juro != 0 ? contaDoSlot(conn, (*p)[0], c.empresa, QStringLiteral("acréscimo 1")) : rtl::Variant::null();
-    verificaLimite(conn, c, aberto + juro);
+    const Centavos mora = centavos(num((*v)[1])) - aberto;
+    const Centavos juro = calculaJuro && mora > 0 ? mora : 0;
+    ReceitaTitulo receita;
+    receita.valores.bruto = aberto;
+    receita.valores.liquido = aberto + juro;
+    if (liga((*p)[5])) {
+        receita.valores.acrescimo1 = juro;
+        if (juro != 0) receita.contaAcrescimo1 = (*p)[0];
+    } else {
+        receita.valores.acrescimo2 = juro;
+        if (juro != 0) receita.contaAcrescimo2 = (*p)[1];
+    }
+    if (ajuste) {
+        const Recebimento& a = ajuste->valores;
+        recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
+        if (a.bruto == 0) throw ErroCredito(QStringLiteral("O valor bruto da baixa deve ser maior que zero!"));
+        if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
+            throw ErroCredito(QStringLiteral("O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"));
+        receita = *ajuste;
+    }
+    const Recebimento r = receita.valores;
+    recusaNegativos({r.bruto, r.liquido, r.acrescimo1, r.acrescimo2, r.desconto1, r.desconto2});
+    if (proposta) {
+        *proposta = receita;
+        return;
+    }
+    const auto conta = [&](Centavos v, const rtl::Variant& numero, const char* nome) {
+        return v != 0 ? contaDoSlot(conn, numero, c.empresa, QString::fromUtf8(nome)) : rtl::Variant::null();
+    };
+    const rtl::Variant ca1 = conta(r.acrescimo1, receita.contaAcrescimo1, "acréscimo 1");
+    const rtl::Variant ca2 = conta(r.acrescimo2, receita.contaAcrescimo2, "acréscimo 2");
+    const rtl::Variant cd1 = conta(r.desconto1, receita.contaDesconto1, "desconto 1");
+    const rtl::Variant cd2 = conta(r.desconto2, receita.contaDesconto2, "desconto 2");
+    verificaLimite(conn, c, r.liquido);
     executa(conn,
             QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
                            "CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, "
-                           "DATA, CONTA_ACRESCIMO1, USUARIO, DATA_CRIACAO) VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, 0, 0, 0, "
-                           ":d, :ca1, USER, SYSDATE)"),
-            {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(aberto)),
-             b("liq", reais(aberto + juro)), b("a1", reais(juro)), b("d", std::floor(dataMovimento)), b("ca1", ca1)});
+                           "DATA, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, USUARIO, DATA_CRIACAO) "
+                           "VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"),
+            {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(r.bruto)),
+             b("liq", reais(r.liquido)), b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)),
+             b("d1", reais(r.desconto1)), b("d2", reais(r.desconto2)), b("d", std::floor(dataMovimento)), b("ca1", ca1),
+             b("ca2", ca2), b("cd1", cd1), b("cd2", cd2)});
     executa(conn,
             QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE (ID_CREDITO_IDENTIFICADO_CHEQUE, "
                            "ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE) VALUES "
@@ -484,6 +570,36 @@ void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double
             {b("id", c.id), b("m", c.movimento), b("c", cheque)});
     dataIdentificacao(conn, c);
     g.commit();
+}
+
+}  // namespace
+
+ReceitaTitulo propostaBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento)
+{
+    ReceitaTitulo r;
+    baixaChq(conn, idCredito, cheque, dataMovimento, nullptr, &r);
+    return r;
+}
+
+void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento, const ReceitaTitulo* ajuste)
+{
+    baixaChq(conn, idCredito, cheque, dataMovimento, ajuste, nullptr);
+}
+
+QString faltaContaSlot(const ReceitaTitulo& r)
+{
+    const struct {
+        Centavos valor;
+        const rtl::Variant& conta;
+        const char* mensagem;
+    } vagas[] = {{r.valores.acrescimo1, r.contaAcrescimo1, "Falta Conta Acréscimo 1 !"},
+                 {r.valores.acrescimo2, r.contaAcrescimo2, "Falta Conta Acréscimo 2 !"},
+                 {r.valores.desconto1, r.contaDesconto1, "Falta Conta Desconto 1 !"},
+                 {r.valores.desconto2, r.contaDesconto2, "Falta Conta Desconto 2 !"}};
+    for (const auto& s : vagas)
+        if (s.valor > 0 && (s.conta.isNullOrEmpty() || s.conta.toString().trimmed().isEmpty()))
+            return QString::fromUtf8(s.mensagem);
+    return QString();
 }
 
 void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque)

@@ -80,10 +80,34 @@ int64_t baixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido, const
 // Removes a title settlement (receipt and link) and updates the date.
 void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
 
-// Quick cheque settlement at `dataMovimento`: the cheque movement (interest
-// into addition 1 when the credit's settlement type calculates it and the
-// company's switch is on) and its link, whole.
-void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento);
+// The open cheque of the company (and of the user's permitted companies)
+// named on the cheques page: criterion 0 its key, 1 its number with the
+// bank, agency and account typed beside it, 2 its bar code. 0 when there is none.
+int64_t localizaCheque(db::Connection& conn, int64_t empresa, int criterio, const QString& texto, const QString& banco = {},
+                       const QString& agencia = {}, const QString& conta = {});
+
+// The cheque's latest movement date (day number); none when it has no movement yet.
+std::optional<double> ultimaDataMovimentoCheque(db::Connection& conn, int64_t cheque);
+
+// What a settlement of the cheque at `dataMovimento` would write, with the
+// parameters' accounts on the slots that carry an amount (nothing is
+// written). Refuses as baixaCheque does, except for the movement date.
+ReceitaTitulo propostaBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento);
+
+// Settlement of a cheque at `dataMovimento`: the cheque movement (gross the
+// open value; when the credit's settlement type calculates interest the net
+// is the updated value and the interest goes into addition 1 or 2 as the
+// company's switch says), or, from the cheque dialog, the user's amounts and
+// accounts (no slot negative, the net the gross plus the additions less the
+// discounts), and its link, whole. A date before the cheque's last movement
+// is refused.
+void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double dataMovimento,
+                 const ReceitaTitulo* ajuste = nullptr);
+
+// The cheque dialog's check before saving: the message of the first slot
+// with an amount above 0 and no account ("Falta Conta Acréscimo 1 !"...),
+// empty when every such slot has one.
+QString faltaContaSlot(const ReceitaTitulo& r);
 // Removes the link and the cheque movement together.
 void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque);
 

@@ -1,6 +1,9 @@
-// The "Cheques" page: pre-dated cheques settled against the credit.
+// The "Cheques" page: pre-dated cheques settled against the credit, named by
+// key, by number with bank, agency and account, or by bar code.
 
 #include "finance/creditid/RotinasCredito.h"
+#include "finance/creditid/U_Identificacao_Credito.h"
+#include "finance/creditid/U_Identificacao_Credito_Cheque.h"
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
 #include "db/Database.h"
 #include "db/Session.h"
@@ -9,37 +12,54 @@
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <cmath>
 
 void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b)
 {
     using T = TF_Identificacao_Credito_Detalhe;
     b.add(VCL_M(tsCheques), PageControl1, QStringLiteral("Cheques"));
     auto* g = new QGridLayout(tsCheques);
-    b.add(VCL_M(edCheque), tsCheques).hint(QStringLiteral("Chave do cheque")).at(g, 0, 0);
-    b.add(VCL_M(b_baixarCheque), tsCheques).caption(QStringLiteral("Bai&xar")).onClick(&T::b_baixarChequeClick).at(g, 0, 1);
-    b.add(VCL_M(Label13), tsCheques).caption(QStringLiteral("Data Identificação")).at(g, 0, 2);
-    b.add(VCL_M(cxDateEdit2), tsCheques).at(g, 0, 3);
+    b.add(VCL_M(ComboBox2), tsCheques)
+        .items({QStringLiteral("Chave"), QStringLiteral("Numero Cheque"), QStringLiteral("Código Barra")})
+        .onChange(&T::ComboBox2Change)
+        .at(g, 0, 0);
+    b.add(VCL_M(ePesqCheque), tsCheques).onChange(&T::ePesqChequeChange).at(g, 0, 1);
+    b.add(VCL_M(lbChBanco), tsCheques).caption(QStringLiteral("Bco")).at(g, 0, 2);
+    b.add(VCL_M(edBanco), tsCheques).at(g, 0, 3);
+    b.add(VCL_M(lbChAgencia), tsCheques).caption(QStringLiteral("Ag.")).at(g, 0, 4);
+    b.add(VCL_M(edAgencia), tsCheques).at(g, 0, 5);
+    b.add(VCL_M(lbChConta), tsCheques).caption(QStringLiteral("Conta")).at(g, 0, 6);
+    b.add(VCL_M(edConta), tsCheques).at(g, 0, 7);
+    b.add(VCL_M(b_baixarCh), tsCheques).caption(QStringLiteral("&Baixar")).disabled().onClick(&T::b_baixarChClick).at(g, 0, 8);
+    b.add(VCL_M(b_baixardetalheCh), tsCheques).caption(QStringLiteral("Baixar(&Detalhes)")).disabled()
+        .onClick(&T::b_baixardetalheChClick).at(g, 0, 9);
+    b.add(VCL_M(Label13), tsCheques).caption(QStringLiteral("&Data Identificação")).at(g, 0, 10);
+    b.add(VCL_M(cxDateEdit2), tsCheques).at(g, 0, 11);
     b.query(VCL_M(Q_Cheque))
-        .sql({QStringLiteral("SELECT M.SEQUENCIAL_CHEQUE_PRE, C.NUMERO_CHEQUE, C.CODIGO_BANCO, C.CODIGO_AGENCIA, C.NUMERO_CONTA,"),
-              QStringLiteral("       M.DATA, M.VALOR_BRUTO, NVL(M.ACRESCIMO1,0) + NVL(M.ACRESCIMO2,0) ACRESCIMOS,"),
+        .sql({QStringLiteral("SELECT M.SEQUENCIAL_CHEQUE_PRE, C.NUMERO_CHEQUE, C.CODIGO_ESPECIE, C.CODIGO_BANCO, C.CODIGO_AGENCIA,"),
+              QStringLiteral("       C.NUMERO_CONTA, CL.CODIGO_CLIENTE || ' - ' || CL.RAZAO_SOCIAL CLIENTE, M.DATA, M.VALOR_BRUTO,"),
+              QStringLiteral("       NVL(M.ACRESCIMO1,0) + NVL(M.ACRESCIMO2,0) ACRESCIMOS,"),
               QStringLiteral("       NVL(M.DESCONTO1,0) + NVL(M.DESCONTO2,0) DESCONTOS, M.VALOR_LIQUIDO"),
-              QStringLiteral("  FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE M, ZORPA_FIN.CHEQUE_PRE C"),
+              QStringLiteral("  FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE M, ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL"),
               QStringLiteral(" WHERE M.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"),
               QStringLiteral("   AND C.SEQUENCIAL_CHEQUE_PRE = M.SEQUENCIAL_CHEQUE_PRE"),
+              QStringLiteral("   AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE"),
               QStringLiteral(" ORDER BY M.SEQUENCIAL_CHEQUE_PRE")});
     b.source(VCL_M(DS_Cheque), Q_Cheque);
-    b.add(VCL_M(DBGrid2), tsCheques, vcl::GridKind::Grid).source(DS_Cheque).at(g, 1, 0, 1, 4);
-    b.add(VCL_M(b_excluiCheque), tsCheques).caption(QStringLiteral("Exclui")).onClick(&T::b_excluiChequeClick).at(g, 2, 3);
+    b.add(VCL_M(DBGrid2), tsCheques, vcl::GridKind::Grid).source(DS_Cheque).at(g, 1, 0, 1, 12);
+    b.add(VCL_M(b_ExcluiCh), tsCheques).caption(QStringLiteral("Exclui")).onClick(&T::b_ExcluiChClick).at(g, 2, 11);
     struct Coluna {
         const char* campo;
         const char* titulo;
     };
     for (const Coluna& c : {Coluna{"SEQUENCIAL_CHEQUE_PRE", "Chave"}, Coluna{"NUMERO_CHEQUE", "Cheque"},
-                            Coluna{"CODIGO_BANCO", "Banco"}, Coluna{"CODIGO_AGENCIA", "Agência"}, Coluna{"NUMERO_CONTA", "Conta"},
-                            Coluna{"DATA", "Data"}, Coluna{"VALOR_BRUTO", "Bruto"}, Coluna{"ACRESCIMOS", "Acréscimos"},
-                            Coluna{"DESCONTOS", "Descontos"}, Coluna{"VALOR_LIQUIDO", "Líquido"}})
+                            Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"CLIENTE", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
+                            Coluna{"ACRESCIMOS", "Acréscimos"}, Coluna{"DESCONTOS", "Descontos"},
+                            Coluna{"VALOR_LIQUIDO", "Líquido"}})
         DBGrid2->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     DBGrid2->SetReadOnly(true);
+    ComboBox2->SetItemIndex(0);
+    ComboBox2Change(nullptr);
 }
 
 void TF_Identificacao_Credito_Detalhe::AbreCheques()
@@ -48,22 +68,78 @@ void TF_Identificacao_Credito_Detalhe::AbreCheques()
     Q_Cheque.ParamByName(QStringLiteral("sequencial_movimento_bancario")).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
     Q_Cheque.Open();
     for (const char* f : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
-        Q_Cheque.FieldByName(QString::fromLatin1(f)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+        Q_Cheque.FieldByName(QString::fromLatin1(f)).setDisplayFormat(QStringLiteral("##,###,###,##0.00"));
 }
 
-void TF_Identificacao_Credito_Detalhe::b_baixarChequeClick(vcl::Component*)
+void TF_Identificacao_Credito_Detalhe::ComboBox2Change(vcl::Component*)
 {
-    const int64_t cheque = edCheque->Text().trimmed().toLongLong();
-    if (cheque <= 0) return;
-    if (Executa([&] { creditid::baixaCheque(Conexao(), id_, cheque, cxDateEdit2->Date()); })) edCheque->SetText(QString());
+    // Bank, agency and account name a cheque only together with its number.
+    const bool numero = ComboBox2->ItemIndex() == 1;
+    ePesqCheque->SetText(QString());
+    for (vcl::Control* c : std::initializer_list<vcl::Control*>{lbChBanco, edBanco, lbChAgencia, edAgencia, lbChConta, edConta})
+        c->SetVisible(numero);
+    for (vcl::Edit* e : {edBanco, edAgencia, edConta}) e->SetText(QString());
+}
+
+void TF_Identificacao_Credito_Detalhe::ePesqChequeChange(vcl::Component*)
+{
+    const bool preenchido = !ePesqCheque->Text().trimmed().isEmpty();
+    b_baixarCh->SetEnabled(preenchido);
+    b_baixardetalheCh->SetEnabled(preenchido);
+}
+
+int64_t TF_Identificacao_Credito_Detalhe::LocalizaCheque()
+{
+    if (ePesqCheque->Text().trimmed().isEmpty()) return 0;
+    const int64_t cheque = creditid::localizaCheque(Conexao(), lista_->CodigoEmpresa(), ComboBox2->ItemIndex(),
+                                                    ePesqCheque->Text(), edBanco->Text(), edAgencia->Text(), edConta->Text());
+    if (cheque == 0) {
+        application()->MessageDlg(QStringLiteral("Cheque Inexistente nesta empresa!"), vcl::mtError, vcl::mbOK);
+        ePesqCheque->SetText(QString());
+        ePesqCheque->SetFocus();
+    }
+    return cheque;
+}
+
+void TF_Identificacao_Credito_Detalhe::BaixaCheque(int tag)
+{
+    const int64_t cheque = LocalizaCheque();
+    if (cheque == 0) return;
+    if (!F_Identificacao_Credito_Cheque) F_Identificacao_Credito_Cheque = vcl::createForm<TF_Identificacao_Credito_Cheque>(this);
+    const double data = std::floor(cxDateEdit2->Date());
+    creditid::ReceitaTitulo proposta;
+    try {
+        proposta = creditid::propostaBaixaCheque(Conexao(), id_, cheque, data);
+    } catch (const creditid::ErroCredito& e) {
+        application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
+        if (e.message().startsWith(QStringLiteral("Data da Identificação")))
+            cxDateEdit2->SetFocus();
+        else
+            ePesqCheque->SetFocus();
+        AtualizaValorPendente();
+        return;
+    }
+    F_Identificacao_Credito_Cheque->Tag = tag;
+    if (F_Identificacao_Credito_Cheque->Baixa(Conexao(), id_, cheque, data, proposta, ePesqCheque->Text().trimmed()))
+        ePesqCheque->SetText(QString());
+    ePesqCheque->SetFocus();
     AtualizaValorPendente();
 }
 
-void TF_Identificacao_Credito_Detalhe::b_excluiChequeClick(vcl::Component*)
+void TF_Identificacao_Credito_Detalhe::b_baixarChClick(vcl::Component*)
+{
+    BaixaCheque(1);
+}
+
+void TF_Identificacao_Credito_Detalhe::b_baixardetalheChClick(vcl::Component*)
+{
+    BaixaCheque(0);
+}
+
+void TF_Identificacao_Credito_Detalhe::b_ExcluiChClick(vcl::Component*)
 {
     if (!Q_Cheque.Active() || Q_Cheque.IsEmpty()) return;
-    if (application()->MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), vcl::mtConfirmation, vcl::mbYesNo)
-        != vcl::mrYes)
+    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
         return;
     const int64_t cheque = Q_Cheque.FieldByName(QStringLiteral("SEQUENCIAL_CHEQUE_PRE")).AsInteger();
     Executa([&] { creditid::excluiBaixaCheque(Conexao(), id_, cheque); });

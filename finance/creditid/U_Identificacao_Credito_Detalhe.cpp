@@ -141,9 +141,17 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor})
         c->SetEnabled(false);
     PageControl1->SetEnabled(!lista_->NO_Update);
+    // With identification on the credit's own date ("E") the pages' dates are locked to it.
+    db::Query p(fw::Sessao(), QStringLiteral("Data_Base"));
+    p.SQL().setText(QStringLiteral("SELECT DATA_IDENTIFICACAO_CI FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"));
+    p.ParamByName(QStringLiteral("empresa")).setAsInteger(int(lista_->CodigoEmpresa()));
+    p.Open();
+    const bool naDataDoCredito = !p.Eof() && p.FieldByName(QStringLiteral("DATA_IDENTIFICACAO_CI")).AsString() == QLatin1String("E");
     const double hoje = std::floor(fw::DataHoraServidor());
-    cxDateEdit1->SetDate(hoje);
-    cxDateEdit2->SetDate(hoje);
+    for (vcl::DateEdit* d : {cxDateEdit1, cxDateEdit2}) {
+        d->SetDate(naDataDoCredito ? std::floor(dataCredito_) : hoje);
+        d->SetEnabled(!naDataDoCredito);
+    }
     edDevData->SetDate(hoje);
     edDevConta->SetText(QString::number(lista_->sequencial_conta_corrente));
     ComboBox1->SetItemIndex(0);

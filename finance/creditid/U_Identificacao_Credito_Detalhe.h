@@ -19,6 +19,7 @@
 
 class TF_Identificacao_Credito;
 class TF_Identificacao_Credito_Titulo;
+class TF_Identificacao_Credito_Cheque;
 
 class TF_Identificacao_Credito_Detalhe : public fw::TF_DetailGrid2 {
 public:
@@ -58,12 +59,20 @@ public:
     db::DataSource DS_Titulo;
     // ---- cheques page (.Cheques.cpp)
     vcl::TabSheet* tsCheques;
-    vcl::Edit* edCheque;
-    vcl::Button* b_baixarCheque;
+    vcl::ComboBox* ComboBox2;
+    vcl::Edit* ePesqCheque;
+    vcl::Label* lbChBanco;
+    vcl::Edit* edBanco;
+    vcl::Label* lbChAgencia;
+    vcl::Edit* edAgencia;
+    vcl::Label* lbChConta;
+    vcl::Edit* edConta;
+    vcl::Button* b_baixarCh;
+    vcl::Button* b_baixardetalheCh;
     vcl::Label* Label13;
     vcl::DateEdit* cxDateEdit2;
     vcl::DBGrid* DBGrid2;
-    vcl::Button* b_excluiCheque;
+    vcl::Button* b_ExcluiCh;
     db::Query Q_Cheque;
     db::DataSource DS_Cheque;
     // ---- refunds page (.Devolucoes.cpp)
@@ -96,8 +105,11 @@ public:
     void b_baixardetalheClick(vcl::Component* Sender);
     void b_excluiClick(vcl::Component* Sender);
     void edPesquisaChange(vcl::Component* Sender);
-    void b_baixarChequeClick(vcl::Component* Sender);
-    void b_excluiChequeClick(vcl::Component* Sender);
+    void ComboBox2Change(vcl::Component* Sender);
+    void ePesqChequeChange(vcl::Component* Sender);
+    void b_baixarChClick(vcl::Component* Sender);
+    void b_baixardetalheChClick(vcl::Component* Sender);
+    void b_ExcluiChClick(vcl::Component* Sender);
     void b_adicionaDevolucaoClick(vcl::Component* Sender);
     void b_excluiDevolucaoClick(vcl::Component* Sender);
     // Reloads the pages and the pending value.
@@ -120,7 +132,14 @@ private:
     int64_t TituloPesquisado() const;
 
     TF_Identificacao_Credito* lista_;
+    // The cheque named on the cheques page (0: none, after the message); the
+    // identification date of the page checked against the credit's.
+    int64_t LocalizaCheque();
+    // Settles the located cheque through the cheque dialog: shown (Tag 0) or not (Tag 1).
+    void BaixaCheque(int tag);
+
     TF_Identificacao_Credito_Titulo* F_Identificacao_Credito_Titulo = nullptr;
+    TF_Identificacao_Credito_Cheque* F_Identificacao_Credito_Cheque = nullptr;
     int64_t id_ = 0;
     rtl::Variant movimento_;
     double dataCredito_ = 0;

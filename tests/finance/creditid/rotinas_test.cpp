@@ -442,3 +442,81 @@ TEST_F(Rotinas, ChequeNaoBaixaAntesDoSeuUltimoMovimento)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Rotinas, ChequeLocalizadoPorChaveNumeroOuCodigoDeBarras)
+{
+    executa(*conn, "UPDATE ZORPA_FIN.CHEQUE_PRE SET CODIGO_BARRA = '00133070010299000851' WHERE SEQUENCIAL_CHEQUE_PRE = 201");
+    // The same number at another bank's account.
+    executa(*conn, "INSERT INTO ZORPA_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, CODIGO_BANCO, CODIGO_AGENCIA, "
+                   "NUMERO_CONTA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, VALOR, CODIGO_INDICE) "
+                   "VALUES (203, '851', 237, '0450', '77881', 1, 1, 50, 1)");
+    executa(*conn, "INSERT INTO ZORPA_FIN.CHEQUE_PRE (SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE, CODIGO_BANCO, CODIGO_AGENCIA, "
+                   "NUMERO_CONTA, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, VALOR, CODIGO_INDICE, DATA_BAIXA) "
+                   "VALUES (204, '900', 1, '3307', '10299', 1, 1, 50, 1, TO_DATE('01/06/2025', 'DD/MM/YYYY'))");
+    struct Caso {
+        int criterio;
+        QString texto, banco, agencia, conta;
+        int64_t cheque;
+    } casos[] = {
+        {0, "201", "", "", "", 201},
+        {0, "201 OR 1=1", "", "", "", 0},
+        {1, "851", "1", "3307", "10299", 201},
+        {1, "000851", "237", "0450", "77881", 203},
+        {1, "851", "1", "9999", "10299", 0},
+        {1, "900", "1", "3307", "10299", 0},        // settled
+        {2, "00133070010299000851", "", "", "", 201},
+        {2, "' OR '1'='1", "", "", "", 0},
+    };
+    for (const Caso& c : casos)
+        EXPECT_EQ(localizaCheque(*conn, 1, c.criterio, c.texto, c.banco, c.agencia, c.conta), c.cheque)
+            << c.criterio << " " << c.texto.toStdString();
+    EXPECT_EQ(localizaCheque(*conn, 3, 0, "201"), 0) << "a cheque of another company";
+}
+
+TEST_F(Rotinas, ChequePeloDialogoComValoresEContasDoUsuario)
+{
+    ReceitaTitulo r = propostaBaixaCheque(*conn, 1, 201, dia(10, 6, 2025));
+    EXPECT_EQ(r.valores.bruto, 30000);
+    EXPECT_EQ(r.valores.acrescimo1, 300);
+    EXPECT_EQ(r.contaAcrescimo1.toInt64(), 310101);
+    EXPECT_TRUE(r.contaDesconto1.isNullOrEmpty());
+    EXPECT_EQ(faltaContaSlot(r), QString());
+
+    r.valores.desconto1 = 1000;
+    r.valores.liquido = 29300;
+    EXPECT_EQ(faltaContaSlot(r), "Falta Conta Desconto 1 !");
+    r.contaDesconto1 = 3101;
+    espera([&] { baixaCheque(*conn, 1, 201, dia(10, 6, 2025), &r); }, "A conta desconto 1 não é do último nível !");
+    r.contaDesconto1 = 310102;
+    r.valores.liquido = 29000;
+    espera([&] { baixaCheque(*conn, 1, 201, dia(10, 6, 2025), &r); },
+           "O valor líquido deve ser o bruto mais os acréscimos menos os descontos!");
+    ReceitaTitulo negativo = r;
+    negativo.valores.acrescimo2 = -500;
+    negativo.valores.liquido = 28800;
+    espera([&] { baixaCheque(*conn, 1, 201, dia(10, 6, 2025), &negativo); }, "Valores negativos não são permitidos na baixa!");
+    EXPECT_EQ(conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE"), 0);
+
+    r.valores.liquido = 29300;
+    baixaCheque(*conn, 1, 201, dia(10, 6, 2025), &r);
+    EXPECT_EQ(le(*conn, "SELECT VALOR_LIQUIDO FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE").toDouble(), 293.0);
+    EXPECT_EQ(conta(*conn, "SELECT CONTA_DESCONTO1 FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE"), 3002);
+    EXPECT_EQ(conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE"), 1);
+    EXPECT_EQ(totaisCredito(*conn, 1).cheques, 29300);
+}
+
+TEST_F(Rotinas, JurosDoChequeNoAcrescimo2SemAChaveDoAcrescimo1)
+{
+    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1_MORA = 0");
+    const ReceitaTitulo r = propostaBaixaCheque(*conn, 1, 201, dia(10, 6, 2025));
+    EXPECT_EQ(r.valores.acrescimo1, 0);
+    EXPECT_EQ(r.valores.acrescimo2, 300);
+    EXPECT_EQ(r.contaAcrescimo2.toInt64(), 310101);
+    baixaCheque(*conn, 1, 201, dia(10, 6, 2025));
+    EXPECT_EQ(le(*conn, "SELECT ACRESCIMO2 FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE").toDouble(), 3.0);
+    EXPECT_EQ(conta(*conn, "SELECT CONTA_ACRESCIMO2 FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE"), 3001);
+}
+
+}  // namespace

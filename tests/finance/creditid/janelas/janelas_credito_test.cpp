@@ -203,3 +203,141 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
 }
 
 }  // namespace
+
+#include "finance/creditid/U_DataMovimentoCheque.h"
+#include "finance/creditid/U_Identificacao_Credito_Cheque.h"
+
+namespace {
+
+void sql(db::Connection& c, const QString& texto)
+{
+    db::BindList p;
+    c.execute(texto, p);
+}
+
+// The cheque's partial settlement on 12/06 by another credit's movement.
+void movimentoAnterior(db::Connection& c)
+{
+    sql(c, QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
+                             "VALOR_BRUTO, VALOR_LIQUIDO, DATA) VALUES (40005, 201, 100, 100, TO_DATE('12/06/2025', 'DD/MM/YYYY'))"));
+}
+
+TEST_F(JanelasCredito, BaixaRapidaDeChequePerguntaPelaDataDoMovimento)
+{
+    movimentoAnterior(*host);
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.PageControl1->SetActivePage(d.tsCheques);
+        d.cxDateEdit2->SetDate(rtl::EncodeDate(2025, 6, 11));
+        EXPECT_FALSE(d.edBanco->isVisible());
+        d.ComboBox2->SetItemIndex(1);
+        d.ComboBox2Change(nullptr);
+        EXPECT_TRUE(d.edBanco->isVisible());
+        EXPECT_FALSE(d.b_baixarCh->Enabled());
+        d.ePesqCheque->SetText(QStringLiteral("851"));
+        d.edBanco->SetText(QStringLiteral("1"));
+        d.edAgencia->SetText(QStringLiteral("9999"));
+        d.edConta->SetText(QStringLiteral("10299"));
+        d.b_baixarCh->Click();
+        EXPECT_EQ(seams.dialogs->last().text, "Cheque Inexistente nesta empresa!");
+        EXPECT_EQ(d.ePesqCheque->Text(), "");
+
+        // Declined: nothing is saved.
+        d.ePesqCheque->SetText(QStringLiteral("851"));
+        d.edAgencia->SetText(QStringLiteral("3307"));
+        seams.dialogs->answer(vcl::mrNo);
+        d.b_baixarCh->Click();
+        const auto& pergunta = seams.dialogs->shown()[seams.dialogs->count() - 2];
+        EXPECT_EQ(pergunta.text, QStringLiteral("A última data de movimentação deste cheque (12/06/2025)\ré maior do que a "
+                                                "data do crédito (11/06/2025)\rDeseja informar uma data válida ?"));
+        EXPECT_EQ(seams.dialogs->last().text, "Data do movimento inválida. Baixa não efetuada.");
+        EXPECT_EQ(d.Q_Cheque.RecordCount(), 0);
+
+        // Yes: the date dialog; OK with the same date asks again, then a valid date saves.
+        seams.dialogs->answer(vcl::mrYes);
+        seams.dialogs->answer(vcl::mrYes);
+        seams.modal->push([&](vcl::Form& m) {
+            auto& dm = dynamic_cast<TF_DataMovimentoCheque&>(m);
+            EXPECT_EQ(dm.DATA->Date(), rtl::EncodeDate(2025, 6, 11));
+            dm.B_OK->Click();
+        });
+        seams.modal->push([&](vcl::Form& m) {
+            auto& dm = dynamic_cast<TF_DataMovimentoCheque&>(m);
+            dm.DATA->SetDate(rtl::EncodeDate(2025, 6, 12));
+            dm.B_OK->Click();
+        });
+        const int antes = seams.dialogs->count();
+        d.b_baixarCh->Click();
+        EXPECT_EQ(seams.dialogs->count(), antes + 2) << "asked twice, then saved";
+        EXPECT_EQ(d.Q_Cheque.RecordCount(), 1);
+        EXPECT_EQ(d.ePesqCheque->Text(), "");
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 40001 "
+                    "AND DATA = TO_DATE('12/06/2025', 'DD/MM/YYYY')"),
+              1);
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE WHERE ID_CREDITO_INDEFINIDO = 1"), 1);
+}
+
+TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoCheque)
+{
+    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET REC_DESCONTO1 = NULL"));
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.PageControl1->SetActivePage(d.tsCheques);
+        d.ePesqCheque->SetText(QStringLiteral("201"));
+        seams.modal->push([&](vcl::Form& c) {
+            auto& dlg = dynamic_cast<TF_Identificacao_Credito_Cheque&>(c);
+            EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 300,00  em 10/06/2025");
+            EXPECT_EQ(dlg.edAcrescimo1->Text(), "3,00");
+            EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
+            EXPECT_EQ(dlg.edLiquido->Text(), "303,00");
+            dlg.edDesconto1->SetText(QStringLiteral("13,00"));
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "Falta Conta Desconto 1 !");
+            EXPECT_TRUE(dlg.isVisible());
+            EXPECT_EQ(dlg.edLiquido->Text(), "290,00");
+            dlg.edContaCD1->SetText(QStringLiteral("310102"));
+            dlg.B_Grava->Click();
+        });
+        d.b_baixardetalheCh->Click();
+        EXPECT_EQ(d.Q_Cheque.RecordCount(), 1);
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 735,00");
+
+        seams.dialogs->answer(vcl::mrYes);
+        d.b_ExcluiCh->Click();
+        EXPECT_EQ(seams.dialogs->last().text, "Deseja excluir registro?");
+        EXPECT_EQ(d.Q_Cheque.RecordCount(), 0);
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE"), 0);
+}
+
+TEST_F(JanelasCredito, DataDeIdentificacaoPresaADataDoCredito)
+{
+    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = 'E' WHERE CODIGO_EMPRESA = 1"));
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        for (vcl::DateEdit* e : {d.cxDateEdit1, d.cxDateEdit2}) {
+            EXPECT_EQ(e->Date(), rtl::EncodeDate(2025, 6, 2));
+            EXPECT_FALSE(e->Enabled());
+        }
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = NULL"));
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        EXPECT_EQ(d.cxDateEdit2->Date(), rtl::EncodeDate(2025, 6, 10));
+        EXPECT_TRUE(d.cxDateEdit2->Enabled());
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+}
+
+}  // namespace

@@ -616,6 +616,21 @@ void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque)
     g.commit();
 }
 
+std::optional<ContaCorrente> contaCorrentePorNumero(db::Connection& conn, int64_t empresa, const QString& numero)
+{
+    if (numero.trimmed().isEmpty()) return std::nullopt;
+    auto l = linha(conn,
+                   QStringLiteral("/*PRG #6358*/ SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.NOME, B.CODIGO_BANCO, "
+                                  "B.NOME, A.CODIGO_AGENCIA, A.NOME FROM ZORPA_FIN.CONTA_CORRENTE C, ZORPA_FIN.AGENCIA A, "
+                                  "ZORPA_FIN.BANCO B WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
+                                  "AND B.CODIGO_BANCO = A.CODIGO_BANCO AND C.NUMERO_CONTA = :conta AND C.CODIGO_EMPRESA = :empresa "
+                                  "AND NVL(C.ATIVA, 1) = 1 AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"),
+                   {b("conta", numero.trimmed()), b("empresa", empresa)});
+    if (!l) return std::nullopt;
+    const auto t = [&](int i) { return (*l)[i].isNullOrEmpty() ? QString() : (*l)[i].toString(); };
+    return ContaCorrente{(*l)[0].toInt64(), t(1), t(2), t(3), t(4), t(5), t(6)};
+}
+
 int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao& d)
 {
     db::TransactionGuard g(conn);

@@ -121,6 +121,14 @@ struct Devolucao {
     double data = 0;
     double valor = 0;
 };
+// An active bank account of the company (and of the user's permitted
+// companies) by its number, as the refund dialog fills it.
+struct ContaCorrente {
+    int64_t sequencial = 0;
+    QString numero, nome, banco, nomeBanco, agencia, nomeAgencia;
+};
+std::optional<ContaCorrente> contaCorrentePorNumero(db::Connection& conn, int64_t empresa, const QString& numero);
+
 // A refund: a debit movement (origin 'R') and its link, whole. Returns the movement.
 int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao& d);
 // Removes the link and its movement together.

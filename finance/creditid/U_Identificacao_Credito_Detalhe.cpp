@@ -152,8 +152,7 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
         d->SetDate(naDataDoCredito ? std::floor(dataCredito_) : hoje);
         d->SetEnabled(!naDataDoCredito);
     }
-    edDevData->SetDate(hoje);
-    edDevConta->SetText(QString::number(lista_->sequencial_conta_corrente));
+    numeroConta_ = q.FieldByName(QStringLiteral("NUMERO_CONTA")).AsString();
     ComboBox1->SetItemIndex(0);
     edPesquisa->SetText(QString());
     FirstTabField = edPesquisa;

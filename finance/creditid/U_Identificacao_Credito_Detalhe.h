@@ -20,6 +20,7 @@
 class TF_Identificacao_Credito;
 class TF_Identificacao_Credito_Titulo;
 class TF_Identificacao_Credito_Cheque;
+class TF_Identificacao_Credito_Detalhe_Devolucao;
 
 class TF_Identificacao_Credito_Detalhe : public fw::TF_DetailGrid2 {
 public:
@@ -77,17 +78,9 @@ public:
     db::DataSource DS_Cheque;
     // ---- refunds page (.Devolucoes.cpp)
     vcl::TabSheet* tsDevolucoes;
-    vcl::Edit* edDevConta;
-    vcl::Edit* edDevHistorico;
-    vcl::Edit* edDevEspecie;
-    vcl::Edit* edDevDocumento;
-    vcl::Edit* edDevNominal;
-    vcl::Edit* edDevEmpenho;
-    vcl::DateEdit* edDevData;
-    vcl::Edit* edDevValor;
-    vcl::Button* b_adicionaDevolucao;
+    vcl::Button* b_addDevolucao;
     vcl::DBGrid* DBGrid3;
-    vcl::Button* b_excluiDevolucao;
+    vcl::Button* b_delDevolucao;
     db::Query Q_DevolucaoCredito;
     db::DataSource DS_DevolucaoCredito;
 
@@ -110,8 +103,8 @@ public:
     void b_baixarChClick(vcl::Component* Sender);
     void b_baixardetalheChClick(vcl::Component* Sender);
     void b_ExcluiChClick(vcl::Component* Sender);
-    void b_adicionaDevolucaoClick(vcl::Component* Sender);
-    void b_excluiDevolucaoClick(vcl::Component* Sender);
+    void b_addDevolucaoClick(vcl::Component* Sender);
+    void b_delDevolucaoClick(vcl::Component* Sender);
     // Reloads the pages and the pending value.
     void AtualizaValorPendente();
 
@@ -140,6 +133,8 @@ private:
 
     TF_Identificacao_Credito_Titulo* F_Identificacao_Credito_Titulo = nullptr;
     TF_Identificacao_Credito_Cheque* F_Identificacao_Credito_Cheque = nullptr;
+    TF_Identificacao_Credito_Detalhe_Devolucao* F_Identificacao_Credito_Detalhe_Devolucao = nullptr;
+    QString numeroConta_;
     int64_t id_ = 0;
     rtl::Variant movimento_;
     double dataCredito_ = 0;

@@ -7,6 +7,7 @@
 #include "finance/creditid/RotinasCredito.h"
 #include "finance/creditid/U_Identificacao_Credito.h"
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
+#include "finance/creditid/U_Identificacao_Credito_Detalhe_Devolucao.h"
 #include "rtl/DateTime.h"
 #include "vcl/Application.h"
 #include "vcl/Dialogs.h"
@@ -107,20 +108,43 @@ TEST_F(JanelasCredito, ExcessoNoCreditoEDevolucaoPelaJanela)
         EXPECT_EQ(d.Q_Titulo.RecordCount(), 0);
 
         d.PageControl1->SetActivePage(d.tsDevolucoes);
-        d.edDevHistorico->SetText(QStringLiteral("501"));
-        d.edDevEspecie->SetText(QStringLiteral("DB"));
-        d.edDevEmpenho->SetText(QStringLiteral("10"));
-        d.edDevValor->SetText(QStringLiteral("40,00"));
-        d.b_adicionaDevolucao->Click();
-        EXPECT_TRUE(seams.dialogs->last().text.startsWith(
-            QStringLiteral("ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário")));
-        d.edDevHistorico->SetText(QStringLiteral("601"));
-        d.b_adicionaDevolucao->Click();
+        seams.modal->push([&](vcl::Form& f2) {
+            auto& dev = dynamic_cast<TF_Identificacao_Credito_Detalhe_Devolucao&>(f2);
+            EXPECT_EQ(dev.DBEdit3->Text(), "12345") << "the credit's own account";
+            EXPECT_EQ(dev.DBText4->Caption(), "341 - Itaú Unibanco");
+            EXPECT_EQ(dev.lbEmpenho->Caption(), "Empenho");
+            dev.DBEdit3->SetText(QStringLiteral("55010"));
+            EXPECT_THROW(dev.DBEdit3Exit(nullptr), rtl::EAbort);
+            EXPECT_EQ(seams.dialogs->last().text, "Número de Conta Corrente Inválido !") << "another company's account";
+            EXPECT_EQ(dev.DBText3->Caption(), "");
+            dev.DBEdit3->SetText(QString());
+            dev.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, QStringLiteral(" ATENÇÃO: A conta corrente deve ser informada!"));
+            dev.DBEdit3->SetText(QStringLiteral("12345"));
+            dev.DBEdit3Exit(nullptr);
+            dev.DBEdit5->SetText(QStringLiteral("501"));
+            dev.DBEdit5Exit(nullptr);
+            EXPECT_EQ(dev.DBEdit6->Text(), "CR") << "the history's species";
+            dev.DBEdtEmpenho->SetText(QStringLiteral("10"));
+            dev.DBEdtEmpenhoExit(nullptr);
+            EXPECT_EQ(dev.DBText2->Caption(), "Devoluções a clientes");
+            dev.DBEdit2->SetText(QStringLiteral("BOA COMPRA"));
+            dev.DBEdit1->SetText(QStringLiteral("40,00"));
+            dev.B_Grava->Click();
+            EXPECT_TRUE(seams.dialogs->last().text.startsWith(
+                QStringLiteral("ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário")));
+            EXPECT_TRUE(dev.isVisible());
+            dev.DBEdit5->SetText(QStringLiteral("601"));
+            dev.DBEdit5Exit(nullptr);
+            dev.B_Grava->Click();
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R' AND NOMINAL = 'BOA COMPRA'"), 1);
+            });
+        d.b_addDevolucao->Click();
         EXPECT_EQ(d.Q_DevolucaoCredito.RecordCount(), 1);
         EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 60,00");
 
         seams.dialogs->answer(vcl::mrYes);
-        d.b_excluiDevolucao->Click();
+        d.b_delDevolucao->Click();
         EXPECT_EQ(d.Q_DevolucaoCredito.RecordCount(), 0);
         d.B_Sair->Click();
     });

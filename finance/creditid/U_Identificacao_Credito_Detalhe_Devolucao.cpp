@@ -1,0 +1,186 @@
+#include "finance/creditid/U_Identificacao_Credito_Detalhe_Devolucao.h"
+
+#include "vcl/Application.h"
+#include "vcl/Builder.h"
+
+#include <QGridLayout>
+#include <QLocale>
+#include <cmath>
+
+namespace {
+
+std::optional<std::vector<rtl::Variant>> linha(db::Connection& conn, const QString& sql, const rtl::Variant& chave)
+{
+    db::BindList p{db::BindValue{QStringLiteral("chave"), chave}};
+    auto c = conn.openCursor(sql, p);
+    std::vector<rtl::Variant> l;
+    if (!c->next(l)) return std::nullopt;
+    return l;
+}
+
+QString texto(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.toString(); }
+
+}  // namespace
+
+TF_Identificacao_Credito_Detalhe_Devolucao::TF_Identificacao_Credito_Detalhe_Devolucao(vcl::Component* owner)
+    : fw::TF_DetailGrid2(owner, QStringLiteral("F_Identificacao_Credito_Detalhe_Devolucao"))
+{
+    using T = TF_Identificacao_Credito_Detalhe_Devolucao;
+    vcl::FormBuilder b(this);
+    b.form().caption(QStringLiteral("Detalhes Devolução Crédito")).onCreate(&T::FormCreate).onShow(&T::FormShow);
+    B_Novo->SetEnabled(false);
+    auto* painel = new QWidget(this);
+    ClientLayout()->addWidget(painel);
+    auto* g = new QGridLayout(painel);
+    b.add(VCL_M(Label1), this).caption(QStringLiteral("Conta")).at(g, 0, 0);
+    b.add(VCL_M(DBEdit3), this).onExit(&T::DBEdit3Exit).at(g, 0, 1);
+    b.add(VCL_M(DBText3), this).at(g, 0, 2, 1, 2);
+    b.add(VCL_M(Label2), this).caption(QStringLiteral("Banco")).at(g, 1, 0);
+    b.add(VCL_M(DBText4), this).at(g, 1, 1, 1, 3);
+    b.add(VCL_M(Label3), this).caption(QStringLiteral("Agência")).at(g, 2, 0);
+    b.add(VCL_M(DBText6), this).at(g, 2, 1, 1, 3);
+    b.add(VCL_M(Label4), this).caption(QStringLiteral("Histórico")).at(g, 3, 0);
+    b.add(VCL_M(DBEdit5), this).onExit(&T::DBEdit5Exit).at(g, 3, 1);
+    b.add(VCL_M(DBText1), this).at(g, 3, 2, 1, 2);
+    b.add(VCL_M(Label5), this).caption(QStringLiteral("Espécie")).at(g, 4, 0);
+    b.add(VCL_M(DBEdit6), this).at(g, 4, 1);
+    b.add(VCL_M(Label6), this).caption(QStringLiteral("Documento")).at(g, 5, 0);
+    b.add(VCL_M(DBEdit7), this).at(g, 5, 1);
+    b.add(VCL_M(Label7), this).caption(QStringLiteral("Nominal")).at(g, 6, 0);
+    b.add(VCL_M(DBEdit2), this).at(g, 6, 1, 1, 3);
+    b.add(VCL_M(lbEmpenho), this).caption(QStringLiteral("Empenho")).at(g, 7, 0);
+    b.add(VCL_M(DBEdtEmpenho), this).onExit(&T::DBEdtEmpenhoExit).at(g, 7, 1);
+    b.add(VCL_M(DBText2), this).at(g, 7, 2, 1, 2);
+    b.add(VCL_M(Label8), this).caption(QStringLiteral("Data")).at(g, 8, 0);
+    b.add(VCL_M(cxDBDateEdit1), this).at(g, 8, 1);
+    b.add(VCL_M(Label9), this).caption(QStringLiteral("Valor")).at(g, 9, 0);
+    b.add(VCL_M(DBEdit1), this).at(g, 9, 1);
+    // The payee is typed in upper case.
+    QObject::connect(DBEdit2, &QLineEdit::textEdited, DBEdit2, [this](const QString& t) {
+        if (t != t.toUpper()) {
+            const int cursor = DBEdit2->cursorPosition();
+            DBEdit2->SetText(t.toUpper());
+            DBEdit2->setCursorPosition(cursor);
+        }
+    });
+    resize(560, 380);
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::FormCreate(vcl::Component* Sender)
+{
+    fw::TF_DetailGrid2::FormCreate(Sender);
+    FirstTabField = DBEdit5;
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::FormShow(vcl::Component* Sender)
+{
+    FirstTabField = DBEdit5;
+    fw::TF_DetailGrid2::FormShow(Sender);
+    lbEmpenho->SetCaption(planoUnificado_ ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+}
+
+bool TF_Identificacao_Credito_Detalhe_Devolucao::Adiciona(db::Connection& conn, int64_t idCredito, int64_t empresa,
+                                                          const creditid::ContaCorrente& conta, bool planoContasUnificado,
+                                                          double data)
+{
+    conn_ = &conn;
+    idCredito_ = idCredito;
+    empresa_ = empresa;
+    planoUnificado_ = planoContasUnificado;
+    gravado_ = false;
+    MostraConta(conta);
+    for (vcl::Edit* e : {DBEdit5, DBEdit6, DBEdit7, DBEdit2, DBEdtEmpenho, DBEdit1}) e->SetText(QString());
+    DBText1->SetCaption(QString());
+    DBText2->SetCaption(QString());
+    cxDBDateEdit1->SetDate(std::floor(data));
+    ShowModal();
+    return gravado_;
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::MostraConta(const creditid::ContaCorrente& c)
+{
+    sequencial_conta_corrente = c.sequencial;
+    if (!c.numero.isEmpty() || c.sequencial == 0) DBEdit3->SetText(c.numero);
+    DBText3->SetCaption(c.nome);
+    DBText4->SetCaption(c.banco.isEmpty() ? QString() : c.banco + QStringLiteral(" - ") + c.nomeBanco);
+    DBText6->SetCaption(c.agencia.isEmpty() ? QString() : c.agencia + QStringLiteral(" - ") + c.nomeAgencia);
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdit3Exit(vcl::Component*)
+{
+    const QString numero = DBEdit3->Text().trimmed();
+    if (numero.isEmpty()) {
+        MostraConta({});
+        return;
+    }
+    const auto conta = creditid::contaCorrentePorNumero(*conn_, empresa_, numero);
+    if (!conta) {
+        // The typed number stays; the account and its names are cleared.
+        creditid::ContaCorrente vazia;
+        vazia.numero = DBEdit3->Text();
+        MostraConta(vazia);
+        application()->MessageDlg(QStringLiteral("Número de Conta Corrente Inválido !"), vcl::mtError, vcl::mbOK);
+        DBEdit3->SetFocus();
+        rtl::Abort();
+    }
+    MostraConta(*conta);
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdit5Exit(vcl::Component*)
+{
+    const QString codigo = DBEdit5->Text().trimmed();
+    bool ok = false;
+    const qlonglong h = codigo.toLongLong(&ok);
+    const auto l = ok ? linha(*conn_,
+                              QStringLiteral("/*PRG #8204*/ SELECT DESCRICAO, CODIGO_ESPECIE_MOVIMENTO FROM "
+                                             "ZORPA_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :chave"),
+                              rtl::Variant(h))
+                      : std::nullopt;
+    DBText1->SetCaption(l ? texto((*l)[0]) : QString());
+    DBEdit6->SetText(l ? texto((*l)[1]) : QString());
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdtEmpenhoExit(vcl::Component*)
+{
+    bool ok = false;
+    const qlonglong codigo = DBEdtEmpenho->Text().trimmed().toLongLong(&ok);
+    const auto l = ok ? linha(*conn_,
+                              QStringLiteral("/*PRG #8204*/ SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0), DESCRICAO "
+                                             "FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :chave"),
+                              rtl::Variant(codigo))
+                      : std::nullopt;
+    DBText2->SetCaption(l ? texto((*l)[2]) : QString());
+    if (!l) return;
+    QString erro;
+    if ((*l)[0].toInt64() == 0)
+        erro = planoUnificado_ ? QStringLiteral("Conta contábil desativada !!") : QStringLiteral("Empenho desativado !!");
+    else if ((*l)[1].toInt64() == 0)
+        erro = planoUnificado_ ? QStringLiteral("Conta contábil não ativada para Financeiro !!")
+                               : QStringLiteral("Empenho não ativado para Financeiro !!");
+    if (erro.isEmpty()) return;
+    application()->MessageDlg(erro, vcl::mtError, vcl::mbOK);
+    DBEdtEmpenho->SetFocus();
+    rtl::Abort();
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::Grava()
+{
+    creditid::Devolucao d;
+    d.conta = sequencial_conta_corrente;
+    d.historico = DBEdit5->Text().trimmed().toLongLong();
+    d.especie = DBEdit6->Text().trimmed();
+    d.documento = DBEdit7->Text().trimmed();
+    d.nominal = DBEdit2->Text().trimmed().toUpper();
+    if (!DBEdtEmpenho->Text().trimmed().isEmpty()) d.empenho = DBEdtEmpenho->Text().trimmed().toLongLong();
+    d.data = cxDBDateEdit1->Date();
+    bool ok = false;
+    d.valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(DBEdit1->Text().trimmed(), &ok);
+    if (!ok) d.valor = 0;
+    try {
+        creditid::incluiDevolucao(*conn_, idCredito_, d);
+    } catch (const creditid::ErroCredito& e) {
+        application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    gravado_ = true;
+}

@@ -30,6 +30,12 @@ Currency Currency::fromDouble(double v)
 {
     if (!std::isfinite(v))
         throw EConvertError(rtl::msg::InvalidFloatOperation());
+    // Most amounts are whole ten-thousandths: when v is the double nearest
+    // k / 10000 (|k| < 1e15), the 15-digit form of v is k / 10000 exactly,
+    // so the decimal route below would give k too.
+    const double k = std::nearbyint(v * 10000.0);
+    if (std::fabs(k) < 1e15 && k / 10000.0 == v)
+        return fromRaw(int64_t(k));
     // Through the value's 15-digit decimal form, so 0.00005 is a half.
     auto raw = detail::toScaledInt(detail::decimalFromDouble(v, 15, false), 4);
     if (!raw)

@@ -1,5 +1,9 @@
 #include "rtl/Currency.h"
+#include "rtl/Decimal_p.h"
 #include "rtl/Exception.h"
+
+#include <cmath>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -68,4 +72,24 @@ TEST(Currency, Arithmetic)
     EXPECT_EQ(Currency::fromRaw(10).mulRounded(0.15).raw(), 2);   // 1.5 -> 2
     EXPECT_EQ(Currency::fromRaw(-10).mulRounded(0.15).raw(), -2);
     EXPECT_LT(Currency::fromRaw(-1), Currency());
+}
+
+// The shortcut for whole ten-thousandths must give what the 15-digit
+// decimal route gives, on the values themselves and on their neighbours.
+TEST(Currency, FromDoubleAgreesWithTheDecimalRoute)
+{
+    const auto decimal = [](double v) { return *detail::toScaledInt(detail::decimalFromDouble(v, 15, false), 4); };
+    const auto confere = [&](double v) { ASSERT_EQ(Currency::fromDouble(v).raw(), decimal(v)) << std::hexfloat << v; };
+    std::vector<double> bases;
+    for (int64_t k = -30000; k <= 30000; ++k) bases.push_back(double(k) / 10000.0);
+    for (int64_t k = 0; k < 20000; ++k) bases.push_back(double(k * 7919 + 1) / 100.0);
+    for (double b : {1e10, 1e11, 99999999999.9999, 99999999999.99995, 123456789012.3456, 0.00005, 1.00005, 2.675})
+        for (double s : {1.0, -1.0}) bases.push_back(b * s);
+    for (double b : bases) {
+        confere(b);
+        confere(std::nextafter(b, HUGE_VAL));
+        confere(std::nextafter(b, -HUGE_VAL));
+        confere(b + 0.00005);
+        confere(b * 1.0000000001);
+    }
 }

@@ -541,7 +541,10 @@ void EscritorRemessa::nomeiaArquivo()
 
 void EscritorRemessa::gravaLinha(const Registro& r)
 {
-    QByteArray linha = rtl::toCp1252(r.texto());
+    const QString texto = r.texto();
+    QByteArray linha;
+    linha.reserve(texto.size() + 2);
+    rtl::appendCp1252(linha, texto);
     linha += "\r\n";
     saida_->escreve(linha);
 }

@@ -29,9 +29,29 @@ QByteArray toCp1252(const QString& text)
 {
     QByteArray out;
     out.reserve(text.size());
-    for (char32_t cp : text.toUcs4())  // a pair of surrogates is one character, one '?'
-        out.append(encode(cp));
+    appendCp1252(out, text);
     return out;
+}
+
+void appendCp1252(QByteArray& out, QStringView text)
+{
+    const qsizetype inicio = out.size();
+    out.resize(inicio + text.size());
+    char* p = out.data() + inicio;
+    const char16_t* s = text.utf16();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            *p++ = char(c);
+        } else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s[i + 1])) {
+            *p++ = '?';  // a pair of surrogates is one character, one '?'
+            ++i;
+        } else {
+            *p++ = encode(c);
+        }
+    }
+    out.truncate(p - out.constData());
 }
 
 QString fromCp1252(const QByteArray& bytes)

@@ -9,6 +9,8 @@
 namespace rtl {
 
 QByteArray toCp1252(const QString& text);
+// The same bytes, added to the end of `out`.
+void appendCp1252(QByteArray& out, QStringView text);
 QString fromCp1252(const QByteArray& bytes);
 
 // Each line encoded and ended by CR LF, the line end of bank and printer files.

@@ -61,6 +61,13 @@ TEST(Encoding, Cp1252Table)
         {QStringLiteral("ő"), "?"},              // no code in 1252
         {QStringLiteral("Ω"), "?"},
         {QString::fromUcs4(U"\U0001F600"), "?"},  // one character, one '?'
+        {QString::fromUcs4(U"a\U0001F600b\U0001F600"), "a?b?"},
+        // A surrogate without its pair is one '?', wherever it stands.
+        {QString(QChar(0xD83D)), "?"},
+        {QString(QChar(0xDE00)) + u'x', "?x"},
+        {u'x' + QString(QChar(0xD83D)) + u'y', "x?y"},
+        {QString(QChar(0xDE00)) + QChar(0xD83D), "??"},
+        {QString(QChar(0xD83D)) + QChar(0xD83D) + QChar(0xDE00), "??"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toCp1252(c.text), c.bytes) << c.text.toStdString();

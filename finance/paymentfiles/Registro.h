@@ -77,6 +77,11 @@ public:
 
 private:
     Registro& escreve(const QString& formatado, int largura);
+    void abre() const;
+    Registro& fecha(int largura);
+    void preenche(char16_t c, qsizetype n);
+    Registro& zerosEValor(QStringView v, int largura);
+    Registro& valorEBrancos(QStringView v, int largura);
 
     QString texto_;
     int largura_;

@@ -145,4 +145,38 @@ TEST(Registro, EachFieldStartsWhereTheLayoutSays)
     EXPECT_THROW(semPosicao.num("1", 3), ErroLeiaute);
 }
 
+
+// Each field gives what its formatting function gives, whatever the value:
+// short, long, cut inside a pair of surrogates, with signs and accents.
+TEST(Registro, FieldsWriteWhatTheirFormattingGives)
+{
+    const QString valores[] = {
+        QString(), "7", "12", "0042", "ab-1/2.3", "123456789012345", "Çé ã", " x ",
+        QString::fromUcs4(U"1\U0001F6002\U0001F600345"), QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600"),
+    };
+    using Campo = Registro& (Registro::*)(const QString&, int);
+    struct Caso { Campo campo; QString (*formata)(const QString&, int); };
+    const Caso casos[] = {
+        {&Registro::num, [](const QString& v, int n) { return CompletaZerosEsquerda(v, n); }},
+        {&Registro::numPrim, [](const QString& v, int n) { return CompletaZerosEsquerda(Primeiros(v, n), n); }},
+        {&Registro::digitos,
+         [](const QString& v, int n) { return CompletaZerosEsquerda(Primeiros(SomenteDigitos(v), n), n); }},
+        {&Registro::alfa, [](const QString& v, int n) { return CompletaEspacosDireita(v, n); }},
+        {&Registro::alfaPrim, [](const QString& v, int n) { return CompletaEspacosDireita(Primeiros(v, n), n); }},
+    };
+    for (const Caso& c : casos)
+        for (const QString& v : valores)
+            for (int n : {1, 2, 3, 5, 20}) {
+                Registro r(n + 2);
+                (r.at(1).lit("<").at(2).*c.campo)(v, n).at(n + 2).lit(">");
+                EXPECT_EQ(r.texto(), u'<' + c.formata(v, n) + u'>') << v.toStdString() << " " << n;
+            }
+    for (double v : {0.0, 1.5, -1.5, 0.004, -0.005, 12345678.9, -98765432109.87})
+        for (int n : {1, 5, 15}) {
+            Registro r(n + 2);
+            r.at(1).lit("<").at(2).valor(rtl::Currency::fromDouble(v), n).at(n + 2).lit(">");
+            EXPECT_EQ(r.texto(), u'<' + ValorCentavos(rtl::Currency::fromDouble(v), n) + u'>') << v << " " << n;
+        }
+}
+
 }  // namespace

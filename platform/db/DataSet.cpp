@@ -206,7 +206,9 @@ Field* DataSet::FindField(QAnyStringView name) const
     if (namesDirty_) indexNames();
     const size_t mask = nameSlots_.size() - 1;
     for (size_t i = caseBlindHash(name) & mask; Field* f = nameSlots_[i]; i = (i + 1) & mask)
-        if (QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
+        // Names are mostly asked for as declared: an exact match spares the case folding.
+        if (QAnyStringView::equal(f->FieldName(), name) ||
+            QAnyStringView::compare(f->FieldName(), name, Qt::CaseInsensitive) == 0)
             return f;
     return nullptr;
 }

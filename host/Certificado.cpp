@@ -257,6 +257,7 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
         int numero;
         int documento;
         QString arquivo;
+        QString memo = {};
     };
     const Impressao impressoes[] = {
         {QStringLiteral("ex_impressao_certificado_sanitario_kestavo"), {501}, 9101, 1, QStringLiteral("certificado_kestavo_501")},
@@ -266,6 +267,9 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
         {QStringLiteral("ex_impressao_certificado_sanitario_lintaranorte"), {501, 502}, 9102, 1,
          QStringLiteral("certificado_lintaranorte_501_502")},
         {QStringLiteral("ex_impressao_guia_transito_quorviabeef"), {503}, 7203, 0, QStringLiteral("guia_quorvia_503")},
+        // Family C: a guide whose page block is the window's header block.
+        {QStringLiteral("ex_ImpressaoGuiaTransitoBervan"), {504}, 7204, 0, QStringLiteral("guia_bervan_504"),
+         QStringLiteral("CARGA LACRADA NA PLATAFORMA 3.\r\nTEMPERATURA CONFERIDA NA SAIDA.")},
     };
     bool ok = true;
     for (const Impressao& i : impressoes) {
@@ -274,7 +278,9 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
             j.DevudeRadioGroup1.ItemIndex = i.documento;
             j.edSerie.Text = QStringLiteral("A");
             j.edVias.Value = 2;
-            if (certificado::ImprimeEmRDprint2(i.exportacao))
+            if (!i.memo.isEmpty())
+                j.Memo1.SetText(i.memo);
+            else if (certificado::ImprimeEmRDprint2(i.exportacao))
                 j.Memo1.SetText(QStringLiteral("CARGA CONFERIDA E LACRADA NA PRESENCA DO SERVICO DE INSPECAO FEDERAL."));
         };
         for (const QString& extensao : {QStringLiteral("txt"), QStringLiteral("pdf")}) {

@@ -17,8 +17,12 @@ QStringList sqlRelatorio()
         QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
         QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
         QStringLiteral("       MIN(NOTA.DATA_EMISSAO) DATA_EMISSAO, P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA,"),
-        QStringLiteral("       E.CIDADE, TO_CHAR(E.SIF) SIF_EMPRESA, E.NOME_FANTASIA, 'RODOVIARIO PLACA: ' || P.PLACA_VEICULO MEIO_TRANSPORTE,"),
-        QStringLiteral("       SUM(ITEM.QUANTIDADE) NUMERO_VOLUMES, PROD.NATUREZA_VOLUME EMBALAGEM"),
+        QStringLiteral("       E.CIDADE, TO_CHAR(E.SIF) SIF_EMPRESA, E.NOME_FANTASIA,"),
+        QStringLiteral("       NVL(P.MEIO_TRANSPORTE, 'RODOVIARIO PLACA: ' || P.PLACA_VEICULO) MEIO_TRANSPORTE,"),
+        QStringLiteral("       SUM(ITEM.QUANTIDADE) NUMERO_VOLUMES, PROD.NATUREZA_VOLUME EMBALAGEM, P.HORA_LACRE,"),
+        QStringLiteral("       CASE WHEN PROD.DIAS_VALIDADE IS NULL THEN NULL"),
+        QStringLiteral("            ELSE 'PRODUCAO: ' || TO_CHAR(MIN(NOTA.DATA_EMISSAO), 'DD/MM/YYYY') || ' VALIDADE: ' ||"),
+        QStringLiteral("                 TO_CHAR(MIN(NOTA.DATA_EMISSAO) + PROD.DIAS_VALIDADE, 'DD/MM/YYYY') END producao_validade_produto"),
         QStringLiteral("  FROM ZORPA_VEN.PEDIDO P, ZORPA_FIS.EMPRESA E, ZORPA_MAT.NOTA_SAIDA NOTA,"),
         QStringLiteral("       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM, ZORPA_VEN.PRODUTO PROD"),
         QStringLiteral(" WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"),
@@ -30,8 +34,21 @@ QStringList sqlRelatorio()
         QStringLiteral(" GROUP BY PROD.DESCRICAO, PROD.NATUREZA_VOLUME, P.SEQUENCIAL_PEDIDO, PROD.SEQUENCIAL_PRODUTO,"),
         QStringLiteral("       P.CONSIGNATARIO, P.DESTINO, P.REMETENTE, P.EMBARCADOR, P.PONTO_EMBARQUE, P.MARCA,"),
         QStringLiteral("       P.ESTABELECIMENTO_ORIGEM, E.SIF, P.PLACAS, P.PLACA_VEICULO, P.NUMERO_LACRE,"),
-        QStringLiteral("       P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA, E.CIDADE, E.NOME_FANTASIA"),
+        QStringLiteral("       P.OBSERVACAO_CERTIFICADO, P.CODIGO_EMPRESA, E.CIDADE, E.NOME_FANTASIA, P.MEIO_TRANSPORTE,"),
+        QStringLiteral("       P.HORA_LACRE, PROD.DIAS_VALIDADE"),
         QStringLiteral(" ORDER BY PROD.DESCRICAO, P.SEQUENCIAL_PEDIDO"),
+    };
+}
+
+QStringList sqlSIF()
+{
+    return {
+        QStringLiteral("SELECT DISTINCT LE.CODIGO_SIF SIF"),
+        QStringLiteral("  FROM ZORPA_VEN.ITEM_PEDIDO IP, ZORPA_VEN.ITEM_PEDIDO_LOTE IPL, ZORPA_PCP.LOTE_ENTRADA LE"),
+        QStringLiteral(" WHERE IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"),
+        QStringLiteral("   AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"),
+        QStringLiteral("   AND IP.SEQUENCIAL_PEDIDO IN (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0)"),
+        QStringLiteral(" ORDER BY LE.CODIGO_SIF"),
     };
 }
 
@@ -77,6 +94,10 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     j.DBGrid2.SelectedRows.clear();
     for (int r = 1; r <= j.Q_Pedidos.RecordCount(); ++r) j.DBGrid2.SelectedRows << r;
     j.DBGrid2.SelectedCount = int(j.DBGrid2.SelectedRows.size());
+    j.Q_SIF.Close();
+    j.Q_SIF.SQL().Clear();
+    for (const QString& l : sqlSIF()) j.Q_SIF.SQL().Add(l);
+    j.Q_SIF.Open();
 
     // The header totals of the load, for the layouts that print them.
     double quantidade = 0, peso = 0;

@@ -17,18 +17,21 @@ namespace certificado {
 // joined by " a ".
 QStringList sqlRelatorio();
 
+// Q_SIF: the distinct inspection numbers of the selected orders' produced lots.
+QStringList sqlSIF();
+
 struct Selecao {
     QList<int> pedidos;
     int empresa = 0;
     int numeroDocumento = 0;
 };
 
-// Sets the window up for a print: fills key 0, opens the queries on the
-// first row (Q_Pedidos with every order selected in DBGrid2), sets the
-// load's header totals, clears the DIVERSOS latch, takes
-// the first row's consignee and destination as the values to compare with,
-// and opens RDprint1. False when
-// the selection has no report row (nothing was opened).
+// Sets the window up for a print: fills key 0, opens the queries (the
+// report on its first row, the company, its parameters, Q_Pedidos with every
+// order selected in DBGrid2, the S.I.F. list), sets the load's header totals,
+// clears the DIVERSOS latch, takes the first row's consignee and destination
+// as the values to compare with, and opens RDprint1. False when the selection
+// has no report row (nothing was opened).
 bool PreparaImpressao(TF_CertificadoInspecao& janela, const Selecao& selecao);
 
 // The family-B exports that print into the window's second report, and the

@@ -48,13 +48,16 @@ protected:
 TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
 {
     EXPECT_EQ(erphost::elfExports(kBiblioteca),
-              (QStringList{
-                           "DBSync",
+              (QStringList{"DBSync",
                            "Ex_F_OrdemVendaExportacao",
                            "LibExit",
                            "ex_ImpressaoCertificadoSanitarioKestavoDravane",
+                           "ex_ImpressaoGuiaTransitoBervan",
                            "ex_ImpressaoGuiaTransitoKestavoDravane",
+                           "ex_ImpressaoGuiaTransitoPelvora",
                            "ex_impressao_certificado_sanitario_avulso_quorvia",
+                           "ex_impressao_certificado_sanitario_fenwara",
+                           "ex_impressao_certificado_sanitario_gravona",
                            "ex_impressao_certificado_sanitario_ismaro",
                            "ex_impressao_certificado_sanitario_juvessa",
                            "ex_impressao_certificado_sanitario_kestavo",
@@ -64,19 +67,28 @@ TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
                            "ex_impressao_certificado_sanitario_lintaranorte",
                            "ex_impressao_certificado_sanitario_morvilo",
                            "ex_impressao_certificado_sanitario_morvilo_para",
+                           "ex_impressao_certificado_sanitario_nastova",
                            "ex_impressao_certificado_sanitario_orlanda",
+                           "ex_impressao_certificado_sanitario_pelvora",
                            "ex_impressao_certificado_sanitario_quorvia",
+                           "ex_impressao_certificado_sanitario_zelmar_alimentos",
                            "ex_impressao_guia_transito_avulso_quorvia",
+                           "ex_impressao_guia_transito_bervan_gelmora",
                            "ex_impressao_guia_transito_calpena",
+                           "ex_impressao_guia_transito_dravane",
                            "ex_impressao_guia_transito_drumela",
+                           "ex_impressao_guia_transito_fenwara",
+                           "ex_impressao_guia_transito_gravona",
                            "ex_impressao_guia_transito_kestavo",
                            "ex_impressao_guia_transito_kestavo_evoria",
                            "ex_impressao_guia_transito_lintara",
                            "ex_impressao_guia_transito_lintaranorte",
                            "ex_impressao_guia_transito_morvilo",
                            "ex_impressao_guia_transito_morvilo_para",
+                           "ex_impressao_guia_transito_nastova",
                            "ex_impressao_guia_transito_quorviabeef",
-                           "ex_impressao_guia_transito_tessaro"}));
+                           "ex_impressao_guia_transito_tessaro",
+                           "ex_impressao_guia_transito_zelmar_alimentos"}));
 }
 
 TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)

@@ -74,26 +74,52 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
     const Saida s = roda({"demo", "--db", QDir(out).filePath(QStringLiteral("demo.db")), "--out", out});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
-                                              "exportações: DBSync, Ex_F_OrdemVendaExportacao, LibExit, ex_ImpressaoCertificadoSanitarioKestavoDravane, "
-                                              "ex_ImpressaoGuiaTransitoKestavoDravane, ex_impressao_certificado_sanitario_avulso_quorvia, "
-                                              "ex_impressao_certificado_sanitario_ismaro, ex_impressao_certificado_sanitario_juvessa, "
-                                              "ex_impressao_certificado_sanitario_kestavo, ex_impressao_certificado_sanitario_kestavo_evoria, "
-                                              "ex_impressao_certificado_sanitario_kestavo_folvesa, ex_impressao_certificado_sanitario_lintara, "
-                                              "ex_impressao_certificado_sanitario_lintaranorte, ex_impressao_certificado_sanitario_morvilo, "
-                                              "ex_impressao_certificado_sanitario_morvilo_para, ex_impressao_certificado_sanitario_orlanda, "
-                                              "ex_impressao_certificado_sanitario_quorvia, ex_impressao_guia_transito_avulso_quorvia, "
-                                              "ex_impressao_guia_transito_calpena, ex_impressao_guia_transito_drumela, "
-                                              "ex_impressao_guia_transito_kestavo, ex_impressao_guia_transito_kestavo_evoria, "
-                                              "ex_impressao_guia_transito_lintara, ex_impressao_guia_transito_lintaranorte, "
-                                              "ex_impressao_guia_transito_morvilo, ex_impressao_guia_transito_morvilo_para, "
-                                              "ex_impressao_guia_transito_quorviabeef, ex_impressao_guia_transito_tessaro\n"
+                                              "exportações: DBSync, Ex_F_OrdemVendaExportacao, LibExit, "
+                                              "ex_ImpressaoCertificadoSanitarioKestavoDravane, "
+                                              "ex_ImpressaoGuiaTransitoBervan, "
+                                              "ex_ImpressaoGuiaTransitoKestavoDravane, "
+                                              "ex_ImpressaoGuiaTransitoPelvora, "
+                                              "ex_impressao_certificado_sanitario_avulso_quorvia, "
+                                              "ex_impressao_certificado_sanitario_fenwara, "
+                                              "ex_impressao_certificado_sanitario_gravona, "
+                                              "ex_impressao_certificado_sanitario_ismaro, "
+                                              "ex_impressao_certificado_sanitario_juvessa, "
+                                              "ex_impressao_certificado_sanitario_kestavo, "
+                                              "ex_impressao_certificado_sanitario_kestavo_evoria, "
+                                              "ex_impressao_certificado_sanitario_kestavo_folvesa, "
+                                              "ex_impressao_certificado_sanitario_lintara, "
+                                              "ex_impressao_certificado_sanitario_lintaranorte, "
+                                              "ex_impressao_certificado_sanitario_morvilo, "
+                                              "ex_impressao_certificado_sanitario_morvilo_para, "
+                                              "ex_impressao_certificado_sanitario_nastova, "
+                                              "ex_impressao_certificado_sanitario_orlanda, "
+                                              "ex_impressao_certificado_sanitario_pelvora, "
+                                              "ex_impressao_certificado_sanitario_quorvia, "
+                                              "ex_impressao_certificado_sanitario_zelmar_alimentos, "
+                                              "ex_impressao_guia_transito_avulso_quorvia, "
+                                              "ex_impressao_guia_transito_bervan_gelmora, "
+                                              "ex_impressao_guia_transito_calpena, "
+                                              "ex_impressao_guia_transito_dravane, "
+                                              "ex_impressao_guia_transito_drumela, "
+                                              "ex_impressao_guia_transito_fenwara, "
+                                              "ex_impressao_guia_transito_gravona, "
+                                              "ex_impressao_guia_transito_kestavo, "
+                                              "ex_impressao_guia_transito_kestavo_evoria, "
+                                              "ex_impressao_guia_transito_lintara, "
+                                              "ex_impressao_guia_transito_lintaranorte, "
+                                              "ex_impressao_guia_transito_morvilo, "
+                                              "ex_impressao_guia_transito_morvilo_para, "
+                                              "ex_impressao_guia_transito_nastova, "
+                                              "ex_impressao_guia_transito_quorviabeef, "
+                                              "ex_impressao_guia_transito_tessaro, "
+                                              "ex_impressao_guia_transito_zelmar_alimentos\n"
                                               "DBSync: ok\n"
                                               "DBSync: 5 parâmetro(s) de conexão recebido(s); idioma 1\n")))
         << s.out.toStdString();
     EXPECT_TRUE(s.out.contains(QStringLiteral("LINHAS\n------\n     0\n(1 linha)\n\nLibExit: ok\ntradepatch descarregada\n")));
-    // A certificate and two guides, as text and as PDF.
+    // Certificates and guides of the three families, as text and as PDF.
     for (const char* nome : {"certificado_kestavo_501", "guia_kestavo_502", "guia_calpena_503", "certificado_lintaranorte_501_502",
-                             "guia_quorvia_503"})
+                             "guia_quorvia_503", "guia_bervan_504"})
         for (const char* extensao : {".txt", ".pdf"})
             EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("certificados/") + QLatin1String(nome) + QLatin1String(extensao))))
                 << nome << extensao;

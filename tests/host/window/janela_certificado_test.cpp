@@ -69,7 +69,7 @@ TEST_F(JanelaCertificadoTest, UserPicksAnOrderAndPrints)
     auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
     auto* situacao = janela.findChild<QLabel*>(QStringLiteral("situacao"));
     ASSERT_TRUE(pedidos && saida && arquivo && imprimir && paginas && situacao);
-    ASSERT_EQ(pedidos->rowCount(), 3);
+    ASSERT_EQ(pedidos->rowCount(), 4);
     EXPECT_EQ(pedidos->item(1, 0)->text(), QStringLiteral("502"));
 
     // A preview marks nothing.

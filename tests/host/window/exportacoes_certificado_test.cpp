@@ -1,0 +1,112 @@
+// Every certificate and transit-guide export of the built library, read from
+// its dynamic symbol table and called by the host on the demo's certificate
+// window: each prints at least one page and raises nothing.
+
+#include "Certificado.h"
+#include "HostLibrary.h"
+#include "db/Connection.h"
+#include "db/Field.h"
+#include "hostdb/HostDb.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The plant print exports, by family.
+const QStringList kExportacoesCertificado = {
+    // Family A.
+    "ex_impressao_certificado_sanitario_kestavo", "ex_impressao_certificado_sanitario_kestavo_evoria",
+    "ex_impressao_certificado_sanitario_kestavo_folvesa", "ex_ImpressaoCertificadoSanitarioKestavoDravane",
+    "ex_impressao_certificado_sanitario_juvessa", "ex_impressao_certificado_sanitario_ismaro",
+    "ex_impressao_guia_transito_kestavo", "ex_impressao_guia_transito_kestavo_evoria",
+    "ex_ImpressaoGuiaTransitoKestavoDravane", "ex_impressao_guia_transito_calpena",
+    // Family B.
+    "ex_impressao_certificado_sanitario_avulso_quorvia", "ex_impressao_certificado_sanitario_lintara",
+    "ex_impressao_certificado_sanitario_lintaranorte", "ex_impressao_certificado_sanitario_morvilo",
+    "ex_impressao_certificado_sanitario_morvilo_para", "ex_impressao_certificado_sanitario_orlanda",
+    "ex_impressao_certificado_sanitario_quorvia", "ex_impressao_guia_transito_avulso_quorvia",
+    "ex_impressao_guia_transito_drumela", "ex_impressao_guia_transito_lintara",
+    "ex_impressao_guia_transito_lintaranorte", "ex_impressao_guia_transito_morvilo",
+    "ex_impressao_guia_transito_morvilo_para", "ex_impressao_guia_transito_quorviabeef",
+    "ex_impressao_guia_transito_tessaro",
+    // Family C.
+    "ex_impressao_certificado_sanitario_zelmar_alimentos", "ex_impressao_guia_transito_zelmar_alimentos",
+    "ex_impressao_certificado_sanitario_nastova", "ex_impressao_guia_transito_nastova",
+    "ex_impressao_certificado_sanitario_pelvora", "ex_ImpressaoGuiaTransitoPelvora", "ex_ImpressaoGuiaTransitoBervan",
+    "ex_impressao_guia_transito_bervan_gelmora", "ex_impressao_guia_transito_dravane",
+    "ex_impressao_certificado_sanitario_fenwara", "ex_impressao_guia_transito_fenwara",
+    "ex_impressao_certificado_sanitario_gravona", "ex_impressao_guia_transito_gravona",
+};
+
+class ExportacoesCertificado : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        arquivoBanco = dir.filePath(QStringLiteral("host.db"));
+        conn = hostdb::createDatabase(arquivoBanco, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        hostdb::loadDemoData(*conn);
+        db::BindList nenhum;
+        conn->execute(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"), nenhum);
+        lib.load(QStringLiteral(TRADEPATCH_LIB));
+        hostdb::writeSessionHandOver(*conn, {{QStringLiteral("SERVER NAME"), arquivoBanco},
+                                             {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
+                                             {QStringLiteral("PASSWORD"), QString()},
+                                             {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
+                                             {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+        lib.call(QStringLiteral("DBSync"), conn.get());
+        if (conn->inTransaction()) conn->commit();
+    }
+    void TearDown() override
+    {
+        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.unload();
+    }
+
+    QTemporaryDir dir;
+    QString arquivoBanco;
+    std::shared_ptr<db::Connection> conn;
+    erphost::HostLibrary lib;
+};
+
+}  // namespace
+
+TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
+{
+    const QStringList simbolos = erphost::elfExports(QStringLiteral(TRADEPATCH_LIB));
+    QStringList doHost;
+    for (const QString& s : simbolos)
+        if (erphost::exportKind(s) == erphost::ExportKind::Certificate) doHost << s;
+    QStringList esperadas = kExportacoesCertificado;
+    esperadas.sort();
+    EXPECT_EQ(doHost, esperadas);
+
+    for (const QString& exportacao : kExportacoesCertificado) {
+        SCOPED_TRACE(exportacao.toStdString());
+        EXPECT_TRUE(simbolos.contains(exportacao));
+        erphost::ResultadoCertificado r;
+        if (certificado::ImprimeEmJanelaAvulsa(exportacao)) {
+            // The stand-alone window: a product typed by hand.
+            r = erphost::imprimeCertificadoAvulso(lib, exportacao, conn, 1, {}, [](certificado::TF_CertificadoInspecaoAvulsa& j) {
+                j.Q_Certificado_Avulsa.Append();
+                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("CARNE BOVINA CONGELADA - ACEM"));
+                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("PESO")).setAsFloat(100);
+                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("VOLUME")).setAsFloat(5);
+                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("NATUREZA")).setAsString(QStringLiteral("CAIXAS"));
+                j.Q_Certificado_Avulsa.Post();
+            });
+        } else {
+            r = erphost::imprimeCertificado(lib, exportacao, conn, {{501}, 1, 9100}, {}, [&](certificado::TF_CertificadoInspecao& j) {
+                j.DevudeRadioGroup1.ItemIndex = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
+            });
+        }
+        EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
+        EXPECT_TRUE(r.texto.contains(QStringLiteral("CARNE BOVINA CONGELADA - ACEM"))) << r.texto.toStdString();
+    }
+    // Previews only: no lot was marked.
+    db::BindList nenhum;
+    auto c = conn->openCursor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"), nenhum);
+    std::vector<rtl::Variant> linha;
+    ASSERT_TRUE(c->next(linha));
+    EXPECT_EQ(linha[0].toInt(), 0);
+}

@@ -1,0 +1,619 @@
+// Family C: the driver on the Zelmar forms (edible check, lot marking, page
+// breaks, observation pieces, asterisk fill, page block), then each member on
+// what makes it differ.
+#include "CertificadoFixture.h"
+
+#include "rtl/Exception.h"
+#include "trade/plantprint/CabecalhosCertificado.h"
+#include "trade/plantprint/FamiliaC.h"
+
+#include <QFile>
+
+using namespace certificado;
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+namespace {
+
+QString estrelas(int n) { return QString(n, u'*'); }
+
+}  // namespace
+
+class FamiliaCTest : public CertificadoTest {
+protected:
+    using Rotina = void (*)(TF_CertificadoInspecao**, const Ambiente&);
+
+    // One order of company 1 with `linhas` products, printed by `rotina`.
+    void imprimeLinhas(Rotina rotina, int linhas, const QString& observacao = {})
+    {
+        pedido(10, 1, observacao);
+        produtos(10, linhas);
+        prepara({10});
+        imprime(rotina);
+    }
+    void metodoC() { executa(QStringLiteral("INSERT INTO ZORPA.CONFIG_ZORPA (ID_CONFIG, CALCULO_FATURAMENTO) VALUES (1, 'METODO_C')")); }
+    void parametrosVenda(int imprimeDados, int somaFrete)
+    {
+        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA) "
+                               "VALUES (1, :i, :s)"),
+                {db::BindValue{QStringLiteral("i"), double(imprimeDados)}, db::BindValue{QStringLiteral("s"), double(somaFrete)}});
+    }
+    // The lines of a page where a text starts at this column.
+    QList<int> linhasNaColuna(int pagina, int coluna, const QString& inicio = {}) const
+    {
+        QList<int> r;
+        for (const dm::Chamada& c : janela->RDprint1.Registro())
+            if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.coluna == coluna &&
+                c.impressao.texto.startsWith(inicio))
+                r << c.impressao.linha;
+        return r;
+    }
+    static QList<int> faixa(int de, int ate)
+    {
+        QList<int> r;
+        for (int i = de; i <= ate; ++i) r << i;
+        return r;
+    }
+    int ocorrencias(const QString& texto) const
+    {
+        int n = 0;
+        for (const QString& l : lista())
+            if (l.endsWith(u'|' + texto + u'|')) ++n;
+        return n;
+    }
+};
+
+// ---- The driver on the Zelmar forms --------------------------------------------
+
+TEST_F(FamiliaCTest, ZelmarCertificateElevenRowsFillOnePage)
+{
+    imprimeLinhas(ImprimeCertificadoSanitarioZelmar, 11);
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(12, 22));
+    EXPECT_TRUE(linhasNaColuna(1, 7, QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 0);
+    // The page block: 24, 26 to 31 and 34.
+    QList<int> bloco;
+    for (const dm::Chamada& c : janela->RDprint1.Registro())
+        if (c.tipo == dm::Chamada::Imp && c.impressao.linha > 22 && !bloco.contains(c.impressao.linha)) bloco << c.impressao.linha;
+    EXPECT_EQ(bloco, (QList<int>{24, 26, 27, 28, 29, 30, 34}));
+    EXPECT_EQ(texto(1, 24, 75), QStringLiteral("     66.033,000"));   // 1000,5 x (1 + ... + 11)
+    EXPECT_EQ(texto(1, 24, 95), QStringLiteral("   66,000"));
+    EXPECT_EQ(texto(1, 29, 25), QStringLiteral("RODOVIARIO - ABC1234"));
+    EXPECT_EQ(texto(1, 28, 32), QStringLiteral("SERRA AZUL - S.I.F 1234"));
+    // No date typed: today, 02/04/2024.
+    EXPECT_EQ(linha(1, 34), (QStringList{"C87 |02|", "C95 |Abril|", "C132 |24|"}));
+}
+
+TEST_F(FamiliaCTest, ZelmarCertificateTwelveRowsBreakWithPageTotals)
+{
+    imprimeLinhas(ImprimeCertificadoSanitarioZelmar, 12);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(texto(1, 24, 75), QStringLiteral("     66.033,000"));
+    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{12});
+    EXPECT_EQ(linhasNaColuna(2, 7, estrelas(130)), faixa(13, 22));
+    // Page 2's block and the window hold row 12 alone.
+    EXPECT_EQ(texto(2, 24, 75), QStringLiteral("     12.006,000"));
+    EXPECT_EQ(texto(2, 24, 95), QStringLiteral("   12,000"));
+    EXPECT_DOUBLE_EQ(janela->nTotalPeso, 12006);
+    EXPECT_DOUBLE_EQ(janela->nTotalQuantidade, 12);
+    EXPECT_EQ(janela->vConsignatarioPrimeiraLinha, QStringLiteral("CONSIGNATARIO LTDA"));
+    EXPECT_EQ(janela->vDestinoPrimeiraLinha, QStringLiteral("SAO PAULO - SP"));
+    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 1);
+}
+
+TEST_F(FamiliaCTest, ZelmarObservationPiecesAndTheirWidths)
+{
+    // 140 characters after "OBS: " (145): certificate 130 + 15, guide 125 + 20.
+    const QString obs = QString(140, u'a');
+    struct Caso {
+        Rotina rotina;
+        int coluna, largura;
+    };
+    for (const Caso& c : {Caso{ImprimeCertificadoSanitarioZelmar, 7, 130}, Caso{ImprimeGuiaTransitoZelmar, 13, 125}}) {
+        SCOPED_TRACE(c.largura);
+        reinicia();
+        pedido(10, 1);
+        produtos(10, 2);
+        prepara({10});
+        janela->Memo1.SetText(obs);
+        imprime(c.rotina);
+        const QString todo = QStringLiteral("OBS: ") + obs;
+        EXPECT_EQ(texto(1, 14, c.coluna), todo.left(c.largura));
+        EXPECT_EQ(texto(1, 15, c.coluna), todo.mid(c.largura) + estrelas(2 * c.largura - 145));
+        EXPECT_EQ(texto(1, 16, c.coluna), estrelas(c.largura));
+    }
+}
+
+TEST_F(FamiliaCTest, ObservationJoinsTheThreeTextsOnOneLine)
+{
+    pedido(10, 1);
+    produtos(10, 1);
+    prepara({10});
+    janela->edObsGeral.Text = QStringLiteral("  GERAL ");
+    janela->Memo1.SetText(QStringLiteral("LINHA 1\r\n  LINHA 2"));
+    janela->DBMemo1.SetText(QStringLiteral("PEDIDO"));
+    imprime(ImprimeCertificadoSanitarioZelmar);
+    const QString esperado = QStringLiteral("OBS: GERAL LINHA 1 LINHA 2 PEDIDO");
+    EXPECT_EQ(texto(1, 13, 7), esperado + estrelas(130 - int(esperado.size())));
+
+    // Blank texts: no "OBS: " line, the body is asterisks.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 1);
+    prepara({10});
+    janela->edObsGeral.Text = QStringLiteral("   ");
+    imprime(ImprimeGuiaTransitoZelmar);
+    EXPECT_EQ(linhasNaColuna(1, 13, estrelas(125)), faixa(13, 23));
+}
+
+TEST_F(FamiliaCTest, ObservationReachingTheEndOfTheBodyBreaksThePage)
+{
+    // 10 rows and three observation pieces: the third goes to page 2, whose
+    // block shows no product total.
+    pedido(10, 1);
+    produtos(10, 10);
+    prepara({10});
+    janela->Memo1.SetText(QString(300, u'b'));
+    imprime(ImprimeCertificadoSanitarioZelmar);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(texto(1, 22, 7).left(5), QStringLiteral("OBS: "));
+    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_TRUE(texto(2, 12, 7).startsWith(QStringLiteral("bbb")));
+    EXPECT_EQ(linhasNaColuna(2, 7, estrelas(130)), faixa(14, 22));
+    EXPECT_EQ(texto(2, 24, 75), QStringLiteral("          0,000"));
+}
+
+TEST_F(FamiliaCTest, ZelmarPageBlockChoices)
+{
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->edit_consignatario.Text = QString(40, u'K');
+    janela->edit_data_emissao.Date = rtl::EncodeDate(2023, 12, 5);
+    janela->DevudeDateTimeEdit3.Time = rtl::EncodeDateTime(1899, 12, 30, 14, 30, 0, 0);
+    janela->edVias.Value = 3;
+    imprime(ImprimeCertificadoSanitarioZelmar);
+    EXPECT_EQ(texto(1, 27, 89), QString(34, u'K'));
+    EXPECT_EQ(texto(1, 30, 32), QStringLiteral("14:30:00"));
+    EXPECT_EQ(texto(1, 31, 64), QStringLiteral("03"));
+    EXPECT_EQ(linha(1, 34), (QStringList{"C87 |05|", "C95 |Dezembro|", "C132 |23|"}));
+
+    // Seal time 0 and copies 0: neither printed; DIVERSOS without a typed consignee.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->bDiversos = true;
+    janela->bDiversosVerificado = true;
+    imprime(ImprimeCertificadoSanitarioZelmar);
+    EXPECT_EQ(texto(1, 30, 32), QStringLiteral("<nada>"));
+    EXPECT_EQ(texto(1, 31, 64), QStringLiteral("<nada>"));
+    EXPECT_EQ(texto(1, 27, 89), QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(texto(1, 29, 84), QStringLiteral("DIVERSOS"));
+
+    // The transfer split replaces shipping point, brand, origin, sender and
+    // shipper even when its edits are empty.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->CheckBox2.Checked = true;
+    janela->edtMarca.Text = QStringLiteral("MARCA TRANSF");
+    imprime(ImprimeGuiaTransitoZelmar);
+    EXPECT_EQ(texto(1, 26, 30), QStringLiteral("MARCA TRANSF"));
+    EXPECT_EQ(texto(1, 25, 36), QString());
+    EXPECT_EQ(texto(1, 27, 44), QString());
+    EXPECT_EQ(texto(1, 27, 102), QString());
+}
+
+TEST_F(FamiliaCTest, EmptyEdibleCheckShowsTheMessageAndTouchesNothing)
+{
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    executa(QStringLiteral("DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0"));
+    enviados.clear();
+    EXPECT_THROW(imprime(ImprimeCertificadoSanitarioZelmar), rtl::EAbort);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não há produtos para imprimir!")});
+    EXPECT_TRUE(lista().isEmpty());
+    ASSERT_EQ(enviados.size(), 1);
+    EXPECT_EQ(enviados[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), linhasVerificaComestivelC(QStringLiteral("/*PRG#8992*/")));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+}
+
+TEST_F(FamiliaCTest, LotsOfTheSelectedOrdersAndTheCompanysPlantAreMarkedOnce)
+{
+    struct Caso {
+        int documento;
+        const char* letra;
+    };
+    for (const Caso& c : {Caso{0, "G"}, Caso{1, "C"}, Caso{2, "C"}}) {
+        SCOPED_TRACE(c.documento);
+        reinicia();
+        pedido(10, 1);
+        produtos(10, 3);
+        lote(90001, 1002, QStringLiteral("5678"));   // another plant's lot
+        pedido(20, 1);
+        produtos(20, 1);                               // an order not selected
+        prepara({10}, 1, 4321);
+        janela->DevudeRadioGroup1.ItemIndex = c.documento;
+        imprime(ImprimeGuiaTransitoZelmar);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = '%1' "
+                                       "AND NUMERO_DOCUMENTO = 4321")
+                            .arg(QLatin1String(c.letra)))
+                      .toInt(),
+                  3);
+        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NULL")).toInt(), 2);
+        int marcacoes = 0;
+        for (const QString& sql : enviados) {
+            if (sql.contains(QLatin1String("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA"))) ++marcacoes;
+            EXPECT_FALSE(sql.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive));
+        }
+        EXPECT_EQ(marcacoes, 1);
+        EXPECT_TRUE(host->inTransaction());
+    }
+}
+
+TEST_F(FamiliaCTest, EmptyReportQueryPrintsOnePageAndMarksNothing)
+{
+    pedido(10, 1);
+    produtos(10, 1);
+    prepara({10});
+    executa(QStringLiteral("UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"));
+    janela->Q_Relatorio.Close();
+    janela->Q_Relatorio.Open();
+    ASSERT_TRUE(janela->Q_Relatorio.IsEmpty());
+    imprime(ImprimeGuiaTransitoZelmar);
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(linhasNaColuna(1, 13, estrelas(125)), faixa(12, 23));
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+}
+
+// ---- Nastova --------------------------------------------------------------------
+
+TEST_F(FamiliaCTest, NastovaCertificateAndBothGuideLayouts)
+{
+    imprimeLinhas(ImprimeCertificadoSanitarioNastova, 11);
+    EXPECT_EQ(linhasNaColuna(1, 5, QStringLiteral("PRODUTO")), faixa(14, 23));
+    EXPECT_EQ(texto(1, 24, 20), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linha(1, 33), (QStringList{"C95 |02|", "C105 |Abril|", "C134 |24|"}));
+
+    // Clear layout, 10 rows: the 10th on page 2 at line 15; block from 25, CONTINUA at 26.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 10);
+    prepara({10});
+    janela->edit_embarcador.Text = QStringLiteral("EMBARCADOR DIGITADO");
+    imprime(ImprimeGuiaTransitoNastova);
+    EXPECT_EQ(linhasNaColuna(1, 8, QStringLiteral("PRODUTO")), faixa(15, 23));
+    EXPECT_EQ(linhasNaColuna(2, 8, QStringLiteral("PRODUTO")), QList<int>{15});
+    EXPECT_EQ(texto(1, 25, 25), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 26, 125), QStringLiteral("CONTINUA..."));
+    // Line 29 has the row's shipper, line 30 the routine's (the typed one).
+    EXPECT_EQ(texto(1, 29, 95), QStringLiteral("EMBARCADOR SA"));
+    EXPECT_EQ(linha(1, 30), (QStringList{"C30 |RODOVIARIO|", "C55 |EMBARCADOR DIGITADO|", "C90 |SAO PAULO - SP|"}));
+    EXPECT_EQ(texto(1, 35, 50), QStringLiteral("           Campo Grande,"));
+
+    // Set layout: rows 16 to 27, block 29 to 41, date at 49.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 3);
+    prepara({10});
+    janela->bLayoutAlternativo = true;
+    janela->edit_consignatario.Text = QString(40, u'K');
+    imprime(ImprimeGuiaTransitoNastova);
+    EXPECT_EQ(linhasNaColuna(1, 8, QStringLiteral("PRODUTO")), faixa(16, 18));
+    EXPECT_EQ(linhasNaColuna(1, 8, estrelas(128)), faixa(19, 27));
+    EXPECT_EQ(texto(1, 16, 114), QStringLiteral("CAIXAS"));
+    EXPECT_EQ(texto(1, 29, 32), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 33, 103), QString(40, u'K'));
+    EXPECT_EQ(texto(1, 41, 75), QStringLiteral("<nada>"));   // copies 0
+    EXPECT_EQ(linha(1, 49), (QStringList{"C50 |           Campo Grande,|", "C92 |02|", "C103 |Abril|", "C134 |24|"}));
+}
+
+// ---- Pelvora --------------------------------------------------------------------
+
+TEST_F(FamiliaCTest, PelvoraCertificateFollowsTheEdibleFlag)
+{
+    struct Caso {
+        int comestivel;
+        int primeira, ultima, colPeso, bloco, colDia;
+        bool transporte;
+    };
+    const Caso casos[] = {
+        {1, 15, 24, 72, 25, 94, true},
+        {0, 12, 23, 76, 25, 75, false},
+        {2, 12, 23, 76, 24, 75, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.comestivel);
+        reinicia();
+        pedido(10, 1);
+        produtos(10, 3);
+        executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = :c"), {db::BindValue{QStringLiteral("c"), double(c.comestivel)}});
+        prepara({10});
+        janela->edit_remetente.Text = QStringLiteral("NAO VAI");
+        janela->edit_data_emissao.Date = rtl::EncodeDate(2020, 1, 1);
+        imprime(ImprimeCertificadoSanitarioPelvora);
+        EXPECT_EQ(linhasNaColuna(1, 4, QStringLiteral("PRODUTO")), faixa(c.primeira, c.primeira + 2));
+        EXPECT_EQ(linhasNaColuna(1, 4, estrelas(132)), faixa(c.primeira + 3, c.ultima));
+        EXPECT_EQ(texto(1, c.primeira, c.colPeso), QStringLiteral("      1.000,500"));
+        EXPECT_EQ(texto(1, c.bloco, 22), QStringLiteral("5010"));
+        EXPECT_EQ(texto(1, c.bloco + 2, 89), QStringLiteral("REMETENTE SA"));
+        EXPECT_EQ(texto(1, c.bloco + 2, 33), c.transporte ? QStringLiteral("CAMPO GRANDE") : QStringLiteral("<nada>"));
+        EXPECT_EQ(texto(1, c.bloco + 8, 71), c.transporte ? QStringLiteral("00") : QStringLiteral("<nada>"));
+        EXPECT_EQ(texto(1, c.bloco + 10, c.colDia), QStringLiteral("02"));   // today, not the typed date
+        EXPECT_EQ(texto(1, c.bloco + 10, 62),
+                  c.transporte ? QStringLiteral("            Campo Grande - MS,") : QStringLiteral("<nada>"));
+    }
+}
+
+TEST_F(FamiliaCTest, PelvoraMixedProductsPrintAsEdibleAndTheGuideItsOwnLayout)
+{
+    pedido(10, 1);
+    produtos(10, 2);
+    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 0 WHERE SEQUENCIAL_PRODUTO = 1001"));
+    prepara({10});
+    imprime(ImprimeCertificadoSanitarioPelvora);
+    EXPECT_EQ(linhasNaColuna(1, 4, QStringLiteral("PRODUTO")), faixa(15, 16));
+
+    reinicia();
+    imprimeLinhas(ImprimeGuiaTransitoPelvora, 11);
+    EXPECT_EQ(linhasNaColuna(1, 5, QStringLiteral("PRODUTO")), faixa(15, 24));
+    EXPECT_EQ(texto(1, 26, 20), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 26, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(texto(1, 34, 70), QStringLiteral("00"));
+    EXPECT_EQ(linha(1, 36), (QStringList{"C95 |02|", "C108 |Abril|", "C131 |24|"}));
+    EXPECT_EQ(linhasNaColuna(2, 5, QStringLiteral("PRODUTO")), QList<int>{15});
+}
+
+// ---- Fenwara --------------------------------------------------------------------
+
+TEST_F(FamiliaCTest, FenwaraBreaksAndContinuaLines)
+{
+    // Certificate, 23 rows: 22 on page 1, CONTINUA on the line of row 22.
+    imprimeLinhas(ImprimeCertificadoSanitarioFenwara, 23);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 36));
+    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{15});
+    EXPECT_EQ(linhasNaColuna(2, 7, estrelas(150)), faixa(16, 36));
+    EXPECT_EQ(texto(1, 38, 93), QStringLiteral("    253.126,500"));   // rows 1 to 22
+    EXPECT_EQ(texto(1, 15, 113), QStringLiteral("        1,00"));
+    // The year at column 152 is beyond the window's 136 columns: refused and told.
+    EXPECT_EQ(linha(1, 51), (QStringList{"C67 |            Campo Grande|", "C115 |02|", "C124 |Abril|"}));
+    EXPECT_TRUE(janela->RDprint1.Erros().contains(QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 152")));
+
+    // Guide, 22 rows: 21 on page 1, CONTINUA at the counter (36).
+    reinicia();
+    imprimeLinhas(ImprimeGuiaTransitoFenwara, 22);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 35));
+    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{15});
+    EXPECT_EQ(texto(1, 15, 113), QStringLiteral("     1,00"));
+}
+
+TEST_F(FamiliaCTest, FenwaraDateLinesTakeASecondLine)
+{
+    pedido(10, 1);
+    produtos(10, 13);
+    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"));
+    prepara({10});
+    janela->CheckBox1.Checked = true;
+    imprime(ImprimeCertificadoSanitarioFenwara);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), (QList<int>{15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35}));
+    const QString datas = QStringLiteral("PRODUCAO: 10/03/2024 VALIDADE: 08/06/2024");
+    EXPECT_EQ(texto(1, 16, 7), datas + estrelas(150 - int(datas.size())));
+    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));   // the date line of row 11
+
+    // Box clear: no date lines.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"));
+    prepara({10});
+    imprime(ImprimeGuiaTransitoFenwara);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 16));
+}
+
+TEST_F(FamiliaCTest, FenwaraObservationIsTheMemoAlone)
+{
+    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    produtos(10, 1);
+    prepara({10});
+    janela->edObsGeral.Text = QStringLiteral("GERAL");
+    janela->Memo1.SetText(QString(140, u'm'));
+    imprime(ImprimeCertificadoSanitarioFenwara);
+    EXPECT_EQ(texto(1, 16, 7), QStringLiteral("OBS: ") + QString(140, u'm') + estrelas(5));
+    EXPECT_EQ(linhasNaColuna(1, 7, estrelas(150)), faixa(17, 36));
+}
+
+// ---- Bervan and the Gravona guide ---------------------------------------------
+
+TEST_F(FamiliaCTest, BervanGuideRowsMemoLinesAndBlocks)
+{
+    // 12 rows, empty memo: no asterisk line, one block.
+    imprimeLinhas(ImprimeGuiaTransitoBervan, 12);
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(11, 22));
+    EXPECT_TRUE(linhasNaColuna(1, 8, QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(texto(1, 23, 25), QStringLiteral("5010"));   // the Bervan block
+
+    // 13 rows: row 13 and the asterisk line on page 2.
+    reinicia();
+    imprimeLinhas(ImprimeGuiaTransitoBervan, 13);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(linhasNaColuna(2, 10, QStringLiteral("PRODUTO")), QList<int>{11});
+    EXPECT_EQ(texto(2, 12, 8), estrelas(73));
+    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 0);
+
+    // A memo of three lines from line 21: page block and new page before line 3.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 9);
+    prepara({10});
+    janela->Memo1.SetText(QStringLiteral("PRIMEIRA\r\nSEGUNDA\r\nTERCEIRA"));
+    imprime(ImprimeGuiaTransitoBervan);
+    EXPECT_EQ(texto(1, 20, 8), estrelas(73));
+    EXPECT_EQ(linha(1, 21), (QStringList{"C6 |OBS : |", "C6 |      PRIMEIRA|"}));
+    EXPECT_EQ(linha(1, 22), (QStringList{"C6 |      SEGUNDA|"}));
+    EXPECT_EQ(linha(2, 11), (QStringList{"C6 |OBS : |", "C6 |      TERCEIRA|"}));
+}
+
+TEST_F(FamiliaCTest, TheCompanysParametersChooseTheBlockOnEveryPage)
+{
+    struct Caso {
+        int imprimeDados, somaFrete;
+        bool complementar;
+    };
+    for (const Caso& c : {Caso{1, 0, true}, Caso{1, 5, false}, Caso{0, 0, false}}) {
+        SCOPED_TRACE(c.somaFrete);
+        reinicia();
+        parametrosVenda(c.imprimeDados, c.somaFrete);
+        imprimeLinhas(ImprimeGuiaTransitoBervan, 13);
+        ASSERT_EQ(paginas(), 2);
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(texto(p, 26, 31), c.complementar ? QStringLiteral("GRAVONA") : QStringLiteral("<nada>"));
+            EXPECT_EQ(texto(p, 23, 25), c.complementar ? QStringLiteral("<nada>") : QStringLiteral("5010"));
+        }
+    }
+    // Read again at every block: a change between the pages shows.
+    reinicia();
+    parametrosVenda(1, 0);
+    pedido(10, 1);
+    produtos(10, 13);
+    prepara({10});
+    imprime(ImprimeGuiaTransitoGravona);
+    EXPECT_EQ(texto(1, 26, 31), QStringLiteral("GRAVONA"));
+    EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(13, 21));
+}
+
+TEST_F(FamiliaCTest, GelmoraGuideOwnBlock)
+{
+    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    produtos(10, 2);
+    prepara({10});
+    janela->edit_remetente.Text = QStringLiteral("REMETENTE DIGITADO");
+    imprime(ImprimeGuiaTransitoBervanGelmora);
+    EXPECT_EQ(texto(1, 11, 2), QStringLiteral("PRODUTO 10-01"));
+    EXPECT_EQ(texto(1, 13, 2), estrelas(76));
+    EXPECT_EQ(texto(1, 24, 91), QStringLiteral("     3,00"));
+    EXPECT_EQ(texto(1, 26, 84), QStringLiteral("REMETENTE DIGITADO"));
+    EXPECT_EQ(texto(1, 28, 47), QStringLiteral(",1234"));
+    EXPECT_EQ(linha(1, 35), (QStringList{"C40 |            Campo Grande|", "C81 |02|", "C91 |Abril|"}));
+    EXPECT_EQ(linha(1, 36), (QStringList{"C120 |2024|"}));
+    EXPECT_EQ(texto(1, 32, 10), QStringLiteral("<nada>"));
+
+    // Under METODO_C: label, blank prefix, observation and the short date line.
+    reinicia();
+    metodoC();
+    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    produtos(10, 2);
+    prepara({10});
+    imprime(ImprimeGuiaTransitoBervanGelmora);
+    EXPECT_EQ(linha(1, 28), (QStringList{"C28 |S.I.F.|", "C33 | 1234|", "C84 |EMBARCADOR SA|"}));
+    EXPECT_EQ(texto(1, 32, 10), QStringLiteral("OBSERVACAO DO PEDIDO"));
+    EXPECT_EQ(linha(1, 34), (QStringList{"C20 |            Campo Grande|", "C70 |02|", "C90 |Abril|", "C115 |24|"}));
+}
+
+// ---- Dravane --------------------------------------------------------------------
+
+TEST_F(FamiliaCTest, DravaneIsOnePageAndKeepsTheUsersMemo)
+{
+    imprimeLinhas(ImprimeGuiaTransitoDravane, 5);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 19));
+    EXPECT_EQ(texto(1, 20, 6), estrelas(73));
+    EXPECT_EQ(texto(1, 27, 26), QStringLiteral("5010"));
+
+    // Thirteen rows: all on the one page, over the block's lines.
+    reinicia();
+    imprimeLinhas(ImprimeGuiaTransitoDravane, 13);
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 27));
+    EXPECT_TRUE(linhasNaColuna(1, 6, QStringLiteral("*")).isEmpty());
+
+    // The order's observation follows the memo's last line; the memo the user
+    // typed is the same after the print.
+    reinicia();
+    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    produtos(10, 2);
+    prepara({10});
+    janela->Memo1.SetText(QStringLiteral("LINHA UM\r\nLINHA DOIS"));
+    imprime(ImprimeGuiaTransitoDravane);
+    EXPECT_EQ(linha(1, 18), (QStringList{"C6 |OBS : |", "C6 |      LINHA UM|"}));
+    EXPECT_EQ(linha(1, 19), (QStringList{"C6 |      LINHA DOIS OBSERVACAO DO PEDIDO|"}));
+    EXPECT_EQ(janela->Memo1.Text(), QStringLiteral("LINHA UM\r\nLINHA DOIS"));
+
+    // No row: no asterisk line, the memo from line 15.
+    reinicia();
+    pedido(10, 1, QStringLiteral("SO OBS"));
+    produtos(10, 1);
+    prepara({10});
+    executa(QStringLiteral("UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"));
+    janela->Q_Relatorio.Close();
+    janela->Q_Relatorio.Open();
+    imprime(ImprimeGuiaTransitoDravane);
+    EXPECT_TRUE(linhasNaColuna(1, 6, QStringLiteral("*")).isEmpty());
+}
+
+// ---- Gravona certificate -----------------------------------------------------
+
+TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
+{
+    // Column 140 is beyond the window's 136: on the design page it is refused and told.
+    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 10);
+    EXPECT_TRUE(janela->RDprint1.Erros().contains(QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 21, Coluna 140")));
+
+    // On a wider page, 10 rows: FINALIZADO on line 21, no asterisk line.
+    reinicia();
+    janela->RDprint1.TamanhoQteColunas = 160;
+    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 10);
+    EXPECT_EQ(paginas(), 1);
+    EXPECT_EQ(texto(1, 21, 140), QStringLiteral("FINALIZADO   "));
+    EXPECT_TRUE(linhasNaColuna(1, 15, QStringLiteral("*")).isEmpty());
+
+    // 9 rows: no FINALIZADO, an asterisk line at 21.
+    reinicia();
+    janela->RDprint1.TamanhoQteColunas = 160;
+    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 9);
+    EXPECT_EQ(ocorrencias(QStringLiteral("FINALIZADO   ")), 0);
+    EXPECT_EQ(texto(1, 21, 15), estrelas(89));
+
+    // 11 rows: CONTINUA on 21, row 11 and FINALIZADO on page 2's line 12.
+    reinicia();
+    janela->RDprint1.TamanhoQteColunas = 160;
+    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 11);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(texto(1, 21, 140), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(texto(2, 12, 20), QStringLiteral("PRODUTO 10-11"));
+    EXPECT_EQ(texto(2, 12, 140), QStringLiteral("FINALIZADO   "));
+    EXPECT_EQ(texto(2, 13, 15), estrelas(89));
+
+    // A memo of 300 characters: three pieces.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->Memo1.SetText(QString(126, u'a') + QString(126, u'b') + QString(48, u'c'));
+    imprime(ImprimeCertificadoSanitarioGravona);
+    EXPECT_EQ(linha(1, 15), (QStringList{"C15 |" + QString(126, u'a') + "|"}));
+    EXPECT_EQ(linha(1, 16), (QStringList{"C15 |" + QString(126, u'b') + "|"}));
+    EXPECT_EQ(linha(1, 17), (QStringList{"C15 |" + QString(48, u'c') + "|"}));
+}
+
+TEST_F(FamiliaCTest, GravonaCertificateUnderMetodoCMovesTenColumnsLeft)
+{
+    metodoC();
+    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 2);
+    EXPECT_EQ(linha(1, 12), (QStringList{"C10 |PRODUTO 10-01|", "C88 |      1.000,500|", "C107 |        1,00|", "C127 |CAIXAS|"}));
+    // The block takes the stored page totals under METODO_C.
+    EXPECT_EQ(texto(1, 22, 80), QStringLiteral("Totais"));
+    EXPECT_EQ(texto(1, 22, 88), QStringLiteral("      3.001,500"));
+    EXPECT_EQ(texto(1, 22, 107), QStringLiteral("        3,00"));
+}

@@ -1,0 +1,264 @@
+#include "trade/plantprint/FamiliaC.h"
+
+#include "db/Field.h"
+#include "db/Query.h"
+#include "framework/U_ZORPA.h"
+#include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
+
+namespace certificado {
+
+QStringList linhasVerificaComestivelC(const QString& tag)
+{
+    return {QStringLiteral("SELECT ") + tag + QStringLiteral(" DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL "),
+            QStringLiteral("  FROM ZORPA_MAT.NOTA_SAIDA         NOTA,"),
+            QStringLiteral("       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM,"),
+            QStringLiteral("       ZORPA_VEN.PRODUTO            PROD"),
+            QStringLiteral(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"),
+            QStringLiteral("   AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO"),
+            QStringLiteral("   AND NOTA.SEQUENCIAL_PEDIDO in (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE=0)")};
+}
+
+RotinaC::RotinaC(const MembroC& membro, TF_CertificadoInspecao* const* janela, const Ambiente& ambiente)
+    : m_(membro), janela_(janela), amb_(ambiente)
+{
+}
+
+db::Field& RotinaC::campo(const QString& nome) const { return w().Q_Relatorio.FieldByName(nome); }
+
+QString RotinaC::col(const QString& nome) const { return campo(nome).AsString(); }
+
+void RotinaC::imp(int l, int coluna, const QString& texto, dm::TFonte fonte) { w().RDprint1.ImpF(l, coluna, texto, fonte); }
+
+void RotinaC::novaPagina() { w().RDprint1.Novapagina(); }
+
+void RotinaC::verificaComestivelDosPedidos()
+{
+    db::Query v(amb_.Data_Base);
+    for (const QString& l : linhasVerificaComestivelC(m_.tagComestivel)) v.SQL().Add(l);
+    v.Open();
+    if (v.Eof()) {
+        if (amb_.mensagemErro) amb_.mensagemErro(QStringLiteral("Não há produtos para imprimir!"));
+        rtl::Abort();
+    }
+    // The distinct values come in no set order: orders that mix edible and
+    // other products print as edible, whatever row comes first.
+    comestivel = v.FieldByName(QStringLiteral("COMESTIVEL")).AsInteger();
+    for (; !v.Eof(); v.Next())
+        if (v.FieldByName(QStringLiteral("COMESTIVEL")).AsInteger() == 1) comestivel = 1;
+}
+
+void RotinaC::executa()
+{
+    if (m_.verificaComestivel) verificaComestivelDosPedidos();
+    corpo = m_.corpo(*this);
+    if (corpo.quebraObservacao == 0) corpo.quebraObservacao = corpo.linhasPorPagina;
+    linha = corpo.primeiraLinha;
+    quantidade = peso = 0;
+
+    db::Query& q = w().Q_Relatorio;
+    q.First();
+    const QString editConsignatario = w().edit_consignatario.Text;
+    switch (m_.consignatario) {
+    case MembroC::EditOuLinha:
+        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? editConsignatario : col(QStringLiteral("CONSIGNATARIO"));
+        break;
+    case MembroC::EditAparadoOuLinha:
+        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? rtl::Trim(editConsignatario) : col(QStringLiteral("CONSIGNATARIO"));
+        break;
+    case MembroC::Linha:
+        consignatario = col(QStringLiteral("CONSIGNATARIO"));
+        break;
+    }
+    if (m_.corteConsignatario > 0) consignatario = consignatario.left(m_.corteConsignatario);
+    remetente = !rtl::Trim(w().edit_remetente.Text).isEmpty() ? w().edit_remetente.Text : col(QStringLiteral("REMETENTE"));
+    embarcador = !rtl::Trim(w().edit_embarcador.Text).isEmpty() ? w().edit_embarcador.Text : col(QStringLiteral("EMBARCADOR"));
+    emissao = w().edit_data_emissao.Date > 0 ? w().edit_data_emissao.Date : amb_.hoje();
+    destino = col(QStringLiteral("DESTINO"));
+
+    // The memo the Dravane guide prints: its own copy, the window's memo
+    // stays as the user typed it.
+    QString memo = w().Memo1.Text();
+    if (m_.forma == MembroC::PaginaUnica) {
+        const QString obs = col(QStringLiteral("OBSERVACAO_CERTIFICADO"));
+        if (!rtl::Trim(obs).isEmpty()) memo = rtl::Trim(rtl::Trim(memo) + u' ' + obs);
+    }
+
+    letra = LetraDocumento(w());
+    if (!q.IsEmpty()) {
+        MarcacaoLotes marcacao;
+        marcacao.forma = MarcacaoLotes::PorSelecao;
+        marcacao.tagSelecao = m_.tagLotes;
+        marcacao.tipoDocumento = letra;
+        marcacao.numeroDocumento = w().nNumeroCertificado;
+        MarcaLotesDocumento(amb_.Data_Base, marcacao);
+    }
+
+    while (!q.Eof()) {
+        if (m_.forma != MembroC::PaginaUnica) quebraSeCheia(corpo.linhasPorPagina, true, !m_.continuaNaUltimaLinha);
+        linhaDeProduto();
+    }
+
+    switch (m_.forma) {
+    case MembroC::Preenchida:
+        fimPreenchido();
+        break;
+    case MembroC::LinhasMemo:
+        fimLinhasMemo(memo);
+        break;
+    case MembroC::PecasMemo:
+        fimPecasMemo();
+        break;
+    case MembroC::PaginaUnica:
+        fimLinhasMemo(memo);
+        break;
+    }
+}
+
+// At a full body: the page block, "CONTINUA..." where the member has one,
+// the counter back and a new page.
+bool RotinaC::quebraSeCheia(int limite, bool zeraTotais, bool continuaNoContador)
+{
+    if (linha - corpo.primeiraLinha < limite) return false;
+    m_.pagina(*this);
+    if (corpo.colunaContinua > 0 && continuaNoContador) imp(linha, corpo.colunaContinua, QStringLiteral("CONTINUA..."));
+    linha = corpo.primeiraLinha;
+    if (corpo.colunaContinua > 0 && !continuaNoContador)
+        imp(ultimaLinhaProduto_, corpo.colunaContinua, QStringLiteral("CONTINUA..."));
+    novaPagina();
+    if (zeraTotais) quantidade = peso = 0;
+    return true;
+}
+
+void RotinaC::linhaDeProduto()
+{
+    db::Query& q = w().Q_Relatorio;
+    imp(linha, corpo.descricao, col(QStringLiteral("DESCRICAO")));
+    imp(linha, corpo.peso, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), campo(QStringLiteral("PESO")).AsFloat()), 15));
+    imp(linha, corpo.quantidade,
+        AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), campo(QStringLiteral("QUANTIDADE")).AsFloat()), corpo.larguraQuantidade));
+    imp(linha, corpo.natureza, col(QStringLiteral("NATUREZA_VOLUME")));
+    if (m_.linhaValidade && w().CheckBox1.Checked) {
+        const QString datas = rtl::Trim(col(QStringLiteral("producao_validade_produto")));
+        if (!datas.isEmpty()) {
+            ++linha;
+            imp(linha, corpo.colunaObservacao, datas + ReplicaCaracter(u'*', 150 - int(datas.size())));
+        }
+    }
+    quantidade += campo(QStringLiteral("QUANTIDADE")).AsFloat();
+    peso += campo(QStringLiteral("PESO")).AsFloat();
+    q.Next();
+    ultimaLinhaProduto_ = linha;
+    ++linha;
+    ++linhasImpressas_;
+    guardaNaJanela();
+    VerificaDiversos(w(), amb_.Data_Base);
+}
+
+void RotinaC::guardaNaJanela()
+{
+    TF_CertificadoInspecao& j = w();
+    j.vConsignatarioPrimeiraLinha = consignatario;
+    j.vDestinoPrimeiraLinha = destino;
+    j.nTotalQuantidade = quantidade;
+    j.nTotalPeso = peso;
+}
+
+QString RotinaC::observacao() const
+{
+    const TF_CertificadoInspecao& j = w();
+    QString texto;
+    switch (m_.juncao) {
+    case MembroC::ComBranco:
+        texto = rtl::Trim(j.edObsGeral.Text) + u' ' + rtl::Trim(j.Memo1.Text()) + u' ' + rtl::Trim(j.DBMemo1.Text());
+        break;
+    case MembroC::SemSeparador:
+        texto = rtl::Trim(j.edObsGeral.Text) + rtl::Trim(j.Memo1.Text()) + rtl::Trim(j.DBMemo1.Text());
+        break;
+    case MembroC::SoMemo:
+        texto = rtl::Trim(j.Memo1.Text());
+        break;
+    }
+    texto = fw::TextoEmLinhaUnica(texto);
+    return rtl::Trim(texto).isEmpty() ? QString() : QStringLiteral("OBS: ") + texto;
+}
+
+void RotinaC::fimPreenchido()
+{
+    const int largura = corpo.larguraObservacao;
+    QString texto = observacao();
+    while (!texto.isEmpty()) {
+        quebraSeCheia(corpo.quebraObservacao, true, true);
+        const QString peca = texto.left(largura);
+        texto.remove(0, largura);
+        imp(linha, corpo.colunaObservacao, peca + ReplicaCaracter(u'*', largura - int(peca.size())));
+        ++linha;
+    }
+    while (linha - corpo.primeiraLinha < corpo.quebraObservacao) {
+        imp(linha, corpo.colunaObservacao, ReplicaCaracter(u'*', largura));
+        ++linha;
+    }
+    m_.pagina(*this);
+}
+
+void RotinaC::fimLinhasMemo(const QString& memo)
+{
+    rtl::StringList linhas;
+    linhas.setText(memo);
+    const bool unica = m_.forma == MembroC::PaginaUnica;
+    auto quebra = [&] {
+        if (!unica) quebraSeCheia(corpo.linhasPorPagina, m_.zeraTotaisNaMemo, true);
+    };
+    if (unica) {
+        if ((linhas.Count() > 0 || linhasImpressas_ < 9) && linhasImpressas_ > 0) {
+            imp(linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
+            ++linha;
+        }
+    } else if (linhas.Count() > 0 || linha - corpo.primeiraLinha < corpo.linhasPorPagina) {
+        quebra();
+        if (linha != corpo.primeiraLinha) {
+            imp(linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
+            ++linha;
+        }
+    }
+    for (int i = 0; i < linhas.Count(); ++i) {
+        quebra();
+        if (i == 0 || linha == corpo.primeiraLinha) imp(linha, corpo.colunaObservacao, QStringLiteral("OBS : "), dm::normal);
+        imp(linha, corpo.colunaObservacao, QStringLiteral("      ") + linhas[i], dm::normal);
+        ++linha;
+    }
+    m_.pagina(*this);
+}
+
+void RotinaC::fimPecasMemo()
+{
+    const int c = corpo.colunaObservacao;   // the asterisks and the pieces
+    if (linhasImpressas_ >= 10) imp(ultimaLinhaProduto_, corpo.colunaContinua, QStringLiteral("FINALIZADO   "));
+    rtl::StringList linhas;
+    linhas.setText(w().Memo1.Text());
+    if (linhas.Count() > 0 || linha - corpo.primeiraLinha < corpo.linhasPorPagina) {
+        quebraSeCheia(corpo.linhasPorPagina, true, false);
+        if (linha != corpo.primeiraLinha) {
+            imp(linha, c, ReplicaCaracter(u'*', 89), dm::normal);
+            ++linha;
+        }
+    }
+    const QString memo = w().Memo1.Text();
+    const int tamanho = int(rtl::Trim(memo).size());
+    for (int inicio : {0, 126, 252}) {
+        if (tamanho <= inicio) break;
+        quebraSeCheia(corpo.linhasPorPagina, true, false);
+        imp(linha, c, RemoveQuebraLinha(rtl::Trim(memo.mid(inicio, 126))));
+        ++linha;
+    }
+    m_.pagina(*this);
+}
+
+void ImprimeFamiliaC(const MembroC& membro, TF_CertificadoInspecao* const* janela, const Ambiente& ambiente)
+{
+    RotinaC(membro, janela, ambiente).executa();
+}
+
+}  // namespace certificado

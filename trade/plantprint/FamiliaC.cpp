@@ -247,8 +247,9 @@ void RotinaC::fimPecasMemo()
     }
     const QString memo = w().Memo1.Text();
     const int tamanho = int(rtl::Trim(memo).size());
-    for (int inicio : {0, 126, 252}) {
-        if (tamanho <= inicio) break;
+    // Pieces of 126 characters while the memo lasts: a long memo goes on to
+    // the next page rather than lose its end.
+    for (int inicio = 0; tamanho > inicio; inicio += 126) {
         quebraSeCheia(corpo.linhasPorPagina, true, false);
         imp(linha, c, RemoveQuebraLinha(rtl::Trim(memo.mid(inicio, 126))));
         ++linha;

@@ -605,6 +605,28 @@ TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
     EXPECT_EQ(linha(1, 15), (QStringList{"C15 |" + QString(126, u'a') + "|"}));
     EXPECT_EQ(linha(1, 16), (QStringList{"C15 |" + QString(126, u'b') + "|"}));
     EXPECT_EQ(linha(1, 17), (QStringList{"C15 |" + QString(48, u'c') + "|"}));
+
+    // A memo of 1 character: one piece; of blanks: none.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->Memo1.SetText(QStringLiteral("z"));
+    imprime(ImprimeCertificadoSanitarioGravona);
+    EXPECT_EQ(linha(1, 15), (QStringList{"C15 |z|"}));
+    EXPECT_TRUE(linha(1, 16).isEmpty());
+
+    // Beyond 378 characters the memo goes on, over the page break, instead of being cut.
+    reinicia();
+    pedido(10, 1);
+    produtos(10, 2);
+    prepara({10});
+    janela->Memo1.SetText(QString(126 * 8, u'a') + QStringLiteral("FIM"));
+    imprime(ImprimeCertificadoSanitarioGravona);
+    ASSERT_EQ(paginas(), 2);
+    EXPECT_EQ(linhasNaColuna(1, 15, QStringLiteral("aaa")), faixa(15, 21));
+    EXPECT_EQ(linhasNaColuna(2, 15, QStringLiteral("aaa")), QList<int>{12});
+    EXPECT_EQ(linha(2, 13), (QStringList{"C15 |FIM|"}));
 }
 
 TEST_F(FamiliaCTest, GravonaCertificateUnderMetodoCMovesTenColumnsLeft)

@@ -114,6 +114,8 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     j.nNumeroCertificado = s.numeroDocumento;
     j.nQuantidadePedidos = int(s.pedidos.size());
     j.bDiversosVerificado = false;
+    // The data memo shows the observation of the order the grid stands on.
+    j.DBMemo1.SetText(j.Q_Relatorio.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
     j.vConsignatarioInicial = j.Q_Relatorio.FieldByName(QStringLiteral("CONSIGNATARIO")).AsString();
     j.vDestinoInicial = j.Q_Relatorio.FieldByName(QStringLiteral("DESTINO")).AsString();
     if (j.RDprint1.Aberto()) j.RDprint1.Fechar();

@@ -19,6 +19,25 @@ namespace {
 
 QString estrelas(int n) { return QString(n, u'*'); }
 
+QStringList golden(const QString& nome)
+{
+    QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<sem arquivo %1>").arg(nome)};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// Regenerate with PLANTPRINT_GOLDEN_WRITE=1 and review the diff by eye.
+void confereGolden(const QString& nome, const QStringList& lista)
+{
+    if (qEnvironmentVariableIsSet("PLANTPRINT_GOLDEN_WRITE")) {
+        QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lista.join(u'\n').toUtf8() + "\n");
+        return;
+    }
+    EXPECT_EQ(lista, golden(nome));
+}
+
 }  // namespace
 
 class FamiliaCTest : public CertificadoTest {
@@ -66,6 +85,44 @@ protected:
 };
 
 // ---- The driver on the Zelmar forms --------------------------------------------
+
+// Whole pages of each member's own page procedure: two rows, a typed seal
+// time, copies and an observation, the transfer split off.
+TEST_F(FamiliaCTest, WholePagesOfTheMembersOwnBlocks)
+{
+    struct Caso {
+        Rotina rotina;
+        const char* arquivo;
+        bool alternativo;
+    };
+    const Caso casos[] = {
+        {ImprimeCertificadoSanitarioZelmar, "zelmar_certificado.txt", false},
+        {ImprimeGuiaTransitoZelmar, "zelmar_guia.txt", false},
+        {ImprimeCertificadoSanitarioNastova, "nastova_certificado.txt", false},
+        {ImprimeGuiaTransitoNastova, "nastova_guia.txt", false},
+        {ImprimeGuiaTransitoNastova, "nastova_guia_alternativa.txt", true},
+        {ImprimeCertificadoSanitarioPelvora, "pelvora_certificado.txt", false},
+        {ImprimeGuiaTransitoPelvora, "pelvora_guia.txt", false},
+        {ImprimeCertificadoSanitarioFenwara, "fenwara_certificado.txt", false},
+        {ImprimeGuiaTransitoBervanGelmora, "gelmora_guia.txt", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.arquivo);
+        reinicia();
+        pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+        produtos(10, 2);
+        executa(QStringLiteral("UPDATE ZORPA_VEN.PEDIDO SET MEIO_TRANSPORTE = 'CARRETA PLACA: ABC1234', HORA_LACRE = '06:40'"));
+        prepara({10});
+        janela->RDprint1.TamanhoQteColunas = 160;
+        janela->bLayoutAlternativo = c.alternativo;
+        janela->edSerie.Text = QStringLiteral("A");
+        janela->edVias.Value = 2;
+        janela->DevudeDateTimeEdit3.Time = rtl::EncodeDateTime(1899, 12, 30, 7, 5, 0, 0);
+        janela->Memo1.SetText(QStringLiteral("MEMO"));
+        imprime(c.rotina);
+        confereGolden(QString::fromLatin1(c.arquivo), lista());
+    }
+}
 
 TEST_F(FamiliaCTest, ZelmarCertificateElevenRowsFillOnePage)
 {

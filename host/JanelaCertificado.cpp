@@ -141,6 +141,12 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     memo_->setMaximumHeight(70);
     grade->addWidget(new QLabel(QStringLiteral("Observações Corpo:"), dados), 6, 0);
     grade->addWidget(memo_, 6, 1, 1, 5);
+    obsGeral_ = new QLineEdit(dados);
+    obsGeral_->setObjectName(QStringLiteral("edObsGeral"));
+    auto* rotuloObsGeral = new QLabel(QStringLiteral("Observação Gera&l:"), dados);
+    rotuloObsGeral->setBuddy(obsGeral_);
+    grade->addWidget(rotuloObsGeral, 7, 0);
+    grade->addWidget(obsGeral_, 7, 1, 1, 5);
     abas->addTab(dados, QStringLiteral("Dados do Documento"));
 
     auto* transf = new QWidget(abas);
@@ -190,6 +196,7 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     paginas_->setPlaceholderText(QStringLiteral("As páginas impressas aparecem aqui."));
     raiz->addWidget(paginas_, 3);
     situacao_ = new QLabel(QStringLiteral("Escolha os pedidos e clique em Imprimir."), this);
+    situacao_->setWordWrap(true);
     raiz->addWidget(situacao_);
 
     pedidos_->setObjectName(QStringLiteral("pedidos"));
@@ -206,6 +213,19 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     resize(1000, 780);
 }
+
+namespace {
+
+// The first warnings and how many more: a form printed beyond its page
+// repeats one warning per line, and the window must stay on the screen.
+QString resumoAvisos(const QStringList& avisos)
+{
+    QString texto = avisos.mid(0, 3).join(QStringLiteral("; "));
+    if (avisos.size() > 3) texto += QStringLiteral(" (e mais %1)").arg(avisos.size() - 3);
+    return texto;
+}
+
+}  // namespace
 
 void JanelaCertificado::imprime()
 {
@@ -262,6 +282,7 @@ void JanelaCertificado::imprime()
         j.edtRemetente.Text = remetenteTransf_->text();
         j.edtEmbarcador.Text = embarcadorTransf_->text();
         j.Memo1.SetText(memo_->toPlainText());
+        j.edObsGeral.Text = obsGeral_->text();
     };
     // The stand-alone documents: the products typed for them and the edits
     // of this window in the stand-alone window's boxes.
@@ -303,13 +324,13 @@ void JanelaCertificado::imprime()
     if (saida.visualizacao()) {
         situacao_->setText(QStringLiteral("Visualização do documento %1: nada foi impresso e nenhum lote foi marcado.")
                                .arg(numero_->value()));
-        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + QStringLiteral(" Avisos do relatório: %1").arg(r.avisos.join(QStringLiteral("; "))));
+        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + QStringLiteral(" Avisos do relatório: %1").arg(resumoAvisos(r.avisos)));
         return;
     }
     QString texto = QStringLiteral("Documento %1 impresso").arg(numero_->value());
     if (!saida.arquivo.isEmpty()) texto += QStringLiteral(" em %1").arg(saida.arquivo);
     else texto += QStringLiteral(" na fila da impressora matricial");
-    if (!r.avisos.isEmpty()) texto += QStringLiteral(". Avisos do relatório: %1").arg(r.avisos.join(QStringLiteral("; ")));
+    if (!r.avisos.isEmpty()) texto += QStringLiteral(". Avisos do relatório: %1").arg(resumoAvisos(r.avisos));
     situacao_->setText(texto);
     numero_->setValue(numero_->value() + 1);
 }

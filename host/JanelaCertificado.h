@@ -60,6 +60,7 @@ private:
     QLineEdit* remetenteTransf_;
     QLineEdit* embarcadorTransf_;
     QPlainTextEdit* memo_;
+    QLineEdit* obsGeral_;
     QComboBox* saida_;
     QLineEdit* arquivo_;
     QPushButton* imprimir_;

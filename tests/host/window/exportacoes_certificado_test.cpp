@@ -4,10 +4,16 @@
 
 #include "Certificado.h"
 #include "HostLibrary.h"
+#include "JanelaCertificado.h"
 #include "db/Connection.h"
 #include "db/Field.h"
 #include "hostdb/HostDb.h"
 
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -109,4 +115,24 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
     std::vector<rtl::Variant> linha;
     ASSERT_TRUE(c->next(linha));
     EXPECT_EQ(linha[0].toInt(), 0);
+}
+
+TEST_F(ExportacoesCertificado, TheWindowsGeneralObservationReachesTheGravonaBlock)
+{
+    erphost::JanelaCertificado janela(lib, conn, QStringLiteral("ex_impressao_certificado_sanitario_gravona"));
+    auto* pedidos = janela.findChild<QTableWidget*>(QStringLiteral("pedidos"));
+    auto* obsGeral = janela.findChild<QLineEdit*>(QStringLiteral("edObsGeral"));
+    auto* imprimir = janela.findChild<QPushButton*>(QStringLiteral("imprimir"));
+    auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
+    auto* situacao = janela.findChild<QLabel*>(QStringLiteral("situacao"));
+    ASSERT_TRUE(pedidos && obsGeral && imprimir && paginas && situacao);
+    pedidos->selectRow(0);
+    obsGeral->setText(QStringLiteral("PRODUTO SOB SIF"));
+    imprimir->click();
+    EXPECT_TRUE(paginas->toPlainText().contains(QStringLiteral("\n              PRODUTO SOB SIF\n"))) << paginas->toPlainText().toStdString();
+    // The rows' kind of volume at column 137 is beyond the page: the first
+    // warnings and how many more.
+    EXPECT_TRUE(situacao->text().contains(QStringLiteral("Avisos do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 12, Coluna 137; ")))
+        << situacao->text().toStdString();
+    EXPECT_TRUE(situacao->text().endsWith(QStringLiteral("(e mais 1)"))) << situacao->text().toStdString();
 }

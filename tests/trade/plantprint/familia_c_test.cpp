@@ -540,15 +540,22 @@ TEST_F(FamiliaCTest, TheCompanysParametersChooseTheBlockOnEveryPage)
             EXPECT_EQ(texto(p, 23, 25), c.complementar ? QStringLiteral("<nada>") : QStringLiteral("5010"));
         }
     }
-    // Read again at every block: a change between the pages shows.
-    reinicia();
-    parametrosVenda(1, 0);
-    pedido(10, 1);
-    produtos(10, 13);
-    prepara({10});
-    imprime(ImprimeGuiaTransitoGravona);
-    EXPECT_EQ(texto(1, 26, 31), QStringLiteral("GRAVONA"));
-    EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(13, 21));
+    // The Gravona guide chooses the same way, between its own block and the
+    // Complementar one; 10 rows make two pages of 9.
+    for (const Caso& c : {Caso{1, 0, true}, Caso{1, 5, false}}) {
+        SCOPED_TRACE(c.somaFrete);
+        reinicia();
+        parametrosVenda(c.imprimeDados, c.somaFrete);
+        imprimeLinhas(ImprimeGuiaTransitoGravona, 10);
+        ASSERT_EQ(paginas(), 2);
+        EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(13, 21));
+        EXPECT_EQ(linhasNaColuna(2, 10, QStringLiteral("PRODUTO")), QList<int>{13});
+        EXPECT_EQ(texto(2, 14, 8), estrelas(73));
+        for (int p = 1; p <= 2; ++p) {
+            EXPECT_EQ(texto(p, 26, 31), c.complementar ? QStringLiteral("GRAVONA") : QStringLiteral("CAMPO GRANDE"));
+            EXPECT_EQ(texto(p, c.complementar ? 22 : 23, 25), QStringLiteral("5010"));
+        }
+    }
 }
 
 TEST_F(FamiliaCTest, GelmoraGuideOwnBlock)

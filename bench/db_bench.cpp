@@ -29,6 +29,8 @@
 #include <stdexcept>
 #include <string>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kStatements = 10000;
@@ -76,15 +78,15 @@ const double kDay = rtl::EncodeDate(2024, 3, 15);
 void setUp()
 {
     fx = new Fixture;
-    fx->path = QDir(fx->dir.path()).filePath(QStringLiteral("bench.db"));
-    fx->conn = db::openConnection({{QStringLiteral("SERVER NAME"), fx->path}});
+    fx->path = QDir(fx->dir.path()).filePath(u"bench.db"_s);
+    fx->conn = db::openConnection({{u"SERVER NAME"_s, fx->path}});
     fx->database.adopt(fx->conn);
     db::BindList none;
-    fx->conn->execute(QStringLiteral("CREATE TABLE BENCH_ITEM (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
-                                     "VALOR NUMBER(15,2), DATA DATE, CONSTRAINT PK_BENCH_ITEM PRIMARY KEY (ID))"),
+    fx->conn->execute(u"CREATE TABLE BENCH_ITEM (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
+                                     "VALOR NUMBER(15,2), DATA DATE, CONSTRAINT PK_BENCH_ITEM PRIMARY KEY (ID))"_s,
                       none);
-    fx->conn->execute(QStringLiteral("CREATE TABLE BENCH_WALK (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
-                                     "VALOR NUMBER(15,2), DATA DATE, CONSTRAINT PK_BENCH_WALK PRIMARY KEY (ID))"),
+    fx->conn->execute(u"CREATE TABLE BENCH_WALK (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
+                                     "VALOR NUMBER(15,2), DATA DATE, CONSTRAINT PK_BENCH_WALK PRIMARY KEY (ID))"_s,
                       none);
     check(sqlite3_open_v2(fx->path.toUtf8().constData(), &fx->raw, SQLITE_OPEN_READWRITE, nullptr), "open");
     sqlite3_busy_timeout(fx->raw, 5000);
@@ -140,17 +142,17 @@ void BM_Insert_Raw(benchmark::State& state)
 
 void BM_Insert_Connection(benchmark::State& state)
 {
-    const QString sql = QStringLiteral("INSERT INTO BENCH_ITEM (ID, NOME, VALOR, DATA) VALUES (:id, :nome, :valor, :data)");
+    const QString sql = u"INSERT INTO BENCH_ITEM (ID, NOME, VALOR, DATA) VALUES (:id, :nome, :valor, :data)"_s;
     for (auto _ : state) {
         state.PauseTiming();
         clearItems();
         state.ResumeTiming();
         fx->conn->startTransaction();
         for (int i = 1; i <= kStatements; ++i) {
-            db::BindList p{{QStringLiteral("id"), i},
-                           {QStringLiteral("nome"), QStringLiteral("Item %1").arg(i)},
-                           {QStringLiteral("valor"), i * 0.5},
-                           {QStringLiteral("data"), rtl::Variant::fromDate(kDay)}};
+            db::BindList p{{u"id"_s, i},
+                           {u"nome"_s, u"Item %1"_s.arg(i)},
+                           {u"valor"_s, i * 0.5},
+                           {u"data"_s, rtl::Variant::fromDate(kDay)}};
             fx->conn->execute(sql, p);
         }
         fx->conn->commit();
@@ -181,12 +183,12 @@ void BM_Select_Raw(benchmark::State& state)
 
 void BM_Select_Connection(benchmark::State& state)
 {
-    const QString sql = QStringLiteral("SELECT NOME, VALOR, DATA FROM BENCH_WALK WHERE ID = :id");
+    const QString sql = u"SELECT NOME, VALOR, DATA FROM BENCH_WALK WHERE ID = :id"_s;
     std::vector<rtl::Variant> row;
     for (auto _ : state) {
         double sum = 0;
         for (int i = 1; i <= kStatements; ++i) {
-            auto cursor = fx->conn->openCursor(sql, {{QStringLiteral("id"), i}});
+            auto cursor = fx->conn->openCursor(sql, {{u"id"_s, i}});
             while (cursor->next(row))
                 sum += row[1].toDouble() + row[2].toDateTime() + double(row[0].toString().size());
         }
@@ -198,11 +200,11 @@ void BM_Select_Connection(benchmark::State& state)
 void BM_Insert_Query(benchmark::State& state)
 {
     db::Query q(fx->database);
-    q.SQL().setText(QStringLiteral("INSERT INTO BENCH_ITEM (ID, NOME, VALOR, DATA) VALUES (:id, :nome, :valor, :data)"));
-    db::Param& id = q.ParamByName(QStringLiteral("id"));
-    db::Param& nome = q.ParamByName(QStringLiteral("nome"));
-    db::Param& valor = q.ParamByName(QStringLiteral("valor"));
-    db::Param& data = q.ParamByName(QStringLiteral("data"));
+    q.SQL().setText(u"INSERT INTO BENCH_ITEM (ID, NOME, VALOR, DATA) VALUES (:id, :nome, :valor, :data)"_s);
+    db::Param& id = q.ParamByName(u"id"_s);
+    db::Param& nome = q.ParamByName(u"nome"_s);
+    db::Param& valor = q.ParamByName(u"valor"_s);
+    db::Param& data = q.ParamByName(u"data"_s);
     for (auto _ : state) {
         state.PauseTiming();
         clearItems();
@@ -210,7 +212,7 @@ void BM_Insert_Query(benchmark::State& state)
         fx->database.StartTransaction();
         for (int i = 1; i <= kStatements; ++i) {
             id.setAsInteger(i);
-            nome.setAsString(QStringLiteral("Item %1").arg(i));
+            nome.setAsString(u"Item %1"_s.arg(i));
             valor.setAsFloat(i * 0.5);
             data.setAsDateTime(kDay);
             q.ExecSQL();
@@ -223,8 +225,8 @@ void BM_Insert_Query(benchmark::State& state)
 void BM_Select_Query(benchmark::State& state)
 {
     db::Query q(fx->database);
-    q.SQL().setText(QStringLiteral("SELECT NOME, VALOR, DATA FROM BENCH_WALK WHERE ID = :id"));
-    db::Param& id = q.ParamByName(QStringLiteral("id"));
+    q.SQL().setText(u"SELECT NOME, VALOR, DATA FROM BENCH_WALK WHERE ID = :id"_s);
+    db::Param& id = q.ParamByName(u"id"_s);
     for (auto _ : state) {
         double sum = 0;
         for (int i = 1; i <= kStatements; ++i) {
@@ -267,7 +269,7 @@ double walkRaw(Probe probe)
 
 double walkConnection(Probe probe)
 {
-    auto cursor = fx->conn->openCursor(QString::fromLatin1(kWalkSql) + QStringLiteral("BENCH_WALK ORDER BY ID"), {});
+    auto cursor = fx->conn->openCursor(QString::fromLatin1(kWalkSql) + u"BENCH_WALK ORDER BY ID"_s, {});
     std::vector<rtl::Variant> row;
     double sum = 0;
     int n = 0;
@@ -283,13 +285,13 @@ double walkConnection(Probe probe)
 double walkQuery(Probe probe)
 {
     db::Query q(fx->database);
-    q.SQL().setText(QString::fromLatin1(kWalkSql) + QStringLiteral("BENCH_WALK ORDER BY ID"));
+    q.SQL().setText(QString::fromLatin1(kWalkSql) + u"BENCH_WALK ORDER BY ID"_s);
     q.Open();
     probe();
-    db::Field& id = q.FieldByName(QStringLiteral("ID"));
-    db::Field& nome = q.FieldByName(QStringLiteral("NOME"));
-    db::Field& valor = q.FieldByName(QStringLiteral("VALOR"));
-    db::Field& data = q.FieldByName(QStringLiteral("DATA"));
+    db::Field& id = q.FieldByName(u"ID"_s);
+    db::Field& nome = q.FieldByName(u"NOME"_s);
+    db::Field& valor = q.FieldByName(u"VALOR"_s);
+    db::Field& data = q.FieldByName(u"DATA"_s);
     double sum = 0;
     int n = 0;
     for (; !q.Eof(); q.Next()) {
@@ -329,8 +331,8 @@ void BM_Walk_Query(benchmark::State& state)
 
 void BM_Masks_ToChar(benchmark::State& state)
 {
-    const QString sql = QStringLiteral("SELECT TO_CHAR(VALOR, 'FM999999990D00'), TO_CHAR(DATA, 'DD/MM/YYYY'), "
-                                       "TO_CHAR(ID, 'FM000000000') FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID");
+    const QString sql = u"SELECT TO_CHAR(VALOR, 'FM999999990D00'), TO_CHAR(DATA, 'DD/MM/YYYY'), "
+                                       "TO_CHAR(ID, 'FM000000000') FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID"_s;
     for (auto _ : state) {
         auto cursor = fx->conn->openCursor(sql, {});
         std::vector<rtl::Variant> row;
@@ -344,15 +346,15 @@ void BM_Masks_ToChar(benchmark::State& state)
 void BM_FieldByName_Walk(benchmark::State& state)
 {
     db::Query q(fx->database);
-    q.SQL().setText(QStringLiteral("SELECT ID, NOME, VALOR, DATA, ID ID2, NOME NOME2, VALOR VALOR2, DATA DATA2, ID ID3, "
+    q.SQL().setText(u"SELECT ID, NOME, VALOR, DATA, ID ID2, NOME NOME2, VALOR VALOR2, DATA DATA2, ID ID3, "
                                    "NOME NOME3, VALOR VALOR3, DATA DATA3, ID ID4, NOME NOME4, VALOR VALOR4, DATA DATA4 "
-                                   "FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID"));
+                                   "FROM BENCH_WALK WHERE ID <= 20000 ORDER BY ID"_s);
     q.Open();
     for (auto _ : state) {
         double sum = 0;
         for (q.First(); !q.Eof(); q.Next())
-            sum += q.FieldByName(QStringLiteral("VALOR4")).AsFloat() + q.FieldByName(QStringLiteral("DATA3")).AsFloat()
-                   + double(q.FieldByName(QStringLiteral("NOME4")).AsString().size()) + q.FieldByName(QStringLiteral("id")).AsFloat();
+            sum += q.FieldByName(u"VALOR4"_s).AsFloat() + q.FieldByName(u"DATA3"_s).AsFloat()
+                   + double(q.FieldByName(u"NOME4"_s).AsString().size()) + q.FieldByName(u"id"_s).AsFloat();
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 20000);

@@ -37,6 +37,8 @@
 #include <fstream>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kItens = 10000;
@@ -102,19 +104,19 @@ struct Cenario {
     std::shared_ptr<db::Connection> bruta;
     std::shared_ptr<SessaoCronometrada> sessao;
     db::Session hostSessao;
-    db::Database hostBanco{&hostSessao, QStringLiteral("HOST")};
+    db::Database hostBanco{&hostSessao, u"HOST"_s};
     db::Session libSessao;
-    db::Database dataBase{&libSessao, QStringLiteral("Data_Base")};
-    vcl::Application app{QStringLiteral("bench")};
+    db::Database dataBase{&libSessao, u"Data_Base"_s};
+    vcl::Application app{u"bench"_s};
     TF_Enviar_Pagamento_Banco* janela = nullptr;
     TF_Enviar_Pagamento_Banco_Senha* senha = nullptr;
     std::unique_ptr<pagfor::ContextoRemessa> ctx;
 
     Cenario()
     {
-        pasta = QDir(dir.path()).filePath(QStringLiteral("remessa"));
+        pasta = QDir(dir.path()).filePath(u"remessa"_s);
         QDir().mkpath(pasta);
-        bruta = hostdb::createDatabase(QDir(dir.path()).filePath(QStringLiteral("host.db")));
+        bruta = hostdb::createDatabase(QDir(dir.path()).filePath(u"host.db"_s));
         hostdb::loadDemoData(*bruta);
         exec("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D", {{"D", pasta}});
         exec("INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, CODIGO_EMPRESA, "
@@ -129,7 +131,7 @@ struct Cenario {
             exec("INSERT INTO ZORPA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
                  "NUMERO_TITULO, TIPO_DOCUMENTO, DATA_VENCIMENTO, VALOR, MULTA, ABATIMENTO) "
                  "VALUES (:K, 1, :F, :N, '05', TO_DATE('20/03/2025', 'DD/MM/YYYY'), :V, 1.5, 0.25)",
-                 {{"K", chave}, {"F", 500 + i % 3}, {"N", QStringLiteral("NF-%1").arg(chave)}, {"V", 100.0 + i}});
+                 {{"K", chave}, {"F", 500 + i % 3}, {"N", u"NF-%1"_s.arg(chave)}, {"V", 100.0 + i}});
             exec("INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO, "
                  "TIPO, SEQUENCIAL_TITULO_PAGAR, MODALIDADE_PAGAMENTO, FINALIDADE_DOC, COMP_TIPO_SERVICO, "
                  "CODIGO_COMPENSACAO, VALOR_BRUTO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, "
@@ -169,7 +171,7 @@ struct Cenario {
 
     QString arquivo() const
     {
-        const QStringList f = QDir(pasta).entryList({QStringLiteral("*.REM")}, QDir::Files);
+        const QStringList f = QDir(pasta).entryList({u"*.REM"_s}, QDir::Files);
         return f.size() == 1 ? QDir(pasta).filePath(f.front()) : QString();
     }
 };
@@ -177,7 +179,7 @@ struct Cenario {
 // Resident memory of the process in KiB: now, and its peak since the last reset.
 int64_t memoria(const char* chave)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
+    QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith(chave)) return l.mid(int(std::strlen(chave))).trimmed().split(' ').front().toLongLong();
@@ -185,7 +187,7 @@ int64_t memoria(const char* chave)
 }
 void zeraPicoMemoria()
 {
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    QFile f(u"/proc/self/clear_refs"_s);
     if (f.open(QIODevice::WriteOnly)) f.write("5");
 }
 
@@ -238,10 +240,10 @@ void BM_ItemsStatementOnce(benchmark::State& state)
 {
     int64_t campos = 0;
     for (auto _ : state) {
-        db::Query q(cenario->libSessao, QStringLiteral("Data_Base"));
+        db::Query q(cenario->libSessao, u"Data_Base"_s);
         q.SQL().setText(cenario->janela->SQL_Arquivo);
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).setValue(2);
-        q.ParamByName(QStringLiteral("DATA_PAGAMENTO")).setAsDate(rtl::EncodeDate(2025, 3, 18));
+        q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_s).setValue(2);
+        q.ParamByName(u"DATA_PAGAMENTO"_s).setAsDate(rtl::EncodeDate(2025, 3, 18));
         q.Open();
         for (q.First(); !q.Eof(); q.Next())
             for (int i = 0; i < q.FieldCount(); ++i) campos += q.Fields(i).IsNull() ? 0 : 1;
@@ -261,7 +263,7 @@ void BM_PlainBufferedWrite(benchmark::State& state)
     }
     QList<QByteArray> linhas = bytesGerados.split('\n');
     linhas.removeLast();
-    const std::string caminho = QDir(cenario->dir.path()).filePath(QStringLiteral("plain.txt")).toStdString();
+    const std::string caminho = QDir(cenario->dir.path()).filePath(u"plain.txt"_s).toStdString();
     for (auto _ : state) {
         std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
         for (const QByteArray& l : linhas) {

@@ -14,6 +14,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kRows = 2000;
@@ -26,7 +28,7 @@ struct Fixture {
 
     Fixture()
     {
-        file = dir.filePath(QStringLiteral("listagem.pdf"));
+        file = dir.filePath(u"listagem.pdf"_s);
         using db::FieldType;
         const struct { const char* name; FieldType type; int size; } fields[] = {
             {"ID", FieldType::Integer, 0},  {"NOME", FieldType::String, 40}, {"CIDADE", FieldType::String, 30},
@@ -38,24 +40,24 @@ struct Fixture {
         const rtl::TDateTime day0 = rtl::EncodeDate(2024, 1, 1);
         for (int i = 1; i <= kRows; ++i) {
             data.Append();
-            data.FieldByName(QStringLiteral("ID")).setAsInteger(i);
-            data.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Cliente número %1").arg(i));
-            data.FieldByName(QStringLiteral("CIDADE")).setAsString(QStringLiteral("Chapecó"));
-            data.FieldByName(QStringLiteral("UF")).setAsString(QStringLiteral("SC"));
-            data.FieldByName(QStringLiteral("DATA")).setAsDateTime(day0 + i % 365);
-            data.FieldByName(QStringLiteral("QTDE")).setAsInteger(i % 97);
-            data.FieldByName(QStringLiteral("VALOR")).setAsFloat(i * 1.25);
-            data.FieldByName(QStringLiteral("TOTAL")).setAsFloat(i * 1.25 * (i % 97));
+            data.FieldByName(u"ID"_s).setAsInteger(i);
+            data.FieldByName(u"NOME"_s).setAsString(u"Cliente número %1"_s.arg(i));
+            data.FieldByName(u"CIDADE"_s).setAsString(u"Chapecó"_s);
+            data.FieldByName(u"UF"_s).setAsString(u"SC"_s);
+            data.FieldByName(u"DATA"_s).setAsDateTime(day0 + i % 365);
+            data.FieldByName(u"QTDE"_s).setAsInteger(i % 97);
+            data.FieldByName(u"VALOR"_s).setAsFloat(i * 1.25);
+            data.FieldByName(u"TOTAL"_s).setAsFloat(i * 1.25 * (i % 97));
             data.Post();
         }
 
         using namespace report;
-        report.Title = QStringLiteral("Listagem de Clientes");
+        report.Title = u"Listagem de Clientes"_s;
         report.SetDataSet(&data);
         Band& header = report.PageHeader();
         header.Height = 40;
         auto& title = header.Add<Label>();
-        title.Caption = QStringLiteral("Listagem de Clientes");
+        title.Caption = u"Listagem de Clientes"_s;
         title.Font.size = 14;
         title.Alignment = TextAlignment::Right;
         title.Width = header.Width();
@@ -86,10 +88,10 @@ struct Fixture {
         footer.Height = 30;
         auto& issued = footer.Add<SystemData>();
         issued.Data = SystemDataKind::DateTime;
-        issued.Text = QStringLiteral("Emissão: ");
+        issued.Text = u"Emissão: "_s;
         issued.Width = 250;
         auto& page = footer.Add<SystemData>();
-        page.Text = QStringLiteral("Página: ");
+        page.Text = u"Página: "_s;
         page.Left = footer.Width() - 120;
         page.Width = 120;
         page.Alignment = TextAlignment::Right;
@@ -132,7 +134,7 @@ void BM_PdftotextYardstick(benchmark::State& state)
     if (!QFile::exists(f.file)) f.report.Print();
     for (auto _ : state) {
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), f.file, QStringLiteral("/dev/null")});
+        p.start(u"pdftotext"_s, {u"-layout"_s, f.file, u"/dev/null"_s});
         if (!p.waitForFinished(120000) || p.exitCode() != 0) {
             state.SkipWithError("pdftotext failed");
             break;

@@ -21,6 +21,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr int kLinhas = 100000;
@@ -36,24 +38,24 @@ QByteArray linha(char tipo, char segmento = ' ')
 
 struct Ambiente {
     QTemporaryDir dir;
-    QString arquivo = QDir(dir.path()).filePath(QStringLiteral("retorno.ret"));
+    QString arquivo = QDir(dir.path()).filePath(u"retorno.ret"_s);
     std::shared_ptr<db::Connection> conn;
     db::Session sessao;
-    db::Database dataBase{&sessao, QStringLiteral("Data_Base")};
+    db::Database dataBase{&sessao, u"Data_Base"_s};
 
     Ambiente()
     {
-        conn = hostdb::createDatabase(QDir(dir.path()).filePath(QStringLiteral("host.db")));
+        conn = hostdb::createDatabase(QDir(dir.path()).filePath(u"host.db"_s));
         dataBase.adopt(conn);
         db::BindList b;
-        conn->execute(QStringLiteral("INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
-                                     "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, SITUACAO) VALUES (1, 1, 1, 1, 'E')"),
+        conn->execute(u"INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
+                                     "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, SITUACAO) VALUES (1, 1, 1, 1, 'E')"_s,
                       b);
         conn->startTransaction();
         for (int i = 1; i <= kItens; ++i)
-            conn->execute(QStringLiteral("INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+            conn->execute(u"INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
                                          "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, VALOR_BRUTO) "
-                                         "VALUES (%1, 1, 'D', %1, 100)").arg(i),
+                                         "VALUES (%1, 1, 'D', %1, 100)"_s.arg(i),
                           b);
         conn->commit();
 

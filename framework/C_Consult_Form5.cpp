@@ -10,6 +10,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Consult_Form5::TF_Consult_Form5(vcl::Component* owner, const QString& name) : TF_Single_Form5(owner, name)
@@ -17,14 +19,14 @@ TF_Consult_Form5::TF_Consult_Form5(vcl::Component* owner, const QString& name) :
     using T = TF_Consult_Form5;
     vcl::FormBuilder b(this);
     b.add(VCL_M(ToolButton1), ToolBar1);
-    b.add(VCL_M(B_Localiza), ToolBar1).caption(QStringLiteral("&Localizar")).hint(QStringLiteral("Localiza um registro"))
+    b.add(VCL_M(B_Localiza), ToolBar1).caption(u"&Localizar"_s).hint(u"Localiza um registro"_s)
         .with(EstiloBotao5).onClick(&T::B_LocalizaClick);
-    b.add(VCL_M(b_detalhe), ToolBar1).caption(QStringLiteral("&Detalhes"))
-        .hint(QStringLiteral("Exibir detalhes do item selecionado")).with(EstiloBotao5);
-    b.add(VCL_M(b_imprime), ToolBar1).caption(QStringLiteral("&Imprime"))
-        .hint(QStringLiteral("Imprimir os dados da consulta")).with(EstiloBotao5);
-    b.add(VCL_M(b_grafico), ToolBar1).caption(QStringLiteral("&Gráfico"))
-        .hint(QStringLiteral("Exibir o gráfico da consulta")).with(EstiloBotao5).hidden();
+    b.add(VCL_M(b_detalhe), ToolBar1).caption(u"&Detalhes"_s)
+        .hint(u"Exibir detalhes do item selecionado"_s).with(EstiloBotao5);
+    b.add(VCL_M(b_imprime), ToolBar1).caption(u"&Imprime"_s)
+        .hint(u"Imprimir os dados da consulta"_s).with(EstiloBotao5);
+    b.add(VCL_M(b_grafico), ToolBar1).caption(u"&Gráfico"_s)
+        .hint(u"Exibir o gráfico da consulta"_s).with(EstiloBotao5).hidden();
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
 }
 

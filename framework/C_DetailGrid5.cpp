@@ -18,12 +18,14 @@
 #include <algorithm>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
+const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 int idiomaAtivo()
 {
@@ -52,7 +54,7 @@ void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
         linhas.erase(linhas.begin() + ordem, linhas.end());
     else
         linhas << kMarcaWhere;
-    linhas << kMarcaOrdem << QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
+    linhas << kMarcaOrdem << u"ORDER BY "_s + NomeEntreAspas(campo);
 }
 
 TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
@@ -60,7 +62,7 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
 {
     using T = TF_DetailGrid5;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("<Inserir um Título>"));
+    b.form().caption(u"<Inserir um Título>"_s);
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -73,27 +75,27 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     client_ = new QVBoxLayout(corpo);
     layout->addWidget(corpo, 1);
 
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Gravar e inserir um registro"))
+    b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Gravar e inserir um registro"_s)
         .with(EstiloBotao5).onClick(&T::B_NovoClick);
-    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Gravar e fechar a tela"))
+    b.add(VCL_M(B_Grava), ToolBar1).caption(u"&Grava"_s).hint(u"Gravar e fechar a tela"_s)
         .with(EstiloBotao5).onClick(&T::B_GravaClick);
     b.add(VCL_M(Template_Separator1), ToolBar1);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a janela"_s)
         .with(EstiloBotao5).onClick(&T::B_SairClick);
     b.add(VCL_M(Template_Separator2), ToolBar1);
 
     b.add(VCL_M(PopupMenu1), this);
-    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
-    b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
+    b.item(VCL_M(Novo1), PopupMenu1, u"&Novo"_s, vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Grava1), PopupMenu1, u"&Grava"_s, vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
         .onClick(&T::Grava1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
     b.add(VCL_M(PopupMenu2), this);
-    b.item(VCL_M(Adiciona1), PopupMenu2, QStringLiteral("&Adiciona"), vcl::ShortCut(vcl::VK_INSERT));
-    b.item(VCL_M(Modifica1), PopupMenu2, QStringLiteral("&Modifica"), vcl::ShortCut(vcl::VK_RETURN));
-    b.item(VCL_M(Exclui1), PopupMenu2, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.item(VCL_M(Adiciona1), PopupMenu2, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Modifica1), PopupMenu2, u"&Modifica"_s, vcl::ShortCut(vcl::VK_RETURN));
+    b.item(VCL_M(Exclui1), PopupMenu2, u"&Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onCreate(&T::FormCreate).onKeyPress(&T::FormKeyPress)
         .onShow(&T::FormShow);

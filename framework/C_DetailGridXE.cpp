@@ -6,12 +6,14 @@
 #include "rtl/Exception.h"
 #include "vcl/Builder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kExcluir = QStringLiteral("Deseja excluir registro?");
-const QString kGravar = QStringLiteral("Dados alterados. Deseja gravar o registro?");
+const QString kExcluir = u"Deseja excluir registro?"_s;
+const QString kGravar = u"Dados alterados. Deseja gravar o registro?"_s;
 
 bool negado(const db::Query& q, const char* coluna)
 {
@@ -35,24 +37,24 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     resize(640, 420);
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Gravar e inserir um registro"))
+    b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Gravar e inserir um registro"_s)
         .with(EstiloBotao5).onClick(&T::B_NovoClick);
-    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Gravar e fechar a tela"))
+    b.add(VCL_M(B_Grava), ToolBar1).caption(u"&Grava"_s).hint(u"Gravar e fechar a tela"_s)
         .with(EstiloBotao5).onClick(&T::B_GravaClick);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a janela"_s)
         .with(EstiloBotao5).onClick(&T::B_SairClick);
 
     b.add(VCL_M(Detail_PopupMenu), this);
     SetPopupMenu(Detail_PopupMenu);
-    b.item(VCL_M(Novo1), Detail_PopupMenu, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT));
-    b.item(VCL_M(Grava1), Detail_PopupMenu, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
-    b.item(VCL_M(Sair1), Detail_PopupMenu, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
+    b.item(VCL_M(Novo1), Detail_PopupMenu, u"&Novo"_s, vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Grava1), Detail_PopupMenu, u"&Grava"_s, vcl::ShortCut(Qt::Key_S, Qt::ControlModifier));
+    b.item(VCL_M(Sair1), Detail_PopupMenu, u"&Sair"_s, vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));
     b.add(VCL_M(Child_PopupMenu), this);
-    b.item(VCL_M(Adiciona1), Child_PopupMenu, QStringLiteral("&Adiciona"),
+    b.item(VCL_M(Adiciona1), Child_PopupMenu, u"&Adiciona"_s,
            vcl::ShortCut(vcl::VK_INSERT, Qt::ControlModifier));
-    b.item(VCL_M(Modifica1), Child_PopupMenu, QStringLiteral("&Modifica"),
+    b.item(VCL_M(Modifica1), Child_PopupMenu, u"&Modifica"_s,
            vcl::ShortCut(vcl::VK_RETURN, Qt::ControlModifier));
-    b.item(VCL_M(Exclui1), Child_PopupMenu, QStringLiteral("&Exclui"),
+    b.item(VCL_M(Exclui1), Child_PopupMenu, u"&Exclui"_s,
            vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     // The memo rule replaces the frame's list rule.
@@ -64,11 +66,11 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
 void TCF_DetailGridXE::LePermissoes()
 {
     if (!Global_Library)
-        throw rtl::Exception(QStringLiteral("A conexão Global_Library.DBXConnection não foi criada."));
+        throw rtl::Exception(u"A conexão Global_Library.DBXConnection não foi criada."_s);
     db::Query q(Global_Library->DBXConnection);
-    q.SQL().Add(QStringLiteral("SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
+    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
                                "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
+                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
     q.Open();
     NO_Insert = negado(q, "NO_INSERT");
     NO_Update = negado(q, "NO_UPDATE");

@@ -14,12 +14,14 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
+const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 ImpressaoListagem& impressaoListagem()
 {
@@ -42,10 +44,10 @@ QString traduz(int idioma, const char* pt, const char* es, const char* en)
 
 PermissoesUsuario LePermissoesUsuario()
 {
-    db::Query q(Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().Add(QStringLiteral("SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
+    db::Query q(Sessao(), u"Data_Base"_s);
+    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
                                "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
+                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
     q.Open();
     const auto negado = [&q](const char* coluna) {
         const rtl::Variant v = q.FieldByName(QString::fromLatin1(coluna)).Value();
@@ -69,7 +71,7 @@ void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
     for (int i = 1; i < linhas.size(); ++i)
         if (linhas[i].contains(kMarcaOrdem)) ordem = i;
     if (ordem > 0) linhas.erase(linhas.begin() + ordem, linhas.end());
-    if (!linhas.join(QStringLiteral("\r\n")).contains(kMarcaWhere)) linhas << kMarcaWhere;
+    if (!linhas.join(u"\r\n"_s).contains(kMarcaWhere)) linhas << kMarcaWhere;
     linhas << kMarcaOrdem << linhaOrdem;
 }
 
@@ -100,11 +102,11 @@ void DefineImpressaoListagem(ImpressaoListagem impressao)
 // ---------------------------------------------------------------- the window
 
 TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
-    : vcl::Form(owner, name), MainTable(Sessao(), QStringLiteral("Data_Base")), DS_MainTable(&MainTable)
+    : vcl::Form(owner, name), MainTable(Sessao(), u"Data_Base"_s), DS_MainTable(&MainTable)
 {
     using T = TF_EntryGrid5;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("<Inserir um Título>"));
+    b.form().caption(u"<Inserir um Título>"_s);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
     resize(760, 460);
@@ -114,39 +116,39 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
     client_ = new QVBoxLayout(Template_Panel1);
     client_->setContentsMargins(0, 0, 0, 0);
 
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"))
+    b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Cria um novo registro"_s)
         .with(EstiloBotao5);
-    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera"))
-        .hint(QStringLiteral("Altera o registro corrente")).with(EstiloBotao5).onClick(&T::B_AlteraClick);
-    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui"))
-        .hint(QStringLiteral("Exclui o registro corrente")).with(EstiloBotao5).onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(B_Altera), ToolBar1).caption(u"&Altera"_s)
+        .hint(u"Altera o registro corrente"_s).with(EstiloBotao5).onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(u"&Exclui"_s)
+        .hint(u"Exclui o registro corrente"_s).with(EstiloBotao5).onClick(&T::B_ExcluiClick);
     b.add(VCL_M(Template_Separator1), ToolBar1);
-    b.add(VCL_M(B_Localiza), ToolBar1).caption(QStringLiteral("&Localiza")).hint(QStringLiteral("Localiza um registro"))
+    b.add(VCL_M(B_Localiza), ToolBar1).caption(u"&Localiza"_s).hint(u"Localiza um registro"_s)
         .with(EstiloBotao5).onClick(&T::B_LocalizaClick);
-    b.add(VCL_M(B_Pesquisa_Principal), ToolBar1).caption(QStringLiteral("&Pesquisa"))
-        .hint(QStringLiteral("Localiza um registro")).with(EstiloBotao5).hidden();
-    b.add(VCL_M(B_Filtro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
+    b.add(VCL_M(B_Pesquisa_Principal), ToolBar1).caption(u"&Pesquisa"_s)
+        .hint(u"Localiza um registro"_s).with(EstiloBotao5).hidden();
+    b.add(VCL_M(B_Filtro), ToolBar1).caption(u"&Filtro"_s).hint(u"Filtra os dados"_s)
         .with(EstiloBotao5).onClick(&T::B_FiltroClick);
     b.add(VCL_M(Template_Separator2), ToolBar1);
-    b.add(VCL_M(B_Print), ToolBar1).caption(QStringLiteral("&Imprime"))
-        .hint(QStringLiteral("Imprime relatório de conferência")).with(EstiloBotao5).onClick(&T::B_PrintClick);
+    b.add(VCL_M(B_Print), ToolBar1).caption(u"&Imprime"_s)
+        .hint(u"Imprime relatório de conferência"_s).with(EstiloBotao5).onClick(&T::B_PrintClick);
     b.add(VCL_M(Template_Separator3), ToolBar1);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a janela"_s)
         .with(EstiloBotao5).onClick(&T::B_SairClick);
 
     b.add(VCL_M(PopupMenu1), this);
-    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
-    b.item(VCL_M(Altera1), PopupMenu1, QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
+    b.item(VCL_M(Novo1), PopupMenu1, u"&Novo"_s, vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Altera1), PopupMenu1, u"&Altera"_s, vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
         .onClick(&T::Altera1Click);
-    b.item(VCL_M(Exclui1), PopupMenu1, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
+    b.item(VCL_M(Exclui1), PopupMenu1, u"&Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
         .onClick(&T::Exclui1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Filtro1), PopupMenu1, QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Filtro1), PopupMenu1, u"&Filtro"_s, vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
         .onClick(&T::Filtro1Click);
-    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+    b.item(VCL_M(Imprime1), PopupMenu1, u"&Imprime"_s, vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
         .onClick(&T::Imprime1Click);
-    b.item(VCL_M(N2), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
+    b.item(VCL_M(N2), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
         .onClick(&T::Sair1Click);
     SetPopupMenu(PopupMenu1);
 
@@ -235,7 +237,7 @@ void TF_EntryGrid5::CliqueTitulo(vcl::GridColumn* Column)
     if (!Column || !Column->Grid()) return;
     auto* query = dynamic_cast<db::Query*>(Column->Grid()->DataSet());
     if (!query) return;
-    OrdenaPor(*query, QStringLiteral("ORDER BY ") + NomeEntreAspas(Column->FieldName()));
+    OrdenaPor(*query, u"ORDER BY "_s + NomeEntreAspas(Column->FieldName()));
 }
 
 void TF_EntryGrid5::CliqueTituloCxGrid(vcl::DBGrid* pGrid, vcl::GridColumn*)
@@ -247,8 +249,8 @@ void TF_EntryGrid5::CliqueTituloCxGrid(vcl::DBGrid* pGrid, vcl::GridColumn*)
     vcl::DBGrid* visao = Find<vcl::DBGrid>(pGrid->Name());
     auto* query = dynamic_cast<db::Query*>((visao ? visao : pGrid)->DataSet());
     if (!query) return;
-    const QString direcao = focada->SortOrder() == vcl::soAscending ? QStringLiteral("DESC") : QStringLiteral("ASC");
-    OrdenaPor(*query, QStringLiteral("ORDER BY ") + NomeEntreAspas(focada->FieldName()) + u' ' + direcao);
+    const QString direcao = focada->SortOrder() == vcl::soAscending ? u"DESC"_s : u"ASC"_s;
+    OrdenaPor(*query, u"ORDER BY "_s + NomeEntreAspas(focada->FieldName()) + u' ' + direcao);
 }
 
 void TF_EntryGrid5::B_AlteraClick(vcl::Component*) {}
@@ -281,7 +283,7 @@ void TF_EntryGrid5::B_PrintClick(vcl::Component*)
 {
     vcl::DBGrid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grade) return;
-    if (!impressaoListagem()) throw rtl::Exception(QStringLiteral("A impressão de listagens não está disponível."));
+    if (!impressaoListagem()) throw rtl::Exception(u"A impressão de listagens não está disponível."_s);
     impressaoListagem()(*grade, IDS_0() + Caption());
 }
 

@@ -5,19 +5,21 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TFilter5::TFilter5(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TFilter5;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Filter5"));
+    b.form().caption(u"Filter5"_s);
     KeyPreview = true;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(SpeedButton2), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5)
+    b.add(VCL_M(SpeedButton2), ToolBar1).caption(u"&OK"_s).with(EstiloBotao5)
         .onClick(&T::SpeedButton2Click);
-    b.add(VCL_M(SpeedButton1), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+    b.add(VCL_M(SpeedButton1), ToolBar1).caption(u"&Cancela"_s).with(EstiloBotao5)
         .onClick(&T::SpeedButton1Click);
 
     b.form().onKeyPress(&T::FormKeyPress);

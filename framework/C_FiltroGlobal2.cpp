@@ -14,24 +14,26 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
+const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 // A number as the database reads it: digits with an optional point and exponent.
 bool numeroLiteral(const QString& v)
 {
-    static const QRegularExpression numero(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression numero(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"_s);
     return numero.match(v).hasMatch();
 }
 
 // An IN list typed by the user: numbers or quoted texts separated by commas.
 bool listaDeLiterais(const QString& lista)
 {
-    static const QRegularExpression texto(QStringLiteral("^'([^']|'')*'$"));
+    static const QRegularExpression texto(u"^'([^']|'')*'$"_s);
     QStringList itens;
     QString atual;
     bool entreAspas = false;
@@ -65,8 +67,8 @@ QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettin
     if (db::isDateType(tipo)) {
         rtl::TDateTime data = 0;
         if (!rtl::TryStrToDate(valor, data, formato)) throw EDataInvalidaFiltro();
-        return QStringLiteral("TO_DATE('") + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data, formato) +
-               QStringLiteral("', 'DD-MM-YYYY')");
+        return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, formato) +
+               u"', 'DD-MM-YYYY')"_s;
     }
     if (!numeroLiteral(valor)) throw ECriterioInvalido();
     return valor;
@@ -90,9 +92,9 @@ QString LinhaCriterio(const CriterioFiltro& criterio, bool primeira, const std::
     if (!primeira) {
         const QString c = criterio.conector.trimmed();
         if (c == QLatin1String("E"))
-            conector = QStringLiteral("AND");
+            conector = u"AND"_s;
         else if (c == QLatin1String("OU"))
-            conector = QStringLiteral("OR");
+            conector = u"OR"_s;
         else
             throw ECriterioInvalido();
     }
@@ -120,29 +122,29 @@ QString LinhaCriterio(const CriterioFiltro& criterio, bool primeira, const std::
         }
     if (operadorSql.isEmpty()) {
         if (op == QLatin1String("INICIADO")) {
-            operadorSql = QStringLiteral("LIKE");
+            operadorSql = u"LIKE"_s;
             valor = tipa(v + u'%');
         } else if (op == QLatin1String("FINALIZADO")) {
-            operadorSql = QStringLiteral("LIKE");
+            operadorSql = u"LIKE"_s;
             valor = tipa(u'%' + v);
         } else if (op == QLatin1String("CONTENDO")) {
-            operadorSql = QStringLiteral("LIKE");
+            operadorSql = u"LIKE"_s;
             valor = tipa(u'%' + v + u'%');
         } else if (op == QLatin1String("ENTRE")) {
-            operadorSql = QStringLiteral("BETWEEN");
-            valor = tipa(v) + QStringLiteral(" AND ") + tipa(w);
+            operadorSql = u"BETWEEN"_s;
+            valor = tipa(v) + u" AND "_s + tipa(w);
         } else if (op == QLatin1String("DENTRO")) {
             // The list as the user wrote it, once it is known to hold literals only.
             if (!listaDeLiterais(v)) throw ECriterioInvalido();
-            operadorSql = QStringLiteral("IN");
+            operadorSql = u"IN"_s;
             valor = u'(' + v + u')';
         } else if (op == QLatin1String("NULO")) {
-            operadorSql = QStringLiteral("IS NULL");
+            operadorSql = u"IS NULL"_s;
         } else {
             throw ECriterioInvalido();
         }
     }
-    return conector + QStringLiteral("  ") + NomeEntreAspas(nome) + u' ' + operadorSql + u' ' + valor;
+    return conector + u"  "_s + NomeEntreAspas(nome) + u' ' + operadorSql + u' ' + valor;
 }
 
 QStringList LinhasFiltradas(const QStringList& linhas, QStringList& cauda, const std::vector<CriterioFiltro>& criterios,
@@ -159,7 +161,7 @@ QStringList LinhasFiltradas(const QStringList& linhas, QStringList& cauda, const
     if (w > 0 && w < copia.size()) copia.erase(copia.begin() + w, copia.end());
     bool primeira = true;
     for (const CriterioFiltro& c : criterios) {
-        if (primeira) copia << kMarcaWhere << QStringLiteral("WHERE ");
+        if (primeira) copia << kMarcaWhere << u"WHERE "_s;
         copia << LinhaCriterio(c, primeira, campos, formato);
         primeira = false;
     }
@@ -172,11 +174,11 @@ DBCtrlGrid::DBCtrlGrid(QWidget* parent, const QString& name, vcl::Component* own
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    linhas_ = new vcl::DBGrid(this, name + QStringLiteral("_Linhas"), vcl::GridKind::Grid, owner);
+    linhas_ = new vcl::DBGrid(this, name + u"_Linhas"_s, vcl::GridKind::Grid, owner);
     linhas_->SetReadOnly(true);
     layout->addWidget(linhas_, 1);
     painel_ = new QWidget(this);
-    painel_->setObjectName(name + QStringLiteral("_Painel"));
+    painel_->setObjectName(name + u"_Painel"_s);
     new QHBoxLayout(painel_);
     layout->addWidget(painel_);
     SetRowCount(8);
@@ -194,8 +196,8 @@ DBNavigator::DBNavigator(QWidget* parent, const QString& name, vcl::Component* o
     vcl::FormBuilder b(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    b.add(VCL_M(nbInsert), this).caption(QStringLiteral("+")).hint(QStringLiteral("Inserir registro"));
-    b.add(VCL_M(nbDelete), this).caption(QStringLiteral("-")).hint(QStringLiteral("Excluir registro"));
+    b.add(VCL_M(nbInsert), this).caption(u"+"_s).hint(u"Inserir registro"_s);
+    b.add(VCL_M(nbDelete), this).caption(u"-"_s).hint(u"Excluir registro"_s);
     layout->addWidget(nbInsert);
     layout->addWidget(nbDelete);
     nbInsert->OnClick = [this](vcl::Component*) {
@@ -212,11 +214,11 @@ void CriaCriterios(db::MemDataSet& criterios)
 {
     criterios.Close();
     if (criterios.FieldDefs().Count() == 0) {
-        criterios.FieldDefs().Add(QStringLiteral("CONECTOR"), db::FieldType::String, 2);
-        criterios.FieldDefs().Add(QStringLiteral("CAMPO"), db::FieldType::String, 30);
-        criterios.FieldDefs().Add(QStringLiteral("OPERADOR"), db::FieldType::String, 15);
-        criterios.FieldDefs().Add(QStringLiteral("VALOR1"), db::FieldType::String, 40);
-        criterios.FieldDefs().Add(QStringLiteral("VALOR2"), db::FieldType::String, 40);
+        criterios.FieldDefs().Add(u"CONECTOR"_s, db::FieldType::String, 2);
+        criterios.FieldDefs().Add(u"CAMPO"_s, db::FieldType::String, 30);
+        criterios.FieldDefs().Add(u"OPERADOR"_s, db::FieldType::String, 15);
+        criterios.FieldDefs().Add(u"VALOR1"_s, db::FieldType::String, 40);
+        criterios.FieldDefs().Add(u"VALOR2"_s, db::FieldType::String, 40);
     }
     criterios.CreateDataSet();
 }
@@ -238,11 +240,11 @@ void CopiaCriterios(db::DataSet& origem, db::MemDataSet& destino)
 // ---------------------------------------------------------------- the dialog
 
 TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
-    : vcl::Form(owner, QStringLiteral("F_FiltroGlobal2")), QryTeste(Sessao(), QStringLiteral("Data_Base"))
+    : vcl::Form(owner, u"F_FiltroGlobal2"_s), QryTeste(Sessao(), u"Data_Base"_s)
 {
     using T = TF_FiltroGlobal2;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Filtro"));
+    b.form().caption(u"Filtro"_s);
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -256,35 +258,35 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     b.query(VCL_M(QryTeste));
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OK1Click);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+    b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).with(EstiloBotao5).onClick(&T::B_OK1Click);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(u"&Cancela"_s).with(EstiloBotao5)
         .onClick(&T::B_Cancela1Click);
 
     b.add(VCL_M(Panel2), this);
     auto* cabecalho = new QHBoxLayout(Panel2);
-    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label1"), QStringLiteral("Critério de Seleção")));
-    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label2"), QStringLiteral("Campo")));
-    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label3"), QStringLiteral("Operador")));
-    cabecalho->addWidget(new vcl::Label(Panel2, QStringLiteral("Label4"), QStringLiteral("Valor")), 1);
+    cabecalho->addWidget(new vcl::Label(Panel2, u"Label1"_s, u"Critério de Seleção"_s));
+    cabecalho->addWidget(new vcl::Label(Panel2, u"Label2"_s, u"Campo"_s));
+    cabecalho->addWidget(new vcl::Label(Panel2, u"Label3"_s, u"Operador"_s));
+    cabecalho->addWidget(new vcl::Label(Panel2, u"Label4"_s, u"Valor"_s), 1);
     b.add(VCL_M(DBNavigator1), Panel2).source(DS_Criterio).in(cabecalho);
     layout->addWidget(Panel2);
 
     b.add(VCL_M(DBCtrlGrid1), this).source(DS_Criterio).in(layout, 1);
     QWidget* linha = DBCtrlGrid1->PainelLinha();
     auto* celulas = static_cast<QBoxLayout*>(linha->layout());
-    b.add(VCL_M(DBComboBox3), linha).style(vcl::csDropDownList).items({QStringLiteral("E"), QStringLiteral("OU")})
-        .field(DS_Criterio, QStringLiteral("CONECTOR")).in(celulas);
-    b.add(VCL_M(DBComboBox1), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, QStringLiteral("CAMPO"))
+    b.add(VCL_M(DBComboBox3), linha).style(vcl::csDropDownList).items({u"E"_s, u"OU"_s})
+        .field(DS_Criterio, u"CONECTOR"_s).in(celulas);
+    b.add(VCL_M(DBComboBox1), linha).style(vcl::csDropDownList).items({}).field(DS_Criterio, u"CAMPO"_s)
         .in(celulas);
     b.add(VCL_M(DBComboBox2), linha).style(vcl::csDropDownList).items({})
-        .field(DS_Criterio, QStringLiteral("OPERADOR")).in(celulas).with([](vcl::DBComboBox* c) { c->SetSorted(true); })
-        .items({QStringLiteral("CONTENDO"), QStringLiteral("DENTRO"), QStringLiteral("DIFERENTE"), QStringLiteral("ENTRE"),
-                QStringLiteral("FINALIZADO"), QStringLiteral("IGUAL"), QStringLiteral("INICIADO"), QStringLiteral("MAIOR"),
-                QStringLiteral("MAIOR IGUAL"), QStringLiteral("MENOR"), QStringLiteral("MENOR IGUAL"),
-                QStringLiteral("NULO")})
+        .field(DS_Criterio, u"OPERADOR"_s).in(celulas).with([](vcl::DBComboBox* c) { c->SetSorted(true); })
+        .items({u"CONTENDO"_s, u"DENTRO"_s, u"DIFERENTE"_s, u"ENTRE"_s,
+                u"FINALIZADO"_s, u"IGUAL"_s, u"INICIADO"_s, u"MAIOR"_s,
+                u"MAIOR IGUAL"_s, u"MENOR"_s, u"MENOR IGUAL"_s,
+                u"NULO"_s})
         .onChange(&T::DBComboBox2Change);
-    b.add(VCL_M(DBEdit1), linha).field(DS_Criterio, QStringLiteral("VALOR1")).in(celulas).onClick(&T::DBEdit1Click);
-    b.add(VCL_M(DBEdit2), linha).field(DS_Criterio, QStringLiteral("VALOR2")).in(celulas).onClick(&T::DBEdit2Click)
+    b.add(VCL_M(DBEdit1), linha).field(DS_Criterio, u"VALOR1"_s).in(celulas).onClick(&T::DBEdit1Click);
+    b.add(VCL_M(DBEdit2), linha).field(DS_Criterio, u"VALOR2"_s).in(celulas).onClick(&T::DBEdit2Click)
         .onDblClick(&T::DBEdit2Click).onEnter(&T::DBEdit2Click);
 }
 
@@ -300,9 +302,9 @@ void TF_FiltroGlobal2::B_Cancela1Click(vcl::Component*)
 
 void TF_FiltroGlobal2::Q_CriterioAfterInsert(db::DataSet& DataSet)
 {
-    DataSet.FieldByName(QStringLiteral("CONECTOR")).setAsString(QStringLiteral("E"));
-    DataSet.FieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("IGUAL"));
-    if (DBComboBox1->ItemIndex() < 0) DataSet.FieldByName(QStringLiteral("CAMPO")).setAsString(CampoDefault);
+    DataSet.FieldByName(u"CONECTOR"_s).setAsString(u"E"_s);
+    DataSet.FieldByName(u"OPERADOR"_s).setAsString(u"IGUAL"_s);
+    if (DBComboBox1->ItemIndex() < 0) DataSet.FieldByName(u"CAMPO"_s).setAsString(CampoDefault);
 }
 
 void TF_FiltroGlobal2::DBComboBox2Change(vcl::Component*)
@@ -310,14 +312,14 @@ void TF_FiltroGlobal2::DBComboBox2Change(vcl::Component*)
     const db::DataSetState estado = Q_Criterio.State();
     if (estado != db::DataSetState::Edit && estado != db::DataSetState::Insert) return;
     const QString operador = DBComboBox2->Text();
-    if (operador == QLatin1String("NULO")) Q_Criterio.FieldByName(QStringLiteral("VALOR1")).Clear();
-    if (operador != QLatin1String("ENTRE")) Q_Criterio.FieldByName(QStringLiteral("VALOR2")).Clear();
+    if (operador == QLatin1String("NULO")) Q_Criterio.FieldByName(u"VALOR1"_s).Clear();
+    if (operador != QLatin1String("ENTRE")) Q_Criterio.FieldByName(u"VALOR2"_s).Clear();
 }
 
 void TF_FiltroGlobal2::DBEdit1Click(vcl::Component*)
 {
     const bool nulo = Q_Criterio.Active() &&
-                      Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString() == QLatin1String("NULO");
+                      Q_Criterio.FieldByName(u"OPERADOR"_s).AsString() == QLatin1String("NULO");
     DBEdit1->SetReadOnly(nulo);
     DBEdit1->SetCursor(nulo ? vcl::crNo : vcl::crIBeam);
 }
@@ -325,7 +327,7 @@ void TF_FiltroGlobal2::DBEdit1Click(vcl::Component*)
 void TF_FiltroGlobal2::DBEdit2Click(vcl::Component*)
 {
     const bool entre = Q_Criterio.Active() &&
-                       Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString() == QLatin1String("ENTRE");
+                       Q_Criterio.FieldByName(u"OPERADOR"_s).AsString() == QLatin1String("ENTRE");
     DBEdit2->SetReadOnly(!entre);
     DBEdit2->SetCursor(entre ? vcl::crIBeam : vcl::crNo);
 }
@@ -339,7 +341,7 @@ void TF_FiltroGlobal2::AplicaParametros(db::Query& q) const
 bool TF_FiltroGlobal2::TestaCriterio(const QStringList& linhas, bool comCriterios)
 {
     QryTeste.Close();
-    QryTeste.SQL().setLines(linhas + QStringList{comCriterios ? QStringLiteral("AND 1 = 0") : QStringLiteral("WHERE 1 = 0")});
+    QryTeste.SQL().setLines(linhas + QStringList{comCriterios ? u"AND 1 = 0"_s : u"WHERE 1 = 0"_s});
     AplicaParametros(QryTeste);
     bool abriu = false;
     try {
@@ -374,11 +376,11 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
 
     std::vector<CriterioFiltro> criterios;
     while (!Q_Criterio.Eof()) {
-        criterios.push_back({Q_Criterio.FieldByName(QStringLiteral("CONECTOR")).AsString(),
-                             Q_Criterio.FieldByName(QStringLiteral("CAMPO")).AsString(),
-                             Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).AsString(),
-                             Q_Criterio.FieldByName(QStringLiteral("VALOR1")).AsString(),
-                             Q_Criterio.FieldByName(QStringLiteral("VALOR2")).AsString()});
+        criterios.push_back({Q_Criterio.FieldByName(u"CONECTOR"_s).AsString(),
+                             Q_Criterio.FieldByName(u"CAMPO"_s).AsString(),
+                             Q_Criterio.FieldByName(u"OPERADOR"_s).AsString(),
+                             Q_Criterio.FieldByName(u"VALOR1"_s).AsString(),
+                             Q_Criterio.FieldByName(u"VALOR2"_s).AsString()});
         Q_Criterio.Next();
     }
     Q_Criterio.First();
@@ -390,17 +392,17 @@ void TF_FiltroGlobal2::Filtro(db::Query& MTable)
         copia = LinhasFiltradas(linhas, cauda, criterios, campos, Formato());
     } catch (const EDataInvalidaFiltro&) {
         if (app)
-            app->MessageDlg(QStringLiteral("Data Inválida!") + QChar(10) + QChar(13) +
-                                QStringLiteral("Formato válido : DD/MM/AAAA"),
+            app->MessageDlg(u"Data Inválida!"_s + QChar(10) + QChar(13) +
+                                u"Formato válido : DD/MM/AAAA"_s,
                             vcl::mtError, vcl::mbOK);
         rtl::Abort();
     } catch (const ECriterioInvalido&) {
-        if (app) app->MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), vcl::mtError, vcl::mbOK);
+        if (app) app->MessageDlg(u"Erro no Critério de Seleção!"_s, vcl::mtError, vcl::mbOK);
         return;
     }
 
     if (!TestaCriterio(copia, !criterios.empty())) {
-        if (app) app->MessageDlg(QStringLiteral("Erro no Critério de Seleção!"), vcl::mtError, vcl::mbOK);
+        if (app) app->MessageDlg(u"Erro no Critério de Seleção!"_s, vcl::mtError, vcl::mbOK);
         return;
     }
     MTable.SQL().setLines(copia + cauda);

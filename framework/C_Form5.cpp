@@ -7,19 +7,21 @@
 #include <QApplication>
 #include <QStyle>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Single_Form5::TF_Single_Form5(vcl::Component* owner, const QString& name) : TF_Global_Form5(owner, name)
 {
     using T = TF_Single_Form5;
     vcl::FormBuilder b(this);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a tela"_s)
         .with([](vcl::SpeedButton* bt) { bt->SetGlyph(QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton)); })
         .with(EstiloBotao5).onClick(&T::B_SairClick);
 
     b.add(VCL_M(PopupMenu3), this);
     SetPopupMenu(PopupMenu3);
-    b.item(VCL_M(Sair1), PopupMenu3, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
+    b.item(VCL_M(Sair1), PopupMenu3, u"&Sair"_s, vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);

@@ -6,13 +6,15 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TCF_Global_FormXE::TCF_Global_FormXE(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TCF_Global_FormXE;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("<Inserir um Título>"));
+    b.form().caption(u"<Inserir um Título>"_s);
     SetBorderStyle(vcl::bsSingle);
     KeyPreview = true;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel, &Panel_Separator_1);

@@ -12,41 +12,43 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
-    : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal")),
+    : vcl::Form(owner, u"F_PesquisaGlobal"_s),
       TEscolhaPesquisa(static_cast<vcl::Form&>(*this)),
-      Query(Sessao(), QStringLiteral("Data_Base"))
+      Query(Sessao(), u"Data_Base"_s)
 {
     using T = TF_PesquisaGlobal;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Pesquisa ")).onShow(&T::FormShow);
+    b.form().caption(u"Pesquisa "_s).onShow(&T::FormShow);
     Position = vcl::poScreenCenter;
     resize(640, 420);
     b.query(VCL_M(Query));
     b.source(VCL_M(DataSource1), Query);
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+    b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).with(EstiloBotao5).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(u"&Cancela"_s).with(EstiloBotao5)
         .onClick(&T::B_CancelaClick);
-    b.add(VCL_M(B_Tabela), ToolBar1).caption(QStringLiteral("&Tabela")).with(EstiloBotao5).hidden();
+    b.add(VCL_M(B_Tabela), ToolBar1).caption(u"&Tabela"_s).with(EstiloBotao5).hidden();
 
     b.add(VCL_M(Panel1), this);
     auto* busca = new QHBoxLayout(Panel1);
-    b.add(VCL_M(B_Pesquisa), Panel1).caption(QStringLiteral("&Pesquisar")).with(EstiloBotao5)
+    b.add(VCL_M(B_Pesquisa), Panel1).caption(u"&Pesquisar"_s).with(EstiloBotao5)
         .onClick(&T::B_PesquisaClick);
-    b.add(VCL_M(Label1), Panel1).caption(QStringLiteral("Modo de Pesquisa:"));
-    b.add(VCL_M(Word_Search), Panel1).with([](vcl::Edit* e) { e->SetText(QStringLiteral("%")); });
-    b.add(VCL_M(RadioButton1), Panel1).caption(QStringLiteral("Conteúdo"))
-        .hint(QStringLiteral("Considera o conteúdo do campo para executar a pesquisa")).checked();
-    b.add(VCL_M(RadioButton2), Panel1).caption(QStringLiteral("Iniciado por"))
-        .hint(QStringLiteral("Considera o início do campo para executar a pesquisa"));
-    b.add(VCL_M(RadioButton3), Panel1).caption(QStringLiteral("Finalizado por"))
-        .hint(QStringLiteral("Considera o final do campo para executar a pesquisa"));
+    b.add(VCL_M(Label1), Panel1).caption(u"Modo de Pesquisa:"_s);
+    b.add(VCL_M(Word_Search), Panel1).with([](vcl::Edit* e) { e->SetText(u"%"_s); });
+    b.add(VCL_M(RadioButton1), Panel1).caption(u"Conteúdo"_s)
+        .hint(u"Considera o conteúdo do campo para executar a pesquisa"_s).checked();
+    b.add(VCL_M(RadioButton2), Panel1).caption(u"Iniciado por"_s)
+        .hint(u"Considera o início do campo para executar a pesquisa"_s);
+    b.add(VCL_M(RadioButton3), Panel1).caption(u"Finalizado por"_s)
+        .hint(u"Considera o final do campo para executar a pesquisa"_s);
     busca->addWidget(B_Pesquisa);
     busca->addWidget(Word_Search, 1);
     for (QWidget* w : std::initializer_list<QWidget*>{Label1, RadioButton1, RadioButton2, RadioButton3})
@@ -57,16 +59,16 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(vcl::Component* owner)
         .onDblClick(&T::DBGrid1DblClick).onTitleClick(&T::DBGrid1TitleClick);
 
     b.add(VCL_M(PopupMenu1), this);
-    b.item(VCL_M(Pesquisar1), PopupMenu1, QStringLiteral("&Pesquisar"), vcl::ShortCut(vcl::VK_F3))
+    b.item(VCL_M(Pesquisar1), PopupMenu1, u"&Pesquisar"_s, vcl::ShortCut(vcl::VK_F3))
         .onClick(&T::Pesquisar1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
-    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(OK1), PopupMenu1, u"OK"_s, vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, u"Cancela"_s, vcl::ShortCut(vcl::VK_ESCAPE))
         .onClick(&T::Cancela1Click);
     SetPopupMenu(PopupMenu1);
 
     b.add(VCL_M(PopupMenu2), this);
-    b.item(VCL_M(Pesquisar2), PopupMenu2, QStringLiteral("&Localizar"), vcl::ShortCut(vcl::VK_RETURN))
+    b.item(VCL_M(Pesquisar2), PopupMenu2, u"&Localizar"_s, vcl::ShortCut(vcl::VK_RETURN))
         .onClick(&T::Pesquisar2Click);
     Panel1->SetPopupMenu(PopupMenu2);
 }
@@ -81,7 +83,7 @@ void TF_PesquisaGlobal::DefineWordSearch()
         valor = u'%' + texto;
     else
         valor = u'%' + texto + u'%';
-    Query.ParamByName(QStringLiteral("WordSearch")).setAsString(valor);
+    Query.ParamByName(u"WordSearch"_s).setAsString(valor);
 }
 
 void TF_PesquisaGlobal::FormShow(vcl::Component* Sender)
@@ -132,7 +134,7 @@ rtl::Variant TF_PesquisaGlobal::Open()
 rtl::Variant TF_PesquisaGlobal::GetResults(int index) const
 {
     if (index < 1 || index > int(Results.size()))
-        throw rtl::EListError(QStringLiteral("GetResults: coluna %1 fora do resultado (1 a %2)").arg(index).arg(Results.size()));
+        throw rtl::EListError(u"GetResults: coluna %1 fora do resultado (1 a %2)"_s.arg(index).arg(Results.size()));
     return Results[size_t(index - 1)];
 }
 
@@ -163,8 +165,8 @@ QString semQuebraFinal(QString s)
 
 QString TextoOrdenaColunaGrid(const QString& texto, const QString& campo)
 {
-    static const QString kWhere = QStringLiteral("where");
-    static const QString kOrderBy = QStringLiteral("order by");
+    static const QString kWhere = u"where"_s;
+    static const QString kOrderBy = u"order by"_s;
     // The text is split where the words first occur, whatever they belong to.
     const qsizetype w = texto.indexOf(kWhere, 0, Qt::CaseInsensitive);
     const qsizetype o = texto.indexOf(kOrderBy, 0, Qt::CaseInsensitive);
@@ -185,12 +187,12 @@ QString TextoOrdenaColunaGrid(const QString& texto, const QString& campo)
     }
 
     QString novo = base;
-    if (w >= 0) novo += QStringLiteral(" where ") + condicao.trimmed();
+    if (w >= 0) novo += u" where "_s + condicao.trimmed();
     const QString coluna = NomeEntreAspas(campo);
-    const QString direcao = texto.contains(QStringLiteral(" order by ") + coluna + QStringLiteral(" ASC /* ORDER ASC */"))
-                                ? QStringLiteral(" DESC /* ORDER DESC */")
-                                : QStringLiteral(" ASC /* ORDER ASC */");
-    if (ordem != coluna) novo += QStringLiteral(" order by ") + coluna + direcao;
+    const QString direcao = texto.contains(u" order by "_s + coluna + u" ASC /* ORDER ASC */"_s)
+                                ? u" DESC /* ORDER DESC */"_s
+                                : u" ASC /* ORDER ASC */"_s;
+    if (ordem != coluna) novo += u" order by "_s + coluna + direcao;
     return novo;
 }
 
@@ -214,7 +216,7 @@ void OrdenaColunaGrid(vcl::DBGrid* Grid, vcl::GridColumn* Column)
         q->Open();
     } catch (const std::exception&) {
         espera.reset();
-        if (app) app->MessageDlg(QStringLiteral("Erro no filtro!"), vcl::mtError, vcl::mbOK);
+        if (app) app->MessageDlg(u"Erro no filtro!"_s, vcl::mtError, vcl::mbOK);
         q->SQL().setText(antigo);
         q->Params().Assign(parametros);
         q->Open();

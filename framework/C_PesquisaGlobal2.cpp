@@ -3,13 +3,15 @@
 #include "framework/U_Biblioteca.h"
 #include "vcl/Builder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(vcl::Component* owner)
-    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal2"), Geracao::G2),
-      Query(Sessao(), QStringLiteral("Data_Base"))
+    : TF_PesquisaGlobalBase(owner, u"F_PesquisaGlobal2"_s, Geracao::G2),
+      Query(Sessao(), u"Data_Base"_s)
 {
     using T = TF_PesquisaGlobal2;
     vcl::FormBuilder b(this);

@@ -10,14 +10,16 @@
 #include <QVBoxLayout>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
 
 namespace {
 
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrdem = QStringLiteral("/* Clausula ORDER BY */");
+const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
+const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
 {
@@ -32,24 +34,24 @@ int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
 
 QStringList LinhasPesquisa(const QString& SQL, const QString& OrderField)
 {
-    QStringList l{QStringLiteral("SELECT * FROM ("), SQL, QStringLiteral(")"), kMarcaWhere, kMarcaOrdem};
-    if (!OrderField.trimmed().isEmpty()) l << QStringLiteral("ORDER BY ") + NomeEntreAspas(OrderField.trimmed());
+    QStringList l{u"SELECT * FROM ("_s, SQL, u")"_s, kMarcaWhere, kMarcaOrdem};
+    if (!OrderField.trimmed().isEmpty()) l << u"ORDER BY "_s + NomeEntreAspas(OrderField.trimmed());
     return l;
 }
 
 QString NomeEntreAspas(const QString& nome)
 {
     QString n = nome;
-    n.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    n.replace(QLatin1Char('"'), u"\"\""_s);
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
 QString PredicadoPesquisa(const QString& operador, const QString& valor)
 {
     const QString v = valor.trimmed();
-    if (operador == QLatin1String("Contendo")) return QStringLiteral("LIKE ") + rtl::QuotedStr(u'%' + v + u'%') + u' ';
-    if (operador == QLatin1String("Iniciado")) return QStringLiteral("LIKE ") + rtl::QuotedStr(v + u'%') + u' ';
-    if (operador == QLatin1String("Finalizado")) return QStringLiteral("LIKE ") + rtl::QuotedStr(u'%' + v) + u' ';
+    if (operador == QLatin1String("Contendo")) return u"LIKE "_s + rtl::QuotedStr(u'%' + v + u'%') + u' ';
+    if (operador == QLatin1String("Iniciado")) return u"LIKE "_s + rtl::QuotedStr(v + u'%') + u' ';
+    if (operador == QLatin1String("Finalizado")) return u"LIKE "_s + rtl::QuotedStr(u'%' + v) + u' ';
     return operador + u' ' + rtl::QuotedStr(v) + u' ';
 }
 
@@ -59,17 +61,17 @@ QString LinhaWherePesquisa(const QString& campo, const QString& operador, const 
     QString v = valor;
     switch (modo) {
     case ModoComparacao::Maiusculas:
-        coluna = QStringLiteral("Upper(") + coluna + u')';
+        coluna = u"Upper("_s + coluna + u')';
         v = v.toUpper();
         break;
     case ModoComparacao::Minusculas:
-        coluna = QStringLiteral("Lower(") + coluna + u')';
+        coluna = u"Lower("_s + coluna + u')';
         v = v.toLower();
         break;
     case ModoComparacao::Identico:
         break;
     }
-    return QStringLiteral("WHERE ") + coluna + u' ' + PredicadoPesquisa(operador, v);
+    return u"WHERE "_s + coluna + u' ' + PredicadoPesquisa(operador, v);
 }
 
 void AplicaBuscaPesquisa(QStringList& linhas, const QString& linhaWhere)
@@ -90,7 +92,7 @@ void AplicaOrdemPesquisa(QStringList& linhas, const QString& campo)
 {
     const int o = ultimaLinhaCom(linhas, kMarcaOrdem);
     if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
-    linhas << kMarcaOrdem << QStringLiteral("ORDER BY ") + NomeEntreAspas(campo);
+    linhas << kMarcaOrdem << u"ORDER BY "_s + NomeEntreAspas(campo);
 }
 
 // ---------------------------------------------------------------- the common dialog
@@ -99,7 +101,7 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
     : vcl::Form(owner, name), TEscolhaPesquisa(static_cast<vcl::Form&>(*this)), geracao_(geracao)
 {
     const bool g2 = geracao == Geracao::G2;
-    SetCaption(QStringLiteral("Pesquisa "));
+    SetCaption(u"Pesquisa "_s);
     resize(640, 420);
     if (g2) {
         Position = vcl::poScreenCenter;
@@ -110,48 +112,48 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
 
     using T = TF_PesquisaGlobalBase;
     vcl::FormBuilder b(this);
-    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).with(EstiloBotao5).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).with(EstiloBotao5)
+    b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).with(EstiloBotao5).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(u"&Cancela"_s).with(EstiloBotao5)
         .onClick(&T::B_CancelaClick);
     if (g2) {
-        b.add(vcl::member(botaoBusca_, QStringLiteral("B_Pesquisa")), ToolBar1).caption(QStringLiteral("&Pesquisar"))
+        b.add(vcl::member(botaoBusca_, u"B_Pesquisa"_s), ToolBar1).caption(u"&Pesquisar"_s)
             .with(EstiloBotao5);
     } else {
-        b.add(vcl::member(botaoBusca_, QStringLiteral("B_Localiza")), ToolBar1).caption(QStringLiteral("&Localizar"))
-            .with(EstiloBotao5).hint(QStringLiteral("Localiza um registro")).disabled();
+        b.add(vcl::member(botaoBusca_, u"B_Localiza"_s), ToolBar1).caption(u"&Localizar"_s)
+            .with(EstiloBotao5).hint(u"Localiza um registro"_s).disabled();
     }
-    b.add(VCL_M(B_Tabela), ToolBar1).caption(QStringLiteral("&Tabela")).with(EstiloBotao5).hidden();
+    b.add(VCL_M(B_Tabela), ToolBar1).caption(u"&Tabela"_s).with(EstiloBotao5).hidden();
 
     b.add(VCL_M(Panel1), this);
     auto* busca = new QHBoxLayout(Panel1);
     b.add(VCL_M(ComboBox1), Panel1).style(vcl::csDropDownList).in(busca);
-    const QStringList comparacoes{QStringLiteral("="),  QStringLiteral("<"),  QStringLiteral("<="),
-                                  QStringLiteral(">"),  QStringLiteral(">="), QStringLiteral("<>")};
+    const QStringList comparacoes{u"="_s,  u"<"_s,  u"<="_s,
+                                  u">"_s,  u">="_s, u"<>"_s};
     b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
-        .items(g2 ? QStringList{QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado")} + comparacoes : QStringList{QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo")} + comparacoes);
+        .items(g2 ? QStringList{u"Contendo"_s, u"Iniciado"_s, u"Finalizado"_s} + comparacoes : QStringList{u"Iniciado"_s, u"Finalizado"_s, u"Contendo"_s} + comparacoes);
     b.add(VCL_M(Word_Search), Panel1).in(busca, 1).onKeyDown(&T::Word_SearchKeyDown);
-    b.add(VCL_M(RadioMaiuscula), Panel1).caption(QStringLiteral("&Maiúsculas")).in(busca);
-    b.add(VCL_M(RadioMinuscula), Panel1).caption(QStringLiteral("Mi&núsculas")).in(busca);
-    b.add(VCL_M(RadioIdentico), Panel1).caption(QStringLiteral("&Idêntico")).in(busca);
+    b.add(VCL_M(RadioMaiuscula), Panel1).caption(u"&Maiúsculas"_s).in(busca);
+    b.add(VCL_M(RadioMinuscula), Panel1).caption(u"Mi&núsculas"_s).in(busca);
+    b.add(VCL_M(RadioIdentico), Panel1).caption(u"&Idêntico"_s).in(busca);
     RadioMaiuscula->SetChecked(true);
     layout->addWidget(Panel1);
 
     b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DataSource1).readOnly().onDblClick(&T::DBGrid1DblClick)
         .onTitleClick(&T::DBGrid1TitleClick).in(layout, 1);
-    DataSource1.setName(QStringLiteral("DataSource1"));
+    DataSource1.setName(u"DataSource1"_s);
 
     b.add(VCL_M(PopupMenu1), this);
-    b.item(VCL_M(Pesquisar1), PopupMenu1, g2 ? QStringLiteral("&Pesquisar") : QStringLiteral("&Localizar"),
+    b.item(VCL_M(Pesquisar1), PopupMenu1, g2 ? u"&Pesquisar"_s : u"&Localizar"_s,
            vcl::ShortCut(vcl::VK_F3)).onClick(&T::Pesquisar1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
-    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(OK1), PopupMenu1, u"OK"_s, vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, u"Cancela"_s, vcl::ShortCut(vcl::VK_ESCAPE))
         .onClick(&T::Cancela1Click);
     SetPopupMenu(PopupMenu1);
     DBGrid1->SetPopupMenu(PopupMenu1);
 
     b.add(VCL_M(PopupMenu2), this);
-    b.item(VCL_M(Localizar1), PopupMenu2, g2 ? QStringLiteral("&Localizar") : QStringLiteral("Localizar"),
+    b.item(VCL_M(Localizar1), PopupMenu2, g2 ? u"&Localizar"_s : u"Localizar"_s,
            vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::Localizar1Click);
     if (g2)
         Panel1->SetPopupMenu(PopupMenu2);
@@ -311,8 +313,8 @@ void TF_PesquisaGlobalBase::DBGrid1TitleClick(vcl::GridColumn* Column)
 // ---------------------------------------------------------------- generation 5
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(vcl::Component* owner)
-    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobal5"), Geracao::G5),
-      Query(Sessao(), QStringLiteral("Data_Base"))
+    : TF_PesquisaGlobalBase(owner, u"F_PesquisaGlobal5"_s, Geracao::G5),
+      Query(Sessao(), u"Data_Base"_s)
 {
     using T = TF_PesquisaGlobal5;
     vcl::FormBuilder b(this);

@@ -5,12 +5,14 @@
 #include "rtl/Exception.h"
 #include "vcl/Builder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_PesquisaGlobalXE* F_PesquisaGlobalXE = nullptr;
 
 TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(vcl::Component* owner)
-    : TF_PesquisaGlobalBase(owner, QStringLiteral("F_PesquisaGlobalXE"), Geracao::XE), query(Sessao())
+    : TF_PesquisaGlobalBase(owner, u"F_PesquisaGlobalXE"_s, Geracao::XE), query(Sessao())
 {
     using T = TF_PesquisaGlobalXE;
     vcl::FormBuilder b(this);
@@ -26,7 +28,7 @@ rtl::Variant TF_PesquisaGlobalXE::Open(const QString& SQL, int ResultField, int 
 {
     // The connection belongs to the window that created it; the dialog only borrows it.
     if (!Global_Library)
-        throw rtl::Exception(QStringLiteral("Pesquisa: a conexão Global_Library não foi criada."));
+        throw rtl::Exception(u"Pesquisa: a conexão Global_Library não foi criada."_s);
     query.Close();
     query.setDatabase(&Global_Library->DBXConnection);
     return Executa(SQL, ResultField, DefaultField, DefaultOperator, Style, OrderField);

@@ -20,26 +20,27 @@
 #include <cmath>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kSobrescrever = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
-const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
-const QString kVisualizarPlanilha = QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?");
-const QString kProcessoConcluido = QStringLiteral(".:: Processo Concluído ::.");
+const QString kSobrescrever = u"O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"_s;
+const QString kExportado = u"Relatório exportado com sucesso"_s;
+const QString kVisualizarPlanilha = u"Exportação concluída! \r\nDeseja visualizar a planilha?"_s;
+const QString kProcessoConcluido = u".:: Processo Concluído ::."_s;
 const QString kErroGerar =
-    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
-const QString kSemOffice = QStringLiteral(
-    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!");
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+    u"Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice."_s;
+const QString kSemOffice = u"Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!"_s;
+const QString kAdvertencia = u".:: Advertência ::."_s;
 
 // A new sheet's column width, in characters.
 constexpr double kLarguraPadrao = 8.43;
 
 QString formatoData(rtl::TDateTime valor)
 {
-    return valor == std::floor(valor) ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:mm:ss");
+    return valor == std::floor(valor) ? u"dd/mm/yyyy"_s : u"dd/mm/yyyy hh:mm:ss"_s;
 }
 
 // Frees a window on every way out of a scope (it may be gone already).
@@ -73,7 +74,7 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
 {
     using T = TF_Print_Form5;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Relatorio"));
+    b.form().caption(u"Relatorio"_s);
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
@@ -81,16 +82,16 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
                    Qt::WindowCloseButtonHint);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(B_Visualiza), ToolBar1).caption(QStringLiteral("&Visualiza"))
-        .hint(QStringLiteral("Exibir o relatório em vídeo")).with(EstiloBotao5).onClick(&T::B_VisualizaClick);
-    b.add(VCL_M(B_Imprime), ToolBar1).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+    b.add(VCL_M(B_Visualiza), ToolBar1).caption(u"&Visualiza"_s)
+        .hint(u"Exibir o relatório em vídeo"_s).with(EstiloBotao5).onClick(&T::B_VisualizaClick);
+    b.add(VCL_M(B_Imprime), ToolBar1).caption(u"&Imprime"_s).hint(u"Imprimir o relatório"_s)
         .with(EstiloBotao5).onClick(&T::B_ImprimeClick);
-    b.add(VCL_M(B_Exportar), ToolBar1).caption(QStringLiteral("E&xportar")).hint(QStringLiteral("Exportar"))
+    b.add(VCL_M(B_Exportar), ToolBar1).caption(u"E&xportar"_s).hint(u"Exportar"_s)
         .with(EstiloBotao5).hidden();
-    b.add(VCL_M(B_Envia), ToolBar1).caption(QStringLiteral("&Envia")).hint(QStringLiteral("Enviar E-mail"))
+    b.add(VCL_M(B_Envia), ToolBar1).caption(u"&Envia"_s).hint(u"Enviar E-mail"_s)
         .with(EstiloBotao5).hidden();
     b.add(VCL_M(ToolButton1), ToolBar1);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a janela"_s)
         .with(EstiloBotao5).onClick(&T::B_SairClick);
 
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
@@ -100,7 +101,7 @@ vcl::Application& TF_Print_Form5::app() const
 {
     vcl::Application* a = application();
     if (!a) a = Aplicacao();
-    if (!a) throw rtl::Exception(QStringLiteral("A biblioteca não está carregada."));
+    if (!a) throw rtl::Exception(u"A biblioteca não está carregada."_s);
     return *a;
 }
 
@@ -181,9 +182,9 @@ bool TF_Print_Form5::podeSobrescrever(const QString& caminho)
 void TF_Print_Form5::exportar_excel(db::DataSet* Q_Registro, const QString& caminho, int NumeroTotalColunas)
 {
     if (!podeSobrescrever(caminho)) return;
-    if (!Q_Registro) throw rtl::Exception(QStringLiteral("Nenhuma consulta informada para exportar."));
+    if (!Q_Registro) throw rtl::Exception(u"Nenhuma consulta informada para exportar."_s);
     report::Workbook livro(caminho);
-    report::Worksheet& planilha = livro.AddSheet(QStringLiteral("Plan1"));
+    report::Worksheet& planilha = livro.AddSheet(u"Plan1"_s);
     if (NumeroTotalColunas == 0) NumeroTotalColunas = Q_Registro->FieldCount();
     const int colunas = std::min(NumeroTotalColunas, Q_Registro->FieldCount());
     std::vector<double> larguras(size_t(std::max(colunas, 0)), kLarguraPadrao);
@@ -224,10 +225,10 @@ void TF_Print_Form5::exportar_excel(db::DataSet* Q_Registro, const QString& cami
 void TF_Print_Form5::exportar_excel2(db::DataSet* Q_Registro, const QString& caminho)
 {
     try {
-        if (!Q_Registro) throw rtl::Exception(QStringLiteral("Nenhuma consulta informada para exportar."));
+        if (!Q_Registro) throw rtl::Exception(u"Nenhuma consulta informada para exportar."_s);
         report::Workbook livro(caminho);
-        report::Worksheet& planilha = livro.AddSheet(QStringLiteral("Relatório"));
-        livro.AddSheet(QStringLiteral("Sheet2"));
+        report::Worksheet& planilha = livro.AddSheet(u"Relatório"_s);
+        livro.AddSheet(u"Sheet2"_s);
         for (int c = 0; c < Q_Registro->FieldCount(); ++c) planilha.WriteText(0, c, Q_Registro->Fields(c).DisplayName());
         int linha = 1;
         for (Q_Registro->First(); !Q_Registro->Eof(); Q_Registro->Next(), ++linha) {
@@ -242,11 +243,11 @@ void TF_Print_Form5::exportar_excel2(db::DataSet* Q_Registro, const QString& cam
                     if (!campo.IsNull()) planilha.WriteInteger(linha, c, campo.AsLargeInt());
                     break;
                 case db::FieldType::Date:
-                    if (!campo.IsNull()) planilha.WriteDateTime(linha, c, campo.AsDateTime(), QStringLiteral("dd/mm/yyyy"));
+                    if (!campo.IsNull()) planilha.WriteDateTime(linha, c, campo.AsDateTime(), u"dd/mm/yyyy"_s);
                     break;
                 case db::FieldType::DateTime:
                     if (!campo.IsNull())
-                        planilha.WriteDateTime(linha, c, campo.AsDateTime(), QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                        planilha.WriteDateTime(linha, c, campo.AsDateTime(), u"dd/mm/yyyy hh:mm:ss"_s);
                     break;
                 default:
                     planilha.WriteText(linha, c, campo.DisplayText());
@@ -274,14 +275,14 @@ bool TF_Print_Form5::OfficeInstalado()
 
 void TF_Print_Form5::AbrePlanilha(const QString& caminho)
 {
-    if (OfficeInstalado() && app().shell().Open(caminho, QStringLiteral("open"))) return;
+    if (OfficeInstalado() && app().shell().Open(caminho, u"open"_s)) return;
     app().MessageBox(kSemOffice, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
 }
 
 void TF_Print_Form5::exportar_pdf(report::Report* ppRelatorio, const QString& caminho)
 {
     if (!podeSobrescrever(caminho)) return;
-    if (!ppRelatorio) throw rtl::Exception(QStringLiteral("Nenhum relatório informado para exportar."));
+    if (!ppRelatorio) throw rtl::Exception(u"Nenhum relatório informado para exportar."_s);
     ppRelatorio->Device = report::DeviceType::PDFFile;
     ppRelatorio->TextFileName = caminho;
     ppRelatorio->ShowPrintDialog = false;

@@ -26,6 +26,8 @@ class Report;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 // The printer set-up dialog with page-number selection; the choice stays in
 // Settings for the reports printed afterwards.
 class TPrintDialog {
@@ -44,7 +46,7 @@ private:
 
 class TF_Print_Form5 : public vcl::Form {
 public:
-    explicit TF_Print_Form5(vcl::Component* owner, const QString& name = QStringLiteral("F_Print_Form5"));
+    explicit TF_Print_Form5(vcl::Component* owner, const QString& name = u"F_Print_Form5"_s);
 
     vcl::Panel* Panel_ToolBar;
     vcl::Panel* Panel_TopToolBar;

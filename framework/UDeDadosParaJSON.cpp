@@ -1,5 +1,7 @@
 #include "UDeDadosParaJSON.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
@@ -120,9 +122,9 @@ void InicializaMapasDadosParaJSON()
                            std::make_unique<TDeDadosParaJSON>(QString::fromUtf8(t.coluna),
                                                               QString::fromUtf8(t.chave), t.tipo));
     mapas->tipoImpressao = std::make_unique<MapaCamposJSON>();
-    mapas->tipoImpressao->Add(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"),
-                              std::make_unique<TDeDadosParaJSON>(QStringLiteral("TIPO_IMPRESSAO_PLUGBOLETO"),
-                                                                 QStringLiteral("TipoImpressao"),
+    mapas->tipoImpressao->Add(u"TIPO_IMPRESSAO_PLUGBOLETO"_s,
+                              std::make_unique<TDeDadosParaJSON>(u"TIPO_IMPRESSAO_PLUGBOLETO"_s,
+                                                                 u"TipoImpressao"_s,
                                                                  TJSONTipoCampo::tpInteger));
     mapas->cedente = mapaDeChaves(kCedente);
     mapas->conta = mapaDeChaves(kConta);

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 Q_LOGGING_CATEGORY(lcFrame, "erp.frame")
 
 namespace fw {
@@ -85,7 +87,7 @@ void CarregaBiblioteca(const QString& titulo)
     InicializaListagem5();
     // Windows need the host's graphical application, created before the load.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        estado().erroCarga = QStringLiteral("A biblioteca foi carregada sem a aplicação gráfica do sistema (QApplication).");
+        estado().erroCarga = u"A biblioteca foi carregada sem a aplicação gráfica do sistema (QApplication)."_s;
         qCCritical(lcFrame, "%s", qPrintable(estado().erroCarga));
         return;
     }
@@ -98,9 +100,9 @@ void ExecutaBlocoPrincipal(const std::function<void()>& bloco)
     try {
         bloco();
     } catch (const rtl::Exception& e) {
-        estado().erroCarga = QStringLiteral("Falha ao carregar a biblioteca: %1").arg(e.message());
+        estado().erroCarga = u"Falha ao carregar a biblioteca: %1"_s.arg(e.message());
     } catch (const std::exception& e) {
-        estado().erroCarga = QStringLiteral("Falha ao carregar a biblioteca: %1").arg(QString::fromUtf8(e.what()));
+        estado().erroCarga = u"Falha ao carregar a biblioteca: %1"_s.arg(QString::fromUtf8(e.what()));
     }
     if (!estado().erroCarga.isEmpty()) qCCritical(lcFrame, "%s", qPrintable(estado().erroCarga));
 }
@@ -147,7 +149,7 @@ void DBSync(db::Connection* sessaoHost)
     verificaCarga();
     if (estado().finalizada || !DataModule_Library || !F_Erro) throw rtl::Exception(QString::fromUtf8(kFinalizada));
     if (!sessaoHost)
-        throw rtl::Exception(QStringLiteral("DBSync: a sessão de banco de dados do sistema não foi informada."));
+        throw rtl::Exception(u"DBSync: a sessão de banco de dados do sistema não foi informada."_s);
 
     estado().aplicacao->OnException = [](vcl::Component* sender, const std::exception& e) {
         if (F_Erro)
@@ -174,7 +176,7 @@ void DBSync(db::Connection* sessaoHost)
     database1.Params().setText(linhas);
     database1.adopt(host);
 
-    const int idioma = rtl::StrToIntDef(database1.Params().Values(QStringLiteral("LANGUAGE")), 1);
+    const int idioma = rtl::StrToIntDef(database1.Params().Values(u"LANGUAGE"_s), 1);
     DataModule_Library->siLangDispatcher_Main.ActiveLanguage = idioma;
 
     // Names and values stay out of the log: only how many and the language.
@@ -228,7 +230,7 @@ void DefineRelogioLocal(std::function<rtl::TDateTime()> relogio)
 void ExibeForm(vcl::Form* Form, bool Modal)
 {
     ExigeSincronizacao();
-    if (!Form) throw rtl::Exception(QStringLiteral("ExibeForm: janela não informada."));
+    if (!Form) throw rtl::Exception(u"ExibeForm: janela não informada."_s);
     const rtl::TDateTime servidor = DataHoraServidor();
     const rtl::TDateTime local = estado().relogioLocal ? estado().relogioLocal() : rtl::Now();
     if (!Modal) {
@@ -240,7 +242,7 @@ void ExibeForm(vcl::Form* Form, bool Modal)
         ~Libera() { form->Free(); }
     } libera{Form};
     if (!RelogiosCompativeis(servidor, local)) {
-        estado().aplicacao->MessageDlg(QStringLiteral("Data/hora do servidor é muito diferente do computador local."),
+        estado().aplicacao->MessageDlg(u"Data/hora do servidor é muito diferente do computador local."_s,
                                 vcl::mtWarning, vcl::mbOK);
         return;
     }

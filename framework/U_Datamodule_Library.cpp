@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TDataModule_Library* DataModule_Library = nullptr;
@@ -24,11 +26,11 @@ void TcxLocalizer::LoadFromFile(const QString& fileName)
 }
 
 TDataModule_Library::TDataModule_Library(vcl::Component* owner)
-    : vcl::DataModule(owner, QStringLiteral("DataModule_Library")), Database1(&Sessao(), QStringLiteral("Data_Base"))
+    : vcl::DataModule(owner, u"DataModule_Library"_s), Database1(&Sessao(), u"Data_Base"_s)
 {
     using T = TDataModule_Library;
     vcl::FormBuilder b(this);
-    Database1.setName(QStringLiteral("Database1"));
+    Database1.setName(u"Database1"_s);
     Database1.AfterConnect = vcl::handler(this, &T::Database1AfterConnect);
     b.form().onCreate(&T::DataModuleCreate);
 }
@@ -41,7 +43,7 @@ TDataModule_Library::~TDataModule_Library()
 
 void TDataModule_Library::DataModuleCreate(vcl::Component*)
 {
-    const QString ini = QDir(PastaProgramaHost()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString ini = QDir(PastaProgramaHost()).filePath(u"traducaodevexpress.ini"_s);
     if (!QFileInfo::exists(ini)) return;
     cxLocalizer.LoadFromFile(ini);
     cxLocalizer.LanguageIndex = 1;
@@ -55,9 +57,9 @@ void TDataModule_Library::Database1AfterConnect(db::Database& Sender)
 
 void TDataModule_Library::SetEmpresa(double codigo_empresa)
 {
-    db::Query q(Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().Add(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"));
-    q.ParamByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    db::Query q(Sessao(), u"Data_Base"_s);
+    q.SQL().Add(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s);
+    q.ParamByName(u"empresa"_s).setAsFloat(codigo_empresa);
     q.ExecSQL();
 }
 
@@ -71,20 +73,20 @@ QString SenhaRole()
     // Taken out of the environment on the first read (kept in memory for
     // the process): child processes and /proc never see it.
     QString senha = rtl::EnvironmentSecret("ERP_ROLE_PASSWORD");
-    QString origem = QStringLiteral("ERP_ROLE_PASSWORD");
+    QString origem = u"ERP_ROLE_PASSWORD"_s;
     if (senha.isEmpty()) {
-        const rtl::UserSettings config(QStringLiteral("\\Software\\Veltrana\\Patches\\Banco"));
-        senha = config.ReadString(QStringLiteral("SenhaRole"));
-        origem = QStringLiteral("SenhaRole em %1").arg(config.fileName());
+        const rtl::UserSettings config(u"\\Software\\Veltrana\\Patches\\Banco"_s);
+        senha = config.ReadString(u"SenhaRole"_s);
+        origem = u"SenhaRole em %1"_s.arg(config.fileName());
     }
     if (senha.isEmpty())
         throw rtl::Exception(
-            QStringLiteral("Senha da role ZORPA_USER não configurada (defina ERP_ROLE_PASSWORD ou %1).").arg(origem));
+            u"Senha da role ZORPA_USER não configurada (defina ERP_ROLE_PASSWORD ou %1)."_s.arg(origem));
     // The password travels inside the statement text: only a plain word may.
-    static const QRegularExpression palavra(QStringLiteral("^[A-Za-z0-9_$#]+$"));
+    static const QRegularExpression palavra(u"^[A-Za-z0-9_$#]+$"_s);
     if (!palavra.match(senha).hasMatch()) {
         rtl::WipeString(senha);
-        throw rtl::Exception(QStringLiteral("Senha da role ZORPA_USER inválida em %1.").arg(origem));
+        throw rtl::Exception(u"Senha da role ZORPA_USER inválida em %1."_s.arg(origem));
     }
     return senha;
 }
@@ -92,7 +94,7 @@ QString SenhaRole()
 double EmpresaPadrao(const db::Database& conexao, double padrao)
 {
     double valor = 0;
-    if (rtl::TryStrToFloat(conexao.Params().Values(QStringLiteral("DEFAULT COMPANY")), valor, rtl::FormatSettings::brazil()))
+    if (rtl::TryStrToFloat(conexao.Params().Values(u"DEFAULT COMPANY"_s), valor, rtl::FormatSettings::brazil()))
         return valor;
     return padrao;
 }
@@ -103,7 +105,7 @@ void ConfiguraSessao(db::Database& conexao, double empresaPadrao)
         // One buffer holds the statement with the password, sent straight to
         // the session and overwritten after use, whatever the outcome.
         QString senha = SenhaRole();
-        QString comando = QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ");
+        QString comando = u"SET ROLE ZORPA_USER IDENTIFIED BY "_s;
         comando.reserve(comando.size() + senha.size());
         comando += senha;
         rtl::WipeString(senha);
@@ -115,11 +117,11 @@ void ConfiguraSessao(db::Database& conexao, double empresaPadrao)
         conexao.ensureConnected().execute(comando, nenhum);
     }
     db::Query q(conexao);
-    q.SQL().Add(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
+    q.SQL().Add(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s);
     q.ExecSQL();
     q.SQL().Clear();
-    q.SQL().Add(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"));
-    q.ParamByName(QStringLiteral("empresa")).setAsFloat(empresaPadrao);
+    q.SQL().Add(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s);
+    q.ParamByName(u"empresa"_s).setAsFloat(empresaPadrao);
     q.ExecSQL();
 }
 

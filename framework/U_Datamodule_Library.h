@@ -16,10 +16,12 @@ class IniFile;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 // The language of the framework windows: 1 Portuguese, 2 Spanish, 3 English.
 class TsiLangDispatcher {
 public:
-    QStringList Languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    QStringList Languages{u"Portuguese"_s, u"Spanish"_s, u"English"_s};
     int ActiveLanguage = 1;
 };
 

@@ -16,6 +16,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Erro* F_Erro = nullptr;
@@ -26,11 +28,11 @@ QString MensagemDe(const std::exception& E)
     return QString::fromUtf8(E.what());
 }
 
-TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Erro"))
+TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, u"F_Erro"_s)
 {
     using T = TF_Erro;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Mensagem"));
+    b.form().caption(u"Mensagem"_s);
     SetBorderStyle(vcl::bsNone);
     Position = vcl::poScreenCenter;
     QPalette fundo = palette();
@@ -41,7 +43,7 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
 
     auto* layout = new QVBoxLayout(this);
     Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setObjectName(u"Image1"_s);
     Image1->setPixmap(QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(32, 32));
     Image1->setAlignment(Qt::AlignHCenter);
     layout->addWidget(Image1);
@@ -58,15 +60,15 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("F_Err
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    b.add(VCL_M(SpeedButton1), this).caption(QStringLiteral("&OK"))
+    b.add(VCL_M(SpeedButton1), this).caption(u"&OK"_s)
         .with([](vcl::SpeedButton* bt) { bt->setMinimumSize(70, 26); }).in(botoes).onClick(&T::SpeedButton1Click);
     botoes->addStretch(1);
     layout->addLayout(botoes);
 
     b.add(VCL_M(PopupMenu1), this);
-    b.item(VCL_M(Fechar1), PopupMenu1, QStringLiteral("Fechar"), vcl::ShortCut(vcl::VK_RETURN))
+    b.item(VCL_M(Fechar1), PopupMenu1, u"Fechar"_s, vcl::ShortCut(vcl::VK_RETURN))
         .onClick(&T::SpeedButton1Click);
-    b.item(VCL_M(Copiarinformaestcnicas1), PopupMenu1, QStringLiteral("Copiar informações técnicas"))
+    b.item(VCL_M(Copiarinformaestcnicas1), PopupMenu1, u"Copiar informações técnicas"_s)
         .onClick(&T::Copiarinformaestcnicas1Click);
     Memo1->SetPopupMenu(PopupMenu1);
 
@@ -99,10 +101,10 @@ void TF_Erro::SpeedButton1Click(vcl::Component*)
 void TF_Erro::Copiarinformaestcnicas1Click(vcl::Component*)
 {
     rtl::StringList linhas;
-    linhas.Add(QStringLiteral("****** Mensagem Exibida ******"));
+    linhas.Add(u"****** Mensagem Exibida ******"_s);
     for (const QString& l : Memo1->Lines()) linhas.Add(l);
     linhas.Add(QString());
-    linhas.Add(QStringLiteral("****** Mensagem Técnica ******"));
+    linhas.Add(u"****** Mensagem Técnica ******"_s);
     linhas.Add(sMensagemTecnica);
     if (vcl::Application* app = application()) app->clipboard().SetText(linhas.Text());
 }
@@ -111,12 +113,12 @@ void TF_Erro::MostraMensagem(const QString& mensagem)
 {
     sMensagemTecnica = mensagem;
     {
-        db::Query q(Sessao(), QStringLiteral("Data_Base"));
+        db::Query q(Sessao(), u"Data_Base"_s);
         q.setOwner(this);
-        q.SQL().Add(QStringLiteral("select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-        q.ParamByName(QStringLiteral("1")).setAsString(mensagem);
+        q.SQL().Add(u"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"_s);
+        q.ParamByName(u"1"_s).setAsString(mensagem);
         q.Open();
-        Memo1->SetText(q.FieldByName(QStringLiteral("mensagem")).AsString());
+        Memo1->SetText(q.FieldByName(u"mensagem"_s).AsString());
     }
     ShowModal();
 }
@@ -130,18 +132,18 @@ void TF_Erro::Translate(vcl::Component*, const std::exception& E)
     }
 
     auto executa = [](const QString& bloco) {
-        db::Query q(Sessao(), QStringLiteral("Data_Base"));
+        db::Query q(Sessao(), u"Data_Base"_s);
         q.SQL().Add(bloco);
         q.ExecSQL();
     };
     // The package records what the failed accounting found.
-    executa(QStringLiteral("BEGIN") + QStringLiteral("  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") +
-            QStringLiteral("END;"));
+    executa(u"BEGIN"_s + u"  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;"_s +
+            u"END;"_s);
 
     bool listou = false;
     auto limpa = [&] {
-        executa(QStringLiteral("BEGIN") + QStringLiteral("  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;") +
-                QStringLiteral("  DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;"));
+        executa(u"BEGIN"_s + u"  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;"_s +
+                u"  DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;"_s + u"END;"_s);
     };
     {
         TF_ProcessarContabilizacaoInconsistencia* janela = nullptr;

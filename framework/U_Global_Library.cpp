@@ -4,17 +4,19 @@
 #include "rtl/Exception.h"
 #include "vcl/Builder.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 QPointer<TGlobal_Library> Global_Library;
 
-TGlobal_Library::TGlobal_Library(vcl::Component* owner) : vcl::Form(owner, QStringLiteral("Global_Library"))
+TGlobal_Library::TGlobal_Library(vcl::Component* owner) : vcl::Form(owner, u"Global_Library"_s)
 {
     using T = TGlobal_Library;
     vcl::FormBuilder b(this);
-    DBXConnection.setName(QStringLiteral("OracleConnection"));
+    DBXConnection.setName(u"OracleConnection"_s);
     DBXConnection.AfterConnect = vcl::handler(this, &T::DBXConnectionAfterConnect);
-    SQLconectionThreads.setName(QStringLiteral("OracleConnection"));
+    SQLconectionThreads.setName(u"OracleConnection"_s);
     b.form().onCreate(&T::FormCreate);
 }
 
@@ -38,13 +40,13 @@ void TGlobal_Library::DBXConnectionAfterConnect(db::Database& Sender)
 void TGlobal_Library::SQLconectionThreadsBeforeConnect(db::Database& Sender)
 {
     if (!ePDVOFFLine) Sender.Params() = DBXConnection.Params();
-    Sender.Params().setValue(QStringLiteral("EnableBCD"), QStringLiteral("False"));
+    Sender.Params().setValue(u"EnableBCD"_s, u"False"_s);
 }
 
 TGlobal_Library* CriaGlobalLibrary(vcl::Component* dono)
 {
     if (Global_Library) return Global_Library;
-    if (!DataModule_Library) throw rtl::Exception(QStringLiteral("DataModule_Library não foi criado."));
+    if (!DataModule_Library) throw rtl::Exception(u"DataModule_Library não foi criado."_s);
     const rtl::StringList& host = DataModule_Library->Database1.Params();
     auto* g = vcl::createForm<TGlobal_Library>(dono);
     try {

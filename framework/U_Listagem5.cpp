@@ -8,6 +8,8 @@
 
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Listagem5::TF_Listagem5(vcl::Component* owner, const QString& name) : TF_Relatorio_Default5(owner, name)
@@ -19,11 +21,11 @@ TF_Listagem5::TF_Listagem5(vcl::Component* owner, const QString& name) : TF_Rela
     ShapeRodape->Visible = false;
 
     ColumnHeaderBand1 = &ColumnHeader();
-    ColumnHeaderBand1->Name = QStringLiteral("ColumnHeaderBand1");
+    ColumnHeaderBand1->Name = u"ColumnHeaderBand1"_s;
     ColumnHeaderBand1->Color = QColor(192, 192, 192);
     ColumnHeaderBand1->Height = 20;
     DetailBand1 = &Detail();
-    DetailBand1->Name = QStringLiteral("DetailBand1");
+    DetailBand1->Name = u"DetailBand1"_s;
     DetailBand1->Color = Qt::white;
     DetailBand1->Height = 17;
 }
@@ -66,7 +68,7 @@ void TF_Listagem5::CriaRelatorio(vcl::DBGrid* Grid)
 void TF_Listagem5::AdicionaColuna(vcl::DBGrid& grid, vcl::GridColumn& coluna)
 {
     auto& titulo = ColumnHeaderBand1->AddPrintable<report::Label>();
-    titulo.Name = QStringLiteral("QRLabel_") + coluna.FieldName();
+    titulo.Name = u"QRLabel_"_s + coluna.FieldName();
     titulo.AutoSize = false;
     titulo.Caption = coluna.Caption();
     titulo.Width = coluna.Width();
@@ -76,7 +78,7 @@ void TF_Listagem5::AdicionaColuna(vcl::DBGrid& grid, vcl::GridColumn& coluna)
     titulo.Transparent = true;
 
     auto& dado = DetailBand1->AddPrintable<report::DBText>();
-    dado.Name = QStringLiteral("QRDBText_") + coluna.FieldName();
+    dado.Name = u"QRDBText_"_s + coluna.FieldName();
     dado.AutoSize = false;
     dado.DataField = coluna.FieldName();
     dado.Left = titulo.Left;

@@ -21,9 +21,11 @@ class GridColumn;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_Listagem5 : public TF_Relatorio_Default5 {
 public:
-    explicit TF_Listagem5(vcl::Component* owner, const QString& name = QStringLiteral("F_Listagem5"));
+    explicit TF_Listagem5(vcl::Component* owner, const QString& name = u"F_Listagem5"_s);
 
     report::Band* ColumnHeaderBand1;
     report::Band* DetailBand1;

@@ -12,11 +12,13 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
 
-const QString kListaAnexo = QStringLiteral("<LISTA_ANEXO>");
+const QString kListaAnexo = u"<LISTA_ANEXO>"_s;
 
 // The entity an attachment is meant for; 0 (every entity) when not given.
 double entidadeDe(const rtl::Variant& v)
@@ -33,10 +35,10 @@ QByteArray conteudoArquivo(const QString& caminho)
 {
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
-        throw rtl::EInOutError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+        throw rtl::EInOutError(u"Não foi possível abrir o arquivo \"%1\": %2"_s.arg(caminho, arquivo.errorString()));
     QByteArray dados = arquivo.readAll();
     if (arquivo.error() != QFileDevice::NoError)
-        throw rtl::EInOutError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(caminho, arquivo.errorString()));
+        throw rtl::EInOutError(u"Não foi possível ler o arquivo \"%1\": %2"_s.arg(caminho, arquivo.errorString()));
     return dados;
 }
 
@@ -68,11 +70,11 @@ QString FormataTamanhoArquivo(int64_t bytes)
     constexpr int64_t kKb = 1024;
     constexpr int64_t kMb = 1048576;
     constexpr int64_t kGb = 1073741824;
-    const QString mascara = QStringLiteral("#.##");
-    if (bytes > kGb) return rtl::FormatFloat(mascara, double(bytes) / kGb) + QStringLiteral(" Gb");
-    if (bytes > kMb) return rtl::FormatFloat(mascara, double(bytes) / kMb) + QStringLiteral(" Mb");
-    if (bytes <= kKb) return rtl::FormatFloat(mascara, double(bytes)) + QStringLiteral(" bytes");
-    return rtl::FormatFloat(mascara, double(bytes) / kKb) + QStringLiteral(" Kb");
+    const QString mascara = u"#.##"_s;
+    if (bytes > kGb) return rtl::FormatFloat(mascara, double(bytes) / kGb) + u" Gb"_s;
+    if (bytes > kMb) return rtl::FormatFloat(mascara, double(bytes) / kMb) + u" Mb"_s;
+    if (bytes <= kKb) return rtl::FormatFloat(mascara, double(bytes)) + u" bytes"_s;
+    return rtl::FormatFloat(mascara, double(bytes) / kKb) + u" Kb"_s;
 }
 
 // ---- TF_NotifyXE
@@ -83,25 +85,25 @@ TF_NotifyXE::TF_NotifyXE(vcl::Component* owner, const QString& name)
     vcl::FormBuilder b(this);
     // The commit comes after the attachments (notificar), never inside the block.
     b.query(VCL_M(qryInserirNotificacoes)).sql({
-        QStringLiteral("BEGIN"),
-        QStringLiteral("  INSERT INTO ZORPA.notificacao"),
-        QStringLiteral("    (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,"),
-        QStringLiteral("     destinatario, assunto, mensagem, enviado, tabela, chave, codigo_empresa)"),
-        QStringLiteral("  VALUES"),
-        QStringLiteral("    (:ID_NOTIFICACAO, :ID_PROCESSO_NOTIFICACAO, trunc(sysdate), trim(user), :TIPO, :REMETENTE,"),
-        QStringLiteral("     :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA);"),
-        QStringLiteral("END;"),
+        u"BEGIN"_s,
+        u"  INSERT INTO ZORPA.notificacao"_s,
+        u"    (id_notificacao, id_processo_notificacao, data_criacao, usuario_criacao, tipo, remetente,"_s,
+        u"     destinatario, assunto, mensagem, enviado, tabela, chave, codigo_empresa)"_s,
+        u"  VALUES"_s,
+        u"    (:ID_NOTIFICACAO, :ID_PROCESSO_NOTIFICACAO, trunc(sysdate), trim(user), :TIPO, :REMETENTE,"_s,
+        u"     :DESTINATARIO, :ASSUNTO, :MENSAGEM, 0, :TABELA, :CHAVE, :CODIGO_EMPRESA);"_s,
+        u"END;"_s,
     });
     b.query(VCL_M(qryInserirAnexoNotificacao)).sql({
-        QStringLiteral("INSERT INTO ZORPA.notificacao_anexo (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)"),
-        QStringLiteral("VALUES (ZORPA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)"),
+        u"INSERT INTO ZORPA.notificacao_anexo (ID_NOTIFICACAO_ANEXO, ID_NOTIFICACAO, ANEXO, NOME_ARQUIVO)"_s,
+        u"VALUES (ZORPA.SQ_NOTIFICACAO_ANEXO.NEXTVAL, :ID_NOTIFICACAO, :ANEXO, :NOME_ARQUIVO)"_s,
     });
 }
 
 db::Database& TF_NotifyXE::conexao()
 {
     if (!Global_Library)
-        throw rtl::Exception(QStringLiteral("A conexão Global_Library.DBXConnection não foi criada."));
+        throw rtl::Exception(u"A conexão Global_Library.DBXConnection não foi criada."_s);
     db::Database& d = Global_Library->DBXConnection;
     qryInserirNotificacoes.setDatabase(&d);
     qryInserirAnexoNotificacao.setDatabase(&d);
@@ -147,7 +149,7 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
     for (int n = 0; n < pListaNotificacoes.Count(); ++n) {
         TNotificacoes& notificacao = *pListaNotificacoes.Objects(n);
         TEntidade* entidade = notificacao.Entidade.get();
-        const double idNotificacao = ProximoSequencialXE(QStringLiteral("ZORPA.SQ_NOTIFICACAO"));
+        const double idNotificacao = ProximoSequencialXE(u"ZORPA.SQ_NOTIFICACAO"_s);
 
         const double idEntidade = entidade ? entidadeDe(entidade->idEntidade) : 0;
         std::vector<TAnexo*> anexos;
@@ -162,7 +164,7 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
         const TListaObjetos<TTag>* tags = entidade ? entidade->ListaTags.get() : nullptr;
         if (tags) {
             const int i = tags->IndexOf(kListaAnexo);
-            if (i >= 0) tags->Objects(i)->valor = rtl::Variant(nomes.join(QStringLiteral("; ")));
+            if (i >= 0) tags->Objects(i)->valor = rtl::Variant(nomes.join(u"; "_s));
         }
 
         db::Database& banco = conexao();
@@ -171,16 +173,16 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
         db::TransactionGuard transacao(banco);
         try {
             db::Query& q = qryInserirNotificacoes;
-            q.ParamByName(QStringLiteral("ID_NOTIFICACAO")).setAsFloat(idNotificacao);
-            q.ParamByName(QStringLiteral("ID_PROCESSO_NOTIFICACAO")).setValue(notificacao.idProcesso);
-            q.ParamByName(QStringLiteral("TIPO")).setAsString(QStringLiteral("E"));
-            q.ParamByName(QStringLiteral("REMETENTE")).setAsString(notificacao.remetente.toString());
-            q.ParamByName(QStringLiteral("DESTINATARIO")).setAsString(notificacao.destinatario.toString());
-            q.ParamByName(QStringLiteral("TABELA")).setAsString(notificacao.tabela.toString());
-            q.ParamByName(QStringLiteral("CHAVE")).setAsString(notificacao.chave.toString());
-            q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setValue(notificacao.codigoEmpresa);
-            q.ParamByName(QStringLiteral("MENSAGEM")).setAsMemo(SubstituiVariavelMensagem(tags, notificacao.mensagem.toString()));
-            q.ParamByName(QStringLiteral("ASSUNTO")).setAsString(SubstituiVariavelMensagem(tags, notificacao.assunto.toString()));
+            q.ParamByName(u"ID_NOTIFICACAO"_s).setAsFloat(idNotificacao);
+            q.ParamByName(u"ID_PROCESSO_NOTIFICACAO"_s).setValue(notificacao.idProcesso);
+            q.ParamByName(u"TIPO"_s).setAsString(u"E"_s);
+            q.ParamByName(u"REMETENTE"_s).setAsString(notificacao.remetente.toString());
+            q.ParamByName(u"DESTINATARIO"_s).setAsString(notificacao.destinatario.toString());
+            q.ParamByName(u"TABELA"_s).setAsString(notificacao.tabela.toString());
+            q.ParamByName(u"CHAVE"_s).setAsString(notificacao.chave.toString());
+            q.ParamByName(u"CODIGO_EMPRESA"_s).setValue(notificacao.codigoEmpresa);
+            q.ParamByName(u"MENSAGEM"_s).setAsMemo(SubstituiVariavelMensagem(tags, notificacao.mensagem.toString()));
+            q.ParamByName(u"ASSUNTO"_s).setAsString(SubstituiVariavelMensagem(tags, notificacao.assunto.toString()));
             q.ExecSQL();
             inseriu = true;
         } catch (const rtl::EAbort&) {
@@ -188,22 +190,22 @@ bool TF_NotifyXE::notificar(const TListaObjetos<TNotificacoes>& pListaNotificaco
         } catch (const std::exception& e) {
             falhou = true;
             transacao.rollback();
-            mostraErro(QStringLiteral("Erro ao gerar Notificação. Erro: ") + QString::fromUtf8(e.what()));
+            mostraErro(u"Erro ao gerar Notificação. Erro: "_s + QString::fromUtf8(e.what()));
             continue;
         }
 
         for (TAnexo* anexo : anexos) {
             try {
                 db::Query& q = qryInserirAnexoNotificacao;
-                q.ParamByName(QStringLiteral("ID_NOTIFICACAO")).setAsFloat(idNotificacao);
-                q.ParamByName(QStringLiteral("ANEXO")).setAsBlob(conteudoArquivo(anexo->caminhoArquivo.toString()));
-                q.ParamByName(QStringLiteral("NOME_ARQUIVO")).setAsString(anexo->nomeArquivo.toString());
+                q.ParamByName(u"ID_NOTIFICACAO"_s).setAsFloat(idNotificacao);
+                q.ParamByName(u"ANEXO"_s).setAsBlob(conteudoArquivo(anexo->caminhoArquivo.toString()));
+                q.ParamByName(u"NOME_ARQUIVO"_s).setAsString(anexo->nomeArquivo.toString());
                 q.ExecSQL();
             } catch (const rtl::EAbort&) {
                 throw;
             } catch (const std::exception& e) {
                 falhou = true;
-                mostraErro(QStringLiteral("Erro ao gerar Anexo Notificação. Erro: ") + QString::fromUtf8(e.what()));
+                mostraErro(u"Erro ao gerar Anexo Notificação. Erro: "_s + QString::fromUtf8(e.what()));
             }
         }
         transacao.commitSession();

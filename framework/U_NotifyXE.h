@@ -22,6 +22,8 @@
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 // Named objects in insertion order; the list owns them. Names are looked up
 // without regard to case.
 template <class T>
@@ -96,7 +98,7 @@ QString FormataTamanhoArquivo(int64_t bytes);
 
 class TF_NotifyXE : public TCF_Single_FormXE {
 public:
-    explicit TF_NotifyXE(vcl::Component* owner, const QString& name = QStringLiteral("F_NotifyXE"));
+    explicit TF_NotifyXE(vcl::Component* owner, const QString& name = u"F_NotifyXE"_s);
 
     db::Query qryInserirNotificacoes;
     db::Query qryInserirAnexoNotificacao;

@@ -7,46 +7,48 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TF_Preview;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Visualização")).onShow(&T::FormShow);
+    b.form().caption(u"Visualização"_s).onShow(&T::FormShow);
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     vcl::Panel* barra = nullptr;
-    b.add(vcl::member(barra, QStringLiteral("Panel_ToolBar")), this);
+    b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
     const auto glifo = [](report::PageGlyph g) {
         return [g](vcl::SpeedButton* bt) { bt->SetGlyph(report::PageButtonGlyph(g)); };
     };
-    b.add(VCL_M(B_Sair), barra).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a janela")).in(linha)
+    b.add(VCL_M(B_Sair), barra).caption(u"&Sair"_s).hint(u"Fechar a janela"_s).in(linha)
         .onClick(&T::B_SairClick);
-    b.add(VCL_M(B_Imprime), barra).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+    b.add(VCL_M(B_Imprime), barra).caption(u"&Imprime"_s).hint(u"Imprimir o relatório"_s)
         .in(linha).onClick(&T::B_ImprimeClick);
-    b.add(VCL_M(SpeedButton3), barra).hint(QStringLiteral("Primeira página")).with(glifo(report::PageGlyph::First))
+    b.add(VCL_M(SpeedButton3), barra).hint(u"Primeira página"_s).with(glifo(report::PageGlyph::First))
         .in(linha).onClick(&T::SpeedButton3Click);
-    b.add(VCL_M(SpeedButton4), barra).hint(QStringLiteral("Página anterior")).with(glifo(report::PageGlyph::Prior))
+    b.add(VCL_M(SpeedButton4), barra).hint(u"Página anterior"_s).with(glifo(report::PageGlyph::Prior))
         .in(linha).onClick(&T::SpeedButton4Click);
-    b.add(VCL_M(SpeedButton5), barra).hint(QStringLiteral("Próxima página")).with(glifo(report::PageGlyph::Next))
+    b.add(VCL_M(SpeedButton5), barra).hint(u"Próxima página"_s).with(glifo(report::PageGlyph::Next))
         .in(linha).onClick(&T::SpeedButton5Click);
-    b.add(VCL_M(SpeedButton6), barra).hint(QStringLiteral("Última página")).with(glifo(report::PageGlyph::Last))
+    b.add(VCL_M(SpeedButton6), barra).hint(u"Última página"_s).with(glifo(report::PageGlyph::Last))
         .in(linha).onClick(&T::SpeedButton6Click);
-    b.add(VCL_M(Label2), barra).caption(QStringLiteral("Paginação")).in(linha);
-    b.add(VCL_M(NumEdit1), barra, 0).hint(QStringLiteral("Ir para a página ...")).in(linha)
+    b.add(VCL_M(Label2), barra).caption(u"Paginação"_s).in(linha);
+    b.add(VCL_M(NumEdit1), barra, 0).hint(u"Ir para a página ..."_s).in(linha)
         .with([](vcl::NumEdit* e) { e->setAlignment(Qt::AlignCenter); e->setFixedWidth(60); })
         .onEnter(&T::NumEdit1Enter).onExit(&T::NumEdit1Exit).onKeyDown(&T::NumEdit1KeyDown);
-    b.add(VCL_M(Label3), barra).caption(QStringLiteral("Zoom")).in(linha);
-    b.add(VCL_M(DevudeComboBox1), barra).style(vcl::csDropDownList).hint(QStringLiteral("Zoom"))
-        .items({QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-                QStringLiteral("10%"), QStringLiteral("25%"), QStringLiteral("50%"), QStringLiteral("75%"),
-                QStringLiteral("100%"), QStringLiteral("150%")}).in(linha).onChange(&T::DevudeComboBox1Change);
+    b.add(VCL_M(Label3), barra).caption(u"Zoom"_s).in(linha);
+    b.add(VCL_M(DevudeComboBox1), barra).style(vcl::csDropDownList).hint(u"Zoom"_s)
+        .items({u"Largura da Página"_s, u"Página Inteira"_s, u"Tamanho Normal"_s,
+                u"10%"_s, u"25%"_s, u"50%"_s, u"75%"_s,
+                u"100%"_s, u"150%"_s}).in(linha).onChange(&T::DevudeComboBox1Change);
     linha->addStretch(1);
     layout->addWidget(barra);
 
@@ -63,15 +65,15 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
 
     b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+    b.item(VCL_M(Imprime1), PopupMenu1, u"Imprime"_s, vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
         .onClick(&T::Imprime1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Irparapgina1), PopupMenu1, QStringLiteral("Ir para página ..."),
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Irparapgina1), PopupMenu1, u"Ir para página ..."_s,
            vcl::ShortCut(Qt::Key_G, Qt::ControlModifier)).onClick(&T::Irparapgina1Click);
-    b.item(VCL_M(Zoom1), PopupMenu1, QStringLiteral("Zoom"), vcl::ShortCut(Qt::Key_Z, Qt::ControlModifier))
+    b.item(VCL_M(Zoom1), PopupMenu1, u"Zoom"_s, vcl::ShortCut(Qt::Key_Z, Qt::ControlModifier))
         .onClick(&T::Zoom1Click);
-    b.item(VCL_M(N3), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
+    b.item(VCL_M(N3), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Sair1), PopupMenu1, u"Sair"_s, vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 }
 
 void TF_Preview::Execute(report::Report* Report)
@@ -132,11 +134,11 @@ void TF_Preview::NumEdit1Exit(vcl::Component*)
 void TF_Preview::DevudeComboBox1Change(vcl::Component*)
 {
     const QString escolha = DevudeComboBox1->Text();
-    if (escolha == QStringLiteral("Largura da Página")) {
+    if (escolha == u"Largura da Página"_s) {
         ppViewer1->SetZoomSetting(report::ZoomSetting::PageWidth);
-    } else if (escolha == QStringLiteral("Página Inteira")) {
+    } else if (escolha == u"Página Inteira"_s) {
         ppViewer1->SetZoomSetting(report::ZoomSetting::WholePage);
-    } else if (escolha == QStringLiteral("Tamanho Normal")) {
+    } else if (escolha == u"Tamanho Normal"_s) {
         ppViewer1->SetZoomPercentage(100);
     } else if (escolha.endsWith(u'%')) {
         ppViewer1->SetZoomPercentage(escolha.chopped(1).toInt());

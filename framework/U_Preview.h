@@ -18,9 +18,11 @@ class Viewer;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_Preview : public vcl::Form {
 public:
-    explicit TF_Preview(vcl::Component* owner, const QString& name = QStringLiteral("F_Preview"));
+    explicit TF_Preview(vcl::Component* owner, const QString& name = u"F_Preview"_s);
 
     report::Viewer* ppViewer1;
     vcl::Panel* Panel1;

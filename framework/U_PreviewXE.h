@@ -6,9 +6,11 @@
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TCF_PreviewXE : public TF_Preview {
 public:
-    explicit TCF_PreviewXE(vcl::Component* owner, const QString& name = QStringLiteral("CF_PreviewXE"))
+    explicit TCF_PreviewXE(vcl::Component* owner, const QString& name = u"CF_PreviewXE"_s)
         : TF_Preview(owner, name)
     {
     }

@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 bool TSaveDialog::Execute(QWidget* parent)
@@ -22,21 +24,21 @@ TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString&
 {
     using T = TF_RelatorioExportar;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Exportar"));
+    b.form().caption(u"Exportar"_s);
     auto* area = new QWidget(this);
     auto* grade = new QGridLayout(area);
-    b.add(VCL_M(Label1), area).caption(QStringLiteral("Formato")).at(grade, 0, 0);
+    b.add(VCL_M(Label1), area).caption(u"Formato"_s).at(grade, 0, 0);
     b.add(VCL_M(cxComboFormaExportar), area).style(vcl::csDropDownList)
-        .items({QStringLiteral("Excel"), QStringLiteral("PDF")}).at(grade, 0, 1, 1, 2);
-    b.add(VCL_M(Label11), area).caption(QStringLiteral("Caminho")).at(grade, 1, 0);
+        .items({u"Excel"_s, u"PDF"_s}).at(grade, 0, 1, 1, 2);
+    b.add(VCL_M(Label11), area).caption(u"Caminho"_s).at(grade, 1, 0);
     b.add(VCL_M(caminho), area).at(grade, 1, 1);
-    b.add(VCL_M(b_arquivo), area).caption(QStringLiteral("...")).at(grade, 1, 2).onClick(&T::b_arquivoClick);
+    b.add(VCL_M(b_arquivo), area).caption(u"..."_s).at(grade, 1, 2).onClick(&T::b_arquivoClick);
     ClientLayout()->addWidget(area, 1);
-    SaveDialog1.DefaultExt = QStringLiteral("xlsx");
+    SaveDialog1.DefaultExt = u"xlsx"_s;
 
     // Alt+S stays with Sair.
-    B_Localiza->SetCaption(QStringLiteral("Sa&lvar"));
-    B_Localiza->SetHint(QStringLiteral("Salvar"));
+    B_Localiza->SetCaption(u"Sa&lvar"_s);
+    B_Localiza->SetHint(u"Salvar"_s);
     b_detalhe->SetVisible(false);
     b_imprime->SetVisible(false);
 
@@ -76,14 +78,14 @@ void TF_RelatorioExportar::B_LocalizaClick(vcl::Component*)
     const QString arquivo = caminho->Text();
     if (arquivo.isEmpty()) {
         if (vcl::Application* app = application())
-            app->MessageDlg(QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+            app->MessageDlg(u"Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"_s,
                             vcl::mtInformation, vcl::mbOK);
         caminho->SetFocus();
         return;
     }
     if (!print_) return;
     if (cxComboFormaExportar->Text() == QLatin1String("PDF"))
-        print_->exportar_pdf(ppRelatorio, arquivo + QStringLiteral(".pdf"));
+        print_->exportar_pdf(ppRelatorio, arquivo + u".pdf"_s);
     else if (cxComboFormaExportar->Text() == QLatin1String("Excel"))
         print_->exportar_excel2(Q_Registro, arquivo);
 }

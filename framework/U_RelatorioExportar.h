@@ -16,6 +16,8 @@ class Report;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 // The save-file dialog: the chosen name, with the default extension added
 // when the user typed none.
 class TSaveDialog {
@@ -32,7 +34,7 @@ public:
 
 class TF_RelatorioExportar : public TF_Consult_Form5 {
 public:
-    explicit TF_RelatorioExportar(vcl::Component* owner, const QString& name = QStringLiteral("F_RelatorioExportar"));
+    explicit TF_RelatorioExportar(vcl::Component* owner, const QString& name = u"F_RelatorioExportar"_s);
 
     vcl::Label* Label1;
     vcl::ComboBox* cxComboFormaExportar;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
@@ -34,9 +36,9 @@ void MontaRelatorioDireto(const RelatorioDireto& d, report::Report& r)
     const double largura = r.bandWidth();
 
     Band& cabecalho = r.PageHeader();
-    cabecalho.Name = QStringLiteral("Cabecalho");
+    cabecalho.Name = u"Cabecalho"_s;
     auto& titulo = cabecalho.Add<Label>();
-    titulo.Name = QStringLiteral("Titulo");
+    titulo.Name = u"Titulo"_s;
     titulo.Caption = d.titulo;
     titulo.Font.size = 12;
     titulo.Font.bold = true;

@@ -20,6 +20,8 @@ class Report;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 struct ColunaRelatorio {
     QString titulo;
     QString campo;
@@ -35,7 +37,7 @@ struct RodapeRelatorio {
 
 struct RelatorioDireto {
     QString nome;
-    QString papel = QStringLiteral("A4");
+    QString papel = u"A4"_s;
     QString titulo;
     std::vector<std::pair<QString, QString>> cabecalho;   // label and value
     std::vector<ColunaRelatorio> colunas;

@@ -12,6 +12,8 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
@@ -23,7 +25,7 @@ constexpr double kLarguraPagina = 60;
 
 TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QString& name) : report::Report(owner, name)
 {
-    Title = QStringLiteral("Visualização");
+    Title = u"Visualização"_s;
     units = report::Units::Millimeters;
     Page.paper = QPageSize::A4;
     Page.orientation = QPageLayout::Portrait;
@@ -34,10 +36,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     const double largura = bandWidth();
 
     QRBand2 = &PageHeader();
-    QRBand2->Name = QStringLiteral("QRBand2");
+    QRBand2->Name = u"QRBand2"_s;
     QRBand2->Height = 50;
     QRImage1 = &QRBand2->Add<report::Image>();
-    QRImage1->Name = QStringLiteral("QRImage1");
+    QRImage1->Name = u"QRImage1"_s;
     QRImage1->Left = 0;
     QRImage1->Top = 2;
     QRImage1->Width = 120;
@@ -45,8 +47,8 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRImage1->Stretch = true;
     QRImage1->MaintainAspectRatio = false;
     QRLabel1 = &QRBand2->Add<report::Label>();
-    QRLabel1->Name = QStringLiteral("QRLabel1");
-    QRLabel1->Caption = QStringLiteral("Título do Relatório");
+    QRLabel1->Name = u"QRLabel1"_s;
+    QRLabel1->Caption = u"Título do Relatório"_s;
     QRLabel1->Font.size = 14;
     QRLabel1->Alignment = report::TextAlignment::Right;
     QRLabel1->Left = 0;
@@ -54,7 +56,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRLabel1->Width = largura;
     QRLabel1->Height = 24;
     QRShape2 = &QRBand2->Add<report::Shape>();
-    QRShape2->Name = QStringLiteral("QRShape2");
+    QRShape2->Name = u"QRShape2"_s;
     QRShape2->Type = report::ShapeType::HorizontalLine;
     QRShape2->Left = 0;
     QRShape2->Top = QRBand2->Height - 3;
@@ -62,10 +64,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRShape2->Width = largura;
 
     QRBand4 = &PageFooter();
-    QRBand4->Name = QStringLiteral("QRBand4");
+    QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 24;
     ShapeRodape = &QRBand4->Add<report::Shape>();
-    ShapeRodape->Name = QStringLiteral("ShapeRodape");
+    ShapeRodape->Name = u"ShapeRodape"_s;
     ShapeRodape->Type = report::ShapeType::HorizontalLine;
     ShapeRodape->Top = 0;
     ShapeRodape->Height = 3;
@@ -79,19 +81,19 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
         p.Font.size = 8;
     };
     QRLabel4 = &QRBand4->Add<report::Label>();
-    texto(*QRLabel4, QStringLiteral("QRLabel4"), 0, kLarguraAssinatura);
-    QRLabel4->Caption = QStringLiteral(" ZORPA - Sistemas Corporativos");
+    texto(*QRLabel4, u"QRLabel4"_s, 0, kLarguraAssinatura);
+    QRLabel4->Caption = u" ZORPA - Sistemas Corporativos"_s;
     QRLabel5 = &QRBand4->Add<report::Label>();
-    texto(*QRLabel5, QStringLiteral("QRLabel5"), 300, 48);
-    QRLabel5->Caption = QStringLiteral("Emissão:");
+    texto(*QRLabel5, u"QRLabel5"_s, 300, 48);
+    QRLabel5->Caption = u"Emissão:"_s;
     QRSysData1 = &QRBand4->Add<report::SystemData>();
-    texto(*QRSysData1, QStringLiteral("QRSysData1"), 350, 130);
+    texto(*QRSysData1, u"QRSysData1"_s, 350, 130);
     QRSysData1->Data = report::SystemDataKind::DateTime;
     QRLabel6 = &QRBand4->Add<report::Label>();
-    texto(*QRLabel6, QStringLiteral("QRLabel6"), largura - kLarguraPagina - 48, 46);
-    QRLabel6->Caption = QStringLiteral("Página:");
+    texto(*QRLabel6, u"QRLabel6"_s, largura - kLarguraPagina - 48, 46);
+    QRLabel6->Caption = u"Página:"_s;
     QRSysData2 = &QRBand4->Add<report::SystemData>();
-    texto(*QRSysData2, QStringLiteral("QRSysData2"), largura - kLarguraPagina, kLarguraPagina);
+    texto(*QRSysData2, u"QRSysData2"_s, largura - kLarguraPagina, kLarguraPagina);
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
 
@@ -148,26 +150,26 @@ void TF_Relatorio_Default5::Preview()
 
 // ---- the listing preview
 
-TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::Form(owner, QStringLiteral("QRPreview"))
+TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::Form(owner, u"QRPreview"_s)
 {
     vcl::FormBuilder b(this);
-    b.form().caption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : QStringLiteral("Visualização"));
+    b.form().caption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : u"Visualização"_s);
     setWindowState(Qt::WindowMaximized);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     vcl::Panel* barra = nullptr;
-    b.add(vcl::member(barra, QStringLiteral("Panel_ToolBar")), this);
+    b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
-    b.add(VCL_M(B_Primeira), barra).caption(QStringLiteral("|<")).hint(QStringLiteral("Primeira página")).in(linha);
-    b.add(VCL_M(B_Anterior), barra).caption(QStringLiteral("<")).hint(QStringLiteral("Página anterior")).in(linha);
-    b.add(VCL_M(B_Proxima), barra).caption(QStringLiteral(">")).hint(QStringLiteral("Próxima página")).in(linha);
-    b.add(VCL_M(B_Ultima), barra).caption(QStringLiteral(">|")).hint(QStringLiteral("Última página")).in(linha);
-    b.add(VCL_M(B_Imprime), barra).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprimir o relatório"))
+    b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha);
+    b.add(VCL_M(B_Anterior), barra).caption(u"<"_s).hint(u"Página anterior"_s).in(linha);
+    b.add(VCL_M(B_Proxima), barra).caption(u">"_s).hint(u"Próxima página"_s).in(linha);
+    b.add(VCL_M(B_Ultima), barra).caption(u">|"_s).hint(u"Última página"_s).in(linha);
+    b.add(VCL_M(B_Imprime), barra).caption(u"&Imprime"_s).hint(u"Imprimir o relatório"_s)
         .in(linha);
-    b.add(VCL_M(B_Salva), barra).caption(QStringLiteral("Sa&lva")).hint(QStringLiteral("Salvar em PDF")).in(linha);
-    b.add(VCL_M(B_Fecha), barra).caption(QStringLiteral("&Fecha")).hint(QStringLiteral("Fechar a janela")).in(linha);
+    b.add(VCL_M(B_Salva), barra).caption(u"Sa&lva"_s).hint(u"Salvar em PDF"_s).in(linha);
+    b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha);
     linha->addStretch(1);
     layout->addWidget(barra);
 
@@ -186,8 +188,8 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
         if (!Viewer->document()) return;
         const QString arquivo =
             PerguntaArquivo ? PerguntaArquivo()
-                            : QFileDialog::getSaveFileName(this, QStringLiteral("Salvar"), QString(),
-                                                           QStringLiteral("Arquivos PDF (*.pdf)"));
+                            : QFileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
+                                                           u"Arquivos PDF (*.pdf)"_s);
         if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
     };
     B_Fecha->OnClick = [this](vcl::Component*) { Close(); };

@@ -17,9 +17,11 @@ class SpeedButton;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_Relatorio_Default5 : public report::Report {
 public:
-    explicit TF_Relatorio_Default5(vcl::Component* owner, const QString& name = QStringLiteral("F_Relatorio_Default5"));
+    explicit TF_Relatorio_Default5(vcl::Component* owner, const QString& name = u"F_Relatorio_Default5"_s);
 
     report::Band* QRBand2;        // page header
     report::Image* QRImage1;      // company logo

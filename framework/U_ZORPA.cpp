@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
@@ -28,22 +30,22 @@ using NovaConsulta = std::function<std::unique_ptr<db::Query>()>;
 
 std::unique_ptr<db::Query> consultaBDE()
 {
-    return std::make_unique<db::Query>(Sessao(), QStringLiteral("Data_Base"));
+    return std::make_unique<db::Query>(Sessao(), u"Data_Base"_s);
 }
 
 std::unique_ptr<db::Query> consultaXE()
 {
     if (!Global_Library)
-        throw rtl::Exception(QStringLiteral("A conexão Global_Library.DBXConnection não foi criada."));
+        throw rtl::Exception(u"A conexão Global_Library.DBXConnection não foi criada."_s);
     return std::make_unique<db::Query>(Global_Library->DBXConnection);
 }
 
 void exigeIdentificador(const QString& nome)
 {
     static const QRegularExpression identificador(
-        QStringLiteral(R"(^[A-Za-z_][A-Za-z0-9_$#]*(\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$)"));
+        uR"(^[A-Za-z_][A-Za-z0-9_$#]*(\.[A-Za-z_][A-Za-z0-9_$#]*){0,2}$)"_s);
     if (!identificador.match(nome.trimmed()).hasMatch())
-        throw rtl::Exception(QStringLiteral("Identificador inválido: \"%1\".").arg(nome));
+        throw rtl::Exception(u"Identificador inválido: \"%1\"."_s.arg(nome));
 }
 
 // VarToStr that also copes with raw bytes.
@@ -57,11 +59,11 @@ std::unique_ptr<QPixmap> logotipo(const NovaConsulta& nova)
 {
     try {
         auto q = nova();
-        q->SQL().Add(QStringLiteral("SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA"));
-        q->SQL().Add(QStringLiteral(" WHERE CODIGO_EMPRESA = ZORPA.PKG_ZORPA.GET_EMPRESA"));
+        q->SQL().Add(u"SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA"_s);
+        q->SQL().Add(u" WHERE CODIGO_EMPRESA = ZORPA.PKG_ZORPA.GET_EMPRESA"_s);
         q->Open();
         if (q->IsEmpty()) return nullptr;
-        db::Field& f = q->FieldByName(QStringLiteral("LOGOTIPO"));
+        db::Field& f = q->FieldByName(u"LOGOTIPO"_s);
         if (f.IsNull()) return nullptr;
         QImage imagem;
         if (!imagem.loadFromData(f.AsBytes())) return nullptr;
@@ -75,9 +77,9 @@ std::unique_ptr<QPixmap> logotipo(const NovaConsulta& nova)
 QString usuarioBanco(const NovaConsulta& nova)
 {
     auto q = nova();
-    q->SQL().Add(QStringLiteral("select user \"USER\" from dual"));
+    q->SQL().Add(u"select user \"USER\" from dual"_s);
     q->Open();
-    return q->FieldByName(QStringLiteral("USER")).AsString();
+    return q->FieldByName(u"USER"_s).AsString();
 }
 
 std::unique_ptr<db::Query> consultaPorChave(const NovaConsulta& nova, const QString& tabela, const QString& colunas,
@@ -86,9 +88,9 @@ std::unique_ptr<db::Query> consultaPorChave(const NovaConsulta& nova, const QStr
     exigeIdentificador(tabela);
     exigeIdentificador(campoChave);
     auto q = nova();
-    q->SQL().Add(QStringLiteral("SELECT ") + colunas + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ") +
-                 campoChave + QStringLiteral(" = :1"));
-    if (!condicao.isEmpty()) q->SQL().Add(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    q->SQL().Add(u"SELECT "_s + colunas + u" FROM "_s + tabela + u" WHERE "_s +
+                 campoChave + u" = :1"_s);
+    if (!condicao.isEmpty()) q->SQL().Add(u"AND ("_s + condicao + u")"_s);
     return q;
 }
 
@@ -109,7 +111,7 @@ rtl::Variant configuracao(const NovaConsulta& nova, const QString& coluna)
 {
     exigeIdentificador(coluna);
     auto q = nova();
-    q->SQL().Add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA"));
+    q->SQL().Add(u"SELECT "_s + coluna + u" FROM ZORPA.CONFIG_ZORPA"_s);
     q->Open();
     if (q->IsEmpty()) return rtl::Variant::null();
     return q->Fields(0).Value();
@@ -118,9 +120,9 @@ rtl::Variant configuracao(const NovaConsulta& nova, const QString& coluna)
 rtl::Variant empresaAtual(const NovaConsulta& nova)
 {
     auto q = nova();
-    q->SQL().Add(QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"));
+    q->SQL().Add(u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s);
     q->Open();
-    return rtl::Variant(q->FieldByName(QStringLiteral("EMPRESA")).AsInteger());
+    return rtl::Variant(q->FieldByName(u"EMPRESA"_s).AsInteger());
 }
 
 double proximoSequencial(const NovaConsulta& nova, const QString& sequencia)
@@ -129,27 +131,27 @@ double proximoSequencial(const NovaConsulta& nova, const QString& sequencia)
     try {
         exigeIdentificador(nome);
         auto q = nova();
-        q->SQL().Add(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+        q->SQL().Add(u"SELECT "_s + nome + u".NEXTVAL SEQUENCIAL FROM DUAL"_s);
         q->Open();
-        return q->FieldByName(QStringLiteral("SEQUENCIAL")).AsFloat();
+        return q->FieldByName(u"SEQUENCIAL"_s).AsFloat();
     } catch (const std::exception&) {
-        throw rtl::Exception(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!"));
+        throw rtl::Exception(u"Sequence "_s + nome + u" não existe!"_s);
     }
 }
 
 rtl::TDateTime dataHoraServidor(const NovaConsulta& nova)
 {
     auto q = nova();
-    q->SQL().Add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q->SQL().Add(u"SELECT SYSDATE \"Data\" FROM DUAL"_s);
     q->Open();
-    return q->FieldByName(QStringLiteral("Data")).AsDateTime();
+    return q->FieldByName(u"Data"_s).AsDateTime();
 }
 
 void limpaClausulaIn(const NovaConsulta& nova, int chave)
 {
     auto q = nova();
-    q->SQL().Add(QStringLiteral("DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"));
-    q->ParamByName(QStringLiteral("Chave")).setAsInteger(chave);
+    q->SQL().Add(u"DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"_s);
+    q->ParamByName(u"Chave"_s).setAsInteger(chave);
     q->ExecSQL();
 }
 
@@ -173,19 +175,19 @@ void insereClausulaIn(const NovaConsulta& nova, int chave, const rtl::Variant& v
         coluna = Coluna::Caracter;
         break;
     default:
-        throw rtl::Exception(QStringLiteral("Tipo de dado inválido!"));
+        throw rtl::Exception(u"Tipo de dado inválido!"_s);
     }
     auto q = nova();
-    q->SQL().Add(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN ( CHAVE , "));
+    q->SQL().Add(u"INSERT INTO ZORPA.CLAUSULA_IN ( CHAVE , "_s);
     switch (coluna) {
-    case Coluna::Numero: q->SQL().Add(QStringLiteral("NUMERO ) ")); break;
-    case Coluna::Data: q->SQL().Add(QStringLiteral("DATA )")); break;
-    case Coluna::Caracter: q->SQL().Add(QStringLiteral("CARACTER ) ")); break;
+    case Coluna::Numero: q->SQL().Add(u"NUMERO ) "_s); break;
+    case Coluna::Data: q->SQL().Add(u"DATA )"_s); break;
+    case Coluna::Caracter: q->SQL().Add(u"CARACTER ) "_s); break;
     }
-    q->SQL().Add(QStringLiteral("VALUES ( :CHAVE , :DADOS )"));
-    q->ParamByName(QStringLiteral("CHAVE")).setAsInteger(chave);
+    q->SQL().Add(u"VALUES ( :CHAVE , :DADOS )"_s);
+    q->ParamByName(u"CHAVE"_s).setAsInteger(chave);
     // Typed values: a number or a date never depends on the session's NLS text formats.
-    db::Param& dados = q->ParamByName(QStringLiteral("DADOS"));
+    db::Param& dados = q->ParamByName(u"DADOS"_s);
     switch (coluna) {
     case Coluna::Numero: dados.setAsFloat(valor.toDouble()); break;
     case Coluna::Data: dados.setAsDateTime(valor.toDateTime()); break;
@@ -235,12 +237,12 @@ std::vector<vcl::Control*> controlesFilhos(QWidget* w)
 
 QString RetornaNomeEmpresa(double codigo_empresa)
 {
-    if (codigo_empresa <= 0) return QStringLiteral("<Todas>");
+    if (codigo_empresa <= 0) return u"<Todas>"_s;
     auto q = consultaBDE();
-    q->SQL().Add(QStringLiteral("select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
-    q->ParamByName(QStringLiteral("empresa")).setAsFloat(codigo_empresa);
+    q->SQL().Add(u"select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s);
+    q->ParamByName(u"empresa"_s).setAsFloat(codigo_empresa);
     q->Open();
-    return rtl::AnsiUpperCase(q->FieldByName(QStringLiteral("NOME")).AsString());
+    return rtl::AnsiUpperCase(q->FieldByName(u"NOME"_s).AsString());
 }
 
 std::unique_ptr<QPixmap> RetornaLogotipoEmpresa()
@@ -257,7 +259,7 @@ rtl::Variant BuscaValorCampo(const QString& tabela, const QString& coluna, const
                              const QString& condicao, const rtl::Variant& valorChave)
 {
     auto q = consultaPorChave(consultaBDE, tabela, coluna, campoChave, condicao);
-    q->ParamByName(QStringLiteral("1")).setAsString(valorChave.toString());
+    q->ParamByName(u"1"_s).setAsString(valorChave.toString());
     q->Open();
     if (q->IsEmpty()) return rtl::Variant::null();
     return q->Fields(0).Value();
@@ -268,7 +270,7 @@ std::unique_ptr<db::ParamList> BuscaValoresRegistro(const QString& tabela, const
                                                     const rtl::Variant& valorChave)
 {
     auto q = consultaPorChave(consultaBDE, tabela, colunas, campoChave, condicao);
-    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    q->ParamByName(u"1"_s).setValue(valorChave);
     return valoresRegistro(*q);
 }
 
@@ -310,30 +312,30 @@ void InsereClausulaIn(int chave, const rtl::Variant& valor)
 int RetornaEmpresaMatriz(double codigo_empresa)
 {
     auto q = consultaBDE();
-    q->SQL().setLines({QStringLiteral(" select codigo_empresa from ( "),
-                       QStringLiteral("                   select codigo_empresa "),
-                       QStringLiteral("                     from zorpa_fis.filial "),
-                       QStringLiteral("                    where codigo_empresa_filial = :codigo_empresa "),
-                       QStringLiteral("      union all "),
-                       QStringLiteral("                   select codigo_empresa "),
-                       QStringLiteral("                     from zorpa_fis.empresa "),
-                       QStringLiteral("                    where codigo_empresa = :codigo_empresa "),
-                       QStringLiteral(" ) where rownum = 1 ")});
-    q->ParamByName(QStringLiteral("codigo_empresa")).setAsFloat(codigo_empresa);
+    q->SQL().setLines({u" select codigo_empresa from ( "_s,
+                       u"                   select codigo_empresa "_s,
+                       u"                     from zorpa_fis.filial "_s,
+                       u"                    where codigo_empresa_filial = :codigo_empresa "_s,
+                       u"      union all "_s,
+                       u"                   select codigo_empresa "_s,
+                       u"                     from zorpa_fis.empresa "_s,
+                       u"                    where codigo_empresa = :codigo_empresa "_s,
+                       u" ) where rownum = 1 "_s});
+    q->ParamByName(u"codigo_empresa"_s).setAsFloat(codigo_empresa);
     q->Open();
     if (q->IsEmpty()) return 0;
-    return q->FieldByName(QStringLiteral("codigo_empresa")).AsInteger();
+    return q->FieldByName(u"codigo_empresa"_s).AsInteger();
 }
 
 int EntidadeAtiva(double id_entidade)
 {
     auto q = consultaBDE();
-    q->SQL().setLines({QStringLiteral(" select ativa "), QStringLiteral("   from zorpa_ven.entidade "),
-                       QStringLiteral("  where id_entidade = :id_entidade ")});
-    q->ParamByName(QStringLiteral("id_entidade")).setAsFloat(id_entidade);
+    q->SQL().setLines({u" select ativa "_s, u"   from zorpa_ven.entidade "_s,
+                       u"  where id_entidade = :id_entidade "_s});
+    q->ParamByName(u"id_entidade"_s).setAsFloat(id_entidade);
     q->Open();
     if (q->IsEmpty()) return 0;
-    return q->FieldByName(QStringLiteral("ativa")).AsInteger();
+    return q->FieldByName(u"ativa"_s).AsInteger();
 }
 
 QString CopiaSessaoBDE()
@@ -341,16 +343,16 @@ QString CopiaSessaoBDE()
     rtl::StringList linhas;
     {
         auto q = consultaBDE();
-        q->SQL().Add(QStringLiteral("select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"));
+        q->SQL().Add(u"select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"_s);
         q->Open();
         for (q->First(); !q->Eof(); q->Next()) {
-            QString nome = q->FieldByName(QStringLiteral("name")).AsString();
-            nome.remove(QStringLiteral("*BDE*"), Qt::CaseSensitive);
-            linhas.Add(nome + QLatin1Char('=') + q->FieldByName(QStringLiteral("c_value")).AsString());
+            QString nome = q->FieldByName(u"name"_s).AsString();
+            nome.remove(u"*BDE*"_s, Qt::CaseSensitive);
+            linhas.Add(nome + QLatin1Char('=') + q->FieldByName(u"c_value"_s).AsString());
         }
     }
     auto apaga = consultaBDE();
-    apaga->SQL().Add(QStringLiteral("delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"));
+    apaga->SQL().Add(u"delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"_s);
     apaga->ExecSQL();
     return linhas.Text();
 }
@@ -429,7 +431,7 @@ rtl::Variant BuscaValorCampoXE(const QString& tabela, const QString& coluna, con
                                const QString& condicao, const rtl::Variant& valorChave)
 {
     auto q = consultaPorChave(consultaXE, tabela, coluna, campoChave, condicao);
-    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    q->ParamByName(u"1"_s).setValue(valorChave);
     q->Open();
     if (q->IsEmpty()) return rtl::Variant::null();
     return rtl::Variant(q->Fields(0).AsString());
@@ -440,7 +442,7 @@ std::unique_ptr<db::ParamList> BuscaValoresRegistroXE(const QString& tabela, con
                                                       const rtl::Variant& valorChave)
 {
     auto q = consultaPorChave(consultaXE, tabela, colunas, campoChave, condicao);
-    q->ParamByName(QStringLiteral("1")).setValue(valorChave);
+    q->ParamByName(u"1"_s).setValue(valorChave);
     return valoresRegistro(*q);
 }
 

@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 namespace {
@@ -26,8 +28,8 @@ void entregaPaginas(const dm::TRDprint& relatorio, const SaidaCertificado& saida
     if (saida.fila) {
         const QString fila = dm::filaImpressoraConfigurada();
         if (fila.isEmpty())
-            throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
-                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+            throw rtl::Exception(u"Nenhuma fila de impressão matricial configurada "
+                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."_s);
         dm::LpSink(fila).submit(dm::bytesImpressora(relatorio), relatorio.Titulo);
         return;
     }
@@ -43,11 +45,11 @@ void entregaPaginas(const dm::TRDprint& relatorio, const SaidaCertificado& saida
 
 void writeHandOver(db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
-                                        {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                        {QStringLiteral("PASSWORD"), QString()},
-                                        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+                                        {u"USER NAME"_s, u"DEMO"_s},
+                                        {u"PASSWORD"_s, QString()},
+                                        {u"DEFAULT COMPANY"_s, u"1"_s},
+                                        {u"LANGUAGE"_s, u"1"_s}});
 }
 
 // DBSync in the host's transaction; its error, empty on success.
@@ -55,7 +57,7 @@ QString sincroniza(HostLibrary& lib, db::Connection& conn, const QString& path)
 {
     writeHandOver(conn, path);
     try {
-        lib.call(QStringLiteral("DBSync"), &conn);
+        lib.call(u"DBSync"_s, &conn);
     } catch (...) {
         return errorMessage(std::current_exception());
     }
@@ -80,8 +82,8 @@ QList<int> listaDePedidos(const QString& texto, bool& ok)
 
 int empresaDoPedido(db::Connection& conn, int pedido)
 {
-    db::BindList p{db::BindValue{QStringLiteral("p"), double(pedido)}};
-    auto c = conn.openCursor(QStringLiteral("SELECT CODIGO_EMPRESA FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p"), p);
+    db::BindList p{db::BindValue{u"p"_s, double(pedido)}};
+    auto c = conn.openCursor(u"SELECT CODIGO_EMPRESA FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p"_s, p);
     std::vector<rtl::Variant> linha;
     return c->next(linha) ? linha[0].toInt() : 0;
 }
@@ -93,7 +95,7 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
 {
     ResultadoCertificado r;
     db::Session sessao;
-    db::Database base(&sessao, QStringLiteral("HOST"));
+    db::Database base(&sessao, u"HOST"_s);
     base.adopt(conn);
     certificado::TF_CertificadoInspecao janela(base);
     // The report the plant's routine prints into.
@@ -109,7 +111,7 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
     db::TransactionGuard transacao(*conn);
     try {
         if (!certificado::PreparaImpressao(janela, selecao))
-            throw rtl::Exception(QStringLiteral("Nenhum produto faturado (notas em situação G ou I) nos pedidos escolhidos."));
+            throw rtl::Exception(u"Nenhum produto faturado (notas em situação G ou I) nos pedidos escolhidos."_s);
         if (segundo) certificado::AbreRDprint2(janela);
         if (ajusta) ajusta(janela);
         certificado::TF_CertificadoInspecao* variavel = &janela;
@@ -120,7 +122,7 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
         else transacao.commit();
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
-        if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
+        if (r.erro.isEmpty()) r.erro = u"Erro sem mensagem."_s;
         transacao.rollback();
     }
     return r;
@@ -133,7 +135,7 @@ ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& e
 {
     ResultadoCertificado r;
     db::Session sessao;
-    db::Database base(&sessao, QStringLiteral("HOST"));
+    db::Database base(&sessao, u"HOST"_s);
     base.adopt(conn);
     certificado::TF_CertificadoInspecaoAvulsa janela(base);
     janela.RDprint1.Titulo = exportacao;
@@ -150,14 +152,14 @@ ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& e
         janela.RDprint1.Fechar();
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
-        if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
+        if (r.erro.isEmpty()) r.erro = u"Erro sem mensagem."_s;
     }
     return r;
 }
 
 int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao)
 {
-    QString path = QStringLiteral("out/demo.db");
+    QString path = u"out/demo.db"_s;
     QStringList nomes;
     QString pedidosTexto;
     int numero = 1;
@@ -165,9 +167,9 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     SaidaCertificado saida;
     int empresaAvulsa = 1;
     auto uso = [] {
-        err(QStringLiteral("uso: erp-host run tradepatch EXPORTACAO --certificate P1[,P2...] [--db ARQUIVO] [--number N]\n"
+        err(u"uso: erp-host run tradepatch EXPORTACAO --certificate P1[,P2...] [--db ARQUIVO] [--number N]\n"
                            "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"
-                           "     erp-host run tradepatch EXPORTACAO_AVULSA [--company N] [--db ARQUIVO] [--out ... | --printer]\n"));
+                           "     erp-host run tradepatch EXPORTACAO_AVULSA [--company N] [--db ARQUIVO] [--out ... | --printer]\n"_s);
         return 2;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -190,7 +192,7 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     if (nomes.size() != 2 || !ok || numero <= 0 || documento > 2 || (saida.fila && !saida.arquivo.isEmpty())) return uso();
     const QString exportacao = nomes[1];
     if (exportKind(exportacao) != ExportKind::Certificate) {
-        err(QStringLiteral("erp-host: %1 não imprime certificados nem guias.\n").arg(exportacao));
+        err(u"erp-host: %1 não imprime certificados nem guias.\n"_s.arg(exportacao));
         return 2;
     }
 
@@ -198,17 +200,17 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     HostLibrary lib;
     lib.load(nomes[0]);
     if (!lib.exports().contains(exportacao)) {
-        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), exportacao));
+        err(u"erp-host: %1 não exporta %2.\n"_s.arg(QFileInfo(lib.path()).fileName(), exportacao));
         return 1;
     }
     const int empresa = avulso && pedidosTexto.isEmpty() ? empresaAvulsa : empresaDoPedido(*conn, pedidos.first());
     if (empresa == 0) {
-        err(QStringLiteral("erp-host: pedido %1 não encontrado.\n").arg(pedidos.first()));
+        err(u"erp-host: pedido %1 não encontrado.\n"_s.arg(pedidos.first()));
         return 1;
     }
     const QString erroSync = sincroniza(lib, *conn, path);
     if (!erroSync.isEmpty()) {
-        err(QStringLiteral("erp-host: DBSync: %1\n").arg(erroSync));
+        err(u"erp-host: DBSync: %1\n"_s.arg(erroSync));
         return 1;
     }
     // The radio group starts on the kind the export prints.
@@ -217,38 +219,38 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
         avulso ? imprimeCertificadoAvulso(lib, exportacao, conn, empresa, saida, {})
                : imprimeCertificado(lib, exportacao, conn, {pedidos, empresa, numero}, saida,
                                     [&](certificado::TF_CertificadoInspecao& j) { j.DevudeRadioGroup1.ItemIndex = documento; });
-    for (const QString& aviso : r.avisos) err(QStringLiteral("erp-host: aviso do relatório: %1\n").arg(aviso));
+    for (const QString& aviso : r.avisos) err(u"erp-host: aviso do relatório: %1\n"_s.arg(aviso));
     try {
-        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.call(u"LibExit"_s, conn.get());
     } catch (...) {
     }
     lib.unload();
     if (!r.erro.isEmpty()) {
-        err(QStringLiteral("erp-host: %1: %2\n").arg(exportacao, r.erro));
+        err(u"erp-host: %1: %2\n"_s.arg(exportacao, r.erro));
         return 1;
     }
     if (saida.arquivo.isEmpty() && !saida.fila) out(r.texto);
-    out(QStringLiteral("%1: ok\n").arg(exportacao));
+    out(u"%1: ok\n"_s.arg(exportacao));
     return 0;
 }
 
 bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString& dbPath, const QString& outDir,
                       const std::function<void(const QString&)>& diz)
 {
-    diz(QStringLiteral("\n== Biblioteca tradepatch: certificados sanitários e guias de trânsito\n"));
-    QDir pasta(QDir(outDir).absoluteFilePath(QStringLiteral("certificados")));
+    diz(u"\n== Biblioteca tradepatch: certificados sanitários e guias de trânsito\n"_s);
+    QDir pasta(QDir(outDir).absoluteFilePath(u"certificados"_s));
     pasta.removeRecursively();
     QDir().mkpath(pasta.absolutePath());
     HostLibrary lib;
     try {
-        lib.load(QStringLiteral("tradepatch"));
+        lib.load(u"tradepatch"_s);
     } catch (...) {
         diz(errorMessage(std::current_exception()) + QLatin1Char('\n'));
         return false;
     }
     const QString erroSync = sincroniza(lib, *conn, dbPath);
     if (!erroSync.isEmpty()) {
-        diz(QStringLiteral("DBSync: %1\n").arg(erroSync));
+        diz(u"DBSync: %1\n"_s.arg(erroSync));
         return false;
     }
     struct Impressao {
@@ -260,49 +262,49 @@ bool tourCertificados(const std::shared_ptr<db::Connection>& conn, const QString
         QString memo = {};
     };
     const Impressao impressoes[] = {
-        {QStringLiteral("ex_impressao_certificado_sanitario_kestavo"), {501}, 9101, 1, QStringLiteral("certificado_kestavo_501")},
-        {QStringLiteral("ex_impressao_guia_transito_kestavo"), {502}, 7201, 0, QStringLiteral("guia_kestavo_502")},
-        {QStringLiteral("ex_impressao_guia_transito_calpena"), {503}, 7202, 0, QStringLiteral("guia_calpena_503")},
+        {u"ex_impressao_certificado_sanitario_kestavo"_s, {501}, 9101, 1, u"certificado_kestavo_501"_s},
+        {u"ex_impressao_guia_transito_kestavo"_s, {502}, 7201, 0, u"guia_kestavo_502"_s},
+        {u"ex_impressao_guia_transito_calpena"_s, {503}, 7202, 0, u"guia_calpena_503"_s},
         // Family B: one certificate per invoice of the two orders; one guide.
-        {QStringLiteral("ex_impressao_certificado_sanitario_lintaranorte"), {501, 502}, 9102, 1,
-         QStringLiteral("certificado_lintaranorte_501_502")},
-        {QStringLiteral("ex_impressao_guia_transito_quorviabeef"), {503}, 7203, 0, QStringLiteral("guia_quorvia_503")},
+        {u"ex_impressao_certificado_sanitario_lintaranorte"_s, {501, 502}, 9102, 1,
+         u"certificado_lintaranorte_501_502"_s},
+        {u"ex_impressao_guia_transito_quorviabeef"_s, {503}, 7203, 0, u"guia_quorvia_503"_s},
         // Family C: a guide whose page block is the window's header block.
-        {QStringLiteral("ex_ImpressaoGuiaTransitoBervan"), {504}, 7204, 0, QStringLiteral("guia_bervan_504"),
-         QStringLiteral("CARGA LACRADA NA PLATAFORMA 3.\r\nTEMPERATURA CONFERIDA NA SAIDA.")},
+        {u"ex_ImpressaoGuiaTransitoBervan"_s, {504}, 7204, 0, u"guia_bervan_504"_s,
+         u"CARGA LACRADA NA PLATAFORMA 3.\r\nTEMPERATURA CONFERIDA NA SAIDA."_s},
     };
     bool ok = true;
     for (const Impressao& i : impressoes) {
         const int empresa = empresaDoPedido(*conn, i.pedidos.first());
         auto ajusta = [&](certificado::TF_CertificadoInspecao& j) {
             j.DevudeRadioGroup1.ItemIndex = i.documento;
-            j.edSerie.Text = QStringLiteral("A");
+            j.edSerie.Text = u"A"_s;
             j.edVias.Value = 2;
             if (!i.memo.isEmpty())
                 j.Memo1.SetText(i.memo);
             else if (certificado::ImprimeEmRDprint2(i.exportacao))
-                j.Memo1.SetText(QStringLiteral("CARGA CONFERIDA E LACRADA NA PRESENCA DO SERVICO DE INSPECAO FEDERAL."));
+                j.Memo1.SetText(u"CARGA CONFERIDA E LACRADA NA PRESENCA DO SERVICO DE INSPECAO FEDERAL."_s);
         };
-        for (const QString& extensao : {QStringLiteral("txt"), QStringLiteral("pdf")}) {
+        for (const QString& extensao : {u"txt"_s, u"pdf"_s}) {
             const QString arquivo = pasta.filePath(i.arquivo + u'.' + extensao);
             const ResultadoCertificado r =
                 imprimeCertificado(lib, i.exportacao, conn, {i.pedidos, empresa, i.numero}, {arquivo, false}, ajusta);
             if (!r.erro.isEmpty()) {
-                diz(QStringLiteral("%1: %2\n").arg(i.exportacao, r.erro));
+                diz(u"%1: %2\n"_s.arg(i.exportacao, r.erro));
                 ok = false;
                 continue;
             }
-            diz(QStringLiteral("%1 (pedido %2, documento %3): %4\n")
+            diz(u"%1 (pedido %2, documento %3): %4\n"_s
                     .arg(i.exportacao)
                     .arg(i.pedidos.first())
                     .arg(i.numero)
                     .arg(QDir(outDir).relativeFilePath(arquivo)));
             if (extensao == QLatin1String("txt"))
-                for (const QString& aviso : r.avisos) diz(QStringLiteral("  aviso do relatório: %1\n").arg(aviso));
+                for (const QString& aviso : r.avisos) diz(u"  aviso do relatório: %1\n"_s.arg(aviso));
         }
     }
     try {
-        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.call(u"LibExit"_s, conn.get());
     } catch (...) {
         ok = false;
     }

@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <elf.h>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 ExportKind exportKind(const QString& name)
@@ -34,10 +36,10 @@ QStringList elfExports(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw rtl::Exception(QStringLiteral("Não foi possível ler %1.").arg(path));
+        throw rtl::Exception(u"Não foi possível ler %1."_s.arg(path));
     const QByteArray image = f.readAll();
     auto fail = [&]() -> QStringList {
-        throw rtl::Exception(QStringLiteral("%1 não é uma biblioteca ELF de 64 bits.").arg(path));
+        throw rtl::Exception(u"%1 não é uma biblioteca ELF de 64 bits."_s.arg(path));
     };
     if (image.size() < qsizetype(sizeof(Elf64_Ehdr)) || std::memcmp(image.constData(), ELFMAG, SELFMAG) != 0 ||
         image[EI_CLASS] != ELFCLASS64)
@@ -79,13 +81,13 @@ QString libraryPath(const QString& nameOrPath)
 {
     if (nameOrPath.contains(QLatin1Char('/')) || nameOrPath.endsWith(QLatin1String(".so")))
         return QFileInfo(nameOrPath).absoluteFilePath();
-    const QString file = QStringLiteral("lib%1.so").arg(nameOrPath);
+    const QString file = u"lib%1.so"_s.arg(nameOrPath);
     const QDir program(QCoreApplication::applicationDirPath());
-    for (const QString& folder : {QStringLiteral("../lib"), QStringLiteral(".")}) {
+    for (const QString& folder : {u"../lib"_s, u"."_s}) {
         const QString candidate = QDir::cleanPath(program.filePath(folder + QLatin1Char('/') + file));
         if (QFileInfo::exists(candidate)) return candidate;
     }
-    return QDir::cleanPath(program.filePath(QStringLiteral("../lib/") + file));
+    return QDir::cleanPath(program.filePath(u"../lib/"_s + file));
 }
 
 HostLibrary::~HostLibrary()
@@ -101,7 +103,7 @@ void HostLibrary::load(const QString& nameOrPath)
     handle_ = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* why = dlerror();
-        throw rtl::Exception(QStringLiteral("Não foi possível carregar %1: %2")
+        throw rtl::Exception(u"Não foi possível carregar %1: %2"_s
                                  .arg(path, QString::fromLocal8Bit(why ? why : "erro desconhecido")));
     }
     path_ = path;
@@ -122,10 +124,10 @@ QStringList HostLibrary::exports() const
 
 void* HostLibrary::symbol(const QString& name) const
 {
-    if (!handle_) throw rtl::Exception(QStringLiteral("Nenhuma biblioteca carregada."));
+    if (!handle_) throw rtl::Exception(u"Nenhuma biblioteca carregada."_s);
     dlerror();
     void* s = dlsym(handle_, name.toLatin1().constData());
-    if (!s) throw rtl::Exception(QStringLiteral("A biblioteca não exporta %1.").arg(name));
+    if (!s) throw rtl::Exception(u"A biblioteca não exporta %1."_s.arg(name));
     return s;
 }
 
@@ -143,53 +145,53 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
         reinterpret_cast<void (*)(void*, bool)>(s)(nullptr, modal);
         break;
     case ExportKind::PaymentWriter:
-        throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um pagamento (--payment N).").arg(name));
+        throw rtl::Exception(u"A exportação %1 precisa de um pagamento (--payment N)."_s.arg(name));
     case ExportKind::ReturnReader:
-        throw rtl::Exception(QStringLiteral("A exportação %1 precisa de um arquivo de retorno (--file ARQUIVO).").arg(name));
+        throw rtl::Exception(u"A exportação %1 precisa de um arquivo de retorno (--file ARQUIVO)."_s.arg(name));
     case ExportKind::Certificate:
-        throw rtl::Exception(QStringLiteral("A exportação %1 precisa dos pedidos do certificado (--certificate P1,P2...).").arg(name));
+        throw rtl::Exception(u"A exportação %1 precisa dos pedidos do certificado (--certificate P1,P2...)."_s.arg(name));
     case ExportKind::Slip:
     case ExportKind::Duplicate:
-        throw rtl::Exception(QStringLiteral("A exportação %1 imprime títulos a receber: use a janela do erp-host ou "
-                                            "erp-host run cashpatch %1 --out ARQUIVO.").arg(name));
+        throw rtl::Exception(u"A exportação %1 imprime títulos a receber: use a janela do erp-host ou "
+                                            "erp-host run cashpatch %1 --out ARQUIVO."_s.arg(name));
     case ExportKind::Job:
         throw rtl::Exception(
-            QStringLiteral("A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece.").arg(name));
+            u"A exportação %1 recebe um objeto do sistema que este erp-host ainda não oferece."_s.arg(name));
     }
 }
 
 void HostLibrary::callPaymentWriter(const QString& name, void* windowVariable, void* passwordDialog)
 {
     if (exportKind(name) != ExportKind::PaymentWriter)
-        throw rtl::Exception(QStringLiteral("%1 não é um gerador de arquivo de pagamento.").arg(name));
+        throw rtl::Exception(u"%1 não é um gerador de arquivo de pagamento."_s.arg(name));
     reinterpret_cast<void (*)(void*, void*)>(symbol(name))(windowVariable, passwordDialog);
 }
 
 void HostLibrary::callCertificate(const QString& name, void* windowVariable)
 {
     if (exportKind(name) != ExportKind::Certificate)
-        throw rtl::Exception(QStringLiteral("%1 não imprime certificados nem guias.").arg(name));
+        throw rtl::Exception(u"%1 não imprime certificados nem guias."_s.arg(name));
     reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 
 void HostLibrary::callSlip(const QString& name, void* datasetVariable, void* reportVariable)
 {
     if (exportKind(name) != ExportKind::Slip)
-        throw rtl::Exception(QStringLiteral("%1 não imprime boletos.").arg(name));
+        throw rtl::Exception(u"%1 não imprime boletos."_s.arg(name));
     reinterpret_cast<void (*)(void*, void*)>(symbol(name))(datasetVariable, reportVariable);
 }
 
 void HostLibrary::callDuplicate(const QString& name, void* windowVariable)
 {
     if (exportKind(name) != ExportKind::Duplicate)
-        throw rtl::Exception(QStringLiteral("%1 não imprime duplicatas.").arg(name));
+        throw rtl::Exception(u"%1 não imprime duplicatas."_s.arg(name));
     reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 
 void HostLibrary::callReturnReader(const QString& name, void* windowVariable)
 {
     if (exportKind(name) != ExportKind::ReturnReader)
-        throw rtl::Exception(QStringLiteral("%1 não lê arquivos de retorno.").arg(name));
+        throw rtl::Exception(u"%1 não lê arquivos de retorno."_s.arg(name));
     reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
 }
 
@@ -199,13 +201,13 @@ QString errorMessage(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const rtl::EAbort&) {
-        message = QStringLiteral("Operação cancelada.");
+        message = u"Operação cancelada."_s;
     } catch (const rtl::Exception& e) {
         message = e.message();
     } catch (const std::exception& e) {
         message = QString::fromUtf8(e.what());
     } catch (...) {
-        message = QStringLiteral("Erro desconhecido.");
+        message = u"Erro desconhecido."_s;
     }
     // A copy of our own: the text may live in the library, which may be unloaded next.
     return QString(message.constData(), message.size());

@@ -3,6 +3,8 @@
 #include "db/Types.h"
 #include "rtl/Exception.h"
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 HostSession::HostSession(std::shared_ptr<db::Connection> driver) : driver_(std::move(driver)) {}
@@ -28,7 +30,7 @@ void HostSession::reacquireIfEnded(bool wasInTransaction)
             why = QString::fromUtf8(e.what());
         }
         if (driver_->inTransaction()) driver_->rollback();
-        broken_ = QStringLiteral("A reserva do banco de dados para este envio foi perdida: %1").arg(why);
+        broken_ = u"A reserva do banco de dados para este envio foi perdida: %1"_s.arg(why);
         throw db::EDatabaseError(broken_);
     }
 }
@@ -83,9 +85,9 @@ QString HostSession::driverName() const { return driver_->driverName(); }
 
 void HostSession::hold(std::function<void(db::Connection&)> acquire)
 {
-    if (acquire_) throw db::EDatabaseError(QStringLiteral("Esta sessão já está reservada para outro trabalho."));
+    if (acquire_) throw db::EDatabaseError(u"Esta sessão já está reservada para outro trabalho."_s);
     if (driver_->inTransaction())
-        throw db::EDatabaseError(QStringLiteral("Há uma transação pendente nesta sessão; conclua-a antes."));
+        throw db::EDatabaseError(u"Há uma transação pendente nesta sessão; conclua-a antes."_s);
     broken_.clear();
     driver_->startTransaction();
     try {

@@ -28,20 +28,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Connection> conn, QString exportacao, QWidget* parent)
     : QDialog(parent), lib_(lib), conn_(std::move(conn)), exportacao_(std::move(exportacao))
 {
-    setWindowTitle(QStringLiteral("Certificado de Inspeção - %1").arg(exportacao_));
+    setWindowTitle(u"Certificado de Inspeção - %1"_s.arg(exportacao_));
     auto* raiz = new QVBoxLayout(this);
 
     auto* cima = new QHBoxLayout;
-    auto* caixaPedidos = new QGroupBox(QStringLiteral("Pedidos da carga"), this);
+    auto* caixaPedidos = new QGroupBox(u"Pedidos da carga"_s, this);
     auto* lp = new QVBoxLayout(caixaPedidos);
     pedidos_ = new QTableWidget(0, 4, caixaPedidos);
-    pedidos_->setHorizontalHeaderLabels({QStringLiteral("Pedido"), QStringLiteral("Empresa"), QStringLiteral("Consignatário"),
-                                         QStringLiteral("Destino")});
+    pedidos_->setHorizontalHeaderLabels({u"Pedido"_s, u"Empresa"_s, u"Consignatário"_s,
+                                         u"Destino"_s});
     pedidos_->setSelectionBehavior(QAbstractItemView::SelectRows);
     pedidos_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     pedidos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -49,7 +51,7 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     pedidos_->horizontalHeader()->setStretchLastSection(true);
     {
         db::Session sessao;
-        db::Database base(&sessao, QStringLiteral("HOST"));
+        db::Database base(&sessao, u"HOST"_s);
         base.adopt(conn_);
         const auto lista = certificado::PedidosDisponiveis(base);
         pedidos_->setRowCount(int(lista.size()));
@@ -66,10 +68,10 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     lp->addWidget(pedidos_);
     cima->addWidget(caixaPedidos, 3);
 
-    auto* caixaDoc = new QGroupBox(QStringLiteral("Documentos"), this);
+    auto* caixaDoc = new QGroupBox(u"Documentos"_s, this);
     auto* ld = new QVBoxLayout(caixaDoc);
-    const QString nomes[3] = {QStringLiteral("Guia de Trânsito"), QStringLiteral("Certificado Sanitário"),
-                              QStringLiteral("Certificado Adicional")};
+    const QString nomes[3] = {u"Guia de Trânsito"_s, u"Certificado Sanitário"_s,
+                              u"Certificado Adicional"_s};
     for (int i = 0; i < 3; ++i) {
         documentos_[i] = new QRadioButton(nomes[i], caixaDoc);
         ld->addWidget(documentos_[i]);
@@ -93,8 +95,8 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     numero_->setRange(1, 999999999);
     numero_->setValue(1);
     serie_ = new QLineEdit(dados);
-    grau1_ = new QLineEdit(QStringLiteral("0"), dados);
-    grau2_ = new QLineEdit(QStringLiteral("GRAUS"), dados);
+    grau1_ = new QLineEdit(u"0"_s, dados);
+    grau2_ = new QLineEdit(u"GRAUS"_s, dados);
     vias_ = new QSpinBox(dados);
     vias_->setRange(0, 99);
     notas_ = new QLineEdit(dados);
@@ -103,28 +105,28 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     embarcador_ = new QLineEdit(dados);
     remetente_ = new QLineEdit(dados);
     emissao_ = new QLineEdit(dados);
-    emissao_->setPlaceholderText(QStringLiteral("dd/mm/aaaa"));
+    emissao_->setPlaceholderText(u"dd/mm/aaaa"_s);
     horaLacre_ = new QLineEdit(dados);
-    horaLacre_->setPlaceholderText(QStringLiteral("hh:mm"));
+    horaLacre_->setPlaceholderText(u"hh:mm"_s);
     sif_ = new QLineEdit(dados);
-    linha(0, 0, QStringLiteral("&Número:"), numero_);
-    linha(0, 1, QStringLiteral("&Série:"), serie_);
-    linha(0, 2, QStringLiteral("&Vias:"), vias_);
-    linha(1, 0, QStringLiteral("&Graus:"), grau1_);
-    linha(1, 1, QStringLiteral("Unidade:"), grau2_);
-    linha(1, 2, QStringLiteral("SI&F:"), sif_);
-    linha(2, 0, QStringLiteral("N&otas:"), notas_);
-    linha(2, 1, QStringLiteral("Data &Emissão:"), emissao_);
-    linha(2, 2, QStringLiteral("&Hora Lacre:"), horaLacre_);
-    linha(3, 0, QStringLiteral("&Consignatário:"), consignatario_);
-    linha(3, 1, QStringLiteral("&Destino:"), destino_);
-    linha(4, 0, QStringLiteral("Em&barcador:"), embarcador_);
-    linha(4, 1, QStringLiteral("&Remetente:"), remetente_);
+    linha(0, 0, u"&Número:"_s, numero_);
+    linha(0, 1, u"&Série:"_s, serie_);
+    linha(0, 2, u"&Vias:"_s, vias_);
+    linha(1, 0, u"&Graus:"_s, grau1_);
+    linha(1, 1, u"Unidade:"_s, grau2_);
+    linha(1, 2, u"SI&F:"_s, sif_);
+    linha(2, 0, u"N&otas:"_s, notas_);
+    linha(2, 1, u"Data &Emissão:"_s, emissao_);
+    linha(2, 2, u"&Hora Lacre:"_s, horaLacre_);
+    linha(3, 0, u"&Consignatário:"_s, consignatario_);
+    linha(3, 1, u"&Destino:"_s, destino_);
+    linha(4, 0, u"Em&barcador:"_s, embarcador_);
+    linha(4, 1, u"&Remetente:"_s, remetente_);
     // Typed on the stand-alone documents only.
-    transporte_ = new QLineEdit(QStringLiteral("PLACA: "), dados);
+    transporte_ = new QLineEdit(u"PLACA: "_s, dados);
     lacre_ = new QLineEdit(dados);
-    linha(3, 2, QStringLiteral("Meio de &Transporte:"), transporte_);
-    linha(4, 2, QStringLiteral("Nº do &Lacre:"), lacre_);
+    linha(3, 2, u"Meio de &Transporte:"_s, transporte_);
+    linha(4, 2, u"Nº do &Lacre:"_s, lacre_);
     const bool avulso = certificado::ImprimeEmJanelaAvulsa(exportacao_);
     transporte_->setEnabled(avulso);
     lacre_->setEnabled(avulso);
@@ -132,22 +134,22 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
         pedidos_->clearSelection();
         pedidos_->setEnabled(false);
     }
-    validade_ = new QCheckBox(QStringLiteral("Imprime Data de Validade"), dados);
-    transferencia_ = new QCheckBox(QStringLiteral("Com Desdobramento de Transferência"), dados);
+    validade_ = new QCheckBox(u"Imprime Data de Validade"_s, dados);
+    transferencia_ = new QCheckBox(u"Com Desdobramento de Transferência"_s, dados);
     grade->addWidget(validade_, 5, 0, 1, 2);
     grade->addWidget(transferencia_, 5, 2, 1, 3);
     memo_ = new QPlainTextEdit(dados);
     memo_->setTabChangesFocus(true);
     memo_->setMaximumHeight(70);
-    grade->addWidget(new QLabel(QStringLiteral("Observações Corpo:"), dados), 6, 0);
+    grade->addWidget(new QLabel(u"Observações Corpo:"_s, dados), 6, 0);
     grade->addWidget(memo_, 6, 1, 1, 5);
     obsGeral_ = new QLineEdit(dados);
-    obsGeral_->setObjectName(QStringLiteral("edObsGeral"));
-    auto* rotuloObsGeral = new QLabel(QStringLiteral("Observação Gera&l:"), dados);
+    obsGeral_->setObjectName(u"edObsGeral"_s);
+    auto* rotuloObsGeral = new QLabel(u"Observação Gera&l:"_s, dados);
     rotuloObsGeral->setBuddy(obsGeral_);
     grade->addWidget(rotuloObsGeral, 7, 0);
     grade->addWidget(obsGeral_, 7, 1, 1, 5);
-    abas->addTab(dados, QStringLiteral("Dados do Documento"));
+    abas->addTab(dados, u"Dados do Documento"_s);
 
     auto* transf = new QWidget(abas);
     auto* ft = new QFormLayout(transf);
@@ -156,31 +158,31 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     origem_ = new QLineEdit(transf);
     remetenteTransf_ = new QLineEdit(transf);
     embarcadorTransf_ = new QLineEdit(transf);
-    ft->addRow(QStringLiteral("Ponto de Embarque:"), pontoEmbarque_);
-    ft->addRow(QStringLiteral("Marca:"), marca_);
-    ft->addRow(QStringLiteral("Estabelecimento de Origem:"), origem_);
-    ft->addRow(QStringLiteral("Remetente:"), remetenteTransf_);
-    ft->addRow(QStringLiteral("Embarcador:"), embarcadorTransf_);
-    abas->addTab(transf, QStringLiteral("Desdobramento de Transferência"));
+    ft->addRow(u"Ponto de Embarque:"_s, pontoEmbarque_);
+    ft->addRow(u"Marca:"_s, marca_);
+    ft->addRow(u"Estabelecimento de Origem:"_s, origem_);
+    ft->addRow(u"Remetente:"_s, remetenteTransf_);
+    ft->addRow(u"Embarcador:"_s, embarcadorTransf_);
+    abas->addTab(transf, u"Desdobramento de Transferência"_s);
     raiz->addWidget(abas);
 
     auto* baixo = new QHBoxLayout;
     saida_ = new QComboBox(this);
-    saida_->addItems({QStringLiteral("Visualizar"), QStringLiteral("Arquivo PDF"), QStringLiteral("Arquivo texto"),
-                      QStringLiteral("Impressora matricial (fila)")});
+    saida_->addItems({u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s,
+                      u"Impressora matricial (fila)"_s});
     arquivo_ = new QLineEdit(this);
     arquivo_->setEnabled(false);
     auto nomeArquivo = [this](const QString& extensao) {
-        return QDir(QStringLiteral("out/certificados")).absoluteFilePath(QStringLiteral("%1_%2.%3").arg(exportacao_).arg(numero_->value()).arg(extensao));
+        return QDir(u"out/certificados"_s).absoluteFilePath(u"%1_%2.%3"_s.arg(exportacao_).arg(numero_->value()).arg(extensao));
     };
     connect(saida_, &QComboBox::currentIndexChanged, this, [this, nomeArquivo](int i) {
         arquivo_->setEnabled(i == 1 || i == 2);
-        arquivo_->setText(i == 1 ? nomeArquivo(QStringLiteral("pdf")) : i == 2 ? nomeArquivo(QStringLiteral("txt")) : QString());
+        arquivo_->setText(i == 1 ? nomeArquivo(u"pdf"_s) : i == 2 ? nomeArquivo(u"txt"_s) : QString());
     });
-    imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimir_ = new QPushButton(u"&Imprimir"_s, this);
     imprimir_->setDefault(true);
-    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto* rotuloSaida = new QLabel(QStringLiteral("Sa&ída:"), this);
+    auto* fechar = new QPushButton(u"&Fechar"_s, this);
+    auto* rotuloSaida = new QLabel(u"Sa&ída:"_s, this);
     rotuloSaida->setBuddy(saida_);
     baixo->addWidget(rotuloSaida);
     baixo->addWidget(saida_);
@@ -193,22 +195,22 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     paginas_->setReadOnly(true);
     paginas_->setLineWrapMode(QPlainTextEdit::NoWrap);
     paginas_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    paginas_->setPlaceholderText(QStringLiteral("As páginas impressas aparecem aqui."));
+    paginas_->setPlaceholderText(u"As páginas impressas aparecem aqui."_s);
     raiz->addWidget(paginas_, 3);
-    situacao_ = new QLabel(QStringLiteral("Escolha os pedidos e clique em Imprimir."), this);
+    situacao_ = new QLabel(u"Escolha os pedidos e clique em Imprimir."_s, this);
     situacao_->setWordWrap(true);
     raiz->addWidget(situacao_);
 
-    pedidos_->setObjectName(QStringLiteral("pedidos"));
-    memo_->setObjectName(QStringLiteral("Memo1"));
-    saida_->setObjectName(QStringLiteral("saida"));
-    arquivo_->setObjectName(QStringLiteral("arquivo"));
-    imprimir_->setObjectName(QStringLiteral("imprimir"));
-    paginas_->setObjectName(QStringLiteral("paginas"));
-    situacao_->setObjectName(QStringLiteral("situacao"));
-    numero_->setObjectName(QStringLiteral("numero"));
-    transporte_->setObjectName(QStringLiteral("Edit3"));
-    lacre_->setObjectName(QStringLiteral("Edit6"));
+    pedidos_->setObjectName(u"pedidos"_s);
+    memo_->setObjectName(u"Memo1"_s);
+    saida_->setObjectName(u"saida"_s);
+    arquivo_->setObjectName(u"arquivo"_s);
+    imprimir_->setObjectName(u"imprimir"_s);
+    paginas_->setObjectName(u"paginas"_s);
+    situacao_->setObjectName(u"situacao"_s);
+    numero_->setObjectName(u"numero"_s);
+    transporte_->setObjectName(u"Edit3"_s);
+    lacre_->setObjectName(u"Edit6"_s);
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     resize(1000, 780);
@@ -220,8 +222,8 @@ namespace {
 // repeats one warning per line, and the window must stay on the screen.
 QString resumoAvisos(const QStringList& avisos)
 {
-    QString texto = avisos.mid(0, 3).join(QStringLiteral("; "));
-    if (avisos.size() > 3) texto += QStringLiteral(" (e mais %1)").arg(avisos.size() - 3);
+    QString texto = avisos.mid(0, 3).join(u"; "_s);
+    if (avisos.size() > 3) texto += u" (e mais %1)"_s.arg(avisos.size() - 3);
     return texto;
 }
 
@@ -235,17 +237,17 @@ void JanelaCertificado::imprime()
         pedidos << pedidos_->item(i.row(), 0)->text().toInt();
     std::sort(pedidos.begin(), pedidos.end());
     if (pedidos.isEmpty() && !avulso) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Escolha ao menos um pedido."));
+        QMessageBox::warning(this, windowTitle(), u"Escolha ao menos um pedido."_s);
         return;
     }
     rtl::TDateTime emissao = 0;
     if (!emissao_->text().trimmed().isEmpty() && !rtl::TryStrToDate(emissao_->text().trimmed(), emissao)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Data de emissão inválida: %1").arg(emissao_->text()));
+        QMessageBox::warning(this, windowTitle(), u"Data de emissão inválida: %1"_s.arg(emissao_->text()));
         return;
     }
     rtl::TDateTime hora = 0;
     if (!horaLacre_->text().trimmed().isEmpty() && !rtl::TryStrToTime(horaLacre_->text().trimmed(), hora)) {
-        QMessageBox::warning(this, windowTitle(), QStringLiteral("Hora do lacre inválida: %1").arg(horaLacre_->text()));
+        QMessageBox::warning(this, windowTitle(), u"Hora do lacre inválida: %1"_s.arg(horaLacre_->text()));
         return;
     }
     SaidaCertificado saida;
@@ -253,7 +255,7 @@ void JanelaCertificado::imprime()
     if (saida_->currentIndex() == 1 || saida_->currentIndex() == 2) {
         saida.arquivo = arquivo_->text().trimmed();
         if (saida.arquivo.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("Informe o arquivo de saída."));
+            QMessageBox::warning(this, windowTitle(), u"Informe o arquivo de saída."_s);
             return;
         }
         QDir().mkpath(QFileInfo(saida.arquivo).absolutePath());
@@ -300,7 +302,7 @@ void JanelaCertificado::imprime()
         j.Edit4.Text = destino_->text();
         j.Edit5.Text = horaLacre_->text();
         j.Edit6.Text = lacre_->text();
-        j.Edit7.Text = QStringLiteral("%1").arg(vias_->value(), 2, 10, QLatin1Char('0'));
+        j.Edit7.Text = u"%1"_s.arg(vias_->value(), 2, 10, QLatin1Char('0'));
         j.Memo1.SetText(memo_->toPlainText());
     };
     const int empresa = avulso ? 1 : empresaDoPedido(*conn_, pedidos.first());
@@ -308,7 +310,7 @@ void JanelaCertificado::imprime()
         avulso ? imprimeCertificadoAvulso(lib_, exportacao_, conn_, empresa, saida, ajustaAvulso)
                : imprimeCertificado(lib_, exportacao_, conn_, {pedidos, empresa, numero_->value()}, saida, ajusta);
     if (!r.erro.isEmpty()) {
-        situacao_->setText(QStringLiteral("%1: erro").arg(exportacao_));
+        situacao_->setText(u"%1: erro"_s.arg(exportacao_));
         if (r.erro != QLatin1String("Operação cancelada.")) QMessageBox::critical(this, windowTitle(), r.erro);
         return;
     }
@@ -322,15 +324,15 @@ void JanelaCertificado::imprime()
     paginas_->setTextCursor(cursor);
     paginas_->ensureCursorVisible();
     if (saida.visualizacao()) {
-        situacao_->setText(QStringLiteral("Visualização do documento %1: nada foi impresso e nenhum lote foi marcado.")
+        situacao_->setText(u"Visualização do documento %1: nada foi impresso e nenhum lote foi marcado."_s
                                .arg(numero_->value()));
-        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + QStringLiteral(" Avisos do relatório: %1").arg(resumoAvisos(r.avisos)));
+        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + u" Avisos do relatório: %1"_s.arg(resumoAvisos(r.avisos)));
         return;
     }
-    QString texto = QStringLiteral("Documento %1 impresso").arg(numero_->value());
-    if (!saida.arquivo.isEmpty()) texto += QStringLiteral(" em %1").arg(saida.arquivo);
-    else texto += QStringLiteral(" na fila da impressora matricial");
-    if (!r.avisos.isEmpty()) texto += QStringLiteral(". Avisos do relatório: %1").arg(resumoAvisos(r.avisos));
+    QString texto = u"Documento %1 impresso"_s.arg(numero_->value());
+    if (!saida.arquivo.isEmpty()) texto += u" em %1"_s.arg(saida.arquivo);
+    else texto += u" na fila da impressora matricial"_s;
+    if (!r.avisos.isEmpty()) texto += u". Avisos do relatório: %1"_s.arg(resumoAvisos(r.avisos));
     situacao_->setText(texto);
     numero_->setValue(numero_->value() + 1);
 }

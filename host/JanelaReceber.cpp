@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 bool JanelaReceber::boleto() const { return exportKind(exportacao_) == ExportKind::Slip; }
@@ -28,16 +30,16 @@ bool JanelaReceber::boleto() const { return exportKind(exportacao_) == ExportKin
 JanelaReceber::JanelaReceber(HostLibrary& lib, std::shared_ptr<db::Connection> conn, QString exportacao, QWidget* parent)
     : QDialog(parent), lib_(lib), conn_(std::move(conn)), exportacao_(std::move(exportacao))
 {
-    setWindowTitle((boleto() ? QStringLiteral("Impressão de Boletos - %1") : QStringLiteral("Impressão de Duplicatas - %1")).arg(exportacao_));
+    setWindowTitle((boleto() ? u"Impressão de Boletos - %1"_s : u"Impressão de Duplicatas - %1"_s).arg(exportacao_));
     auto* raiz = new QVBoxLayout(this);
-    auto* rotuloTitulos = new QLabel(boleto() ? QStringLiteral("Títulos em aberto (o boleto sai para todos os de cobrança bancária com nota fiscal):")
-                                              : QStringLiteral("&Títulos em aberto (selecione os que serão impressos):"),
+    auto* rotuloTitulos = new QLabel(boleto() ? u"Títulos em aberto (o boleto sai para todos os de cobrança bancária com nota fiscal):"_s
+                                              : u"&Títulos em aberto (selecione os que serão impressos):"_s,
                                      this);
     raiz->addWidget(rotuloTitulos);
     titulos_ = new QTableWidget(0, 8, this);
-    titulos_->setHorizontalHeaderLabels({QStringLiteral("Título"), QStringLiteral("Nota"), QStringLiteral("Romaneio"),
-                                         QStringLiteral("Número"), QStringLiteral("Cliente"), QStringLiteral("Vencimento"),
-                                         QStringLiteral("Valor"), QStringLiteral("Situação / Duplicata")});
+    titulos_->setHorizontalHeaderLabels({u"Título"_s, u"Nota"_s, u"Romaneio"_s,
+                                         u"Número"_s, u"Cliente"_s, u"Vencimento"_s,
+                                         u"Valor"_s, u"Situação / Duplicata"_s});
     titulos_->setSelectionBehavior(QAbstractItemView::SelectRows);
     titulos_->setSelectionMode(boleto() ? QAbstractItemView::NoSelection : QAbstractItemView::ExtendedSelection);
     titulos_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -53,36 +55,36 @@ JanelaReceber::JanelaReceber(HostLibrary& lib, std::shared_ptr<db::Connection> c
         primeiro_->setValue(1);
         banco_ = new QSpinBox(this);
         banco_->setRange(0, 999);
-        auto* r1 = new QLabel(QStringLiteral("&Primeiro boleto:"), this);
+        auto* r1 = new QLabel(u"&Primeiro boleto:"_s, this);
         r1->setBuddy(primeiro_);
-        auto* r2 = new QLabel(QStringLiteral("&Banco (0 = todos):"), this);
+        auto* r2 = new QLabel(u"&Banco (0 = todos):"_s, this);
         r2->setBuddy(banco_);
         parametros->addWidget(r1);
         parametros->addWidget(primeiro_);
         parametros->addWidget(r2);
         parametros->addWidget(banco_);
-        primeiro_->setObjectName(QStringLiteral("primeiro"));
-        banco_->setObjectName(QStringLiteral("banco"));
+        primeiro_->setObjectName(u"primeiro"_s);
+        banco_->setObjectName(u"banco"_s);
     }
     parametros->addStretch(1);
     raiz->addLayout(parametros);
 
     auto* baixo = new QHBoxLayout;
     saida_ = new QComboBox(this);
-    saida_->addItems({QStringLiteral("Visualizar"), QStringLiteral("Arquivo PDF"), QStringLiteral("Arquivo texto"),
-                      QStringLiteral("Arquivo da impressora (.prn)"), QStringLiteral("Impressora matricial (fila)")});
+    saida_->addItems({u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s,
+                      u"Arquivo da impressora (.prn)"_s, u"Impressora matricial (fila)"_s});
     arquivo_ = new QLineEdit(this);
     arquivo_->setEnabled(false);
     connect(saida_, &QComboBox::currentIndexChanged, this, [this](int i) {
         static const char* const extensoes[] = {"", "pdf", "txt", "prn", ""};
         arquivo_->setEnabled(i >= 1 && i <= 3);
-        arquivo_->setText(i >= 1 && i <= 3 ? QDir(QStringLiteral("out/receber")).absoluteFilePath(exportacao_ + u'.' + QLatin1String(extensoes[i]))
+        arquivo_->setText(i >= 1 && i <= 3 ? QDir(u"out/receber"_s).absoluteFilePath(exportacao_ + u'.' + QLatin1String(extensoes[i]))
                                            : QString());
     });
-    imprimir_ = new QPushButton(QStringLiteral("&Imprimir"), this);
+    imprimir_ = new QPushButton(u"&Imprimir"_s, this);
     imprimir_->setDefault(true);
-    auto* fechar = new QPushButton(QStringLiteral("&Fechar"), this);
-    auto* rotuloSaida = new QLabel(QStringLiteral("Sa&ída:"), this);
+    auto* fechar = new QPushButton(u"&Fechar"_s, this);
+    auto* rotuloSaida = new QLabel(u"Sa&ída:"_s, this);
     rotuloSaida->setBuddy(saida_);
     baixo->addWidget(rotuloSaida);
     baixo->addWidget(saida_);
@@ -95,19 +97,19 @@ JanelaReceber::JanelaReceber(HostLibrary& lib, std::shared_ptr<db::Connection> c
     paginas_->setReadOnly(true);
     paginas_->setLineWrapMode(QPlainTextEdit::NoWrap);
     paginas_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    paginas_->setPlaceholderText(QStringLiteral("As páginas impressas aparecem aqui."));
+    paginas_->setPlaceholderText(u"As páginas impressas aparecem aqui."_s);
     raiz->addWidget(paginas_, 3);
-    situacao_ = new QLabel(boleto() ? QStringLiteral("Informe o primeiro número e clique em Imprimir.")
-                                    : QStringLiteral("Selecione os títulos e clique em Imprimir."),
+    situacao_ = new QLabel(boleto() ? u"Informe o primeiro número e clique em Imprimir."_s
+                                    : u"Selecione os títulos e clique em Imprimir."_s,
                            this);
     raiz->addWidget(situacao_);
 
-    titulos_->setObjectName(QStringLiteral("titulos"));
-    saida_->setObjectName(QStringLiteral("saida"));
-    arquivo_->setObjectName(QStringLiteral("arquivo"));
-    imprimir_->setObjectName(QStringLiteral("imprimir"));
-    paginas_->setObjectName(QStringLiteral("paginas"));
-    situacao_->setObjectName(QStringLiteral("situacao"));
+    titulos_->setObjectName(u"titulos"_s);
+    saida_->setObjectName(u"saida"_s);
+    arquivo_->setObjectName(u"arquivo"_s);
+    imprimir_->setObjectName(u"imprimir"_s);
+    paginas_->setObjectName(u"paginas"_s);
+    situacao_->setObjectName(u"situacao"_s);
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
     connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     carregaTitulos();
@@ -122,7 +124,7 @@ void JanelaReceber::carregaTitulos()
         const TituloReceber& t = lista[i];
         const QStringList celulas{QString::number(t.sequencial), t.nota ? QString::number(t.nota) : QString(),
                                   t.romaneio ? QString::number(t.romaneio) : QString(), t.numero, t.cliente, t.vencimento,
-                                  rtl::FormatFloat(QStringLiteral("#,##0.00"), t.valor), t.situacao + QStringLiteral(" / ") + t.situacaoDuplicata};
+                                  rtl::FormatFloat(u"#,##0.00"_s, t.valor), t.situacao + u" / "_s + t.situacaoDuplicata};
         for (int c = 0; c < celulas.size(); ++c) {
             auto* item = new QTableWidgetItem(celulas[c]);
             if (c == 6) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -148,7 +150,7 @@ void JanelaReceber::imprime()
         pedido.notas = notas.values();
         std::sort(pedido.notas.begin(), pedido.notas.end());
         if (pedido.titulos.isEmpty()) {
-            QMessageBox::information(this, windowTitle(), QStringLiteral("Selecione ao menos um título."));
+            QMessageBox::information(this, windowTitle(), u"Selecione ao menos um título."_s);
             return;
         }
     }
@@ -157,7 +159,7 @@ void JanelaReceber::imprime()
     if (saida_->currentIndex() >= 1 && saida_->currentIndex() <= 3) {
         saida.arquivo = arquivo_->text().trimmed();
         if (saida.arquivo.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), QStringLiteral("Informe o arquivo de saída."));
+            QMessageBox::warning(this, windowTitle(), u"Informe o arquivo de saída."_s);
             return;
         }
         QDir().mkpath(QFileInfo(saida.arquivo).absolutePath());
@@ -170,24 +172,24 @@ void JanelaReceber::imprime()
         return ok;
     };
     dialogos.setup = [this](dm::TRDprint& r) {
-        return QMessageBox::question(this, QStringLiteral("Configurar Impressão"),
-                                     QStringLiteral("Imprimir %1 página(s) de %2?").arg(r.PaginaAtual()).arg(r.Titulo),
+        return QMessageBox::question(this, u"Configurar Impressão"_s,
+                                     u"Imprimir %1 página(s) de %2?"_s.arg(r.PaginaAtual()).arg(r.Titulo),
                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes)
                == QMessageBox::Yes;
     };
     const ResultadoCertificado r = imprimeReceber(lib_, exportacao_, conn_, pedido, saida, dialogos);
     carregaTitulos();
     if (!r.erro.isEmpty()) {
-        situacao_->setText(QStringLiteral("%1: erro").arg(exportacao_));
+        situacao_->setText(u"%1: erro"_s.arg(exportacao_));
         if (r.erro != QLatin1String("Operação cancelada.")) QMessageBox::critical(this, windowTitle(), r.erro);
         return;
     }
     paginas_->setPlainText(r.texto);
-    QString texto = saida.visualizacao() ? QStringLiteral("Visualização: nada foi impresso, numerado ou marcado.")
-                    : !saida.arquivo.isEmpty() ? QStringLiteral("Impresso em %1.").arg(saida.arquivo)
-                                               : QStringLiteral("Enviado à fila da impressora matricial.");
-    if (r.texto.isEmpty() && !saida.visualizacao()) texto = QStringLiteral("Impressão cancelada: nada foi numerado ou marcado.");
-    if (!r.avisos.isEmpty()) texto += QStringLiteral(" Avisos do relatório: %1").arg(r.avisos.join(QStringLiteral("; ")));
+    QString texto = saida.visualizacao() ? u"Visualização: nada foi impresso, numerado ou marcado."_s
+                    : !saida.arquivo.isEmpty() ? u"Impresso em %1."_s.arg(saida.arquivo)
+                                               : u"Enviado à fila da impressora matricial."_s;
+    if (r.texto.isEmpty() && !saida.visualizacao()) texto = u"Impressão cancelada: nada foi numerado ou marcado."_s;
+    if (!r.avisos.isEmpty()) texto += u" Avisos do relatório: %1"_s.arg(r.avisos.join(u"; "_s));
     situacao_->setText(texto);
 }
 

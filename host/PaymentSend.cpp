@@ -14,13 +14,14 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 PaymentState readPayment(db::Connection& conn, int payment)
 {
-    db::BindList binds{db::BindValue{QStringLiteral("SEQUENCIAL_PAGAMENTO"), double(payment)}};
-    auto cursor = conn.openCursor(QStringLiteral(
-        "SELECT P.SITUACAO, P.NOME_ARQUIVO, B.REMESSA_PAGAMENTO_ELETRONICO,\n"
+    db::BindList binds{db::BindValue{u"SEQUENCIAL_PAGAMENTO"_s, double(payment)}};
+    auto cursor = conn.openCursor(u"SELECT P.SITUACAO, P.NOME_ARQUIVO, B.REMESSA_PAGAMENTO_ELETRONICO,\n"
         "       (SELECT MAX(NVL(PP.SEQUENCIAL_PAGA_ELETRONICO, 0)) FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO PP\n"
         "         WHERE PP.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE) CONTADOR,\n"
         "       (SELECT COUNT(*) FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO I\n"
@@ -28,7 +29,7 @@ PaymentState readPayment(db::Connection& conn, int payment)
         "  FROM ZORPA_FIN.PAGAMENTO_ELETRONICO P\n"
         "  LEFT JOIN ZORPA_FIN.CONTA_CORRENTE C ON C.SEQUENCIAL_CONTA_CORRENTE = P.SEQUENCIAL_CONTA_CORRENTE\n"
         "  LEFT JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = C.CODIGO_BANCO\n"
-        " WHERE P.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"),
+        " WHERE P.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"_s,
         binds);
     PaymentState s;
     std::vector<rtl::Variant> row;
@@ -46,7 +47,7 @@ namespace {
 
 QString arquivoOuNada(const QString& nome)
 {
-    return nome.isEmpty() ? QStringLiteral("(sem nome registrado)") : nome;
+    return nome.isEmpty() ? u"(sem nome registrado)"_s : nome;
 }
 
 // The files of the folders a run may publish to, as they were before it:
@@ -91,7 +92,7 @@ private:
 // it could not be moved.
 QString quarantine(const QString& file)
 {
-    const QString rejected = file + QStringLiteral(".ERR");
+    const QString rejected = file + u".ERR"_s;
     if (QFileInfo::exists(rejected)) QFile::remove(rejected);
     // rename(2): on one folder it never copies.
     if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(rejected).constData()) != 0) return {};
@@ -102,8 +103,8 @@ QString lostFileMessage(const QString& published, const QString& moved)
 {
     if (published.isEmpty()) return {};
     if (moved.isEmpty())
-        return QStringLiteral(" Não foi possível renomear o arquivo %1: não o envie ao banco.").arg(published);
-    return QStringLiteral(" O arquivo %1 foi guardado como %2 e não deve ser enviado ao banco.").arg(published, moved);
+        return u" Não foi possível renomear o arquivo %1: não o envie ao banco."_s.arg(published);
+    return u" O arquivo %1 foi guardado como %2 e não deve ser enviado ao banco."_s.arg(published, moved);
 }
 
 }  // namespace
@@ -116,16 +117,16 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
     auto refused = [](const QString& m) { return SendResult{SendOutcome::Refused, m, {}}; };
 
     const PaymentState before = readPayment(session_, payment);
-    if (!before.found) return refused(QStringLiteral("Pagamento %1 não encontrado.").arg(payment));
+    if (!before.found) return refused(u"Pagamento %1 não encontrado."_s.arg(payment));
     const QString exportName = writer.isEmpty() ? before.exportacao : writer;
     if (exportName.isEmpty())
-        return refused(QStringLiteral("O banco do pagamento %1 não indica o gerador da remessa "
-                                      "(ZORPA_FIN.BANCO.REMESSA_PAGAMENTO_ELETRONICO).").arg(payment));
+        return refused(u"O banco do pagamento %1 não indica o gerador da remessa "
+                                      "(ZORPA_FIN.BANCO.REMESSA_PAGAMENTO_ELETRONICO)."_s.arg(payment));
     if (exportKind(exportName) != ExportKind::PaymentWriter || !library_.exports().contains(exportName))
-        return refused(QStringLiteral("A biblioteca carregada não exporta o gerador %1.").arg(exportName));
+        return refused(u"A biblioteca carregada não exporta o gerador %1."_s.arg(exportName));
     if (before.enviado() && !(confirmResend && confirmResend(payment, arquivoOuNada(before.nomeArquivo))))
         return {SendOutcome::AlreadySent,
-                QStringLiteral("O pagamento %1 já foi enviado ao banco no arquivo %2.")
+                u"O pagamento %1 já foi enviado ao banco no arquivo %2."_s
                     .arg(payment).arg(arquivoOuNada(before.nomeArquivo)),
                 {}};
 
@@ -135,13 +136,13 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
     // payment of the account may have moved it since the first read.
     double counter = before.contador;
     auto acquire = [payment, before, &counter](db::Connection& c) {
-        db::BindList binds{db::BindValue{QStringLiteral("SEQUENCIAL_PAGAMENTO"), double(payment)}};
-        c.execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO "
-                                 "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"),
+        db::BindList binds{db::BindValue{u"SEQUENCIAL_PAGAMENTO"_s, double(payment)}};
+        c.execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO "
+                                 "WHERE SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO"_s,
                   binds);
         const PaymentState now = readPayment(c, payment);
         if (now.situacao != before.situacao || now.nomeArquivo != before.nomeArquivo)
-            throw rtl::Exception(QStringLiteral("O pagamento %1 acabou de ser enviado por outra sessão (arquivo %2).")
+            throw rtl::Exception(u"O pagamento %1 acabou de ser enviado por outra sessão (arquivo %2)."_s
                                      .arg(payment).arg(arquivoOuNada(now.nomeArquivo)));
         counter = now.contador;
     };
@@ -150,8 +151,8 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         held = std::make_unique<HeldTransaction>(session_, acquire);
     } catch (const db::EDBEngineError& e) {
         if (e.code() != 54) return refused(e.message());
-        return refused(QStringLiteral("O pagamento %1 não pôde ser reservado para o envio: outra sessão está gravando "
-                                      "no banco de dados. Nenhum arquivo foi gravado; tente de novo.").arg(payment));
+        return refused(u"O pagamento %1 não pôde ser reservado para o envio: outra sessão está gravando "
+                                      "no banco de dados. Nenhum arquivo foi gravado; tente de novo."_s.arg(payment));
     } catch (const rtl::Exception& e) {
         return refused(e.message());
     }
@@ -161,9 +162,9 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
     bool cancelled = false;
     auto chooser = senha.OpenDialog1->OnExecute;
     try {
-        if (!janela.AbrePagamento(payment)) throw rtl::Exception(QStringLiteral("Pagamento %1 não encontrado.").arg(payment));
+        if (!janela.AbrePagamento(payment)) throw rtl::Exception(u"Pagamento %1 não encontrado."_s.arg(payment));
         files.remember(janela.Q_Parametro.Active() && !janela.Q_Parametro.IsEmpty()
-                           ? janela.Q_Parametro.FieldByName(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")).AsString()
+                           ? janela.Q_Parametro.FieldByName(u"DIRETORIO_ARQUIVO_REMESSA"_s).AsString()
                            : QString());
         // A name picked in the file dialog may publish in another folder.
         senha.OpenDialog1->OnExecute = [&files, chooser](TOpenDialog& d) {
@@ -204,18 +205,18 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         const QString lost = published.isEmpty() ? QString() : quarantine(published);
         if (error)
             return {SendOutcome::Failed,
-                    QStringLiteral("Erro no envio do pagamento %1: %2").arg(payment).arg(errorMessage(error)) +
+                    u"Erro no envio do pagamento %1: %2"_s.arg(payment).arg(errorMessage(error)) +
                         lostFileMessage(published, lost),
                     lost};
         if (cancelled)
-            return {SendOutcome::Cancelled, QStringLiteral("Envio do pagamento %1 cancelado.").arg(payment) +
+            return {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment) +
                                                  lostFileMessage(published, lost), lost};
         if (before.itens == 0)
             return {SendOutcome::Rejected,
-                    QStringLiteral("O pagamento %1 não tem itens: nenhum arquivo foi gerado.").arg(payment), {}};
+                    u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
         return {SendOutcome::Rejected,
-                QStringLiteral("O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "
-                               "do gerador).").arg(payment) + lostFileMessage(published, lost),
+                u"O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "
+                               "do gerador)."_s.arg(payment) + lostFileMessage(published, lost),
                 lost};
     }
 
@@ -225,7 +226,7 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         const QString why = errorMessage(std::current_exception());
         const QString lost = published.isEmpty() ? QString() : quarantine(published);
         return {SendOutcome::Failed,
-                QStringLiteral("O envio do pagamento %1 não pôde ser registrado no banco de dados: %2.")
+                u"O envio do pagamento %1 não pôde ser registrado no banco de dados: %2."_s
                         .arg(payment).arg(why) + lostFileMessage(published, lost),
                 lost};
     }

@@ -13,6 +13,8 @@
 #include <QFileInfo>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 namespace {
@@ -22,8 +24,8 @@ void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
 QString semFila()
 {
-    return QStringLiteral("Nenhuma fila de impressão matricial configurada "
-                          "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf).");
+    return u"Nenhuma fila de impressão matricial configurada "
+                          "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."_s;
 }
 
 // The closed report's pages to a file by its extension or to the queue.
@@ -71,7 +73,7 @@ void ligaRelatorio(dm::TRDprint& r, const QString& titulo, ResultadoCertificado&
     r.OnErro = [&res](const QString& m) { res.avisos << m; };
     r.OnSetup = dialogos.setup;
     r.OnFechar = [&res, &saida](dm::TRDprint& relatorio) {
-        if (!res.texto.isEmpty()) res.texto += QStringLiteral("\f\n");
+        if (!res.texto.isEmpty()) res.texto += u"\f\n"_s;
         res.texto += dm::textoPaginas(relatorio);
         entregaPaginas(relatorio, saida);
     };
@@ -91,13 +93,13 @@ QList<int> lista(const QString& texto, bool& ok)
 
 QString sincroniza(HostLibrary& lib, db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
-                                        {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                        {QStringLiteral("PASSWORD"), QString()},
-                                        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+                                        {u"USER NAME"_s, u"DEMO"_s},
+                                        {u"PASSWORD"_s, QString()},
+                                        {u"DEFAULT COMPANY"_s, u"1"_s},
+                                        {u"LANGUAGE"_s, u"1"_s}});
     try {
-        lib.call(QStringLiteral("DBSync"), &conn);
+        lib.call(u"DBSync"_s, &conn);
     } catch (...) {
         return errorMessage(std::current_exception());
     }
@@ -112,7 +114,7 @@ ResultadoCertificado imprimeReceber(HostLibrary& lib, const QString& exportacao,
 {
     ResultadoCertificado r;
     db::Session sessao;
-    db::Database base(&sessao, QStringLiteral("HOST"));
+    db::Database base(&sessao, u"HOST"_s);
     base.adopt(conn);
     const bool propria = !conn->inTransaction();
     if (propria) conn->startTransaction();
@@ -134,7 +136,7 @@ ResultadoCertificado imprimeReceber(HostLibrary& lib, const QString& exportacao,
             receber::TF_Nota_Faturada* variavel = &form;
             lib.callDuplicate(exportacao, &variavel);
         } else {
-            throw rtl::Exception(QStringLiteral("%1 não imprime boletos nem duplicatas.").arg(exportacao));
+            throw rtl::Exception(u"%1 não imprime boletos nem duplicatas."_s.arg(exportacao));
         }
         if (propria && conn->inTransaction()) {
             if (saida.visualizacao()) conn->rollback();
@@ -142,7 +144,7 @@ ResultadoCertificado imprimeReceber(HostLibrary& lib, const QString& exportacao,
         }
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
-        if (r.erro.isEmpty()) r.erro = QStringLiteral("Erro sem mensagem.");
+        if (r.erro.isEmpty()) r.erro = u"Erro sem mensagem."_s;
         if (propria && conn->inTransaction()) conn->rollback();
     }
     base.detach();
@@ -153,7 +155,7 @@ QList<TituloReceber> titulosAbertos(db::Connection& conn)
 {
     db::BindList nenhum;
     auto c = conn.openCursor(
-        QStringLiteral("SELECT TR.SEQUENCIAL_TITULO_RECEBER, NVL(REL.SEQUENCIAL_NOTA_SAIDA, 0), NVL(NS.SEQUENCIAL_ROMANEIO, 0), "
+        u"SELECT TR.SEQUENCIAL_TITULO_RECEBER, NVL(REL.SEQUENCIAL_NOTA_SAIDA, 0), NVL(NS.SEQUENCIAL_ROMANEIO, 0), "
                        "TR.NUMERO_TITULO, CL.RAZAO_SOCIAL, TO_CHAR(TR.DATA_VENCIMENTO, 'DD/MM/YYYY'), TR.SITUACAO, "
                        "TR.SITUACAO_DUPLICATA, TR.VALOR "
                        "FROM ZORPA_FIN.TITULO_RECEBER TR, ZORPA_FIN.CLIENTE CL, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER REL, "
@@ -161,7 +163,7 @@ QList<TituloReceber> titulosAbertos(db::Connection& conn)
                        "WHERE TR.DATA_BAIXA IS NULL AND CL.CODIGO_CLIENTE = TR.CODIGO_CLIENTE "
                        "AND REL.SEQUENCIAL_TITULO_RECEBER (+) = TR.SEQUENCIAL_TITULO_RECEBER "
                        "AND NS.SEQUENCIAL_NOTA_SAIDA (+) = REL.SEQUENCIAL_NOTA_SAIDA "
-                       "ORDER BY TR.SEQUENCIAL_TITULO_RECEBER"),
+                       "ORDER BY TR.SEQUENCIAL_TITULO_RECEBER"_s,
         nenhum);
     QList<TituloReceber> r;
     std::vector<rtl::Variant> l;
@@ -180,14 +182,14 @@ bool ehDocumentoReceber(const QStringList& args)
 
 int runReceber(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao)
 {
-    QString path = QStringLiteral("out/demo.db");
+    QString path = u"out/demo.db"_s;
     QStringList nomes;
     PedidoReceber pedido;
     SaidaCertificado saida;
     bool ok = true;
     auto uso = [] {
-        err(QStringLiteral("uso: erp-host run cashpatch EXPORTACAO [--db ARQUIVO] [--first N] [--bank B]\n"
-                           "                [--load R --invoices N1,N2] [--titles T1,T2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"));
+        err(u"uso: erp-host run cashpatch EXPORTACAO [--db ARQUIVO] [--first N] [--bank B]\n"
+                           "                [--load R --invoices N1,N2] [--titles T1,T2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"_s);
         return 2;
     };
     for (int i = 0; i < args.size(); ++i) {
@@ -211,27 +213,27 @@ int runReceber(const QStringList& args, const std::function<std::shared_ptr<db::
     HostLibrary lib;
     lib.load(nomes[0]);
     if (!lib.exports().contains(exportacao)) {
-        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), exportacao));
+        err(u"erp-host: %1 não exporta %2.\n"_s.arg(QFileInfo(lib.path()).fileName(), exportacao));
         return 1;
     }
     const QString erroSync = sincroniza(lib, *conn, path);
     if (!erroSync.isEmpty()) {
-        err(QStringLiteral("erp-host: DBSync: %1\n").arg(erroSync));
+        err(u"erp-host: DBSync: %1\n"_s.arg(erroSync));
         return 1;
     }
     const ResultadoCertificado r = imprimeReceber(lib, exportacao, conn, pedido, saida);
-    for (const QString& aviso : r.avisos) err(QStringLiteral("erp-host: aviso do relatório: %1\n").arg(aviso));
+    for (const QString& aviso : r.avisos) err(u"erp-host: aviso do relatório: %1\n"_s.arg(aviso));
     try {
-        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.call(u"LibExit"_s, conn.get());
     } catch (...) {
     }
     lib.unload();
     if (!r.erro.isEmpty()) {
-        err(QStringLiteral("erp-host: %1: %2\n").arg(exportacao, r.erro));
+        err(u"erp-host: %1: %2\n"_s.arg(exportacao, r.erro));
         return 1;
     }
     if (saida.visualizacao()) out(r.texto);
-    out(QStringLiteral("%1: ok\n").arg(exportacao));
+    out(u"%1: ok\n"_s.arg(exportacao));
     return 0;
 }
 

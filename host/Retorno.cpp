@@ -8,15 +8,17 @@
 
 #include <QMessageBox>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const std::shared_ptr<db::Connection>& conn,
                            const QString& arquivo)
 {
     db::Session session;
-    db::Database database(&session, QStringLiteral("HOST"));
+    db::Database database(&session, u"HOST"_s);
     database.adopt(conn);
-    vcl::Application app(QStringLiteral("erp-host"));
+    vcl::Application app(u"erp-host"_s);
     auto* janela = new TF_Processar_Retorno(&app, database);
     janela->Edit2->SetText(arquivo);
     TF_Processar_Retorno* variavel = janela;
@@ -25,7 +27,7 @@ ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const st
         lib.callReturnReader(exportacao, &variavel);
     } catch (...) {
         r.erro = errorMessage(std::current_exception());
-        if (r.erro.isEmpty()) r.erro = QStringLiteral("Leitura do retorno cancelada.");
+        if (r.erro.isEmpty()) r.erro = u"Leitura do retorno cancelada."_s;
     }
     r.linhas = janela->Linhas();
     r.legenda = janela->Label8->text();
@@ -37,9 +39,9 @@ ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const st
 void abreJanelaRetorno(HostLibrary& lib, const std::shared_ptr<db::Connection>& conn, const QString& exportacao)
 {
     db::Session session;
-    db::Database database(&session, QStringLiteral("HOST"));
+    db::Database database(&session, u"HOST"_s);
     database.adopt(conn);
-    vcl::Application app(QStringLiteral("erp-host"));
+    vcl::Application app(u"erp-host"_s);
     auto* janela = new TF_Processar_Retorno(&app, database);
     for (int i = 0; i < janela->CB_Banco->count(); ++i) {
         janela->CB_Banco->SetItemIndex(i);
@@ -51,7 +53,7 @@ void abreJanelaRetorno(HostLibrary& lib, const std::shared_ptr<db::Connection>& 
             lib.callReturnReader(nome, &variavel);
         } catch (...) {
             const QString erro = errorMessage(std::current_exception());
-            if (!erro.isEmpty()) QMessageBox::critical(janela, QStringLiteral("erp-host"), erro);
+            if (!erro.isEmpty()) QMessageBox::critical(janela, u"erp-host"_s, erro);
         }
     };
     janela->ShowModal();

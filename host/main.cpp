@@ -18,6 +18,8 @@
 #include <QApplication>
 #include <exception>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Command {
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     if (erphost::offscreen())
         qputenv("ERP_HEADLESS", "1");
     QStringList args = app.arguments().mid(1);
-    QString command = QStringLiteral("window");
+    QString command = u"window"_s;
     if (!args.isEmpty() && !args.first().startsWith(QLatin1Char('-')))
         command = args.takeFirst();
     try {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace creditid {
 
 Centavos centavos(double valor)
@@ -25,8 +27,8 @@ QString formataValor(Centavos c)
     const unsigned long long a = negativo ? static_cast<unsigned long long>(-c) : static_cast<unsigned long long>(c);
     QString inteiro = QString::number(a / 100);
     for (int i = inteiro.size() - 3; i > 0; i -= 3) inteiro.insert(i, QLatin1Char('.'));
-    return (negativo ? QStringLiteral("-") : QString()) + inteiro + QLatin1Char(',')
-           + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+    return (negativo ? u"-"_s : QString()) + inteiro + QLatin1Char(',')
+           + u"%1"_s.arg(a % 100, 2, 10, QLatin1Char('0'));
 }
 
 }  // namespace creditid

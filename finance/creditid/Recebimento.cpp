@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace creditid {
 
 Recebimento calculaRecebimento(const ValoresTitulo& t, const ChavesParametros& p, double dataCredito)
@@ -47,8 +49,8 @@ void atualizaValor(Recebimento& r, bool opcaoBruto)
 Sugestao sugestao(Centavos aberto, Centavos liquido)
 {
     if (aberto <= 0 || aberto == liquido) return {};
-    if (aberto < liquido) return {QStringLiteral("Acréscimo Sugerido"), liquido - aberto};
-    return {QStringLiteral("Desconto Sugerido"), aberto - liquido};
+    if (aberto < liquido) return {u"Acréscimo Sugerido"_s, liquido - aberto};
+    return {u"Desconto Sugerido"_s, aberto - liquido};
 }
 
 }  // namespace creditid

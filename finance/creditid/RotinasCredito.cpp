@@ -4,14 +4,14 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace creditid {
 
-const QString kMsgUltrapassaCredito = QStringLiteral(
-    "ATENÇÃO: O Total líquido dos (Títulos, Cheques e Devoluções Créditos) ultrapassam o valor do crédito!");
+const QString kMsgUltrapassaCredito = u"ATENÇÃO: O Total líquido dos (Títulos, Cheques e Devoluções Créditos) ultrapassam o valor do crédito!"_s;
 
-const QString kMsgTitulosDeOutroCliente = QStringLiteral(
-    "Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
-    "Identificação de Crédito! Por favor, efetue a correção para prosseguir!");
+const QString kMsgTitulosDeOutroCliente = u"Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
+    "Identificação de Crédito! Por favor, efetue a correção para prosseguir!"_s;
 
 namespace {
 
@@ -49,7 +49,7 @@ int64_t executa(db::Connection& conn, const QString& sql, db::BindList p) { retu
 
 int64_t proximo(db::Connection& conn, const QString& sequencia)
 {
-    return valor(conn, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(sequencia), {}).toInt64();
+    return valor(conn, u"SELECT %1.NEXTVAL FROM DUAL"_s.arg(sequencia), {}).toInt64();
 }
 
 // The credit as a move sees it, its row locked for the rest of the transaction.
@@ -65,11 +65,11 @@ Credito travaCredito(db::Connection& conn, int64_t id)
 {
     // Writing the row takes the lock (the write lock on SQLite) before anything is read.
     const int64_t n = executa(conn,
-                              QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = VALOR "
-                                             "WHERE ID_CREDITO_INDEFINIDO = :id AND USUARIO_ESTORNO IS NULL"),
+                              u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = VALOR "
+                                             "WHERE ID_CREDITO_INDEFINIDO = :id AND USUARIO_ESTORNO IS NULL"_s,
                               {b("id", id)});
     auto l = n == 1 ? linha(conn,
-                            QStringLiteral("SELECT CI.VALOR, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, CI.CODIGO_TIPO_BAIXA, "
+                            u"SELECT CI.VALOR, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, CI.CODIGO_TIPO_BAIXA, "
                                            "CI.SEQUENCIAL_MOVIMENTO_DEVOLUCAO, CI.DATA_IDENTIFICACAO, M.DATA, M.CODIGO_EMPRESA, "
                                            "M.SEQUENCIAL_CONTA_CORRENTE, C.CODIGO_INDICE "
                                            "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, "
@@ -77,10 +77,10 @@ Credito travaCredito(db::Connection& conn, int64_t id)
                                            "WHERE CI.ID_CREDITO_INDEFINIDO = :id "
                                            "AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
                                            "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE "
-                                           "AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"),
+                                           "AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"_s,
                             {b("id", id)})
                     : std::nullopt;
-    if (!l) throw ErroCredito(QStringLiteral("Crédito inexistente, estornado ou de empresa não permitida!"));
+    if (!l) throw ErroCredito(u"Crédito inexistente, estornado ou de empresa não permitida!"_s);
     Credito c;
     c.id = id;
     c.valor = centavos(num((*l)[0]));
@@ -100,18 +100,18 @@ TotaisCredito totais(db::Connection& conn, int64_t id, Centavos valorCredito, co
     TotaisCredito t;
     t.valor = valorCredito;
     t.titulos = somaCentavos(conn,
-                             QStringLiteral("SELECT R.VALOR_LIQUIDO FROM ZORPA_FIN.RECEBIMENTO_TITULO R "
+                             u"SELECT R.VALOR_LIQUIDO FROM ZORPA_FIN.RECEBIMENTO_TITULO R "
                                             "WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = :m AND EXISTS (SELECT 1 FROM "
-                                            "ZORPA_FIN.CREDITO_IDENTIFICADO X WHERE X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO)"),
+                                            "ZORPA_FIN.CREDITO_IDENTIFICADO X WHERE X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO)"_s,
                              {b("m", movimento)});
     t.cheques = somaCentavos(conn,
-                             QStringLiteral("SELECT VALOR_LIQUIDO FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
-                                            "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+                             u"SELECT VALOR_LIQUIDO FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
+                                            "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"_s,
                              {b("m", movimento)});
     t.devolucoes = somaCentavos(conn,
-                                QStringLiteral("SELECT M.VALOR FROM ZORPA_FIN.MOVIMENTO_BANCARIO M, "
+                                u"SELECT M.VALOR FROM ZORPA_FIN.MOVIMENTO_BANCARIO M, "
                                                "ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO D WHERE D.ID_CREDITO_INDEFINIDO = :id "
-                                               "AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = D.SEQUENCIAL_MOVIMENTO_BANCARIO"),
+                                               "AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = D.SEQUENCIAL_MOVIMENTO_BANCARIO"_s,
                                 {b("id", id)});
     return t;
 }
@@ -125,12 +125,12 @@ void dataIdentificacao(db::Connection& conn, const Credito& c)
 {
     const TotaisCredito t = totais(conn, c.id, c.valor, c.movimento);
     if (t.identificado() != t.valor && c.movimentoDevolucao.isNullOrEmpty())
-        executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = NULL "
-                                     "WHERE ID_CREDITO_INDEFINIDO = :id"),
+        executa(conn, u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = NULL "
+                                     "WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                 {b("id", c.id)});
     else
-        executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = TRUNC(SYSDATE) "
-                                     "WHERE ID_CREDITO_INDEFINIDO = :id AND DATA_IDENTIFICACAO IS NULL"),
+        executa(conn, u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_IDENTIFICACAO = TRUNC(SYSDATE) "
+                                     "WHERE ID_CREDITO_INDEFINIDO = :id AND DATA_IDENTIFICACAO IS NULL"_s,
                 {b("id", c.id)});
 }
 
@@ -139,28 +139,28 @@ rtl::Variant contaDoSlot(db::Connection& conn, const rtl::Variant& numero, int64
 {
     if (numero.isNullOrEmpty() || numero.toDouble() == 0) return rtl::Variant::null();
     auto l = linha(conn,
-                   QStringLiteral("SELECT CODIGO_CONTA_CONTABIL, NVL(ATIVA, 0), "
+                   u"SELECT CODIGO_CONTA_CONTABIL, NVL(ATIVA, 0), "
                                   "ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
-                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND CODIGO_EMPRESA = :empresa"),
+                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND CODIGO_EMPRESA = :empresa"_s,
                    {b("conta", numero), b("empresa", empresa)});
-    if (l && (*l)[2].toInt64() > 0) throw ErroCredito(QStringLiteral("A conta %1 não é do último nível !").arg(nome));
-    if (!l || (*l)[1].toInt64() == 0) throw ErroCredito(QStringLiteral("A conta %1 não está ativa !").arg(nome));
+    if (l && (*l)[2].toInt64() > 0) throw ErroCredito(u"A conta %1 não é do último nível !"_s.arg(nome));
+    if (!l || (*l)[1].toInt64() == 0) throw ErroCredito(u"A conta %1 não está ativa !"_s.arg(nome));
     return (*l)[0];
 }
 
 void recusaNegativos(std::initializer_list<Centavos> valores)
 {
     for (Centavos v : valores)
-        if (v < 0) throw ErroCredito(QStringLiteral("Valores negativos não são permitidos na baixa!"));
+        if (v < 0) throw ErroCredito(u"Valores negativos não são permitidos na baixa!"_s);
 }
 
 std::optional<Linha> parametros(db::Connection& conn, int64_t empresa)
 {
     return linha(conn,
-                 QStringLiteral("SELECT REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO1, REC_DESCONTO2, "
+                 u"SELECT REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO1, REC_DESCONTO2, "
                                 "REC_ACRESCIMO1_MULTA, REC_ACRESCIMO1_MORA, REC_ACRESCIMO2_MULTA, REC_ACRESCIMO2_MORA, "
                                 "REC_DESCONTO1_DESCONTO_ATE, REC_DESCONTO1_ABATIMENTO, REC_DESCONTO2_DESCONTO_ATE, "
-                                "REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"),
+                                "REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"_s,
                  {b("e", empresa)});
 }
 
@@ -173,17 +173,17 @@ bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const r
     if (cliente.isNullOrEmpty() || outro.isNullOrEmpty()) return false;
     if (cliente.toInt64() == outro.toInt64()) return true;
     return !valor(conn,
-                  QStringLiteral("SELECT 1 FROM ZORPA_FIN.CLIENTE C1, ZORPA_FIN.CLIENTE C2 WHERE C1.CODIGO_CLIENTE = :a "
-                                 "AND C2.CODIGO_CLIENTE = :b AND C1.CGC_MATRIZ IS NOT NULL AND C1.CGC_MATRIZ = C2.CGC_MATRIZ"),
+                  u"SELECT 1 FROM ZORPA_FIN.CLIENTE C1, ZORPA_FIN.CLIENTE C2 WHERE C1.CODIGO_CLIENTE = :a "
+                                 "AND C2.CODIGO_CLIENTE = :b AND C1.CGC_MATRIZ IS NOT NULL AND C1.CGC_MATRIZ = C2.CGC_MATRIZ"_s,
                   {b("a", cliente.toInt64()), b("b", outro.toInt64())})
                 .isNullOrEmpty();
 }
 
 int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
 {
-    const QString base = QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.TITULO_RECEBER WHERE %1 = :v "
+    const QString base = u"SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.TITULO_RECEBER WHERE %1 = :v "
                                         "AND DATA_BAIXA IS NULL AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1 "
-                                        "ORDER BY SEQUENCIAL_TITULO_RECEBER");
+                                        "ORDER BY SEQUENCIAL_TITULO_RECEBER"_s;
     const auto busca = [&](const char* coluna, const rtl::Variant& v) {
         const rtl::Variant k = valor(conn, base.arg(QString::fromLatin1(coluna)), {b("v", v)});
         return k.isNullOrEmpty() ? int64_t(0) : k.toInt64();
@@ -199,8 +199,8 @@ int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
     bool ok = false;
     const int banco = t.left(3).toInt(&ok);
     auto posicao = linha(conn,
-                         QStringLiteral("SELECT POS_ID_TITULO_CODIGO_BARRA, TAM_ID_TITULO_CODIGO_BARRA FROM ZORPA_FIN.BANCO "
-                                        "WHERE CODIGO_BANCO = :b"),
+                         u"SELECT POS_ID_TITULO_CODIGO_BARRA, TAM_ID_TITULO_CODIGO_BARRA FROM ZORPA_FIN.BANCO "
+                                        "WHERE CODIGO_BANCO = :b"_s,
                          {b("b", ok ? banco : 0)});
     if (posicao && !(*posicao)[0].isNullOrEmpty() && !(*posicao)[1].isNullOrEmpty()) {
         const QString numero = t.mid(int((*posicao)[0].toInt64()) - 1, int((*posicao)[1].toInt64()));
@@ -212,19 +212,19 @@ int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
 QString situacaoCredito(db::Connection& conn, int64_t idCredito)
 {
     auto l = linha(conn,
-                   QStringLiteral("SELECT DATA_IDENTIFICACAO, USUARIO_ESTORNO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
-                                  "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                   u"SELECT DATA_IDENTIFICACAO, USUARIO_ESTORNO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                  "WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                    {b("id", idCredito)});
     if (!l) return QString();
-    if (!(*l)[1].isNullOrEmpty()) return QStringLiteral("ESTORNADO");
-    return (*l)[0].isNullOrEmpty() ? QStringLiteral("PENDENTE") : QStringLiteral("IDENTIFICADO");
+    if (!(*l)[1].isNullOrEmpty()) return u"ESTORNADO"_s;
+    return (*l)[0].isNullOrEmpty() ? u"PENDENTE"_s : u"IDENTIFICADO"_s;
 }
 
 TotaisCredito totaisCredito(db::Connection& conn, int64_t idCredito)
 {
     auto l = linha(conn,
-                   QStringLiteral("SELECT VALOR, SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
-                                  "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                   u"SELECT VALOR, SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                  "WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                    {b("id", idCredito)});
     if (!l) return {};
     return totais(conn, idCredito, centavos(num((*l)[0])), (*l)[1]);
@@ -243,30 +243,29 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
 {
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, pedido.idCredito);
-    executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET VALOR = VALOR WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+    executa(conn, u"UPDATE ZORPA_FIN.TITULO_RECEBER SET VALOR = VALOR WHERE SEQUENCIAL_TITULO_RECEBER = :t"_s,
             {b("t", pedido.titulo)});
     auto t = linha(conn,
-                   QStringLiteral("SELECT CODIGO_EMPRESA_LOCAL, NVL(SITUACAO_APROVACAO, 'A'), CODIGO_INDICE, DESCONTO, "
+                   u"SELECT CODIGO_EMPRESA_LOCAL, NVL(SITUACAO_APROVACAO, 'A'), CODIGO_INDICE, DESCONTO, "
                                   "ABATIMENTO, DATA_DESCONTO, DATA_VENCIMENTO_ORIGINAL FROM ZORPA_FIN.TITULO_RECEBER "
                                   "WHERE SEQUENCIAL_TITULO_RECEBER = :t AND DATA_BAIXA IS NULL "
-                                  "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"),
+                                  "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"_s,
                    {b("t", pedido.titulo)});
-    if (!t) throw ErroCredito(QStringLiteral("Título receber inexistente nesta empresa!"));
+    if (!t) throw ErroCredito(u"Título receber inexistente nesta empresa!"_s);
     if ((*t)[1].toString() != QLatin1String("A"))
-        throw ErroCredito(QStringLiteral(
-            "Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"));
+        throw ErroCredito(u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s);
     const rtl::Variant clienteTitulo = valor(
-        conn, QStringLiteral("SELECT CODIGO_CLIENTE FROM ZORPA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+        conn, u"SELECT CODIGO_CLIENTE FROM ZORPA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"_s,
         {b("t", pedido.titulo)});
     if (!pedido.cliente.isNullOrEmpty() && !mesmaRedeCliente(conn, pedido.cliente, clienteTitulo))
-        throw ErroCredito(QStringLiteral("Atenção! Não é permitido informar títulos de clientes diferente do Cliente informado "
-                                         "na Identificação de Crédito ou que não pertençam a mesma rede!"));
+        throw ErroCredito(u"Atenção! Não é permitido informar títulos de clientes diferente do Cliente informado "
+                                         "na Identificação de Crédito ou que não pertençam a mesma rede!"_s);
     if (pedido.verificaRede) {
         auto vinculados = conn.openCursor(
-            QStringLiteral("SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
+            u"SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
                            "ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.TITULO_RECEBER T "
                            "WHERE X.ID_CREDITO_INDEFINIDO = :c AND R.ID_RECEBIMENTO_TITULO = X.ID_RECEBIMENTO_TITULO "
-                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
+                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"_s,
             {b("c", c.id)});
         std::vector<rtl::Variant> clientes;
         Linha l;
@@ -274,47 +273,47 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
         vinculados.reset();
         for (const rtl::Variant& outro : clientes)
             if (!mesmaRedeCliente(conn, clienteTitulo, outro))
-                throw ErroCredito(QStringLiteral("Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao "
+                throw ErroCredito(u"Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao "
                                                  "mesmo Cliente ou a mesma Rede do Cliente da Identificação de Crédito! "
-                                                 "Por favor, verifique."));
+                                                 "Por favor, verifique."_s);
     }
     const int64_t empresaLocal = (*t)[0].toInt64();
     if (empresaLocal != c.empresa) {
         if (!pedido.moverEmpresaLocal && !proposta)
-            throw ErroCredito(QStringLiteral("O Título não pertence a mesma empresa da conta seleciona.Deseja alterar a "
-                                             "empresa local (%1) para a mesma empresa da conta (%2)?")
+            throw ErroCredito(u"O Título não pertence a mesma empresa da conta seleciona.Deseja alterar a "
+                                             "empresa local (%1) para a mesma empresa da conta (%2)?"_s
                                   .arg(empresaLocal)
                                   .arg(c.empresa));
         if (!proposta)
-            executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = :e "
-                                         "WHERE SEQUENCIAL_TITULO_RECEBER = :t"),
+            executa(conn, u"UPDATE ZORPA_FIN.TITULO_RECEBER SET CODIGO_EMPRESA_LOCAL = :e "
+                                         "WHERE SEQUENCIAL_TITULO_RECEBER = :t"_s,
                     {b("e", c.empresa), b("t", pedido.titulo)});
     }
     auto p = parametros(conn, c.empresa);
-    if (!p) throw ErroCredito(QStringLiteral("Parâmetros Financeiros inexistente nesta empresa!"));
+    if (!p) throw ErroCredito(u"Parâmetros Financeiros inexistente nesta empresa!"_s);
     if (std::floor(c.data) > std::floor(pedido.dataIdentificacao))
-        throw ErroCredito(QStringLiteral("Data da Identificação não pode ser menor que a data de entrada do crédito!"));
+        throw ErroCredito(u"Data da Identificação não pode ser menor que a data de entrada do crédito!"_s);
 
     const db::BindList tb{b("t", pedido.titulo), b("d", std::floor(pedido.dataIdentificacao))};
     auto v = linha(conn,
-                   QStringLiteral("SELECT ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t, :d), "
+                   u"SELECT ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t, :d), "
                                   "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_MULTA(:t, :d), "
                                   "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_MORA(:t, :d), "
-                                  "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:t, :d) FROM DUAL"),
+                                  "ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ATUALIZADO(:t, :d) FROM DUAL"_s,
                    tb);
     ValoresTitulo vt;
     vt.aberto = num((*v)[0]);
     vt.multa = num((*v)[1]);
     vt.mora = num((*v)[2]);
     vt.atualizado = num((*v)[3]);
-    if (centavos(vt.aberto) <= 0) throw ErroCredito(QStringLiteral("Título receber inexistente nesta empresa!"));
+    if (centavos(vt.aberto) <= 0) throw ErroCredito(u"Título receber inexistente nesta empresa!"_s);
 
     // A title in another currency is valued in the account's.
     double cotacao = 1;
     const int64_t indiceTitulo = (*t)[2].toInt64();
-    if (!valor(conn, QStringLiteral("SELECT MOEDA_ESTRANGEIRA1 FROM ZORPA.CONFIG_ZORPA"), {}).isNullOrEmpty()
+    if (!valor(conn, u"SELECT MOEDA_ESTRANGEIRA1 FROM ZORPA.CONFIG_ZORPA"_s, {}).isNullOrEmpty()
         && indiceTitulo != c.indice) {
-        cotacao = valor(conn, QStringLiteral("SELECT ZORPA_FIN.CONVERSAO_MOEDAS(:de, :para, :d, 'R') FROM DUAL"),
+        cotacao = valor(conn, u"SELECT ZORPA_FIN.CONVERSAO_MOEDAS(:de, :para, :d, 'R') FROM DUAL"_s,
                         {b("de", indiceTitulo), b("para", c.indice), b("d", std::floor(pedido.dataIdentificacao))})
                       .toDouble();
         vt.aberto *= cotacao;
@@ -342,10 +341,10 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
         if (a.bruto > receita.valores.bruto)
-            throw ErroCredito(QStringLiteral("Total de Valor Bruto maior que Valor do Título!"));
-        if (a.bruto == 0) throw ErroCredito(QStringLiteral("O valor bruto da baixa deve ser maior que zero!"));
+            throw ErroCredito(u"Total de Valor Bruto maior que Valor do Título!"_s);
+        if (a.bruto == 0) throw ErroCredito(u"O valor bruto da baixa deve ser maior que zero!"_s);
         if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
-            throw ErroCredito(QStringLiteral("O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"));
+            throw ErroCredito(u"O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"_s);
         receita = *ajuste;
     }
     const Recebimento r = receita.valores;
@@ -365,38 +364,38 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
 
     verificaLimite(conn, c, r.liquido);
 
-    const int64_t id = proximo(conn, QStringLiteral("ZORPA_FIN.SQ_RECEB_TITULO"));
+    const int64_t id = proximo(conn, u"ZORPA_FIN.SQ_RECEB_TITULO"_s);
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
+            u"INSERT INTO ZORPA_FIN.RECEBIMENTO_TITULO (ID_RECEBIMENTO_TITULO, SEQUENCIAL_TITULO_RECEBER, "
                            "SEQUENCIAL_MOVIMENTO_BANCARIO, CODIGO_TIPO_BAIXA, DATA, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, "
                            "ACRESCIMO2, DESCONTO1, DESCONTO2, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, "
                            "CONTA_DESCONTO2, MOEDA_RECEBIMENTO, VALOR_COTACAO, VALOR_BRUTO2, TC_VALOR, USUARIO, DATA_CRIACAO) "
                            "VALUES (:id, :t, :m, :tb, :d, :bruto, :liq, :a1, :a2, :d1, :d2, :ca1, :ca2, :cd1, :cd2, :moeda, "
-                           ":cot, NULL, :cot, USER, SYSDATE)"),
+                           ":cot, NULL, :cot, USER, SYSDATE)"_s,
             {b("id", id), b("t", pedido.titulo), b("m", c.movimento), b("tb", c.tipoBaixa),
              b("d", std::floor(pedido.dataIdentificacao)), b("bruto", reais(r.bruto)), b("liq", reais(r.liquido)),
              b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)), b("d1", reais(r.desconto1)),
              b("d2", reais(r.desconto2)), b("ca1", ca1), b("ca2", ca2), b("cd1", cd1), b("cd2", cd2), b("moeda", c.indice),
              b("cot", cotacao)});
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO (ID_CREDITO_IDENTIFICADO, ID_CREDITO_INDEFINIDO, "
-                           "ID_RECEBIMENTO_TITULO) VALUES (ZORPA_FIN.SQ_CREDITO_IDENTIFICADO.NEXTVAL, :c, :r)"),
+            u"INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO (ID_CREDITO_IDENTIFICADO, ID_CREDITO_INDEFINIDO, "
+                           "ID_RECEBIMENTO_TITULO) VALUES (ZORPA_FIN.SQ_CREDITO_IDENTIFICADO.NEXTVAL, :c, :r)"_s,
             {b("c", c.id), b("r", id)});
 
     // The settlement currency of the title, kept for the accounting (no commit of its own).
-    if (valor(conn, QStringLiteral("SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"), {}).toInt64() == 1
-        && executa(conn, QStringLiteral("UPDATE ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO SET MOEDA = :moeda WHERE CHAVE = :t"),
+    if (valor(conn, u"SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1
+        && executa(conn, u"UPDATE ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO SET MOEDA = :moeda WHERE CHAVE = :t"_s,
                    {b("moeda", c.indice), b("t", pedido.titulo)}) == 0)
-        executa(conn, QStringLiteral("INSERT INTO ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO (CHAVE, MOEDA) VALUES (:t, :moeda)"),
+        executa(conn, u"INSERT INTO ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO (CHAVE, MOEDA) VALUES (:t, :moeda)"_s,
                 {b("moeda", c.indice), b("t", pedido.titulo)});
 
     // A collection instruction already sent to the bank: the title is withdrawn from collection.
-    if (!valor(conn, QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.INSTRUCAO_TITULO "
+    if (!valor(conn, u"SELECT SEQUENCIAL_TITULO_RECEBER FROM ZORPA_FIN.INSTRUCAO_TITULO "
                                     "WHERE SEQUENCIAL_TITULO_RECEBER = :t AND SEQUENCIAL_REMESSA IS NOT NULL "
-                                    "AND CODIGO_INSTRUCAO_COBRANCA = 1"),
+                                    "AND CODIGO_INSTRUCAO_COBRANCA = 1"_s,
                {b("t", pedido.titulo)})
              .isNullOrEmpty())
-        executa(conn, QStringLiteral("BEGIN ZORPA_FIN.PKG_INSTRUCAO_TITULO.GERAR_INSTRUCAO_RETIRADA_AUTO(:t); END;"),
+        executa(conn, u"BEGIN ZORPA_FIN.PKG_INSTRUCAO_TITULO.GERAR_INSTRUCAO_RETIRADA_AUTO(:t); END;"_s,
                 {b("t", pedido.titulo)});
 
     dataIdentificacao(conn, c);
@@ -423,12 +422,12 @@ void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebi
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
     const rtl::Variant link = valor(conn,
-                                    QStringLiteral("SELECT ID_CREDITO_IDENTIFICADO FROM ZORPA_FIN.CREDITO_IDENTIFICADO "
-                                                   "WHERE ID_CREDITO_INDEFINIDO = :c AND ID_RECEBIMENTO_TITULO = :r"),
+                                    u"SELECT ID_CREDITO_IDENTIFICADO FROM ZORPA_FIN.CREDITO_IDENTIFICADO "
+                                                   "WHERE ID_CREDITO_INDEFINIDO = :c AND ID_RECEBIMENTO_TITULO = :r"_s,
                                     {b("c", idCredito), b("r", idRecebimento)});
-    if (link.isNullOrEmpty()) throw ErroCredito(QStringLiteral("Baixa do título não pertence a este crédito!"));
-    executa(conn, QStringLiteral("BEGIN ZORPA_FIN.PKG_CREDITO_IDENTIFICADO.EXCLUI_IDENTIFICACAO(:id_recebimento_titulo, "
-                                 ":id_credito_identificado); END;"),
+    if (link.isNullOrEmpty()) throw ErroCredito(u"Baixa do título não pertence a este crédito!"_s);
+    executa(conn, u"BEGIN ZORPA_FIN.PKG_CREDITO_IDENTIFICADO.EXCLUI_IDENTIFICACAO(:id_recebimento_titulo, "
+                                 ":id_credito_identificado); END;"_s,
             {b("id_recebimento_titulo", idRecebimento), b("id_credito_identificado", link)});
     dataIdentificacao(conn, c);
     g.commit();
@@ -439,10 +438,10 @@ int64_t localizaCheque(db::Connection& conn, int64_t empresa, int criterio, cons
 {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return 0;
-    const QString base = QStringLiteral("SELECT SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE FROM ZORPA_FIN.CHEQUE_PRE "
+    const QString base = u"SELECT SEQUENCIAL_CHEQUE_PRE, NUMERO_CHEQUE FROM ZORPA_FIN.CHEQUE_PRE "
                                         "WHERE CODIGO_EMPRESA_LOCAL = :e AND DATA_BAIXA IS NULL "
                                         "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1 AND %1 "
-                                        "ORDER BY SEQUENCIAL_CHEQUE_PRE");
+                                        "ORDER BY SEQUENCIAL_CHEQUE_PRE"_s;
     db::BindList p{b("e", empresa)};
     QString condicao;
     qlonglong numero = 0;
@@ -450,18 +449,18 @@ int64_t localizaCheque(db::Connection& conn, int64_t empresa, int criterio, cons
     if (criterio == 0) {
         const qlonglong chave = t.toLongLong(&ok);
         if (!ok) return 0;
-        condicao = QStringLiteral("SEQUENCIAL_CHEQUE_PRE = :v");
+        condicao = u"SEQUENCIAL_CHEQUE_PRE = :v"_s;
         p.push_back(b("v", rtl::Variant(chave)));
     } else if (criterio == 1) {
         // The number is stored as text with its leading zeros: compared as a number.
         numero = t.toLongLong(&ok);
         if (!ok) return 0;
-        condicao = QStringLiteral("CODIGO_BANCO = :banco AND CODIGO_AGENCIA = :agencia AND NUMERO_CONTA = :conta");
+        condicao = u"CODIGO_BANCO = :banco AND CODIGO_AGENCIA = :agencia AND NUMERO_CONTA = :conta"_s;
         p.push_back(b("banco", rtl::Variant(banco.trimmed().toLongLong())));
         p.push_back(b("agencia", agencia.trimmed()));
         p.push_back(b("conta", conta.trimmed()));
     } else {
-        condicao = QStringLiteral("CODIGO_BARRA = :v");
+        condicao = u"CODIGO_BARRA = :v"_s;
         p.push_back(b("v", t));
     }
     auto c = conn.openCursor(base.arg(condicao), p);
@@ -474,8 +473,8 @@ int64_t localizaCheque(db::Connection& conn, int64_t empresa, int criterio, cons
 std::optional<double> ultimaDataMovimentoCheque(db::Connection& conn, int64_t cheque)
 {
     const rtl::Variant v = valor(conn,
-                                 QStringLiteral("/*PRG # 6697*/ SELECT MAX(DATA) ULTIMA_DATA FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
-                                                "WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
+                                 u"/*PRG # 6697*/ SELECT MAX(DATA) ULTIMA_DATA FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE "
+                                                "WHERE SEQUENCIAL_CHEQUE_PRE = :c"_s,
                                  {b("c", cheque)});
     if (v.isNullOrEmpty()) return std::nullopt;
     return v.toDouble();
@@ -489,35 +488,35 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
     // Locks the cheque too, so a second session waits and then finds it settled.
-    executa(conn, QStringLiteral("UPDATE ZORPA_FIN.CHEQUE_PRE SET VALOR = VALOR WHERE SEQUENCIAL_CHEQUE_PRE = :c"),
+    executa(conn, u"UPDATE ZORPA_FIN.CHEQUE_PRE SET VALOR = VALOR WHERE SEQUENCIAL_CHEQUE_PRE = :c"_s,
             {b("c", cheque)});
     auto ch = linha(conn,
-                    QStringLiteral("SELECT CODIGO_INDICE FROM ZORPA_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c "
+                    u"SELECT CODIGO_INDICE FROM ZORPA_FIN.CHEQUE_PRE WHERE SEQUENCIAL_CHEQUE_PRE = :c "
                                    "AND DATA_BAIXA IS NULL AND CODIGO_EMPRESA_LOCAL = :e "
-                                   "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"),
+                                   "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"_s,
                     {b("c", cheque), b("e", c.empresa)});
-    if (!ch) throw ErroCredito(QStringLiteral("Cheque Inexistente nesta empresa!"));
-    if ((*ch)[0].toInt64() != c.indice) throw ErroCredito(QStringLiteral("Moeda do Cheque e da Conta Corrente devem ser iguais !"));
+    if (!ch) throw ErroCredito(u"Cheque Inexistente nesta empresa!"_s);
+    if ((*ch)[0].toInt64() != c.indice) throw ErroCredito(u"Moeda do Cheque e da Conta Corrente devem ser iguais !"_s);
     if (std::floor(c.data) > std::floor(dataMovimento))
-        throw ErroCredito(QStringLiteral("Data da Identificação não pode ser menor que a data de entrada do crédito!"));
+        throw ErroCredito(u"Data da Identificação não pode ser menor que a data de entrada do crédito!"_s);
     // Never before the cheque's last movement (the same day is accepted); the
     // dialog asks for another date first, this re-checks under the lock.
     if (!proposta) {
         const auto ultimo = ultimaDataMovimentoCheque(conn, cheque);
         if (ultimo && std::floor(*ultimo) > std::floor(dataMovimento))
-            throw ErroCredito(QStringLiteral("Data do movimento inválida. Baixa não efetuada."));
+            throw ErroCredito(u"Data do movimento inválida. Baixa não efetuada."_s);
     }
     auto p = parametros(conn, c.empresa);
-    if (!p) throw ErroCredito(QStringLiteral("Atenção! É preciso configurar a tabela de parâmetros financeiros!"));
+    if (!p) throw ErroCredito(u"Atenção! É preciso configurar a tabela de parâmetros financeiros!"_s);
     const db::BindList cb{b("c", cheque), b("d", std::floor(dataMovimento))};
     auto v = linha(conn,
-                   QStringLiteral("SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d), "
-                                  "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(:c, :d) FROM DUAL"),
+                   u"SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d), "
+                                  "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(:c, :d) FROM DUAL"_s,
                    cb);
     const Centavos aberto = centavos(num((*v)[0]));
-    if (aberto <= 0) throw ErroCredito(QStringLiteral("Cheque Inexistente nesta empresa!"));
+    if (aberto <= 0) throw ErroCredito(u"Cheque Inexistente nesta empresa!"_s);
     const bool calculaJuro =
-        valor(conn, QStringLiteral("SELECT NVL(CALCULAR_JURO, 0) FROM ZORPA_FIN.TIPO_BAIXA WHERE CODIGO_TIPO_BAIXA = :t"),
+        valor(conn, u"SELECT NVL(CALCULAR_JURO, 0) FROM ZORPA_FIN.TIPO_BAIXA WHERE CODIGO_TIPO_BAIXA = :t"_s,
               {b("t", c.tipoBaixa)})
             .toInt64() == 1;
     const Centavos mora = centavos(num((*v)[1])) - aberto;
@@ -535,9 +534,9 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
     if (ajuste) {
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
-        if (a.bruto == 0) throw ErroCredito(QStringLiteral("O valor bruto da baixa deve ser maior que zero!"));
+        if (a.bruto == 0) throw ErroCredito(u"O valor bruto da baixa deve ser maior que zero!"_s);
         if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
-            throw ErroCredito(QStringLiteral("O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"));
+            throw ErroCredito(u"O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"_s);
         receita = *ajuste;
     }
     const Recebimento r = receita.valores;
@@ -555,18 +554,18 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
     const rtl::Variant cd2 = conta(r.desconto2, receita.contaDesconto2, "desconto 2");
     verificaLimite(conn, c, r.liquido);
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
+            u"INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
                            "CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, "
                            "DATA, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, USUARIO, DATA_CRIACAO) "
-                           "VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"),
+                           "VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"_s,
             {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(r.bruto)),
              b("liq", reais(r.liquido)), b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)),
              b("d1", reais(r.desconto1)), b("d2", reais(r.desconto2)), b("d", std::floor(dataMovimento)), b("ca1", ca1),
              b("ca2", ca2), b("cd1", cd1), b("cd2", cd2)});
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE (ID_CREDITO_IDENTIFICADO_CHEQUE, "
+            u"INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE (ID_CREDITO_IDENTIFICADO_CHEQUE, "
                            "ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE) VALUES "
-                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_CHEQUE.NEXTVAL, :id, :m, :c)"),
+                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_CHEQUE.NEXTVAL, :id, :m, :c)"_s,
             {b("id", c.id), b("m", c.movimento), b("c", cheque)});
     dataIdentificacao(conn, c);
     g.commit();
@@ -606,11 +605,11 @@ void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque)
 {
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
-    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE WHERE ID_CREDITO_INDEFINIDO = :id "
-                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"),
+    executa(conn, u"DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE WHERE ID_CREDITO_INDEFINIDO = :id "
+                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"_s,
             {b("id", c.id), b("c", cheque)});
-    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
-                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"),
+    executa(conn, u"DELETE FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
+                                 "AND SEQUENCIAL_CHEQUE_PRE = :c"_s,
             {b("m", c.movimento), b("c", cheque)});
     dataIdentificacao(conn, c);
     g.commit();
@@ -620,11 +619,11 @@ std::optional<ContaCorrente> contaCorrentePorNumero(db::Connection& conn, int64_
 {
     if (numero.trimmed().isEmpty()) return std::nullopt;
     auto l = linha(conn,
-                   QStringLiteral("/*PRG #6358*/ SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.NOME, B.CODIGO_BANCO, "
+                   u"/*PRG #6358*/ SELECT C.SEQUENCIAL_CONTA_CORRENTE, C.NUMERO_CONTA, C.NOME, B.CODIGO_BANCO, "
                                   "B.NOME, A.CODIGO_AGENCIA, A.NOME FROM ZORPA_FIN.CONTA_CORRENTE C, ZORPA_FIN.AGENCIA A, "
                                   "ZORPA_FIN.BANCO B WHERE A.SEQUENCIAL_AGENCIA = C.SEQUENCIAL_AGENCIA "
                                   "AND B.CODIGO_BANCO = A.CODIGO_BANCO AND C.NUMERO_CONTA = :conta AND C.CODIGO_EMPRESA = :empresa "
-                                  "AND NVL(C.ATIVA, 1) = 1 AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"),
+                                  "AND NVL(C.ATIVA, 1) = 1 AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"_s,
                    {b("conta", numero.trimmed()), b("empresa", empresa)});
     if (!l) return std::nullopt;
     const auto t = [&](int i) { return (*l)[i].isNullOrEmpty() ? QString() : (*l)[i].toString(); };
@@ -636,59 +635,58 @@ int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
     if (d.conta == 0
-        || valor(conn, QStringLiteral("SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
-                                      "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+        || valor(conn, u"SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
+                                      "AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"_s,
                  {b("c", d.conta)})
                .isNullOrEmpty())
-        throw ErroCredito(QStringLiteral(" ATENÇÃO: A conta corrente deve ser informada!"));
+        throw ErroCredito(u" ATENÇÃO: A conta corrente deve ser informada!"_s);
     auto h = linha(conn,
-                   QStringLiteral("SELECT E.TIPO, NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
+                   u"SELECT E.TIPO, NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
                                   "NVL(H.TRANSFERENCIA_AUTOMATICA, 0) FROM ZORPA_FIN.HISTORICO_BANCARIO H, "
                                   "ZORPA_FIN.ESPECIE_MOVIMENTO E WHERE H.CODIGO_HISTORICO_BANCARIO = :h "
-                                  "AND E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO"),
+                                  "AND E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO"_s,
                    {b("h", d.historico)});
     if (!h || (*h)[0].toString() != QLatin1String("D"))
-        throw ErroCredito(QStringLiteral(
-            "ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário do tipo \"CRÉDITO\" "));
+        throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário do tipo \"CRÉDITO\" "_s);
     if ((*h)[1].toInt64() == 1)
-        throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
+        throw ErroCredito(u"ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
                                          "indefinido \re só poderá ser usado a partir do extrato bancário. \rPor favor, "
-                                         "informe um outro histórico."));
+                                         "informe um outro histórico."_s);
     if ((*h)[2].toInt64() == 1 || (*h)[3].toInt64() == 1)
-        throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
-                                         "Por favor, informe um outro histórico."));
+        throw ErroCredito(u"ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
+                                         "Por favor, informe um outro histórico."_s);
     const rtl::Variant tipo = valor(conn,
-                                    QStringLiteral("SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
-                                                   "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"),
+                                    u"SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
+                                                   "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"_s,
                                     {b("e", d.especie)});
-    if (tipo.isNullOrEmpty()) throw ErroCredito(QStringLiteral("Espécie inválida !"));
+    if (tipo.isNullOrEmpty()) throw ErroCredito(u"Espécie inválida !"_s);
     if (tipo.toString() != QLatin1String("D"))
-        throw ErroCredito(QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !"));
-    if (d.empenho.isNullOrEmpty()) throw ErroCredito(QStringLiteral("É necessário informar o empenho !"));
+        throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !"_s);
+    if (d.empenho.isNullOrEmpty()) throw ErroCredito(u"É necessário informar o empenho !"_s);
     auto e = linha(conn,
-                   QStringLiteral("SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM ZORPA_GER.EMPENHO "
-                                  "WHERE CODIGO_EMPENHO = :e"),
+                   u"SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM ZORPA_GER.EMPENHO "
+                                  "WHERE CODIGO_EMPENHO = :e"_s,
                    {b("e", d.empenho)});
-    if (!e || (*e)[0].toInt64() == 0) throw ErroCredito(QStringLiteral("Empenho desativado !!"));
-    if ((*e)[1].toInt64() == 0) throw ErroCredito(QStringLiteral("Empenho não ativado para Financeiro !!"));
+    if (!e || (*e)[0].toInt64() == 0) throw ErroCredito(u"Empenho desativado !!"_s);
+    if ((*e)[1].toInt64() == 0) throw ErroCredito(u"Empenho não ativado para Financeiro !!"_s);
     const Centavos v = centavos(d.valor);
-    if (v <= 0) throw ErroCredito(QStringLiteral("O valor da devolução deve ser maior que zero!"));
+    if (v <= 0) throw ErroCredito(u"O valor da devolução deve ser maior que zero!"_s);
     verificaLimite(conn, c, v);
 
-    const int64_t mov = proximo(conn, QStringLiteral("ZORPA_FIN.SQ_MOVIMENTO_BANCARIO"));
+    const int64_t mov = proximo(conn, u"ZORPA_FIN.SQ_MOVIMENTO_BANCARIO"_s);
     const rtl::Variant empresaConta = valor(
-        conn, QStringLiteral("SELECT CODIGO_EMPRESA FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c"),
+        conn, u"SELECT CODIGO_EMPRESA FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c"_s,
         {b("c", d.conta)});
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, "
+            u"INSERT INTO ZORPA_FIN.MOVIMENTO_BANCARIO (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CONTA_CORRENTE, "
                            "DATA, CODIGO_HISTORICO, CODIGO_ESPECIE_MOVIMENTO, DOCUMENTO, VALOR, ORIGEM, CODIGO_EMPRESA, "
-                           "CODIGO_EMPENHO, NOMINAL) VALUES (:s, :c, :d, :h, :e, :doc, :v, 'R', :emp, :emp2, :nom)"),
+                           "CODIGO_EMPENHO, NOMINAL) VALUES (:s, :c, :d, :h, :e, :doc, :v, 'R', :emp, :emp2, :nom)"_s,
             {b("s", mov), b("c", d.conta), b("d", std::floor(d.data)), b("h", d.historico), b("e", d.especie),
              b("doc", d.documento), b("v", reais(v)), b("emp", empresaConta), b("emp2", d.empenho), b("nom", d.nominal)});
     executa(conn,
-            QStringLiteral("INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO (ID_CREDITO_IDENTIFICADO_DEV, "
+            u"INSERT INTO ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO (ID_CREDITO_IDENTIFICADO_DEV, "
                            "ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, NOMINAL) VALUES "
-                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_DEV.NEXTVAL, :id, :m, :nom)"),
+                           "(ZORPA_FIN.SQ_CREDITO_IDENTIFICADO_DEV.NEXTVAL, :id, :m, :nom)"_s,
             {b("id", c.id), b("m", mov), b("nom", d.nominal)});
     dataIdentificacao(conn, c);
     g.commit();
@@ -699,12 +697,12 @@ void excluiDevolucao(db::Connection& conn, int64_t idCredito, int64_t movimento)
 {
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
-    if (executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO WHERE ID_CREDITO_INDEFINIDO = :id "
-                                     "AND SEQUENCIAL_MOVIMENTO_BANCARIO = :m"),
+    if (executa(conn, u"DELETE FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO WHERE ID_CREDITO_INDEFINIDO = :id "
+                                     "AND SEQUENCIAL_MOVIMENTO_BANCARIO = :m"_s,
                 {b("id", c.id), b("m", movimento)}) == 0)
-        throw ErroCredito(QStringLiteral("Devolução não pertence a este crédito!"));
-    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
-                                 "AND ORIGEM = 'R'"),
+        throw ErroCredito(u"Devolução não pertence a este crédito!"_s);
+    executa(conn, u"DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
+                                 "AND ORIGEM = 'R'"_s,
             {b("m", movimento)});
     dataIdentificacao(conn, c);
     g.commit();
@@ -714,16 +712,16 @@ namespace {
 
 void exigeAlteracao(db::Connection& conn)
 {
-    if (valor(conn, QStringLiteral("SELECT NVL(ZORPA.PKG_ZORPA.GET_NO_UPDATE, 0) FROM DUAL"), {}).toInt64() == 1)
-        throw ErroCredito(QStringLiteral("Usuário sem permissão para alterar registros!"));
+    if (valor(conn, u"SELECT NVL(ZORPA.PKG_ZORPA.GET_NO_UPDATE, 0) FROM DUAL"_s, {}).toInt64() == 1)
+        throw ErroCredito(u"Usuário sem permissão para alterar registros!"_s);
 }
 
 bool creditoPermitido(db::Connection& conn, int64_t id)
 {
     return !valor(conn,
-                  QStringLiteral("SELECT 1 FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M "
+                  u"SELECT 1 FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M "
                                  "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
-                                 "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"),
+                                 "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND ZORPA.PERMISSAO_EMPRESA(M.CODIGO_EMPRESA) = 1"_s,
                   {b("id", id)})
                 .isNullOrEmpty();
 }
@@ -737,13 +735,13 @@ bool estornaCredito(db::Connection& conn, int64_t idCredito)
     if (!creditoPermitido(conn, idCredito)) return false;
     const bool feito =
         executa(conn,
-                QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, USUARIO_ESTORNO = USER "
+                u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, USUARIO_ESTORNO = USER "
                                "WHERE ID_CREDITO_INDEFINIDO = :id AND USUARIO_ESTORNO IS NULL AND DATA_IDENTIFICACAO IS NULL "
                                "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO X WHERE X.ID_CREDITO_INDEFINIDO = :id) "
                                "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE X "
                                "WHERE X.ID_CREDITO_INDEFINIDO = :id) "
                                "AND NOT EXISTS (SELECT 1 FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO X "
-                               "WHERE X.ID_CREDITO_INDEFINIDO = :id)"),
+                               "WHERE X.ID_CREDITO_INDEFINIDO = :id)"_s,
                 {b("id", idCredito)})
         == 1;
     g.commit();
@@ -756,9 +754,9 @@ bool desfazEstorno(db::Connection& conn, int64_t idCredito)
     db::TransactionGuard g(conn);
     if (!creditoPermitido(conn, idCredito)) return false;
     const bool feito = executa(conn,
-                               QStringLiteral("UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, "
+                               u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET DATA_ESTORNO = SYSDATE, "
                                               "USUARIO_ESTORNO = NULL WHERE ID_CREDITO_INDEFINIDO = :id "
-                                              "AND USUARIO_ESTORNO IS NOT NULL"),
+                                              "AND USUARIO_ESTORNO IS NOT NULL"_s,
                                {b("id", idCredito)})
                        == 1;
     g.commit();
@@ -773,31 +771,31 @@ int64_t gravaCredito(db::Connection& conn, CreditoEditado cr, int64_t empresa)
 {
     db::TransactionGuard g(conn);
     const bool novo = cr.id == 0;
-    if (valor(conn, QStringLiteral("SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
-                                   "AND CODIGO_EMPRESA = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"),
+    if (valor(conn, u"SELECT 1 FROM ZORPA_FIN.CONTA_CORRENTE WHERE SEQUENCIAL_CONTA_CORRENTE = :c "
+                                   "AND CODIGO_EMPRESA = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"_s,
               {b("c", cr.contaCorrente), b("e", empresa)})
             .isNullOrEmpty())
-        throw ErroCredito(QStringLiteral("Número de Conta Corrente Inválido !"));
-    if (centavos(cr.valor) < 0) throw ErroCredito(QStringLiteral("O valor do crédito não pode ser negativo!"));
-    executa(conn, QStringLiteral("BEGIN zorpa_fin.pkg_credito_indefinido.clear_movimento_bancario; END;"), {});
+        throw ErroCredito(u"Número de Conta Corrente Inválido !"_s);
+    if (centavos(cr.valor) < 0) throw ErroCredito(u"O valor do crédito não pode ser negativo!"_s);
+    executa(conn, u"BEGIN zorpa_fin.pkg_credito_indefinido.clear_movimento_bancario; END;"_s, {});
 
     rtl::Variant movDevolucao;
     if (!novo) {
         auto atual = linha(conn,
-                           QStringLiteral("SELECT SEQUENCIAL_MOVIMENTO_DEVOLUCAO, TIPO_CRIACAO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
-                                          "WHERE ID_CREDITO_INDEFINIDO = :id"),
+                           u"SELECT SEQUENCIAL_MOVIMENTO_DEVOLUCAO, TIPO_CRIACAO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                          "WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                            {b("id", cr.id)});
-        if (!atual) throw ErroCredito(QStringLiteral("Crédito inexistente, estornado ou de empresa não permitida!"));
+        if (!atual) throw ErroCredito(u"Crédito inexistente, estornado ou de empresa não permitida!"_s);
         travaCredito(conn, cr.id);
         movDevolucao = (*atual)[0];
         cr.tipoCriacao = (*atual)[1];
     }
     if (!novo && !cr.cliente.isNullOrEmpty()) {
         auto vinculados = conn.openCursor(
-            QStringLiteral("SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
+            u"SELECT DISTINCT T.CODIGO_CLIENTE FROM ZORPA_FIN.CREDITO_IDENTIFICADO X, "
                            "ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.TITULO_RECEBER T "
                            "WHERE X.ID_CREDITO_INDEFINIDO = :c AND R.ID_RECEBIMENTO_TITULO = X.ID_RECEBIMENTO_TITULO "
-                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
+                           "AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"_s,
             {b("c", cr.id)});
         std::vector<rtl::Variant> clientes;
         Linha l;
@@ -807,89 +805,87 @@ int64_t gravaCredito(db::Connection& conn, CreditoEditado cr, int64_t empresa)
             if (!mesmaRedeCliente(conn, cr.cliente, outro)) throw ErroCredito(kMsgTitulosDeOutroCliente);
     }
     if (!cr.tipoCriacao.isNullOrEmpty() && cr.tipo != cr.tipoCriacao.toString() && cr.dataAlteracaoTipo.isNullOrEmpty())
-        throw ErroCredito(QStringLiteral(
-            "Houve alteração no tipo de identificação Crédito, é necessário informar a data de alteração!"));
+        throw ErroCredito(u"Houve alteração no tipo de identificação Crédito, é necessário informar a data de alteração!"_s);
     if (novo) {
         auto h = linha(conn,
-                       QStringLiteral("SELECT NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
+                       u"SELECT NVL(H.GERA_CREDITO_INDEFINIDO, 0), NVL(H.TRANSFERENCIA, 0), "
                                       "NVL(H.TRANSFERENCIA_AUTOMATICA, 0) FROM ZORPA_FIN.HISTORICO_BANCARIO H, "
                                       "ZORPA_FIN.ESPECIE_MOVIMENTO E WHERE E.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO "
-                                      "AND E.TIPO = 'C' AND H.CODIGO_HISTORICO_BANCARIO = :h"),
+                                      "AND E.TIPO = 'C' AND H.CODIGO_HISTORICO_BANCARIO = :h"_s,
                        {b("h", cr.historico)});
         if (!h)
-            throw ErroCredito(QStringLiteral(
-                "ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário do tipo \"DÉBITO\" "));
+            throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário do tipo \"DÉBITO\" "_s);
         if ((*h)[0].toInt64() == 1)
-            throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
+            throw ErroCredito(u"ATENÇÃO: O histórico bancário informado está configurado para gerar crédito "
                                              "indefinido \re só poderá ser usado a partir do extrato bancário. \rPor favor, "
-                                             "informe um outro histórico."));
+                                             "informe um outro histórico."_s);
         if ((*h)[1].toInt64() == 1 || (*h)[2].toInt64() == 1)
-            throw ErroCredito(QStringLiteral("ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
-                                             "Por favor, informe um outro histórico."));
+            throw ErroCredito(u"ATENÇÃO: O histórico bancário informado está configurado para transferencia \r"
+                                             "Por favor, informe um outro histórico."_s);
         const rtl::Variant tipo = valor(conn,
-                                        QStringLiteral("SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
-                                                       "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"),
+                                        u"SELECT TIPO FROM ZORPA_FIN.ESPECIE_MOVIMENTO "
+                                                       "WHERE CODIGO_ESPECIE_MOVIMENTO = :e"_s,
                                         {b("e", cr.especie)});
         if (!tipo.isNullOrEmpty() && tipo.toString() != QLatin1String("C"))
-            throw ErroCredito(QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"DÉBITO\" "));
+            throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"DÉBITO\" "_s);
     }
 
     // Every check passed: only now the refund movement, so a refused save
     // never leaves the row pointing at a movement that was rolled back.
     if (cr.tipo == QLatin1String("V") && movDevolucao.isNullOrEmpty()) {
-        const int64_t mov = proximo(conn, QStringLiteral("zorpa_fin.sq_movimento_bancario"));
+        const int64_t mov = proximo(conn, u"zorpa_fin.sq_movimento_bancario"_s);
         auto h = linha(conn,
-                       QStringLiteral("SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO FROM ZORPA_FIN.HISTORICO_BANCARIO "
-                                      "WHERE CODIGO_HISTORICO_BANCARIO = :h"),
+                       u"SELECT CODIGO_EMPENHO, CODIGO_OBJETO_CUSTO FROM ZORPA_FIN.HISTORICO_BANCARIO "
+                                      "WHERE CODIGO_HISTORICO_BANCARIO = :h"_s,
                        {b("h", cr.historicoDevolucao)});
         try {
             executa(conn,
-                    QStringLiteral("INSERT INTO zorpa_fin.movimento_bancario (sequencial_movimento_bancario, "
+                    u"INSERT INTO zorpa_fin.movimento_bancario (sequencial_movimento_bancario, "
                                    "sequencial_conta_corrente, data, codigo_historico, codigo_especie_movimento, documento, "
                                    "valor, origem, codigo_empresa, codigo_empenho, codigo_objeto_custo, complemento) VALUES "
-                                   "(:s, :c, TRUNC(:d), :h, :e, :doc, :v, 'B', :emp, :empenho, :objeto, 'Crédito Indevido')"),
+                                   "(:s, :c, TRUNC(:d), :h, :e, :doc, :v, 'B', :emp, :empenho, :objeto, 'Crédito Indevido')"_s,
                     {b("s", mov), b("c", cr.contaCorrente), b("d", cr.dataDevolucao), b("h", cr.historicoDevolucao),
                      b("e", cr.especieDevolucao), b("doc", cr.documentoDevolucao), b("v", reais(centavos(cr.valor))),
                      b("emp", empresa), b("empenho", h ? (*h)[0] : rtl::Variant::null()),
                      b("objeto", h ? (*h)[1] : rtl::Variant::null())});
         } catch (const std::exception&) {
-            throw ErroCredito(QStringLiteral("Não foi possível gerar o movimento bancário da devolução, verifique se todos "
-                                             "os campos estão preenchidos!"));
+            throw ErroCredito(u"Não foi possível gerar o movimento bancário da devolução, verifique se todos "
+                                             "os campos estão preenchidos!"_s);
         }
         movDevolucao = mov;
     }
 
-    if (novo) cr.id = proximo(conn, QStringLiteral("zorpa_fin.sq_credito_indefinido"));
+    if (novo) cr.id = proximo(conn, u"zorpa_fin.sq_credito_indefinido"_s);
     const db::BindList campos{b("id", cr.id), b("tb", cr.tipoBaixa), b("v", reais(centavos(cr.valor))), b("tipo", cr.tipo),
                               b("cli", cr.cliente), b("hd", cr.historicoDevolucao), b("ed", cr.especieDevolucao),
                               b("dd", cr.documentoDevolucao), b("dtd", cr.dataDevolucao), b("md", movDevolucao),
                               b("dat", cr.dataAlteracaoTipo)};
     if (novo)
         executa(conn,
-                QStringLiteral("INSERT INTO zorpa_fin.credito_indefinido (ID_CREDITO_INDEFINIDO, CODIGO_TIPO_BAIXA, VALOR, "
+                u"INSERT INTO zorpa_fin.credito_indefinido (ID_CREDITO_INDEFINIDO, CODIGO_TIPO_BAIXA, VALOR, "
                                "ORIGEM, TIPO, TIPO_CRIACAO, CODIGO_CLIENTE, HISTORICO_BANCARIO_DEVOLUCAO, "
                                "ESPECIE_MOVIMENTO_DEVOLUCAO, DOCUMENTO_DEVOLUCAO, DATA_DEVOLUCAO, "
                                "SEQUENCIAL_MOVIMENTO_DEVOLUCAO, DATA_ALTERACAO_TIPO) VALUES (:id, :tb, :v, 'M', :tipo, :tipo, "
-                               ":cli, :hd, :ed, :dd, :dtd, :md, :dat)"),
+                               ":cli, :hd, :ed, :dd, :dtd, :md, :dat)"_s,
                 campos);
     else
         executa(conn,
-                QStringLiteral("UPDATE zorpa_fin.credito_indefinido SET CODIGO_TIPO_BAIXA = :tb, VALOR = :v, TIPO = :tipo, "
+                u"UPDATE zorpa_fin.credito_indefinido SET CODIGO_TIPO_BAIXA = :tb, VALOR = :v, TIPO = :tipo, "
                                "CODIGO_CLIENTE = :cli, HISTORICO_BANCARIO_DEVOLUCAO = :hd, ESPECIE_MOVIMENTO_DEVOLUCAO = :ed, "
                                "DOCUMENTO_DEVOLUCAO = :dd, DATA_DEVOLUCAO = :dtd, SEQUENCIAL_MOVIMENTO_DEVOLUCAO = :md, "
-                               "DATA_ALTERACAO_TIPO = :dat WHERE ID_CREDITO_INDEFINIDO = :id"),
+                               "DATA_ALTERACAO_TIPO = :dat WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                 campos);
     if (novo)
         executa(conn,
-                QStringLiteral("BEGIN zorpa_fin.pkg_credito_indefinido.set_movimento_bancario(:conta, :data, :historico, "
-                               ":especie, :documento, :empresa); END;"),
+                u"BEGIN zorpa_fin.pkg_credito_indefinido.set_movimento_bancario(:conta, :data, :historico, "
+                               ":especie, :documento, :empresa); END;"_s,
                 {b("conta", cr.contaCorrente), b("data", cr.data), b("historico", cr.historico), b("especie", cr.especie),
                  b("documento", cr.documento), b("empresa", empresa)});
-    if (novo && valor(conn, QStringLiteral("SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
-                                           "WHERE ID_CREDITO_INDEFINIDO = :id"),
+    if (novo && valor(conn, u"SELECT SEQUENCIAL_MOVIMENTO_BANCARIO FROM ZORPA_FIN.CREDITO_INDEFINIDO "
+                                           "WHERE ID_CREDITO_INDEFINIDO = :id"_s,
                       {b("id", cr.id)})
                     .isNullOrEmpty())
-        throw ErroCredito(QStringLiteral("Não foi possível gerar o movimento bancário do crédito!"));
+        throw ErroCredito(u"Não foi possível gerar o movimento bancário do crédito!"_s);
     dataIdentificacao(conn, travaCredito(conn, cr.id));
     g.commit();
     return cr.id;
@@ -899,15 +895,15 @@ void excluiCredito(db::Connection& conn, int64_t idCredito)
 {
     db::TransactionGuard g(conn);
     const Credito c = travaCredito(conn, idCredito);
-    if (valor(conn, QStringLiteral("SELECT ORIGEM FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ID_CREDITO_INDEFINIDO = :id"),
+    if (valor(conn, u"SELECT ORIGEM FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ID_CREDITO_INDEFINIDO = :id"_s,
               {b("id", idCredito)})
             .toString()
         != QLatin1String("M"))
-        throw ErroCredito(QStringLiteral("Somente créditos manuais podem ser excluídos!"));
+        throw ErroCredito(u"Somente créditos manuais podem ser excluídos!"_s);
     if (totais(conn, c.id, c.valor, c.movimento).identificado() != 0)
-        throw ErroCredito(QStringLiteral("Crédito com títulos, cheques ou devoluções vinculados não pode ser excluído!"));
-    executa(conn, QStringLiteral("DELETE FROM zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :id"), {b("id", idCredito)});
-    executa(conn, QStringLiteral("DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m AND ORIGEM = 'M'"),
+        throw ErroCredito(u"Crédito com títulos, cheques ou devoluções vinculados não pode ser excluído!"_s);
+    executa(conn, u"DELETE FROM zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :id"_s, {b("id", idCredito)});
+    executa(conn, u"DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m AND ORIGEM = 'M'"_s,
             {b("m", c.movimento)});
     g.commit();
 }
@@ -916,18 +912,18 @@ void excluiCredito(db::Connection& conn, int64_t idCredito)
 
 namespace creditid {
 
-const QStringList kBlocosSituacao{QStringLiteral("PENDENTE"),   QStringLiteral("IDENTIFICADO"),
-                                  QStringLiteral("ESTORNADO"),  QStringLiteral("PEND_IDENT"),
-                                  QStringLiteral("PEND_ESTOR"), QStringLiteral("IDENT_ESTOR")};
+const QStringList kBlocosSituacao{u"PENDENTE"_s,   u"IDENTIFICADO"_s,
+                                  u"ESTORNADO"_s,  u"PEND_IDENT"_s,
+                                  u"PEND_ESTOR"_s, u"IDENT_ESTOR"_s};
 
 QString blocoSituacao(bool p, bool i, bool e)
 {
-    if (p && !i && !e) return QStringLiteral("PENDENTE");
-    if (!p && i && !e) return QStringLiteral("IDENTIFICADO");
-    if (!p && !i && e) return QStringLiteral("ESTORNADO");
-    if (p && i && !e) return QStringLiteral("PEND_IDENT");
-    if (p && !i && e) return QStringLiteral("PEND_ESTOR");
-    if (!p && i && e) return QStringLiteral("IDENT_ESTOR");
+    if (p && !i && !e) return u"PENDENTE"_s;
+    if (!p && i && !e) return u"IDENTIFICADO"_s;
+    if (!p && !i && e) return u"ESTORNADO"_s;
+    if (p && i && !e) return u"PEND_IDENT"_s;
+    if (p && !i && e) return u"PEND_ESTOR"_s;
+    if (!p && i && e) return u"IDENT_ESTOR"_s;
     return QString();
 }
 

@@ -143,6 +143,8 @@ bool desfazEstorno(db::Connection& conn, int64_t idCredito);
 
 namespace creditid {
 
+using namespace Qt::StringLiterals;
+
 // A credit row as the detail window saves it.
 struct CreditoEditado {
     int64_t id = 0;                  // 0: a new manual credit (key from the sequence)
@@ -153,7 +155,7 @@ struct CreditoEditado {
     QString documento;
     rtl::Variant tipoBaixa;
     double valor = 0;
-    QString tipo = QStringLiteral("I");   // 'I', 'A' or 'V'
+    QString tipo = u"I"_s;   // 'I', 'A' or 'V'
     rtl::Variant tipoCriacao, dataAlteracaoTipo, cliente;
     rtl::Variant historicoDevolucao, especieDevolucao, documentoDevolucao, dataDevolucao;
 };

@@ -5,15 +5,17 @@
 #include <QHBoxLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 TF_DataMovimentoCheque::TF_DataMovimentoCheque(vcl::Component* owner, double& destino)
-    : fw::TFilter(owner, QStringLiteral("F_DataMovimentoCheque")), destino_(destino)
+    : fw::TFilter(owner, u"F_DataMovimentoCheque"_s), destino_(destino)
 {
     using T = TF_DataMovimentoCheque;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Detalhes Identificação Crédito Cheques"));
+    b.form().caption(u"Detalhes Identificação Crédito Cheques"_s);
     auto* linha = new QHBoxLayout();
     ClientLayout()->addLayout(linha);
-    b.add(VCL_M(Label1), this).caption(QStringLiteral("Data Movimento")).in(linha);
+    b.add(VCL_M(Label1), this).caption(u"Data Movimento"_s).in(linha);
     b.add(VCL_M(DATA), this).in(linha);
     B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
     DATA->SetDate(destino);

@@ -19,57 +19,59 @@
 #include <QTableView>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 QPointer<TF_Identificacao_Credito> F_Identificacao_Credito;
 
 namespace {
 
 const QStringList kSqlLista{
-    QStringLiteral("/*PRG # 6358*/"),
-    QStringLiteral("SELECT Z.*, ROUND(Z.VALOR - (NVL(Z.VL_TOTAL_CHEQUE,0) + NVL(Z.VL_TOTAL_REC_TITULO,0) + NVL(Z.VL_TOTAL_DEVOLUCAO,0)), 2) VL_PENDENTE"),
-    QStringLiteral("  FROM (SELECT m.sequencial_conta_corrente, m.data, m.codigo_historico, m.codigo_especie_movimento, m.documento,"),
-    QStringLiteral("               m.id_ordem_pagamento_item, h.descricao descricao_historico, c.nome nome_conta, c.numero_conta,"),
-    QStringLiteral("               c.codigo_indice, c.sequencial_agencia, i.descricao descricao_indice, a.codigo_agencia, a.nome nome_agencia,"),
-    QStringLiteral("               b.codigo_banco, b.nome nome_banco, tb.descricao descricao_tipo_baixa, ci.id_credito_indefinido,"),
-    QStringLiteral("               ci.sequencial_movimento_bancario, ci.codigo_tipo_baixa, ROUND(ci.valor, 2) valor, ci.origem,"),
-    QStringLiteral("               DECODE(ci.origem, 'M', 'Manual', 'Recebimento') descricao_origem, ci.data_identificacao,"),
-    QStringLiteral("               ci.usuario_estorno, ci.tipo, ci.tipo_criacao, ci.codigo_cliente, ci.historico_bancario_devolucao,"),
-    QStringLiteral("               ci.especie_movimento_devolucao, ci.documento_devolucao, ci.data_devolucao,"),
-    QStringLiteral("               ci.sequencial_movimento_devolucao, ci.data_alteracao_tipo, cl.razao_social razao_social_cliente,"),
-    QStringLiteral("               (SELECT SUM(r.valor_liquido) FROM zorpa_fin.recebimento_titulo r"),
-    QStringLiteral("                 WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario"),
-    QStringLiteral("                   AND EXISTS (SELECT 1 FROM zorpa_fin.credito_identificado x"),
-    QStringLiteral("                                WHERE x.id_recebimento_titulo = r.id_recebimento_titulo)) vl_total_rec_titulo,"),
-    QStringLiteral("               (SELECT SUM(mc.valor_liquido) FROM zorpa_fin.movimento_cheque_pre mc"),
-    QStringLiteral("                 WHERE mc.sequencial_movimento_bancario = m.sequencial_movimento_bancario) vl_total_cheque,"),
-    QStringLiteral("               (SELECT SUM(md.valor) FROM zorpa_fin.movimento_bancario md, zorpa_fin.credito_identificado_devolucao d"),
-    QStringLiteral("                 WHERE d.id_credito_indefinido = ci.id_credito_indefinido"),
-    QStringLiteral("                   AND md.sequencial_movimento_bancario = d.sequencial_movimento_bancario) vl_total_devolucao,"),
-    QStringLiteral("               DECODE(ci.usuario_estorno, NULL, DECODE(ci.data_identificacao, NULL, 'PENDENTE', 'IDENTIFICADO'),"),
-    QStringLiteral("                      'ESTORNADO') situacao"),
-    QStringLiteral("          FROM zorpa_fin.movimento_bancario m, zorpa_fin.conta_corrente c, zorpa_fin.agencia a, zorpa_fin.banco b,"),
-    QStringLiteral("               zorpa_fin.historico_bancario h, zorpa_fin.tipo_baixa tb, zorpa_fin.cliente cl,"),
-    QStringLiteral("               zorpa_fin.credito_indefinido ci, zorpa_fin.indice i"),
-    QStringLiteral("         WHERE ci.sequencial_movimento_bancario = m.sequencial_movimento_bancario"),
-    QStringLiteral("           AND c.sequencial_conta_corrente = m.sequencial_conta_corrente"),
-    QStringLiteral("           AND a.sequencial_agencia = c.sequencial_agencia"),
-    QStringLiteral("           AND b.codigo_banco = a.codigo_banco"),
-    QStringLiteral("           AND i.codigo_indice (+) = c.codigo_indice"),
-    QStringLiteral("           AND m.codigo_historico = h.codigo_historico_bancario"),
-    QStringLiteral("           AND tb.codigo_tipo_baixa = ci.codigo_tipo_baixa"),
-    QStringLiteral("           AND cl.codigo_cliente (+) = ci.codigo_cliente"),
-    QStringLiteral("           AND m.sequencial_conta_corrente = DECODE(:sequencial_conta_corrente, 0, m.sequencial_conta_corrente, :sequencial_conta_corrente)"),
-    QStringLiteral("           AND m.data BETWEEN :data_inicial AND :data_final"),
-    QStringLiteral("           AND c.codigo_empresa = :codigo_empresa"),
-    QStringLiteral("           AND ZORPA.PERMISSAO_EMPRESA(c.codigo_empresa) = 1"),
-    QStringLiteral("           AND ci.id_credito_indefinido = TO_NUMBER(DECODE(:chave, 0, ci.id_credito_indefinido, :chave))"),
-    QStringLiteral("           /*PENDENTE(I)*/ AND (ci.data_identificacao IS NULL AND ci.usuario_estorno IS NULL) /*PENDENTE(F)*/"),
-    QStringLiteral("           /*IDENTIFICADO(I)*/ AND (ci.data_identificacao IS NOT NULL AND ci.usuario_estorno IS NULL) /*IDENTIFICADO(F)*/"),
-    QStringLiteral("           /*ESTORNADO(I)*/ AND (ci.usuario_estorno IS NOT NULL) /*ESTORNADO(F)*/"),
-    QStringLiteral("           /*PEND_IDENT(I)*/ AND (ci.usuario_estorno is null) /*PEND_IDENT(F)*/"),
-    QStringLiteral("           /*PEND_ESTOR(I)*/ AND (ci.usuario_estorno is not null OR ci.data_identificacao is null) /*PEND_ESTOR(F)*/"),
-    QStringLiteral("           /*IDENT_ESTOR(I)*/ AND (ci.usuario_estorno is not null OR ci.data_identificacao is not null) /*IDENT_ESTOR(F)*/"),
-    QStringLiteral("       ) Z"),
-    QStringLiteral(" ORDER BY Z.DATA, Z.ID_CREDITO_INDEFINIDO"),
+    u"/*PRG # 6358*/"_s,
+    u"SELECT Z.*, ROUND(Z.VALOR - (NVL(Z.VL_TOTAL_CHEQUE,0) + NVL(Z.VL_TOTAL_REC_TITULO,0) + NVL(Z.VL_TOTAL_DEVOLUCAO,0)), 2) VL_PENDENTE"_s,
+    u"  FROM (SELECT m.sequencial_conta_corrente, m.data, m.codigo_historico, m.codigo_especie_movimento, m.documento,"_s,
+    u"               m.id_ordem_pagamento_item, h.descricao descricao_historico, c.nome nome_conta, c.numero_conta,"_s,
+    u"               c.codigo_indice, c.sequencial_agencia, i.descricao descricao_indice, a.codigo_agencia, a.nome nome_agencia,"_s,
+    u"               b.codigo_banco, b.nome nome_banco, tb.descricao descricao_tipo_baixa, ci.id_credito_indefinido,"_s,
+    u"               ci.sequencial_movimento_bancario, ci.codigo_tipo_baixa, ROUND(ci.valor, 2) valor, ci.origem,"_s,
+    u"               DECODE(ci.origem, 'M', 'Manual', 'Recebimento') descricao_origem, ci.data_identificacao,"_s,
+    u"               ci.usuario_estorno, ci.tipo, ci.tipo_criacao, ci.codigo_cliente, ci.historico_bancario_devolucao,"_s,
+    u"               ci.especie_movimento_devolucao, ci.documento_devolucao, ci.data_devolucao,"_s,
+    u"               ci.sequencial_movimento_devolucao, ci.data_alteracao_tipo, cl.razao_social razao_social_cliente,"_s,
+    u"               (SELECT SUM(r.valor_liquido) FROM zorpa_fin.recebimento_titulo r"_s,
+    u"                 WHERE r.sequencial_movimento_bancario = m.sequencial_movimento_bancario"_s,
+    u"                   AND EXISTS (SELECT 1 FROM zorpa_fin.credito_identificado x"_s,
+    u"                                WHERE x.id_recebimento_titulo = r.id_recebimento_titulo)) vl_total_rec_titulo,"_s,
+    u"               (SELECT SUM(mc.valor_liquido) FROM zorpa_fin.movimento_cheque_pre mc"_s,
+    u"                 WHERE mc.sequencial_movimento_bancario = m.sequencial_movimento_bancario) vl_total_cheque,"_s,
+    u"               (SELECT SUM(md.valor) FROM zorpa_fin.movimento_bancario md, zorpa_fin.credito_identificado_devolucao d"_s,
+    u"                 WHERE d.id_credito_indefinido = ci.id_credito_indefinido"_s,
+    u"                   AND md.sequencial_movimento_bancario = d.sequencial_movimento_bancario) vl_total_devolucao,"_s,
+    u"               DECODE(ci.usuario_estorno, NULL, DECODE(ci.data_identificacao, NULL, 'PENDENTE', 'IDENTIFICADO'),"_s,
+    u"                      'ESTORNADO') situacao"_s,
+    u"          FROM zorpa_fin.movimento_bancario m, zorpa_fin.conta_corrente c, zorpa_fin.agencia a, zorpa_fin.banco b,"_s,
+    u"               zorpa_fin.historico_bancario h, zorpa_fin.tipo_baixa tb, zorpa_fin.cliente cl,"_s,
+    u"               zorpa_fin.credito_indefinido ci, zorpa_fin.indice i"_s,
+    u"         WHERE ci.sequencial_movimento_bancario = m.sequencial_movimento_bancario"_s,
+    u"           AND c.sequencial_conta_corrente = m.sequencial_conta_corrente"_s,
+    u"           AND a.sequencial_agencia = c.sequencial_agencia"_s,
+    u"           AND b.codigo_banco = a.codigo_banco"_s,
+    u"           AND i.codigo_indice (+) = c.codigo_indice"_s,
+    u"           AND m.codigo_historico = h.codigo_historico_bancario"_s,
+    u"           AND tb.codigo_tipo_baixa = ci.codigo_tipo_baixa"_s,
+    u"           AND cl.codigo_cliente (+) = ci.codigo_cliente"_s,
+    u"           AND m.sequencial_conta_corrente = DECODE(:sequencial_conta_corrente, 0, m.sequencial_conta_corrente, :sequencial_conta_corrente)"_s,
+    u"           AND m.data BETWEEN :data_inicial AND :data_final"_s,
+    u"           AND c.codigo_empresa = :codigo_empresa"_s,
+    u"           AND ZORPA.PERMISSAO_EMPRESA(c.codigo_empresa) = 1"_s,
+    u"           AND ci.id_credito_indefinido = TO_NUMBER(DECODE(:chave, 0, ci.id_credito_indefinido, :chave))"_s,
+    u"           /*PENDENTE(I)*/ AND (ci.data_identificacao IS NULL AND ci.usuario_estorno IS NULL) /*PENDENTE(F)*/"_s,
+    u"           /*IDENTIFICADO(I)*/ AND (ci.data_identificacao IS NOT NULL AND ci.usuario_estorno IS NULL) /*IDENTIFICADO(F)*/"_s,
+    u"           /*ESTORNADO(I)*/ AND (ci.usuario_estorno IS NOT NULL) /*ESTORNADO(F)*/"_s,
+    u"           /*PEND_IDENT(I)*/ AND (ci.usuario_estorno is null) /*PEND_IDENT(F)*/"_s,
+    u"           /*PEND_ESTOR(I)*/ AND (ci.usuario_estorno is not null OR ci.data_identificacao is null) /*PEND_ESTOR(F)*/"_s,
+    u"           /*IDENT_ESTOR(I)*/ AND (ci.usuario_estorno is not null OR ci.data_identificacao is not null) /*IDENT_ESTOR(F)*/"_s,
+    u"       ) Z"_s,
+    u" ORDER BY Z.DATA, Z.ID_CREDITO_INDEFINIDO"_s,
 };
 
 // Rows drawn in the colour of their state, white on the selected row of a focused grid.
@@ -104,50 +106,50 @@ private:
 }  // namespace
 
 TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
-    : fw::TF_EntryGrid2(owner, QStringLiteral("F_Identificacao_Credito")),
-      Q_Empresa(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_Identificao_Credito(fw::Sessao(), QStringLiteral("Data_Base"))
+    : fw::TF_EntryGrid2(owner, u"F_Identificacao_Credito"_s),
+      Q_Empresa(fw::Sessao(), u"Data_Base"_s),
+      Q_Identificao_Credito(fw::Sessao(), u"Data_Base"_s)
 {
     using T = TF_Identificacao_Credito;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Identificação de Créditos")).onCreate(&T::FormCreate).onShow(&T::FormShow)
+    b.form().caption(u"Identificação de Créditos"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onDestroy(&T::FormDestroy);
     b.query(VCL_M(Q_Empresa))
-        .sql({QStringLiteral("SELECT codigo_empresa, '(' || TO_CHAR(codigo_empresa, 'FM09') || ') ' || razao_social RAZAO_SOCIAL"),
-              QStringLiteral("  FROM zorpa_fis.empresa WHERE ZORPA.PERMISSAO_EMPRESA(codigo_empresa) = 1 ORDER BY razao_social")});
+        .sql({u"SELECT codigo_empresa, '(' || TO_CHAR(codigo_empresa, 'FM09') || ') ' || razao_social RAZAO_SOCIAL"_s,
+              u"  FROM zorpa_fis.empresa WHERE ZORPA.PERMISSAO_EMPRESA(codigo_empresa) = 1 ORDER BY razao_social"_s});
     b.source(VCL_M(DS_Empresa), Q_Empresa);
     b.query(VCL_M(Q_Identificao_Credito))
         .sql(kSqlLista)
         .cachedUpdates()
         .updateObject(VCL_M(UpdateSQL1))
-        .deleteSql({QStringLiteral("DELETE zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :OLD_ID_CREDITO_INDEFINIDO")});
+        .deleteSql({u"DELETE zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :OLD_ID_CREDITO_INDEFINIDO"_s});
     b.source(VCL_M(DataSource1), Q_Identificao_Credito);
 
     b.add(VCL_M(Panel1), this).in(ClientLayout());
     auto* filtro = new QGridLayout(Panel1);
-    b.add(VCL_M(Label1), Panel1).caption(QStringLiteral("Empresa")).at(filtro, 0, 0);
+    b.add(VCL_M(Label1), Panel1).caption(u"Empresa"_s).at(filtro, 0, 0);
     b.add(VCL_M(DBLookupComboBox1), Panel1).at(filtro, 0, 1, 1, 3);
-    b.add(VCL_M(Label2), Panel1).caption(QStringLiteral("Conta")).at(filtro, 1, 0);
+    b.add(VCL_M(Label2), Panel1).caption(u"Conta"_s).at(filtro, 1, 0);
     b.add(VCL_M(Edit2), Panel1).onExit(&T::Edit2Exit).at(filtro, 1, 1);
-    b.add(VCL_M(lbNomeConta), Panel1).caption(QStringLiteral("< Todas >")).at(filtro, 1, 2);
-    b.add(VCL_M(lbBanco), Panel1).caption(QStringLiteral("-")).at(filtro, 1, 3);
-    b.add(VCL_M(lbAgencia), Panel1).caption(QStringLiteral("-")).at(filtro, 1, 4);
-    b.add(VCL_M(Label3), Panel1).caption(QStringLiteral("Período")).at(filtro, 2, 0);
+    b.add(VCL_M(lbNomeConta), Panel1).caption(u"< Todas >"_s).at(filtro, 1, 2);
+    b.add(VCL_M(lbBanco), Panel1).caption(u"-"_s).at(filtro, 1, 3);
+    b.add(VCL_M(lbAgencia), Panel1).caption(u"-"_s).at(filtro, 1, 4);
+    b.add(VCL_M(Label3), Panel1).caption(u"Período"_s).at(filtro, 2, 0);
     b.add(VCL_M(cxDateEdit1), Panel1).at(filtro, 2, 1);
-    b.add(VCL_M(Label4), Panel1).caption(QStringLiteral("à")).at(filtro, 2, 2);
+    b.add(VCL_M(Label4), Panel1).caption(u"à"_s).at(filtro, 2, 2);
     b.add(VCL_M(cxDateEdit2), Panel1).at(filtro, 2, 3);
-    b.add(VCL_M(cbPendentes), Panel1).caption(QStringLiteral("Pendentes")).checked().onClick(&T::cbEstadoClick).at(filtro, 3, 1);
-    b.add(VCL_M(cbIdentificados), Panel1).caption(QStringLiteral("Identificados")).checked()
+    b.add(VCL_M(cbPendentes), Panel1).caption(u"Pendentes"_s).checked().onClick(&T::cbEstadoClick).at(filtro, 3, 1);
+    b.add(VCL_M(cbIdentificados), Panel1).caption(u"Identificados"_s).checked()
         .onClick(&T::cbEstadoClick).at(filtro, 3, 2);
-    b.add(VCL_M(cbEstornados), Panel1).caption(QStringLiteral("Estornados")).onClick(&T::cbEstadoClick).at(filtro, 3, 3);
-    b.add(VCL_M(b_executa), Panel1).caption(QStringLiteral("E&xecuta (F9)"))
+    b.add(VCL_M(cbEstornados), Panel1).caption(u"Estornados"_s).onClick(&T::cbEstadoClick).at(filtro, 3, 3);
+    b.add(VCL_M(b_executa), Panel1).caption(u"E&xecuta (F9)"_s)
         .onClick(&T::b_executaClick).at(filtro, 3, 4);
-    b.add(VCL_M(bEstornar), Panel1).caption(QStringLiteral("Estornar")).onClick(&T::bEstornarClick).at(filtro, 3, 5);
+    b.add(VCL_M(bEstornar), Panel1).caption(u"Estornar"_s).onClick(&T::bEstornarClick).at(filtro, 3, 5);
     b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DataSource1).in(ClientLayout()).onTitleClick(&T::OnCliqueTitulo);
     b_executa->setShortcut(QKeySequence(Qt::Key_F9));
-    cbPendentes->setStyleSheet(QStringLiteral("color: red"));
-    cbIdentificados->setStyleSheet(QStringLiteral("color: blue"));
-    cbEstornados->setStyleSheet(QStringLiteral("color: #696969"));
+    cbPendentes->setStyleSheet(u"color: red"_s);
+    cbIdentificados->setStyleSheet(u"color: blue"_s);
+    cbEstornados->setStyleSheet(u"color: #696969"_s);
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
     B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
     B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
@@ -175,8 +177,8 @@ void TF_Identificacao_Credito::FormCreate(vcl::Component* Sender)
     fw::TF_EntryGrid2::FormCreate(Sender);
     Q_Empresa.Open();
     DBLookupComboBox1->SetListSource(&DS_Empresa);
-    DBLookupComboBox1->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
-    DBLookupComboBox1->SetListField(QStringLiteral("RAZAO_SOCIAL"));
+    DBLookupComboBox1->SetKeyField(u"CODIGO_EMPRESA"_s);
+    DBLookupComboBox1->SetListField(u"RAZAO_SOCIAL"_s);
     DBLookupComboBox1->SetKeyValue(fw::RetornaEmpresaAtual());
     MainTable = &Q_Identificao_Credito;
     Grid = DBGrid1;
@@ -188,11 +190,11 @@ void TF_Identificacao_Credito::FormShow(vcl::Component* Sender)
     fw::AlternaBlocosSQL(Q_Identificao_Credito, creditid::kBlocosSituacao, false);
     // The base keeps the text for its filter and opens the query: an empty list until the first run.
     sequencial_conta_corrente = -1;
-    Q_Identificao_Credito.ParamByName(QStringLiteral("sequencial_conta_corrente")).setAsInteger(-1);
-    Q_Identificao_Credito.ParamByName(QStringLiteral("data_inicial")).setAsDateTime(0);
-    Q_Identificao_Credito.ParamByName(QStringLiteral("data_final")).setAsDateTime(0);
-    Q_Identificao_Credito.ParamByName(QStringLiteral("codigo_empresa")).setAsInteger(0);
-    Q_Identificao_Credito.ParamByName(QStringLiteral("chave")).setAsInteger(0);
+    Q_Identificao_Credito.ParamByName(u"sequencial_conta_corrente"_s).setAsInteger(-1);
+    Q_Identificao_Credito.ParamByName(u"data_inicial"_s).setAsDateTime(0);
+    Q_Identificao_Credito.ParamByName(u"data_final"_s).setAsDateTime(0);
+    Q_Identificao_Credito.ParamByName(u"codigo_empresa"_s).setAsInteger(0);
+    Q_Identificao_Credito.ParamByName(u"chave"_s).setAsInteger(0);
     fw::TF_EntryGrid2::FormShow(Sender);
     const double hoje = std::floor(fw::DataHoraServidor());
     cxDateEdit1->SetDate(hoje);
@@ -216,37 +218,36 @@ bool TF_Identificacao_Credito::ContaValida()
 {
     const QString texto = Edit2->Text().trimmed();
     if (texto.isEmpty()) {
-        lbNomeConta->SetCaption(QStringLiteral("< Todas >"));
-        lbBanco->SetCaption(QStringLiteral("-"));
-        lbAgencia->SetCaption(QStringLiteral("-"));
+        lbNomeConta->SetCaption(u"< Todas >"_s);
+        lbBanco->SetCaption(u"-"_s);
+        lbAgencia->SetCaption(u"-"_s);
         sequencial_conta_corrente = 0;
         return true;
     }
-    db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().setText(QStringLiteral(
-        "SELECT C.sequencial_conta_corrente, C.nome nome_conta, C.codigo_indice, B.codigo_banco, B.nome nome_banco, "
+    db::Query q(fw::Sessao(), u"Data_Base"_s);
+    q.SQL().setText(u"SELECT C.sequencial_conta_corrente, C.nome nome_conta, C.codigo_indice, B.codigo_banco, B.nome nome_banco, "
         "A.codigo_agencia, A.nome nome_agencia FROM zorpa_fin.conta_corrente C, zorpa_fin.agencia A, zorpa_fin.banco B "
         "WHERE C.numero_conta = :numero AND C.codigo_empresa = :empresa AND A.sequencial_agencia = C.sequencial_agencia "
-        "AND B.codigo_banco = A.codigo_banco AND NVL(C.ativa, 1) = 1"));
-    q.ParamByName(QStringLiteral("numero")).setAsString(texto);
-    q.ParamByName(QStringLiteral("empresa")).setAsInteger(int(CodigoEmpresa()));
+        "AND B.codigo_banco = A.codigo_banco AND NVL(C.ativa, 1) = 1"_s);
+    q.ParamByName(u"numero"_s).setAsString(texto);
+    q.ParamByName(u"empresa"_s).setAsInteger(int(CodigoEmpresa()));
     q.Open();
     if (q.Eof()) {
         sequencial_conta_corrente = -1;
-        lbNomeConta->SetCaption(QStringLiteral("-"));
-        lbBanco->SetCaption(QStringLiteral("-"));
-        lbAgencia->SetCaption(QStringLiteral("-"));
-        application()->MessageDlg(QStringLiteral("Número de Conta Corrente Inválido !"), vcl::mtError, vcl::mbOK);
+        lbNomeConta->SetCaption(u"-"_s);
+        lbBanco->SetCaption(u"-"_s);
+        lbAgencia->SetCaption(u"-"_s);
+        application()->MessageDlg(u"Número de Conta Corrente Inválido !"_s, vcl::mtError, vcl::mbOK);
         Edit2->SetFocus();
         return false;
     }
-    sequencial_conta_corrente = q.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).AsInteger();
-    indice_conta = q.FieldByName(QStringLiteral("CODIGO_INDICE")).AsInteger();
-    lbNomeConta->SetCaption(q.FieldByName(QStringLiteral("NOME_CONTA")).AsString());
-    lbBanco->SetCaption(q.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString() + QStringLiteral(" - ")
-                        + q.FieldByName(QStringLiteral("NOME_BANCO")).AsString());
-    lbAgencia->SetCaption(q.FieldByName(QStringLiteral("CODIGO_AGENCIA")).AsString() + QStringLiteral(" - ")
-                          + q.FieldByName(QStringLiteral("NOME_AGENCIA")).AsString());
+    sequencial_conta_corrente = q.FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).AsInteger();
+    indice_conta = q.FieldByName(u"CODIGO_INDICE"_s).AsInteger();
+    lbNomeConta->SetCaption(q.FieldByName(u"NOME_CONTA"_s).AsString());
+    lbBanco->SetCaption(q.FieldByName(u"CODIGO_BANCO"_s).AsString() + u" - "_s
+                        + q.FieldByName(u"NOME_BANCO"_s).AsString());
+    lbAgencia->SetCaption(q.FieldByName(u"CODIGO_AGENCIA"_s).AsString() + u" - "_s
+                          + q.FieldByName(u"NOME_AGENCIA"_s).AsString());
     return true;
 }
 
@@ -269,15 +270,15 @@ void TF_Identificacao_Credito::Reabre(int64_t chave)
     fw::AlternaBlocosSQL(q, creditid::kBlocosSituacao, false);
     const QString bloco = creditid::blocoSituacao(cbPendentes->Checked(), cbIdentificados->Checked(), cbEstornados->Checked());
     if (!bloco.isEmpty()) fw::AlternaBlocosSQL(q, {bloco}, true);
-    q.ParamByName(QStringLiteral("sequencial_conta_corrente")).setAsInteger(int(sequencial_conta_corrente));
-    q.ParamByName(QStringLiteral("data_inicial")).setAsDateTime(std::floor(cxDateEdit1->Date()));
-    q.ParamByName(QStringLiteral("data_final")).setAsDateTime(std::floor(cxDateEdit2->Date()));
-    q.ParamByName(QStringLiteral("chave")).setAsInteger(0);
-    q.ParamByName(QStringLiteral("codigo_empresa")).setAsInteger(int(CodigoEmpresa()));
+    q.ParamByName(u"sequencial_conta_corrente"_s).setAsInteger(int(sequencial_conta_corrente));
+    q.ParamByName(u"data_inicial"_s).setAsDateTime(std::floor(cxDateEdit1->Date()));
+    q.ParamByName(u"data_final"_s).setAsDateTime(std::floor(cxDateEdit2->Date()));
+    q.ParamByName(u"chave"_s).setAsInteger(0);
+    q.ParamByName(u"codigo_empresa"_s).setAsInteger(int(CodigoEmpresa()));
     q.Open();
-    q.FieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral(",0.00"));
-    q.FieldByName(QStringLiteral("VL_PENDENTE")).setDisplayFormat(QStringLiteral(",0.00"));
-    if (chave != 0) q.Locate(QStringLiteral("ID_CREDITO_INDEFINIDO"), rtl::Variant(static_cast<long long>(chave)));
+    q.FieldByName(u"VALOR"_s).setDisplayFormat(u",0.00"_s);
+    q.FieldByName(u"VL_PENDENTE"_s).setDisplayFormat(u",0.00"_s);
+    if (chave != 0) q.Locate(u"ID_CREDITO_INDEFINIDO"_s, rtl::Variant(static_cast<long long>(chave)));
     DataSource1DataChange(DataSource1, nullptr);
 }
 
@@ -291,22 +292,22 @@ void TF_Identificacao_Credito::DataSource1DataChange(db::DataSource&, db::Field*
 {
     auto& q = Q_Identificao_Credito;
     const bool temLinha = q.Active() && !q.IsEmpty();
-    const QString situacao = temLinha ? q.FieldByName(QStringLiteral("SITUACAO")).AsString() : QString();
-    const bool manual = temLinha && q.FieldByName(QStringLiteral("ORIGEM")).AsString() == QLatin1String("M");
+    const QString situacao = temLinha ? q.FieldByName(u"SITUACAO"_s).AsString() : QString();
+    const bool manual = temLinha && q.FieldByName(u"ORIGEM"_s).AsString() == QLatin1String("M");
     B_Exclui->SetEnabled(manual && !NO_Delete);
     Exclui1->SetEnabled(manual && !NO_Delete);
     if (situacao == QLatin1String("ESTORNADO")) {
-        bEstornar->SetCaption(QStringLiteral("Desfazer Estorno"));
+        bEstornar->SetCaption(u"Desfazer Estorno"_s);
         pEstornar = false;
         bEstornar->SetEnabled(!NO_Update);
     } else {
-        bEstornar->SetCaption(QStringLiteral("Estornar"));
+        bEstornar->SetCaption(u"Estornar"_s);
         pEstornar = true;
         bool semVinculos = false;
         if (situacao == QLatin1String("PENDENTE")) {
             const creditid::TotaisCredito t = creditid::totaisCredito(
-                fw::Sessao().FindDatabase(QStringLiteral("Data_Base"))->ensureConnected(),
-                q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsInteger());
+                fw::Sessao().FindDatabase(u"Data_Base"_s)->ensureConnected(),
+                q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsInteger());
             semVinculos = t.identificado() == 0;
         }
         bEstornar->SetEnabled(semVinculos && !NO_Update);
@@ -317,15 +318,15 @@ void TF_Identificacao_Credito::bEstornarClick(vcl::Component*)
 {
     auto& q = Q_Identificao_Credito;
     if (!q.Active() || q.IsEmpty()) return;
-    const int64_t id = q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsInteger();
-    const QString pergunta = pEstornar ? QStringLiteral("Deseja estornar este crédito?")
-                                       : QStringLiteral("Deseja desfazer o estorno deste crédito?");
+    const int64_t id = q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsInteger();
+    const QString pergunta = pEstornar ? u"Deseja estornar este crédito?"_s
+                                       : u"Deseja desfazer o estorno deste crédito?"_s;
     if (application()->MessageDlg(pergunta, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) return;
-    auto& conn = fw::Sessao().FindDatabase(QStringLiteral("Data_Base"))->ensureConnected();
+    auto& conn = fw::Sessao().FindDatabase(u"Data_Base"_s)->ensureConnected();
     const bool feito = pEstornar ? creditid::estornaCredito(conn, id) : creditid::desfazEstorno(conn, id);
     if (!feito)
-        application()->MessageDlg(QStringLiteral("O crédito foi alterado por outro usuário e não pode ser estornado. "
-                                                 "A lista foi atualizada."),
+        application()->MessageDlg(u"O crédito foi alterado por outro usuário e não pode ser estornado. "
+                                                 "A lista foi atualizada."_s,
                                   vcl::mtError, vcl::mbOK);
     Reabre(id);
 }
@@ -334,7 +335,7 @@ void TF_Identificacao_Credito::B_NovoClick(vcl::Component*)
 {
     if (!ContaValida() || sequencial_conta_corrente <= 0) {
         if (sequencial_conta_corrente <= 0)
-            application()->MessageDlg(QStringLiteral("Número de Conta Corrente Inválido !"), vcl::mtError, vcl::mbOK);
+            application()->MessageDlg(u"Número de Conta Corrente Inválido !"_s, vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
     const int64_t id = F_Identificacao_Credito_Detalhe->NovoCredito();
@@ -346,12 +347,12 @@ void TF_Identificacao_Credito::B_AlteraClick(vcl::Component* Sender)
     fw::TF_EntryGrid2::B_AlteraClick(Sender);
     auto& q = Q_Identificao_Credito;
     if (!q.Active() || q.IsEmpty()) return;
-    if (sequencial_conta_corrente <= 0 || !q.FieldByName(QStringLiteral("USUARIO_ESTORNO")).AsString().isEmpty()) {
-        application()->MessageDlg(QStringLiteral("Número de Conta Corrente Inválido ou Crédito Estornado !"), vcl::mtError,
+    if (sequencial_conta_corrente <= 0 || !q.FieldByName(u"USUARIO_ESTORNO"_s).AsString().isEmpty()) {
+        application()->MessageDlg(u"Número de Conta Corrente Inválido ou Crédito Estornado !"_s, vcl::mtError,
                                   vcl::mbOK);
         rtl::Abort();
     }
-    const int64_t id = q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsInteger();
+    const int64_t id = q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsInteger();
     F_Identificacao_Credito_Detalhe->AbreCredito(id);
     Reabre(id);
 }
@@ -359,11 +360,11 @@ void TF_Identificacao_Credito::B_AlteraClick(vcl::Component* Sender)
 void TF_Identificacao_Credito::B_ExcluiClick(vcl::Component*)
 {
     auto& q = Q_Identificao_Credito;
-    if (!q.Active() || q.IsEmpty() || q.FieldByName(QStringLiteral("ORIGEM")).AsString() != QLatin1String("M")) return;
-    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
+    if (!q.Active() || q.IsEmpty() || q.FieldByName(u"ORIGEM"_s).AsString() != QLatin1String("M")) return;
+    if (application()->MessageDlg(u"Deseja excluir registro?"_s, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
         return;
-    creditid::excluiCredito(fw::Sessao().FindDatabase(QStringLiteral("Data_Base"))->ensureConnected(),
-                            q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsInteger());
+    creditid::excluiCredito(fw::Sessao().FindDatabase(u"Data_Base"_s)->ensureConnected(),
+                            q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsInteger());
     Reabre();
 }
 

@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
@@ -34,11 +36,11 @@ QString texto(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.
 }  // namespace
 
 TF_Identificacao_Credito_Cheque::TF_Identificacao_Credito_Cheque(vcl::Component* owner)
-    : fw::TF_DetailGrid2(owner, QStringLiteral("F_Identificacao_Credito_Cheque"))
+    : fw::TF_DetailGrid2(owner, u"F_Identificacao_Credito_Cheque"_s)
 {
     using T = TF_Identificacao_Credito_Cheque;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Detalhes Identificação Crédito Cheques")).onCreate(&T::FormCreate);
+    b.form().caption(u"Detalhes Identificação Crédito Cheques"_s).onCreate(&T::FormCreate);
     B_Novo->SetEnabled(false);
     B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
     auto* painel = new QWidget(this);
@@ -46,24 +48,24 @@ TF_Identificacao_Credito_Cheque::TF_Identificacao_Credito_Cheque(vcl::Component*
     auto* g = new QGridLayout(painel);
     b.add(VCL_M(lbCheque), this).at(g, 0, 0, 1, 4);
     b.add(VCL_M(lbAberto), this).at(g, 1, 0, 1, 4);
-    b.add(VCL_M(rbBruto), this).caption(QStringLiteral("&Bruto")).onClick(&T::Verifica_Opcao).at(g, 2, 0);
+    b.add(VCL_M(rbBruto), this).caption(u"&Bruto"_s).onClick(&T::Verifica_Opcao).at(g, 2, 0);
     b.add(VCL_M(edBruto), this).onExit(&T::Atualiza_Valor).at(g, 2, 1);
-    b.add(VCL_M(rbLiquido), this).caption(QStringLiteral("&Líquido")).onClick(&T::Verifica_Opcao).at(g, 3, 0);
+    b.add(VCL_M(rbLiquido), this).caption(u"&Líquido"_s).onClick(&T::Verifica_Opcao).at(g, 3, 0);
     b.add(VCL_M(edLiquido), this).onExit(&T::Atualiza_Valor).at(g, 3, 1);
     b.add(VCL_M(Label1), this).at(g, 3, 2);
     b.add(VCL_M(Label2), this).at(g, 3, 3);
-    b.add(VCL_M(lbAcrescimo1), this).caption(QStringLiteral("Acréscimo 1")).at(g, 4, 0);
+    b.add(VCL_M(lbAcrescimo1), this).caption(u"Acréscimo 1"_s).at(g, 4, 0);
     b.add(VCL_M(edAcrescimo1), this).onExit(&T::Atualiza_Valor).at(g, 4, 1);
-    b.add(VCL_M(edContaCA1), this).hint(QStringLiteral("Conta Contábil")).at(g, 4, 2);
-    b.add(VCL_M(lbAcrescimo2), this).caption(QStringLiteral("Acréscimo 2")).at(g, 5, 0);
+    b.add(VCL_M(edContaCA1), this).hint(u"Conta Contábil"_s).at(g, 4, 2);
+    b.add(VCL_M(lbAcrescimo2), this).caption(u"Acréscimo 2"_s).at(g, 5, 0);
     b.add(VCL_M(edAcrescimo2), this).onExit(&T::Atualiza_Valor).at(g, 5, 1);
-    b.add(VCL_M(edContaCA2), this).hint(QStringLiteral("Conta Contábil")).at(g, 5, 2);
-    b.add(VCL_M(lbDesconto1), this).caption(QStringLiteral("Desconto 1")).at(g, 6, 0);
+    b.add(VCL_M(edContaCA2), this).hint(u"Conta Contábil"_s).at(g, 5, 2);
+    b.add(VCL_M(lbDesconto1), this).caption(u"Desconto 1"_s).at(g, 6, 0);
     b.add(VCL_M(edDesconto1), this).onExit(&T::Atualiza_Valor).at(g, 6, 1);
-    b.add(VCL_M(edContaCD1), this).hint(QStringLiteral("Conta Contábil")).at(g, 6, 2);
-    b.add(VCL_M(lbDesconto2), this).caption(QStringLiteral("Desconto 2")).at(g, 7, 0);
+    b.add(VCL_M(edContaCD1), this).hint(u"Conta Contábil"_s).at(g, 6, 2);
+    b.add(VCL_M(lbDesconto2), this).caption(u"Desconto 2"_s).at(g, 7, 0);
     b.add(VCL_M(edDesconto2), this).onExit(&T::Atualiza_Valor).at(g, 7, 1);
-    b.add(VCL_M(edContaCD2), this).hint(QStringLiteral("Conta Contábil")).at(g, 7, 2);
+    b.add(VCL_M(edContaCD2), this).hint(u"Conta Contábil"_s).at(g, 7, 2);
     rbBruto->SetChecked(true);
     resize(620, 340);
 }
@@ -84,9 +86,9 @@ bool TF_Identificacao_Credito_Cheque::Baixa(db::Connection& conn, int64_t idCred
     gravado_ = false;
     padrao_ = proposta;
     aberto_ = proposta.valores.bruto;
-    lbCheque->SetCaption(QStringLiteral("Cheque: ") + rotulo);
-    lbAberto->SetCaption(QStringLiteral("Valor em Aberto: ") + creditid::formataValor(aberto_) + QStringLiteral("  em ")
-                         + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data_));
+    lbCheque->SetCaption(u"Cheque: "_s + rotulo);
+    lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(aberto_) + u"  em "_s
+                         + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data_));
     edContaCA1->SetText(texto(proposta.contaAcrescimo1));
     edContaCA2->SetText(texto(proposta.contaAcrescimo2));
     edContaCD1->SetText(texto(proposta.contaDesconto1));
@@ -172,11 +174,11 @@ bool TF_Identificacao_Credito_Cheque::Verifica_Data_Movimento()
     try {
         const auto ultima = creditid::ultimaDataMovimentoCheque(*conn_, cheque_);
         while (resultado && ultima && std::floor(data_) < std::floor(*ultima)) {
-            const QString pergunta = QStringLiteral("A última data de movimentação deste cheque (")
-                                     + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), *ultima) + QStringLiteral(")")
-                                     + QChar(13) + QStringLiteral("é maior do que a data do crédito (")
-                                     + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data_) + QStringLiteral(")")
-                                     + QChar(13) + QStringLiteral("Deseja informar uma data válida ?");
+            const QString pergunta = u"A última data de movimentação deste cheque ("_s
+                                     + rtl::FormatDateTime(u"dd/mm/yyyy"_s, *ultima) + u")"_s
+                                     + QChar(13) + u"é maior do que a data do crédito ("_s
+                                     + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data_) + u")"_s
+                                     + QChar(13) + u"Deseja informar uma data válida ?"_s;
             if (application()->MessageDlg(pergunta, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) {
                 resultado = false;
                 break;
@@ -202,7 +204,7 @@ void TF_Identificacao_Credito_Cheque::Grava()
         rtl::Abort();
     }
     if (!Verifica_Data_Movimento()) {
-        application()->MessageDlg(QStringLiteral("Data do movimento inválida. Baixa não efetuada."), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Data do movimento inválida. Baixa não efetuada."_s, vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
     Salva();

@@ -14,40 +14,42 @@
 #include <QGridLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b)
 {
     using T = TF_Identificacao_Credito_Detalhe;
-    b.add(VCL_M(tsCheques), PageControl1, QStringLiteral("Cheques"));
+    b.add(VCL_M(tsCheques), PageControl1, u"Cheques"_s);
     auto* g = new QGridLayout(tsCheques);
     b.add(VCL_M(ComboBox2), tsCheques)
-        .items({QStringLiteral("Chave"), QStringLiteral("Numero Cheque"), QStringLiteral("Código Barra")})
+        .items({u"Chave"_s, u"Numero Cheque"_s, u"Código Barra"_s})
         .onChange(&T::ComboBox2Change)
         .at(g, 0, 0);
     b.add(VCL_M(ePesqCheque), tsCheques).onChange(&T::ePesqChequeChange).at(g, 0, 1);
-    b.add(VCL_M(lbChBanco), tsCheques).caption(QStringLiteral("Bco")).at(g, 0, 2);
+    b.add(VCL_M(lbChBanco), tsCheques).caption(u"Bco"_s).at(g, 0, 2);
     b.add(VCL_M(edBanco), tsCheques).at(g, 0, 3);
-    b.add(VCL_M(lbChAgencia), tsCheques).caption(QStringLiteral("Ag.")).at(g, 0, 4);
+    b.add(VCL_M(lbChAgencia), tsCheques).caption(u"Ag."_s).at(g, 0, 4);
     b.add(VCL_M(edAgencia), tsCheques).at(g, 0, 5);
-    b.add(VCL_M(lbChConta), tsCheques).caption(QStringLiteral("Conta")).at(g, 0, 6);
+    b.add(VCL_M(lbChConta), tsCheques).caption(u"Conta"_s).at(g, 0, 6);
     b.add(VCL_M(edConta), tsCheques).at(g, 0, 7);
-    b.add(VCL_M(b_baixarCh), tsCheques).caption(QStringLiteral("&Baixar")).disabled().onClick(&T::b_baixarChClick).at(g, 0, 8);
-    b.add(VCL_M(b_baixardetalheCh), tsCheques).caption(QStringLiteral("Baixar(&Detalhes)")).disabled()
+    b.add(VCL_M(b_baixarCh), tsCheques).caption(u"&Baixar"_s).disabled().onClick(&T::b_baixarChClick).at(g, 0, 8);
+    b.add(VCL_M(b_baixardetalheCh), tsCheques).caption(u"Baixar(&Detalhes)"_s).disabled()
         .onClick(&T::b_baixardetalheChClick).at(g, 0, 9);
-    b.add(VCL_M(Label13), tsCheques).caption(QStringLiteral("&Data Identificação")).at(g, 0, 10);
+    b.add(VCL_M(Label13), tsCheques).caption(u"&Data Identificação"_s).at(g, 0, 10);
     b.add(VCL_M(cxDateEdit2), tsCheques).at(g, 0, 11);
     b.query(VCL_M(Q_Cheque))
-        .sql({QStringLiteral("SELECT M.SEQUENCIAL_CHEQUE_PRE, C.NUMERO_CHEQUE, C.CODIGO_ESPECIE, C.CODIGO_BANCO, C.CODIGO_AGENCIA,"),
-              QStringLiteral("       C.NUMERO_CONTA, CL.CODIGO_CLIENTE || ' - ' || CL.RAZAO_SOCIAL CLIENTE, M.DATA, M.VALOR_BRUTO,"),
-              QStringLiteral("       NVL(M.ACRESCIMO1,0) + NVL(M.ACRESCIMO2,0) ACRESCIMOS,"),
-              QStringLiteral("       NVL(M.DESCONTO1,0) + NVL(M.DESCONTO2,0) DESCONTOS, M.VALOR_LIQUIDO"),
-              QStringLiteral("  FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE M, ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL"),
-              QStringLiteral(" WHERE M.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"),
-              QStringLiteral("   AND C.SEQUENCIAL_CHEQUE_PRE = M.SEQUENCIAL_CHEQUE_PRE"),
-              QStringLiteral("   AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE"),
-              QStringLiteral(" ORDER BY M.SEQUENCIAL_CHEQUE_PRE")});
+        .sql({u"SELECT M.SEQUENCIAL_CHEQUE_PRE, C.NUMERO_CHEQUE, C.CODIGO_ESPECIE, C.CODIGO_BANCO, C.CODIGO_AGENCIA,"_s,
+              u"       C.NUMERO_CONTA, CL.CODIGO_CLIENTE || ' - ' || CL.RAZAO_SOCIAL CLIENTE, M.DATA, M.VALOR_BRUTO,"_s,
+              u"       NVL(M.ACRESCIMO1,0) + NVL(M.ACRESCIMO2,0) ACRESCIMOS,"_s,
+              u"       NVL(M.DESCONTO1,0) + NVL(M.DESCONTO2,0) DESCONTOS, M.VALOR_LIQUIDO"_s,
+              u"  FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE M, ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL"_s,
+              u" WHERE M.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"_s,
+              u"   AND C.SEQUENCIAL_CHEQUE_PRE = M.SEQUENCIAL_CHEQUE_PRE"_s,
+              u"   AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE"_s,
+              u" ORDER BY M.SEQUENCIAL_CHEQUE_PRE"_s});
     b.source(VCL_M(DS_Cheque), Q_Cheque);
     b.add(VCL_M(DBGrid2), tsCheques, vcl::GridKind::Grid).source(DS_Cheque).at(g, 1, 0, 1, 12);
-    b.add(VCL_M(b_ExcluiCh), tsCheques).caption(QStringLiteral("Exclui")).onClick(&T::b_ExcluiChClick).at(g, 2, 11);
+    b.add(VCL_M(b_ExcluiCh), tsCheques).caption(u"Exclui"_s).onClick(&T::b_ExcluiChClick).at(g, 2, 11);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -65,10 +67,10 @@ void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identifi
 void TF_Identificacao_Credito_Detalhe::AbreCheques()
 {
     Q_Cheque.Close();
-    Q_Cheque.ParamByName(QStringLiteral("sequencial_movimento_bancario")).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
+    Q_Cheque.ParamByName(u"sequencial_movimento_bancario"_s).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
     Q_Cheque.Open();
     for (const char* f : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
-        Q_Cheque.FieldByName(QString::fromLatin1(f)).setDisplayFormat(QStringLiteral("##,###,###,##0.00"));
+        Q_Cheque.FieldByName(QString::fromLatin1(f)).setDisplayFormat(u"##,###,###,##0.00"_s);
 }
 
 void TF_Identificacao_Credito_Detalhe::ComboBox2Change(vcl::Component*)
@@ -94,7 +96,7 @@ int64_t TF_Identificacao_Credito_Detalhe::LocalizaCheque()
     const int64_t cheque = creditid::localizaCheque(Conexao(), lista_->CodigoEmpresa(), ComboBox2->ItemIndex(),
                                                     ePesqCheque->Text(), edBanco->Text(), edAgencia->Text(), edConta->Text());
     if (cheque == 0) {
-        application()->MessageDlg(QStringLiteral("Cheque Inexistente nesta empresa!"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Cheque Inexistente nesta empresa!"_s, vcl::mtError, vcl::mbOK);
         ePesqCheque->SetText(QString());
         ePesqCheque->SetFocus();
     }
@@ -112,7 +114,7 @@ void TF_Identificacao_Credito_Detalhe::BaixaCheque(int tag)
         proposta = creditid::propostaBaixaCheque(Conexao(), id_, cheque, data);
     } catch (const creditid::ErroCredito& e) {
         application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
-        if (e.message().startsWith(QStringLiteral("Data da Identificação")))
+        if (e.message().startsWith(u"Data da Identificação"_s))
             cxDateEdit2->SetFocus();
         else
             ePesqCheque->SetFocus();
@@ -139,9 +141,9 @@ void TF_Identificacao_Credito_Detalhe::b_baixardetalheChClick(vcl::Component*)
 void TF_Identificacao_Credito_Detalhe::b_ExcluiChClick(vcl::Component*)
 {
     if (!Q_Cheque.Active() || Q_Cheque.IsEmpty()) return;
-    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
+    if (application()->MessageDlg(u"Deseja excluir registro?"_s, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
         return;
-    const int64_t cheque = Q_Cheque.FieldByName(QStringLiteral("SEQUENCIAL_CHEQUE_PRE")).AsInteger();
+    const int64_t cheque = Q_Cheque.FieldByName(u"SEQUENCIAL_CHEQUE_PRE"_s).AsInteger();
     Executa([&] { creditid::excluiBaixaCheque(Conexao(), id_, cheque); });
     AtualizaValorPendente();
 }

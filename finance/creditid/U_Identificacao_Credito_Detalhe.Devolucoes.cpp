@@ -15,25 +15,27 @@
 #include <QGridLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 void TF_Identificacao_Credito_Detalhe::MontaDevolucoes(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b)
 {
     using T = TF_Identificacao_Credito_Detalhe;
-    b.add(VCL_M(tsDevolucoes), PageControl1, QStringLiteral("Devoluções Créditos"));
+    b.add(VCL_M(tsDevolucoes), PageControl1, u"Devoluções Créditos"_s);
     auto* g = new QGridLayout(tsDevolucoes);
     b.query(VCL_M(Q_DevolucaoCredito))
-        .sql({QStringLiteral("SELECT M.SEQUENCIAL_MOVIMENTO_BANCARIO, M.DATA, C.NUMERO_CONTA, M.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO,"),
-              QStringLiteral("       M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, D.NOMINAL, M.CODIGO_EMPENHO, M.VALOR"),
-              QStringLiteral("  FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO D, ZORPA_FIN.MOVIMENTO_BANCARIO M,"),
-              QStringLiteral("       ZORPA_FIN.CONTA_CORRENTE C, ZORPA_FIN.HISTORICO_BANCARIO H"),
-              QStringLiteral(" WHERE D.ID_CREDITO_INDEFINIDO = :id_credito_indefinido"),
-              QStringLiteral("   AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = D.SEQUENCIAL_MOVIMENTO_BANCARIO"),
-              QStringLiteral("   AND C.SEQUENCIAL_CONTA_CORRENTE (+) = M.SEQUENCIAL_CONTA_CORRENTE"),
-              QStringLiteral("   AND H.CODIGO_HISTORICO_BANCARIO (+) = M.CODIGO_HISTORICO"),
-              QStringLiteral(" ORDER BY M.DATA, M.CODIGO_ESPECIE_MOVIMENTO")});
+        .sql({u"SELECT M.SEQUENCIAL_MOVIMENTO_BANCARIO, M.DATA, C.NUMERO_CONTA, M.CODIGO_HISTORICO, H.DESCRICAO DESCRICAO_HISTORICO,"_s,
+              u"       M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, D.NOMINAL, M.CODIGO_EMPENHO, M.VALOR"_s,
+              u"  FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO D, ZORPA_FIN.MOVIMENTO_BANCARIO M,"_s,
+              u"       ZORPA_FIN.CONTA_CORRENTE C, ZORPA_FIN.HISTORICO_BANCARIO H"_s,
+              u" WHERE D.ID_CREDITO_INDEFINIDO = :id_credito_indefinido"_s,
+              u"   AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = D.SEQUENCIAL_MOVIMENTO_BANCARIO"_s,
+              u"   AND C.SEQUENCIAL_CONTA_CORRENTE (+) = M.SEQUENCIAL_CONTA_CORRENTE"_s,
+              u"   AND H.CODIGO_HISTORICO_BANCARIO (+) = M.CODIGO_HISTORICO"_s,
+              u" ORDER BY M.DATA, M.CODIGO_ESPECIE_MOVIMENTO"_s});
     b.source(VCL_M(DS_DevolucaoCredito), Q_DevolucaoCredito);
     b.add(VCL_M(DBGrid3), tsDevolucoes, vcl::GridKind::Grid).source(DS_DevolucaoCredito).at(g, 0, 0, 3, 1);
-    b.add(VCL_M(b_addDevolucao), tsDevolucoes).caption(QStringLiteral("Adiciona")).onClick(&T::b_addDevolucaoClick).at(g, 0, 1);
-    b.add(VCL_M(b_delDevolucao), tsDevolucoes).caption(QStringLiteral("Exclui")).onClick(&T::b_delDevolucaoClick).at(g, 1, 1);
+    b.add(VCL_M(b_addDevolucao), tsDevolucoes).caption(u"Adiciona"_s).onClick(&T::b_addDevolucaoClick).at(g, 0, 1);
+    b.add(VCL_M(b_delDevolucao), tsDevolucoes).caption(u"Exclui"_s).onClick(&T::b_delDevolucaoClick).at(g, 1, 1);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -47,9 +49,9 @@ void TF_Identificacao_Credito_Detalhe::MontaDevolucoes(vcl::FormBuilder<TF_Ident
 void TF_Identificacao_Credito_Detalhe::AbreDevolucoes()
 {
     Q_DevolucaoCredito.Close();
-    Q_DevolucaoCredito.ParamByName(QStringLiteral("id_credito_indefinido")).setAsFloat(double(id_));
+    Q_DevolucaoCredito.ParamByName(u"id_credito_indefinido"_s).setAsFloat(double(id_));
     Q_DevolucaoCredito.Open();
-    Q_DevolucaoCredito.FieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral(",0.00"));
+    Q_DevolucaoCredito.FieldByName(u"VALOR"_s).setDisplayFormat(u",0.00"_s);
 }
 
 void TF_Identificacao_Credito_Detalhe::b_addDevolucaoClick(vcl::Component*)
@@ -68,9 +70,9 @@ void TF_Identificacao_Credito_Detalhe::b_addDevolucaoClick(vcl::Component*)
 void TF_Identificacao_Credito_Detalhe::b_delDevolucaoClick(vcl::Component*)
 {
     if (!Q_DevolucaoCredito.Active() || Q_DevolucaoCredito.IsEmpty()) return;
-    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
+    if (application()->MessageDlg(u"Deseja excluir registro?"_s, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes)
         return;
-    const int64_t mov = Q_DevolucaoCredito.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).AsInteger();
+    const int64_t mov = Q_DevolucaoCredito.FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s).AsInteger();
     Executa([&] { creditid::excluiDevolucao(Conexao(), id_, mov); });
     AtualizaValorPendente();
 }

@@ -13,31 +13,33 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identificacao_Credito_Detalhe>& b)
 {
     using T = TF_Identificacao_Credito_Detalhe;
-    b.add(VCL_M(tsTitulos), PageControl1, QStringLiteral("Títulos"));
+    b.add(VCL_M(tsTitulos), PageControl1, u"Títulos"_s);
     auto* g = new QGridLayout(tsTitulos);
-    b.add(VCL_M(ComboBox1), tsTitulos).items({QStringLiteral("Chave"), QStringLiteral("Número Título"), QStringLiteral("Código Barras")}).at(g, 0, 0);
+    b.add(VCL_M(ComboBox1), tsTitulos).items({u"Chave"_s, u"Número Título"_s, u"Código Barras"_s}).at(g, 0, 0);
     b.add(VCL_M(edPesquisa), tsTitulos).onChange(&T::edPesquisaChange).at(g, 0, 1);
-    b.add(VCL_M(b_baixar), tsTitulos).caption(QStringLiteral("&Baixar")).disabled().onClick(&T::b_baixarClick).at(g, 0, 2);
-    b.add(VCL_M(b_baixardetalhe), tsTitulos).caption(QStringLiteral("Baixar(&Detalhes)")).disabled()
+    b.add(VCL_M(b_baixar), tsTitulos).caption(u"&Baixar"_s).disabled().onClick(&T::b_baixarClick).at(g, 0, 2);
+    b.add(VCL_M(b_baixardetalhe), tsTitulos).caption(u"Baixar(&Detalhes)"_s).disabled()
         .onClick(&T::b_baixardetalheClick).at(g, 0, 3);
-    b.add(VCL_M(Label12), tsTitulos).caption(QStringLiteral("Data Identificação")).at(g, 0, 4);
+    b.add(VCL_M(Label12), tsTitulos).caption(u"Data Identificação"_s).at(g, 0, 4);
     b.add(VCL_M(cxDateEdit1), tsTitulos).at(g, 0, 5);
     b.query(VCL_M(Q_Titulo))
-        .sql({QStringLiteral("SELECT R.ID_RECEBIMENTO_TITULO, X.ID_CREDITO_IDENTIFICADO, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,"),
-              QStringLiteral("       T.CODIGO_ESPECIE, SUBSTR(ZORPA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) FAVORECIDO,"),
-              QStringLiteral("       R.VALOR_BRUTO, NVL(R.ACRESCIMO1,0) + NVL(R.ACRESCIMO2,0) ACRESCIMOS,"),
-              QStringLiteral("       NVL(R.DESCONTO1,0) + NVL(R.DESCONTO2,0) DESCONTOS, R.VALOR_LIQUIDO"),
-              QStringLiteral("  FROM ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.CREDITO_IDENTIFICADO X, ZORPA_FIN.TITULO_RECEBER T"),
-              QStringLiteral(" WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"),
-              QStringLiteral("   AND X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO AND X.ID_CREDITO_INDEFINIDO = :id_credito"),
-              QStringLiteral("   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"),
-              QStringLiteral(" ORDER BY R.ID_RECEBIMENTO_TITULO")});
+        .sql({u"SELECT R.ID_RECEBIMENTO_TITULO, X.ID_CREDITO_IDENTIFICADO, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,"_s,
+              u"       T.CODIGO_ESPECIE, SUBSTR(ZORPA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) FAVORECIDO,"_s,
+              u"       R.VALOR_BRUTO, NVL(R.ACRESCIMO1,0) + NVL(R.ACRESCIMO2,0) ACRESCIMOS,"_s,
+              u"       NVL(R.DESCONTO1,0) + NVL(R.DESCONTO2,0) DESCONTOS, R.VALOR_LIQUIDO"_s,
+              u"  FROM ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.CREDITO_IDENTIFICADO X, ZORPA_FIN.TITULO_RECEBER T"_s,
+              u" WHERE R.SEQUENCIAL_MOVIMENTO_BANCARIO = :sequencial_movimento_bancario"_s,
+              u"   AND X.ID_RECEBIMENTO_TITULO = R.ID_RECEBIMENTO_TITULO AND X.ID_CREDITO_INDEFINIDO = :id_credito"_s,
+              u"   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"_s,
+              u" ORDER BY R.ID_RECEBIMENTO_TITULO"_s});
     b.source(VCL_M(DS_Titulo), Q_Titulo);
     b.add(VCL_M(DBGrid1), tsTitulos, vcl::GridKind::Grid).source(DS_Titulo).at(g, 1, 0, 1, 6);
-    b.add(VCL_M(b_exclui), tsTitulos).caption(QStringLiteral("Exclui")).onClick(&T::b_excluiClick).at(g, 2, 5);
+    b.add(VCL_M(b_exclui), tsTitulos).caption(u"Exclui"_s).onClick(&T::b_excluiClick).at(g, 2, 5);
     struct Coluna {
         const char* campo;
         const char* titulo;
@@ -53,11 +55,11 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
 void TF_Identificacao_Credito_Detalhe::AbreTitulos()
 {
     Q_Titulo.Close();
-    Q_Titulo.ParamByName(QStringLiteral("sequencial_movimento_bancario")).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
-    Q_Titulo.ParamByName(QStringLiteral("id_credito")).setAsFloat(double(id_));
+    Q_Titulo.ParamByName(u"sequencial_movimento_bancario"_s).setAsFloat(movimento_.isNullOrEmpty() ? 0 : movimento_.toDouble());
+    Q_Titulo.ParamByName(u"id_credito"_s).setAsFloat(double(id_));
     Q_Titulo.Open();
     for (const char* f : {"VALOR_BRUTO", "ACRESCIMOS", "DESCONTOS", "VALOR_LIQUIDO"})
-        Q_Titulo.FieldByName(QString::fromLatin1(f)).setDisplayFormat(QStringLiteral("##,###,##0.00"));
+        Q_Titulo.FieldByName(QString::fromLatin1(f)).setDisplayFormat(u"##,###,##0.00"_s);
 }
 
 void TF_Identificacao_Credito_Detalhe::edPesquisaChange(vcl::Component*)
@@ -112,7 +114,7 @@ void TF_Identificacao_Credito_Detalhe::b_baixarClick(vcl::Component*)
             break;
         } catch (const creditid::ErroCredito& e) {
             // A title of another company: the user decides whether it moves to the account's company.
-            if (!perguntou && e.message().startsWith(QStringLiteral("O Título não pertence"))) {
+            if (!perguntou && e.message().startsWith(u"O Título não pertence"_s)) {
                 perguntou = true;
                 if (application()->MessageDlg(e.message(), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) {
                     AtualizaValorPendente();
@@ -134,10 +136,10 @@ void TF_Identificacao_Credito_Detalhe::b_baixarClick(vcl::Component*)
 void TF_Identificacao_Credito_Detalhe::b_excluiClick(vcl::Component*)
 {
     if (!Q_Titulo.Active() || Q_Titulo.IsEmpty()) return;
-    if (application()->MessageDlg(QStringLiteral("Deseja realmente excluir este registro?"), vcl::mtConfirmation, vcl::mbYesNo)
+    if (application()->MessageDlg(u"Deseja realmente excluir este registro?"_s, vcl::mtConfirmation, vcl::mbYesNo)
         != vcl::mrYes)
         return;
-    const int64_t recebimento = Q_Titulo.FieldByName(QStringLiteral("ID_RECEBIMENTO_TITULO")).AsInteger();
+    const int64_t recebimento = Q_Titulo.FieldByName(u"ID_RECEBIMENTO_TITULO"_s).AsInteger();
     Executa([&] { creditid::excluiBaixaTitulo(Conexao(), id_, recebimento); });
     AtualizaValorPendente();
 }

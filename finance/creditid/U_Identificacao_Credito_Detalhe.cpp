@@ -14,16 +14,18 @@
 #include <QGridLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 TF_Identificacao_Credito_Detalhe::TF_Identificacao_Credito_Detalhe(vcl::Component* owner, TF_Identificacao_Credito* lista)
-    : fw::TF_DetailGrid2(owner, QStringLiteral("F_Identificacao_Credito_Detalhe")),
-      Q_Titulo(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_Cheque(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_DevolucaoCredito(fw::Sessao(), QStringLiteral("Data_Base")),
+    : fw::TF_DetailGrid2(owner, u"F_Identificacao_Credito_Detalhe"_s),
+      Q_Titulo(fw::Sessao(), u"Data_Base"_s),
+      Q_Cheque(fw::Sessao(), u"Data_Base"_s),
+      Q_DevolucaoCredito(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_Identificacao_Credito_Detalhe;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Identificação de Crédito")).onCreate(&T::FormCreate).onShow(&T::FormShow);
+    b.form().caption(u"Identificação de Crédito"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
     B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
     B_Novo->SetVisible(false);
     Novo1->SetEnabled(false);
@@ -40,24 +42,24 @@ void TF_Identificacao_Credito_Detalhe::MontaCabecalho(vcl::FormBuilder<TF_Identi
     b.add(VCL_M(Panel1), this).in(ClientLayout());
     auto* g = new QGridLayout(Panel1);
     b.add(VCL_M(lbConta), Panel1).at(g, 0, 0, 1, 6);
-    b.add(VCL_M(Label5), Panel1).caption(QStringLiteral("Data")).at(g, 1, 0);
+    b.add(VCL_M(Label5), Panel1).caption(u"Data"_s).at(g, 1, 0);
     b.add(VCL_M(edData), Panel1).at(g, 1, 1);
-    b.add(VCL_M(Label6), Panel1).caption(QStringLiteral("Histórico")).at(g, 1, 2);
+    b.add(VCL_M(Label6), Panel1).caption(u"Histórico"_s).at(g, 1, 2);
     b.add(VCL_M(edHistorico), Panel1).at(g, 1, 3);
-    b.add(VCL_M(Label7), Panel1).caption(QStringLiteral("Espécie")).at(g, 1, 4);
+    b.add(VCL_M(Label7), Panel1).caption(u"Espécie"_s).at(g, 1, 4);
     b.add(VCL_M(edEspecie), Panel1).at(g, 1, 5);
-    b.add(VCL_M(Label8), Panel1).caption(QStringLiteral("Documento")).at(g, 2, 0);
+    b.add(VCL_M(Label8), Panel1).caption(u"Documento"_s).at(g, 2, 0);
     b.add(VCL_M(edDocumento), Panel1).at(g, 2, 1);
-    b.add(VCL_M(Label9), Panel1).caption(QStringLiteral("Valor")).at(g, 2, 2);
+    b.add(VCL_M(Label9), Panel1).caption(u"Valor"_s).at(g, 2, 2);
     b.add(VCL_M(edValor), Panel1).at(g, 2, 3);
-    b.add(VCL_M(rgTipo), Panel1).caption(QStringLiteral("Tipo"))
-        .items({QStringLiteral("Indefinido"), QStringLiteral("Adiantamento")}).at(g, 1, 6, 2, 1);
-    b.add(VCL_M(Label10), Panel1).caption(QStringLiteral("Cliente")).at(g, 3, 0);
+    b.add(VCL_M(rgTipo), Panel1).caption(u"Tipo"_s)
+        .items({u"Indefinido"_s, u"Adiantamento"_s}).at(g, 1, 6, 2, 1);
+    b.add(VCL_M(Label10), Panel1).caption(u"Cliente"_s).at(g, 3, 0);
     b.add(VCL_M(edCliente), Panel1).at(g, 3, 1);
-    b.add(VCL_M(Label11), Panel1).caption(QStringLiteral("Data Alteração")).at(g, 3, 2);
+    b.add(VCL_M(Label11), Panel1).caption(u"Data Alteração"_s).at(g, 3, 2);
     b.add(VCL_M(edDataAlteracao), Panel1).at(g, 3, 3);
     b.add(VCL_M(lbPendente), Panel1).at(g, 3, 4, 1, 3);
-    lbPendente->setStyleSheet(QStringLiteral("font-weight: bold; color: red"));
+    lbPendente->setStyleSheet(u"font-weight: bold; color: red"_s);
 }
 
 void TF_Identificacao_Credito_Detalhe::FormCreate(vcl::Component* Sender)
@@ -73,7 +75,7 @@ void TF_Identificacao_Credito_Detalhe::FormShow(vcl::Component* Sender)
 
 db::Connection& TF_Identificacao_Credito_Detalhe::Conexao() const
 {
-    return fw::Sessao().FindDatabase(QStringLiteral("Data_Base"))->ensureConnected();
+    return fw::Sessao().FindDatabase(u"Data_Base"_s)->ensureConnected();
 }
 
 bool TF_Identificacao_Credito_Detalhe::Executa(const std::function<void()>& movimento)
@@ -92,7 +94,7 @@ int64_t TF_Identificacao_Credito_Detalhe::NovoCredito()
 {
     id_ = 0;
     movimento_ = rtl::Variant::null();
-    lbConta->SetCaption(QStringLiteral("Conta: ") + lista_->Edit2->Text() + QStringLiteral(" - ")
+    lbConta->SetCaption(u"Conta: "_s + lista_->Edit2->Text() + u" - "_s
                         + lista_->lbNomeConta->Caption());
     edData->SetDate(std::floor(fw::DataHoraServidor()));
     dataCredito_ = edData->Date();
@@ -112,47 +114,46 @@ int64_t TF_Identificacao_Credito_Detalhe::NovoCredito()
 
 void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
 {
-    db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().setText(QStringLiteral(
-        "SELECT M.DATA, M.CODIGO_HISTORICO, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, CI.VALOR, CI.TIPO, CI.CODIGO_CLIENTE, "
+    db::Query q(fw::Sessao(), u"Data_Base"_s);
+    q.SQL().setText(u"SELECT M.DATA, M.CODIGO_HISTORICO, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, CI.VALOR, CI.TIPO, CI.CODIGO_CLIENTE, "
         "CI.DATA_ALTERACAO_TIPO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME "
         "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, ZORPA_FIN.CONTA_CORRENTE C "
         "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
-        "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"));
-    q.ParamByName(QStringLiteral("id")).setAsFloat(double(id));
+        "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"_s);
+    q.ParamByName(u"id"_s).setAsFloat(double(id));
     q.Open();
-    if (q.Eof()) throw rtl::Exception(QStringLiteral("Crédito inexistente, estornado ou de empresa não permitida!"));
+    if (q.Eof()) throw rtl::Exception(u"Crédito inexistente, estornado ou de empresa não permitida!"_s);
     id_ = id;
-    movimento_ = q.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).Value();
-    dataCredito_ = q.FieldByName(QStringLiteral("DATA")).AsDateTime();
-    lbConta->SetCaption(QStringLiteral("Conta: ") + q.FieldByName(QStringLiteral("NUMERO_CONTA")).AsString() + QStringLiteral(" - ")
-                        + q.FieldByName(QStringLiteral("NOME")).AsString() + QStringLiteral("   Crédito: ") + QString::number(id));
+    movimento_ = q.FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s).Value();
+    dataCredito_ = q.FieldByName(u"DATA"_s).AsDateTime();
+    lbConta->SetCaption(u"Conta: "_s + q.FieldByName(u"NUMERO_CONTA"_s).AsString() + u" - "_s
+                        + q.FieldByName(u"NOME"_s).AsString() + u"   Crédito: "_s + QString::number(id));
     edData->SetDate(dataCredito_);
-    edHistorico->SetText(q.FieldByName(QStringLiteral("CODIGO_HISTORICO")).AsString());
-    edEspecie->SetText(q.FieldByName(QStringLiteral("CODIGO_ESPECIE_MOVIMENTO")).AsString());
-    edDocumento->SetText(q.FieldByName(QStringLiteral("DOCUMENTO")).AsString());
-    edValor->SetText(creditid::formataValor(creditid::centavos(q.FieldByName(QStringLiteral("VALOR")).AsFloat())));
-    edCliente->SetText(q.FieldByName(QStringLiteral("CODIGO_CLIENTE")).AsString());
-    rgTipo->SetItemIndex(q.FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("A") ? 1 : 0);
-    edDataAlteracao->SetDate(q.FieldByName(QStringLiteral("DATA_ALTERACAO_TIPO")).Value().isNullOrEmpty()
+    edHistorico->SetText(q.FieldByName(u"CODIGO_HISTORICO"_s).AsString());
+    edEspecie->SetText(q.FieldByName(u"CODIGO_ESPECIE_MOVIMENTO"_s).AsString());
+    edDocumento->SetText(q.FieldByName(u"DOCUMENTO"_s).AsString());
+    edValor->SetText(creditid::formataValor(creditid::centavos(q.FieldByName(u"VALOR"_s).AsFloat())));
+    edCliente->SetText(q.FieldByName(u"CODIGO_CLIENTE"_s).AsString());
+    rgTipo->SetItemIndex(q.FieldByName(u"TIPO"_s).AsString() == QLatin1String("A") ? 1 : 0);
+    edDataAlteracao->SetDate(q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).Value().isNullOrEmpty()
                                  ? 0
-                                 : q.FieldByName(QStringLiteral("DATA_ALTERACAO_TIPO")).AsDateTime());
+                                 : q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).AsDateTime());
     // The bank's data of a credit is not changed here.
     for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor})
         c->SetEnabled(false);
     PageControl1->SetEnabled(!lista_->NO_Update);
     // With identification on the credit's own date ("E") the pages' dates are locked to it.
-    db::Query p(fw::Sessao(), QStringLiteral("Data_Base"));
-    p.SQL().setText(QStringLiteral("SELECT DATA_IDENTIFICACAO_CI FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"));
-    p.ParamByName(QStringLiteral("empresa")).setAsInteger(int(lista_->CodigoEmpresa()));
+    db::Query p(fw::Sessao(), u"Data_Base"_s);
+    p.SQL().setText(u"SELECT DATA_IDENTIFICACAO_CI FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :empresa"_s);
+    p.ParamByName(u"empresa"_s).setAsInteger(int(lista_->CodigoEmpresa()));
     p.Open();
-    const bool naDataDoCredito = !p.Eof() && p.FieldByName(QStringLiteral("DATA_IDENTIFICACAO_CI")).AsString() == QLatin1String("E");
+    const bool naDataDoCredito = !p.Eof() && p.FieldByName(u"DATA_IDENTIFICACAO_CI"_s).AsString() == QLatin1String("E");
     const double hoje = std::floor(fw::DataHoraServidor());
     for (vcl::DateEdit* d : {cxDateEdit1, cxDateEdit2}) {
         d->SetDate(naDataDoCredito ? std::floor(dataCredito_) : hoje);
         d->SetEnabled(!naDataDoCredito);
     }
-    numeroConta_ = q.FieldByName(QStringLiteral("NUMERO_CONTA")).AsString();
+    numeroConta_ = q.FieldByName(u"NUMERO_CONTA"_s).AsString();
     ComboBox1->SetItemIndex(0);
     edPesquisa->SetText(QString());
     FirstTabField = edPesquisa;
@@ -167,7 +168,7 @@ void TF_Identificacao_Credito_Detalhe::AtualizaValorPendente()
     AbreCheques();
     AbreDevolucoes();
     const creditid::TotaisCredito t = creditid::totaisCredito(Conexao(), id_);
-    lbPendente->SetCaption(QStringLiteral("Valor Pendente: ") + creditid::formataValor(t.pendente()));
+    lbPendente->SetCaption(u"Valor Pendente: "_s + creditid::formataValor(t.pendente()));
 }
 
 void TF_Identificacao_Credito_Detalhe::Grava()
@@ -183,20 +184,20 @@ void TF_Identificacao_Credito_Detalhe::Grava()
     bool ok = false;
     c.valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edValor->Text().trimmed(), &ok);
     if (!ok || c.valor <= 0) {
-        application()->MessageDlg(QStringLiteral("Valor do crédito inválido!"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Valor do crédito inválido!"_s, vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
-    c.tipo = rgTipo->ItemIndex() == 1 ? QStringLiteral("A") : QStringLiteral("I");
+    c.tipo = rgTipo->ItemIndex() == 1 ? u"A"_s : u"I"_s;
     if (edDataAlteracao->Date() != 0) c.dataAlteracaoTipo = edDataAlteracao->Date();
     if (!edCliente->Text().trimmed().isEmpty()) c.cliente = edCliente->Text().trimmed().toLongLong();
     if (id_ != 0) {
         // A credit being identified keeps its settlement type.
         c.tipoBaixa = rtl::Variant::null();
-        db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-        q.SQL().setText(QStringLiteral("SELECT CODIGO_TIPO_BAIXA FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ID_CREDITO_INDEFINIDO = :id"));
-        q.ParamByName(QStringLiteral("id")).setAsFloat(double(id_));
+        db::Query q(fw::Sessao(), u"Data_Base"_s);
+        q.SQL().setText(u"SELECT CODIGO_TIPO_BAIXA FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ID_CREDITO_INDEFINIDO = :id"_s);
+        q.ParamByName(u"id"_s).setAsFloat(double(id_));
         q.Open();
-        c.tipoBaixa = q.FieldByName(QStringLiteral("CODIGO_TIPO_BAIXA")).Value();
+        c.tipoBaixa = q.FieldByName(u"CODIGO_TIPO_BAIXA"_s).Value();
         if (creditid::totaisCredito(Conexao(), id_).pendente() < 0) {
             application()->MessageDlg(creditid::kMsgUltrapassaCredito, vcl::mtError, vcl::mbOK);
             rtl::Abort();

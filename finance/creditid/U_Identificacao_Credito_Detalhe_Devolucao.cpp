@@ -7,11 +7,13 @@
 #include <QLocale>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 std::optional<std::vector<rtl::Variant>> linha(db::Connection& conn, const QString& sql, const rtl::Variant& chave)
 {
-    db::BindList p{db::BindValue{QStringLiteral("chave"), chave}};
+    db::BindList p{db::BindValue{u"chave"_s, chave}};
     auto c = conn.openCursor(sql, p);
     std::vector<rtl::Variant> l;
     if (!c->next(l)) return std::nullopt;
@@ -23,37 +25,37 @@ QString texto(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.
 }  // namespace
 
 TF_Identificacao_Credito_Detalhe_Devolucao::TF_Identificacao_Credito_Detalhe_Devolucao(vcl::Component* owner)
-    : fw::TF_DetailGrid2(owner, QStringLiteral("F_Identificacao_Credito_Detalhe_Devolucao"))
+    : fw::TF_DetailGrid2(owner, u"F_Identificacao_Credito_Detalhe_Devolucao"_s)
 {
     using T = TF_Identificacao_Credito_Detalhe_Devolucao;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Detalhes Devolução Crédito")).onCreate(&T::FormCreate).onShow(&T::FormShow);
+    b.form().caption(u"Detalhes Devolução Crédito"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
     B_Novo->SetEnabled(false);
     auto* painel = new QWidget(this);
     ClientLayout()->addWidget(painel);
     auto* g = new QGridLayout(painel);
-    b.add(VCL_M(Label1), this).caption(QStringLiteral("Conta")).at(g, 0, 0);
+    b.add(VCL_M(Label1), this).caption(u"Conta"_s).at(g, 0, 0);
     b.add(VCL_M(DBEdit3), this).onExit(&T::DBEdit3Exit).at(g, 0, 1);
     b.add(VCL_M(DBText3), this).at(g, 0, 2, 1, 2);
-    b.add(VCL_M(Label2), this).caption(QStringLiteral("Banco")).at(g, 1, 0);
+    b.add(VCL_M(Label2), this).caption(u"Banco"_s).at(g, 1, 0);
     b.add(VCL_M(DBText4), this).at(g, 1, 1, 1, 3);
-    b.add(VCL_M(Label3), this).caption(QStringLiteral("Agência")).at(g, 2, 0);
+    b.add(VCL_M(Label3), this).caption(u"Agência"_s).at(g, 2, 0);
     b.add(VCL_M(DBText6), this).at(g, 2, 1, 1, 3);
-    b.add(VCL_M(Label4), this).caption(QStringLiteral("Histórico")).at(g, 3, 0);
+    b.add(VCL_M(Label4), this).caption(u"Histórico"_s).at(g, 3, 0);
     b.add(VCL_M(DBEdit5), this).onExit(&T::DBEdit5Exit).at(g, 3, 1);
     b.add(VCL_M(DBText1), this).at(g, 3, 2, 1, 2);
-    b.add(VCL_M(Label5), this).caption(QStringLiteral("Espécie")).at(g, 4, 0);
+    b.add(VCL_M(Label5), this).caption(u"Espécie"_s).at(g, 4, 0);
     b.add(VCL_M(DBEdit6), this).at(g, 4, 1);
-    b.add(VCL_M(Label6), this).caption(QStringLiteral("Documento")).at(g, 5, 0);
+    b.add(VCL_M(Label6), this).caption(u"Documento"_s).at(g, 5, 0);
     b.add(VCL_M(DBEdit7), this).at(g, 5, 1);
-    b.add(VCL_M(Label7), this).caption(QStringLiteral("Nominal")).at(g, 6, 0);
+    b.add(VCL_M(Label7), this).caption(u"Nominal"_s).at(g, 6, 0);
     b.add(VCL_M(DBEdit2), this).at(g, 6, 1, 1, 3);
-    b.add(VCL_M(lbEmpenho), this).caption(QStringLiteral("Empenho")).at(g, 7, 0);
+    b.add(VCL_M(lbEmpenho), this).caption(u"Empenho"_s).at(g, 7, 0);
     b.add(VCL_M(DBEdtEmpenho), this).onExit(&T::DBEdtEmpenhoExit).at(g, 7, 1);
     b.add(VCL_M(DBText2), this).at(g, 7, 2, 1, 2);
-    b.add(VCL_M(Label8), this).caption(QStringLiteral("Data")).at(g, 8, 0);
+    b.add(VCL_M(Label8), this).caption(u"Data"_s).at(g, 8, 0);
     b.add(VCL_M(cxDBDateEdit1), this).at(g, 8, 1);
-    b.add(VCL_M(Label9), this).caption(QStringLiteral("Valor")).at(g, 9, 0);
+    b.add(VCL_M(Label9), this).caption(u"Valor"_s).at(g, 9, 0);
     b.add(VCL_M(DBEdit1), this).at(g, 9, 1);
     // The payee is typed in upper case.
     QObject::connect(DBEdit2, &QLineEdit::textEdited, DBEdit2, [this](const QString& t) {
@@ -76,7 +78,7 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::FormShow(vcl::Component* Sender
 {
     FirstTabField = DBEdit5;
     fw::TF_DetailGrid2::FormShow(Sender);
-    lbEmpenho->SetCaption(planoUnificado_ ? QStringLiteral("Conta Contábil") : QStringLiteral("Empenho"));
+    lbEmpenho->SetCaption(planoUnificado_ ? u"Conta Contábil"_s : u"Empenho"_s);
 }
 
 bool TF_Identificacao_Credito_Detalhe_Devolucao::Adiciona(db::Connection& conn, int64_t idCredito, int64_t empresa,
@@ -102,8 +104,8 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::MostraConta(const creditid::Con
     sequencial_conta_corrente = c.sequencial;
     if (!c.numero.isEmpty() || c.sequencial == 0) DBEdit3->SetText(c.numero);
     DBText3->SetCaption(c.nome);
-    DBText4->SetCaption(c.banco.isEmpty() ? QString() : c.banco + QStringLiteral(" - ") + c.nomeBanco);
-    DBText6->SetCaption(c.agencia.isEmpty() ? QString() : c.agencia + QStringLiteral(" - ") + c.nomeAgencia);
+    DBText4->SetCaption(c.banco.isEmpty() ? QString() : c.banco + u" - "_s + c.nomeBanco);
+    DBText6->SetCaption(c.agencia.isEmpty() ? QString() : c.agencia + u" - "_s + c.nomeAgencia);
 }
 
 void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdit3Exit(vcl::Component*)
@@ -119,7 +121,7 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdit3Exit(vcl::Component*)
         creditid::ContaCorrente vazia;
         vazia.numero = DBEdit3->Text();
         MostraConta(vazia);
-        application()->MessageDlg(QStringLiteral("Número de Conta Corrente Inválido !"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Número de Conta Corrente Inválido !"_s, vcl::mtError, vcl::mbOK);
         DBEdit3->SetFocus();
         rtl::Abort();
     }
@@ -132,8 +134,8 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdit5Exit(vcl::Component*)
     bool ok = false;
     const qlonglong h = codigo.toLongLong(&ok);
     const auto l = ok ? linha(*conn_,
-                              QStringLiteral("/*PRG #8204*/ SELECT DESCRICAO, CODIGO_ESPECIE_MOVIMENTO FROM "
-                                             "ZORPA_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :chave"),
+                              u"/*PRG #8204*/ SELECT DESCRICAO, CODIGO_ESPECIE_MOVIMENTO FROM "
+                                             "ZORPA_FIN.HISTORICO_BANCARIO WHERE CODIGO_HISTORICO_BANCARIO = :chave"_s,
                               rtl::Variant(h))
                       : std::nullopt;
     DBText1->SetCaption(l ? texto((*l)[0]) : QString());
@@ -145,18 +147,18 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::DBEdtEmpenhoExit(vcl::Component
     bool ok = false;
     const qlonglong codigo = DBEdtEmpenho->Text().trimmed().toLongLong(&ok);
     const auto l = ok ? linha(*conn_,
-                              QStringLiteral("/*PRG #8204*/ SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0), DESCRICAO "
-                                             "FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :chave"),
+                              u"/*PRG #8204*/ SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0), DESCRICAO "
+                                             "FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :chave"_s,
                               rtl::Variant(codigo))
                       : std::nullopt;
     DBText2->SetCaption(l ? texto((*l)[2]) : QString());
     if (!l) return;
     QString erro;
     if ((*l)[0].toInt64() == 0)
-        erro = planoUnificado_ ? QStringLiteral("Conta contábil desativada !!") : QStringLiteral("Empenho desativado !!");
+        erro = planoUnificado_ ? u"Conta contábil desativada !!"_s : u"Empenho desativado !!"_s;
     else if ((*l)[1].toInt64() == 0)
-        erro = planoUnificado_ ? QStringLiteral("Conta contábil não ativada para Financeiro !!")
-                               : QStringLiteral("Empenho não ativado para Financeiro !!");
+        erro = planoUnificado_ ? u"Conta contábil não ativada para Financeiro !!"_s
+                               : u"Empenho não ativado para Financeiro !!"_s;
     if (erro.isEmpty()) return;
     application()->MessageDlg(erro, vcl::mtError, vcl::mbOK);
     DBEdtEmpenho->SetFocus();

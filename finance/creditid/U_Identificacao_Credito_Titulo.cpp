@@ -6,6 +6,8 @@
 #include <QGridLayout>
 #include <QLocale>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QLocale kBrasil(QLocale::Portuguese, QLocale::Brazil);
@@ -31,11 +33,11 @@ QString texto(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.
 }  // namespace
 
 TF_Identificacao_Credito_Titulo::TF_Identificacao_Credito_Titulo(vcl::Component* owner)
-    : fw::TF_DetailGrid2(owner, QStringLiteral("F_Identificacao_Credito_Titulo"))
+    : fw::TF_DetailGrid2(owner, u"F_Identificacao_Credito_Titulo"_s)
 {
     using T = TF_Identificacao_Credito_Titulo;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Detalhes Identificação Crédito")).onCreate(&T::FormCreate);
+    b.form().caption(u"Detalhes Identificação Crédito"_s).onCreate(&T::FormCreate);
     B_Novo->SetEnabled(false);
     Novo1->SetEnabled(false);
     auto* painel = new QWidget(this);
@@ -43,24 +45,24 @@ TF_Identificacao_Credito_Titulo::TF_Identificacao_Credito_Titulo(vcl::Component*
     auto* g = new QGridLayout(painel);
     b.add(VCL_M(lbTitulo), this).at(g, 0, 0, 1, 4);
     b.add(VCL_M(lbAberto), this).at(g, 1, 0, 1, 4);
-    b.add(VCL_M(rbBruto), this).caption(QStringLiteral("&Bruto")).onClick(&T::Verifica_Opcao).at(g, 2, 0);
+    b.add(VCL_M(rbBruto), this).caption(u"&Bruto"_s).onClick(&T::Verifica_Opcao).at(g, 2, 0);
     b.add(VCL_M(edBruto), this).onExit(&T::Atualiza_Valor).at(g, 2, 1);
-    b.add(VCL_M(rbLiquido), this).caption(QStringLiteral("&Líquido")).onClick(&T::Verifica_Opcao).at(g, 3, 0);
+    b.add(VCL_M(rbLiquido), this).caption(u"&Líquido"_s).onClick(&T::Verifica_Opcao).at(g, 3, 0);
     b.add(VCL_M(edLiquido), this).onExit(&T::Atualiza_Valor).at(g, 3, 1);
     b.add(VCL_M(Label1), this).at(g, 3, 2);
     b.add(VCL_M(Label2), this).at(g, 3, 3);
-    b.add(VCL_M(lbAcrescimo1), this).caption(QStringLiteral("Acréscimo 1")).at(g, 4, 0);
+    b.add(VCL_M(lbAcrescimo1), this).caption(u"Acréscimo 1"_s).at(g, 4, 0);
     b.add(VCL_M(edAcrescimo1), this).onExit(&T::Atualiza_Valor).at(g, 4, 1);
-    b.add(VCL_M(edContaCA1), this).hint(QStringLiteral("Conta Contábil")).at(g, 4, 2);
-    b.add(VCL_M(lbAcrescimo2), this).caption(QStringLiteral("Acréscimo 2")).at(g, 5, 0);
+    b.add(VCL_M(edContaCA1), this).hint(u"Conta Contábil"_s).at(g, 4, 2);
+    b.add(VCL_M(lbAcrescimo2), this).caption(u"Acréscimo 2"_s).at(g, 5, 0);
     b.add(VCL_M(edAcrescimo2), this).onExit(&T::Atualiza_Valor).at(g, 5, 1);
-    b.add(VCL_M(edContaCA2), this).hint(QStringLiteral("Conta Contábil")).at(g, 5, 2);
-    b.add(VCL_M(lbDesconto1), this).caption(QStringLiteral("Desconto 1")).at(g, 6, 0);
+    b.add(VCL_M(edContaCA2), this).hint(u"Conta Contábil"_s).at(g, 5, 2);
+    b.add(VCL_M(lbDesconto1), this).caption(u"Desconto 1"_s).at(g, 6, 0);
     b.add(VCL_M(edDesconto1), this).onExit(&T::Atualiza_Valor).at(g, 6, 1);
-    b.add(VCL_M(edContaCD1), this).hint(QStringLiteral("Conta Contábil")).at(g, 6, 2);
-    b.add(VCL_M(lbDesconto2), this).caption(QStringLiteral("Desconto 2")).at(g, 7, 0);
+    b.add(VCL_M(edContaCD1), this).hint(u"Conta Contábil"_s).at(g, 6, 2);
+    b.add(VCL_M(lbDesconto2), this).caption(u"Desconto 2"_s).at(g, 7, 0);
     b.add(VCL_M(edDesconto2), this).onExit(&T::Atualiza_Valor).at(g, 7, 1);
-    b.add(VCL_M(edContaCD2), this).hint(QStringLiteral("Conta Contábil")).at(g, 7, 2);
+    b.add(VCL_M(edContaCD2), this).hint(u"Conta Contábil"_s).at(g, 7, 2);
     rbBruto->SetChecked(true);
     resize(620, 340);
 }
@@ -78,8 +80,8 @@ bool TF_Identificacao_Credito_Titulo::Baixa(db::Connection& conn, const creditid
     pedido_ = pedido;
     gravado_ = false;
     aberto_ = proposta.valores.bruto;
-    lbTitulo->SetCaption(QStringLiteral("Título: ") + titulo);
-    lbAberto->SetCaption(QStringLiteral("Valor em Aberto: ") + creditid::formataValor(aberto_));
+    lbTitulo->SetCaption(u"Título: "_s + titulo);
+    lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(aberto_));
     edContaCA1->SetText(texto(proposta.contaAcrescimo1));
     edContaCA2->SetText(texto(proposta.contaAcrescimo2));
     edContaCD1->SetText(texto(proposta.contaDesconto1));
@@ -146,7 +148,7 @@ void TF_Identificacao_Credito_Titulo::Grava()
             break;
         } catch (const creditid::ErroCredito& e) {
             // A title of another company moves to the account's company only when the user agrees.
-            if (!pedido_.moverEmpresaLocal && e.message().startsWith(QStringLiteral("O Título não pertence"))) {
+            if (!pedido_.moverEmpresaLocal && e.message().startsWith(u"O Título não pertence"_s)) {
                 if (application()->MessageDlg(e.message(), vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) rtl::Abort();
                 pedido_.moverEmpresaLocal = true;
                 continue;

@@ -9,6 +9,8 @@
 
 namespace pagfor {
 
+using namespace Qt::StringLiterals;
+
 // Amounts of a payable title on the payment date, "simple sum" rule:
 // surcharges = fine + slip fee + expenses + interest; discounts = rebate +
 // the discount of DATA_DESCONTO1 (a percentage of the gross when TIPO_DESCONTO
@@ -119,7 +121,7 @@ protected:
                             rtl::Currency juros) const;
 
     QString lote(const QString& campo) const;
-    QString modalidadeLote() const { return lote(QStringLiteral("MODALIDADE_PAGAMENTO")); }
+    QString modalidadeLote() const { return lote(u"MODALIDADE_PAGAMENTO"_s); }
     // The company-use key: TIPO and the item's key, trimmed.
     QString chaveEmpresa() const;
     ValoresItem valoresSomaSimples() const;

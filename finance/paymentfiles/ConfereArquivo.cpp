@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 LeiauteRemessa leiauteRemessa(int banco, const QString& leiautePagfor)
@@ -52,7 +54,7 @@ std::optional<int64_t> numero(const QString& linha, int de, int ate)
 
 bool igual(const std::optional<int64_t>& v, int64_t esperado) { return v && *v == esperado; }
 
-const QString kTenteNovamente = QStringLiteral("Tente gerá-lo novamente!");
+const QString kTenteNovamente = u"Tente gerá-lo novamente!"_s;
 
 }  // namespace
 
@@ -87,8 +89,8 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
                 else continue;
             }
             if (bytes.size() != esperada) {
-                mensagem(QStringLiteral("Arquivo com erro na linha ") + QString::number(qtdeLinhas) +
-                         QStringLiteral(" (Tamanho inválido).") + u'\r' + kTenteNovamente);
+                mensagem(u"Arquivo com erro na linha "_s + QString::number(qtdeLinhas) +
+                         u" (Tamanho inválido)."_s + u'\r' + kTenteNovamente);
                 larguraConferida = true;
             }
         }
@@ -103,25 +105,25 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
     case ClasseLeiaute::Cnab240:
         lidas = 2;
         if (!igual(numero(linha(1), 1, 3), banco) || !igual(numero(linha(1), 8, 8), 0)) {
-            mensagem(QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
+            mensagem(u"Problemas com o Header do arquivo, tente gerá-lo novamente!"_s);
             return false;
         }
         if (!igual(numero(linha(2), 1, 3), banco) || !igual(numero(linha(2), 8, 8), 1)) {
-            mensagem(QStringLiteral("Problemas com o Header do Lote, tente gerá-lo novamente!"));
+            mensagem(u"Problemas com o Header do Lote, tente gerá-lo novamente!"_s);
             return false;
         }
         break;
     case ClasseLeiaute::Colunas500:
         lidas = 1;
         if (!igual(numero(linha(1), 1, 1), 0) || !igual(numero(linha(1), 495, 500), 1)) {
-            mensagem(QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!"));
+            mensagem(u"Problemas com o Header do arquivo, tente gerá-lo novamente!"_s);
             return false;
         }
         break;
     case ClasseLeiaute::Colunas320:
         lidas = 1;
         if (!igual(numero(linha(1), 1, 1), 0) || !igual(numero(linha(1), 315, 320), 1)) {
-            mensagem(QStringLiteral("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!"));
+            mensagem(u"Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!"_s);
             return false;
         }
         break;
@@ -134,13 +136,13 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
     // 3. Trailer: the last line and the number of lines.
     const int total = std::max<int>(qtdeLinhas, lidas);
     const QString ultima = rtl::fromCp1252(ultimaBytes);
-    const QString trailerLinha = QStringLiteral("Problemas com o registro Trailler(linha ") + QString::number(total) +
-                                 QStringLiteral(")! Tente gerá-lo novamente!");
+    const QString trailerLinha = u"Problemas com o registro Trailler(linha "_s + QString::number(total) +
+                                 u")! Tente gerá-lo novamente!"_s;
     const QString faltaTrailer =
-        QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!");
-    const QString faltandoLinhas = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");
-    const QString quantidadeTitulos = QStringLiteral("A quantidade de títulos que deveriam ser enviados ao banco,") +
-                                      u'\r' + QStringLiteral("não confere com a quantidade gerada!");
+        u"Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!"_s;
+    const QString faltandoLinhas = u"Faltando linhas no arquivo, tente gerá-lo novamente!"_s;
+    const QString quantidadeTitulos = u"A quantidade de títulos que deveriam ser enviados ao banco,"_s +
+                                      u'\r' + u"não confere com a quantidade gerada!"_s;
     switch (leiaute.classe) {
     case ClasseLeiaute::Cnab240:
         if (!igual(numero(ultima, 8, 8), 9))
@@ -169,8 +171,8 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
     switch (leiaute.classe) {
     case ClasseLeiaute::Cnab240:
         if (c.qtdeRegistros - c.qtdeRegistrosControle != detalhes)
-            mensagem(banco == 1 ? QStringLiteral("A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,") +
-                                      u'\r' + QStringLiteral("não confere com a quantidade gerada!")
+            mensagem(banco == 1 ? u"A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,"_s +
+                                      u'\r' + u"não confere com a quantidade gerada!"_s
                                 : quantidadeTitulos);
         break;
     case ClasseLeiaute::Colunas500:
@@ -185,10 +187,10 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
     }
 
     // 5. Value total, compared as the two amounts print with two decimals.
-    if (rtl::FormatFloat(QStringLiteral("0.00"), c.valorTotalGerado) !=
-        rtl::FormatFloat(QStringLiteral("0.00"), c.valorTotalPagar))
-        mensagem(QStringLiteral("O Valor Total a Pagar não confere com a soma ") + u'\r' +
-                 QStringLiteral("dos valores de pagamento de cada título!"));
+    if (rtl::FormatFloat(u"0.00"_s, c.valorTotalGerado) !=
+        rtl::FormatFloat(u"0.00"_s, c.valorTotalPagar))
+        mensagem(u"O Valor Total a Pagar não confere com a soma "_s + u'\r' +
+                 u"dos valores de pagamento de cada título!"_s);
     return ok;
 }
 

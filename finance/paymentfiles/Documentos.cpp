@@ -2,6 +2,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
@@ -22,7 +24,7 @@ bool digitos(const QString& texto, const QString& separadores, std::vector<int>&
 bool CnpjValido(const QString& texto)
 {
     std::vector<int> d;
-    if (!digitos(texto, QStringLiteral(" -./"), d)) return false;
+    if (!digitos(texto, u" -./"_s, d)) return false;
     if (d.empty()) return true;
     if (d.size() != 14) return false;
 
@@ -39,7 +41,7 @@ bool CnpjValido(const QString& texto)
 bool CpfValido(const QString& texto)
 {
     std::vector<int> d;
-    if (!digitos(texto, QStringLiteral(" -."), d)) return false;
+    if (!digitos(texto, u" -."_s, d)) return false;
     if (d.empty()) return true;
     if (d.size() != 11) return false;
 

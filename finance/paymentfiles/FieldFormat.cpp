@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 int Caracteres(const QString& texto)
@@ -73,16 +75,16 @@ QString ValorCentavos(rtl::Currency valor, int digitos)
     return centavos < 0 ? u'-' + numero : numero;
 }
 
-QString DataDDMMAAAA(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("ddmmyyyy"), data); }
+QString DataDDMMAAAA(rtl::TDateTime data) { return rtl::FormatDateTime(u"ddmmyyyy"_s, data); }
 
-QString HoraHHNNSS(rtl::TDateTime hora) { return rtl::FormatDateTime(QStringLiteral("hhnnss"), hora); }
+QString HoraHHNNSS(rtl::TDateTime hora) { return rtl::FormatDateTime(u"hhnnss"_s, hora); }
 
-QString TipoPessoa(const QString& tipo) { return tipo == u"F" ? QStringLiteral("1") : QStringLiteral("2"); }
+QString TipoPessoa(const QString& tipo) { return tipo == u"F" ? u"1"_s : u"2"_s; }
 
 QString PercentualReceita(rtl::Currency valor, rtl::Currency receita)
 {
     const int64_t r = receita.raw();
-    if (r == 0) throw rtl::EConvertError(QStringLiteral("Divisão por zero"));
+    if (r == 0) throw rtl::EConvertError(u"Divisão por zero"_s);
     const __int128 num = __int128(valor.raw()) * 10000;
     const __int128 divisor = r < 0 ? -__int128(r) : __int128(r);
     const bool negativo = (num < 0) != (r < 0);
@@ -141,7 +143,7 @@ QString CodigoBarrasInformado(const QString& banco, const QString& digito, const
 QString CodigoBarrasCalculado(const QString& banco, rtl::TDateTime vencimento, rtl::Currency valor,
                               const QString& campoLivre)
 {
-    QString codigo = CompletaZerosEsquerda(banco, 3) + QStringLiteral("90") +
+    QString codigo = CompletaZerosEsquerda(banco, 3) + u"90"_s +
                      CompletaZerosEsquerda(QString::number(FatorVencimento(vencimento)), 4) +
                      ValorCentavos(valor, 10) + campoLivre25(campoLivre);
     codigo[4] = QChar(u'0' + DigitoCodigoBarras(codigo));

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <charconv>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 EstouroContador::EstouroContador(int64_t v, int l)
-    : std::runtime_error(QStringLiteral("O contador %1 não cabe nas %2 posições do leiaute").arg(v).arg(l).toStdString()),
+    : std::runtime_error(u"O contador %1 não cabe nas %2 posições do leiaute"_s.arg(v).arg(l).toStdString()),
       valor(v), largura(l)
 {
 }
@@ -23,7 +25,7 @@ Registro& Registro::contador(int64_t v, int n)
 Registro& Registro::at(int posicao)
 {
     if (posicao != posicao_)
-        throw ErroLeiaute(QStringLiteral("Campo na posição %1 do leiaute, mas a próxima posição é %2")
+        throw ErroLeiaute(u"Campo na posição %1 do leiaute, mas a próxima posição é %2"_s
                               .arg(posicao).arg(posicao_).toStdString());
     marcada_ = posicao;
     return *this;
@@ -32,7 +34,7 @@ Registro& Registro::at(int posicao)
 void Registro::abre() const
 {
     if (marcada_ != posicao_)
-        throw ErroLeiaute(QStringLiteral("Campo sem posição depois da posição %1").arg(posicao_).toStdString());
+        throw ErroLeiaute(u"Campo sem posição depois da posição %1"_s.arg(posicao_).toStdString());
 }
 
 Registro& Registro::fecha(int largura)
@@ -150,7 +152,7 @@ Registro& Registro::campo(const QString& formatado, int n) { return escreve(form
 QString Registro::texto() const
 {
     if (posicao_ != largura_ + 1)
-        throw ErroLeiaute(QStringLiteral("Registro termina na posição %1 do leiaute de %2 posições")
+        throw ErroLeiaute(u"Registro termina na posição %1 do leiaute de %2 posições"_s
                               .arg(posicao_ - 1).arg(largura_).toStdString());
     return texto_;
 }

@@ -3,6 +3,8 @@
 #include "db/DataSet.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
@@ -45,12 +47,12 @@ QStringList ValoresQueOLeiauteNaoCarrega(const db::DataSet& itens, const QString
         if (!f) continue;
         const QString valor = rtl::Trim(f->AsString());
         if (!soDigitos(valor))
-            mensagens << QString::fromUtf8(c.rotulo) + QStringLiteral(" \"") + valor +
-                             QStringLiteral("\" deve conter somente números!");
+            mensagens << QString::fromUtf8(c.rotulo) + u" \""_s + valor +
+                             u"\" deve conter somente números!"_s;
     }
-    if (pagamentoSemData) mensagens << QStringLiteral("Data de pagamento não preenchida!");
-    if (const db::Field* f = itens.FindField(QStringLiteral("VALOR_BRUTO")); f && f->IsNull())
-        mensagens << QStringLiteral("Valor a pagar não preenchido!");
+    if (pagamentoSemData) mensagens << u"Data de pagamento não preenchida!"_s;
+    if (const db::Field* f = itens.FindField(u"VALOR_BRUTO"_s); f && f->IsNull())
+        mensagens << u"Valor a pagar não preenchido!"_s;
     return mensagens;
 }
 

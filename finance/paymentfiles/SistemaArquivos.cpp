@@ -14,25 +14,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 QString MensagemErroSistema(int erro)
 {
     switch (erro) {
-    case ENOSPC: return QStringLiteral("Não há espaço livre no disco");
-    case EDQUOT: return QStringLiteral("A cota de disco do usuário se esgotou");
+    case ENOSPC: return u"Não há espaço livre no disco"_s;
+    case EDQUOT: return u"A cota de disco do usuário se esgotou"_s;
     case EACCES:
-    case EPERM: return QStringLiteral("Permissão negada");
-    case EROFS: return QStringLiteral("O disco é somente leitura");
-    case ENOENT: return QStringLiteral("O arquivo ou o diretório não existe");
-    case ENOTDIR: return QStringLiteral("O caminho não é um diretório");
-    case EEXIST: return QStringLiteral("Já existe um arquivo com esse nome");
-    case ELOOP: return QStringLiteral("O nome é um atalho (link simbólico)");
-    case EXDEV: return QStringLiteral("O arquivo e o destino estão em discos diferentes");
-    case EIO: return QStringLiteral("Erro de leitura ou gravação no disco");
-    case ENAMETOOLONG: return QStringLiteral("O nome do arquivo é longo demais");
-    case EISDIR: return QStringLiteral("O nome é de um diretório");
-    default: return QStringLiteral("Erro %1 do sistema").arg(erro);
+    case EPERM: return u"Permissão negada"_s;
+    case EROFS: return u"O disco é somente leitura"_s;
+    case ENOENT: return u"O arquivo ou o diretório não existe"_s;
+    case ENOTDIR: return u"O caminho não é um diretório"_s;
+    case EEXIST: return u"Já existe um arquivo com esse nome"_s;
+    case ELOOP: return u"O nome é um atalho (link simbólico)"_s;
+    case EXDEV: return u"O arquivo e o destino estão em discos diferentes"_s;
+    case EIO: return u"Erro de leitura ou gravação no disco"_s;
+    case ENAMETOOLONG: return u"O nome do arquivo é longo demais"_s;
+    case EISDIR: return u"O nome é de um diretório"_s;
+    default: return u"Erro %1 do sistema"_s.arg(erro);
     }
 }
 
@@ -62,7 +64,7 @@ public:
     explicit ArquivoLocal(const QString& caminho) : caminho_(caminho)
     {
         fd_ = ::open(nativo(caminho).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd_ < 0) falha(QStringLiteral("Não foi possível criar o arquivo %1: %2"), caminho, errno);
+        if (fd_ < 0) falha(u"Não foi possível criar o arquivo %1: %2"_s, caminho, errno);
         ::flock(fd_, LOCK_EX | LOCK_NB);
         buffer_.reserve(kBuffer);
     }
@@ -73,7 +75,7 @@ public:
 
     void escreve(const QByteArray& bytes) override
     {
-        if (fechado_) throw rtl::EInOutError(QStringLiteral("O arquivo %1 já foi fechado").arg(caminho_));
+        if (fechado_) throw rtl::EInOutError(u"O arquivo %1 já foi fechado"_s.arg(caminho_));
         buffer_ += bytes;
         if (buffer_.size() >= kBuffer) descarrega();
     }
@@ -83,7 +85,7 @@ public:
         if (fechado_) return;
         fechado_ = true;
         descarrega();
-        if (::fsync(fd_) != 0) falha(QStringLiteral("Erro ao gravar o arquivo %1: %2"), caminho_, errno);
+        if (::fsync(fd_) != 0) falha(u"Erro ao gravar o arquivo %1: %2"_s, caminho_, errno);
     }
 
 private:
@@ -99,7 +101,7 @@ private:
                 if (errno == EINTR) continue;
                 const int erro = errno;
                 buffer_.clear();
-                falha(QStringLiteral("Erro ao gravar o arquivo %1: %2"), caminho_, erro);
+                falha(u"Erro ao gravar o arquivo %1: %2"_s, caminho_, erro);
             }
             p += n;
             resta -= n;
@@ -119,7 +121,7 @@ public:
     explicit EntradaLocal(const QString& caminho) : caminho_(caminho)
     {
         fd_ = ::open(nativo(caminho).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd_ < 0) falha(QStringLiteral("Não foi possível ler o arquivo %1: %2"), caminho, errno);
+        if (fd_ < 0) falha(u"Não foi possível ler o arquivo %1: %2"_s, caminho, errno);
         buffer_.resize(kBuffer);
     }
     ~EntradaLocal() override { ::close(fd_); }
@@ -151,7 +153,7 @@ private:
         for (;;) {
             const ssize_t n = ::read(fd_, buffer_.data(), size_t(kBuffer));
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0) falha(QStringLiteral("Erro ao ler o arquivo %1: %2"), caminho_, errno);
+            if (n < 0) falha(u"Erro ao ler o arquivo %1: %2"_s, caminho_, errno);
             pos_ = 0;
             fim_ = n;
             return n > 0;
@@ -207,7 +209,7 @@ public:
     {
         QFile f(caminho);
         if (!f.open(QIODevice::ReadOnly))
-            throw rtl::EInOutError(QStringLiteral("Não foi possível ler o arquivo %1: %2").arg(caminho, f.errorString()));
+            throw rtl::EInOutError(u"Não foi possível ler o arquivo %1: %2"_s.arg(caminho, f.errorString()));
         return f.readAll();
     }
 

@@ -7,18 +7,20 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
 
-const QString kForma = QStringLiteral("MODALIDADE_PAGAMENTO");
+const QString kForma = u"MODALIDADE_PAGAMENTO"_s;
 // The forms of payment this layout has a detail for.
 const QStringList kFormas = {"01", "02", "03", "05", "07", "08", "30", "31"};
 
 PoliticaRemessa politicaBradesco()
 {
     PoliticaRemessa p;
-    p.tagPrograma = QStringLiteral("/*PRG #7326*/");
+    p.tagPrograma = u"/*PRG #7326*/"_s;
     p.larguraRegistro = 500;
     p.checaCnpjCpf = true;
     p.guardaValorTotal = true;
@@ -26,7 +28,7 @@ PoliticaRemessa politicaBradesco()
     return p;
 }
 
-QString aaaammdd(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("yyyymmdd"), data); }
+QString aaaammdd(rtl::TDateTime data) { return rtl::FormatDateTime(u"yyyymmdd"_s, data); }
 
 int numeroOuZero(const QString& texto)
 {
@@ -50,7 +52,7 @@ protected:
             if (f == QLatin1String(x)) return true;
         return false;
     }
-    bool bancoBradesco() const { return numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) == 237; }
+    bool bancoBradesco() const { return numeroOuZero(item(u"CODIGO_BANCO_FORNECEDOR"_s)) == 237; }
 
     // The item's amounts: surcharges and discounts by the expenses-or-fine
     // rule, none for a boleto by bar code whose slip value is 0.
@@ -63,12 +65,12 @@ protected:
     Valores valores() const
     {
         Valores v;
-        v.pagamento = itemValor(QStringLiteral("VALOR_BRUTO"));
+        v.pagamento = itemValor(u"VALOR_BRUTO"_s);
         const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
         v.acrescimos = a.acrescimos();
         v.descontos = a.reducoes();
-        if (item(QStringLiteral("TIPO")) == u"D" && forma() == u"31" &&
-            itemValor(QStringLiteral("VALOR_DOCUMENTO")) == rtl::Currency())
+        if (item(u"TIPO"_s) == u"D" && forma() == u"31" &&
+            itemValor(u"VALOR_DOCUMENTO"_s) == rtl::Currency())
             v.acrescimos = v.descontos = {};
         v.documento = v.pagamento - v.acrescimos + v.descontos;
         return v;
@@ -78,9 +80,9 @@ protected:
     // and their first "/".
     QString numeroTituloLimpo() const
     {
-        QString n = Primeiros(item(QStringLiteral("NUMERO_TITULO")), 10);
-        n = rtl::StringReplace(n, QStringLiteral("-"), QString(), 0);
-        return rtl::StringReplace(n, QStringLiteral("/"), QString(), 0);
+        QString n = Primeiros(item(u"NUMERO_TITULO"_s), 10);
+        n = rtl::StringReplace(n, u"-"_s, QString(), 0);
+        return rtl::StringReplace(n, u"/"_s, QString(), 0);
     }
 
     // ------------------------------------------------------------ checks
@@ -88,69 +90,69 @@ protected:
     {
         const auto branco = [this](const QString& campo) { return emBranco(item(campo)); };
         const QString agenciaContaCompleta =
-            QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
-        const bool agenciaContaEmBranco = branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")) ||
-                                          branco(QStringLiteral("CONTA_CORRENTE")) || branco(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+            u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s;
+        const bool agenciaContaEmBranco = branco(u"CODIGO_AGENCIA_FORNECEDOR"_s) || branco(u"DIGITO_AGENCIA_FORNECEDOR"_s) ||
+                                          branco(u"CONTA_CORRENTE"_s) || branco(u"DIGITO_CONTA_CORRENTE"_s);
 
         checaTituloLiquidado();
         checaCnpjCpf();
         checaModalidadeEmBranco();
-        if (formaEm({"03", "07", "08", "31"}) && branco(QStringLiteral("CODIGO_BANCO_FORNECEDOR")))
-            logItem(QStringLiteral("Código banco fornecedor incorreto!"));
+        if (formaEm({"03", "07", "08", "31"}) && branco(u"CODIGO_BANCO_FORNECEDOR"_s))
+            logItem(u"Código banco fornecedor incorreto!"_s);
         if (forma() == u"31" && bancoBradesco() && agenciaContaEmBranco) logItem(agenciaContaCompleta);
-        if (forma() == u"02" && (branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"))))
-            logItem(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+        if (forma() == u"02" && (branco(u"CODIGO_AGENCIA_FORNECEDOR"_s) || branco(u"DIGITO_AGENCIA_FORNECEDOR"_s)))
+            logItem(u"Verifique a Agencia e dígito da Agência!"_s);
         if (formaEm({"01", "05"}) && agenciaContaEmBranco) logItem(agenciaContaCompleta);
         if (formaEm({"03", "07", "08"}) &&
-            (branco(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")) || branco(QStringLiteral("CONTA_CORRENTE")) || branco(QStringLiteral("DIGITO_CONTA_CORRENTE"))))
-            logItem(QStringLiteral("Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"));
-        if (forma() == u"31" && bancoBradesco() && branco(QStringLiteral("CARTEIRA")))
-            logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
-        if (forma() == u"31" && bancoBradesco() && branco(QStringLiteral("NOSSO_NUMERO")))
-            logItem(QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+            (branco(u"CODIGO_AGENCIA_FORNECEDOR"_s) || branco(u"CONTA_CORRENTE"_s) || branco(u"DIGITO_CONTA_CORRENTE"_s)))
+            logItem(u"Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"_s);
+        if (forma() == u"31" && bancoBradesco() && branco(u"CARTEIRA"_s))
+            logItem(u"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
+        if (forma() == u"31" && bancoBradesco() && branco(u"NOSSO_NUMERO"_s))
+            logItem(u"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
         checaNumeroTitulo01();
         if (forma() == u"31") {
-            const QString chave = item(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")) != u"237"
-                                           ? QStringLiteral("CAMPO_LIVRE")
-                                           : QStringLiteral("NOSSO_NUMERO"));
-            if (rtl::Trim(chave).size() <= 4 || branco(QStringLiteral("DIGITO_CODIGO_BARRA")) || branco(QStringLiteral("CODIGO_INDICE")))
+            const QString chave = item(item(u"CODIGO_BANCO_FORNECEDOR"_s) != u"237"
+                                           ? u"CAMPO_LIVRE"_s
+                                           : u"NOSSO_NUMERO"_s);
+            if (rtl::Trim(chave).size() <= 4 || branco(u"DIGITO_CODIGO_BARRA"_s) || branco(u"CODIGO_INDICE"_s))
                 recusaCodigoBarras();
-            if (branco(QStringLiteral("FATOR_VENCIMENTO")))
-                logItem(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+            if (branco(u"FATOR_VENCIMENTO"_s))
+                logItem(u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
         }
 
         // What the layout cannot carry: a form without a detail, amounts below zero.
         if (!emBranco(forma()) && !kFormas.contains(forma()))
-            logItem(QStringLiteral("Modalidade de pagamento ") + forma() +
-                    QStringLiteral(" não é aceita pelo leiaute CNAB 500 deste banco!"));
+            logItem(u"Modalidade de pagamento "_s + forma() +
+                    u" não é aceita pelo leiaute CNAB 500 deste banco!"_s);
         const Valores v = valores();
         checaValoresNaoNegativos({v.pagamento, v.acrescimos, v.descontos, v.documento,
-                                  itemValor(QStringLiteral("VALOR_DOCUMENTO"))});
+                                  itemValor(u"VALOR_DOCUMENTO"_s)});
     }
 
     // ------------------------------------------------------------ records
     Registro cabecalho() const
     {
         Registro r(500);
-        r.at(1).lit(QStringLiteral("0"))
-         .at(2).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 8)
-         .at(10).lit(QStringLiteral("2"))
-         .at(11).num(fw::FormataNumero15(parametro(QStringLiteral("CNPJ_EMPRESA"))), 15)
-         .at(26).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 40)
-         .at(66).lit(QStringLiteral("20"))
-         .at(68).lit(QStringLiteral("1"))
-         .at(69).num(pagamento(QStringLiteral("NUMERO_PAGAMENTO")), 5)
-         .at(74).lit(QStringLiteral("00000"))
+        r.at(1).lit(u"0"_s)
+         .at(2).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 8)
+         .at(10).lit(u"2"_s)
+         .at(11).num(fw::FormataNumero15(parametro(u"CNPJ_EMPRESA"_s)), 15)
+         .at(26).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 40)
+         .at(66).lit(u"20"_s)
+         .at(68).lit(u"1"_s)
+         .at(69).num(pagamento(u"NUMERO_PAGAMENTO"_s), 5)
+         .at(74).lit(u"00000"_s)
          .at(79).num(aaaammdd(hoje()), 8)
          .at(87).hora(agora_)
          .at(93).brancos(5)
          .at(98).brancos(3)
          .at(101).brancos(5)
-         .at(106).lit(QStringLiteral("0"))
+         .at(106).lit(u"0"_s)
          .at(107).brancos(74)
          .at(181).brancos(80)
          .at(261).brancos(234)
-         .at(495).lit(QStringLiteral("000001"));
+         .at(495).lit(u"000001"_s);
         return r;
     }
 
@@ -158,13 +160,13 @@ protected:
     void agenciaConta(Registro& r) const
     {
         if (formaEm({"01", "03", "05", "07", "08"}) || (forma() == u"31" && bancoBradesco())) {
-            r.at(99).num(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
-             .at(104).alfa(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
-             .at(105).num(item(QStringLiteral("CONTA_CORRENTE")), 13)
-             .at(118).alfaPrim(rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE"))) + QStringLiteral("  "), 2);
+            r.at(99).num(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5)
+             .at(104).alfa(item(u"DIGITO_AGENCIA_FORNECEDOR"_s), 1)
+             .at(105).num(item(u"CONTA_CORRENTE"_s), 13)
+             .at(118).alfaPrim(rtl::Trim(item(u"DIGITO_CONTA_CORRENTE"_s)) + u"  "_s, 2);
         } else if (forma() == u"02") {
-            r.at(99).num(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
-             .at(104).num(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
+            r.at(99).num(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5)
+             .at(104).num(item(u"DIGITO_AGENCIA_FORNECEDOR"_s), 1)
              .at(105).zeros(13)
              .at(118).brancos(2);
         } else {
@@ -180,24 +182,24 @@ protected:
     {
         r.at(374);
         if (formaEm({"02"})) {
-            r.nomeLimpo(item(QStringLiteral("INSTRUCAO")), 40);
+            r.nomeLimpo(item(u"INSTRUCAO"_s), 40);
         } else if (formaEm({"03", "07", "08"})) {
-            r.alfa(rtl::UpperCase(Primeiros(fw::RemoveAcentos(item(QStringLiteral("CAMPO_LIVRE"))), 1)), 1)
-             .at(375).lit(QStringLiteral("000000"))
-             .at(381).num(item(QStringLiteral("FINALIDADE_DOC")), 2)
-             .at(383).num(item(QStringLiteral("TIPO_CONTA_TITULO_PAGAR")), 2)
+            r.alfa(rtl::UpperCase(Primeiros(fw::RemoveAcentos(item(u"CAMPO_LIVRE"_s)), 1)), 1)
+             .at(375).lit(u"000000"_s)
+             .at(381).num(item(u"FINALIDADE_DOC"_s), 2)
+             .at(383).num(item(u"TIPO_CONTA_TITULO_PAGAR"_s), 2)
              .at(385).brancos(29);
         } else if (forma() == u"31") {
-            r.alfa(rtl::UpperCase(Primeiros(item(QStringLiteral("CAMPO_LIVRE")), 25)), 25)
-             .at(399).alfaPrim(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1)
-             .at(400).alfaPrim(item(QStringLiteral("CODIGO_INDICE")), 1)
+            r.alfa(rtl::UpperCase(Primeiros(item(u"CAMPO_LIVRE"_s), 25)), 25)
+             .at(399).alfaPrim(item(u"DIGITO_CODIGO_BARRA"_s), 1)
+             .at(400).alfaPrim(item(u"CODIGO_INDICE"_s), 1)
              .at(401).brancos(13);
         } else if (forma() == u"30" && !bancoBradesco()) {
-            r.nomeLimpo(item(QStringLiteral("CAMPO_LIVRE")), 25)
-             .at(399).alfaPrim(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1)
-             .at(400).alfaPrim(item(QStringLiteral("MOEDA")), 1)
-             .at(401).alfa(item(QStringLiteral("RECONHECIMENTO_DIVIDA")), 2)
-             .at(403).alfa(item(QStringLiteral("CODIGO_MOTIVO_ALEGACAO")), 4)
+            r.nomeLimpo(item(u"CAMPO_LIVRE"_s), 25)
+             .at(399).alfaPrim(item(u"DIGITO_CODIGO_BARRA"_s), 1)
+             .at(400).alfaPrim(item(u"MOEDA"_s), 1)
+             .at(401).alfa(item(u"RECONHECIMENTO_DIVIDA"_s), 2)
+             .at(403).alfa(item(u"CODIGO_MOTIVO_ALEGACAO"_s), 4)
              .at(407).brancos(7);
         } else {
             r.brancos(40);     // "01", "05", and "30" of Bradesco itself
@@ -206,63 +208,63 @@ protected:
 
     Registro detalhe(const Valores& v) const
     {
-        const bool favNulo = itemVariante(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")).isNullOrEmpty();
+        const bool favNulo = itemVariante(u"RAZAO_SOCIAL_FAVORECIDO"_s).isNullOrEmpty();
         const QString inscricao =
-            TipoPessoa(item(favNulo ? QStringLiteral("TIPO_PESSOA") : QStringLiteral("TIPO_PESSOA_FAVORECIDO")));
+            TipoPessoa(item(favNulo ? u"TIPO_PESSOA"_s : u"TIPO_PESSOA_FAVORECIDO"_s));
         const QString documento =
             inscricao == u"2"
-                ? fw::FormataNumero15(item(favNulo ? QStringLiteral("CGC_FORNECEDOR") : QStringLiteral("CNPJ_FAVORECIDO")))
-                : item(favNulo ? QStringLiteral("CPF_FORNECEDOR") : QStringLiteral("CPF_FAVORECIDO"));
-        const bool transferencia = item(QStringLiteral("TIPO")) == u"T";
+                ? fw::FormataNumero15(item(favNulo ? u"CGC_FORNECEDOR"_s : u"CNPJ_FAVORECIDO"_s))
+                : item(favNulo ? u"CPF_FORNECEDOR"_s : u"CPF_FAVORECIDO"_s);
+        const bool transferencia = item(u"TIPO"_s) == u"T";
         const bool boletoBradesco = forma() == u"31" && bancoBradesco();
         const rtl::Currency zero;
-        const QString tipoDocumento = item(QStringLiteral("TIPO_DOCUMENTO"));
+        const QString tipoDocumento = item(u"TIPO_DOCUMENTO"_s);
         const bool tituloNumerico = forma() == u"01" && (tipoDocumento == u"01" || tipoDocumento == u"03");
         // The discount date, or the due date for a title with discounts and no discount date.
         const QString dataDesconto =
-            itemVariante(QStringLiteral("DATA_DESCONTO")).isNullOrEmpty() && v.descontos != zero
-                ? item(QStringLiteral("DATA_VENCIMENTO"))
-                : item(QStringLiteral("DATA_DESCONTO"));
+            itemVariante(u"DATA_DESCONTO"_s).isNullOrEmpty() && v.descontos != zero
+                ? item(u"DATA_VENCIMENTO"_s)
+                : item(u"DATA_DESCONTO"_s);
 
         Registro r(500);
-        r.at(1).lit(QStringLiteral("1"))
+        r.at(1).lit(u"1"_s)
          .at(2).lit(inscricao)
          .at(3).num(documento, 15)
-         .at(18).nome(item(favNulo ? QStringLiteral("RAZAO_SOCIAL_FORNECEDOR") : QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(48).alfa(favNulo ? CampoNomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 40) : QString(), 40)
-         .at(88).num(favNulo ? Primeiros(fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR"))), 8)
-                             : QStringLiteral("00000000"),
+         .at(18).nome(item(favNulo ? u"RAZAO_SOCIAL_FORNECEDOR"_s : u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(48).alfa(favNulo ? CampoNomeLimpo(item(u"ENDERECO_FORNECEDOR"_s), 40) : QString(), 40)
+         .at(88).num(favNulo ? Primeiros(fw::FormataNumero8(item(u"CEP_FORNECEDOR"_s)), 8)
+                             : u"00000000"_s,
                      8)
-         .at(96).num(formaEm({"01", "02", "05"}) ? QStringLiteral("237") : item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3);
+         .at(96).num(formaEm({"01", "02", "05"}) ? u"237"_s : item(u"CODIGO_BANCO_FORNECEDOR"_s), 3);
         agenciaConta(r);
-        r.at(120).alfa(forma() == u"30" ? rtl::Trim(item(QStringLiteral("CODIGO_RASTREAMENTO")))
-                                       : rtl::Trim(item(QStringLiteral("TIPO")) + item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))),
+        r.at(120).alfa(forma() == u"30" ? rtl::Trim(item(u"CODIGO_RASTREAMENTO"_s))
+                                       : rtl::Trim(item(u"TIPO"_s) + item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)),
                        16)
-         .at(136).num(boletoBradesco ? item(QStringLiteral("CARTEIRA")) : QStringLiteral("000"), 3)
-         .at(139).num(boletoBradesco ? item(QStringLiteral("NOSSO_NUMERO")) : QStringLiteral("000000000000"), 12)
+         .at(136).num(boletoBradesco ? item(u"CARTEIRA"_s) : u"000"_s, 3)
+         .at(139).num(boletoBradesco ? item(u"NOSSO_NUMERO"_s) : u"000000000000"_s, 12)
          .at(151).brancos(15)
-         .at(166).num(item(QStringLiteral("DATA_VENCIMENTO")), 8)
-         .at(174).num(item(QStringLiteral("DATA_EMISSAO")), 8)
+         .at(166).num(item(u"DATA_VENCIMENTO"_s), 8)
+         .at(174).num(item(u"DATA_EMISSAO"_s), 8)
          .at(182).num(dataDesconto, 8)
-         .at(190).lit(QStringLiteral("0"))
-         .at(191).num(forma() == u"31" ? item(QStringLiteral("FATOR_VENCIMENTO")) : QStringLiteral("0000"), 4)
+         .at(190).lit(u"0"_s)
+         .at(191).num(forma() == u"31" ? item(u"FATOR_VENCIMENTO"_s) : u"0000"_s, 4)
          .at(195).valor(transferencia ? zero
-                                      : forma() == u"31" ? itemValor(QStringLiteral("VALOR_DOCUMENTO")) : v.documento,
+                                      : forma() == u"31" ? itemValor(u"VALOR_DOCUMENTO"_s) : v.documento,
                         10)
          .at(205).valor(v.pagamento, 15)
          .at(220).valor(v.descontos != zero ? v.descontos : zero, 15)
          .at(235).valor(v.descontos == zero && v.acrescimos != zero ? v.acrescimos : zero, 15)
-         .at(250).num(transferencia ? QStringLiteral("01") : forma() != u"01" ? QStringLiteral("04") : tipoDocumento, 2)
-         .at(252).num(tituloNumerico ? fw::RemoveAcentos(numeroTituloLimpo()) : QStringLiteral("0000000000"), 10)
+         .at(250).num(transferencia ? u"01"_s : forma() != u"01" ? u"04"_s : tipoDocumento, 2)
+         .at(252).num(tituloNumerico ? fw::RemoveAcentos(numeroTituloLimpo()) : u"0000000000"_s, 10)
          .at(262).brancos(2)
          .at(264).num(forma(), 2)
          .at(266).num(aaaammdd(dataPagamento()), 8)
          .at(274).brancos(3)
-         .at(277).lit(QStringLiteral("01"))
+         .at(277).lit(u"01"_s)
          .at(279).brancos(10)
-         .at(289).lit(forma() == u"30" ? QStringLiteral("5") : QStringLiteral("0"))
-         .at(290).lit(QStringLiteral("00"))
-         .at(292).alfa(item(QStringLiteral("HORA_CONSULTA_SALDO")), 4)
+         .at(289).lit(forma() == u"30" ? u"5"_s : u"0"_s)
+         .at(290).lit(u"00"_s)
+         .at(292).alfa(item(u"HORA_CONSULTA_SALDO"_s), 4)
          .at(296).brancos(15)
          .at(311).brancos(15)
          .at(326).brancos(6)
@@ -270,13 +272,13 @@ protected:
          .at(372).brancos(1)
          .at(373).brancos(1);
         informacaoComplementar(r);
-        r.at(414).lit(QStringLiteral("00"))
-         .at(416).alfa(rtl::Trim(fw::RemoveAcentos(item(QStringLiteral("NUMERO_TITULO")))), 35)
+        r.at(414).lit(u"00"_s)
+         .at(416).alfa(rtl::Trim(fw::RemoveAcentos(item(u"NUMERO_TITULO"_s))), 35)
          .at(451).brancos(22)
-         .at(473).lit(item(QStringLiteral("ORIGEM")) == u"L" ? QStringLiteral("00298") : QStringLiteral("00000"))
+         .at(473).lit(item(u"ORIGEM"_s) == u"L" ? u"00298"_s : u"00000"_s)
          .at(478).brancos(1)
-         .at(479).num(formaEm({"01", "05"}) ? item(QStringLiteral("TIPO_CONTA")) : QStringLiteral("0"), 1)
-         .at(480).num(parametro(QStringLiteral("CONTA_COMPLEMENTAR")), 7)
+         .at(479).num(formaEm({"01", "05"}) ? item(u"TIPO_CONTA"_s) : u"0"_s, 1)
+         .at(480).num(parametro(u"CONTA_COMPLEMENTAR"_s), 7)
          .at(487).brancos(8)
          .at(495).contador(sequencia_, 6);
         return r;
@@ -285,7 +287,7 @@ protected:
     Registro trailer() const
     {
         Registro r(500);
-        r.at(1).lit(QStringLiteral("9"))
+        r.at(1).lit(u"9"_s)
          .at(2).contador(sequencia_, 6)
          .at(8).valor(totalGerado_, 17)
          .at(25).brancos(470)
@@ -304,7 +306,7 @@ protected:
 
         db::Query& q = itens();
         q.First();
-        senha().ValorTotalPagar = q.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat();
+        senha().ValorTotalPagar = q.FieldByName(u"VALOR_TOTAL"_s).AsFloat();
         for (; !q.Eof(); q.Next()) {
             ++sequencia_;
             const Valores v = valores();

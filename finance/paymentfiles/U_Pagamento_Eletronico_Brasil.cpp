@@ -7,6 +7,8 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
@@ -23,23 +25,23 @@ public:
     }
 
 private:
-    QString codigoBanco() const override { return QStringLiteral("001"); }
+    QString codigoBanco() const override { return u"001"_s; }
 
     // ------------------------------------------------------------ checks
     void validaItem() override
     {
-        const QString m = item(QStringLiteral("MODALIDADE_PAGAMENTO"));
-        const QString servico = item(QStringLiteral("FINALIDADE_DOC"));
+        const QString m = item(u"MODALIDADE_PAGAMENTO"_s);
+        const QString servico = item(u"FINALIDADE_DOC"_s);
         checaTituloLiquidado();
-        if (item(QStringLiteral("TIPO")) == u"D") {
+        if (item(u"TIPO"_s) == u"D") {
             if (m == u"04" && servico != u"30")
-                logItem(QStringLiteral("Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de salários)!"));
+                logItem(u"Modalidade (cartão salário) deve ser utilizada apenas com o seviço (pagamento de salários)!"_s);
             if (m == u"05" && servico == u"20")
-                logItem(QStringLiteral("Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"));
+                logItem(u"Modalidade (credito em conta poupança) não deve ser utilizada com o seviço (pagamento de fornecedor)!"_s);
             if (kBoleto.contains(m) && servico != u"98")
-                logItem(QStringLiteral("Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"));
-            if (kBoleto.contains(m) && servico == u"98" && emBranco(item(QStringLiteral("CAMPO_LIVRE"))))
-                logItem(QStringLiteral("Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"));
+                logItem(u"Modalidade (pagamento título BB/Outros) deve ser utilizada com o seviço (pagamento diversos)!"_s);
+            if (kBoleto.contains(m) && servico == u"98" && emBranco(item(u"CAMPO_LIVRE"_s)))
+                logItem(u"Na Modalidade (pagamento título BB/Outros) deve ser informado os dados do Boleto (Campo Livre)!"_s);
         }
         checaModalidadeEmBranco();
 
@@ -50,10 +52,10 @@ private:
         const ValoresItem v = valoresSomaSimples();
         checaValoresNaoNegativos({v.valor, v.acrescimos, v.descontos,
                                   kBoleto.contains(m) ? v.valor - v.acrescimos + v.descontos : rtl::Currency(),
-                                  itemValor(QStringLiteral("VALOR_DOCUMENTO")), itemValor(QStringLiteral("ABATIMENTO")),
-                                  itemValor(QStringLiteral("VALOR_MORA")), itemValor(QStringLiteral("MULTA")),
-                                  itemValor(QStringLiteral("VALOR_OUTRAS_ENTIDADES")),
-                                  itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"))});
+                                  itemValor(u"VALOR_DOCUMENTO"_s), itemValor(u"ABATIMENTO"_s),
+                                  itemValor(u"VALOR_MORA"_s), itemValor(u"MULTA"_s),
+                                  itemValor(u"VALOR_OUTRAS_ENTIDADES"_s),
+                                  itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
         checaReceitaBruta18();
         if (kBoleto.contains(m) && !codigoBarrasCompleto()) recusaCodigoBarras();
     }
@@ -64,9 +66,9 @@ private:
     bool codigoBarrasCompleto() const
     {
         rtl::TDateTime vencimento = 0;
-        if (itemValor(QStringLiteral("VALOR_DOCUMENTO")) == rtl::Currency()) {
-            if (!DataDeTexto(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), vencimento)) return false;
-        } else if (emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA")))) {
+        if (itemValor(u"VALOR_DOCUMENTO"_s) == rtl::Currency()) {
+            if (!DataDeTexto(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), vencimento)) return false;
+        } else if (emBranco(item(u"DIGITO_CODIGO_BARRA"_s))) {
             return false;
         }
         return codigoBarrasBoleto(vencimento).size() >= 44;
@@ -76,26 +78,26 @@ private:
     // The agreement: its first 9 characters zero-filled, then the product.
     QString convenio() const
     {
-        return CompletaZerosEsquerda(Primeiros(parametro(QStringLiteral("CODIGO_CONVENIO_PAGAMENTO")), 9), 9) +
-               QStringLiteral("0126");
+        return CompletaZerosEsquerda(Primeiros(parametro(u"CODIGO_CONVENIO_PAGAMENTO"_s), 9), 9) +
+               u"0126"_s;
     }
     // The company-use key: the item's key alone, as a name.
-    QString chave() const { return CampoNome(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20); }
-    QString vencimento() const { return CompletaZerosEsquerda(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8); }
+    QString chave() const { return CampoNome(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 20); }
+    QString vencimento() const { return CompletaZerosEsquerda(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8); }
 
     Registro cabecalhoArquivo() override
     {
-        Registro r = inicioCabecalhoArquivo(convenio(), QStringLiteral("BANCO DO BRASIL"), QStringLiteral("030"),
-                                            QStringLiteral("00000"));
+        Registro r = inicioCabecalhoArquivo(convenio(), u"BANCO DO BRASIL"_s, u"030"_s,
+                                            u"00000"_s);
         r.at(172).brancos(54)
-         .at(226).lit(QStringLiteral("000"))
+         .at(226).lit(u"000"_s)
          .at(229).brancos(12);
         return r;
     }
 
     Registro cabecalhoLote() override
     {
-        Registro r = inicioCabecalhoLote(QStringLiteral("020"), convenio());
+        Registro r = inicioCabecalhoLote(u"020"_s, convenio());
         r.at(223).brancos(18);
         return r;
     }
@@ -108,16 +110,16 @@ private:
             gravaSegmentoSeguinte([this] { return segmentoB(); });
         } else if (kBoleto.contains(m)) {
             gravaSegmento(segmentoJ(CompletaZerosEsquerda(codigoBarras(), 44), vencimento(), chave(),
-                                    CompletaEspacosDireita(Primeiros(item(QStringLiteral("NOSSO_NUMERO")), 20), 20)));
+                                    CompletaEspacosDireita(Primeiros(item(u"NOSSO_NUMERO"_s), 20), 20)));
             gravaSegmentoSeguinte([this] {
-                Registro r = inicioSegmentoJ52(CompletaZerosEsquerda(parametro(QStringLiteral("CODIGO_BANCO")), 3),
-                                               QStringLiteral("00"));
+                Registro r = inicioSegmentoJ52(CompletaZerosEsquerda(parametro(u"CODIGO_BANCO"_s), 3),
+                                               u"00"_s);
                 fimJ52Sacador(r);
                 return r;
             });
         } else if (m == u"11") {
             gravaSegmento(segmentoO(codigoBanco(), chave(), vencimento(), DataDDMMAAAA(dataPagamento()), valores_.valor));
-            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1")
+            if (item(u"PAGAMENTO_FGTS"_s) == u"1")
                 gravaSegmentoSeguinte([this] { return segmentoW(codigoBanco()); });
         } else if (kTributo.contains(m)) {
             FormaN forma;
@@ -131,10 +133,10 @@ private:
     QString codigoBarras() const
     {
         rtl::TDateTime data = 0;
-        if (itemValor(QStringLiteral("VALOR_DOCUMENTO")) == rtl::Currency() &&
-            !DataDeTexto(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), data))
-            throw rtl::EConvertError(QStringLiteral("'%1' não é uma data válida")
-                                         .arg(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO"))));
+        if (itemValor(u"VALOR_DOCUMENTO"_s) == rtl::Currency() &&
+            !DataDeTexto(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), data))
+            throw rtl::EConvertError(u"'%1' não é uma data válida"_s
+                                         .arg(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s)));
         return codigoBarrasBoleto(data);
     }
 
@@ -142,49 +144,49 @@ private:
     // credits; else the item's, TED ("018") only from 5000.00 on.
     QString camara() const
     {
-        const QString m = item(QStringLiteral("MODALIDADE_PAGAMENTO"));
-        if (rtl::StrToIntDef(rtl::Trim(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))), 0) == 1) return QStringLiteral("000");
-        if (m == u"02" || m == u"04" || m == u"05") return QStringLiteral("000");
-        const QString codigo = item(QStringLiteral("CODIGO_COMPENSACAO"));
+        const QString m = item(u"MODALIDADE_PAGAMENTO"_s);
+        if (rtl::StrToIntDef(rtl::Trim(item(u"CODIGO_BANCO_FORNECEDOR"_s)), 0) == 1) return u"000"_s;
+        if (m == u"02" || m == u"04" || m == u"05") return u"000"_s;
+        const QString codigo = item(u"CODIGO_COMPENSACAO"_s);
         if (codigo != u"018")
             return fw::RemoveAcentos(CompletaZerosEsquerda(rtl::UpperCase(Primeiros(codigo, 3)), 3));
         const rtl::Currency limite = rtl::Currency::fromCents(500000);
-        return itemValor(QStringLiteral("VALOR_DOCUMENTO")) >= limite || itemValor(QStringLiteral("VALOR_BRUTO")) >= limite
-                   ? QStringLiteral("018")
-                   : QStringLiteral("700");
+        return itemValor(u"VALOR_DOCUMENTO"_s) >= limite || itemValor(u"VALOR_BRUTO"_s) >= limite
+                   ? u"018"_s
+                   : u"700"_s;
     }
 
     Registro segmentoA() const
     {
         const QString m = modalidadeLote();
-        const QString digitoConta = rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE")));
+        const QString digitoConta = rtl::Trim(item(u"DIGITO_CONTA_CORRENTE"_s));
         Registro r = inicioSegmento(codigoBanco());
-        r.at(14).lit(QStringLiteral("A"))
-         .at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
+        r.at(14).lit(u"A"_s)
+         .at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
          .at(18).campo(camara(), 3);
         if (m == u"10") {
             r.at(21).brancos(23);
         } else {
-            r.at(21).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
-             .at(24).num(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5);
+            r.at(21).num(item(u"CODIGO_BANCO_FORNECEDOR"_s), 3)
+             .at(24).num(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5);
             if (m == u"03") r.at(29).brancos(1);
-            else r.at(29).alfaPrim(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1);
-            r.at(30).num(item(QStringLiteral("CONTA_CORRENTE")), 12)
+            else r.at(29).alfaPrim(item(u"DIGITO_AGENCIA_FORNECEDOR"_s), 1);
+            r.at(30).num(item(u"CONTA_CORRENTE"_s), 12)
              .at(42).alfaPrim(rtl::Copy(digitoConta, 1, 1), 1)
              .at(43).alfaPrim(rtl::Copy(digitoConta, 2, 1), 1);
         }
-        r.at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(74).alfa(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 20)
+        r.at(44).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(74).alfa(rtl::Trim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)), 20)
          .at(94).data(dataPagamento())
-         .at(102).lit(QStringLiteral("BRL"))
+         .at(102).lit(u"BRL"_s)
          .at(105).zeros(15)
          .at(120).valor(valores_.valor, 15)
          .at(135).brancos(20)
          .at(155).zeros(8)
          .at(163).zeros(15)
          .at(178).brancos(52)
-         .at(230).lit(QStringLiteral("0"))
+         .at(230).lit(u"0"_s)
          .at(231).brancos(10);
         return r;
     }
@@ -202,7 +204,7 @@ private:
     {
         Registro r = inicioTrailerLote(codigoBanco());
         if (kBoleto.contains(modalidadeLote()))
-            r.at(60).lit(QStringLiteral("000000")).at(66).brancos(165);
+            r.at(60).lit(u"000000"_s).at(66).brancos(165);
         else
             r.at(60).brancos(171);
         r.at(231).brancos(10);

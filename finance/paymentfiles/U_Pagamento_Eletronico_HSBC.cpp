@@ -6,14 +6,16 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
 
-const QString kBanco = QStringLiteral("399");
-const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+const QString kBanco = u"399"_s;
+const QString kModalidade = u"MODALIDADE_PAGAMENTO"_s;
 const QString kVerifiqueConta =
-    QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s;
 
 int comoNumero(const QString& texto)
 {
@@ -37,7 +39,7 @@ private:
     static PoliticaRemessa politica()
     {
         PoliticaRemessa p;
-        p.tagPrograma = QStringLiteral("/*PRG #7325*/");
+        p.tagPrograma = u"/*PRG #7325*/"_s;
         p.checaCnpjCpf = true;
         p.guardaValorTotal = true;
         return p;
@@ -47,40 +49,40 @@ private:
     void validaItem() override
     {
         const QString m = item(kModalidade);
-        const int bancoFornecedor = comoNumero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")));
-        const QString agencia = item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"));
-        const QString conta = item(QStringLiteral("CONTA_CORRENTE"));
-        const QString digitoConta = item(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+        const int bancoFornecedor = comoNumero(item(u"CODIGO_BANCO_FORNECEDOR"_s));
+        const QString agencia = item(u"CODIGO_AGENCIA_FORNECEDOR"_s);
+        const QString conta = item(u"CONTA_CORRENTE"_s);
+        const QString digitoConta = item(u"DIGITO_CONTA_CORRENTE"_s);
 
         checaTituloLiquidado();
         checaCnpjCpf();
         checaModalidadeEmBranco();
         static const QStringList comBanco = {"01", "02", "03", "05", "07", "30", "31", "34"};
-        if (comBanco.contains(m) && emBranco(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))))
-            logItem(QStringLiteral("Código banco fornecedor incorreto!"));
+        if (comBanco.contains(m) && emBranco(item(u"CODIGO_BANCO_FORNECEDOR"_s)))
+            logItem(u"Código banco fornecedor incorreto!"_s);
         if ((m == u"01" || boleto(m)) && bancoFornecedor == 399 &&
             (agencia.isEmpty() || emBranco(conta) || digitoConta.isEmpty()))
             logItem(kVerifiqueConta);
-        if (m == u"02" && emBranco(agencia)) logItem(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+        if (m == u"02" && emBranco(agencia)) logItem(u"Verifique a Agencia e dígito da Agência!"_s);
         if (m == u"03" && (emBranco(agencia) || emBranco(conta) || digitoConta.isEmpty())) logItem(kVerifiqueConta);
-        if (boleto(m) && bancoFornecedor == 399 && emBranco(item(QStringLiteral("CARTEIRA"))))
-            logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"));
-        if (m == u"03" && bancoFornecedor == 399 && comoNumero(item(QStringLiteral("FINALIDADE_DOC"))) != 50 &&
-            emBranco(item(QStringLiteral("NOSSO_NUMERO"))))
-            logItem(QStringLiteral("O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+        if (boleto(m) && bancoFornecedor == 399 && emBranco(item(u"CARTEIRA"_s)))
+            logItem(u"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 30 ou 31!"_s);
+        if (m == u"03" && bancoFornecedor == 399 && comoNumero(item(u"FINALIDADE_DOC"_s)) != 50 &&
+            emBranco(item(u"NOSSO_NUMERO"_s)))
+            logItem(u"O campo \"Nosso Número\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
 
         // What no record of this layout carries, or what would break the file.
         checaFinalidadeDoc();
         const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
-        const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
+        const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
         const rtl::Currency valor = boleto(m) ? bruto - a.acrescimos() + a.reducoes() : bruto - a.acrescimos();
-        checaValoresNaoNegativos({bruto, a.acrescimos(), a.reducoes(), valor, itemValor(QStringLiteral("VALOR_DOCUMENTO"))});
+        checaValoresNaoNegativos({bruto, a.acrescimos(), a.reducoes(), valor, itemValor(u"VALOR_DOCUMENTO"_s)});
         // Without its check digit the bar code of segment J is one short.
-        if (boleto(m) && emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA")))) recusaCodigoBarras();
+        if (boleto(m) && emBranco(item(u"DIGITO_CODIGO_BARRA"_s))) recusaCodigoBarras();
     }
 
     // ------------------------------------------------------------ amounts
-    rtl::Currency valorCredito() const { return itemValor(QStringLiteral("VALOR_BRUTO")) - ajustes_.acrescimos(); }
+    rtl::Currency valorCredito() const { return itemValor(u"VALOR_BRUTO"_s) - ajustes_.acrescimos(); }
     rtl::Currency valorBoleto() const { return valorCredito() + ajustes_.reducoes(); }
     rtl::Currency descontoBoleto() const
     {
@@ -102,33 +104,33 @@ private:
     enum class DigitoConta { Inteiro, Primeiro };
     void empresa(Registro& r, DigitoConta forma) const
     {
-        const QString digito = rtl::UpperCase(parametro(QStringLiteral("DIGITO_CONTA_HSBC")));
-        r.at(18).lit(QStringLiteral("2"))
-         .at(19).num(ultimos14(parametro(QStringLiteral("CNPJ_EMPRESA"))), 14)
-         .at(33).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 6)
+        const QString digito = rtl::UpperCase(parametro(u"DIGITO_CONTA_HSBC"_s));
+        r.at(18).lit(u"2"_s)
+         .at(19).num(ultimos14(parametro(u"CNPJ_EMPRESA"_s)), 14)
+         .at(33).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 6)
          .at(39).brancos(14)
-         .at(53).num(parametro(QStringLiteral("CODIGO_AGENCIA")), 5)
+         .at(53).num(parametro(u"CODIGO_AGENCIA"_s), 5)
          .at(58).brancos(1)
-         .at(59).num(parametro(QStringLiteral("NUMERO_CONTA_HSBC")), 12)
+         .at(59).num(parametro(u"NUMERO_CONTA_HSBC"_s), 12)
          .at(71).alfa(forma == DigitoConta::Primeiro ? Primeiros(digito, 1) : digito, 1)
          .at(72).brancos(1)
-         .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
+         .at(73).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 30);
     }
 
     Registro cabecalhoArquivo() override
     {
         Registro r = inicioCabecalhoArquivoCnab(kBanco);
         empresa(r, DigitoConta::Inteiro);
-        r.at(103).nome(parametro(QStringLiteral("BANCO")), 30)
+        r.at(103).nome(parametro(u"BANCO"_s), 30)
          .at(133).brancos(10)
-         .at(143).lit(QStringLiteral("1"))
+         .at(143).lit(u"1"_s)
          .at(144).data(agora_)
          .at(152).hora(agora_)
-         .at(158).num(pagamento(QStringLiteral("NUMERO_PAGAMENTO")), 6)
-         .at(164).lit(QStringLiteral("020"))
-         .at(167).lit(QStringLiteral("01600"))
-         .at(172).lit(QStringLiteral("CPG"))
-         .at(175).lit(QStringLiteral("Y2K"))
+         .at(158).num(pagamento(u"NUMERO_PAGAMENTO"_s), 6)
+         .at(164).lit(u"020"_s)
+         .at(167).lit(u"01600"_s)
+         .at(172).lit(u"CPG"_s)
+         .at(175).lit(u"Y2K"_s)
          .at(178).brancos(3)
          .at(181).brancos(11)
          .at(192).brancos(49);
@@ -138,10 +140,10 @@ private:
     Registro cabecalhoLote() override
     {
         const QString m = modalidadeLote();
-        Registro r = inicioCabecalhoLoteCnab(kBanco, boleto(m) ? QStringLiteral("01") : lote(QStringLiteral("FINALIDADE_DOC")), m, QStringLiteral("020"));
+        Registro r = inicioCabecalhoLoteCnab(kBanco, boleto(m) ? u"01"_s : lote(u"FINALIDADE_DOC"_s), m, u"020"_s);
         empresa(r, DigitoConta::Primeiro);
         enderecoEmpresaLote(r);
-        r.at(223).lit(QStringLiteral("N"))
+        r.at(223).lit(u"N"_s)
          .at(224).brancos(17);
         return r;
     }
@@ -156,7 +158,7 @@ private:
             gravaSegmentoSeguinte([this] { return segmentoB(); });
             if (item(kModalidade) == u"34") gravaSegmentoSeguinte([this] { return segmentoD(); });
         }
-        senha().ValorTotalGerado += itemValor(QStringLiteral("VALOR_BRUTO")).toDouble();
+        senha().ValorTotalGerado += itemValor(u"VALOR_BRUTO"_s).toDouble();
     }
 
     Registro inicio(const QString& segmento) const
@@ -169,59 +171,59 @@ private:
     Registro segmentoA() const
     {
         const QString m = item(kModalidade);
-        QString agencia = CompletaZerosEsquerda(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5);
-        if (m == u"05" || m == u"07" || m == u"34") agencia = QStringLiteral("00000");
-        QString conta = CompletaZerosEsquerda(item(QStringLiteral("CONTA_CORRENTE_HSBC")), 12);
-        QString digito = Primeiros(rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE_HSBC"))), 1);
+        QString agencia = CompletaZerosEsquerda(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5);
+        if (m == u"05" || m == u"07" || m == u"34") agencia = u"00000"_s;
+        QString conta = CompletaZerosEsquerda(item(u"CONTA_CORRENTE_HSBC"_s), 12);
+        QString digito = Primeiros(rtl::Trim(item(u"DIGITO_CONTA_CORRENTE_HSBC"_s)), 1);
         if (m == u"02" || m == u"34") {
             conta = QString(12, u'0');
-            digito = QStringLiteral("0");
+            digito = u"0"_s;
         } else if (m == u"07") {
             conta = QString(12, u'1');
-            digito = QStringLiteral("1");
+            digito = u"1"_s;
         }
-        Registro r = inicio(QStringLiteral("A"));
-        r.at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
-         .at(18).nome(item(QStringLiteral("CODIGO_COMPENSACAO")), 3)
-         .at(21).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
+        Registro r = inicio(u"A"_s);
+        r.at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
+         .at(18).nome(item(u"CODIGO_COMPENSACAO"_s), 3)
+         .at(21).num(item(u"CODIGO_BANCO_FORNECEDOR"_s), 3)
          .at(24).campo(agencia, 5)
          .at(29).brancos(1)
          .at(30).campo(conta, 12)
          .at(42).alfa(digito, 1)
          .at(43).brancos(1)
-         .at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(74).alfa(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 16)
+         .at(44).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(74).alfa(rtl::Trim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)), 16)
          .at(90).brancos(4)
-         .at(94).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-         .at(102).lit(QStringLiteral("R$ "))
+         .at(94).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
+         .at(102).lit(u"R$ "_s)
          .at(105).brancos(17)
          .at(122).valor(valorCredito(), 13)
-         .at(135).lit(QStringLiteral("N"))
+         .at(135).lit(u"N"_s)
          .at(136).brancos(30)
          .at(166).brancos(12)
          .at(178).brancos(40)
          .at(218).brancos(12)
-         .at(230).lit(QStringLiteral("0"))
+         .at(230).lit(u"0"_s)
          .at(231).brancos(10);
         return r;
     }
 
     Registro segmentoB() const
     {
-        const QString cep = rtl::UpperCase(item(QStringLiteral("CEP_FORNECEDOR")));
-        Registro r = inicio(QStringLiteral("B"));
+        const QString cep = rtl::UpperCase(item(u"CEP_FORNECEDOR"_s));
+        Registro r = inicio(u"B"_s);
         r.at(15).brancos(3)
-         .at(18).tipoPessoa(item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")))
-         .at(19).num(ultimos14(item(QStringLiteral("CNPJ_FAVORECIDO"))), 14)
-         .at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
+         .at(18).tipoPessoa(item(u"TIPO_PESSOA_FAVORECIDO"_s))
+         .at(19).num(ultimos14(item(u"CNPJ_FAVORECIDO"_s)), 14)
+         .at(33).nomeLimpo(item(u"ENDERECO_FORNECEDOR"_s), 30)
          .at(63).brancos(5)
          .at(68).brancos(15)
-         .at(83).nomeLimpo(item(QStringLiteral("BAIRRO_FORNECEDOR")), 15)
-         .at(98).nomeLimpo(item(QStringLiteral("CIDADE_FORNECEDOR")), 20)
+         .at(83).nomeLimpo(item(u"BAIRRO_FORNECEDOR"_s), 15)
+         .at(98).nomeLimpo(item(u"CIDADE_FORNECEDOR"_s), 20)
          .at(118).alfa(rtl::Copy(cep, 1, 5), 5)
          .at(123).alfa(rtl::Copy(cep, 7, 3), 3)
-         .at(126).alfa(rtl::UpperCase(item(QStringLiteral("UF_FORNECEDOR"))), 2)
+         .at(126).alfa(rtl::UpperCase(item(u"UF_FORNECEDOR"_s)), 2)
          .at(128).brancos(113);
         return r;
     }
@@ -229,11 +231,11 @@ private:
     // Social-security payment: the contributor, the parameter and the period.
     Registro segmentoD() const
     {
-        Registro r = inicio(QStringLiteral("D"));
+        Registro r = inicio(u"D"_s);
         r.at(15).brancos(25)
-         .at(40).num(ultimos14(item(QStringLiteral("CNPJ_FAVORECIDO"))), 14)
-         .at(54).num(item(QStringLiteral("CODIGO_PARAMETRO_PAG_INSS")), 4)
-         .at(58).num(rtl::Copy(item(QStringLiteral("DATA_VENCIMENTO")), 3, 6), 6)
+         .at(40).num(ultimos14(item(u"CNPJ_FAVORECIDO"_s)), 14)
+         .at(54).num(item(u"CODIGO_PARAMETRO_PAG_INSS"_s), 4)
+         .at(58).num(rtl::Copy(item(u"DATA_VENCIMENTO"_s), 3, 6), 6)
          .at(64).valor(valorCredito(), 15)
          .at(79).zeros(15)
          .at(94).valor(ajustes_.acrescimos(), 15)
@@ -243,17 +245,17 @@ private:
 
     Registro segmentoJ() const
     {
-        Registro r = inicio(QStringLiteral("J"));
-        r.at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
-         .at(18).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
-         .at(21).lit(QStringLiteral("9"))
-         .at(22).campo(Primeiros(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1), 1)
-         .at(23).num(item(QStringLiteral("FATOR_VENCIMENTO")), 4)
-         .at(27).valor(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 10)
-         .at(37).alfa(rtl::UpperCase(fw::RemoveAcentos(item(QStringLiteral("CAMPO_LIVRE")))), 25)
-         .at(62).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(92).num(item(QStringLiteral("DATA_VENCIMENTO")), 8)
+        Registro r = inicio(u"J"_s);
+        r.at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
+         .at(18).num(item(u"CODIGO_BANCO_FORNECEDOR"_s), 3)
+         .at(21).lit(u"9"_s)
+         .at(22).campo(Primeiros(item(u"DIGITO_CODIGO_BARRA"_s), 1), 1)
+         .at(23).num(item(u"FATOR_VENCIMENTO"_s), 4)
+         .at(27).valor(itemValor(u"VALOR_DOCUMENTO"_s), 10)
+         .at(37).alfa(rtl::UpperCase(fw::RemoveAcentos(item(u"CAMPO_LIVRE"_s))), 25)
+         .at(62).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(92).num(item(u"DATA_VENCIMENTO"_s), 8)
          .at(100).brancos(2)
          .at(102).valor(valorBoleto(), 13)
          .at(115).brancos(2)
@@ -262,13 +264,13 @@ private:
          .at(132).valor(acrescimoBoleto(), 13)
          .at(145).data(dataPagamento())
          .at(153).brancos(2)
-         .at(155).valor(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 13)
+         .at(155).valor(itemValor(u"VALOR_DOCUMENTO"_s), 13)
          .at(168).brancos(2)
          .at(170).zeros(13)
-         .at(183).nome(Primeiros(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20), 20)
+         .at(183).nome(Primeiros(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 20), 20)
          .at(203).brancos(20)
          .at(223).brancos(2)
-         .at(225).lit(QStringLiteral("N"))
+         .at(225).lit(u"N"_s)
          .at(226).brancos(15);
         return r;
     }

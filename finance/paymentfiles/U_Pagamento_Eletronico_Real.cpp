@@ -6,11 +6,13 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
 
-const QString kBanco = QStringLiteral("356");
+const QString kBanco = u"356"_s;
 const QStringList kModalidadesJ = {"30", "31"};
 const QStringList kModalidadesN = {"16", "17", "18", "19", "22", "23", "24", "25", "26", "27"};
 
@@ -44,35 +46,35 @@ private:
     {
         checaTituloLiquidado();
         checaCnpjCpf();
-        const QString modalidade = rtl::Trim(item(QStringLiteral("MODALIDADE_PAGAMENTO")));
+        const QString modalidade = rtl::Trim(item(u"MODALIDADE_PAGAMENTO"_s));
         if (modalidade.isEmpty())
-            logItem(QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"));
+            logItem(u"Modalidade/Lançamento de pagamento inválida ou não preenchida!"_s);
 
         // What no record of this layout carries, or what would break the file.
         checaFinalidadeDoc();
         bool numerica = false;
         comoNumero(modalidade, &numerica);
         // "19" has no tribute part: its N record would be 120 characters.
-        if (!modalidade.isEmpty() && (!numerica || item(QStringLiteral("MODALIDADE_PAGAMENTO")) == u"19"))
+        if (!modalidade.isEmpty() && (!numerica || item(u"MODALIDADE_PAGAMENTO"_s) == u"19"))
             recusaModalidade();
         const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::AteOVencimento);
-        checaValoresNaoNegativos({itemValor(QStringLiteral("VALOR_BRUTO")), valorPagamento(a), a.acrescimos(),
-                                  a.reducoes(), itemValor(QStringLiteral("VALOR_DOCUMENTO")),
-                                  itemValor(QStringLiteral("ABATIMENTO")), itemValor(QStringLiteral("MULTA")),
-                                  itemValor(QStringLiteral("VALOR_MORA")),
-                                  itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"))});
+        checaValoresNaoNegativos({itemValor(u"VALOR_BRUTO"_s), valorPagamento(a), a.acrescimos(),
+                                  a.reducoes(), itemValor(u"VALOR_DOCUMENTO"_s),
+                                  itemValor(u"ABATIMENTO"_s), itemValor(u"MULTA"_s),
+                                  itemValor(u"VALOR_MORA"_s),
+                                  itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
         checaReceitaBruta18();
         // A boleto read from the slip without its check digit.
-        if (kModalidadesJ.contains(item(QStringLiteral("MODALIDADE_PAGAMENTO"))) &&
-            itemValor(QStringLiteral("VALOR_DOCUMENTO")) != rtl::Currency() &&
-            emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA"))))
+        if (kModalidadesJ.contains(item(u"MODALIDADE_PAGAMENTO"_s)) &&
+            itemValor(u"VALOR_DOCUMENTO"_s) != rtl::Currency() &&
+            emBranco(item(u"DIGITO_CODIGO_BARRA"_s)))
             recusaCodigoBarras();
     }
 
     // ------------------------------------------------------------ amounts
     rtl::Currency valorPagamento(const AjustesTitulo& a) const
     {
-        return itemValor(QStringLiteral("VALOR_BRUTO")) - a.acrescimos() + a.reducoes();
+        return itemValor(u"VALOR_BRUTO"_s) - a.acrescimos() + a.reducoes();
     }
 
 
@@ -82,28 +84,28 @@ private:
     // Positions 18-102 of the file and batch headers.
     void empresa(Registro& r) const
     {
-        const QString convenio = CompletaZerosEsquerda(Primeiros(parametro(QStringLiteral("CODIGO_AGENCIA")), 4), 4) +
-                                 CompletaZerosEsquerda(Primeiros(parametro(QStringLiteral("NUMERO_CONTA")), 7), 7) +
-                                 QStringLiteral("PG");
-        r.at(18).num(QString::number(comoNumero(parametro(QStringLiteral("TIPO_INSCRICAO_EMPRESA")))), 1)
-         .at(19).digitos(parametro(QStringLiteral("CNPJ_EMPRESA")), 14)
+        const QString convenio = CompletaZerosEsquerda(Primeiros(parametro(u"CODIGO_AGENCIA"_s), 4), 4) +
+                                 CompletaZerosEsquerda(Primeiros(parametro(u"NUMERO_CONTA"_s), 7), 7) +
+                                 u"PG"_s;
+        r.at(18).num(QString::number(comoNumero(parametro(u"TIPO_INSCRICAO_EMPRESA"_s))), 1)
+         .at(19).digitos(parametro(u"CNPJ_EMPRESA"_s), 14)
          .at(33).alfa(convenio, 20);
         contaEmpresa(r);
-        r.at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
+        r.at(73).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 30);
     }
 
     Registro cabecalhoArquivo() override
     {
         Registro r = inicioCabecalhoArquivoCnab(kBanco);
         empresa(r);
-        r.at(103).alfa(QStringLiteral("ABN AMRO REAL S.A."), 30)
+        r.at(103).alfa(u"ABN AMRO REAL S.A."_s, 30)
          .at(133).brancos(10)
-         .at(143).lit(QStringLiteral("1"))
+         .at(143).lit(u"1"_s)
          .at(144).data(agora_)
          .at(152).hora(agora_)
-         .at(158).num(pagamento(QStringLiteral("NUMERO_PAGAMENTO")), 6)
-         .at(164).lit(QStringLiteral("040"))
-         .at(167).lit(QStringLiteral("00000"))
+         .at(158).num(pagamento(u"NUMERO_PAGAMENTO"_s), 6)
+         .at(164).lit(u"040"_s)
+         .at(167).lit(u"00000"_s)
          .at(172).brancos(20)
          .at(192).brancos(20)
          .at(212).brancos(29);
@@ -114,7 +116,7 @@ private:
     {
         static const QList<int> tributos = {11, 16, 17, 18, 19, 20, 22, 23, 24, 25, 26, 27};
         const QString m = modalidadeLote();
-        Registro r = inicioCabecalhoLoteCnab(kBanco, lote(QStringLiteral("FINALIDADE_DOC")), m, tributos.contains(comoNumero(m)) ? QStringLiteral("010") : QStringLiteral("030"));
+        Registro r = inicioCabecalhoLoteCnab(kBanco, lote(u"FINALIDADE_DOC"_s), m, tributos.contains(comoNumero(m)) ? u"010"_s : u"030"_s);
         empresa(r);
         enderecoEmpresaLote(r);
         r.at(223).brancos(8)
@@ -130,16 +132,16 @@ private:
             gravaSegmento(segmentoJ());
         } else if (m == u"11") {
             gravaSegmento(segmentoO(kBanco, CampoNome(chave20(), 20),
-                                    CompletaZerosEsquerda(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8),
+                                    CompletaZerosEsquerda(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8),
                                     DataDDMMAAAA(dataPagamento()), valorPagamento(ajustes_)));
-            if (item(QStringLiteral("PAGAMENTO_FGTS")) == u"1") gravaSegmentoSeguinte([this] { return segmentoW(kBanco); });
+            if (item(u"PAGAMENTO_FGTS"_s) == u"1") gravaSegmentoSeguinte([this] { return segmentoW(kBanco); });
         } else if (kModalidadesN.contains(m)) {
             gravaSegmento(segmentoN());
         } else {
             gravaSegmento(segmentoA());
             gravaSegmentoSeguinte([this] { return segmentoB(); });
         }
-        senha().ValorTotalGerado += itemValor(QStringLiteral("VALOR_BRUTO")).toDouble();
+        senha().ValorTotalGerado += itemValor(u"VALOR_BRUTO"_s).toDouble();
     }
 
     Registro inicio(const QString& segmento) const
@@ -150,19 +152,19 @@ private:
     }
 
     // The company-use key: the item's key without its type letter.
-    QString chave20() const { return Primeiros(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20); }
+    QString chave20() const { return Primeiros(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 20); }
 
     Registro segmentoA() const
     {
-        Registro r = inicio(QStringLiteral("A"));
-        r.at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
-         .at(18).numPrim(item(QStringLiteral("CODIGO_COMPENSACAO")), 3);
+        Registro r = inicio(u"A"_s);
+        r.at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
+         .at(18).numPrim(item(u"CODIGO_COMPENSACAO"_s), 3);
         contaFavorecido(r);
-        r.at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(74).alfa(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 20)
-         .at(94).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
-         .at(102).lit(QStringLiteral("BRL"))
+        r.at(44).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(74).alfa(rtl::Trim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)), 20)
+         .at(94).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
+         .at(102).lit(u"BRL"_s)
          .at(105).zeros(15)
          .at(120).valor(valorPagamento(ajustes_), 15)
          .at(135).brancos(20)
@@ -171,7 +173,7 @@ private:
          .at(178).brancos(40)
          .at(218).brancos(2)
          .at(220).brancos(10)
-         .at(230).lit(QStringLiteral("0"))
+         .at(230).lit(u"0"_s)
          .at(231).brancos(10);
         return r;
     }
@@ -182,12 +184,12 @@ private:
         enderecoFavorecido(r);
         r.at(128).zeros(8)
          .at(136).zeros(15)
-         .at(151).valor(itemValor(QStringLiteral("ABATIMENTO")), 15)
+         .at(151).valor(itemValor(u"ABATIMENTO"_s), 15)
          .at(166).valor(ajustes_.reducoes(), 15)
-         .at(181).valor(itemValor(QStringLiteral("VALOR_MORA")), 15)
-         .at(196).valor(itemValor(QStringLiteral("MULTA")), 15)
+         .at(181).valor(itemValor(u"VALOR_MORA"_s), 15)
+         .at(196).valor(itemValor(u"MULTA"_s), 15)
          .at(211).brancos(15)
-         .at(226).lit(QStringLiteral("0"))
+         .at(226).lit(u"0"_s)
          .at(227).brancos(14);
         return r;
     }
@@ -196,35 +198,35 @@ private:
     // title (its due-date factor and check digit) when the slip's value is 0.
     QString codigoBarras() const
     {
-        const QString bancoBoleto = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
-        const QString campoLivre = item(QStringLiteral("CAMPO_LIVRE"));
-        const rtl::Currency valorDocumento = itemValor(QStringLiteral("VALOR_DOCUMENTO"));
+        const QString bancoBoleto = item(u"CODIGO_BANCO_FORNECEDOR"_s);
+        const QString campoLivre = item(u"CAMPO_LIVRE"_s);
+        const rtl::Currency valorDocumento = itemValor(u"VALOR_DOCUMENTO"_s);
         const QString codigo =
             valorDocumento != rtl::Currency()
                 ? CodigoBarrasInformado(bancoBoleto,
-                                        CompletaZerosEsquerda(Primeiros(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1), 1),
-                                        item(QStringLiteral("FATOR_VENCIMENTO")), valorDocumento, campoLivre)
-                : CodigoBarrasCalculado(bancoBoleto, itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")),
-                                        itemValor(QStringLiteral("VALOR_BRUTO")), campoLivre);
+                                        CompletaZerosEsquerda(Primeiros(item(u"DIGITO_CODIGO_BARRA"_s), 1), 1),
+                                        item(u"FATOR_VENCIMENTO"_s), valorDocumento, campoLivre)
+                : CodigoBarrasCalculado(bancoBoleto, itemData(u"DATA_VENCIMENTO_ORIGINAL"_s),
+                                        itemValor(u"VALOR_BRUTO"_s), campoLivre);
         return CompletaZerosEsquerda(rtl::UpperCase(fw::RemoveAcentos(codigo)), 44);
     }
 
     Registro segmentoJ() const
     {
-        Registro r = inicio(QStringLiteral("J"));
-        r.at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
+        Registro r = inicio(u"J"_s);
+        r.at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
          .at(18).campo(codigoBarras(), 44)
-         .at(62).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(92).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
+         .at(62).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(92).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
          .at(100).valor(valorPagamento(ajustes_), 15)
          .at(115).valor(ajustes_.reducoes(), 15)
          .at(130).valor(ajustes_.acrescimos(), 15)
          .at(145).data(dataPagamento())
-         .at(153).valor(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 15)
+         .at(153).valor(itemValor(u"VALOR_DOCUMENTO"_s), 15)
          .at(168).zeros(15)
          .at(183).nome(chave20(), 20)
-         .at(203).alfaPrim(item(QStringLiteral("NOSSO_NUMERO")), 20)
+         .at(203).alfaPrim(item(u"NOSSO_NUMERO"_s), 20)
          .at(223).brancos(2)
          .at(225).brancos(6)
          .at(231).brancos(10);
@@ -235,36 +237,36 @@ private:
     {
         const QString m = modalidadeLote();
         const rtl::Currency valor = valorPagamento(ajustes_);
-        Registro r = inicio(QStringLiteral("N"));
-        r.at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"))
+        Registro r = inicio(u"N"_s);
+        r.at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s)
          .at(18).nome(chave20(), 20)
          .at(38).brancos(20)
-         .at(58).nome(item(QStringLiteral("NOME_CONTRIBUINTE")), 30)
+         .at(58).nome(item(u"NOME_CONTRIBUINTE"_s), 30)
          .at(88).data(dataPagamento())
          .at(96).valor(valor, 15)
-         .at(111).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 6)
-         .at(117).numPrim(item(QStringLiteral("TIPO_CONTRIBUINTE")), 2)
-         .at(119).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14)
+         .at(111).alfaPrim(item(u"CODIGO_RECEITA_TRIBUTO"_s), 6)
+         .at(117).numPrim(item(u"TIPO_CONTRIBUINTE"_s), 2)
+         .at(119).digitos(item(u"ID_CONTRIBUINTE"_s), 14)
          .at(133).alfaPrim(m, 2);
         if (m == u"17") {
             tributoGps(r, valor, ajustes_.acrescimos());
         } else if (m == u"16") {
-            r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8)
-             .at(143).numPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
-            tributoDarf(r, valor, itemValor(QStringLiteral("MULTA")), itemValor(QStringLiteral("VALOR_MORA")),
-                        item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")));
+            r.at(135).numPrim(item(u"EXERCICIO"_s), 8)
+             .at(143).numPrim(item(u"NUMERO_REFERENCIA_TRIBUTO"_s), 17);
+            tributoDarf(r, valor, itemValor(u"MULTA"_s), itemValor(u"VALOR_MORA"_s),
+                        item(u"DATA_VENCIMENTO_SEM_FORMATO"_s));
         } else if (m == u"18") {
-            const rtl::Currency receita = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
-            r.at(135).numPrim(item(QStringLiteral("EXERCICIO")), 8);
-            tributoDarfSimples(r, PercentualReceita(valor, receita), valor, itemValor(QStringLiteral("MULTA")),
-                               itemValor(QStringLiteral("VALOR_MORA")));
+            const rtl::Currency receita = itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s);
+            r.at(135).numPrim(item(u"EXERCICIO"_s), 8);
+            tributoDarfSimples(r, PercentualReceita(valor, receita), valor, itemValor(u"MULTA"_s),
+                               itemValor(u"VALOR_MORA"_s));
         } else if (m == u"22" || m == u"23" || m == u"24") {
-            tributoGare(r, item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), valor,
-                        itemValor(QStringLiteral("VALOR_MORA")), itemValor(QStringLiteral("MULTA")));
+            tributoGare(r, item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), valor,
+                        itemValor(u"VALOR_MORA"_s), itemValor(u"MULTA"_s));
         } else {   // "25", "26", "27": vehicle tax, licensing, insurance
-            tributoVeiculo(r, item(QStringLiteral("NUMERO_PARCELA_NOTIFICACAO")),
-                           m == u"26" ? QStringLiteral("1") : QString());
+            tributoVeiculo(r, item(u"NUMERO_PARCELA_NOTIFICACAO"_s),
+                           m == u"26" ? u"1"_s : QString());
             r.at(164).brancos(67);
         }
         r.at(231).brancos(10);

@@ -6,12 +6,14 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 namespace {
 
-const QString kBanco = QStringLiteral("033");
-const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+const QString kBanco = u"033"_s;
+const QString kModalidade = u"MODALIDADE_PAGAMENTO"_s;
 
 // The forms of payment this layout writes, with the batch's layout version.
 enum class Forma { Nenhuma, Credito, Boleto, OrdemCredito, Tributo, Conta };
@@ -40,9 +42,9 @@ private:
     {
         PoliticaRemessa p;
         p.camposNumericos = {"NUMERO_REFERENCIA_TRIBUTO", "NOSSO_NUMERO"};
-        p.tagPrograma = QStringLiteral("/*PRG #7990*/");
-        p.extensao = QStringLiteral(".TXT");
-        p.sufixoSucesso = QStringLiteral(" gerado!");
+        p.tagPrograma = u"/*PRG #7990*/"_s;
+        p.extensao = u".TXT"_s;
+        p.sufixoSucesso = u" gerado!"_s;
         p.checaCnpjCpf = true;
         p.guardaValorTotal = true;
         return p;
@@ -52,19 +54,19 @@ private:
     void validaItem() override
     {
         const QString modalidade = rtl::Trim(item(kModalidade));
-        if (item(QStringLiteral("TIPO")) == u"D") {
+        if (item(u"TIPO"_s) == u"D") {
             checaTituloLiquidado();
             checaCnpjCpf();
             if (modalidade.isEmpty())
-                logItem(QStringLiteral("Modalidade/Lançamento de pagamento inválida ou não preenchida!"));
-            if (emBranco(item(QStringLiteral("FINALIDADE_DOC"))))
-                logItem(QStringLiteral("\"Tipo de Serviço\" inválido ou não preenchido!"));
+                logItem(u"Modalidade/Lançamento de pagamento inválida ou não preenchida!"_s);
+            if (emBranco(item(u"FINALIDADE_DOC"_s)))
+                logItem(u"\"Tipo de Serviço\" inválido ou não preenchido!"_s);
             if ((modalidade == u"13" || modalidade == u"19" || modalidade == u"28") &&
-                emBranco(item(QStringLiteral("LINHA_DIGITAVEL_BOLETO"))))
-                logItem(QStringLiteral("\"Pagamento\" obriga que seja informado a linha digitável do boleto!"));
-        } else if (emBranco(item(QStringLiteral("FINALIDADE_DOC")))) {
+                emBranco(item(u"LINHA_DIGITAVEL_BOLETO"_s)))
+                logItem(u"\"Pagamento\" obriga que seja informado a linha digitável do boleto!"_s);
+        } else if (emBranco(item(u"FINALIDADE_DOC"_s))) {
             // A transfer without a service type belongs to no batch.
-            logItem(QStringLiteral("\"Tipo de Serviço\" inválido ou não preenchido!"));
+            logItem(u"\"Tipo de Serviço\" inválido ou não preenchido!"_s);
         }
         checaModalidadeEmBranco();
 
@@ -72,19 +74,19 @@ private:
         const Forma f = forma(item(kModalidade));
         if (!modalidade.isEmpty() && f == Forma::Nenhuma) recusaModalidade();
         const AjustesTitulo a = ajustesDespesasOuMulta(DescontoDiario::SoAntesDoVencimento);
-        const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
+        const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
         checaValoresNaoNegativos({bruto, bruto - a.acrescimos() + a.reducoes(), a.acrescimos(), a.reducoes(),
-                                  itemValor(QStringLiteral("ABATIMENTO")), itemValor(QStringLiteral("DESCONTO")),
-                                  itemValor(QStringLiteral("VALOR_MORA")), itemValor(QStringLiteral("MULTA")),
-                                  itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"))});
+                                  itemValor(u"ABATIMENTO"_s), itemValor(u"DESCONTO"_s),
+                                  itemValor(u"VALOR_MORA"_s), itemValor(u"MULTA"_s),
+                                  itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
         checaReceitaBruta18();
         // A code short of 44 digits would be zero-filled into another code.
         if ((f == Forma::Boleto || f == Forma::Conta) &&
-            rtl::Trim(item(QStringLiteral("CODIGO_BARRA_BOLETO"))).size() < 44)
+            rtl::Trim(item(u"CODIGO_BARRA_BOLETO"_s)).size() < 44)
             recusaCodigoBarras();
         if (f == Forma::OrdemCredito && convenio9().isEmpty())
-            logItem(QStringLiteral("O código do convênio Santander ") + parametro(QStringLiteral("CODIGO_CONVENIO_SANTANDER")) +
-                    QStringLiteral(" não cabe nos 9 dígitos do segmento I!"));
+            logItem(u"O código do convênio Santander "_s + parametro(u"CODIGO_CONVENIO_SANTANDER"_s) +
+                    u" não cabe nos 9 dígitos do segmento I!"_s);
     }
 
     // The company's agreement in 9 digits: the 20-digit code is the bank
@@ -92,7 +94,7 @@ private:
     // agreement part, when it fits in 9 digits. Empty when it does not.
     QString convenio9() const
     {
-        const QString codigo = rtl::Trim(parametro(QStringLiteral("CODIGO_CONVENIO_SANTANDER")));
+        const QString codigo = rtl::Trim(parametro(u"CODIGO_CONVENIO_SANTANDER"_s));
         if (codigo.isEmpty() || codigo.size() > 20 || SomenteDigitos(codigo) != codigo) return {};
         const QString completo = CompletaZerosEsquerda(codigo, 20);
         return completo.mid(8, 3) == u"000" ? completo.right(9) : QString();
@@ -100,7 +102,7 @@ private:
 
     // ------------------------------------------------------------ amounts
     // Payment value: the gross; document value: with surcharges and discounts.
-    rtl::Currency valorPagamento() const { return itemValor(QStringLiteral("VALOR_BRUTO")); }
+    rtl::Currency valorPagamento() const { return itemValor(u"VALOR_BRUTO"_s); }
     rtl::Currency valorDocumento() const { return valorPagamento() - ajustes_.acrescimos() + ajustes_.reducoes(); }
 
 
@@ -108,14 +110,14 @@ private:
     // Positions 18-71 of the file and batch headers.
     void empresa(Registro& r) const
     {
-        const int inscricao = rtl::StrToIntDef(rtl::Trim(parametro(QStringLiteral("TIPO_INSCRICAO_EMPRESA"))), 0);
-        r.at(18).lit(inscricao == 2 ? QStringLiteral("2") : QStringLiteral("1"))
-         .at(19).digitos(parametro(QStringLiteral("CNPJ_EMPRESA")), 14)
-         .at(33).num(parametro(QStringLiteral("CODIGO_CONVENIO_SANTANDER")), 20)
-         .at(53).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 5)
-         .at(58).num(rtl::UpperCase(Primeiros(parametro(QStringLiteral("DIGITO_AGENCIA")), 1)), 1)
-         .at(59).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 12)
-         .at(71).num(rtl::UpperCase(Primeiros(parametro(QStringLiteral("DIGITO_CONTA")), 1)), 1);
+        const int inscricao = rtl::StrToIntDef(rtl::Trim(parametro(u"TIPO_INSCRICAO_EMPRESA"_s)), 0);
+        r.at(18).lit(inscricao == 2 ? u"2"_s : u"1"_s)
+         .at(19).digitos(parametro(u"CNPJ_EMPRESA"_s), 14)
+         .at(33).num(parametro(u"CODIGO_CONVENIO_SANTANDER"_s), 20)
+         .at(53).numPrim(parametro(u"CODIGO_AGENCIA"_s), 5)
+         .at(58).num(rtl::UpperCase(Primeiros(parametro(u"DIGITO_AGENCIA"_s), 1)), 1)
+         .at(59).numPrim(parametro(u"NUMERO_CONTA"_s), 12)
+         .at(71).num(rtl::UpperCase(Primeiros(parametro(u"DIGITO_CONTA"_s), 1)), 1);
     }
 
     Registro cabecalhoArquivo() override
@@ -123,15 +125,15 @@ private:
         Registro r = inicioCabecalhoArquivoCnab(kBanco);
         empresa(r);
         r.at(72).brancos(1)
-         .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
-         .at(103).alfa(QStringLiteral("Banco Santander"), 30)
+         .at(73).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 30)
+         .at(103).alfa(u"Banco Santander"_s, 30)
          .at(133).brancos(10)
-         .at(143).lit(QStringLiteral("1"))
+         .at(143).lit(u"1"_s)
          .at(144).data(agora_)
          .at(152).hora(ctx_.agora())
-         .at(158).num(pagamento(QStringLiteral("NUMERO_PAGAMENTO")), 6)
-         .at(164).lit(QStringLiteral("060"))
-         .at(167).lit(QStringLiteral("00000"))
+         .at(158).num(pagamento(u"NUMERO_PAGAMENTO"_s), 6)
+         .at(164).lit(u"060"_s)
+         .at(167).lit(u"00000"_s)
          .at(172).brancos(20)
          .at(192).brancos(20)
          .at(212).brancos(19)
@@ -143,22 +145,22 @@ private:
     {
         QString versao;
         switch (forma(modalidadeLote())) {
-        case Forma::Credito: versao = QStringLiteral("031"); break;
+        case Forma::Credito: versao = u"031"_s; break;
         case Forma::Boleto:
-        case Forma::OrdemCredito: versao = QStringLiteral("030"); break;
+        case Forma::OrdemCredito: versao = u"030"_s; break;
         case Forma::Tributo:
-        case Forma::Conta: versao = QStringLiteral("010"); break;
+        case Forma::Conta: versao = u"010"_s; break;
         case Forma::Nenhuma:
             // Refused by the validation; never a batch without its records.
             throw ErroLeiaute("Forma de pagamento sem registros no leiaute Santander");
         }
         Registro r = inicioCabecalhoLoteCnab(
-            kBanco, lote(QStringLiteral("FINALIDADE_DOC")),
-            forma(modalidadeLote()) == Forma::OrdemCredito ? QStringLiteral("35") : modalidadeLote(), versao);
+            kBanco, lote(u"FINALIDADE_DOC"_s),
+            forma(modalidadeLote()) == Forma::OrdemCredito ? u"35"_s : modalidadeLote(), versao);
         empresa(r);
         r.at(72).brancos(1)
-         .at(73).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30);
-        enderecoEmpresaLote(r, QStringLiteral("00000"));
+         .at(73).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 30);
+        enderecoEmpresaLote(r, u"00000"_s);
         r.at(223).brancos(8)
          .at(231).brancos(10);
         return r;
@@ -197,37 +199,37 @@ private:
     {
         Registro r = inicioSegmento(kBanco);
         r.at(14).lit(segmento)
-         .at(15).lit(QStringLiteral("0"))
-         .at(16).lit(QStringLiteral("00"));
+         .at(15).lit(u"0"_s)
+         .at(16).lit(u"00"_s);
         return r;
     }
 
     // The company-use key: the item's key without its type letter.
-    QString chave() const { return CampoNome(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20); }
+    QString chave() const { return CampoNome(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 20); }
 
     Registro segmentoA() const
     {
-        const QString digitoConta = rtl::Trim(item(QStringLiteral("DIGITO_CONTA_CORRENTE")));
-        Registro r = inicio(QStringLiteral("A"));
-        r.at(18).num(item(QStringLiteral("CODIGO_COMPENSACAO")), 3)
-         .at(21).num(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 3)
-         .at(24).numPrim(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
+        const QString digitoConta = rtl::Trim(item(u"DIGITO_CONTA_CORRENTE"_s));
+        Registro r = inicio(u"A"_s);
+        r.at(18).num(item(u"CODIGO_COMPENSACAO"_s), 3)
+         .at(21).num(item(u"CODIGO_BANCO_FORNECEDOR"_s), 3)
+         .at(24).numPrim(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5)
          .at(29).brancos(1)
-         .at(30).numPrim(item(QStringLiteral("CONTA_CORRENTE")), 12)
+         .at(30).numPrim(item(u"CONTA_CORRENTE"_s), 12)
          .at(42).alfaPrim(rtl::Copy(digitoConta, 1, 1), 1)
          .at(43).alfaPrim(rtl::Copy(digitoConta, 2, 1), 1)
-         .at(44).nome(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(74).alfa(rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))), 20)
-         .at(94).num(item(QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO")), 8)
-         .at(102).lit(QStringLiteral("BRL"))
+         .at(44).nome(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(74).alfa(rtl::Trim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)), 20)
+         .at(94).num(item(u"DATA_PAGAMENTO_SEM_FORMATO"_s), 8)
+         .at(102).lit(u"BRL"_s)
          .at(105).zeros(15)
          .at(120).valor(valorPagamento(), 15)
-         .at(135).num(item(QStringLiteral("NOSSO_NUMERO")), 20)
+         .at(135).num(item(u"NOSSO_NUMERO"_s), 20)
          .at(155).zeros(8)
          .at(163).valor(valorPagamento(), 15)
-         .at(178).alfaPrim(item(QStringLiteral("OBSERVACAO_PAGFOR")), 40)
+         .at(178).alfaPrim(item(u"OBSERVACAO_PAGFOR"_s), 40)
          .at(218).brancos(12)
-         .at(230).lit(QStringLiteral("0"))
+         .at(230).lit(u"0"_s)
          .at(231).brancos(10);
         return r;
     }
@@ -236,23 +238,23 @@ private:
     Registro segmentoB() const
     {
         Registro r = inicioSegmentoB(kBanco);
-        r.at(33).nomeLimpo(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
+        r.at(33).nomeLimpo(item(u"ENDERECO_FORNECEDOR"_s), 30)
          .at(63).brancos(5)
          .at(68).brancos(15)
-         .at(83).nomeLimpo(item(QStringLiteral("BAIRRO_FORNECEDOR")), 15)
-         .at(98).nomeLimpo(item(QStringLiteral("CIDADE_FORNECEDOR")), 20)
-         .at(118).numPrim(fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR"))), 8)
-         .at(126).alfa(rtl::UpperCase(item(QStringLiteral("UF_FORNECEDOR"))), 2)
-         .at(128).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
+         .at(83).nomeLimpo(item(u"BAIRRO_FORNECEDOR"_s), 15)
+         .at(98).nomeLimpo(item(u"CIDADE_FORNECEDOR"_s), 20)
+         .at(118).numPrim(fw::FormataNumero8(item(u"CEP_FORNECEDOR"_s)), 8)
+         .at(126).alfa(rtl::UpperCase(item(u"UF_FORNECEDOR"_s)), 2)
+         .at(128).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
          .at(136).valor(valorDocumento(), 15)
-         .at(151).valor(itemValor(QStringLiteral("ABATIMENTO")), 15)
-         .at(166).valor(itemValor(QStringLiteral("DESCONTO")), 15)
-         .at(181).valor(itemValor(QStringLiteral("VALOR_MORA")), 15)
-         .at(196).valor(itemValor(QStringLiteral("MULTA")), 15)
-         .at(211).campo(rtl::FormatDateTime(QStringLiteral("hhnn"), ctx_.agora()), 4)
+         .at(151).valor(itemValor(u"ABATIMENTO"_s), 15)
+         .at(166).valor(itemValor(u"DESCONTO"_s), 15)
+         .at(181).valor(itemValor(u"VALOR_MORA"_s), 15)
+         .at(196).valor(itemValor(u"MULTA"_s), 15)
+         .at(211).campo(rtl::FormatDateTime(u"hhnn"_s, ctx_.agora()), 4)
          .at(215).brancos(11)
-         .at(226).lit(QStringLiteral("0183"))
-         .at(230).lit(QStringLiteral("0"))
+         .at(226).lit(u"0183"_s)
+         .at(230).lit(u"0"_s)
          .at(231).brancos(2)
          .at(233).brancos(8);
         return r;
@@ -260,18 +262,18 @@ private:
 
     Registro segmentoJ() const
     {
-        Registro r = inicio(QStringLiteral("J"));
-        r.at(18).numPrim(item(QStringLiteral("CODIGO_BARRA_BOLETO")), 44)
-         .at(62).alfaPrim(item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")), 30)
-         .at(92).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
+        Registro r = inicio(u"J"_s);
+        r.at(18).numPrim(item(u"CODIGO_BARRA_BOLETO"_s), 44)
+         .at(62).alfaPrim(item(u"RAZAO_SOCIAL_FAVORECIDO"_s), 30)
+         .at(92).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
          .at(100).valor(valorDocumento(), 15)
          .at(115).zeros(15)
          .at(130).zeros(15)
-         .at(145).num(item(QStringLiteral("DATA_PAGAMENTO_SEM_FORMATO")), 8)
+         .at(145).num(item(u"DATA_PAGAMENTO_SEM_FORMATO"_s), 8)
          .at(153).valor(valorPagamento(), 15)
          .at(168).valor(valorDocumento(), 15)
          .at(183).campo(chave(), 20)
-         .at(203).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 20)
+         .at(203).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 20)
          .at(223).brancos(2)
          .at(225).brancos(6)
          .at(231).brancos(10);
@@ -280,7 +282,7 @@ private:
 
     Registro segmentoJ52() const
     {
-        Registro r = inicioSegmentoJ52(parametro(QStringLiteral("CODIGO_BANCO")), QStringLiteral("00"));
+        Registro r = inicioSegmentoJ52(parametro(u"CODIGO_BANCO"_s), u"00"_s);
         fimJ52Sacador(r);
         return r;
     }
@@ -288,14 +290,14 @@ private:
     // Identified credit order.
     Registro segmentoI() const
     {
-        Registro r = inicio(QStringLiteral("I"));
+        Registro r = inicio(u"I"_s);
         r.at(18).brancos(15)
-         .at(33).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 40)
-         .at(73).alfa(QStringLiteral("OCT identificada"), 40)
+         .at(33).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 40)
+         .at(73).alfa(u"OCT identificada"_s, 40)
          .at(113).valor(valorDocumento(), 15)
          .at(128).data(dataPagamento())
          .at(136).campo(chave(), 20)
-         .at(156).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 20)
+         .at(156).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 20)
          .at(176).num(convenio9(), 9)
          .at(185).brancos(46)
          .at(231).brancos(10);
@@ -304,14 +306,14 @@ private:
 
     Registro segmentoO() const
     {
-        Registro r = inicio(QStringLiteral("O"));
-        r.at(18).numPrim(item(QStringLiteral("CODIGO_BARRA_BOLETO")), 44)
-         .at(62).alfaPrim(item(QStringLiteral("NOME_CONTRIBUINTE")), 30)
-         .at(92).num(item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), 8)
+        Registro r = inicio(u"O"_s);
+        r.at(18).numPrim(item(u"CODIGO_BARRA_BOLETO"_s), 44)
+         .at(62).alfaPrim(item(u"NOME_CONTRIBUINTE"_s), 30)
+         .at(92).num(item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), 8)
          .at(100).data(dataPagamento())
          .at(108).valor(valorPagamento(), 15)
          .at(123).campo(chave(), 20)
-         .at(143).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 20)
+         .at(143).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 20)
          .at(163).brancos(68)
          .at(231).brancos(10);
         return r;
@@ -323,45 +325,45 @@ private:
     {
         const QString m = modalidadeLote();
         const rtl::Currency valor = valorPagamento();
-        Registro r = inicio(QStringLiteral("N"));
+        Registro r = inicio(u"N"_s);
         r.at(18).campo(chave(), 20)
-         .at(38).num(parametro(QStringLiteral("IDENTIFICACAO_EMPRESA")), 20)
-         .at(58).alfaPrim(item(QStringLiteral("NOME_CONTRIBUINTE")), 30)
+         .at(38).num(parametro(u"IDENTIFICACAO_EMPRESA"_s), 20)
+         .at(58).alfaPrim(item(u"NOME_CONTRIBUINTE"_s), 30)
          .at(88).data(dataPagamento())
          .at(96).valor(valor, 15)
-         .at(111).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 6);
+         .at(111).alfaPrim(item(u"CODIGO_RECEITA_TRIBUTO"_s), 6);
         if (m == u"17")
-            r.at(117).digitos(item(QStringLiteral("TIPO_CONTRIBUINTE")), 2);
+            r.at(117).digitos(item(u"TIPO_CONTRIBUINTE"_s), 2);
         else
-            r.at(117).numPrim(item(QStringLiteral("TIPO_CONTRIBUINTE")), 2);
-        r.at(119).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
+            r.at(117).numPrim(item(u"TIPO_CONTRIBUINTE"_s), 2);
+        r.at(119).digitos(item(u"ID_CONTRIBUINTE"_s), 14);
 
         if (m == u"17") {   // social security (GPS)
-            r.at(133).lit(QStringLiteral("17"));
+            r.at(133).lit(u"17"_s);
             tributoGps(r, valor, ajustes_.acrescimos());
         } else if (m == u"16") {   // federal tax (DARF)
-            r.at(133).lit(QStringLiteral("16"))
+            r.at(133).lit(u"16"_s)
              .at(135).data(dataPagamento())
-             .at(143).numPrim(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
+             .at(143).numPrim(item(u"NUMERO_REFERENCIA_TRIBUTO"_s), 17);
             // No fine here: its place is zeros.
             tributoDarf(r, valor, rtl::Currency(), ajustes_.acrescimos(),
-                        item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")));
+                        item(u"DATA_VENCIMENTO_SEM_FORMATO"_s));
         } else if (m == u"18") {   // simplified federal tax (DARF Simples)
-            const rtl::Currency receita = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
-            r.at(133).lit(QStringLiteral("18"))
+            const rtl::Currency receita = itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s);
+            r.at(133).lit(u"18"_s)
              .at(135).data(dataPagamento());
             tributoDarfSimples(r, PercentualReceita(valorDocumento(), receita), valor,
-                               itemValor(QStringLiteral("MULTA")), itemValor(QStringLiteral("VALOR_MORA")));
+                               itemValor(u"MULTA"_s), itemValor(u"VALOR_MORA"_s));
         } else if (m == u"22" || m == u"23" || m == u"24") {   // state tax (GARE)
             r.at(133).campo(m, 2);
-            tributoGare(r, item(QStringLiteral("DATA_VENCIMENTO_SEM_FORMATO")), valor,
-                        itemValor(QStringLiteral("VALOR_MORA")), itemValor(QStringLiteral("MULTA")));
+            tributoGare(r, item(u"DATA_VENCIMENTO_SEM_FORMATO"_s), valor,
+                        itemValor(u"VALOR_MORA"_s), itemValor(u"MULTA"_s));
         } else {   // "25", "26", "27": vehicle tax, licensing, insurance
             const QString forma = rtl::Trim(m);
             r.at(133).digitos(m, 2);
-            tributoVeiculo(r, forma == u"25" ? item(QStringLiteral("NUMERO_PARCELA_NOTIFICACAO")) : QStringLiteral("5"),
-                           forma == u"26" ? QStringLiteral("1") : QString());
-            r.at(164).digitos(item(QStringLiteral("NOVO_RENAVAM")), 12)
+            tributoVeiculo(r, forma == u"25" ? item(u"NUMERO_PARCELA_NOTIFICACAO"_s) : u"5"_s,
+                           forma == u"26" ? u"1"_s : QString());
+            r.at(164).digitos(item(u"NOVO_RENAVAM"_s), 12)
              .at(176).brancos(55);
         }
         r.at(231).brancos(10);

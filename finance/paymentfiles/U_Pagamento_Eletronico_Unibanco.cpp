@@ -9,6 +9,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 QString NumeroControleUnibanco(const QString& retorno)
@@ -19,7 +21,7 @@ QString NumeroControleUnibanco(const QString& retorno)
 
 namespace {
 
-const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+const QString kModalidade = u"MODALIDADE_PAGAMENTO"_s;
 // The modalities this layout has a detail for.
 const QStringList kModalidades = {"01", "02", "03", "04", "05", "06", "07", "30", "31"};
 
@@ -27,14 +29,14 @@ PoliticaRemessa politicaUnibanco()
 {
     PoliticaRemessa p;
     p.camposNumericos = {"NOSSO_NUMERO", "TIPO_DOCUMENTO"};
-    p.tagPrograma = QStringLiteral("/*PRG #7968*/");
+    p.tagPrograma = u"/*PRG #7968*/"_s;
     p.larguraRegistro = 320;
     p.checaCnpjCpf = true;
     p.semItens = PoliticaRemessa::SemItens::NadaDepoisDoNome;
     return p;
 }
 
-QString ddmmaa(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("ddmmyy"), data); }
+QString ddmmaa(rtl::TDateTime data) { return rtl::FormatDateTime(u"ddmmyy"_s, data); }
 
 // Picture 9, first n, as the record writes it (also for the control number).
 QString primeirosZeros(const QString& valor, int n) { return CompletaZerosEsquerda(Primeiros(valor, n), n); }
@@ -68,7 +70,7 @@ protected:
         Valores v;
         v.acrescimos = a.acrescimos();
         v.reducoes = a.reducoes();
-        v.valor = itemValor(QStringLiteral("VALOR_BRUTO")) - v.acrescimos + v.reducoes;
+        v.valor = itemValor(u"VALOR_BRUTO"_s) - v.acrescimos + v.reducoes;
         return v;
     }
 
@@ -77,13 +79,13 @@ protected:
     {
         const QString m = modalidade();
         const auto branco = [this](const QString& campo) { return emBranco(item(campo)); };
-        if (item(QStringLiteral("TIPO")) == u"D") {
+        if (item(u"TIPO"_s) == u"D") {
             checaTituloLiquidado();
             checaCnpjCpf();
-            const QString paraEsta = QStringLiteral("Para esta modalidade ") + item(QStringLiteral("DESCRICAO_MODALIDADE"));
+            const QString paraEsta = u"Para esta modalidade "_s + item(u"DESCRICAO_MODALIDADE"_s);
             const auto banco409 = [&] {
-                if (numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) != 409)
-                    logItem(paraEsta + QStringLiteral(" o banco do favorecido deve ser 409-Unibanco!"));
+                if (numeroOuZero(item(u"CODIGO_BANCO_FORNECEDOR"_s)) != 409)
+                    logItem(paraEsta + u" o banco do favorecido deve ser 409-Unibanco!"_s);
             };
             const auto vazioOuPonto = [this](const QString& campo) {
                 const QString v = rtl::Trim(item(campo));
@@ -91,25 +93,25 @@ protected:
             };
             if (m == u"02") {
                 banco409();
-                const int camara = numeroOuZero(item(QStringLiteral("CODIGO_COMPENSACAO")));
+                const int camara = numeroOuZero(item(u"CODIGO_COMPENSACAO"_s));
                 if (camara != 5 && camara != 7)
-                    logItem(paraEsta + QStringLiteral(" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"));
+                    logItem(paraEsta + u" deve ser informado no campo \"Câmaras de Compensação\" a opção DOC ou TED!"_s);
             } else if (m == u"03") {
                 banco409();
-                if (vazioOuPonto(QStringLiteral("NUMERO_TITULO_BANCO")))
-                    logItem(QStringLiteral("É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"));
+                if (vazioOuPonto(u"NUMERO_TITULO_BANCO"_s))
+                    logItem(u"É necessário informar o N° da OC no campo \"N° titulo banco\" no cadastro de titulos à pagar!"_s);
             } else if (m == u"04") {
                 banco409();
             }
-            if ((m == u"30" || m == u"31") && vazioOuPonto(QStringLiteral("NOSSO_NUMERO")))
-                logItem(QStringLiteral("É necessário informar o \"Nosso Número\" na modalidade de pagamento!"));
+            if ((m == u"30" || m == u"31") && vazioOuPonto(u"NOSSO_NUMERO"_s))
+                logItem(u"É necessário informar o \"Nosso Número\" na modalidade de pagamento!"_s);
             if (m == u"30") {
-                const QString campoLivre = item(QStringLiteral("CAMPO_LIVRE"));
+                const QString campoLivre = item(u"CAMPO_LIVRE"_s);
                 if (campoLivre.isEmpty())
-                    logItem(QStringLiteral("É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"));
+                    logItem(u"É necessário informar o \"Campo Livre\"(25 posições) na modalidade de pagamento!"_s);
                 else if (rtl::Trim(campoLivre.left(1)) == u"5")
-                    logItem(QStringLiteral("Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma "
-                                           "cobrança sem registro!"));
+                    logItem(u"Este boleto deve ser pago com a modalidade \"OCT / Cobrança Especial\" pois é uma "
+                                           "cobrança sem registro!"_s);
             }
             if (m == u"31") {
                 const std::pair<const char*, const char*> obrigatorios[] = {
@@ -121,8 +123,8 @@ protected:
                 };
                 for (const auto& [campo, nome] : obrigatorios)
                     if (branco(campo))
-                        logItem(QStringLiteral("É necessário informar o \"") + QString::fromUtf8(nome) +
-                                QStringLiteral("\" na modalidade de pagamento!"));
+                        logItem(u"É necessário informar o \""_s + QString::fromUtf8(nome) +
+                                u"\" na modalidade de pagamento!"_s);
             }
         }
         checaModalidadeEmBranco();
@@ -131,51 +133,51 @@ protected:
         // line would be missing from the file), a tax share without the
         // revenue it divides by, amounts below zero.
         if (!emBranco(m) && !kModalidades.contains(m))
-            logItem(QStringLiteral("Modalidade de pagamento ") + m +
-                    QStringLiteral(" não é aceita pelo leiaute CNAB 320 deste banco!"));
-        if (m == u"05" && itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")) == rtl::Currency())
-            logItem(QStringLiteral("O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 05!"));
+            logItem(u"Modalidade de pagamento "_s + m +
+                    u" não é aceita pelo leiaute CNAB 320 deste banco!"_s);
+        if (m == u"05" && itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s) == rtl::Currency())
+            logItem(u"O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 05!"_s);
         const Valores v = valores();
-        checaValoresNaoNegativos({v.valor, v.acrescimos, v.reducoes, itemValor(QStringLiteral("VALOR_BRUTO")),
-                                  itemValor(QStringLiteral("VALOR_DOCUMENTO")), itemValor(QStringLiteral("VALOR_MORA")),
-                                  itemValor(QStringLiteral("MULTA")),
-                                  itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"))});
+        checaValoresNaoNegativos({v.valor, v.acrescimos, v.reducoes, itemValor(u"VALOR_BRUTO"_s),
+                                  itemValor(u"VALOR_DOCUMENTO"_s), itemValor(u"VALOR_MORA"_s),
+                                  itemValor(u"MULTA"_s),
+                                  itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
     }
 
     // ------------------------------------------------------------ pieces
-    QString cep() const { return fw::FormataNumero8(item(QStringLiteral("CEP_FORNECEDOR"))); }
+    QString cep() const { return fw::FormataNumero8(item(u"CEP_FORNECEDOR"_s)); }
     QString cepPrefixo() const { return rtl::Copy(cep(), 1, 5); }
     QString cepSufixo() const { return rtl::Copy(cep(), 6, 3); }
 
     QString contaFavorecida() const
     {
-        const QString digito = item(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+        const QString digito = item(u"DIGITO_CONTA_CORRENTE"_s);
         if (rtl::Trim(digito).size() >= 2)
-            return primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 9) + digito.left(1);
-        return primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 10);
+            return primeirosZeros(item(u"CONTA_CORRENTE"_s), 9) + digito.left(1);
+        return primeirosZeros(item(u"CONTA_CORRENTE"_s), 10);
     }
 
     QString codigoPessoa() const
     {
-        return item(QStringLiteral("TIPO_PESSOA_FAVORECIDO")) == u"F" ? QStringLiteral("01") : QStringLiteral("02");
+        return item(u"TIPO_PESSOA_FAVORECIDO"_s) == u"F" ? u"01"_s : u"02"_s;
     }
 
     QString hojeTexto() const { return ddmmaa(hoje()); }
     QString valorTexto(rtl::Currency v) const { return ValorCentavos(v, 13); }
-    QString operacao() const { return primeirosZeros(item(QStringLiteral("CODIGO_COMPENSACAO")), 1); }
+    QString operacao() const { return primeirosZeros(item(u"CODIGO_COMPENSACAO"_s), 1); }
 
     // The control number of positions 263-280, worked out by the database
     // from the record's favoured data, its amount and its operation.
     QString numeroControle(const QString& dadosFavorecido)
     {
         db::Query q(ctx_.sessao, ctx_.nomeBanco);
-        q.SQL().setLines({QStringLiteral("SELECT to_char((To_number(:dadosFavorecido) + To_number(:valor)) * "
-                                         "To_number(:tipoOperacao), 'FM999999999999000000000000000000') retorno FROM dual")});
-        q.ParamByName(QStringLiteral("dadosFavorecido")).setAsString(dadosFavorecido);
-        q.ParamByName(QStringLiteral("valor")).setAsString(valorTexto(valores_.valor));
-        q.ParamByName(QStringLiteral("tipoOperacao")).setAsString(operacao());
+        q.SQL().setLines({u"SELECT to_char((To_number(:dadosFavorecido) + To_number(:valor)) * "
+                                         "To_number(:tipoOperacao), 'FM999999999999000000000000000000') retorno FROM dual"_s});
+        q.ParamByName(u"dadosFavorecido"_s).setAsString(dadosFavorecido);
+        q.ParamByName(u"valor"_s).setAsString(valorTexto(valores_.valor));
+        q.ParamByName(u"tipoOperacao"_s).setAsString(operacao());
         q.Open();
-        if (!q.IsEmpty()) controle_ = q.FieldByName(QStringLiteral("retorno")).AsString();
+        if (!q.IsEmpty()) controle_ = q.FieldByName(u"retorno"_s).AsString();
         return NumeroControleUnibanco(controle_);
     }
 
@@ -184,22 +186,22 @@ protected:
     {
         Registro r(320);
         r.at(1).lit(QString::fromLatin1(tipo))
-         .at(2).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
-         .at(6).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
-         .at(12).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1);
+         .at(2).numPrim(parametro(u"CODIGO_AGENCIA"_s), 4)
+         .at(6).numPrim(parametro(u"NUMERO_CONTA"_s), 6)
+         .at(12).numPrim(parametro(u"DIGITO_CONTA"_s), 1);
         return r;
     }
 
     // Positions 51-67: "4", "0", the operation, the purpose and the amount.
     void operacaoValor(Registro& r, const QString& finalidade) const
     {
-        r.at(51).lit(QStringLiteral("4"))
-         .at(52).lit(QStringLiteral("0"))
+        r.at(51).lit(u"4"_s)
+         .at(52).lit(u"0"_s)
          .at(53).campo(operacao(), 1)
          .at(54).campo(finalidade, 1)
          .at(55).campo(valorTexto(valores_.valor), 13);
     }
-    QString finalidade() const { return primeirosZeros(item(QStringLiteral("FINALIDADE_DOC")), 1); }
+    QString finalidade() const { return primeirosZeros(item(u"FINALIDADE_DOC"_s), 1); }
 
     // Positions 83-124: today, the payment date and a name.
     void datasNome(Registro& r, const QString& nome) const
@@ -209,40 +211,40 @@ protected:
          .at(95).nome(nome, 30);
     }
 
-    QString chaveAparada() const { return rtl::Trim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO"))); }
-    QString favorecido() const { return item(QStringLiteral("RAZAO_SOCIAL_FAVORECIDO")); }
+    QString chaveAparada() const { return rtl::Trim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s)); }
+    QString favorecido() const { return item(u"RAZAO_SOCIAL_FAVORECIDO"_s); }
 
     // ------------------------------------------------------------ records
     Registro cabecalho() const
     {
         Registro r(320);
-        r.at(1).lit(QStringLiteral("0"))
-         .at(2).lit(QStringLiteral("1"))
-         .at(3).lit(QStringLiteral("REMESSA"))
-         .at(10).lit(QStringLiteral("08"))
-         .at(12).lit(QStringLiteral("CONTAS A PAGAR"))
-         .at(26).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
-         .at(30).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
-         .at(36).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
-         .at(37).nome(parametro(QStringLiteral("RAZAO_SOCIAL_EMPRESA")), 30)
-         .at(67).alfa(QStringLiteral("409UNIBANCO"), 18)
+        r.at(1).lit(u"0"_s)
+         .at(2).lit(u"1"_s)
+         .at(3).lit(u"REMESSA"_s)
+         .at(10).lit(u"08"_s)
+         .at(12).lit(u"CONTAS A PAGAR"_s)
+         .at(26).numPrim(parametro(u"CODIGO_AGENCIA"_s), 4)
+         .at(30).numPrim(parametro(u"NUMERO_CONTA"_s), 6)
+         .at(36).numPrim(parametro(u"DIGITO_CONTA"_s), 1)
+         .at(37).nome(parametro(u"RAZAO_SOCIAL_EMPRESA"_s), 30)
+         .at(67).alfa(u"409UNIBANCO"_s, 18)
          .at(85).num(hojeTexto(), 6)
          .at(91).brancos(224)
-         .at(315).lit(QStringLiteral("000001"));
+         .at(315).lit(u"000001"_s);
         return r;
     }
 
     // Modalities "01" (credit with the supplier's address) and "04" (no account).
     Registro credito01ou04(bool comConta)
     {
-        const QString favorecidoDados = primeirosZeros(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 4) +
-                                        primeirosZeros(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 4) +
+        const QString favorecidoDados = primeirosZeros(item(u"CODIGO_BANCO_FORNECEDOR"_s), 4) +
+                                        primeirosZeros(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 4) +
                                         (comConta ? contaFavorecida() : QString(10, u'0'));
-        const QString digitoConta = item(QStringLiteral("DIGITO_CONTA_CORRENTE"));
+        const QString digitoConta = item(u"DIGITO_CONTA_CORRENTE"_s);
         const QString digitoConta314 =
             rtl::Trim(digitoConta).size() >= 2 ? rtl::Trim(digitoConta).mid(1, 1) : digitoConta.left(1);
         const QString nomeBanco =
-            QStringLiteral("AGENCIA ") + fw::RemoveAcentos(rtl::UpperCase(item(QStringLiteral("NOME_BANCO_FORNECEDOR"))));
+            u"AGENCIA "_s + fw::RemoveAcentos(rtl::UpperCase(item(u"NOME_BANCO_FORNECEDOR"_s)));
 
         Registro r = inicio("2");
         r.at(13).brancos(17)
@@ -251,32 +253,32 @@ protected:
         operacaoValor(r, finalidade());
         r.at(68).num(chaveAparada(), 15);
         datasNome(r, favorecido());
-        r.at(125).nome(item(QStringLiteral("ENDERECO_FORNECEDOR")), 30)
-         .at(155).nome(item(QStringLiteral("CIDADE_FORNECEDOR")), 15)
-         .at(170).nome(item(QStringLiteral("UF_FORNECEDOR")), 2)
+        r.at(125).nome(item(u"ENDERECO_FORNECEDOR"_s), 30)
+         .at(155).nome(item(u"CIDADE_FORNECEDOR"_s), 15)
+         .at(170).nome(item(u"UF_FORNECEDOR"_s), 2)
          .at(172).num(cepPrefixo(), 5);
         if (comConta) {
             r.at(177).brancos(20)
              .at(197).alfaPrim(nomeBanco, 20)
-             .at(217).lit(QStringLiteral("000"));
+             .at(217).lit(u"000"_s);
         } else {
             r.at(177).brancos(43);
         }
-        r.at(220).nome(item(QStringLiteral("NUMERO_TITULO")), 15)
-         .at(235).lit(QStringLiteral("14"))
+        r.at(220).nome(item(u"NUMERO_TITULO"_s), 15)
+         .at(235).lit(u"14"_s)
          .at(237).brancos(11)
          .at(248).zeros(11)
-         .at(259).lit(QStringLiteral("01"));
-        if (comConta) r.at(261).lit(QStringLiteral("0")).at(262).brancos(1);
+         .at(259).lit(u"01"_s);
+        if (comConta) r.at(261).lit(u"0"_s).at(262).brancos(1);
         else r.at(261).brancos(2);
         r.at(263).campo(numeroControle(favorecidoDados), 18)
          .at(281).alfa(codigoPessoa(), 2)
-         .at(283).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14);
+         .at(283).digitos(item(u"CNPJ_FAVORECIDO"_s), 14);
         if (comConta) {
             r.at(297).brancos(10)
              .at(307).num(cepPrefixo(), 5)
              .at(312).brancos(1)
-             .at(313).nome(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")), 1)
+             .at(313).nome(item(u"DIGITO_AGENCIA_FORNECEDOR"_s), 1)
              .at(314).nome(digitoConta314, 1);
         } else {
             r.at(297).brancos(18);
@@ -287,50 +289,50 @@ protected:
     // Modalities "02" (DOC/TED) and "03" (order of credit).
     Registro credito02ou03(bool ordemCredito)
     {
-        const QString favorecidoDados = primeirosZeros(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR")), 4) +
-                                        primeirosZeros(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 4) +
-                                        primeirosZeros(item(QStringLiteral("CONTA_CORRENTE")), 10);
+        const QString favorecidoDados = primeirosZeros(item(u"CODIGO_BANCO_FORNECEDOR"_s), 4) +
+                                        primeirosZeros(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 4) +
+                                        primeirosZeros(item(u"CONTA_CORRENTE"_s), 10);
         Registro r = inicio("2");
         r.at(13).brancos(20)
          .at(33).campo(favorecidoDados, 18);
-        operacaoValor(r, ordemCredito ? QStringLiteral("0") : finalidade());
+        operacaoValor(r, ordemCredito ? u"0"_s : finalidade());
         r.at(68).num(chaveAparada(), 15);
         datasNome(r, favorecido());
         r.at(125).brancos(95);
         if (ordemCredito) {
-            const bool unibanco = numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) == 409;
-            r.at(220).numPrim(SomenteDigitos(fw::RemoveAcentos(item(QStringLiteral("NUMERO_TITULO_BANCO")))), 15)
-             .at(235).lit(QStringLiteral("14"))
-             .at(237).alfa(unibanco ? QStringLiteral("77445") : QStringLiteral("77500"), 5)
-             .at(242).num(ddmmaa(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 6)
+            const bool unibanco = numeroOuZero(item(u"CODIGO_BANCO_FORNECEDOR"_s)) == 409;
+            r.at(220).numPrim(SomenteDigitos(fw::RemoveAcentos(item(u"NUMERO_TITULO_BANCO"_s))), 15)
+             .at(235).lit(u"14"_s)
+             .at(237).alfa(unibanco ? u"77445"_s : u"77500"_s, 5)
+             .at(242).num(ddmmaa(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s)), 6)
              .at(248).zeros(11)
-             .at(259).lit(QStringLiteral("01"))
+             .at(259).lit(u"01"_s)
              .at(261).brancos(2)
              .at(263).campo(numeroControle(favorecidoDados), 18)
-             .at(281).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 20)
+             .at(281).numPrim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 20)
              .at(301).brancos(13);
         } else {
             static const std::pair<const char*, const char*> codigos[] = {
                 {"1", "00610"}, {"2", "00636"}, {"3", "00617"}, {"4", "00606"}};
             QString codigo;
             for (const auto& [finalidadeDoc, valor] : codigos)
-                if (rtl::Trim(item(QStringLiteral("FINALIDADE_DOC"))) == QLatin1String(finalidadeDoc))
+                if (rtl::Trim(item(u"FINALIDADE_DOC"_s)) == QLatin1String(finalidadeDoc))
                     codigo = QString::fromLatin1(valor);
-            r.at(220).nome(item(QStringLiteral("NUMERO_TITULO")), 15)
-             .at(235).lit(QStringLiteral("14"))
+            r.at(220).nome(item(u"NUMERO_TITULO"_s), 15)
+             .at(235).lit(u"14"_s)
              .at(237).brancos(11)
              .at(248).zeros(11)
-             .at(259).lit(QStringLiteral("01"))
-             .at(261).lit(QStringLiteral("0"))
+             .at(259).lit(u"01"_s)
+             .at(261).lit(u"0"_s)
              .at(262).brancos(1)
              .at(263).campo(numeroControle(favorecidoDados), 18)
              .at(281).alfa(codigoPessoa(), 2)
-             .at(283).digitos(item(QStringLiteral("CNPJ_FAVORECIDO")), 14)
+             .at(283).digitos(item(u"CNPJ_FAVORECIDO"_s), 14)
              .at(297).brancos(10)
              .at(307).alfa(codigo, 5)
              .at(312).brancos(2);
         }
-        r.at(314).nome(item(QStringLiteral("DIGITO_CONTA_CORRENTE")), 1);
+        r.at(314).nome(item(u"DIGITO_CONTA_CORRENTE"_s), 1);
         return r;
     }
 
@@ -341,16 +343,16 @@ protected:
         // hundredths of a percent ("05"), or the tax reference ("06").
         QString receita, percentual, referencia;
         if (receitaBruta) {
-            const rtl::Currency bruta = itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA"));
+            const rtl::Currency bruta = itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s);
             receita = valorTexto(bruta);
             percentual = CompletaZerosEsquerda(QString::number(PercentualReceita(valores_.valor, bruta).toLongLong()), 5);
         } else {
-            referencia = primeirosZeros(item(QStringLiteral("NUMERO_REFERENCIA_TRIBUTO")), 17);
+            referencia = primeirosZeros(item(u"NUMERO_REFERENCIA_TRIBUTO"_s), 17);
         }
-        QString contribuinte = QStringLiteral("2");
+        QString contribuinte = u"2"_s;
         if (!receitaBruta) {
-            const int tipo = numeroOuZero(item(QStringLiteral("TIPO_CONTRIBUINTE")));
-            contribuinte = tipo == 1 ? QStringLiteral("2") : tipo == 2 ? QStringLiteral("1") : QStringLiteral("0");
+            const int tipo = numeroOuZero(item(u"TIPO_CONTRIBUINTE"_s));
+            contribuinte = tipo == 1 ? u"2"_s : tipo == 2 ? u"1"_s : u"0"_s;
         }
 
         Registro r = inicio("2");
@@ -359,27 +361,27 @@ protected:
         else r.at(33).campo(referencia, 17).at(50).brancos(1);
         operacaoValor(r, finalidade());
         r.at(68).lit(contribuinte)
-         .at(69).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
-        datasNome(r, item(QStringLiteral("NOME_CONTRIBUINTE")));
-        r.at(125).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 4)
-         .at(129).numPrim(item(QStringLiteral("EXERCICIO")), 8)
+         .at(69).digitos(item(u"ID_CONTRIBUINTE"_s), 14);
+        datasNome(r, item(u"NOME_CONTRIBUINTE"_s));
+        r.at(125).alfaPrim(item(u"CODIGO_RECEITA_TRIBUTO"_s), 4)
+         .at(129).numPrim(item(u"EXERCICIO"_s), 8)
          .at(137).campo(valorTexto(valores_.valor), 13)
-         .at(150).valor(itemValor(QStringLiteral("MULTA")), 13)
-         .at(163).valor(itemValor(QStringLiteral("VALOR_MORA")), 13)
+         .at(150).valor(itemValor(u"MULTA"_s), 13)
+         .at(163).valor(itemValor(u"VALOR_MORA"_s), 13)
          .at(176).brancos(59)
-         .at(235).lit(QStringLiteral("14"))
-         .at(237).lit(QStringLiteral("1"));
+         .at(235).lit(u"14"_s)
+         .at(237).lit(u"1"_s);
         if (receitaBruta) {
             r.at(238).brancos(10);
         } else {
             r.at(238).brancos(2)
-             .at(240).num(rtl::FormatDateTime(QStringLiteral("yyyymmdd"), itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 8);
+             .at(240).num(rtl::FormatDateTime(u"yyyymmdd"_s, itemData(u"DATA_VENCIMENTO_ORIGINAL"_s)), 8);
         }
         // The 18 digits of the favoured data: the record's own positions
         // 33-50 (a tax reference ends with "0" in place of its blank).
         const QString dados = receitaBruta ? receita + percentual : referencia + u'0';
-        r.at(248).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 11)
-         .at(259).lit(QStringLiteral("01"))
+        r.at(248).numPrim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 11)
+         .at(259).lit(u"01"_s)
          .at(261).brancos(2)
          .at(263).campo(numeroControle(dados), 18)
          .at(281).brancos(34);
@@ -392,20 +394,20 @@ protected:
         Registro r = inicio("2");
         r.at(13).brancos(38);
         operacaoValor(r, finalidade());
-        r.at(68).numPrim(item(QStringLiteral("TIPO_DOCUMENTO")), 1)
-         .at(69).digitos(item(QStringLiteral("ID_CONTRIBUINTE")), 14);
-        datasNome(r, item(QStringLiteral("NOME_CONTRIBUINTE")));
-        r.at(125).alfaPrim(item(QStringLiteral("CODIGO_RECEITA_TRIBUTO")), 4)
-         .at(129).numPrim(item(QStringLiteral("EXERCICIO")), 6)
-         .at(135).valor(itemValor(QStringLiteral("VALOR_BRUTO")), 13)
+        r.at(68).numPrim(item(u"TIPO_DOCUMENTO"_s), 1)
+         .at(69).digitos(item(u"ID_CONTRIBUINTE"_s), 14);
+        datasNome(r, item(u"NOME_CONTRIBUINTE"_s));
+        r.at(125).alfaPrim(item(u"CODIGO_RECEITA_TRIBUTO"_s), 4)
+         .at(129).numPrim(item(u"EXERCICIO"_s), 6)
+         .at(135).valor(itemValor(u"VALOR_BRUTO"_s), 13)
          .at(148).valor(valores_.reducoes, 13)
          .at(161).valor(valores_.acrescimos, 13)
          .at(174).brancos(61)
-         .at(235).lit(QStringLiteral("14"))
-         .at(237).lit(QStringLiteral("2"))
+         .at(235).lit(u"14"_s)
+         .at(237).lit(u"2"_s)
          .at(238).brancos(10)
-         .at(248).numPrim(item(QStringLiteral("SEQUENCIAL_ITEM_PAGAMENTO")), 11)
-         .at(259).lit(QStringLiteral("01"))
+         .at(248).numPrim(item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s), 11)
+         .at(259).lit(u"01"_s)
          .at(261).brancos(2)
          .at(263).campo(numeroControle(QString(18, u'0')), 18)
          .at(281).brancos(34);
@@ -415,7 +417,7 @@ protected:
     // Modality "31": a boleto by its bar code.
     Registro boleto31()
     {
-        const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
+        const QString banco = item(u"CODIGO_BANCO_FORNECEDOR"_s);
         Registro r = inicio("2");
         r.at(13).brancos(20)
          .at(33).num(banco, 4)
@@ -424,24 +426,24 @@ protected:
         r.at(68).num(chaveAparada(), 15);
         datasNome(r, favorecido());
         r.at(125).num(banco, 3)
-         .at(128).lit(QStringLiteral("9"))
-         .at(129).numPrim(item(QStringLiteral("DIGITO_CODIGO_BARRA")), 1)
-         .at(130).num(item(QStringLiteral("FATOR_VENCIMENTO")), 4)
-         .at(134).valor(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 10)
-         .at(144).alfa(rtl::UpperCase(fw::RemoveAcentos(item(QStringLiteral("CAMPO_LIVRE")))), 25)
+         .at(128).lit(u"9"_s)
+         .at(129).numPrim(item(u"DIGITO_CODIGO_BARRA"_s), 1)
+         .at(130).num(item(u"FATOR_VENCIMENTO"_s), 4)
+         .at(134).valor(itemValor(u"VALOR_DOCUMENTO"_s), 10)
+         .at(144).alfa(rtl::UpperCase(fw::RemoveAcentos(item(u"CAMPO_LIVRE"_s))), 25)
          .at(169).brancos(28)
-         .at(197).alfaPrim(item(QStringLiteral("NOSSO_NUMERO")), 20)
+         .at(197).alfaPrim(item(u"NOSSO_NUMERO"_s), 20)
          .at(217).brancos(3)
-         .at(220).nomeLimpo(item(QStringLiteral("NUMERO_TITULO")), 15)
-         .at(235).lit(QStringLiteral("14"))
+         .at(220).nomeLimpo(item(u"NUMERO_TITULO"_s), 15)
+         .at(235).lit(u"14"_s)
          .at(237).brancos(5)
-         .at(242).num(ddmmaa(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL"))), 6)
+         .at(242).num(ddmmaa(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s)), 6)
          .at(248).zeros(11)
-         .at(259).lit(QStringLiteral("01"))
+         .at(259).lit(u"01"_s)
          .at(261).brancos(2)
          .at(263).campo(numeroControle(CompletaZerosEsquerda(banco, 4) + QString(14, u'0')), 18)
-         .at(281).numPrim(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR")), 5)
-         .at(286).numPrim(item(QStringLiteral("CONTA_CORRENTE")), 15)
+         .at(281).numPrim(item(u"CODIGO_AGENCIA_FORNECEDOR"_s), 5)
+         .at(286).numPrim(item(u"CONTA_CORRENTE"_s), 15)
          .at(301).brancos(14);
         return r;
     }
@@ -450,21 +452,21 @@ protected:
     Registro boleto30() const
     {
         Registro r = inicio("1");
-        r.at(13).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
-         .at(17).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
-         .at(23).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
-         .at(24).numPrim(parametro(QStringLiteral("CODIGO_AGENCIA")), 4)
-         .at(28).numPrim(parametro(QStringLiteral("NUMERO_CONTA")), 6)
-         .at(34).numPrim(parametro(QStringLiteral("DIGITO_CONTA")), 1)
-         .at(35).lit(QStringLiteral("01"))
+        r.at(13).numPrim(parametro(u"CODIGO_AGENCIA"_s), 4)
+         .at(17).numPrim(parametro(u"NUMERO_CONTA"_s), 6)
+         .at(23).numPrim(parametro(u"DIGITO_CONTA"_s), 1)
+         .at(24).numPrim(parametro(u"CODIGO_AGENCIA"_s), 4)
+         .at(28).numPrim(parametro(u"NUMERO_CONTA"_s), 6)
+         .at(34).numPrim(parametro(u"DIGITO_CONTA"_s), 1)
+         .at(35).lit(u"01"_s)
          .at(37).brancos(7)
          .at(44).num(chaveAparada(), 25)
-         .at(69).lit(QStringLiteral("14"))
-         .at(71).lit(QStringLiteral("01"))
-         .at(73).numPrim(item(QStringLiteral("NOSSO_NUMERO")), 11)
+         .at(69).lit(u"14"_s)
+         .at(71).lit(u"01"_s)
+         .at(73).numPrim(item(u"NOSSO_NUMERO"_s), 11)
          .at(84).num(ddmmaa(dataPagamento()), 6)
-         .at(90).numPrim(ValorCentavos(itemValor(QStringLiteral("VALOR_DOCUMENTO")), 13), 13)
-         .at(103).valor(itemValor(QStringLiteral("VALOR_MORA")), 13)
+         .at(90).numPrim(ValorCentavos(itemValor(u"VALOR_DOCUMENTO"_s), 13), 13)
+         .at(103).valor(itemValor(u"VALOR_MORA"_s), 13)
          .at(116).zeros(13)
          .at(129).valor(valores_.reducoes, 13)
          .at(142).campo(valorTexto(valores_.valor), 13)
@@ -476,8 +478,8 @@ protected:
     Registro trailer() const
     {
         Registro r(320);
-        r.at(1).lit(QStringLiteral("9"))
-         .at(2).numPrim(item(QStringLiteral("QTD_PAGAMENTOS")), 6)
+        r.at(1).lit(u"9"_s)
+         .at(2).numPrim(item(u"QTD_PAGAMENTOS"_s), 6)
          .at(8).valor(totalGerado_, 13)
          .at(21).contador(sequencia_, 6)
          .at(27).brancos(288)

@@ -5,44 +5,46 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 TF_Relatorio_Log_Remessa_Pagfor::TF_Relatorio_Log_Remessa_Pagfor(vcl::Component* owner, db::Session& sessao,
                                                                  const QString& nomeBanco)
-    : vcl::Component(owner, QStringLiteral("F_Relatorio_Log_Remessa_Pagfor")), Q_Relatorio(sessao, nomeBanco)
+    : vcl::Component(owner, u"F_Relatorio_Log_Remessa_Pagfor"_s), Q_Relatorio(sessao, nomeBanco)
 {
-    Q_Relatorio.setName(QStringLiteral("Q_Relatorio"));
+    Q_Relatorio.setName(u"Q_Relatorio"_s);
     Q_Relatorio.SQL().setLines({
-        QStringLiteral("SELECT L.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, L.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, L.OBSERVACAO"),
-        QStringLiteral("  FROM ZORPA_FIN.LOG_REMESSA_PAGFOR L"),
-        QStringLiteral("  LEFT JOIN ZORPA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR"),
-        QStringLiteral("  LEFT JOIN ZORPA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"),
+        u"SELECT L.SEQUENCIAL_TITULO_PAGAR, T.NUMERO_TITULO, L.CODIGO_FORNECEDOR, F.RAZAO_SOCIAL, L.OBSERVACAO"_s,
+        u"  FROM ZORPA_FIN.LOG_REMESSA_PAGFOR L"_s,
+        u"  LEFT JOIN ZORPA_FIN.TITULO_PAGAR T ON T.SEQUENCIAL_TITULO_PAGAR = L.SEQUENCIAL_TITULO_PAGAR"_s,
+        u"  LEFT JOIN ZORPA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = T.CODIGO_FORNECEDOR"_s,
     });
 }
 
 const QStringList& TF_Relatorio_Log_Remessa_Pagfor::Colunas()
 {
-    static const QStringList c = {QStringLiteral("Chave"), QStringLiteral("Título"), QStringLiteral("Fornecedor"),
-                                  QStringLiteral("Observação")};
+    static const QStringList c = {u"Chave"_s, u"Título"_s, u"Fornecedor"_s,
+                                  u"Observação"_s};
     return c;
 }
 
 const QStringList& TF_Relatorio_Log_Remessa_Pagfor::CamposDetalhe()
 {
-    static const QStringList c = {QStringLiteral("SEQUENCIAL_TITULO_PAGAR"), QStringLiteral("NUMERO_TITULO"),
-                                  QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("RAZAO_SOCIAL"),
-                                  QStringLiteral("OBSERVACAO")};
+    static const QStringList c = {u"SEQUENCIAL_TITULO_PAGAR"_s, u"NUMERO_TITULO"_s,
+                                  u"CODIGO_FORNECEDOR"_s, u"RAZAO_SOCIAL"_s,
+                                  u"OBSERVACAO"_s};
     return c;
 }
 
 QStringList TF_Relatorio_Log_Remessa_Pagfor::Texto()
 {
-    QStringList linhas = {Titulo, QRLabel2, QRLabel11, QRLabel3, Colunas().join(QStringLiteral(" | "))};
+    QStringList linhas = {Titulo, QRLabel2, QRLabel11, QRLabel3, Colunas().join(u" | "_s)};
     if (!Q_Relatorio.Active()) Q_Relatorio.Open();
     for (Q_Relatorio.First(); !Q_Relatorio.Eof(); Q_Relatorio.Next()) {
         QStringList campos;
         for (const QString& c : CamposDetalhe()) campos << Q_Relatorio.FieldByName(c).AsString();
-        linhas << campos.join(QStringLiteral(" | "));
+        linhas << campos.join(u" | "_s);
     }
     return linhas;
 }
@@ -112,7 +114,7 @@ void TF_Relatorio_Log_Remessa_Pagfor::Preview()
         for (const QString& linha : Texto()) std::fprintf(stderr, "%s\n", linha.toUtf8().constData());
         return;
     }
-    fw::TF_Relatorio_Default relatorio(this, QStringLiteral("QuickRep1"));
+    fw::TF_Relatorio_Default relatorio(this, u"QuickRep1"_s);
     MontaRelatorio(relatorio);
     relatorio.Preview();
 }

@@ -15,13 +15,15 @@ namespace fw { class TF_Relatorio_Default; }
 
 namespace pagfor {
 
+using namespace Qt::StringLiterals;
+
 class TF_Relatorio_Log_Remessa_Pagfor : public vcl::Component {
 public:
     TF_Relatorio_Log_Remessa_Pagfor(vcl::Component* owner, db::Session& sessao, const QString& nomeBanco);
     const char* ClassName() const override { return "TF_Relatorio_Log_Remessa_Pagfor"; }
 
     // Title band: the caption (14 point) and three bold 9-point labels.
-    QString Titulo = QStringLiteral("Inconsistências Arquivo Remessa Pag-For");
+    QString Titulo = u"Inconsistências Arquivo Remessa Pag-For"_s;
     QString QRLabel2;    // company
     QString QRLabel11;   // payment number
     QString QRLabel3;    // payment date

@@ -16,6 +16,8 @@
 #include <QRegularExpression>
 #include <QUuid>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 SistemaArquivos& ContextoRemessa::disco()
@@ -58,21 +60,21 @@ void GravaLogRemessa(ContextoRemessa& ctx, const rtl::Variant& tituloPagar, cons
 {
     db::Query q(ctx.sessao, ctx.nomeBanco);
     q.SQL().setLines({
-        QStringLiteral("Begin "),
-        QStringLiteral("INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) "),
-        QStringLiteral(" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); "),
-        QStringLiteral(" COMMIT; "),
-        QStringLiteral("End; "),
+        u"Begin "_s,
+        u"INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO) "_s,
+        u" VALUES (:SEQUENCIAL, :CODIGO, :MENSAGEM); "_s,
+        u" COMMIT; "_s,
+        u"End; "_s,
     });
-    q.ParamByName(QStringLiteral("SEQUENCIAL")).setValue(tituloPagar);
-    q.ParamByName(QStringLiteral("CODIGO")).setValue(fornecedor);
-    q.ParamByName(QStringLiteral("MENSAGEM")).setAsString(mensagem);
+    q.ParamByName(u"SEQUENCIAL"_s).setValue(tituloPagar);
+    q.ParamByName(u"CODIGO"_s).setValue(fornecedor);
+    q.ParamByName(u"MENSAGEM"_s).setAsString(mensagem);
     q.ExecSQL();
 }
 
 namespace {
 
-const QString kModalidade = QStringLiteral("MODALIDADE_PAGAMENTO");
+const QString kModalidade = u"MODALIDADE_PAGAMENTO"_s;
 
 // A bank code read as a number; anything that is no number is no bank.
 int numeroOuZero(const QString& texto)
@@ -90,7 +92,7 @@ public:
     ~GuardaRejeitado()
     {
         if (publicado) return;
-        const QString rejeitado = nome_ + QStringLiteral(".ERR");
+        const QString rejeitado = nome_ + u".ERR"_s;
         try {
             if (disco_.existe(rejeitado)) disco_.remove(rejeitado);
             if (!disco_.renomeia(temporario_, rejeitado)) disco_.remove(temporario_);
@@ -151,7 +153,7 @@ QString EscritorRemessa::parametro(const QString& campo) const
 
 rtl::TDateTime EscritorRemessa::dataPagamento() const
 {
-    return janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).AsDateTime();
+    return janela().Q_Pagamento.FieldByName(u"DATA_PAGAMENTO"_s).AsDateTime();
 }
 
 bool EscritorRemessa::emBranco(const QString& texto) { return rtl::Trim(texto).isEmpty(); }
@@ -165,54 +167,54 @@ void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::func
     q.SQL().setText(janela().SQL_Arquivo);
     q.SQL().AddStrings(linhasExtras);
     q.SQL().EndUpdate();
-    if (db::Param* p = q.Params().FindParam(QStringLiteral("SEQUENCIAL_PAGAMENTO")))
-        p->setValue(janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).Value());
-    if (db::Param* p = q.Params().FindParam(QStringLiteral("DATA_PAGAMENTO"))) p->setAsDate(dataPagamento());
+    if (db::Param* p = q.Params().FindParam(u"SEQUENCIAL_PAGAMENTO"_s))
+        p->setValue(janela().Q_Pagamento.FieldByName(u"SEQUENCIAL_PAGAMENTO"_s).Value());
+    if (db::Param* p = q.Params().FindParam(u"DATA_PAGAMENTO"_s)) p->setAsDate(dataPagamento());
     if (parametros) parametros(q);
     q.Open();
 }
 
 void EscritorRemessa::logItem(const QString& mensagem)
 {
-    GravaLogRemessa(ctx_, itemVariante(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")),
-                    itemVariante(QStringLiteral("CODIGO_FORNECEDOR")), mensagem);
+    GravaLogRemessa(ctx_, itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s),
+                    itemVariante(u"CODIGO_FORNECEDOR"_s), mensagem);
 }
 
 void EscritorRemessa::checaFinalidadeDoc()
 {
-    if (emBranco(item(QStringLiteral("FINALIDADE_DOC"))))
-        logItem(QStringLiteral("Finalidade DOC (tipo de serviço) não preenchida!"));
+    if (emBranco(item(u"FINALIDADE_DOC"_s)))
+        logItem(u"Finalidade DOC (tipo de serviço) não preenchida!"_s);
 }
 
 void EscritorRemessa::recusaModalidade()
 {
-    logItem(QStringLiteral("Modalidade de pagamento ") + item(kModalidade) +
-            QStringLiteral(" não é aceita pelo leiaute CNAB 240 deste banco!"));
+    logItem(u"Modalidade de pagamento "_s + item(kModalidade) +
+            u" não é aceita pelo leiaute CNAB 240 deste banco!"_s);
 }
 
 void EscritorRemessa::checaValoresNaoNegativos(std::initializer_list<rtl::Currency> valores)
 {
     for (const rtl::Currency& v : valores)
         if (v < rtl::Currency()) {
-            logItem(QStringLiteral("Valor negativo não pode ser enviado no arquivo de remessa!"));
+            logItem(u"Valor negativo não pode ser enviado no arquivo de remessa!"_s);
             return;
         }
 }
 
 void EscritorRemessa::checaReceitaBruta18()
 {
-    if (rtl::Trim(item(kModalidade)) == u"18" && itemValor(QStringLiteral("VALOR_RECEITA_BRUTA_ACUMULADA")) == rtl::Currency())
-        logItem(QStringLiteral("O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 18!"));
+    if (rtl::Trim(item(kModalidade)) == u"18" && itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s) == rtl::Currency())
+        logItem(u"O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 18!"_s);
 }
 
 void EscritorRemessa::recusaCodigoBarras()
 {
-    logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+    logItem(u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_s);
 }
 
 void EscritorRemessa::checaCamposDoLeiaute()
 {
-    const bool semData = janela().Q_Pagamento.FieldByName(QStringLiteral("DATA_PAGAMENTO")).IsNull();
+    const bool semData = janela().Q_Pagamento.FieldByName(u"DATA_PAGAMENTO"_s).IsNull();
     for (const QString& mensagem : ValoresQueOLeiauteNaoCarrega(itens(), politica_.camposNumericos, semData))
         logItem(mensagem);
 }
@@ -220,15 +222,15 @@ void EscritorRemessa::checaCamposDoLeiaute()
 AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario) const
 {
     AjustesTitulo a;
-    if (item(QStringLiteral("TIPO")) != u"D") return a;
+    if (item(u"TIPO"_s) != u"D") return a;
     const rtl::Currency zero;
-    const rtl::Currency multa = itemValor(QStringLiteral("MULTA"));
-    const rtl::Currency mora = itemValor(QStringLiteral("VALOR_MORA"));
-    a.despesas = itemValor(QStringLiteral("DESPESAS"));
-    if (itemValor(QStringLiteral("DIAS_ATRASO")) > zero) {
+    const rtl::Currency multa = itemValor(u"MULTA"_s);
+    const rtl::Currency mora = itemValor(u"VALOR_MORA"_s);
+    a.despesas = itemValor(u"DESPESAS"_s);
+    if (itemValor(u"DIAS_ATRASO"_s) > zero) {
         if (a.despesas != zero) {
             if (multa > zero) a.juros = multa;
-            else if (itemValor(QStringLiteral("MORA_DIARIA")) > zero) a.juros = mora;
+            else if (itemValor(u"MORA_DIARIA"_s) > zero) a.juros = mora;
         } else {
             a.despesas = multa;
             a.juros = mora;
@@ -236,16 +238,16 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
     }
 
     const rtl::TDateTime pagamento = rtl::DateOf(dataPagamento());
-    const rtl::Currency bruto = itemValor(QStringLiteral("VALOR_BRUTO"));
-    const rtl::Currency desconto = itemValor(QStringLiteral("DESCONTO"));
+    const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
+    const rtl::Currency desconto = itemValor(u"DESCONTO"_s);
     const rtl::Currency descontoData =
-        item(QStringLiteral("TIPO_DESCONTO")) == u"P" ? bruto.mulRounded(desconto.toDouble() / 100.0) : desconto;
-    const bool dataDescontoVale = rtl::DateOf(itemData(QStringLiteral("DATA_DESCONTO1"))) >= pagamento;
-    const rtl::TDateTime vencimento = rtl::DateOf(itemData(QStringLiteral("DATA_VENCIMENTO_ORIGINAL")));
-    const rtl::Currency diario = itemValor(QStringLiteral("DESCONTO_DIARIO"));
+        item(u"TIPO_DESCONTO"_s) == u"P" ? bruto.mulRounded(desconto.toDouble() / 100.0) : desconto;
+    const bool dataDescontoVale = rtl::DateOf(itemData(u"DATA_DESCONTO1"_s)) >= pagamento;
+    const rtl::TDateTime vencimento = rtl::DateOf(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s));
+    const rtl::Currency diario = itemValor(u"DESCONTO_DIARIO"_s);
     const rtl::Currency descontoDiario = diario * int64_t(vencimento - hoje());
 
-    const rtl::Currency abatimento = itemValor(QStringLiteral("ABATIMENTO"));
+    const rtl::Currency abatimento = itemValor(u"ABATIMENTO"_s);
     if (abatimento > zero) {
         a.abatimento = abatimento;
         if (dataDescontoVale && desconto > zero) a.desconto = descontoData;
@@ -262,52 +264,52 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
 
 void EscritorRemessa::checaTituloLiquidado()
 {
-    if (item(QStringLiteral("TIPO")) != u"D") return;
+    if (item(u"TIPO"_s) != u"D") return;
     // One statement for the whole run, opened again for each title.
     if (!consultaLiquidado_) {
         consultaLiquidado_ = std::make_unique<db::Query>(ctx_.sessao, ctx_.nomeBanco);
         consultaLiquidado_->SQL().setLines({
-            QStringLiteral("SELECT ") + politica_.tagPrograma +
-                QStringLiteral(" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "),
-            QStringLiteral("  where sequencial_titulo_pagar = :sequencial"),
-            QStringLiteral("    and data_baixa is not null"),
+            u"SELECT "_s + politica_.tagPrograma +
+                u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
+            u"  where sequencial_titulo_pagar = :sequencial"_s,
+            u"    and data_baixa is not null"_s,
         });
     }
     db::Query& q = *consultaLiquidado_;
     q.Close();
-    q.ParamByName(QStringLiteral("sequencial")).setValue(itemVariante(QStringLiteral("SEQUENCIAL_TITULO_PAGAR")));
+    q.ParamByName(u"sequencial"_s).setValue(itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s));
     q.Open();
     if (!q.IsEmpty())
-        GravaLogRemessa(ctx_, q.FieldByName(QStringLiteral("sequencial_titulo_pagar")).Value(),
-                        q.FieldByName(QStringLiteral("codigo_fornecedor")).Value(),
-                        QStringLiteral("Título já está liquidado!"));
+        GravaLogRemessa(ctx_, q.FieldByName(u"sequencial_titulo_pagar"_s).Value(),
+                        q.FieldByName(u"codigo_fornecedor"_s).Value(),
+                        u"Título já está liquidado!"_s);
     q.Close();
 }
 
 void EscritorRemessa::checaCnpjCpf()
 {
-    if (!validarCnpjCpf_ || item(QStringLiteral("TIPO")) != u"D") return;
+    if (!validarCnpjCpf_ || item(u"TIPO"_s) != u"D") return;
     db::Query q(ctx_.sessao, ctx_.nomeBanco);
     q.SQL().setLines({
-        QStringLiteral("SELECT ") + politica_.tagPrograma + QStringLiteral(" TIPO_PESSOA FROM ZORPA_MAT.FORNECEDOR"),
-        QStringLiteral(" WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"),
+        u"SELECT "_s + politica_.tagPrograma + u" TIPO_PESSOA FROM ZORPA_MAT.FORNECEDOR"_s,
+        u" WHERE CODIGO_FORNECEDOR = :CODIGO_FORNECEDOR"_s,
     });
-    q.ParamByName(QStringLiteral("CODIGO_FORNECEDOR")).setValue(itemVariante(QStringLiteral("CODIGO_FORNECEDOR")));
+    q.ParamByName(u"CODIGO_FORNECEDOR"_s).setValue(itemVariante(u"CODIGO_FORNECEDOR"_s));
     q.Open();
-    const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("TIPO_PESSOA")).AsString();
-    const QString documento = item(QStringLiteral("CGC_FORNECEDOR"));
+    const QString tipo = q.IsEmpty() ? QString() : q.FieldByName(u"TIPO_PESSOA"_s).AsString();
+    const QString documento = item(u"CGC_FORNECEDOR"_s);
     if (tipo != u"F") {
         senha().CheckCGC1->SetNumero(documento);
-        if (!senha().CheckCGC1->Valid) logItem(QStringLiteral("CNPJ ") + documento + QStringLiteral(" está inválido!"));
+        if (!senha().CheckCGC1->Valid) logItem(u"CNPJ "_s + documento + u" está inválido!"_s);
     } else {
         senha().CheckCPF1->SetNumero(documento);
-        if (!senha().CheckCPF1->Valid) logItem(QStringLiteral("CPF ") + documento + QStringLiteral(" está inválido!"));
+        if (!senha().CheckCPF1->Valid) logItem(u"CPF "_s + documento + u" está inválido!"_s);
     }
 }
 
 void EscritorRemessa::checaModalidadeEmBranco()
 {
-    if (emBranco(item(kModalidade))) logItem(QStringLiteral("Modalidade de pagamento inválida ou não preenchida!"));
+    if (emBranco(item(kModalidade))) logItem(u"Modalidade de pagamento inválida ou não preenchida!"_s);
 }
 
 void EscritorRemessa::checaBancoFornecedor()
@@ -317,16 +319,16 @@ void EscritorRemessa::checaBancoFornecedor()
 
 void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
 {
-    if (modalidades.contains(item(kModalidade)) && emBranco(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))))
-        logItem(QStringLiteral("Código banco fornecedor incorreto!"));
+    if (modalidades.contains(item(kModalidade)) && emBranco(item(u"CODIGO_BANCO_FORNECEDOR"_s)))
+        logItem(u"Código banco fornecedor incorreto!"_s);
 }
 
 void EscritorRemessa::checaAgencia02()
 {
     if (item(kModalidade) == u"02" &&
-        (emBranco(item(QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"))) ||
-         emBranco(item(QStringLiteral("DIGITO_AGENCIA_FORNECEDOR")))))
-        logItem(QStringLiteral("Verifique a Agencia e dígito da Agência!"));
+        (emBranco(item(u"CODIGO_AGENCIA_FORNECEDOR"_s)) ||
+         emBranco(item(u"DIGITO_AGENCIA_FORNECEDOR"_s))))
+        logItem(u"Verifique a Agencia e dígito da Agência!"_s);
 }
 
 void EscritorRemessa::checaAgenciaConta()
@@ -337,10 +339,10 @@ void EscritorRemessa::checaAgenciaConta()
 void EscritorRemessa::checaAgenciaConta(const QStringList& modalidades)
 {
     if (!modalidades.contains(item(kModalidade))) return;
-    for (const QString& campo : {QStringLiteral("CODIGO_AGENCIA_FORNECEDOR"), QStringLiteral("DIGITO_AGENCIA_FORNECEDOR"),
-                                 QStringLiteral("CONTA_CORRENTE"), QStringLiteral("DIGITO_CONTA_CORRENTE")}) {
+    for (const QString& campo : {u"CODIGO_AGENCIA_FORNECEDOR"_s, u"DIGITO_AGENCIA_FORNECEDOR"_s,
+                                 u"CONTA_CORRENTE"_s, u"DIGITO_CONTA_CORRENTE"_s}) {
         if (emBranco(item(campo))) {
-            logItem(QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"));
+            logItem(u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s);
             return;
         }
     }
@@ -356,18 +358,18 @@ void EscritorRemessa::checaCodigoBarras31()
 void EscritorRemessa::checaCarteira31()
 {
     if (item(kModalidade) != u"31") return;
-    if (numeroOuZero(item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"))) == 237 && emBranco(item(QStringLiteral("CARTEIRA"))))
-        logItem(QStringLiteral("O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    if (numeroOuZero(item(u"CODIGO_BANCO_FORNECEDOR"_s)) == 237 && emBranco(item(u"CARTEIRA"_s)))
+        logItem(u"O campo \"carteira\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
 }
 
 bool EscritorRemessa::checaLeituraCodigoBarras31()
 {
     if (item(kModalidade) != u"31") return true;
-    const QString banco = item(QStringLiteral("CODIGO_BANCO_FORNECEDOR"));
-    const QString chave = item(banco != u"237" ? QStringLiteral("CAMPO_LIVRE") : QStringLiteral("NOSSO_NUMERO"));
-    if (rtl::Trim(chave).size() <= 4 || emBranco(item(QStringLiteral("DIGITO_CODIGO_BARRA"))) ||
-        emBranco(item(QStringLiteral("CODIGO_INDICE")))) {
-        logItem(QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"));
+    const QString banco = item(u"CODIGO_BANCO_FORNECEDOR"_s);
+    const QString chave = item(banco != u"237" ? u"CAMPO_LIVRE"_s : u"NOSSO_NUMERO"_s);
+    if (rtl::Trim(chave).size() <= 4 || emBranco(item(u"DIGITO_CODIGO_BARRA"_s)) ||
+        emBranco(item(u"CODIGO_INDICE"_s))) {
+        logItem(u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_s);
         return false;
     }
     return true;
@@ -375,31 +377,31 @@ bool EscritorRemessa::checaLeituraCodigoBarras31()
 
 void EscritorRemessa::checaFatorVencimento31()
 {
-    if (item(kModalidade) == u"31" && emBranco(item(QStringLiteral("FATOR_VENCIMENTO"))))
-        logItem(QStringLiteral("O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"));
+    if (item(kModalidade) == u"31" && emBranco(item(u"FATOR_VENCIMENTO"_s)))
+        logItem(u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);
 }
 
 void EscritorRemessa::checaNumeroTitulo01()
 {
-    const QString tipoDocumento = item(QStringLiteral("TIPO_DOCUMENTO"));
-    if (item(QStringLiteral("TIPO")) != u"D" || item(kModalidade) != u"01" ||
+    const QString tipoDocumento = item(u"TIPO_DOCUMENTO"_s);
+    if (item(u"TIPO"_s) != u"D" || item(kModalidade) != u"01" ||
         (tipoDocumento != u"01" && tipoDocumento != u"03"))
         return;
-    QString numero = item(QStringLiteral("NUMERO_TITULO")).left(10);
-    numero = rtl::StringReplace(numero, QStringLiteral("-"), QString(), 0);
-    numero = rtl::StringReplace(numero, QStringLiteral("/"), QString(), 0);
+    QString numero = item(u"NUMERO_TITULO"_s).left(10);
+    numero = rtl::StringReplace(numero, u"-"_s, QString(), 0);
+    numero = rtl::StringReplace(numero, u"/"_s, QString(), 0);
     int64_t n = 0;
     if (!rtl::TryStrToInt64(numero, n))
-        logItem(QStringLiteral("Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"));
+        logItem(u"Para a modalidade de pagamento 01 e tipo de documento 01 ou 03, este número de título não é válido!"_s);
 }
 
 void EscritorRemessa::checaVersaoDensidade()
 {
-    if (emBranco(parametro(QStringLiteral("VERSAO_LEIAUTE_ARQUIVO_PAGFOR"))) ||
-        emBranco(parametro(QStringLiteral("DENSIDADE_GRAVACAO_PAGFOR"))))
-        logItem(QStringLiteral("Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão "
-                               "preenchidos corretamente no Cadastro do Banco ") +
-                parametro(QStringLiteral("CODIGO_BANCO")));
+    if (emBranco(parametro(u"VERSAO_LEIAUTE_ARQUIVO_PAGFOR"_s)) ||
+        emBranco(parametro(u"DENSIDADE_GRAVACAO_PAGFOR"_s)))
+        logItem(u"Os campos \"Versão Layout Arquivo\" e \"Densidade Gravação Remessa\" não estão "
+                               "preenchidos corretamente no Cadastro do Banco "_s +
+                parametro(u"CODIGO_BANCO"_s));
 }
 
 // ---------------------------------------------------------------- the run
@@ -407,7 +409,7 @@ void EscritorRemessa::checaVersaoDensidade()
 bool EscritorRemessa::configuracaoLigada(const QString& coluna)
 {
     db::Query q(ctx_.sessao, ctx_.nomeBanco);
-    q.SQL().setLines({QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA")});
+    q.SQL().setLines({u"SELECT "_s + coluna + u" FROM ZORPA.CONFIG_ZORPA"_s});
     q.Open();
     if (q.IsEmpty()) return false;
     // A null or a text that is no number counts as off.
@@ -421,24 +423,24 @@ bool EscritorRemessa::configuracaoLigada(const QString& coluna)
 void EscritorRemessa::limpaLog()
 {
     db::Query q(ctx_.sessao, ctx_.nomeBanco);
-    q.SQL().setLines({QStringLiteral("DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR")});
+    q.SQL().setLines({u"DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR"_s});
     q.ExecSQL();
 }
 
 void EscritorRemessa::checaLog()
 {
     db::Query q(ctx_.sessao, ctx_.nomeBanco);
-    q.SQL().setLines({QStringLiteral("Select ") + politica_.tagPrograma +
-                      QStringLiteral(" * from zorpa_fin.log_remessa_pagfor")});
+    q.SQL().setLines({u"Select "_s + politica_.tagPrograma +
+                      u" * from zorpa_fin.log_remessa_pagfor"_s});
     q.Open();
     if (q.IsEmpty()) return;
     Estado().ErroRemessa = 1;
 
     auto* relatorio = new TF_Relatorio_Log_Remessa_Pagfor(&janela(), ctx_.sessao, ctx_.nomeBanco);
     try {
-        relatorio->QRLabel2 = QStringLiteral("Empresa: ") + pagamento(QStringLiteral("RAZAO_SOCIAL_EMPRESA"));
-        relatorio->QRLabel3 = QStringLiteral("Data Pagamento: ") + rtl::DateToStr(dataPagamento());
-        relatorio->QRLabel11 = QStringLiteral("Número Pagamento: ") + pagamento(QStringLiteral("SEQUENCIAL_PAGAMENTO"));
+        relatorio->QRLabel2 = u"Empresa: "_s + pagamento(u"RAZAO_SOCIAL_EMPRESA"_s);
+        relatorio->QRLabel3 = u"Data Pagamento: "_s + rtl::DateToStr(dataPagamento());
+        relatorio->QRLabel11 = u"Número Pagamento: "_s + pagamento(u"SEQUENCIAL_PAGAMENTO"_s);
         relatorio->Q_Relatorio.Close();
         relatorio->Q_Relatorio.Open();
         if (ctx_.visualizaRelatorioLog) ctx_.visualizaRelatorioLog(*relatorio);
@@ -446,7 +448,7 @@ void EscritorRemessa::checaLog()
         // A preview that fails still ends in the cancel below.
     }
     relatorio->Free();
-    ctx_.aplicacao.MessageDlg(QStringLiteral("Envio do arquivo cancelado !"), vcl::mtInformation, vcl::mbOK);
+    ctx_.aplicacao.MessageDlg(u"Envio do arquivo cancelado !"_s, vcl::mtInformation, vcl::mbOK);
     rtl::Abort();
 }
 
@@ -463,9 +465,9 @@ public:
 
 void EscritorRemessa::recusaEstouro(int largura)
 {
-    ctx_.aplicacao.MessageDlg(QStringLiteral("O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
-                                             "de registros do arquivo passaria de ") +
-                                  QString(largura, u'9') + QStringLiteral(".\rDivida os títulos em mais de um pagamento!"),
+    ctx_.aplicacao.MessageDlg(u"O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
+                                             "de registros do arquivo passaria de "_s +
+                                  QString(largura, u'9') + u".\rDivida os títulos em mais de um pagamento!"_s,
                               vcl::mtError, vcl::mbOK);
     rtl::Abort();
 }
@@ -495,8 +497,8 @@ void EscritorRemessa::checaContadores(int64_t qtdeItens)
 
 void EscritorRemessa::checaDiretorio()
 {
-    if (janela().Q_Parametro.IsEmpty() || emBranco(parametro(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")))) {
-        ctx_.aplicacao.MessageDlg(QStringLiteral("É necessário parametrizar o diretório do arquivo de remessa!"),
+    if (janela().Q_Parametro.IsEmpty() || emBranco(parametro(u"DIRETORIO_ARQUIVO_REMESSA"_s))) {
+        ctx_.aplicacao.MessageDlg(u"É necessário parametrizar o diretório do arquivo de remessa!"_s,
                                   vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
@@ -517,18 +519,18 @@ void EscritorRemessa::nomeiaArquivo()
 {
     db::Query& remessa = janela().Q_Remessa;
     remessa.Close();
-    remessa.ParamByName(QStringLiteral("DATA")).setAsDate(dataPagamento());
+    remessa.ParamByName(u"DATA"_s).setAsDate(dataPagamento());
     remessa.Open();
-    nomeArquivoPuro_ = QStringLiteral("PG") + rtl::FormatDateTime(QStringLiteral("dd"), agora_) +
-                       rtl::FormatDateTime(QStringLiteral("mm"), agora_) +
-                       CompletaZerosEsquerda(remessa.FieldByName(QStringLiteral("REMESSA")).AsString(), 2);
-    nomeArquivo_ = caminhoArquivo(parametro(QStringLiteral("DIRETORIO_ARQUIVO_REMESSA")),
+    nomeArquivoPuro_ = u"PG"_s + rtl::FormatDateTime(u"dd"_s, agora_) +
+                       rtl::FormatDateTime(u"mm"_s, agora_) +
+                       CompletaZerosEsquerda(remessa.FieldByName(u"REMESSA"_s).AsString(), 2);
+    nomeArquivo_ = caminhoArquivo(parametro(u"DIRETORIO_ARQUIVO_REMESSA"_s),
                                   nomeArquivoPuro_ + politica_.extensao);
 
     SistemaArquivos& disco = ctx_.disco();
     while (disco.existe(nomeArquivo_)) {
-        ctx_.aplicacao.MessageDlg(QStringLiteral("O arquivo ") + nomeArquivo_ +
-                                      QStringLiteral(" já existe no diretório! Por favor, digite outro nome!"),
+        ctx_.aplicacao.MessageDlg(u"O arquivo "_s + nomeArquivo_ +
+                                      u" já existe no diretório! Por favor, digite outro nome!"_s,
                                   vcl::mtWarning, vcl::mbOK);
         TOpenDialog& dialogo = *senha().OpenDialog1;
         dialogo.FileName = nomeArquivo_;
@@ -567,7 +569,7 @@ namespace {
 // Our temporary names: "<file>.pagfor-<8 hex digits>.tmp".
 const QRegularExpression& padraoTemporario()
 {
-    static const QRegularExpression padrao(QStringLiteral("^.+\\.pagfor-[0-9a-f]{8}\\.tmp$"));
+    static const QRegularExpression padrao(u"^.+\\.pagfor-[0-9a-f]{8}\\.tmp$"_s);
     return padrao;
 }
 
@@ -579,8 +581,8 @@ void EscritorRemessa::escreveEConfere()
     SistemaArquivos& disco = ctx_.disco();
     const QString pasta = QFileInfo(nomeArquivo_).absolutePath();
     if (!disco.pastaExiste(pasta)) {
-        ctx_.aplicacao.MessageDlg(QStringLiteral("O diretório ") + QDir::toNativeSeparators(pasta) +
-                                      QStringLiteral(" do arquivo de remessa não existe!"),
+        ctx_.aplicacao.MessageDlg(u"O diretório "_s + QDir::toNativeSeparators(pasta) +
+                                      u" do arquivo de remessa não existe!"_s,
                                   vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
@@ -590,8 +592,8 @@ void EscritorRemessa::escreveEConfere()
 
     // Written and checked under a name no transfer agent picks up, and no
     // other run writing the same name at the same time can share.
-    const QString temporario = nomeArquivo_ + QStringLiteral(".pagfor-") +
-                               QUuid::createUuid().toString(QUuid::Id128).left(8) + QStringLiteral(".tmp");
+    const QString temporario = nomeArquivo_ + u".pagfor-"_s +
+                               QUuid::createUuid().toString(QUuid::Id128).left(8) + u".tmp"_s;
     // The user knows the file by its final name only.
     const auto comNome = [&](const QString& texto) { return QString(texto).replace(temporario, nomeArquivo_); };
     estado.ArqRemessa = temporario;
@@ -631,47 +633,47 @@ void EscritorRemessa::escreveEConfere()
     // nothing.
     registra();
     if (disco.existe(nomeArquivo_) || !disco.renomeia(temporario, nomeArquivo_))
-        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo ") + nomeArquivo_ + QStringLiteral(" !"));
+        throw rtl::EInOutError(u"Não foi possível gravar o arquivo "_s + nomeArquivo_ + u" !"_s);
     guarda.publicado = true;
     saida_.reset();
     estado.ArqRemessa = nomeArquivo_;
-    ctx_.aplicacao.MessageDlg(QStringLiteral("Arquivo ") + nomeArquivo_ + politica_.sufixoSucesso,
+    ctx_.aplicacao.MessageDlg(u"Arquivo "_s + nomeArquivo_ + politica_.sufixoSucesso,
                               vcl::mtInformation, vcl::mbOK);
 }
 
 void EscritorRemessa::registra()
 {
-    const rtl::Variant sequencial = janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).Value();
+    const rtl::Variant sequencial = janela().Q_Pagamento.FieldByName(u"SEQUENCIAL_PAGAMENTO"_s).Value();
     {
         db::Query q(ctx_.sessao, ctx_.nomeBanco);
         q.SQL().setLines({
-            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "),
-            QStringLiteral("   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "),
-            QStringLiteral(" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"),
+            u"UPDATE "_s + politica_.tagPrograma + u" ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "_s,
+            u"   SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1 "_s,
+            u" WHERE SEQUENCIAL_CONTA_CORRENTE = :SEQUENCIAL_CONTA_CORRENTE"_s,
         });
-        q.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-            .setValue(janela().Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).Value());
+        q.ParamByName(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+            .setValue(janela().Q_Pagamento.FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
         q.ExecSQL();
     }
     {
         db::Query q(ctx_.sessao, ctx_.nomeBanco);
         q.SQL().setLines({
-            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PAGAMENTO_ELETRONICO "),
-            QStringLiteral("   SET NOME_ARQUIVO = :nome_arquivo_puro "),
-            QStringLiteral("WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento "),
+            u"UPDATE "_s + politica_.tagPrograma + u" ZORPA_FIN.PAGAMENTO_ELETRONICO "_s,
+            u"   SET NOME_ARQUIVO = :nome_arquivo_puro "_s,
+            u"WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento "_s,
         });
-        q.ParamByName(QStringLiteral("nome_arquivo_puro")).setAsString(nomeArquivoPuro_);
-        q.ParamByName(QStringLiteral("sequencial_pagamento")).setValue(sequencial);
+        q.ParamByName(u"nome_arquivo_puro"_s).setAsString(nomeArquivoPuro_);
+        q.ParamByName(u"sequencial_pagamento"_s).setValue(sequencial);
         q.ExecSQL();
     }
     {
         db::Query q(ctx_.sessao, ctx_.nomeBanco);
         q.SQL().setLines({
-            QStringLiteral("UPDATE ") + politica_.tagPrograma + QStringLiteral(" ZORPA_FIN.PAGAMENTO_ELETRONICO "),
-            QStringLiteral("   SET SITUACAO = 'E' "),
-            QStringLiteral(" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento"),
+            u"UPDATE "_s + politica_.tagPrograma + u" ZORPA_FIN.PAGAMENTO_ELETRONICO "_s,
+            u"   SET SITUACAO = 'E' "_s,
+            u" WHERE SEQUENCIAL_PAGAMENTO = :sequencial_pagamento"_s,
         });
-        q.ParamByName(QStringLiteral("sequencial_pagamento")).setValue(sequencial);
+        q.ParamByName(u"sequencial_pagamento"_s).setValue(sequencial);
         q.ExecSQL();
     }
 }
@@ -687,9 +689,9 @@ void EscritorRemessa::Executa()
     abreItens({});
     db::Query& q = itens();
     senha().ValorTotalPagar =
-        politica_.guardaValorTotal && !q.IsEmpty() ? q.FieldByName(QStringLiteral("VALOR_TOTAL")).AsFloat() : 0;
+        politica_.guardaValorTotal && !q.IsEmpty() ? q.FieldByName(u"VALOR_TOTAL"_s).AsFloat() : 0;
     estado.ErroRemessa = 0;
-    validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(QStringLiteral("validar_cnpj_cpf"));
+    validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(u"validar_cnpj_cpf"_s);
 
     int64_t qtdeItens = 0;
     for (q.First(); !q.Eof(); q.Next()) {

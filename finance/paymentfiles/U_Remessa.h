@@ -27,6 +27,8 @@ namespace vcl { class Application; }
 
 namespace pagfor {
 
+using namespace Qt::StringLiterals;
+
 class TF_Relatorio_Log_Remessa_Pagfor;
 
 // What a writer needs of the library it runs in.
@@ -35,7 +37,7 @@ struct ContextoRemessa {
 
     db::Session& sessao;                  // the library's session; queries run on nomeBanco
     vcl::Application& aplicacao;          // messages and the error window
-    QString nomeBanco = QStringLiteral("Data_Base");
+    QString nomeBanco = u"Data_Base"_s;
     std::function<rtl::TDateTime()> relogio;          // empty: the workstation's clock
     std::shared_ptr<SistemaArquivos> arquivos;        // empty: the local disk
     std::shared_ptr<Avisos> mensagens;                // empty: the application's message boxes
@@ -85,9 +87,9 @@ struct AjustesTitulo {
 
 // What sets one writer apart in the frame.
 struct PoliticaRemessa {
-    QString tagPrograma = QStringLiteral("/*PRG #7863*/");
-    QString extensao = QStringLiteral(".REM");
-    QString sufixoSucesso = QStringLiteral(" gerado !");
+    QString tagPrograma = u"/*PRG #7863*/"_s;
+    QString extensao = u".REM"_s;
+    QString sufixoSucesso = u" gerado !"_s;
     int larguraRegistro = 240;
     // The CNPJ/CPF check of the items, when validar_cnpj_cpf is 1.
     bool checaCnpjCpf = false;

@@ -3,6 +3,8 @@
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "finance/paymentfiles/U_Remessa.h"
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 void ValidaArquivoRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco& janela,
@@ -10,8 +12,8 @@ void ValidaArquivoRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco& janel
 {
     EstadoRemessa& estado = Estado();
     ContagensRemessa c;
-    c.codigoBanco = janela.Q_Pagamento.FieldByName(QStringLiteral("CODIGO_BANCO")).AsInteger();
-    c.leiautePagfor = janela.Q_Pagamento.FieldByName(QStringLiteral("LEIAUTE_PAGFOR")).AsString();
+    c.codigoBanco = janela.Q_Pagamento.FieldByName(u"CODIGO_BANCO"_s).AsInteger();
+    c.leiautePagfor = janela.Q_Pagamento.FieldByName(u"LEIAUTE_PAGFOR"_s).AsString();
     c.qtdeDetalhes = estado.QtdeDetalhes;
     c.qtdeRegistros = senha.QtdeRegistros;
     c.qtdeRegistrosControle = senha.QtdeRegistrosControle;

@@ -3,6 +3,8 @@
 #include "finance/receivables/Textos.h"
 #include "rtl/Format.h"
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 namespace {
@@ -12,11 +14,11 @@ using Linha = db::DataSet;
 QString campo(Linha& l, const char* nome) { return l.FieldByName(QString::fromLatin1(nome)).AsString(); }
 double numero(Linha& l, const char* nome) { return l.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
 
-QString comoNumero(double v) { return rtl::FormatFloat(QStringLiteral("#,##0.00"), v); }
+QString comoNumero(double v) { return rtl::FormatFloat(u"#,##0.00"_s, v); }
 QString comoMoeda(double v)
 {
-    const QString t = rtl::FormatFloat(QStringLiteral("#,##0.00"), v < 0 ? -v : v);
-    return (v < 0 && t != QLatin1String("0,00") ? QStringLiteral("-R$ ") : QStringLiteral("R$ ")) + t;
+    const QString t = rtl::FormatFloat(u"#,##0.00"_s, v < 0 ? -v : v);
+    return (v < 0 && t != QLatin1String("0,00") ? u"-R$ "_s : u"R$ "_s) + t;
 }
 
 ElementoBoleto fixo(int linha, int coluna, const QString& texto, int fonte = -1)
@@ -47,7 +49,7 @@ ElementoBoleto valorDireita(int linha, int k)
 
 ElementoBoleto numeroBoleto(int linha, int coluna)
 {
-    return {linha, coluna, false, -1, [](Linha&, double n) { return rtl::FormatFloat(QStringLiteral("#,##0"), n); }, {}};
+    return {linha, coluna, false, -1, [](Linha&, double n) { return rtl::FormatFloat(u"#,##0"_s, n); }, {}};
 }
 
 LeiauteBoleto gravona()
@@ -58,15 +60,15 @@ LeiauteBoleto gravona()
         de(2, 62, "DATA_VENCIMENTO"),
         de(6, 2, "DATA_EMISSAO"),
         de(6, 14, "NUMERO_TITULO"),
-        fixo(6, 30, QStringLiteral("DUPL.")),
-        fixo(6, 39, QStringLiteral("N")),
+        fixo(6, 30, u"DUPL."_s),
+        fixo(6, 39, u"N"_s),
         valorDireita(7, 72),
         {9, 36, false, -1, [](Linha& r, double) { return comoMoeda(numero(r, "VALOR") * numero(r, "MORA")); }, {}},
-        fixo(11, 2, QStringLiteral("PROTESTAR APOS 03 DIAS DO VENCIMENTO")),
-        fixo(12, 2, QStringLiteral("NAO EFETUAR DEPOSITOS")),
+        fixo(11, 2, u"PROTESTAR APOS 03 DIAS DO VENCIMENTO"_s),
+        fixo(12, 2, u"NAO EFETUAR DEPOSITOS"_s),
         de(16, 9, "NOME_CGC_CLIENTE"),
-        junta(17, 9, {"ENDERECO", "BAIRRO"}, {QStringLiteral(" - ")}),
-        junta(18, 9, {"CEP", "CIDADE"}, {QStringLiteral(" - ")}),
+        junta(17, 9, {"ENDERECO", "BAIRRO"}, {u" - "_s}),
+        junta(18, 9, {"CEP", "CIDADE"}, {u" - "_s}),
     };
     return l;
 }
@@ -81,18 +83,18 @@ LeiauteBoleto bancoDoBrasil()
         de(2, 67, "DATA_VENCIMENTO", 33),
         de(5, 2, "DATA_EMISSAO"),
         de(5, 14, "NUMERO_TITULO"),
-        fixo(5, 38, QStringLiteral("DM")),
-        fixo(5, 47, QStringLiteral("N")),
+        fixo(5, 38, u"DM"_s),
+        fixo(5, 47, u"N"_s),
         de(5, 51, "DATA_EMISSAO"),
         valorDireita(6, 81),
         numeroBoleto(8, 2),
-        {9, 2, false, -1, [](Linha& r, double) { return QStringLiteral("Permanencia por dia: ") + comoMoeda(numero(r, "MORA_DIARIA")); }, {}},
-        fixo(10, 2, QStringLiteral("Apos o vencimento pagar somente no Banco do Brasil.")),
-        {11, 2, false, -1, [](Linha& r, double) { return QStringLiteral("CNPJ cedente : ") + campo(r, "CNPJ"); }, {}},
-        fixo(12, 2, QStringLiteral("PROTESTAR 05 DIAS APÓS O VENCIMENTO")),
+        {9, 2, false, -1, [](Linha& r, double) { return u"Permanencia por dia: "_s + comoMoeda(numero(r, "MORA_DIARIA")); }, {}},
+        fixo(10, 2, u"Apos o vencimento pagar somente no Banco do Brasil."_s),
+        {11, 2, false, -1, [](Linha& r, double) { return u"CNPJ cedente : "_s + campo(r, "CNPJ"); }, {}},
+        fixo(12, 2, u"PROTESTAR 05 DIAS APÓS O VENCIMENTO"_s),
         de(15, 6, "NOME_CGC_CLIENTE"),
-        junta(16, 6, {"ENDERECO", "BAIRRO"}, {QStringLiteral(" - ")}),
-        junta(17, 6, {"CEP", "CIDADE"}, {QStringLiteral(" - ")}),
+        junta(16, 6, {"ENDERECO", "BAIRRO"}, {u" - "_s}),
+        junta(17, 6, {"CEP", "CIDADE"}, {u" - "_s}),
         {17, 81, true, -1, [](Linha& r, double) { return campo(r, "CODIGO_CLIENTE_REPRESENTANTE"); }, {}},
     };
     return l;
@@ -116,17 +118,17 @@ LeiauteBoleto bradesco()
         de(8, 23, "DATA_DESCONTO"),
         {8, 35, false, -1, [](Linha& r, double) { return comoMoeda(numero(r, "MORA_DIARIA")); }, {}},
         numeroBoleto(10, 1),
-        {11, 1, false, -1, [](Linha& r, double) { return QStringLiteral("CNPJ cedente: ") + campo(r, "CNPJ"); }, {}},
-        fixo(12, 1, QStringLiteral("PROTESTAR 05 DIAS APÓS O VENCIMENTO")),
+        {11, 1, false, -1, [](Linha& r, double) { return u"CNPJ cedente: "_s + campo(r, "CNPJ"); }, {}},
+        fixo(12, 1, u"PROTESTAR 05 DIAS APÓS O VENCIMENTO"_s),
         {13, 1, false, -1,
-         [](Linha& r, double) { return QStringLiteral("Taxa Adicional: ") + rtl::FormatFloat(QStringLiteral("###,##0.00"), numero(r, "TAXA_ADICIONAL")); },
+         [](Linha& r, double) { return u"Taxa Adicional: "_s + rtl::FormatFloat(u"###,##0.00"_s, numero(r, "TAXA_ADICIONAL")); },
          [](Linha& r) {
-             return r.FieldByName(QStringLiteral("VALOR_MINIMO_BOLETO")).AsCurrency() > r.FieldByName(QStringLiteral("VALOR")).AsCurrency();
+             return r.FieldByName(u"VALOR_MINIMO_BOLETO"_s).AsCurrency() > r.FieldByName(u"VALOR"_s).AsCurrency();
          }},
         de(14, 1, "observacao_especie"),
-        junta(15, 4, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {QStringLiteral(" - ")}),
-        junta(16, 4, {"ENDERECO", "BAIRRO"}, {QStringLiteral(" - ")}),
-        junta(17, 4, {"CEP", "CIDADE", "UF"}, {QStringLiteral(" - "), QStringLiteral(" - ")}),
+        junta(15, 4, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {u" - "_s}),
+        junta(16, 4, {"ENDERECO", "BAIRRO"}, {u" - "_s}),
+        junta(17, 4, {"CEP", "CIDADE", "UF"}, {u" - "_s, u" - "_s}),
         {17, 78, true, -1, [](Linha& r, double) { return campo(r, "CODIGO_CLIENTE") + u'/' + campo(r, "CODIGO_REPRESENTANTE"); }, {}},
     };
     return l;
@@ -146,11 +148,11 @@ LeiauteBoleto credinosp()
         de(7, 13, "NUMERO_TITULO"),
         de(7, 44, "DATA_EMISSAO", 64),
         valorDireita(9, 70),
-        fixo(12, 1, QStringLiteral("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA"), 32),
-        fixo(13, 1, QStringLiteral("DE 5% AO MES"), 32),
-        junta(21, 3, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {QStringLiteral(" - ")}, 128),
-        junta(22, 3, {"ENDERECO", "BAIRRO"}, {QStringLiteral(" - ")}, 128),
-        junta(23, 3, {"CEP", "CIDADE", "UF"}, {QStringLiteral(" - "), QStringLiteral(" - ")}, 128),
+        fixo(12, 1, u"APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA"_s, 32),
+        fixo(13, 1, u"DE 5% AO MES"_s, 32),
+        junta(21, 3, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {u" - "_s}, 128),
+        junta(22, 3, {"ENDERECO", "BAIRRO"}, {u" - "_s}, 128),
+        junta(23, 3, {"CEP", "CIDADE", "UF"}, {u" - "_s, u" - "_s}, 128),
     };
     return l;
 }
@@ -169,25 +171,25 @@ LeiauteBoleto real()
         de(6, 13, "NUMERO_TITULO"),
         de(6, 47, "DATA_EMISSAO"),
         valorDireita(7, 78),
-        fixo(9, 1, QStringLiteral("APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%")),
-        fixo(10, 1, QStringLiteral("AO MES")),
-        junta(15, 5, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {QStringLiteral(" - ")}, 128),
-        junta(16, 5, {"ENDERECO", "BAIRRO"}, {QStringLiteral(" - ")}, 128),
-        junta(17, 5, {"CEP", "CIDADE", "UF"}, {QStringLiteral(" - "), QStringLiteral(" - ")}, 128),
+        fixo(9, 1, u"APOS O VENCIMENTO COBRAR COMISSAO DE PERMANENCIA DE 5%"_s),
+        fixo(10, 1, u"AO MES"_s),
+        junta(15, 5, {"RAZAO_SOCIAL", "CNPJ_CLIENTE"}, {u" - "_s}, 128),
+        junta(16, 5, {"ENDERECO", "BAIRRO"}, {u" - "_s}, 128),
+        junta(17, 5, {"CEP", "CIDADE", "UF"}, {u" - "_s, u" - "_s}, 128),
     };
     return l;
 }
 
 void imprimeObservacao(dm::TRDprint& r, int linha, db::Database& base, Linha& titulo)
 {
-    const rtl::Variant cooperativa = RetornaConfiguracao(base, QStringLiteral("CODIGO_COOPERATIVA"));
+    const rtl::Variant cooperativa = RetornaConfiguracao(base, u"CODIGO_COOPERATIVA"_s);
     if (cooperativa.isNullOrEmpty() || cooperativa.toDouble() <= 1) return;
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("Select Observacao2 from Zorpa_Fin.Titulo_Receber_Observacao  where sequencial_titulo_receber = :seq "));
-    q.ParamByName(QStringLiteral("seq")).setAsInteger(titulo.FieldByName(QStringLiteral("SEQUENCIAL_TITULO_RECEBER")).AsInteger());
+    q.SQL().Add(u"Select Observacao2 from Zorpa_Fin.Titulo_Receber_Observacao  where sequencial_titulo_receber = :seq "_s);
+    q.ParamByName(u"seq"_s).setAsInteger(titulo.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger());
     q.Open();
     QStringList observacoes;
-    for (q.First(); !q.Eof(); q.Next()) observacoes << q.FieldByName(QStringLiteral("Observacao2")).AsString();
+    for (q.First(); !q.Eof(); q.Next()) observacoes << q.FieldByName(u"Observacao2"_s).AsString();
     const QString texto = TextoObservacaoBoleto(observacoes);
     if (texto.isEmpty()) return;
     r.ImpF(linha, 1, Fatia(texto, 1, 55), dm::comp20);
@@ -225,14 +227,14 @@ const LeiauteBoleto& Leiaute(Boleto membro)
 QString TextoObservacaoBoleto(const QStringList& observacoes)
 {
     if (observacoes.isEmpty()) return {};
-    return QStringLiteral("Nota Fiscal: ") + observacoes.join(u'/');
+    return u"Nota Fiscal: "_s + observacoes.join(u'/');
 }
 
 void ImprimeBoletos(Boleto membro, db::Query** dataset, dm::TRDprint** relatorio, db::Database& Data_Base)
 {
     const LeiauteBoleto& leiaute = Leiaute(membro);
     if (!(*dataset)->Active()) (*dataset)->Open();
-    double n = (*dataset)->IsEmpty() ? 0 : (*dataset)->FieldByName(QStringLiteral("numero_primeiro_boleto")).AsFloat();
+    double n = (*dataset)->IsEmpty() ? 0 : (*dataset)->FieldByName(u"numero_primeiro_boleto"_s).AsFloat();
     (*dataset)->First();
     if (leiaute.fonte) (*relatorio)->FonteTamanhoPadrao = *leiaute.fonte;
     if (leiaute.colunas) (*relatorio)->TamanhoQteColunas = *leiaute.colunas;
@@ -257,7 +259,7 @@ void ImprimeBoletos(Boleto membro, db::Query** dataset, dm::TRDprint** relatorio
             else r.ImpF(e.linha, coluna, texto, dm::TFonte(e.fonte));
         }
         if (leiaute.linhaObservacao > 0) imprimeObservacao(r, leiaute.linhaObservacao, Data_Base, linha);
-        marcas.push_back({linha.FieldByName(QStringLiteral("sequencial_titulo_receber")).AsFloat(), n});
+        marcas.push_back({linha.FieldByName(u"sequencial_titulo_receber"_s).AsFloat(), n});
         (*dataset)->Next();
         n += 1;
         if (!(*dataset)->Eof()) (*relatorio)->Novapagina();
@@ -268,11 +270,11 @@ void ImprimeBoletos(Boleto membro, db::Query** dataset, dm::TRDprint** relatorio
     // The pages reached the printer: now the titles carry their numbers.
     for (const Marca& m : marcas) {
         db::Query q(Data_Base);
-        q.SQL().Add(QStringLiteral("update ZORPA_FIN.TITULO_RECEBER"));
-        q.SQL().Add(QStringLiteral("set NUMERO_TITULO_BANCO = :numero_titulo_banco, SITUACAO = 'I'"));
-        q.SQL().Add(QStringLiteral("where SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"));
-        q.ParamByName(QStringLiteral("numero_titulo_banco")).setAsFloat(m.numero);
-        q.ParamByName(QStringLiteral("sequencial_titulo_receber")).setAsFloat(m.titulo);
+        q.SQL().Add(u"update ZORPA_FIN.TITULO_RECEBER"_s);
+        q.SQL().Add(u"set NUMERO_TITULO_BANCO = :numero_titulo_banco, SITUACAO = 'I'"_s);
+        q.SQL().Add(u"where SEQUENCIAL_TITULO_RECEBER = :sequencial_titulo_receber"_s);
+        q.ParamByName(u"numero_titulo_banco"_s).setAsFloat(m.numero);
+        q.ParamByName(u"sequencial_titulo_receber"_s).setAsFloat(m.titulo);
         q.ExecSQL();
     }
 }

@@ -3,6 +3,8 @@
 #include "finance/receivables/Textos.h"
 #include "rtl/Format.h"
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 namespace {
@@ -38,7 +40,7 @@ Preenchimento preenche(const QString& w, int p0, int e, int s)
     return r;
 }
 
-QString moeda(double v) { return rtl::FormatFloat(QStringLiteral("###,###,##0.00"), v); }
+QString moeda(double v) { return rtl::FormatFloat(u"###,###,##0.00"_s, v); }
 
 }  // namespace
 
@@ -55,7 +57,7 @@ LinhasValor LinhasValorCheque(const QString& w, bool comValor, double valor)
     const QString v = moeda(valor);
     const int n = int(v.size());
     const Preenchimento l1 = preenche(w, 1, 52 - n, 52 - n);
-    r.linha1 = u'(' + v + QStringLiteral(")(") + l1.texto;
+    r.linha1 = u'(' + v + u")("_s + l1.texto;
     if (l1.fechada) r.linha2 = u'(' + ReplicaCaracter(u'*', 111 - n - l1.p) + u')';
     else r.linha2 = preenche(w, 53 - n, 110, 107 - n).texto;
     return r;
@@ -67,7 +69,7 @@ QString LocalDataCheque(const QString& cidade, const QString& data)
 {
     const QString dia = Fatia(data, 1, 2);
     const int mes = Fatia(data, 4, 5).toInt();
-    return cidade + QStringLiteral(", ") + dia + QStringLiteral("    ") + NomeMes(mes).left(9);
+    return cidade + u", "_s + dia + u"    "_s + NomeMes(mes).left(9);
 }
 
 QString AnoCheque(const QString& data) { return Fatia(data, 7, 10); }
@@ -85,12 +87,12 @@ QString TextoVerso(const QList<TituloPago>& titulos)
         const bool semBanco = t.numeroBanco == QLatin1String(".") || t.numeroBanco == QLatin1String("-");
         partes << t.especie + u'-' + (semBanco ? t.numero : t.numeroBanco);
     }
-    return partes.join(QStringLiteral(", "));
+    return partes.join(u", "_s);
 }
 
 QList<ImpressaoVerso> ImpressoesVerso(const QString& texto)
 {
-    QList<ImpressaoVerso> r{{0, 0, QStringLiteral("Este cheque destina-se ao pagamento de: ")}, {0, 41, Fatia(texto, 1, 20)}};
+    QList<ImpressaoVerso> r{{0, 0, u"Este cheque destina-se ao pagamento de: "_s}, {0, 41, Fatia(texto, 1, 20)}};
     if (texto.size() > 20) {
         int inicio = 21;
         for (int linha = 1; linha <= 5; ++linha, inicio += 60) r << ImpressaoVerso{linha, 0, Fatia(texto, inicio, inicio + 59)};
@@ -106,11 +108,11 @@ QStringList CopiaCheque(const DadosCopia& d)
     const QString linha11 = Brancos(29) + Fatia(d.nominal, 1, 45);
     const QString linha12 = Brancos(5) + ReplicaCaracter(u'=', 69);
     int pagina = 1;
-    auto copia = [&] { return QStringLiteral("Copia: %1/%2").arg(d.numero).arg(pagina); };
+    auto copia = [&] { return u"Copia: %1/%2"_s.arg(d.numero).arg(pagina); };
 
     QStringList l;
     l << Brancos(46) + copia() << linha2 << linha3 << QString() << QString();
-    l << Brancos(8) + AlinhaDireita(d.documento, 10) + Brancos(30) + rtl::FormatFloat(QStringLiteral("#,###,##0.00"), d.valor);
+    l << Brancos(8) + AlinhaDireita(d.documento, 10) + Brancos(30) + rtl::FormatFloat(u"#,###,##0.00"_s, d.valor);
     l << QString();
     l << Brancos(7) + Fatia(extenso, 1, 65);
     l << Brancos(7) + Fatia(extenso, 66, 165);
@@ -121,17 +123,17 @@ QStringList CopiaCheque(const DadosCopia& d)
     for (const LinhaCopia& c : d.linhas) {
         if (j == 14) {
             for (int i = 0; i < 4; ++i) l << QString();
-            l << Brancos(7) + QStringLiteral("CONTINUA NA PROXIMA COPIA");
+            l << Brancos(7) + u"CONTINUA NA PROXIMA COPIA"_s;
             for (int i = 0; i < 3; ++i) l << QString();
             ++pagina;
-            l << Brancos(7) + QStringLiteral("CONTINUACAO DA COPIA ANTERIOR") + Brancos(9) + copia();
+            l << Brancos(7) + u"CONTINUACAO DA COPIA ANTERIOR"_s + Brancos(9) + copia();
             l << linha2 << linha3;
             for (int i = 0; i < 8; ++i) l << QString();
             l << linha11 << linha12;
             j = 0;
         }
         l << Brancos(3) + AlinhaDireita(c.especie, 5) + u' ' + AlinhaDireita(c.numeroTitulo, 8) + u' ' + c.razaoSocial + u' '
-                 + AlinhaDireita(rtl::FormatFloat(QStringLiteral("#,###,##0.00"), c.valorLiquido), 12);
+                 + AlinhaDireita(rtl::FormatFloat(u"#,###,##0.00"_s, c.valorLiquido), 12);
         ++j;
     }
     const int vazias = t <= 14 ? 22 - t : 21 - j;

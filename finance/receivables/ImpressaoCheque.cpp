@@ -9,6 +9,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 namespace {
@@ -128,7 +130,7 @@ int ImpressaoChequeHulvera::ProximoNumero(int sequencialConta)
 
 void ImpressaoChequeHulvera::aplicaFiltro()
 {
-    WorkCheque.setFilter(QStringLiteral("(imprime = 1) and (sequencial_conta_corrente = %1)").arg(seq_conta));
+    WorkCheque.setFilter(u"(imprime = 1) and (sequencial_conta_corrente = %1)"_s.arg(seq_conta));
     WorkCheque.setFiltered(true);
     WorkCheque.First();
 }
@@ -250,7 +252,7 @@ bool ImpressaoChequeHulvera::ImprimeCheques(dm::TRDprint& r)
         const int deslocamento = p.largura * folha.posicao;
         if (folha.novaPagina) r.Novapagina();
         r.Imp(p.linhaValor, p.colunaValor + deslocamento,
-              u'(' + rtl::FormatFloat(QStringLiteral("###,###,##0.00"), c.valor) + u')');
+              u'(' + rtl::FormatFloat(u"###,###,##0.00"_s, c.valor) + u')');
         const QString palavras = MaiusculasAZ(rtl::ValorPorExtenso(rtl::Currency::fromDouble(c.valor)));
         const LinhasValor l = LinhasValorCheque(palavras, comValor, c.valor);
         r.Imp(p.linhaExtenso1, p.colunaExtenso1 + deslocamento, l.linha1);
@@ -258,7 +260,7 @@ bool ImpressaoChequeHulvera::ImprimeCheques(dm::TRDprint& r)
         r.Imp(p.linhaNominal, p.colunaNominal + deslocamento, NominalCheque(c.nominal));
         r.Imp(p.linhaData, p.colunaData + deslocamento, LocalDataCheque(cidade, c.data));
         r.Imp(p.linhaAno, p.colunaAno + deslocamento, AnoCheque(c.data));
-        numeros.push_back({c.movimento, rtl::FormatFloat(QStringLiteral("0"), numeroCheque), c.nominal});
+        numeros.push_back({c.movimento, rtl::FormatFloat(u"0"_s, numeroCheque), c.nominal});
         numeroCheque += 1;
     }
     r.Fechar();
@@ -288,7 +290,7 @@ void ImpressaoChequeHulvera::NumeraExecucao()
     for (const ChequeDaExecucao& c : linhas) {
         if (locate(c.movimento)) {
             WorkCheque.Edit();
-            WorkCheque.FieldByName(S("DOCUMENTO")).setAsString(rtl::FormatFloat(QStringLiteral("0"), numero));
+            WorkCheque.FieldByName(S("DOCUMENTO")).setAsString(rtl::FormatFloat(u"0"_s, numero));
             WorkCheque.Post();
         }
         numero += 1;

@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 QString Fatia(const QString& texto, int inicio, int fim)
@@ -94,11 +96,11 @@ int ColunaAlinhadaEm(int k, const QString& texto) { return k - int(texto.size())
 
 rtl::Variant RetornaConfiguracao(db::Database& base, const QString& coluna)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression identificador(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
     if (!identificador.match(coluna).hasMatch())
-        throw rtl::Exception(QStringLiteral("Nome de coluna de configuração inválido: %1").arg(coluna));
+        throw rtl::Exception(u"Nome de coluna de configuração inválido: %1"_s.arg(coluna));
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA"));
+    q.SQL().Add(u"SELECT "_s + coluna + u" FROM ZORPA.CONFIG_ZORPA"_s);
     q.Open();
     if (q.IsEmpty()) return rtl::Variant::null();
     return q.FieldByName(coluna).Value();
@@ -107,9 +109,9 @@ rtl::Variant RetornaConfiguracao(db::Database& base, const QString& coluna)
 int RetornaEmpresaAtual(db::Database& base)
 {
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("SELECT ZORPA.PKG_ZORPA.GET_EMPRESA EMPRESA FROM DUAL"));
+    q.SQL().Add(u"SELECT ZORPA.PKG_ZORPA.GET_EMPRESA EMPRESA FROM DUAL"_s);
     q.Open();
-    return q.FieldByName(QStringLiteral("EMPRESA")).AsInteger();
+    return q.FieldByName(u"EMPRESA"_s).AsInteger();
 }
 
 }  // namespace receber

@@ -10,9 +10,11 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace retorno {
 
-const QString kRemessaNoRetorno = QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!");
+const QString kRemessaNoRetorno = u"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"_s;
 
 void Leitura::preparaRetorno()
 {
@@ -96,9 +98,9 @@ std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QSt
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)
 {
     QStringList colunas;
-    if (comTitulo) colunas << QStringLiteral("sequencial_titulo_pagar");
-    colunas << QStringLiteral("id_titulo_pagar_modalidade");
-    const auto r = consulta(sql, QStringLiteral("sequencial"), sequencial, colunas);
+    if (comTitulo) colunas << u"sequencial_titulo_pagar"_s;
+    colunas << u"id_titulo_pagar_modalidade"_s;
+    const auto r = consulta(sql, u"sequencial"_s, sequencial, colunas);
     if (!r) return std::nullopt;
     ItemAchado item;
     if (comTitulo) item.titulo = r->at(0);
@@ -108,7 +110,7 @@ std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double s
 
 std::optional<ItemAchado> Leitura::consultaTransferencia(const QStringList& sql, double sequencial)
 {
-    const auto r = consulta(sql, QStringLiteral("sequencial"), sequencial, {QStringLiteral("id_item_pagamento_transf")});
+    const auto r = consulta(sql, u"sequencial"_s, sequencial, {u"id_item_pagamento_transf"_s});
     if (!r) return std::nullopt;
     return ItemAchado{r->at(0), 0};
 }
@@ -158,7 +160,7 @@ rtl::TDateTime dataAAAAMMDD(const QString& t)
 
 rtl::TDateTime dataDDMMAA20(const QString& t)
 {
-    return rtl::StrToDate(rtl::Copy(t, 1, 2) + u'/' + rtl::Copy(t, 3, 2) + QStringLiteral("/20") + rtl::Copy(t, 5, 2));
+    return rtl::StrToDate(rtl::Copy(t, 1, 2) + u'/' + rtl::Copy(t, 3, 2) + u"/20"_s + rtl::Copy(t, 5, 2));
 }
 
 rtl::TDateTime dataDDMMAAJanela(const QString& t, int anoAtual)
@@ -166,7 +168,7 @@ rtl::TDateTime dataDDMMAAJanela(const QString& t, int anoAtual)
     const QString aa = rtl::Copy(t, 5, 2);
     int yy = 0;
     if (aa.size() != 2 || !rtl::TryStrToInt(aa, yy) || yy < 0)
-        throw rtl::EConvertError(QStringLiteral("'%1' não é uma data válida").arg(t));
+        throw rtl::EConvertError(u"'%1' não é uma data válida"_s.arg(t));
     // The hundred years that start fifty years before the current one.
     const int inicio = anoAtual - 50;
     int ano = inicio - inicio % 100 + yy;

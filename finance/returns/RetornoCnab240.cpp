@@ -11,6 +11,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace retorno {
 namespace {
 
@@ -88,16 +90,16 @@ const Segmento kRealA  {'A', L(44,73), L(21,23), L(24,28), L(29,29), L(30,41), L
 
 QStringList sqlItem(const char* primeira)
 {
-    return {QString::fromUtf8(primeira), QStringLiteral(" where sequencial_item_pagamento = :sequencial "),
-            QStringLiteral("   and (retorno <> 'O' or retorno is null) ")};
+    return {QString::fromUtf8(primeira), u" where sequencial_item_pagamento = :sequencial "_s,
+            u"   and (retorno <> 'O' or retorno is null) "_s};
 }
 
 QStringList sqlTransferencia(const char* marcador)
 {
-    return {QStringLiteral("Select %1 rownum, id_item_pagamento_transf  from zorpa_fin.item_pagamento_transferencia ")
+    return {u"Select %1 rownum, id_item_pagamento_transf  from zorpa_fin.item_pagamento_transferencia "_s
                 .arg(QString::fromLatin1(marcador)),
-            QStringLiteral(" where id_item_pagamento_transf = :sequencial "),
-            QStringLiteral("   and (retorno <> 'O' or retorno is null) ")};
+            u" where id_item_pagamento_transf = :sequencial "_s,
+            u"   and (retorno <> 'O' or retorno is null) "_s};
 }
 
 const Leiaute& leiaute(Variante v)
@@ -112,10 +114,10 @@ const Leiaute& leiaute(Variante v)
         {}, J52::Nenhum, {kItauA, kItauJ, kItauO, kItauN}};
     static const Leiaute santander{
         Variante::Santander,
-        {QStringLiteral("select rownum, sequencial_titulo_pagar, id_titulo_pagar_modalidade "),
-         QStringLiteral("  from zorpa_fin.item_pagamento_eletronico                       "),
-         QStringLiteral(" where sequencial_item_pagamento = :sequencial                   "),
-         QStringLiteral("   and (retorno <> 'O' or retorno is null)                       ")},
+        {u"select rownum, sequencial_titulo_pagar, id_titulo_pagar_modalidade "_s,
+         u"  from zorpa_fin.item_pagamento_eletronico                       "_s,
+         u" where sequencial_item_pagamento = :sequencial                   "_s,
+         u"   and (retorno <> 'O' or retorno is null)                       "_s},
         sqlTransferencia(""), J52::Generico, {kSantA, kSantI, kSantJ, kSantO, kSantN}};
     static const Leiaute hsbc{
         Variante::HSBC,
@@ -198,8 +200,8 @@ Destino destino(const QString& uso)
 void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
 {
     const Leiaute& l = leiaute(variante);
-    const QString pagamentos = QStringLiteral("Confirmação de Pagamentos");
-    const QString agendamento = QStringLiteral("Confirmação de Agendamento");
+    const QString pagamentos = u"Confirmação de Pagamentos"_s;
+    const QString agendamento = u"Confirmação de Agendamento"_s;
     if (variante == Variante::Itau || variante == Variante::Santander) tela.defineTipoRetorno(1);
 
     Leitura r(tela, base);
@@ -230,7 +232,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
         const QString tipo = i < n ? pagfor::RegistroLido(linhas[i++], 240).campo(kTipoRetornoHsbc) : QString();
         const int t = rtl::StrToInt(tipo);
         tela.defineTipoRetorno(t);
-        tela.legenda(t == 1 ? QStringLiteral("Consistência de Arquivo") : pagamentos);
+        tela.legenda(t == 1 ? u"Consistência de Arquivo"_s : pagamentos);
         break;
     }
     case Variante::Real:
@@ -255,7 +257,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 forma = reg.aparado(kFormaPagamento);
                 if (variante == Variante::HSBC) {
                     servico = reg.aparado(kServico);
-                    tipoLote = servico == u"50" ? QStringLiteral("T") : QStringLiteral("D");
+                    tipoLote = servico == u"50" ? u"T"_s : u"D"_s;
                 }
             }
             bool j52 = false;
@@ -267,7 +269,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
             if (reg.aparado(kTipoRegistro) != u"3" || !seg || j52) continue;
 
             if (variante == Variante::Itau || variante == Variante::Santander) {
-                if (algumCodigoNoRegistro(reg, QStringLiteral("00"))) {
+                if (algumCodigoNoRegistro(reg, u"00"_s)) {
                     tela.defineTipoRetorno(0);
                     tela.legenda(pagamentos);
                     marcaPagamento = true;
@@ -280,7 +282,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
             // The item.
             const QString uso = reg.aparado(seg->usoEmpresa.de, seg->usoEmpresa.ate);
             QString numeroPagamento = uso;
-            QString tipoLinha = QStringLiteral("D");
+            QString tipoLinha = u"D"_s;
             std::optional<ItemAchado> item;
             switch (variante) {
             case Variante::Generico:
@@ -298,7 +300,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 if (!numero || d == Destino::Nenhum) break;
                 if (d == Destino::Transferencias) {
                     item = r.consultaTransferencia(l.sqlTransferencia, *numero);
-                    tipoLinha = QStringLiteral("T");
+                    tipoLinha = u"T"_s;
                 } else {
                     item = r.consultaItem(l.sqlItem, *numero);
                 }
@@ -350,7 +352,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 r.numero("FORMA_PAGAMENTO", forma);
                 r.texto("IR1", reg.aparado(231, 232));
             } else {
-                r.numero("TIPO_DOCUMENTO", QStringLiteral("00"));
+                r.numero("TIPO_DOCUMENTO", u"00"_s);
                 r.numero("FORMA_PAGAMENTO", forma);
                 const char* codigos[] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
                 for (int k = 0; k < 5; ++k) r.texto(codigos[k], reg.aparado(231 + 2 * k, 232 + 2 * k));
@@ -379,13 +381,13 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                     agenda = ir1 == u"BD" ? 1 : 0;
                     break;
                 case Variante::Real: ok = ir1 == u"00" || ir1 == u"BD"; break;
-                case Variante::Santander: ok = algumCodigo(r, QStringLiteral("00")); break;
+                case Variante::Santander: ok = algumCodigo(r, u"00"_s); break;
                 case Variante::Itau:
                     if (tela.tipoRetorno() == 1) {
-                        ok = algumCodigo(r, QStringLiteral("BD"));
+                        ok = algumCodigo(r, u"BD"_s);
                         if (!ok) marcaRejeicao = true;
                     } else {
-                        ok = algumCodigo(r, QStringLiteral("00"));
+                        ok = algumCodigo(r, u"00"_s);
                     }
                     break;
                 case Variante::HSBC:
@@ -399,11 +401,11 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 }
                 if (ok) {
                     const rtl::TDateTime d = dataDDMMAAAA(pagamento);
-                    r.texto("SITUACAO", QStringLiteral("OK"));
+                    r.texto("SITUACAO", u"OK"_s);
                     if (agenda >= 0) r.numero("AGENDAMENTO", double(agenda));
                     r.data("DATA_PAGAMENTO", d);
                 } else {
-                    r.texto("SITUACAO", QStringLiteral("REJEITADO"));
+                    r.texto("SITUACAO", u"REJEITADO"_s);
                     if (agenda >= 0) r.numero("AGENDAMENTO", 0.0);
                     r.limpa("DATA_PAGAMENTO");
                 }

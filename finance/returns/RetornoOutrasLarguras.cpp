@@ -14,29 +14,31 @@
 #include <QSet>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace retorno {
 namespace {
 
-const QString kPagamentos = QStringLiteral("Confirmação de Pagamentos");
+const QString kPagamentos = u"Confirmação de Pagamentos"_s;
 
 QStringList sql7327Itens()
 {
-    return {QStringLiteral("Select /*PRG# 7327*/ rownum, id_titulo_pagar_modalidade from zorpa_fin.item_pagamento_eletronico "),
-            QStringLiteral(" where sequencial_item_pagamento = :sequencial "),
-            QStringLiteral("   and (retorno <> 'O' or retorno is null) ")};
+    return {u"Select /*PRG# 7327*/ rownum, id_titulo_pagar_modalidade from zorpa_fin.item_pagamento_eletronico "_s,
+            u" where sequencial_item_pagamento = :sequencial "_s,
+            u"   and (retorno <> 'O' or retorno is null) "_s};
 }
 
 QStringList sql7327Transferencias()
 {
-    return {QStringLiteral("Select /*PRG# 7327*/ rownum from zorpa_fin.item_pagamento_transferencia "),
-            QStringLiteral(" where id_item_pagamento_transf = :sequencial "),
-            QStringLiteral("   and (retorno <> 'O' or retorno is null) ")};
+    return {u"Select /*PRG# 7327*/ rownum from zorpa_fin.item_pagamento_transferencia "_s,
+            u" where id_item_pagamento_transf = :sequencial "_s,
+            u"   and (retorno <> 'O' or retorno is null) "_s};
 }
 
 QStringList sql7327Rastreamento()
 {
-    return {QStringLiteral("Select /*PRG# 7327*/ rownum, id_titulo_pagar_modalidade from zorpa_fin.titulo_pagar_modalidade "),
-            QStringLiteral(" where codigo_rastreamento = :codigo_rastreamento ")};
+    return {u"Select /*PRG# 7327*/ rownum, id_titulo_pagar_modalidade from zorpa_fin.titulo_pagar_modalidade "_s,
+            u" where codigo_rastreamento = :codigo_rastreamento "_s};
 }
 
 bool algumCodigo(Leitura& r, std::initializer_list<const char*> codigos)
@@ -83,7 +85,7 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
     }
     const int tipo = rtl::StrToInt(cabecalho.coluna(68));
     tela.defineTipoRetorno(tipo);
-    tela.legenda(tipo == 1 ? QStringLiteral("Confirmação de Agendamento") : kPagamentos);
+    tela.legenda(tipo == 1 ? u"Confirmação de Agendamento"_s : kPagamentos);
     bool marcaRejeicao = false;
     int numeroLinha = 0;
     int i = 1;
@@ -100,14 +102,14 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
             if (forma == u"30") {
                 // The field holds the title's tracking code, all of it: a code
                 // that starts with D or T ("DDA...") has no type letter to drop.
-                if (const auto m = r.consulta(sql7327Rastreamento(), QStringLiteral("codigo_rastreamento"), reg.aparado(120, 135),
-                                              {QStringLiteral("id_titulo_pagar_modalidade")})) {
+                if (const auto m = r.consulta(sql7327Rastreamento(), u"codigo_rastreamento"_s, reg.aparado(120, 135),
+                                              {u"id_titulo_pagar_modalidade"_s})) {
                     achou = true;
                     modalidade = m->at(0);
                 }
             } else if (letra == u"T") {
                 if (const auto numero = numeroOuNada(numeroItem))
-                    achou = r.consulta(sql7327Transferencias(), QStringLiteral("sequencial"), *numero, {}).has_value();
+                    achou = r.consulta(sql7327Transferencias(), u"sequencial"_s, *numero, {}).has_value();
             } else if (letraTipo || letra.isEmpty() || letra[0].isDigit()) {
                 // Any other letter names no item of this system.
                 if (const auto numero = numeroOuNada(numeroItem))
@@ -135,13 +137,13 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
             } else {
                 db::Query& localiza = tela.localizaPagamento();
                 localiza.Close();
-                localiza.ParamByName(QStringLiteral("id_titulo_pagar_modalidade")).setAsFloat(modalidade);
+                localiza.ParamByName(u"id_titulo_pagar_modalidade"_s).setAsFloat(modalidade);
                 localiza.Open();
                 r.texto("NUMERO_PAGAMENTO", localiza.IsEmpty()
-                                                ? QStringLiteral("0")
-                                                : localiza.FieldByName(QStringLiteral("sequencial_item_pagamento")).AsString());
+                                                ? u"0"_s
+                                                : localiza.FieldByName(u"sequencial_item_pagamento"_s).AsString());
             }
-            r.texto("TIPO", letraTipo ? letra : QStringLiteral("X"));
+            r.texto("TIPO", letraTipo ? letra : u"X"_s);
             r.numero("VALOR_DOCUMENTO", valorPartes(reg.aparado(195, 202), reg.aparado(203, 204)));
             r.numero("VALOR_PAGAMENTO", valorPartes(reg.aparado(205, 217), reg.aparado(218, 219)));
             r.numero("TIPO_DOCUMENTO", reg.aparado(250, 251));
@@ -166,10 +168,10 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
                 }
                 if (ok) {
                     const rtl::TDateTime d = dataAAAAMMDD(pagamento);
-                    r.texto("SITUACAO", QStringLiteral("OK"));
+                    r.texto("SITUACAO", u"OK"_s);
                     r.data("DATA_PAGAMENTO", d);
                 } else {
-                    r.texto("SITUACAO", QStringLiteral("REJEITADO"));
+                    r.texto("SITUACAO", u"REJEITADO"_s);
                     r.limpa("DATA_PAGAMENTO");
                 }
             }
@@ -225,7 +227,7 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
             bool achou = false;
             if (letra == u"T") {
                 if (const auto numero = numeroOuNada(reg.aparado(121, 135)))
-                    achou = r.consulta(sql7327Transferencias(), QStringLiteral("sequencial"), *numero, {}).has_value();
+                    achou = r.consulta(sql7327Transferencias(), u"sequencial"_s, *numero, {}).has_value();
             } else if (item > 0 && !(tipo == u"K" && codigo == u"11") && tipo != u"A") {
                 if (const auto achado = r.consultaItem(sql7327Itens(), item, false)) {
                     achou = true;
@@ -262,13 +264,13 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
                 pagamento = reg.aparado(371, 376);
             }
             r.texto("NUMERO_PAGAMENTO", decimal(item));
-            r.texto("TIPO", modalidade > 0 ? letra : QStringLiteral("X"));
+            r.texto("TIPO", modalidade > 0 ? letra : u"X"_s);
             r.numero("VALOR_DOCUMENTO", documento);
             r.numero("VALOR_PAGAMENTO", pago);
 
-            r.numero("TIPO_DOCUMENTO", QStringLiteral("00"));
-            r.numero("FORMA_PAGAMENTO", QStringLiteral("00"));
-            for (const char* c : {"IR1", "IR2", "IR3", "IR4", "IR5"}) r.texto(c, QStringLiteral("00"));
+            r.numero("TIPO_DOCUMENTO", u"00"_s);
+            r.numero("FORMA_PAGAMENTO", u"00"_s);
+            for (const char* c : {"IR1", "IR2", "IR3", "IR4", "IR5"}) r.texto(c, u"00"_s);
             const bool aceito = codigoAceito(codigo);
             if (aceito) {
                 r.texto("IR1", codigo);
@@ -290,10 +292,10 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
             if (!pagamento.isEmpty() && pagamento != u"000000") {
                 if (aceito) {
                     const rtl::TDateTime d = dataDDMMAA20(pagamento);
-                    r.texto("SITUACAO", QStringLiteral("OK"));
+                    r.texto("SITUACAO", u"OK"_s);
                     r.data("DATA_PAGAMENTO", d);
                 } else {
-                    r.texto("SITUACAO", QStringLiteral("REJEITADO"));
+                    r.texto("SITUACAO", u"REJEITADO"_s);
                     r.limpa("DATA_PAGAMENTO");
                 }
             }
@@ -345,7 +347,7 @@ const MapaUnibanco* mapaUnibanco(const pagfor::RegistroLido& reg)
     const QString sub = reg.aparado(65, 65);
     if (sub == u"9") return &kSubtipo9;
     if (sub == u"6") return &kSubtipo6;
-    if (sub.size() == 1 && QStringLiteral("0123478").contains(sub)) return &kComuns;
+    if (sub.size() == 1 && u"0123478"_s.contains(sub)) return &kComuns;
     return nullptr;
 }
 
@@ -360,9 +362,9 @@ rtl::TDateTime dataUnibanco(const QString& seis, bool aammdd)
 void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
 {
     static const QStringList sql = {
-        QStringLiteral("Select /*PRG #7973*/ rownum, sequencial_titulo_pagar, id_titulo_pagar_modalidade from zorpa_fin.item_pagamento_eletronico "),
-        QStringLiteral(" where sequencial_item_pagamento = :sequencial "),
-        QStringLiteral("   and (retorno <> 'O' or retorno is null) ")};
+        u"Select /*PRG #7973*/ rownum, sequencial_titulo_pagar, id_titulo_pagar_modalidade from zorpa_fin.item_pagamento_eletronico "_s,
+        u" where sequencial_item_pagamento = :sequencial "_s,
+        u"   and (retorno <> 'O' or retorno is null) "_s};
     Leitura r(tela, base);
     r.preparaRetorno();
     r.leArquivo();
@@ -388,7 +390,7 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
 
             r.insere(contagem + 1);
             r.texto("FORNECEDOR", reg.aparado(m->nomeDe, m->nomeAte));
-            r.numero("BANCO", m->bancoDe ? reg.aparado(m->bancoDe, m->bancoAte) : QStringLiteral("409"));
+            r.numero("BANCO", m->bancoDe ? reg.aparado(m->bancoDe, m->bancoAte) : u"409"_s);
             if (m->agenciaDe) r.texto("AGENCIA", reg.aparado(m->agenciaDe, m->agenciaAte));
             else r.limpa("AGENCIA");
             if (m->digitoAgencia) r.texto("DIGITO_AGENCIA", reg.aparado(m->digitoAgencia, m->digitoAgencia));
@@ -405,13 +407,13 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
             case FormaTotal::Nome: r.texto("CAMPO_TOTAL", r.le("BANCO") + u'/' + r.le("FORNECEDOR")); break;
             case FormaTotal::Tributo: {
                 const QString t = reg.aparado(334, 334);
-                if (t == u"1") r.texto("CAMPO_TOTAL", r.le("BANCO") + QStringLiteral("/DARF/") + r.le("FORNECEDOR"));
-                else if (t == u"2") r.texto("CAMPO_TOTAL", r.le("BANCO") + QStringLiteral("/GPS/") + r.le("FORNECEDOR"));
+                if (t == u"1") r.texto("CAMPO_TOTAL", r.le("BANCO") + u"/DARF/"_s + r.le("FORNECEDOR"));
+                else if (t == u"2") r.texto("CAMPO_TOTAL", r.le("BANCO") + u"/GPS/"_s + r.le("FORNECEDOR"));
                 break;
             }
             }
             r.texto("NUMERO_PAGAMENTO", numeroItem);
-            r.texto("TIPO", QStringLiteral("D"));
+            r.texto("TIPO", u"D"_s);
             auto valor = [&](int de, int ate) { return m->valorAparado ? reg.aparado(de, ate) : reg.campo(de, ate); };
             r.numero("VALOR_DOCUMENTO", valorCentavos(valor(m->documentoDe, m->documentoAte)));
             r.numero("VALOR_PAGAMENTO", valorCentavos(valor(m->pagoDe, m->pagoAte)));
@@ -419,7 +421,7 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
             bool processar = false;
             for (const char* p : m->processar) processar = processar || codigoProcessa == QLatin1String(p);
             r.numero("PROCESSAR", processar ? 1.0 : 0.0);
-            r.numero("TIPO_DOCUMENTO", QStringLiteral("00"));
+            r.numero("TIPO_DOCUMENTO", u"00"_s);
             r.limpa("FORMA_PAGAMENTO");
             const char* codigos[] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
             for (int k = 0; k < 5; ++k) {
@@ -443,11 +445,11 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
             // accepted payment is dated with its due date.
             if (reg.aparado(m->marcaDe, m->marcaDe + 5) != u"000000") {
                 if (!r.le("IR1").isEmpty()) {
-                    r.texto("SITUACAO", QStringLiteral("REJEITADO"));
+                    r.texto("SITUACAO", u"REJEITADO"_s);
                     r.limpa("DATA_PAGAMENTO");
                 } else if (r.le("PROCESSAR") == u"1") {
                     const rtl::TDateTime d = dataUnibanco(vencimento, m->vencimentoAAMMDD);
-                    r.texto("SITUACAO", QStringLiteral("OK"));
+                    r.texto("SITUACAO", u"OK"_s);
                     r.data("DATA_PAGAMENTO", d);
                 }
             }

@@ -4,6 +4,8 @@
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
 
+using namespace Qt::StringLiterals;
+
 namespace retorno {
 namespace {
 
@@ -24,7 +26,7 @@ public:
 private:
     TF_Processar_Retorno& t()
     {
-        if (!janela_ || !*janela_) throw rtl::Exception(QStringLiteral("A janela de retorno não foi informada."));
+        if (!janela_ || !*janela_) throw rtl::Exception(u"A janela de retorno não foi informada."_s);
         return **janela_;
     }
     TF_Processar_Retorno** janela_;

@@ -9,6 +9,8 @@
 #include "framework/legacy/C_PesquisaGlobal5Report.h"
 #include "vcl/Form.h"
 
+using namespace Qt::StringLiterals;
+
 namespace cashpatch {
 
 void InicializaBiblioteca()
@@ -22,7 +24,7 @@ void InicializaBiblioteca()
     fw::CriaSingleton(fw::F_Erro);
     fw::CriaSingleton(fw::DataModule_Library);
     // Only the format; the date separator stays as the settings have it.
-    fw::Formato().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    fw::Formato().shortDateFormat = u"dd/mm/yyyy"_s;
 }
 
 }  // namespace cashpatch

@@ -25,6 +25,8 @@
 #include <QString>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 #define CASHPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace db {
@@ -101,7 +103,7 @@ CASHPATCH_REMESSA(ex_gera_pagamento_eletronico_bradesco, GeraPagamentoEletronico
     {                                                                                             \
         fw::ExigeSincronizacao();                                                                 \
         retorno::ProcessarRetorno(retorno::corpo, janela,                                         \
-                                  fw::Sessao().DatabaseByName(QStringLiteral("Data_Base")),       \
+                                  fw::Sessao().DatabaseByName(u"Data_Base"_s),       \
                                   *fw::Aplicacao());                                              \
     }
 

@@ -12,6 +12,8 @@
 #include "rtl/Exception.h"
 #include "vcl/Form.h"
 
+using namespace Qt::StringLiterals;
+
 #define CASHPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -19,7 +21,7 @@ namespace {
 db::Database& dataBase()
 {
     fw::ExigeSincronizacao();
-    return fw::Sessao().DatabaseByName(QStringLiteral("Data_Base"));
+    return fw::Sessao().DatabaseByName(u"Data_Base"_s);
 }
 
 using Boletos = void (*)(db::Query**, dm::TRDprint**, db::Database&);
@@ -67,8 +69,8 @@ CASHPATCH_EXPORT void ex_impressao_duplicata_quorvia(receber::TF_Nota_Faturada**
     }
     const QString fila = dm::filaImpressoraConfigurada();
     if (fila.isEmpty())
-        throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
-                                            "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+        throw rtl::Exception(u"Nenhuma fila de impressão matricial configurada "
+                                            "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."_s);
     dm::LpSink porta(fila);
     receber::ImprimeDuplicataQuorvia(form, base, porta);
 }
@@ -87,8 +89,8 @@ CASHPATCH_EXPORT void ex_impressao_cheque_hulvera(void* /*naoUsado*/, bool modal
     janela->RDprint1.OnFechar = [](dm::TRDprint& relatorio) {
         const QString fila = dm::filaImpressoraConfigurada();
         if (fila.isEmpty())
-            throw rtl::Exception(QStringLiteral("Nenhuma fila de impressão matricial configurada "
-                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."));
+            throw rtl::Exception(u"Nenhuma fila de impressão matricial configurada "
+                                                "(FilaMatricial do grupo [Impressao] em ~/.config/Veltrana/Patches.conf)."_s);
         dm::LpSink(fila).submit(dm::bytesImpressora(relatorio), relatorio.Titulo);
     };
     fw::ExibeForm(janela, modal);

@@ -6,6 +6,8 @@
 #include "framework/U_Biblioteca.h"
 #include "trade/plantprint/FamiliaB.h"
 
+using namespace Qt::StringLiterals;
+
 #define TRADEPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -14,7 +16,7 @@ template <typename Janela>
 void imprime(void (*rotina)(Janela**, const certificado::Ambiente&), Janela** janela)
 {
     fw::ExigeSincronizacao();
-    certificado::Ambiente ambiente{fw::Sessao().DatabaseByName(QStringLiteral("Data_Base")), [] { return rtl::Now(); }, {}};
+    certificado::Ambiente ambiente{fw::Sessao().DatabaseByName(u"Data_Base"_s), [] { return rtl::Now(); }, {}};
     rotina(janela, ambiente);
 }
 

@@ -7,6 +7,8 @@
 #include "trade/plantprint/FamiliaC.h"
 #include "vcl/Application.h"
 
+using namespace Qt::StringLiterals;
+
 #define TRADEPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -16,7 +18,7 @@ using Rotina = void (*)(certificado::TF_CertificadoInspecao**, const certificado
 void imprimeFamiliaC(Rotina rotina, certificado::TF_CertificadoInspecao** janela)
 {
     fw::ExigeSincronizacao();
-    certificado::Ambiente ambiente{fw::Sessao().DatabaseByName(QStringLiteral("Data_Base")), [] { return rtl::Now(); },
+    certificado::Ambiente ambiente{fw::Sessao().DatabaseByName(u"Data_Base"_s), [] { return rtl::Now(); },
                                    [](const QString& mensagem) {
                                        if (vcl::Application* app = fw::Aplicacao())
                                            app->MessageDlg(mensagem, vcl::mtError, vcl::mbOK);

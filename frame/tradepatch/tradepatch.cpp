@@ -13,6 +13,8 @@
 #include <QString>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 #define TRADEPATCH_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace db {
@@ -31,7 +33,7 @@ void InicializaBiblioteca()
     fw::CriaSingleton(fw::F_PesquisaGlobalXE);
     fw::CriaSingleton(fw::F_Erro);
     fw::CriaSingleton(fw::DataModule_Library);
-    fw::Formato().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    fw::Formato().shortDateFormat = u"dd/mm/yyyy"_s;
 }
 
 __attribute__((constructor)) void carrega()

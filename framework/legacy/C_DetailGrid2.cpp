@@ -12,37 +12,39 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TF_DetailGrid2;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("F_DetailGrid2"));
+    b.form().caption(u"F_DetailGrid2"_s);
     Position = vcl::poScreenCenter;
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo"))
-        .hint(QStringLiteral("Grava e insere um novo registro")).onClick(&T::B_NovoClick);
-    b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Grava e fecha a tela"))
+    b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s)
+        .hint(u"Grava e insere um novo registro"_s).onClick(&T::B_NovoClick);
+    b.add(VCL_M(B_Grava), ToolBar1).caption(u"&Grava"_s).hint(u"Grava e fecha a tela"_s)
         .onClick(&T::B_GravaClick);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a tela"_s)
         .onClick(&T::B_SairClick);
 
     b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
-    b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
+    b.item(VCL_M(Novo1), PopupMenu1, u"&Novo"_s, vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Grava1), PopupMenu1, u"&Grava"_s, vcl::ShortCut(Qt::Key_S, Qt::ControlModifier))
         .onClick(&T::Grava1Click);
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
     b.add(VCL_M(PopupMenu2), this);
-    b.item(VCL_M(Adiciona1), PopupMenu2, QStringLiteral("&Adiciona"), vcl::ShortCut(vcl::VK_INSERT));
-    b.item(VCL_M(Modifica1), PopupMenu2, QStringLiteral("&Modifica"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
-    b.item(VCL_M(Exclui1), PopupMenu2, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
+    b.item(VCL_M(Adiciona1), PopupMenu2, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT));
+    b.item(VCL_M(Modifica1), PopupMenu2, u"&Modifica"_s, vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier));
+    b.item(VCL_M(Exclui1), PopupMenu2, u"&Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier));
 
     if (DataModule_Library) siLang_F_DetailGrid2.Dispatcher = &DataModule_Library->siLangDispatcher_Main;
 
@@ -128,7 +130,7 @@ void TF_DetailGrid2::AlteraRegistro(db::Query* MTable)
 
 void TF_DetailGrid2::ExcluiRegistro(db::Query* MTable)
 {
-    if (application()->MessageDlg(QStringLiteral("Deseja excluir registro?"), vcl::mtConfirmation, vcl::mbYesNo) !=
+    if (application()->MessageDlg(u"Deseja excluir registro?"_s, vcl::mtConfirmation, vcl::mbYesNo) !=
         vcl::mrYes)
         return;
     MainTable = MTable;
@@ -275,7 +277,7 @@ void TF_DetailGrid2::FormClose(vcl::Component*, vcl::TCloseAction& Action)
 {
     if (!MainTable || NO_Update || !MainTable->CachedUpdates()) return;
     if (!MainTable->UpdatesPending() && !RegistroAlterado(MainTable)) return;
-    const int resposta = application()->MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"),
+    const int resposta = application()->MessageDlg(u"Dados alterados. Deseja gravar o registro?"_s,
                                                    vcl::mtConfirmation, vcl::mbYesNoCancel);
     if (resposta == vcl::mrYes)
         Grava();

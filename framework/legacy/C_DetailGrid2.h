@@ -23,9 +23,11 @@
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 // The translator of the editor's texts (only Portuguese texts exist).
 struct TsiLang {
-    QStringList Languages{QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")};
+    QStringList Languages{u"Portuguese"_s, u"Spanish"_s, u"English"_s};
     TsiLangDispatcher* Dispatcher = nullptr;
 };
 

@@ -6,20 +6,22 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Detail_Grid::TF_Detail_Grid(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TF_Detail_Grid;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Inserir o nome"));
+    b.form().caption(u"Inserir o nome"_s);
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(u"&Cancela"_s).onClick(&T::B_CancelaClick);
     KeyPreview = true;
     b.form().onActivate(&T::FormActivate).onClose(&T::FormClose).onKeyPress(&T::FormKeyPress);
 }
@@ -44,7 +46,7 @@ void TF_Detail_Grid::FormActivate(vcl::Component*)
 {
     press_ok = false;
     if (!MainTable) {
-        application()->MessageDlg(QStringLiteral("Procedimento inválido de ativação do formulário."), vcl::mtError,
+        application()->MessageDlg(u"Procedimento inválido de ativação do formulário."_s, vcl::mtError,
                                   vcl::mbOK);
         // The window goes; the host's process stays.
         Close();

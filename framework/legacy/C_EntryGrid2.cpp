@@ -11,42 +11,44 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_EntryGrid2::TF_EntryGrid2(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     using T = TF_EntryGrid2;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("F_EntryGrid2"));
+    b.form().caption(u"F_EntryGrid2"_s);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(B_Novo), ToolBar1).caption(QStringLiteral("&Novo")).hint(QStringLiteral("Cria um novo registro"));
-    b.add(VCL_M(B_Altera), ToolBar1).caption(QStringLiteral("&Altera"))
-        .hint(QStringLiteral("Altera o registro corrente")).onClick(&T::B_AlteraClick);
-    b.add(VCL_M(B_Exclui), ToolBar1).caption(QStringLiteral("&Exclui"))
-        .hint(QStringLiteral("Exclui o registro corrente")).onClick(&T::B_ExcluiClick);
-    b.add(VCL_M(B_Filtro), ToolBar1).caption(QStringLiteral("&Filtro")).hint(QStringLiteral("Filtra os dados"))
+    b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Cria um novo registro"_s);
+    b.add(VCL_M(B_Altera), ToolBar1).caption(u"&Altera"_s)
+        .hint(u"Altera o registro corrente"_s).onClick(&T::B_AlteraClick);
+    b.add(VCL_M(B_Exclui), ToolBar1).caption(u"&Exclui"_s)
+        .hint(u"Exclui o registro corrente"_s).onClick(&T::B_ExcluiClick);
+    b.add(VCL_M(B_Filtro), ToolBar1).caption(u"&Filtro"_s).hint(u"Filtra os dados"_s)
         .onClick(&T::B_FiltroClick);
-    b.add(VCL_M(B_Print), ToolBar1).caption(QStringLiteral("&Imprime"))
-        .hint(QStringLiteral("Imprime relatório de conferência")).disabled().onClick(&T::B_PrintClick);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fechar a tela"))
+    b.add(VCL_M(B_Print), ToolBar1).caption(u"&Imprime"_s)
+        .hint(u"Imprime relatório de conferência"_s).disabled().onClick(&T::B_PrintClick);
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fechar a tela"_s)
         .onClick(&T::B_SairClick);
 
     b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    b.item(VCL_M(Novo1), PopupMenu1, QStringLiteral("&Novo"), vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
-    b.item(VCL_M(Altera1), PopupMenu1, QStringLiteral("&Altera"), vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
+    b.item(VCL_M(Novo1), PopupMenu1, u"&Novo"_s, vcl::ShortCut(vcl::VK_INSERT)).onClick(&T::Novo1Click);
+    b.item(VCL_M(Altera1), PopupMenu1, u"&Altera"_s, vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
         .onClick(&T::Altera1Click);
-    b.item(VCL_M(Exclui1), PopupMenu1, QStringLiteral("&Exclui"), vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
+    b.item(VCL_M(Exclui1), PopupMenu1, u"&Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
         .onClick(&T::Exclui1Click);
-    b.item(VCL_M(Filtro1), PopupMenu1, QStringLiteral("&Filtro"), vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
+    b.item(VCL_M(Filtro1), PopupMenu1, u"&Filtro"_s, vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
         .onClick(&T::Filtro1Click);
-    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
+    b.item(VCL_M(Imprime1), PopupMenu1, u"&Imprime"_s, vcl::ShortCut(Qt::Key_P, Qt::ControlModifier))
         .onClick(&T::Imprime1Click);
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
+    b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, vcl::ShortCut(vcl::VK_F4, Qt::AltModifier))
         .onClick(&T::Sair1Click);
-    b.item(VCL_M(Permisses1), PopupMenu1, QStringLiteral("Permissões"));
+    b.item(VCL_M(Permisses1), PopupMenu1, u"Permissões"_s);
 
     KeyPreview = true;
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
@@ -71,7 +73,7 @@ void TF_EntryGrid2::FormShow(vcl::Component*)
     NO_Delete = p.NO_Delete;
     B_Novo->SetEnabled(!NO_Insert);
     // The editor opens read-only for such a user: the button stays.
-    B_Altera->SetCaption(NO_Update ? QStringLiteral("&Visualiza") : QStringLiteral("&Altera"));
+    B_Altera->SetCaption(NO_Update ? u"&Visualiza"_s : u"&Altera"_s);
     B_Exclui->SetEnabled(!NO_Delete);
     Novo1->SetEnabled(B_Novo->Enabled());
     Altera1->SetEnabled(B_Altera->Enabled());
@@ -162,21 +164,21 @@ void TF_EntryGrid2::OnCliqueTitulo(vcl::GridColumn* Column)
     db::Field* f = Column->Field();
     auto* q = f ? dynamic_cast<db::Query*>(f->DataSet()) : nullptr;
     if (!q) return;
-    const QString campo = QStringLiteral("\"") + Column->FieldName() + QStringLiteral("\"");
+    const QString campo = u"\""_s + Column->FieldName() + u"\""_s;
     QString s = q->SQL().Text();
     // A second click on the same column reverses the order.
-    const QString direcao = s.contains(QStringLiteral("ORDER BY ") + campo + QStringLiteral(" ASC /* ORDER ASC */"))
-                                ? QStringLiteral(" DESC /* ORDER DESC */")
-                                : QStringLiteral(" ASC /* ORDER ASC */");
-    const qsizetype marca = s.indexOf(QStringLiteral("/* Clausula ORDER BY */"));
+    const QString direcao = s.contains(u"ORDER BY "_s + campo + u" ASC /* ORDER ASC */"_s)
+                                ? u" DESC /* ORDER DESC */"_s
+                                : u" ASC /* ORDER ASC */"_s;
+    const qsizetype marca = s.indexOf(u"/* Clausula ORDER BY */"_s);
     if (marca >= 0)
         s = s.left(marca);
     else
-        s = QStringLiteral("SELECT * FROM (") + s + QStringLiteral(") X");
+        s = u"SELECT * FROM ("_s + s + u") X"_s;
     q->SQL().BeginUpdate();
     q->SQL().setText(s);
-    q->SQL().Add(QStringLiteral("/* Clausula ORDER BY */"));
-    q->SQL().Add(QStringLiteral("ORDER BY ") + campo + direcao);
+    q->SQL().Add(u"/* Clausula ORDER BY */"_s);
+    q->SQL().Add(u"ORDER BY "_s + campo + direcao);
     q->SQL().EndUpdate();
     q->Open();
     if (auto* lista = dynamic_cast<TF_EntryGrid2*>(q->Owner()); lista && q == lista->MainTableFiltro)
@@ -189,12 +191,12 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 {
     if (!MainTable || !MainTable->Active() || MainTable->IsEmpty()) return;
     ChecaIdentificador(pChaveUnica);
-    db::Query q(Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().setText(QStringLiteral("SELECT * FROM ( ") + SQL_INICIAL_Filtro + QStringLiteral(" )\r\n WHERE ") +
-                    pChaveUnica + QStringLiteral(" = :pChaveUnica"));
+    db::Query q(Sessao(), u"Data_Base"_s);
+    q.SQL().setText(u"SELECT * FROM ( "_s + SQL_INICIAL_Filtro + u" )\r\n WHERE "_s +
+                    pChaveUnica + u" = :pChaveUnica"_s);
     for (int i = 0; i < q.ParamCount(); ++i) {
         db::Param& p = q.Params()[i];
-        if (p.Name().compare(QStringLiteral("pChaveUnica"), Qt::CaseInsensitive) == 0) {
+        if (p.Name().compare(u"pChaveUnica"_s, Qt::CaseInsensitive) == 0) {
             p.AssignField(MainTable->FieldByName(pChaveUnica));
         } else if (i < MainTable->ParamCount()) {
             p.setDataType(MainTable->Params()[i].DataType());
@@ -254,7 +256,7 @@ void TF_EntryGrid2::B_PrintClick(vcl::Component*)
             }
         } libera;
         F_Listagem->CriaRelatorio(Grid);
-        F_Listagem->QRLabel1->Caption = QStringLiteral("Listagem ") + Caption();
+        F_Listagem->QRLabel1->Caption = u"Listagem "_s + Caption();
         F_Listagem->Preview();
         return;
     }
@@ -266,7 +268,7 @@ void TF_EntryGrid2::B_PrintClick(vcl::Component*)
         ~Libera() { l->Free(); }
     } libera{listagem};
     listagem->CriaRelatorio(visao);
-    listagem->QRLabel1->Caption = QStringLiteral("Listagem ") + Caption();
+    listagem->QRLabel1->Caption = u"Listagem "_s + Caption();
     listagem->Preview();
 }
 

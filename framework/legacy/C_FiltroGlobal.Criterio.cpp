@@ -13,50 +13,52 @@
 #include <QHBoxLayout>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 void TF_FiltroGlobal::MontaCriterio(vcl::FormBuilder<TF_FiltroGlobal>& b)
 {
     using T = TF_FiltroGlobal;
-    b.add(VCL_M(TabSheet1), PageControl1).caption(QStringLiteral("Critério de Seleção"));
+    b.add(VCL_M(TabSheet1), PageControl1).caption(u"Critério de Seleção"_s);
     auto* p1 = new QGridLayout(TabSheet1);
-    b.add(VCL_M(Label1), TabSheet1).caption(QStringLiteral("Campos disponíveis")).at(p1, 0, 0);
+    b.add(VCL_M(Label1), TabSheet1).caption(u"Campos disponíveis"_s).at(p1, 0, 0);
     b.add(VCL_M(ListFieldWhere), TabSheet1).with([](ListBox* l) { l->SetSorted(true); }).at(p1, 1, 0, 3, 1)
         .onDblClick(&T::ListFieldWhereDblClick);
-    b.add(VCL_M(Label2), TabSheet1).caption(QStringLiteral("Critério")).at(p1, 0, 1);
+    b.add(VCL_M(Label2), TabSheet1).caption(u"Critério"_s).at(p1, 0, 1);
     b.add(VCL_M(MemoWhere), TabSheet1).at(p1, 1, 1);
     auto* limpa = new QHBoxLayout;
-    b.add(VCL_M(SpeedButton1), TabSheet1).caption(QStringLiteral("&Limpar")).in(limpa).onClick(&T::SpeedButton1Click);
-    b.add(VCL_M(SpeedButton2), TabSheet1).caption(QStringLiteral("&Restaurar")).in(limpa)
+    b.add(VCL_M(SpeedButton1), TabSheet1).caption(u"&Limpar"_s).in(limpa).onClick(&T::SpeedButton1Click);
+    b.add(VCL_M(SpeedButton2), TabSheet1).caption(u"&Restaurar"_s).in(limpa)
         .onClick(&T::SpeedButton2Click);
     p1->addLayout(limpa, 2, 1);
-    b.add(VCL_M(GroupBox1), TabSheet1).caption(QStringLiteral("Operadores")).at(p1, 3, 1);
+    b.add(VCL_M(GroupBox1), TabSheet1).caption(u"Operadores"_s).at(p1, 3, 1);
     auto* g = new QGridLayout(GroupBox1);
-    b.add(VCL_M(SpeedButton3), GroupBox1).caption(QStringLiteral("=")).hint(QStringLiteral("Igual")).at(g, 0, 0)
+    b.add(VCL_M(SpeedButton3), GroupBox1).caption(u"="_s).hint(u"Igual"_s).at(g, 0, 0)
         .onClick(&T::SpeedButton3Click);
-    b.add(VCL_M(SpeedButton6), GroupBox1).caption(QStringLiteral("<>")).hint(QStringLiteral("Diferente")).at(g, 0, 1)
+    b.add(VCL_M(SpeedButton6), GroupBox1).caption(u"<>"_s).hint(u"Diferente"_s).at(g, 0, 1)
         .onClick(&T::SpeedButton6Click);
-    b.add(VCL_M(SpeedButton14), GroupBox1).caption(QStringLiteral("<")).hint(QStringLiteral("Menor")).at(g, 0, 2)
+    b.add(VCL_M(SpeedButton14), GroupBox1).caption(u"<"_s).hint(u"Menor"_s).at(g, 0, 2)
         .onClick(&T::SpeedButton14Click);
-    b.add(VCL_M(SpeedButton16), GroupBox1).caption(QStringLiteral(">")).hint(QStringLiteral("Maior")).at(g, 0, 3)
+    b.add(VCL_M(SpeedButton16), GroupBox1).caption(u">"_s).hint(u"Maior"_s).at(g, 0, 3)
         .onClick(&T::SpeedButton16Click);
-    b.add(VCL_M(SpeedButton13), GroupBox1).caption(QStringLiteral("<=")).hint(QStringLiteral("Menor ou Igual"))
+    b.add(VCL_M(SpeedButton13), GroupBox1).caption(u"<="_s).hint(u"Menor ou Igual"_s)
         .at(g, 1, 0).onClick(&T::SpeedButton13Click);
-    b.add(VCL_M(SpeedButton15), GroupBox1).caption(QStringLiteral(">=")).hint(QStringLiteral("Maior ou Igual"))
+    b.add(VCL_M(SpeedButton15), GroupBox1).caption(u">="_s).hint(u"Maior ou Igual"_s)
         .at(g, 1, 1).onClick(&T::SpeedButton15Click);
-    b.add(VCL_M(SpeedButton9), GroupBox1).caption(QStringLiteral("E")).at(g, 1, 2).onClick(&T::SpeedButton9Click);
-    b.add(VCL_M(SpeedButton8), GroupBox1).caption(QStringLiteral("OU")).at(g, 1, 3).onClick(&T::SpeedButton8Click);
-    b.add(VCL_M(SpeedButton4), GroupBox1).caption(QStringLiteral("(")).hint(QStringLiteral("Abre Parênteses"))
+    b.add(VCL_M(SpeedButton9), GroupBox1).caption(u"E"_s).at(g, 1, 2).onClick(&T::SpeedButton9Click);
+    b.add(VCL_M(SpeedButton8), GroupBox1).caption(u"OU"_s).at(g, 1, 3).onClick(&T::SpeedButton8Click);
+    b.add(VCL_M(SpeedButton4), GroupBox1).caption(u"("_s).hint(u"Abre Parênteses"_s)
         .at(g, 2, 0).onClick(&T::SpeedButton4Click);
-    b.add(VCL_M(SpeedButton5), GroupBox1).caption(QStringLiteral(")")).hint(QStringLiteral("Fecha Parênteses"))
+    b.add(VCL_M(SpeedButton5), GroupBox1).caption(u")"_s).hint(u"Fecha Parênteses"_s)
         .at(g, 2, 1).onClick(&T::SpeedButton5Click);
-    b.add(VCL_M(SpeedButton7), GroupBox1).caption(QStringLiteral("Iniciado por")).at(g, 3, 0)
+    b.add(VCL_M(SpeedButton7), GroupBox1).caption(u"Iniciado por"_s).at(g, 3, 0)
         .onClick(&T::SpeedButton7Click);
-    b.add(VCL_M(SpeedButton11), GroupBox1).caption(QStringLiteral("Contendo")).at(g, 3, 1)
+    b.add(VCL_M(SpeedButton11), GroupBox1).caption(u"Contendo"_s).at(g, 3, 1)
         .onClick(&T::SpeedButton11Click);
-    b.add(VCL_M(SpeedButton10), GroupBox1).caption(QStringLiteral("Finalizado por")).at(g, 3, 2)
+    b.add(VCL_M(SpeedButton10), GroupBox1).caption(u"Finalizado por"_s).at(g, 3, 2)
         .onClick(&T::SpeedButton10Click);
-    b.add(VCL_M(SpeedButton12), GroupBox1).caption(QStringLiteral("Período")).at(g, 3, 3)
+    b.add(VCL_M(SpeedButton12), GroupBox1).caption(u"Período"_s).at(g, 3, 3)
         .onClick(&T::SpeedButton12Click);
 }
 
@@ -68,12 +70,12 @@ QString TF_FiltroGlobal::FormataValor(const QString& campo, const QString& valor
     if (tipo == db::FieldType::DateTime) {
         rtl::TDateTime data = 0;
         if (!rtl::TryStrToDate(valor, data, Formato())) {
-            application()->MessageDlg(QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"), vcl::mtError,
+            application()->MessageDlg(u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s, vcl::mtError,
                                       vcl::mbOK);
             rtl::Abort();
         }
-        return QStringLiteral("TO_DATE('") + rtl::FormatDateTime(QStringLiteral("dd/mm/yyyy"), data, Formato()) +
-               QStringLiteral("', 'DD-MM-YYYY')");
+        return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, Formato()) +
+               u"', 'DD-MM-YYYY')"_s;
     }
     return valor;
 }
@@ -83,28 +85,28 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     const QString valor = InputBox(this, titulo, QString(), QString());
     const QString campo = CampoEscolhido();
     if (campo.isEmpty()) {
-        application()->MessageDlg(QStringLiteral("Selecione um campo disponível!"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Selecione um campo disponível!"_s, vcl::mtError, vcl::mbOK);
         return {};
     }
     if (valor.isEmpty()) return {};
-    return QStringLiteral(" \"") + campo + QStringLiteral("\" ") + operador.trimmed() + u' ' + FormataValor(campo, valor);
+    return u" \""_s + campo + u"\" "_s + operador.trimmed() + u' ' + FormataValor(campo, valor);
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao)
 {
     const QString campo = CampoEscolhido();
-    if (campo.isEmpty()) throw rtl::Exception(QStringLiteral("Nenhum campo foi selecionado !"));
-    const QString titulo = opcao == 1   ? QStringLiteral("Iniciado por")
-                           : opcao == 2 ? QStringLiteral("Contendo")
-                                        : QStringLiteral("Finalizado por");
+    if (campo.isEmpty()) throw rtl::Exception(u"Nenhum campo foi selecionado !"_s);
+    const QString titulo = opcao == 1   ? u"Iniciado por"_s
+                           : opcao == 2 ? u"Contendo"_s
+                                        : u"Finalizado por"_s;
     QString valor = InputBox(this, titulo, QString(), QString());
     if (valor.isEmpty()) return {};
     // The typed value becomes one literal: its quotes are doubled.
-    valor = rtl::Trim(valor).replace(QLatin1Char('\''), QStringLiteral("''"));
-    const QString padrao = opcao == 1   ? QStringLiteral("'") + valor + QStringLiteral("%'")
-                           : opcao == 2 ? QStringLiteral("'%") + valor + QStringLiteral("%'")
-                                        : QStringLiteral("'%") + valor + QStringLiteral("'");
-    return QStringLiteral(" \"") + campo + QStringLiteral("\" like ") + padrao;
+    valor = rtl::Trim(valor).replace(QLatin1Char('\''), u"''"_s);
+    const QString padrao = opcao == 1   ? u"'"_s + valor + u"%'"_s
+                           : opcao == 2 ? u"'%"_s + valor + u"%'"_s
+                                        : u"'%"_s + valor + u"'"_s;
+    return u" \""_s + campo + u"\" like "_s + padrao;
 }
 
 void TF_FiltroGlobal::Acrescenta(const QString& fragmento)
@@ -114,16 +116,16 @@ void TF_FiltroGlobal::Acrescenta(const QString& fragmento)
 
 void TF_FiltroGlobal::SpeedButton1Click(vcl::Component*) { MemoWhere->SetText(QString()); }
 void TF_FiltroGlobal::SpeedButton2Click(vcl::Component*) { MemoWhere->SetText(StrWhere); }
-void TF_FiltroGlobal::SpeedButton3Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Valor igual a"), QStringLiteral("="))); }
-void TF_FiltroGlobal::SpeedButton6Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Diferente de"), QStringLiteral("<>"))); }
-void TF_FiltroGlobal::SpeedButton14Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Menor que"), QStringLiteral("<"))); }
-void TF_FiltroGlobal::SpeedButton16Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Maior que"), QStringLiteral(">"))); }
-void TF_FiltroGlobal::SpeedButton13Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Menor ou igual a"), QStringLiteral("<="))); }
-void TF_FiltroGlobal::SpeedButton15Click(vcl::Component*) { Acrescenta(Expressao(QStringLiteral("Maior ou igual a"), QStringLiteral(">="))); }
-void TF_FiltroGlobal::SpeedButton9Click(vcl::Component*) { Acrescenta(QStringLiteral(" AND ")); }
-void TF_FiltroGlobal::SpeedButton8Click(vcl::Component*) { Acrescenta(QStringLiteral(" OR ")); }
-void TF_FiltroGlobal::SpeedButton4Click(vcl::Component*) { Acrescenta(QStringLiteral(" ( ")); }
-void TF_FiltroGlobal::SpeedButton5Click(vcl::Component*) { Acrescenta(QStringLiteral(" ) ")); }
+void TF_FiltroGlobal::SpeedButton3Click(vcl::Component*) { Acrescenta(Expressao(u"Valor igual a"_s, u"="_s)); }
+void TF_FiltroGlobal::SpeedButton6Click(vcl::Component*) { Acrescenta(Expressao(u"Diferente de"_s, u"<>"_s)); }
+void TF_FiltroGlobal::SpeedButton14Click(vcl::Component*) { Acrescenta(Expressao(u"Menor que"_s, u"<"_s)); }
+void TF_FiltroGlobal::SpeedButton16Click(vcl::Component*) { Acrescenta(Expressao(u"Maior que"_s, u">"_s)); }
+void TF_FiltroGlobal::SpeedButton13Click(vcl::Component*) { Acrescenta(Expressao(u"Menor ou igual a"_s, u"<="_s)); }
+void TF_FiltroGlobal::SpeedButton15Click(vcl::Component*) { Acrescenta(Expressao(u"Maior ou igual a"_s, u">="_s)); }
+void TF_FiltroGlobal::SpeedButton9Click(vcl::Component*) { Acrescenta(u" AND "_s); }
+void TF_FiltroGlobal::SpeedButton8Click(vcl::Component*) { Acrescenta(u" OR "_s); }
+void TF_FiltroGlobal::SpeedButton4Click(vcl::Component*) { Acrescenta(u" ( "_s); }
+void TF_FiltroGlobal::SpeedButton5Click(vcl::Component*) { Acrescenta(u" ) "_s); }
 void TF_FiltroGlobal::SpeedButton7Click(vcl::Component*) { Acrescenta(ExpressaoLike(1)); }
 void TF_FiltroGlobal::SpeedButton11Click(vcl::Component*) { Acrescenta(ExpressaoLike(2)); }
 void TF_FiltroGlobal::SpeedButton10Click(vcl::Component*) { Acrescenta(ExpressaoLike(3)); }
@@ -132,14 +134,14 @@ void TF_FiltroGlobal::SpeedButton12Click(vcl::Component*)
 {
     const QString campo = CampoEscolhido();
     if (campo.isEmpty()) {
-        application()->MessageDlg(QStringLiteral("Selecione um campo disponível!"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Selecione um campo disponível!"_s, vcl::mtError, vcl::mbOK);
         return;
     }
-    const QString inicial = InputBox(this, QStringLiteral("Valor Inicial"), QString(), QString());
-    const QString final_ = InputBox(this, QStringLiteral("Valor Final"), QString(), QString());
+    const QString inicial = InputBox(this, u"Valor Inicial"_s, QString(), QString());
+    const QString final_ = InputBox(this, u"Valor Final"_s, QString(), QString());
     const QString de = FormataValor(campo, inicial);
     const QString ate = FormataValor(campo, final_);
-    Acrescenta(QStringLiteral(" \"") + campo + QStringLiteral("\" BETWEEN ") + de + QStringLiteral(" AND ") + ate);
+    Acrescenta(u" \""_s + campo + u"\" BETWEEN "_s + de + u" AND "_s + ate);
 }
 
 void TF_FiltroGlobal::ListFieldWhereDblClick(vcl::Component*) {}

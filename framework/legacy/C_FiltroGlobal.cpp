@@ -9,21 +9,23 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_FiltroGlobal::TF_FiltroGlobal(vcl::Component* owner, const QString& name)
-    : vcl::Form(owner, name), Query1(Sessao(), QStringLiteral("Data_Base"))
+    : vcl::Form(owner, name), Query1(Sessao(), u"Data_Base"_s)
 {
     using T = TF_FiltroGlobal;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Filtro"));
+    b.form().caption(u"Filtro"_s);
     SetBorderStyle(vcl::bsDialog);
     Position = vcl::poScreenCenter;
-    Query1.setName(QStringLiteral("Query1"));
+    Query1.setName(u"Query1"_s);
 
     auto* layout = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
-    b.add(VCL_M(B_OK), ToolBar1).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar1).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar1).caption(u"&Cancela"_s).onClick(&T::B_CancelaClick);
 
     b.add(VCL_M(PageControl1), this).in(layout, 1);
 
@@ -45,7 +47,7 @@ QString TF_FiltroGlobal::Filtro(db::Query* MainTable, bool Oculto)
     const QStringList escolhidos = ListFieldOrderSelect->Items();
     QStringList disponiveis;
     for (const QString& campo : MTable->FieldNames())
-        if (!escolhidos.contains(campo) && !escolhidos.contains(campo + QStringLiteral(" desc"))) disponiveis << campo;
+        if (!escolhidos.contains(campo) && !escolhidos.contains(campo + u" desc"_s)) disponiveis << campo;
     ListFieldOrder->SetItems(disponiveis);
     StrWhere = MemoWhere->Text();
     if (Oculto) {
@@ -68,28 +70,28 @@ void TF_FiltroGlobal::B_OKClick(vcl::Component*)
     const bool temExtra = !CONDICAO_EXTRA.trimmed().isEmpty();
     QString w;
     if (temCriterio && temExtra)
-        w = QStringLiteral("(") + memo + QStringLiteral(") AND (") + CONDICAO_EXTRA + QStringLiteral(")");
+        w = u"("_s + memo + u") AND ("_s + CONDICAO_EXTRA + u")"_s;
     else if (temCriterio)
-        w = QStringLiteral("(") + memo + QStringLiteral(")");
+        w = u"("_s + memo + u")"_s;
     else if (temExtra)
-        w = QStringLiteral("(") + CONDICAO_EXTRA + QStringLiteral(")");
+        w = u"("_s + CONDICAO_EXTRA + u")"_s;
 
     const bool temOrdem = ListFieldOrderSelect->Count() > 0;
     QString o;
     if (temOrdem) {
         // A descending field comes out as its quoted name followed by desc.
-        static const QRegularExpression desc(QStringLiteral("\"([^\"]*) desc\""),
+        static const QRegularExpression desc(u"\"([^\"]*) desc\""_s,
                                              QRegularExpression::CaseInsensitiveOption);
-        o = rtl::Trim(OrdemComoTexto()).replace(desc, QStringLiteral("\"\\1\" desc"));
+        o = rtl::Trim(OrdemComoTexto()).replace(desc, u"\"\\1\" desc"_s);
     }
-    const QString base = QStringLiteral("SELECT * FROM ( ") + SQL_MAINTABLE + QStringLiteral(") X");
-    const QString ordem = temOrdem ? QStringLiteral("/* Clausula ORDER BY */") + QStringLiteral(" order by ") + o : QString();
+    const QString base = u"SELECT * FROM ( "_s + SQL_MAINTABLE + u") X"_s;
+    const QString ordem = temOrdem ? u"/* Clausula ORDER BY */"_s + u" order by "_s + o : QString();
     const QString wTrim = rtl::Trim(w);
     const QString teste = base +
-                          (wTrim.isEmpty() ? QStringLiteral(" where 1 = 0")
-                                           : QStringLiteral(" where ") + wTrim + QStringLiteral(" and 1 = 0")) +
+                          (wTrim.isEmpty() ? u" where 1 = 0"_s
+                                           : u" where "_s + wTrim + u" and 1 = 0"_s) +
                           ordem;
-    ResultCommand = base + (wTrim.isEmpty() ? QString() : QStringLiteral(" where ") + wTrim) + ordem;
+    ResultCommand = base + (wTrim.isEmpty() ? QString() : u" where "_s + wTrim) + ordem;
 
     try {
         // What the user typed stays one read-only condition inside its parentheses.
@@ -110,8 +112,8 @@ void TF_FiltroGlobal::B_OKClick(vcl::Component*)
         const QString texto = dynamic_cast<const rtl::Exception*>(&e)
                                   ? static_cast<const rtl::Exception&>(e).message()
                                   : QString::fromUtf8(e.what());
-        application()->MessageDlg(QStringLiteral("Erro no filtro!") + u'\r' +
-                                      QStringLiteral("Verifique se o CRITÉRIO DE SELEÇÃO não possui erros.") + u'\r' +
+        application()->MessageDlg(u"Erro no filtro!"_s + u'\r' +
+                                      u"Verifique se o CRITÉRIO DE SELEÇÃO não possui erros."_s + u'\r' +
                                       texto,
                                   vcl::mtError, vcl::mbOK);
         rtl::Abort();

@@ -21,9 +21,11 @@ class FormBuilder;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_FiltroGlobal : public vcl::Form {
 public:
-    explicit TF_FiltroGlobal(vcl::Component* owner, const QString& name = QStringLiteral("F_FiltroGlobal"));
+    explicit TF_FiltroGlobal(vcl::Component* owner, const QString& name = u"F_FiltroGlobal"_s);
 
     // ---- the window: tool bar and pages (C_FiltroGlobal.cpp)
     vcl::Panel* Panel_ToolBar;

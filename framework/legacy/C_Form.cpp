@@ -5,18 +5,20 @@
 #include "vcl/Builder.h"
 #include "vcl/KeyRules.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Single_Form::TF_Single_Form(vcl::Component* owner, const QString& name) : TF_Global_Form(owner, name)
 {
     using T = TF_Single_Form;
     vcl::FormBuilder b(this);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Cerra la pantalla"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Cerra la pantalla"_s)
         .onClick(&T::B_SairClick);
 
     b.add(VCL_M(PopupMenu3), this);
     SetPopupMenu(PopupMenu3);
-    b.item(VCL_M(Sair1), PopupMenu3, QStringLiteral("&Salir"), vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
+    b.item(VCL_M(Sair1), PopupMenu3, u"&Salir"_s, vcl::ShortCut(vcl::VK_ESCAPE)).onClick(&T::Sair1Click);
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);

@@ -4,12 +4,14 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Global_Form::TF_Global_Form(vcl::Component* owner, const QString& name) : vcl::Form(owner, name)
 {
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("<Inserir um Título>"));
+    b.form().caption(u"<Inserir um Título>"_s);
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     resize(400, 212);

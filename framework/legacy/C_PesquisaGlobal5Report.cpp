@@ -17,14 +17,16 @@
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QString kMarcaWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kMarcaOrder = QStringLiteral("/* Clausula ORDER BY */");
+const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
+const QString kMarcaOrder = u"/* Clausula ORDER BY */"_s;
 
 // Draws the rows in their colours and the marks as check boxes; a click on a
 // mark turns it.
@@ -73,11 +75,11 @@ private:
 }  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
-    : vcl::Form(owner, QStringLiteral("F_PesquisaGlobal5Report")), Query(Sessao(), QStringLiteral("Data_Base"))
+    : vcl::Form(owner, u"F_PesquisaGlobal5Report"_s), Query(Sessao(), u"Data_Base"_s)
 {
     using T = TF_PesquisaGlobal5Report;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Pesquisa ")).onCreate(&T::FormCreate).onShow(&T::FormShow)
+    b.form().caption(u"Pesquisa "_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onCloseQuery(&T::FormCloseQuery);
     Position = vcl::poScreenCenter;
     // No statements: the marks stay in memory and never reach the database.
@@ -91,40 +93,40 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     // ---- the search panel
     b.add(VCL_M(Panel1), this).in(layout);
     auto* busca = new QHBoxLayout(Panel1);
-    b.add(VCL_M(RadioMaiuscula), Panel1).caption(QStringLiteral("&Maiúsculas")).checked().in(busca);
-    b.add(VCL_M(RadioMinuscula), Panel1).caption(QStringLiteral("Mi&núsculas")).in(busca);
-    b.add(VCL_M(RadioIdentico), Panel1).caption(QStringLiteral("&Idêntico")).in(busca);
+    b.add(VCL_M(RadioMaiuscula), Panel1).caption(u"&Maiúsculas"_s).checked().in(busca);
+    b.add(VCL_M(RadioMinuscula), Panel1).caption(u"Mi&núsculas"_s).in(busca);
+    b.add(VCL_M(RadioIdentico), Panel1).caption(u"&Idêntico"_s).in(busca);
     b.add(VCL_M(ComboBox1), Panel1).style(vcl::csDropDownList).in(busca);
     b.add(VCL_M(ComboBox2), Panel1).style(vcl::csDropDownList).in(busca)
-        .items({QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
-                QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                QStringLiteral(">="), QStringLiteral("<>")});
+        .items({u"Iniciado"_s, u"Finalizado"_s, u"Contendo"_s,
+                u"="_s, u"<"_s, u"<="_s, u">"_s,
+                u">="_s, u"<>"_s});
     b.add(VCL_M(Word_Search), Panel1).onChange(&T::Word_SearchChange).onKeyDown(&T::Word_SearchKeyDown).in(busca);
 
     // ---- the active-flag filter
     b.add(VCL_M(pnlAtivo), this).in(layout);
     auto* ativo = new QHBoxLayout(pnlAtivo);
-    b.add(VCL_M(chkAtivos), pnlAtivo).caption(QStringLiteral("Ativos")).checked().onClick(&T::chkAtivosClick).in(ativo);
-    b.add(VCL_M(chkInativos), pnlAtivo).caption(QStringLiteral("Inativos")).onClick(&T::chkInativosClick).in(ativo);
+    b.add(VCL_M(chkAtivos), pnlAtivo).caption(u"Ativos"_s).checked().onClick(&T::chkAtivosClick).in(ativo);
+    b.add(VCL_M(chkInativos), pnlAtivo).caption(u"Inativos"_s).onClick(&T::chkInativosClick).in(ativo);
     ativo->addStretch();
 
     // ---- the tool bar
     b.add(VCL_M(ToolBar2), this).in(layout);
-    b.add(VCL_M(B_OK), ToolBar2).caption(QStringLiteral("&OK")).onClick(&T::B_OKClick);
-    b.add(VCL_M(B_Cancela), ToolBar2).caption(QStringLiteral("&Cancela")).onClick(&T::B_CancelaClick);
-    b.add(VCL_M(B_Localiza), ToolBar2).caption(QStringLiteral("&Localizar"))
-        .hint(QStringLiteral("Localiza um registro")).disabled().onClick(&T::B_LocalizaClick);
-    b.add(VCL_M(B_Tabela), ToolBar2).caption(QStringLiteral("&Tabela")).hidden();
+    b.add(VCL_M(B_OK), ToolBar2).caption(u"&OK"_s).onClick(&T::B_OKClick);
+    b.add(VCL_M(B_Cancela), ToolBar2).caption(u"&Cancela"_s).onClick(&T::B_CancelaClick);
+    b.add(VCL_M(B_Localiza), ToolBar2).caption(u"&Localizar"_s)
+        .hint(u"Localiza um registro"_s).disabled().onClick(&T::B_LocalizaClick);
+    b.add(VCL_M(B_Tabela), ToolBar2).caption(u"&Tabela"_s).hidden();
 
     // ---- the marks
     b.add(VCL_M(pnlMultiplasSelecao), this).in(layout);
     auto* marcas = new QHBoxLayout(pnlMultiplasSelecao);
-    b.add(VCL_M(b_SelecionarTodos), pnlMultiplasSelecao).caption(QStringLiteral("+"))
-        .hint(QStringLiteral("Selecionar Todos")).onClick(&T::b_SelecionarTodosClick).in(marcas);
-    b.add(VCL_M(b_DesmarcarTodos), pnlMultiplasSelecao).caption(QStringLiteral("-"))
-        .hint(QStringLiteral("Desmarcar Todos")).onClick(&T::b_DesmarcarTodosClick).in(marcas);
-    b.add(VCL_M(b_InverterSelecao), pnlMultiplasSelecao).caption(QStringLiteral("±"))
-        .hint(QStringLiteral("Inverter Seleção")).onClick(&T::b_InverterSelecaoClick).in(marcas);
+    b.add(VCL_M(b_SelecionarTodos), pnlMultiplasSelecao).caption(u"+"_s)
+        .hint(u"Selecionar Todos"_s).onClick(&T::b_SelecionarTodosClick).in(marcas);
+    b.add(VCL_M(b_DesmarcarTodos), pnlMultiplasSelecao).caption(u"-"_s)
+        .hint(u"Desmarcar Todos"_s).onClick(&T::b_DesmarcarTodosClick).in(marcas);
+    b.add(VCL_M(b_InverterSelecao), pnlMultiplasSelecao).caption(u"±"_s)
+        .hint(u"Inverter Seleção"_s).onClick(&T::b_InverterSelecaoClick).in(marcas);
     marcas->addStretch();
 
     // ---- the grid
@@ -135,7 +137,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     colunas_.push_back(grdColunSelecionado);
     for (int i = 2; i <= 10; ++i) {
         vcl::GridColumn* c = cxGrid1DBTableView1->AddColumn(
-            QString(), QString(), QStringLiteral("cxGrid1DBTableView1Column%1").arg(i));
+            QString(), QString(), u"cxGrid1DBTableView1Column%1"_s.arg(i));
         c->SetReadOnly(true);
         colunas_.push_back(c);
     }
@@ -145,14 +147,14 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(vcl::Component* owner)
     // ---- menus
     b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    b.item(VCL_M(Pesquisar1), PopupMenu1, QStringLiteral("&Localizar"), vcl::ShortCut(vcl::VK_F3))
+    b.item(VCL_M(Pesquisar1), PopupMenu1, u"&Localizar"_s, vcl::ShortCut(vcl::VK_F3))
         .onClick(&T::Pesquisar1Click);
-    b.item(VCL_M(OK1), PopupMenu1, QStringLiteral("OK"), vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
-    b.item(VCL_M(Cancela1), PopupMenu1, QStringLiteral("Cancela"), vcl::ShortCut(vcl::VK_ESCAPE))
+    b.item(VCL_M(OK1), PopupMenu1, u"OK"_s, vcl::ShortCut(vcl::VK_RETURN)).onClick(&T::OK1Click);
+    b.item(VCL_M(Cancela1), PopupMenu1, u"Cancela"_s, vcl::ShortCut(vcl::VK_ESCAPE))
         .onClick(&T::Cancela1Click);
     b.add(VCL_M(PopupMenu2), Word_Search);
     Word_Search->SetPopupMenu(PopupMenu2);
-    b.item(VCL_M(Localizar1), PopupMenu2, QStringLiteral("Localizar"), vcl::ShortCut(vcl::VK_RETURN))
+    b.item(VCL_M(Localizar1), PopupMenu2, u"Localizar"_s, vcl::ShortCut(vcl::VK_RETURN))
         .onClick(&T::Localizar1Click);
     resize(640, 420);
 }
@@ -181,9 +183,9 @@ void TF_PesquisaGlobal5Report::FormCreate(vcl::Component*)
 void TF_PesquisaGlobal5Report::MontaSqlBase()
 {
     Query.Close();
-    QStringList linhas{QStringLiteral("SELECT T.*  FROM (")};
-    linhas << parametrosPesquisa.Sql.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
-    linhas << QStringLiteral(") T ") << kMarcaWhere << kMarcaOrder;
+    QStringList linhas{u"SELECT T.*  FROM ("_s};
+    linhas << parametrosPesquisa.Sql.split(QRegularExpression(u"\r\n|\n|\r"_s));
+    linhas << u") T "_s << kMarcaWhere << kMarcaOrder;
     Query.SQL().setLines(linhas);
     Query.Open();
 }
@@ -197,8 +199,8 @@ std::unique_ptr<rtl::StringList> TF_PesquisaGlobal5Report::Open()
         grdColunSelecionado->SetVisible(multipla);
 
         if (parametrosPesquisa.nomeCampoAtivo.isEmpty() &&
-            rtl::AnsiUpperCase(parametrosPesquisa.Sql).contains(QStringLiteral("ATIVO")))
-            parametrosPesquisa.nomeCampoAtivo = QStringLiteral("ATIVO");
+            rtl::AnsiUpperCase(parametrosPesquisa.Sql).contains(u"ATIVO"_s))
+            parametrosPesquisa.nomeCampoAtivo = u"ATIVO"_s;
 
         MontaSqlBase();
         // The active filter needs its column: a statement that merely names
@@ -242,7 +244,7 @@ std::unique_ptr<rtl::StringList> TF_PesquisaGlobal5Report::Open()
 
         QStringList itens = ComboBox1->Items();
         for (qsizetype i = itens.size() - 1; i >= 0; --i)
-            if (itens[i].compare(QStringLiteral("SEL"), Qt::CaseInsensitive) == 0) itens.removeAt(i);
+            if (itens[i].compare(u"SEL"_s, Qt::CaseInsensitive) == 0) itens.removeAt(i);
         ComboBox1->SetItems(itens);
         ComboBox1->SetItemIndex(parametrosPesquisa.DefaultField - 1);
         ComboBox2->SetItemIndex(parametrosPesquisa.DefaultOperator - 1);
@@ -256,7 +258,7 @@ std::unique_ptr<rtl::StringList> TF_PesquisaGlobal5Report::Open()
                 if (Query.RecordCount() == 1) {
                     resultado->Add(Query.Fields(coluna).AsString());
                 } else {
-                    db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+                    db::Field& sel = Query.FieldByName(u"SEL"_s);
                     for (; !Query.Eof(); Query.Next())
                         if (sel.AsInteger() == 1) resultado->Add(Query.Fields(coluna).AsString());
                 }
@@ -310,7 +312,7 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(vcl::Component*)
 {
     vcl::WaitCursor espera(*application());
     if (pnlAtivo->Visible() && !chkAtivos->Checked() && !chkInativos->Checked()) {
-        application()->MessageDlg(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"),
+        application()->MessageDlg(u"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"_s,
                                   vcl::mtInformation, vcl::mbOK);
         return;
     }
@@ -323,9 +325,9 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(vcl::Component*)
     if (pnlAtivo->Visible()) {
         const QString& ativo = parametrosPesquisa.nomeCampoAtivo;
         if (chkAtivos->Checked() && !chkInativos->Checked())
-            linhas << QStringLiteral(" AND ") + ativo + QStringLiteral(" = 1 ");
+            linhas << u" AND "_s + ativo + u" = 1 "_s;
         else if (chkInativos->Checked() && !chkAtivos->Checked())
-            linhas << QStringLiteral(" AND ") + ativo + QStringLiteral(" = 0 ");
+            linhas << u" AND "_s + ativo + u" = 0 "_s;
         else
             linhas << QString();
     }
@@ -386,7 +388,7 @@ void TF_PesquisaGlobal5Report::Marca(ModoMarca modo)
     while (!Query.Eof()) {
         if (!Query.Active()) Query.Open();
         Query.Edit();
-        db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+        db::Field& sel = Query.FieldByName(u"SEL"_s);
         const int atual = sel.AsInteger();
         sel.setAsInteger(modo == ModoMarca::Todas ? 1 : modo == ModoMarca::Nenhuma ? 0 : (atual == 1 ? 0 : 1));
         Query.Post();
@@ -405,7 +407,7 @@ void TF_PesquisaGlobal5Report::AlternaMarca(int linha)
         if (!Query.Active() || linha < 0 || linha >= Query.RecordCount()) return;
         Query.setRecNo(linha + 1);
         Query.Edit();
-        db::Field& sel = Query.FieldByName(QStringLiteral("SEL"));
+        db::Field& sel = Query.FieldByName(u"SEL"_s);
         sel.setAsInteger(sel.AsInteger() == 1 ? 0 : 1);
         Query.Post();
     }, vcl::Origin::EventLoop);
@@ -416,7 +418,7 @@ void TF_PesquisaGlobal5Report::cxGrid1DBTableView1DblClick(vcl::Component*)
     if (!Query.Active() || Query.IsEmpty()) return;
     if (parametrosPesquisa.utilizaMultiplasSelecao) {
         Query.Edit();
-        Query.FieldByName(QStringLiteral("SEL")).setAsInteger(1);
+        Query.FieldByName(u"SEL"_s).setAsInteger(1);
         Query.Post();
     }
     B_OK->Click();

@@ -8,6 +8,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Print_Form::TPrintDialog::TPrintDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
@@ -25,30 +27,30 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
 {
     using T = TF_Print_Form;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Relatorio"));
+    b.form().caption(u"Relatorio"_s);
     SetBorderStyle(vcl::bsSingle);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
-    b.add(VCL_M(B_Visualiza), ToolBar1).caption(QStringLiteral("&Visualiza"))
-        .hint(QStringLiteral("Exibe o relatório no vídeo")).onClick(&T::B_VisualizaClick);
-    b.add(VCL_M(B_Imprime), ToolBar1).caption(QStringLiteral("&Imprime")).hint(QStringLiteral("Imprime o relatório"))
+    b.add(VCL_M(B_Visualiza), ToolBar1).caption(u"&Visualiza"_s)
+        .hint(u"Exibe o relatório no vídeo"_s).onClick(&T::B_VisualizaClick);
+    b.add(VCL_M(B_Imprime), ToolBar1).caption(u"&Imprime"_s).hint(u"Imprime o relatório"_s)
         .onClick(&T::B_ImprimeClick);
     b.add(VCL_M(ToolButton1), ToolBar1);
-    b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).hint(QStringLiteral("Fecha a tela"))
+    b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).hint(u"Fecha a tela"_s)
         .onClick(&T::B_SairClick);
 
-    PrintDialog1 = new TPrintDialog(this, QStringLiteral("PrintDialog1"));
+    PrintDialog1 = new TPrintDialog(this, u"PrintDialog1"_s);
 
     // The items answer their shortcuts once a descendant links them.
     b.add(VCL_M(PopupMenu1), this);
     SetPopupMenu(PopupMenu1);
-    b.item(VCL_M(Visualiza1), PopupMenu1, QStringLiteral("&Visualiza"), vcl::ShortCut(Qt::Key_L, Qt::ControlModifier));
-    b.item(VCL_M(Imprime1), PopupMenu1, QStringLiteral("&Imprime"), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
-    b.item(VCL_M(N1), PopupMenu1, QStringLiteral("-"));
-    b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), vcl::ShortCut(vcl::VK_ESCAPE));
+    b.item(VCL_M(Visualiza1), PopupMenu1, u"&Visualiza"_s, vcl::ShortCut(Qt::Key_L, Qt::ControlModifier));
+    b.item(VCL_M(Imprime1), PopupMenu1, u"&Imprime"_s, vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
+    b.item(VCL_M(N1), PopupMenu1, u"-"_s);
+    b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, vcl::ShortCut(vcl::VK_ESCAPE));
 
     KeyPreview = true;
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
@@ -81,8 +83,8 @@ void TF_Print_Form::Protegido(const vcl::NotifyEvent& filho, vcl::Component* Sen
 
 void TF_Print_Form::FormShow(vcl::Component*)
 {
-    B_Imprime->SetEnabled(VerificaPermissao(QStringLiteral("print"), Name()));
-    B_Visualiza->SetEnabled(VerificaPermissao(QStringLiteral("print"), Name()));
+    B_Imprime->SetEnabled(VerificaPermissao(u"print"_s, Name()));
+    B_Visualiza->SetEnabled(VerificaPermissao(u"print"_s, Name()));
 }
 
 void TF_Print_Form::FormKeyPress(vcl::Component*, QChar& Key)

@@ -12,6 +12,8 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 // ---------------------------------------------------------------- ListBox
@@ -81,7 +83,7 @@ namespace {
 class TInputBox : public vcl::Form {
 public:
     TInputBox(vcl::Component* owner, const QString& caption, const QString& prompt, const QString& padrao)
-        : vcl::Form(owner, QStringLiteral("InputBox"))
+        : vcl::Form(owner, u"InputBox"_s)
     {
         vcl::FormBuilder b(this);
         b.form().caption(caption);
@@ -92,9 +94,9 @@ public:
         b.add(VCL_M(Edit1), this).with([&padrao](vcl::Edit* e) { e->SetText(padrao); }).in(layout);
         auto* botoes = new QHBoxLayout;
         botoes->addStretch();
-        b.add(VCL_M(B_OK), this).caption(QStringLiteral("OK")).with([](vcl::Button* bt) { bt->ModalResult = vcl::mrOk; })
+        b.add(VCL_M(B_OK), this).caption(u"OK"_s).with([](vcl::Button* bt) { bt->ModalResult = vcl::mrOk; })
             .in(botoes);
-        b.add(VCL_M(B_Cancela), this).caption(QStringLiteral("Cancelar"))
+        b.add(VCL_M(B_Cancela), this).caption(u"Cancelar"_s)
             .with([](vcl::Button* bt) { bt->ModalResult = vcl::mrCancel; }).in(botoes);
         layout->addLayout(botoes);
         // Enter confirms, as in the platform's input box.
@@ -132,15 +134,14 @@ QString InputBox(vcl::Component* owner, const QString& caption, const QString& p
 
 Permissoes LePermissoes()
 {
-    db::Query q(Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().Add(QStringLiteral(
-        "SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
+    db::Query q(Sessao(), u"Data_Base"_s);
+    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
     q.Open();
     Permissoes p;
-    p.NO_Insert = q.FieldByName(QStringLiteral("NO_INSERT")).AsInteger() == 1;
-    p.NO_Update = q.FieldByName(QStringLiteral("NO_UPDATE")).AsInteger() == 1;
-    p.NO_Delete = q.FieldByName(QStringLiteral("NO_DELETE")).AsInteger() == 1;
+    p.NO_Insert = q.FieldByName(u"NO_INSERT"_s).AsInteger() == 1;
+    p.NO_Update = q.FieldByName(u"NO_UPDATE"_s).AsInteger() == 1;
+    p.NO_Delete = q.FieldByName(u"NO_DELETE"_s).AsInteger() == 1;
     q.Close();
     return p;
 }
@@ -158,17 +159,17 @@ const char* const kCriterioInvalido =
 const QSet<QString>& palavrasProibidas()
 {
     static const QSet<QString> p = {
-        QStringLiteral("INSERT"),   QStringLiteral("UPDATE"),   QStringLiteral("DELETE"),
-        QStringLiteral("MERGE"),    QStringLiteral("UPSERT"),
-        QStringLiteral("CREATE"),   QStringLiteral("DROP"),     QStringLiteral("ALTER"),
-        QStringLiteral("TRUNCATE"), QStringLiteral("RENAME"),   QStringLiteral("GRANT"),
-        QStringLiteral("REVOKE"),   QStringLiteral("ATTACH"),   QStringLiteral("DETACH"),
-        QStringLiteral("PRAGMA"),   QStringLiteral("VACUUM"),   QStringLiteral("REINDEX"),
-        QStringLiteral("ANALYZE"),  QStringLiteral("BEGIN"),    QStringLiteral("DECLARE"),
-        QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"), QStringLiteral("SAVEPOINT"),
-        QStringLiteral("RELEASE"),  QStringLiteral("EXEC"),     QStringLiteral("EXECUTE"),
-        QStringLiteral("CALL"),     QStringLiteral("LOCK"),     QStringLiteral("INTO"),
-        QStringLiteral("SET"),
+        u"INSERT"_s,   u"UPDATE"_s,   u"DELETE"_s,
+        u"MERGE"_s,    u"UPSERT"_s,
+        u"CREATE"_s,   u"DROP"_s,     u"ALTER"_s,
+        u"TRUNCATE"_s, u"RENAME"_s,   u"GRANT"_s,
+        u"REVOKE"_s,   u"ATTACH"_s,   u"DETACH"_s,
+        u"PRAGMA"_s,   u"VACUUM"_s,   u"REINDEX"_s,
+        u"ANALYZE"_s,  u"BEGIN"_s,    u"DECLARE"_s,
+        u"COMMIT"_s,   u"ROLLBACK"_s, u"SAVEPOINT"_s,
+        u"RELEASE"_s,  u"EXEC"_s,     u"EXECUTE"_s,
+        u"CALL"_s,     u"LOCK"_s,     u"INTO"_s,
+        u"SET"_s,
     };
     return p;
 }
@@ -207,7 +208,7 @@ void ChecaCriterioSomenteLeitura(const QString& criterio)
             if (fim < 0) recusa();
             i = fim + 1;
         } else if (c == u'/' && i + 1 < n && criterio[i + 1] == u'*') {
-            const qsizetype fim = criterio.indexOf(QStringLiteral("*/"), i + 2);
+            const qsizetype fim = criterio.indexOf(u"*/"_s, i + 2);
             if (fim < 0) recusa();
             i = fim + 2;
         } else if (c == u';') {
@@ -236,9 +237,9 @@ void ChecaCriterioSomenteLeitura(const QString& criterio)
 
 void ChecaIdentificador(const QString& nome)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
+    static const QRegularExpression re(u"^[A-Za-z_][A-Za-z0-9_$#]*$"_s);
     if (!re.match(nome).hasMatch())
-        throw rtl::Exception(QStringLiteral("Nome de coluna inválido: \"%1\".").arg(nome));
+        throw rtl::Exception(u"Nome de coluna inválido: \"%1\"."_s.arg(nome));
 }
 
 }  // namespace fw

@@ -2,6 +2,8 @@
 
 #include "vcl/DBGrids.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 TF_Listagem* F_Listagem = nullptr;
@@ -25,7 +27,7 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     QRShape2->Visible = false;
     // The footer's line is drawn along the top of its band instead.
     linhaRodape_ = &QRBand4->Add<report::Shape>();
-    linhaRodape_->Name = QStringLiteral("QRBand4Frame");
+    linhaRodape_->Name = u"QRBand4Frame"_s;
     linhaRodape_->Type = report::ShapeType::HorizontalLine;
     linhaRodape_->Left = 0;
     linhaRodape_->Top = 0;
@@ -33,11 +35,11 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     QRBand4->BeforePrint = [this](report::Band& b) { linhaRodape_->Width = b.Width(); };
 
     ColumnHeaderBand1 = &ColumnHeader();
-    ColumnHeaderBand1->Name = QStringLiteral("ColumnHeaderBand1");
+    ColumnHeaderBand1->Name = u"ColumnHeaderBand1"_s;
     ColumnHeaderBand1->Height = 18;
     ColumnHeaderBand1->Color = QColor(192, 192, 192);
     DetailBand1 = &Detail();
-    DetailBand1->Name = QStringLiteral("DetailBand1");
+    DetailBand1->Name = u"DetailBand1"_s;
     DetailBand1->Height = 14;
     DetailBand1->Color = Qt::white;
 }
@@ -68,7 +70,7 @@ void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)
         campo.Left = titulo.Left;
         campo.Height = 13;
         campo.Alignment = alinhamento(coluna->Alignment());
-        campo.Font.name = QStringLiteral("Arial");
+        campo.Font.name = u"Arial"_s;
         campo.Font.size = 9;
 
         if (campo.Right() > DetailBand1->Width() && Page.orientation == QPageLayout::Portrait && !virouPaisagem_) {

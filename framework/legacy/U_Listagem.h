@@ -11,9 +11,11 @@ class DBGrid;
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_Listagem : public TF_Relatorio_Default {
 public:
-    explicit TF_Listagem(vcl::Component* owner, const QString& name = QStringLiteral("F_Listagem"));
+    explicit TF_Listagem(vcl::Component* owner, const QString& name = u"F_Listagem"_s);
     const char* ClassName() const override { return "TF_Listagem"; }
 
     report::Band* ColumnHeaderBand1;

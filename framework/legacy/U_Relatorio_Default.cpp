@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 namespace {
@@ -32,25 +34,25 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     PrintIfEmpty = false;
 
     QRBand2 = &PageHeader();
-    QRBand2->Name = QStringLiteral("QRBand2");
+    QRBand2->Name = u"QRBand2"_s;
     QRBand2->Height = 56;
     QRImage1 = &QRBand2->Add<report::Image>();
-    QRImage1->Name = QStringLiteral("QRImage1");
+    QRImage1->Name = u"QRImage1"_s;
     QRImage1->Left = 0;
     QRImage1->Top = 0;
     QRImage1->Width = 146;
     QRImage1->Height = 47;
     QRImage1->Stretch = true;
     QRLabel1 = &QRBand2->Add<report::Label>();
-    QRLabel1->Name = QStringLiteral("QRLabel1");
-    QRLabel1->Caption = QStringLiteral("Título do Relatório");
+    QRLabel1->Name = u"QRLabel1"_s;
+    QRLabel1->Caption = u"Título do Relatório"_s;
     QRLabel1->Font.size = 14;
     QRLabel1->Alignment = report::TextAlignment::Right;
     QRLabel1->Top = 14;
     QRLabel1->Width = 500;
     QRLabel1->Height = 24;
     QRShape1 = &QRBand2->Add<report::Shape>();
-    QRShape1->Name = QStringLiteral("QRShape1");
+    QRShape1->Name = u"QRShape1"_s;
     QRShape1->Type = report::ShapeType::HorizontalLine;
     QRShape1->Left = 0;
     QRShape1->Top = 50;
@@ -61,10 +63,10 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     };
 
     QRBand4 = &PageFooter();
-    QRBand4->Name = QStringLiteral("QRBand4");
+    QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 34;
     QRShape2 = &QRBand4->Add<report::Shape>();
-    QRShape2->Name = QStringLiteral("QRShape2");
+    QRShape2->Name = u"QRShape2"_s;
     QRShape2->Type = report::ShapeType::HorizontalLine;
     QRShape2->Left = 0;
     QRShape2->Top = 0;
@@ -78,15 +80,15 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
         p.Font.size = 8;
         return p;
     };
-    QRLabel4 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel4"), 0, 200);
-    QRLabel4->Caption = QStringLiteral("ZORPA - Sistemas Corporativos");
-    QRLabel5 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel5"), 400, 48);
-    QRLabel5->Caption = QStringLiteral("Emissão:");
-    QRSysData1 = &texto(QRBand4->Add<report::SystemData>(), QStringLiteral("QRSysData1"), 450, 130);
+    QRLabel4 = &texto(QRBand4->Add<report::Label>(), u"QRLabel4"_s, 0, 200);
+    QRLabel4->Caption = u"ZORPA - Sistemas Corporativos"_s;
+    QRLabel5 = &texto(QRBand4->Add<report::Label>(), u"QRLabel5"_s, 400, 48);
+    QRLabel5->Caption = u"Emissão:"_s;
+    QRSysData1 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData1"_s, 450, 130);
     QRSysData1->Data = report::SystemDataKind::DateTime;
-    QRLabel6 = &texto(QRBand4->Add<report::Label>(), QStringLiteral("QRLabel6"), 610, 48);
-    QRLabel6->Caption = QStringLiteral("Página:");
-    QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), QStringLiteral("QRSysData2"), 660, 58);
+    QRLabel6 = &texto(QRBand4->Add<report::Label>(), u"QRLabel6"_s, 610, 48);
+    QRLabel6->Caption = u"Página:"_s;
+    QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData2"_s, 660, 58);
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
     QRBand4->BeforePrint = [this](report::Band& b) { QRShape2->Width = b.Width(); };

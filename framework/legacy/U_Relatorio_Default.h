@@ -9,9 +9,11 @@
 
 namespace fw {
 
+using namespace Qt::StringLiterals;
+
 class TF_Relatorio_Default : public report::Report {
 public:
-    TF_Relatorio_Default(vcl::Component* owner, const QString& name = QStringLiteral("F_Relatorio_Default"));
+    TF_Relatorio_Default(vcl::Component* owner, const QString& name = u"F_Relatorio_Default"_s);
     const char* ClassName() const override { return "TF_Relatorio_Default"; }
 
     report::Band* QRBand2;        // page header

@@ -2,6 +2,8 @@
 
 #include "db/Query.h"
 
+using namespace Qt::StringLiterals;
+
 namespace fw {
 
 QString NomeFormAtual;
@@ -39,10 +41,10 @@ QString AlternaBlocos(const QString& sql, const QStringList& nomes, bool liga)
 {
     QString s = sql;
     for (const QString& n : nomes) {
-        const QString inicioLigado = QStringLiteral("/*") + n + QStringLiteral("(I)*/");
-        const QString fimLigado = QStringLiteral("/*") + n + QStringLiteral("(F)*/");
-        const QString inicioDesligado = QStringLiteral("/*") + n + QStringLiteral("(R)");
-        const QString fimDesligado = n + QStringLiteral("(R)*/");
+        const QString inicioLigado = u"/*"_s + n + u"(I)*/"_s;
+        const QString fimLigado = u"/*"_s + n + u"(F)*/"_s;
+        const QString inicioDesligado = u"/*"_s + n + u"(R)"_s;
+        const QString fimDesligado = n + u"(R)*/"_s;
         const QString& a = liga ? inicioDesligado : inicioLigado;
         const QString& b = liga ? fimDesligado : fimLigado;
         const QString& c = liga ? inicioLigado : inicioDesligado;
@@ -56,8 +58,8 @@ QString AlternaBlocos(const QString& sql, const QStringList& nomes, bool liga)
             if (fim <= pa) break;
             QString bloco = s.mid(pa, fim - pa);
             bloco = SubstituiTexto(SubstituiTexto(bloco, a, c), b, d);
-            bloco = liga ? SubstituiTexto(bloco, QStringLiteral("::"), QStringLiteral(":"))
-                         : SubstituiTexto(bloco, QStringLiteral(":"), QStringLiteral("::"));
+            bloco = liga ? SubstituiTexto(bloco, u"::"_s, u":"_s)
+                         : SubstituiTexto(bloco, u":"_s, u"::"_s);
             s = s.left(pa) + bloco + s.mid(fim);
         }
     }

@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
@@ -22,22 +24,22 @@ void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
 
 int usage()
 {
-    err(QStringLiteral("uso: erp-host [window] [--db ARQUIVO]\n"
+    err(u"uso: erp-host [window] [--db ARQUIVO]\n"
                        "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N [--reenviar]] [--file RETORNO] [--db ARQUIVO]\n"
                        "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
-                       "     erp-host demo --db ARQUIVO --out PASTA\n"));
+                       "     erp-host demo --db ARQUIVO --out PASTA\n"_s);
     return 2;
 }
 
 bool parseArguments(QCommandLineParser& parser, const QStringList& args)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    if (parser.parse(QStringList{QStringLiteral("erp-host")} + args)) return true;
+    if (parser.parse(QStringList{u"erp-host"_s} + args)) return true;
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty())
-        err(QStringLiteral("erp-host: opção desconhecida: %1\n").arg(unknown.join(QStringLiteral(", "))));
+        err(u"erp-host: opção desconhecida: %1\n"_s.arg(unknown.join(u", "_s)));
     else
-        err(QStringLiteral("erp-host: falta o valor de uma opção.\n"));
+        err(u"erp-host: falta o valor de uma opção.\n"_s);
     return false;
 }
 
@@ -61,14 +63,14 @@ std::shared_ptr<db::Connection> openOrCreate(const QString& path, const db::Conn
     }
     // The host's own session speaks Brazilian: numbers, dates, month names.
     db::BindList none;
-    conn->execute(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"), none);
+    conn->execute(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s, none);
     return conn;
 }
 
 namespace {
 
-const QString kHostUser = QStringLiteral("DEMO");
-const QString kHostCompany = QStringLiteral("1");
+const QString kHostUser = u"DEMO"_s;
+const QString kHostCompany = u"1"_s;
 
 QString cellText(const rtl::Variant& v)
 {
@@ -77,9 +79,9 @@ QString cellText(const rtl::Variant& v)
     case rtl::VarType::Null:
         return {};
     case rtl::VarType::Date:
-        return rtl::ToQDateTime(v.toDateTime()).toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+        return rtl::ToQDateTime(v.toDateTime()).toString(u"dd/MM/yyyy hh:mm:ss"_s);
     case rtl::VarType::ByteArray:
-        return QStringLiteral("(blob, %1 bytes)").arg(v.toBytes().size());
+        return u"(blob, %1 bytes)"_s.arg(v.toBytes().size());
     default: {
         QString s = v.toString();
         s.replace(QLatin1String("\r\n"), QLatin1String("\\n")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
@@ -92,19 +94,19 @@ QString cellText(const rtl::Variant& v)
 
 std::shared_ptr<HostSession> openHostSession(const QString& path)
 {
-    auto session = std::make_shared<HostSession>(openOrCreate(path, {{QStringLiteral("USER NAME"), kHostUser}}));
-    db::BindList company{db::BindValue{QStringLiteral("empresa"), kHostCompany.toDouble()}};
-    session->execute(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"), company);
+    auto session = std::make_shared<HostSession>(openOrCreate(path, {{u"USER NAME"_s, kHostUser}}));
+    db::BindList company{db::BindValue{u"empresa"_s, kHostCompany.toDouble()}};
+    session->execute(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s, company);
     return session;
 }
 
 void writeHandOver(db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
-                                        {QStringLiteral("USER NAME"), kHostUser},
-                                        {QStringLiteral("PASSWORD"), QString()},
-                                        {QStringLiteral("DEFAULT COMPANY"), kHostCompany},
-                                        {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+                                        {u"USER NAME"_s, kHostUser},
+                                        {u"PASSWORD"_s, QString()},
+                                        {u"DEFAULT COMPANY"_s, kHostCompany},
+                                        {u"LANGUAGE"_s, u"1"_s}});
 }
 
 QString callInTransaction(db::Connection& conn, const std::function<void()>& call)
@@ -124,7 +126,7 @@ QString callInTransaction(db::Connection& conn, const std::function<void()>& cal
     const QString message = errorMessage(error);
     error = nullptr;
     if (own && conn.inTransaction()) conn.rollback();
-    return message.isEmpty() ? QStringLiteral("Erro sem mensagem.") : message;
+    return message.isEmpty() ? u"Erro sem mensagem."_s : message;
 }
 
 QString callExport(HostLibrary& lib, const QString& name, db::Connection& conn, bool modal)
@@ -136,9 +138,9 @@ SendResult sendPaymentHeadless(HostLibrary& lib, HostSession& session, int payme
                                bool resend)
 {
     db::Session dbSession;
-    db::Database database(&dbSession, QStringLiteral("HOST"));
+    db::Database database(&dbSession, u"HOST"_s);
     database.adopt(std::shared_ptr<db::Connection>(&session, [](db::Connection*) {}));
-    vcl::Application app(QStringLiteral("erp-host"));
+    vcl::Application app(u"erp-host"_s);
     auto* janela = new TF_Enviar_Pagamento_Banco(&app, database);
     auto* senha = new TF_Enviar_Pagamento_Banco_Senha(&app, database);
     if (offscreen()) senha->OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
@@ -146,7 +148,7 @@ SendResult sendPaymentHeadless(HostLibrary& lib, HostSession& session, int payme
     if (resend) sender.confirmResend = [](int, const QString&) { return true; };
     SendResult result = sender.send(*janela, *senha, payment, writer);
     if (result.outcome == SendOutcome::AlreadySent)
-        result.message += QStringLiteral(" Para enviá-lo de novo, use --reenviar.");
+        result.message += u" Para enviá-lo de novo, use --reenviar."_s;
     return result;
 }
 
@@ -166,7 +168,7 @@ QString formatTable(db::Cursor& cursor, const HideCell& hide)
             const rtl::Variant& v = c < row.size() ? row[c] : rtl::Variant::null();
             QString text = cellText(v);
             if (hide && !text.isEmpty() && hide(row, int(c)))
-                text = QStringLiteral("***");
+                text = u"***"_s;
             if (v.isNumeric())
                 numeric[c] = true;
             width[c] = std::max(width[c], text.size());
@@ -179,7 +181,7 @@ QString formatTable(db::Cursor& cursor, const HideCell& hide)
         QString s;
         for (size_t c = 0; c < columns.size(); ++c) {
             if (c > 0)
-                s += QStringLiteral("  ");
+                s += u"  "_s;
             s += numeric[c] ? cells[int(c)].rightJustified(width[c]) : cells[int(c)].leftJustified(width[c]);
         }
         while (s.endsWith(QLatin1Char(' ')))
@@ -196,7 +198,7 @@ QString formatTable(db::Cursor& cursor, const HideCell& hide)
     QString text = line(header) + line(rule);
     for (const auto& cells : rows)
         text += line(cells);
-    text += QStringLiteral("(%1 %2)\n").arg(rows.size()).arg(rows.size() == 1 ? "linha" : "linhas");
+    text += u"(%1 %2)\n"_s.arg(rows.size()).arg(rows.size() == 1 ? "linha" : "linhas");
     return text;
 }
 

@@ -20,9 +20,11 @@ class Variant;
 
 namespace erphost {
 
+using namespace Qt::StringLiterals;
+
 class HostLibrary;
 
-inline const QString kDefaultDb = QStringLiteral("out/demo.db");
+inline const QString kDefaultDb = u"out/demo.db"_s;
 
 void out(const QString& text);
 void err(const QString& text);

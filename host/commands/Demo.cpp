@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 namespace {
@@ -32,16 +34,16 @@ public:
     void query(const QString& title, const QString& sql, const db::BindList& params = {},
                const HideCell& hide = {})
     {
-        say(QStringLiteral("\n== %1\n%2\n").arg(title, sql));
+        say(u"\n== %1\n%2\n"_s.arg(title, sql));
         auto cursor = conn_.openCursor(sql, params);
         say(formatTable(*cursor, hide));
     }
 
     void execute(const QString& title, const QString& sql, db::BindList params = {})
     {
-        say(QStringLiteral("\n== %1\n%2\n").arg(title, sql));
+        say(u"\n== %1\n%2\n"_s.arg(title, sql));
         conn_.execute(sql, params);
-        say(QStringLiteral("ok\n"));
+        say(u"ok\n"_s);
     }
 
     void save() const
@@ -72,40 +74,40 @@ void captureFrameMessages(QtMsgType type, const QMessageLogContext& context, con
 // Load, DBSync, LibExit, unload: what the library took is shown, never a value.
 bool tourLibrary(Tour& tour, db::Connection& conn)
 {
-    tour.say(QStringLiteral("\n== Biblioteca tradepatch\n"));
+    tour.say(u"\n== Biblioteca tradepatch\n"_s);
     HostLibrary lib;
     try {
-        lib.load(QStringLiteral("tradepatch"));
+        lib.load(u"tradepatch"_s);
     } catch (...) {
         const QString message = errorMessage(std::current_exception());
         tour.say(message + QLatin1Char('\n'));
-        err(QStringLiteral("erp-host: %1\n").arg(message));
+        err(u"erp-host: %1\n"_s.arg(message));
         return false;
     }
-    tour.say(QStringLiteral("carregada: %1\nexportações: %2\n")
-                 .arg(QFileInfo(lib.path()).fileName(), lib.exports().join(QStringLiteral(", "))));
+    tour.say(u"carregada: %1\nexportações: %2\n"_s
+                 .arg(QFileInfo(lib.path()).fileName(), lib.exports().join(u", "_s)));
 
     QStringList messages;
     g_frameMessages = &messages;
     const QtMessageHandler previous = qInstallMessageHandler(captureFrameMessages);
-    const QString error = callExport(lib, QStringLiteral("DBSync"), conn);
+    const QString error = callExport(lib, u"DBSync"_s, conn);
     qInstallMessageHandler(previous);
     g_frameMessages = nullptr;
     if (!error.isEmpty()) {
-        tour.say(QStringLiteral("DBSync: %1\n").arg(error));
-        err(QStringLiteral("erp-host: DBSync: %1\n").arg(error));
+        tour.say(u"DBSync: %1\n"_s.arg(error));
+        err(u"erp-host: DBSync: %1\n"_s.arg(error));
         return false;
     }
-    tour.say(QStringLiteral("DBSync: ok\n"));
+    tour.say(u"DBSync: ok\n"_s);
     for (const QString& m : messages)
         tour.say(m + QLatin1Char('\n'));
-    tour.query(QStringLiteral("Parâmetros que ficaram após DBSync"),
-               QStringLiteral("select count(*) LINHAS from ZORPA.ZORPA_SESSION where name like '*BDE*%'"));
+    tour.query(u"Parâmetros que ficaram após DBSync"_s,
+               u"select count(*) LINHAS from ZORPA.ZORPA_SESSION where name like '*BDE*%'"_s);
 
-    const QString exitError = callExport(lib, QStringLiteral("LibExit"), conn);
-    tour.say(exitError.isEmpty() ? QStringLiteral("\nLibExit: ok\n") : QStringLiteral("\nLibExit: %1\n").arg(exitError));
+    const QString exitError = callExport(lib, u"LibExit"_s, conn);
+    tour.say(exitError.isEmpty() ? u"\nLibExit: ok\n"_s : u"\nLibExit: %1\n"_s.arg(exitError));
     lib.unload();
-    tour.say(QStringLiteral("tradepatch descarregada\n"));
+    tour.say(u"tradepatch descarregada\n"_s);
     return exitError.isEmpty();
 }
 
@@ -114,38 +116,37 @@ bool tourLibrary(Tour& tour, db::Connection& conn)
 bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QString& path,
                   const QString& outDir)
 {
-    tour.say(QStringLiteral("\n== Biblioteca cashpatch: arquivos de pagamento\n"));
-    QDir folder(QDir(outDir).absoluteFilePath(QStringLiteral("remessas")));
+    tour.say(u"\n== Biblioteca cashpatch: arquivos de pagamento\n"_s);
+    QDir folder(QDir(outDir).absoluteFilePath(u"remessas"_s));
     folder.removeRecursively();
     QDir().mkpath(folder.absolutePath());
-    tour.execute(QStringLiteral("Pasta das remessas"),
-                 QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :pasta"),
-                 {db::BindValue{QStringLiteral("pasta"), folder.absolutePath()}});
+    tour.execute(u"Pasta das remessas"_s,
+                 u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :pasta"_s,
+                 {db::BindValue{u"pasta"_s, folder.absolutePath()}});
 
     HostLibrary lib;
     try {
-        lib.load(QStringLiteral("cashpatch"));
+        lib.load(u"cashpatch"_s);
     } catch (...) {
         const QString message = errorMessage(std::current_exception());
         tour.say(message + QLatin1Char('\n'));
-        err(QStringLiteral("erp-host: %1\n").arg(message));
+        err(u"erp-host: %1\n"_s.arg(message));
         return false;
     }
-    tour.say(QStringLiteral("carregada: %1\n").arg(QFileInfo(lib.path()).fileName()));
+    tour.say(u"carregada: %1\n"_s.arg(QFileInfo(lib.path()).fileName()));
     writeHandOver(*conn, path);
-    QString error = callExport(lib, QStringLiteral("DBSync"), *conn);
+    QString error = callExport(lib, u"DBSync"_s, *conn);
     if (!error.isEmpty()) {
-        tour.say(QStringLiteral("DBSync: %1\n").arg(error));
+        tour.say(u"DBSync: %1\n"_s.arg(error));
         return false;
     }
 
     struct Pagamento { int numero; QString banco; QString exportacao; };
     std::vector<Pagamento> pagamentos;
     db::BindList none;
-    auto cursor = conn->openCursor(QStringLiteral(
-        "select p.sequencial_pagamento, p.codigo_banco, b.remessa_pagamento_eletronico "
+    auto cursor = conn->openCursor(u"select p.sequencial_pagamento, p.codigo_banco, b.remessa_pagamento_eletronico "
         "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
-        "where b.codigo_banco = p.codigo_banco order by 1"), none);
+        "where b.codigo_banco = p.codigo_banco order by 1"_s, none);
     std::vector<rtl::Variant> row;
     while (cursor->next(row))
         pagamentos.push_back({row[0].toInt(), row[1].toString(), row[2].toString()});
@@ -158,40 +159,40 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
         const bool pagFor500 = p.numero == 48 && p.banco == QLatin1String("237");
         QString exportacao = p.exportacao;
         if (pagFor500) {
-            exportacao = QStringLiteral("ex_gera_pagamento_eletronico_bradesco");
-            db::BindList layout{db::BindValue{QStringLiteral("e"), exportacao}};
-            conn->execute(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
-                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"), layout);
+            exportacao = u"ex_gera_pagamento_eletronico_bradesco"_s;
+            db::BindList layout{db::BindValue{u"e"_s, exportacao}};
+            conn->execute(u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
+                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"_s, layout);
         }
         error = sendPaymentHeadless(lib, *conn, p.numero, exportacao, false).message;
         if (pagFor500) {
-            db::BindList back{db::BindValue{QStringLiteral("e"), p.exportacao}};
-            conn->execute(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', "
-                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"), back);
+            db::BindList back{db::BindValue{u"e"_s, p.exportacao}};
+            conn->execute(u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', "
+                                         "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"_s, back);
         }
-        tour.say(QStringLiteral("pagamento %1 (banco %2, %3): %4\n")
-                     .arg(p.numero).arg(p.banco, exportacao, error.isEmpty() ? QStringLiteral("ok") : error));
+        tour.say(u"pagamento %1 (banco %2, %3): %4\n"_s
+                     .arg(p.numero).arg(p.banco, exportacao, error.isEmpty() ? u"ok"_s : error));
         if (!error.isEmpty()) {
-            err(QStringLiteral("erp-host: pagamento %1: %2\n").arg(p.numero).arg(error));
+            err(u"erp-host: pagamento %1: %2\n"_s.arg(p.numero).arg(error));
             ok = false;
         }
     }
 
     // Only a file that passed the re-read check carries its final name.
-    tour.say(QStringLiteral("\nArquivos gerados em %1 (cada um conferido pela releitura):\n").arg(folder.absolutePath()));
+    tour.say(u"\nArquivos gerados em %1 (cada um conferido pela releitura):\n"_s.arg(folder.absolutePath()));
     for (const QFileInfo& f : folder.entryInfoList(QDir::Files, QDir::Name)) {
         QFile file(f.absoluteFilePath());
         int lines = 0;
         if (file.open(QIODevice::ReadOnly)) lines = int(file.readAll().count("\r\n"));
-        tour.say(QStringLiteral("  %1  %2 linhas\n").arg(f.fileName(), -16).arg(lines));
+        tour.say(u"  %1  %2 linhas\n"_s.arg(f.fileName(), -16).arg(lines));
     }
-    tour.query(QStringLiteral("Pagamentos registrados como enviados"),
-               QStringLiteral("select sequencial_pagamento, situacao, nome_arquivo from zorpa_fin.pagamento_eletronico "
-                              "where nome_arquivo is not null order by 1"));
+    tour.query(u"Pagamentos registrados como enviados"_s,
+               u"select sequencial_pagamento, situacao, nome_arquivo from zorpa_fin.pagamento_eletronico "
+                              "where nome_arquivo is not null order by 1"_s);
 
-    error = callExport(lib, QStringLiteral("LibExit"), *conn);
+    error = callExport(lib, u"LibExit"_s, *conn);
     lib.unload();
-    tour.say(QStringLiteral("cashpatch descarregada\n"));
+    tour.say(u"cashpatch descarregada\n"_s);
     return ok && error.isEmpty();
 }
 
@@ -200,8 +201,8 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
 int demoCommand(const QStringList& args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO"));
-    const QCommandLineOption outOption(QStringLiteral("out"), QString(), QStringLiteral("PASTA"));
+    const QCommandLineOption db(u"db"_s, QString(), u"ARQUIVO"_s);
+    const QCommandLineOption outOption(u"out"_s, QString(), u"PASTA"_s);
     parser.addOptions({db, outOption});
     if (!parseArguments(parser, args) || !parser.positionalArguments().isEmpty()) return usage();
     const QString path = parser.value(db);
@@ -210,21 +211,21 @@ int demoCommand(const QStringList& args)
         return usage();
     QDir().mkpath(outDir);
 
-    const db::ConnectParams user = {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}};
+    const db::ConnectParams user = {{u"USER NAME"_s, u"DEMO"_s}};
     auto conn = std::make_shared<HostSession>(openOrCreate(path, user));
-    Tour tour(*conn, QDir(outDir).filePath(QStringLiteral("erp-host-demo.txt")));
-    tour.say(QStringLiteral("Banco de demonstração: %1\n").arg(QFileInfo(path).absoluteFilePath()));
+    Tour tour(*conn, QDir(outDir).filePath(u"erp-host-demo.txt"_s));
+    tour.say(u"Banco de demonstração: %1\n"_s.arg(QFileInfo(path).absoluteFilePath()));
 
-    tour.execute(QStringLiteral("Sessão: parâmetros NLS"), QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
-    tour.execute(QStringLiteral("Sessão: empresa 1"), QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"),
-                 {db::BindValue{QStringLiteral("empresa"), 1.0}});
-    tour.query(QStringLiteral("Usuário e empresa da sessão"),
-               QStringLiteral("select user \"USER\", ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"));
-    tour.query(QStringLiteral("Nome da empresa"),
-               QStringLiteral("select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"),
-               {db::BindValue{QStringLiteral("empresa"), 1.0}});
-    tour.query(QStringLiteral("Matriz da filial 2"),
-               QStringLiteral(" select codigo_empresa from ( \n"
+    tour.execute(u"Sessão: parâmetros NLS"_s, u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s);
+    tour.execute(u"Sessão: empresa 1"_s, u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s,
+                 {db::BindValue{u"empresa"_s, 1.0}});
+    tour.query(u"Usuário e empresa da sessão"_s,
+               u"select user \"USER\", ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s);
+    tour.query(u"Nome da empresa"_s,
+               u"select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"_s,
+               {db::BindValue{u"empresa"_s, 1.0}});
+    tour.query(u"Matriz da filial 2"_s,
+               u" select codigo_empresa from ( \n"
                               "                   select codigo_empresa \n"
                               "                     from zorpa_fis.filial \n"
                               "                    where codigo_empresa_filial = :codigo_empresa \n"
@@ -232,45 +233,45 @@ int demoCommand(const QStringList& args)
                               "                   select codigo_empresa \n"
                               "                     from zorpa_fis.empresa \n"
                               "                    where codigo_empresa = :codigo_empresa \n"
-                              " ) where rownum = 1 "),
-               {db::BindValue{QStringLiteral("codigo_empresa"), 2.0}});
-    tour.query(QStringLiteral("Entidade 102 ativa?"),
-               QStringLiteral(" select ativa \n   from zorpa_ven.entidade \n  where id_entidade = :id_entidade "),
-               {db::BindValue{QStringLiteral("id_entidade"), 102.0}});
-    tour.query(QStringLiteral("Permissões do usuário"),
-               QStringLiteral("SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
+                              " ) where rownum = 1 "_s,
+               {db::BindValue{u"codigo_empresa"_s, 2.0}});
+    tour.query(u"Entidade 102 ativa?"_s,
+               u" select ativa \n   from zorpa_ven.entidade \n  where id_entidade = :id_entidade "_s,
+               {db::BindValue{u"id_entidade"_s, 102.0}});
+    tour.query(u"Permissões do usuário"_s,
+               u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
                               "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                              "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"));
-    tour.query(QStringLiteral("Tradução de erro"),
-               QStringLiteral("select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"),
-               {db::BindValue{QStringLiteral("1"), QStringLiteral("ORA-20001: Moeda não localizada")}});
+                              "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
+    tour.query(u"Tradução de erro"_s,
+               u"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"_s,
+               {db::BindValue{u"1"_s, u"ORA-20001: Moeda não localizada"_s}});
 
     // The hand-over as the host writes it before DBSync; the password is
     // never shown.
-    hostdb::writeSessionHandOver(*conn, {{QStringLiteral("SERVER NAME"), QFileInfo(path).absoluteFilePath()},
-                                         {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                         {QStringLiteral("PASSWORD"), QString()},
-                                         {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                                         {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
-    tour.query(QStringLiteral("Parâmetros deixados para DBSync"),
-               QStringLiteral("select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"), {},
+    hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+                                         {u"USER NAME"_s, u"DEMO"_s},
+                                         {u"PASSWORD"_s, QString()},
+                                         {u"DEFAULT COMPANY"_s, u"1"_s},
+                                         {u"LANGUAGE"_s, u"1"_s}});
+    tour.query(u"Parâmetros deixados para DBSync"_s,
+               u"select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"_s, {},
                [](const std::vector<rtl::Variant>& row, int column) {
                    return column == 1 && row[0].toString().contains(QLatin1String("PASSWORD"));
                });
 
-    tour.query(QStringLiteral("Próximo número de notificação"),
-               QStringLiteral("SELECT ZORPA.SQ_NOTIFICACAO.NEXTVAL SEQUENCIAL FROM DUAL"));
-    tour.query(QStringLiteral("Relógio do servidor"), QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    tour.query(u"Próximo número de notificação"_s,
+               u"SELECT ZORPA.SQ_NOTIFICACAO.NEXTVAL SEQUENCIAL FROM DUAL"_s);
+    tour.query(u"Relógio do servidor"_s, u"SELECT SYSDATE \"Data\" FROM DUAL"_s);
 
     // The password goes into the statement text, so only a plain word is sent.
     const QString secret = qEnvironmentVariable("ERP_ROLE_PASSWORD");
-    static const QRegularExpression plainWord(QStringLiteral("^[A-Za-z0-9_]+$"));
+    static const QRegularExpression plainWord(u"^[A-Za-z0-9_]+$"_s);
     if (!plainWord.match(secret).hasMatch()) {
-        tour.say(QStringLiteral("\n== Role ZORPA_USER\nERP_ROLE_PASSWORD ausente ou inválida: verificação da role não demonstrada.\n"));
+        tour.say(u"\n== Role ZORPA_USER\nERP_ROLE_PASSWORD ausente ou inválida: verificação da role não demonstrada.\n"_s);
     } else {
         db::BindList none;
-        conn->execute(QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ") + secret, none);
-        tour.say(QStringLiteral("\n== Role ZORPA_USER\nSET ROLE ZORPA_USER IDENTIFIED BY ***\nok\n"));
+        conn->execute(u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + secret, none);
+        tour.say(u"\n== Role ZORPA_USER\nSET ROLE ZORPA_USER IDENTIFIED BY ***\nok\n"_s);
     }
 
     // The library tour: the host's order with tradepatch, headless.
@@ -280,11 +281,11 @@ int demoCommand(const QStringList& args)
         return 1;
     if (!tourCertificados(conn, path, outDir, [&](const QString& t) { tour.say(t); }))
         return 1;
-    tour.query(QStringLiteral("Lotes marcados com o documento que os acompanha"),
-               QStringLiteral("select id_lote_entrada, codigo_sif, tipo_documento, numero_documento from zorpa_pcp.lote_entrada "
-                              "where numero_documento is not null order by 1"));
+    tour.query(u"Lotes marcados com o documento que os acompanha"_s,
+               u"select id_lote_entrada, codigo_sif, tipo_documento, numero_documento from zorpa_pcp.lote_entrada "
+                              "where numero_documento is not null order by 1"_s);
 
-    tour.say(QStringLiteral("\nDemonstração concluída.\n"));
+    tour.say(u"\nDemonstração concluída.\n"_s);
     tour.save();
     return 0;
 }

@@ -6,11 +6,13 @@
 #include "vcl/Builder.h"
 #include "vcl/StdCtrls.h"
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 PaymentWindow::PaymentWindow(vcl::Application& app, HostSession& session, HostLibrary& library)
     : app_(app),
-      database_(&dbSession_, QStringLiteral("HOST")),
+      database_(&dbSession_, u"HOST"_s),
       sender_(session, library)
 {
     database_.adopt(std::shared_ptr<db::Connection>(&session, [](db::Connection*) {}));
@@ -20,12 +22,12 @@ PaymentWindow::PaymentWindow(vcl::Application& app, HostSession& session, HostLi
     // A payment already sent goes again only when the user says so; "Não"
     // is the button Enter presses.
     sender_.confirmResend = [this](int payment, const QString& earlier) {
-        return app_.MessageBox(QStringLiteral("O pagamento %1 já foi enviado ao banco no arquivo %2.\n"
+        return app_.MessageBox(u"O pagamento %1 já foi enviado ao banco no arquivo %2.\n"
                                               "Enviar de novo gera outro arquivo com os mesmos pagamentos.\n\n"
-                                              "Deseja enviá-lo de novo?")
+                                              "Deseja enviá-lo de novo?"_s
                                    .arg(payment)
                                    .arg(earlier),
-                               QStringLiteral("Pagamento já enviado"),
+                               u"Pagamento já enviado"_s,
                                vcl::MB_YESNO | vcl::MB_ICONWARNING | vcl::MB_DEFBUTTON2) == vcl::IDYES;
     };
 }

@@ -14,21 +14,23 @@
 #include <QFileInfo>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 int runCommand(const QStringList& args)
 {
-    if (args.contains(QStringLiteral("--certificate")) ||
+    if (args.contains(u"--certificate"_s) ||
         std::any_of(args.begin(), args.end(), [](const QString& a) { return certificado::ImprimeEmJanelaAvulsa(a); }))
         return runCertificate(args, openHostSession);
     if (ehDocumentoReceber(args))
         return runReceber(args, openHostSession);
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO"), kDefaultDb);
-    const QCommandLineOption modalOption(QStringLiteral("modal"));
-    const QCommandLineOption paymentOption(QStringLiteral("payment"), QString(), QStringLiteral("N"));
-    const QCommandLineOption resendOption(QStringLiteral("reenviar"));
-    const QCommandLineOption fileOption(QStringLiteral("file"), QString(), QStringLiteral("RETORNO"));
+    const QCommandLineOption db(u"db"_s, QString(), u"ARQUIVO"_s, kDefaultDb);
+    const QCommandLineOption modalOption(u"modal"_s);
+    const QCommandLineOption paymentOption(u"payment"_s, QString(), u"N"_s);
+    const QCommandLineOption resendOption(u"reenviar"_s);
+    const QCommandLineOption fileOption(u"file"_s, QString(), u"RETORNO"_s);
     parser.addOptions({db, modalOption, paymentOption, resendOption, fileOption});
     if (!parseArguments(parser, args) || parser.positionalArguments().size() != 2) return usage();
     const QString library = parser.positionalArguments()[0];
@@ -40,12 +42,12 @@ int runCommand(const QStringList& args)
         bool ok = false;
         payment = parser.value(paymentOption).toInt(&ok);
         if (!ok || payment <= 0) {
-            err(QStringLiteral("erp-host: --payment espera o número de um pagamento.\n"));
+            err(u"erp-host: --payment espera o número de um pagamento.\n"_s);
             return 2;
         }
     }
     if (modal && offscreen()) {
-        err(QStringLiteral("erp-host: --modal precisa de um display (não há DISPLAY nem WAYLAND_DISPLAY).\n"));
+        err(u"erp-host: --modal precisa de um display (não há DISPLAY nem WAYLAND_DISPLAY).\n"_s);
         return 2;
     }
 
@@ -53,7 +55,7 @@ int runCommand(const QStringList& args)
     HostLibrary lib;
     lib.load(library);
     if (!lib.exports().contains(name)) {
-        err(QStringLiteral("erp-host: %1 não exporta %2.\n").arg(QFileInfo(lib.path()).fileName(), name));
+        err(u"erp-host: %1 não exporta %2.\n"_s.arg(QFileInfo(lib.path()).fileName(), name));
         return 1;
     }
     int status = 0;
@@ -62,13 +64,13 @@ int runCommand(const QStringList& args)
         if (exportKind(export_) == ExportKind::ReturnReader && !returnFile.isEmpty()) {
             const ResultadoRetorno r = leRetorno(lib, export_, session, returnFile);
             for (const QString& linha : r.linhas) out(linha + u'\n');
-            out(QStringLiteral("%1 | nTipoRetorno %2 | Processa Retorno %3\n")
-                    .arg(r.legenda).arg(r.tipoRetorno).arg(r.processa ? QStringLiteral("habilitado") : QStringLiteral("desabilitado")));
+            out(u"%1 | nTipoRetorno %2 | Processa Retorno %3\n"_s
+                    .arg(r.legenda).arg(r.tipoRetorno).arg(r.processa ? u"habilitado"_s : u"desabilitado"_s));
             if (r.erro.isEmpty()) {
-                out(QStringLiteral("%1: ok\n").arg(export_));
+                out(u"%1: ok\n"_s.arg(export_));
                 return true;
             }
-            err(QStringLiteral("erp-host: %1: %2\n").arg(export_, r.erro));
+            err(u"erp-host: %1: %2\n"_s.arg(export_, r.erro));
             status = 1;
             return false;
         }
@@ -77,26 +79,26 @@ int runCommand(const QStringList& args)
             const SendResult sent = sendPaymentHeadless(lib, *session, payment, export_, parser.isSet(resendOption));
             error = sent.message;
             if (sent.ok()) {
-                out(QStringLiteral("%1: ok\n").arg(export_));
-                if (!sent.file.isEmpty()) out(QStringLiteral("arquivo: %1\n").arg(sent.file));
+                out(u"%1: ok\n"_s.arg(export_));
+                if (!sent.file.isEmpty()) out(u"arquivo: %1\n"_s.arg(sent.file));
             }
         } else {
             error = callExport(lib, export_, *session, modalFlag);
-            if (error.isEmpty()) out(QStringLiteral("%1: ok\n").arg(export_));
+            if (error.isEmpty()) out(u"%1: ok\n"_s.arg(export_));
         }
         if (error.isEmpty()) return true;
-        err(QStringLiteral("erp-host: %1: %2\n").arg(export_, error));
+        err(u"erp-host: %1: %2\n"_s.arg(export_, error));
         status = 1;
         return false;
     };
     writeHandOver(*session, path);
-    if (step(QStringLiteral("DBSync"), false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
+    if (step(u"DBSync"_s, false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
         if (step(name, modal) && exportKind(name) == ExportKind::Window && !modal && !offscreen()) {
             // A modeless window lives until the user closes it.
             QApplication::exec();
         }
     }
-    step(QStringLiteral("LibExit"), false);
+    step(u"LibExit"_s, false);
     lib.unload();
     return status;
 }

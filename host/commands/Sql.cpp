@@ -7,6 +7,8 @@
 #include <QCommandLineParser>
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 namespace {
@@ -14,7 +16,7 @@ namespace {
 bool isQuery(const QString& sql)
 {
     static const QRegularExpression query(
-        QStringLiteral(R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)"),
+        uR"(^(\s|--[^\n]*\n|/\*.*?\*/)*(SELECT|WITH)\b)"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return query.match(sql).hasMatch();
 }
@@ -27,15 +29,15 @@ int sqlCommand(const QStringList& args)
     QStringList options;
     QStringList statements;
     for (const QString& a : args) {
-        if (a.startsWith(QLatin1Char('-')) && a.contains(QRegularExpression(QStringLiteral("\\s"))))
+        if (a.startsWith(QLatin1Char('-')) && a.contains(QRegularExpression(u"\\s"_s)))
             statements << a;
         else
             options << a;
     }
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO"), kDefaultDb);
+    const QCommandLineOption db(u"db"_s, QString(), u"ARQUIVO"_s, kDefaultDb);
     parser.addOption(db);
-    if (!parseArguments(parser, options + (statements.isEmpty() ? QStringList() : QStringList{QStringLiteral("--")} + statements)))
+    if (!parseArguments(parser, options + (statements.isEmpty() ? QStringList() : QStringList{u"--"_s} + statements)))
         return usage();
     if (parser.positionalArguments().size() != 1) return usage();
     const QString sql = parser.positionalArguments().constFirst();
@@ -48,7 +50,7 @@ int sqlCommand(const QStringList& args)
         out(formatTable(*cursor));
     } else {
         const int64_t n = conn->execute(sql, none);
-        out(QStringLiteral("%1 %2\n").arg(n).arg(n == 1 ? "linha afetada" : "linhas afetadas"));
+        out(u"%1 %2\n"_s.arg(n).arg(n == 1 ? "linha afetada" : "linhas afetadas"));
     }
     return 0;
 }

@@ -24,6 +24,8 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace erphost {
 
 namespace {
@@ -33,16 +35,16 @@ class HostWindow : public QWidget {
 public:
     explicit HostWindow(QString path) : path_(std::move(path))
     {
-        setWindowTitle(QStringLiteral("erp-host"));
+        setWindowTitle(u"erp-host"_s);
         conn_ = openHostSession(path_);
         auto* box = new QVBoxLayout(this);
         auto* top = new QHBoxLayout;
         libraries_ = new QComboBox(this);
-        for (const QString& l : {QStringLiteral("tradepatch"), QStringLiteral("cashpatch")})
+        for (const QString& l : {u"tradepatch"_s, u"cashpatch"_s})
             if (QFileInfo::exists(libraryPath(l))) libraries_->addItem(l);
-        load_ = new QPushButton(QStringLiteral("Carregar"), this);
-        unload_ = new QPushButton(QStringLiteral("Descarregar"), this);
-        top->addWidget(new QLabel(QStringLiteral("Biblioteca:"), this));
+        load_ = new QPushButton(u"Carregar"_s, this);
+        unload_ = new QPushButton(u"Descarregar"_s, this);
+        top->addWidget(new QLabel(u"Biblioteca:"_s, this));
         top->addWidget(libraries_, 1);
         top->addWidget(load_);
         top->addWidget(unload_);
@@ -50,16 +52,16 @@ public:
         exports_ = new QListWidget(this);
         box->addWidget(exports_, 1);
         auto* bottom = new QHBoxLayout;
-        modal_ = new QCheckBox(QStringLiteral("Modal"), this);
+        modal_ = new QCheckBox(u"Modal"_s, this);
         modal_->setChecked(true);
-        send_ = new QPushButton(QStringLiteral("Enviar pagamento ao banco..."), this);
-        call_ = new QPushButton(QStringLiteral("Chamar"), this);
+        send_ = new QPushButton(u"Enviar pagamento ao banco..."_s, this);
+        call_ = new QPushButton(u"Chamar"_s, this);
         bottom->addWidget(modal_);
         bottom->addStretch(1);
         bottom->addWidget(send_);
         bottom->addWidget(call_);
         box->addLayout(bottom);
-        status_ = new QLabel(QStringLiteral("Banco: %1").arg(QFileInfo(path_).absoluteFilePath()), this);
+        status_ = new QLabel(u"Banco: %1"_s.arg(QFileInfo(path_).absoluteFilePath()), this);
         box->addWidget(status_);
         resize(520, 480);
 
@@ -85,8 +87,8 @@ private:
 
     void fail(const QString& what, const QString& message)
     {
-        status_->setText(QStringLiteral("%1: erro").arg(what));
-        QMessageBox::critical(this, QStringLiteral("erp-host"), message);
+        status_->setText(u"%1: erro"_s.arg(what));
+        QMessageBox::critical(this, u"erp-host"_s, message);
     }
 
     void loadLibrary()
@@ -96,7 +98,7 @@ private:
             exports_->clear();
             exports_->addItems(lib_.exports());
             exitCalled_ = false;
-            status_->setText(QStringLiteral("%1 carregada: %2 exportações").arg(libraries_->currentText()).arg(exports_->count()));
+            status_->setText(u"%1 carregada: %2 exportações"_s.arg(libraries_->currentText()).arg(exports_->count()));
         } catch (...) {
             fail(libraries_->currentText(), errorMessage(std::current_exception()));
         }
@@ -107,11 +109,11 @@ private:
     {
         if (!lib_.loaded()) return;
         // The host's order ends with LibExit before the unload.
-        if (!exitCalled_) callExport(lib_, QStringLiteral("LibExit"), *conn_);
+        if (!exitCalled_) callExport(lib_, u"LibExit"_s, *conn_);
         payments_.reset();
         lib_.unload();
         exports_->clear();
-        status_->setText(QStringLiteral("Biblioteca descarregada."));
+        status_->setText(u"Biblioteca descarregada."_s);
         refresh();
     }
 
@@ -144,7 +146,7 @@ private:
             return;
         }
         if (name == QLatin1String("LibExit")) exitCalled_ = true;
-        status_->setText(QStringLiteral("%1: ok").arg(name));
+        status_->setText(u"%1: ok"_s.arg(name));
     }
 
     bool hasWriters() const
@@ -164,13 +166,13 @@ private:
             payments_->janela().raise();
             payments_->janela().activateWindow();
         } catch (...) {
-            fail(QStringLiteral("Enviar pagamento"), errorMessage(std::current_exception()));
+            fail(u"Enviar pagamento"_s, errorMessage(std::current_exception()));
         }
     }
 
     QString path_;
     std::shared_ptr<HostSession> conn_;
-    vcl::Application app_{QStringLiteral("erp-host")};
+    vcl::Application app_{u"erp-host"_s};
     std::unique_ptr<PaymentWindow> payments_;
     HostLibrary lib_;
     bool exitCalled_ = false;
@@ -189,12 +191,12 @@ private:
 int windowCommand(const QStringList& args)
 {
     QCommandLineParser parser;
-    const QCommandLineOption db(QStringLiteral("db"), QString(), QStringLiteral("ARQUIVO"), kDefaultDb);
+    const QCommandLineOption db(u"db"_s, QString(), u"ARQUIVO"_s, kDefaultDb);
     parser.addOption(db);
     if (!parseArguments(parser, args) || !parser.positionalArguments().isEmpty()) return usage();
     if (offscreen()) {
-        err(QStringLiteral("erp-host: o modo janela precisa de um display; sem display use "
-                           "erp-host run BIBLIOTECA EXPORTACAO.\n"));
+        err(u"erp-host: o modo janela precisa de um display; sem display use "
+                           "erp-host run BIBLIOTECA EXPORTACAO.\n"_s);
         usage();
         return 2;
     }

@@ -6,9 +6,11 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 class TCheckCGC : public vcl::Component {
 public:
-    explicit TCheckCGC(vcl::Component* owner, const QString& name = QStringLiteral("CheckCGC1"));
+    explicit TCheckCGC(vcl::Component* owner, const QString& name = u"CheckCGC1"_s);
     const char* ClassName() const override { return "TCheckCGC"; }
 
     QString Numero() const { return numero_; }

@@ -6,9 +6,11 @@
 
 #include <QString>
 
+using namespace Qt::StringLiterals;
+
 class TCheckCPF : public vcl::Component {
 public:
-    explicit TCheckCPF(vcl::Component* owner, const QString& name = QStringLiteral("CheckCPF1"));
+    explicit TCheckCPF(vcl::Component* owner, const QString& name = u"CheckCPF1"_s);
     const char* ClassName() const override { return "TCheckCPF"; }
 
     QString Numero() const { return numero_; }

@@ -1,83 +1,85 @@
 #include "contract/NotaFaturadaHost.h"
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 QStringList SqlDuplicata()
 {
     return {
-        QStringLiteral("select tr.sequencial_titulo_receber, tr.data_emissao, nf.nota_saida, tr.valor, tr.numero_titulo,"),
-        QStringLiteral("       tr.data_vencimento, cl.razao_social, cl.endereco || ' ' || cl.numero endereco, cl.cidade descricao,"),
-        QStringLiteral("       cl.uf, cl.cep, cl.cgc, cl.inscricao_estadual"),
-        QStringLiteral("  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA nf,"),
-        QStringLiteral("       ZORPA_FIN.CLIENTE cl"),
-        QStringLiteral(" where rel.sequencial_titulo_receber = tr.sequencial_titulo_receber"),
-        QStringLiteral("   and nf.sequencial_nota_saida = rel.sequencial_nota_saida"),
-        QStringLiteral("   and cl.codigo_cliente = tr.codigo_cliente"),
+        u"select tr.sequencial_titulo_receber, tr.data_emissao, nf.nota_saida, tr.valor, tr.numero_titulo,"_s,
+        u"       tr.data_vencimento, cl.razao_social, cl.endereco || ' ' || cl.numero endereco, cl.cidade descricao,"_s,
+        u"       cl.uf, cl.cep, cl.cgc, cl.inscricao_estadual"_s,
+        u"  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA nf,"_s,
+        u"       ZORPA_FIN.CLIENTE cl"_s,
+        u" where rel.sequencial_titulo_receber = tr.sequencial_titulo_receber"_s,
+        u"   and nf.sequencial_nota_saida = rel.sequencial_nota_saida"_s,
+        u"   and cl.codigo_cliente = tr.codigo_cliente"_s,
     };
 }
 
 QStringList SqlDuplicataAlternativa()
 {
     return {
-        QStringLiteral("select tr.sequencial_titulo_receber, tr.data_emissao, nf.nota_saida, tr.valor, tr.numero_titulo,"),
-        QStringLiteral("       tr.data_vencimento, cl.razao_social, cl.endereco || ' ' || cl.numero endereco, cl.cidade descricao,"),
-        QStringLiteral("       cl.uf, cl.cep, cl.cgc, cl.inscricao_estadual"),
-        QStringLiteral("  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA nf,"),
-        QStringLiteral("       ZORPA_FIN.CLIENTE cl"),
-        QStringLiteral(" where rel.sequencial_titulo_receber = tr.sequencial_titulo_receber"),
-        QStringLiteral("   and nf.sequencial_pedido = rel.sequencial_pedido"),
-        QStringLiteral("   and cl.codigo_cliente = tr.codigo_cliente"),
+        u"select tr.sequencial_titulo_receber, tr.data_emissao, nf.nota_saida, tr.valor, tr.numero_titulo,"_s,
+        u"       tr.data_vencimento, cl.razao_social, cl.endereco || ' ' || cl.numero endereco, cl.cidade descricao,"_s,
+        u"       cl.uf, cl.cep, cl.cgc, cl.inscricao_estadual"_s,
+        u"  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA nf,"_s,
+        u"       ZORPA_FIN.CLIENTE cl"_s,
+        u" where rel.sequencial_titulo_receber = tr.sequencial_titulo_receber"_s,
+        u"   and nf.sequencial_pedido = rel.sequencial_pedido"_s,
+        u"   and cl.codigo_cliente = tr.codigo_cliente"_s,
     };
 }
 
 QStringList SqlVerificaMarchant()
 {
     return {
-        QStringLiteral("select count(*) QUANTIDADE"),
-        QStringLiteral("  from ZORPA_VEN.PEDIDO p, ZORPA_FIN.REPRESENTANTE r"),
-        QStringLiteral(" where p.sequencial_romaneio = :SEQUENCIAL_ROMANEIO"),
-        QStringLiteral("   and r.codigo_representante = p.codigo_representante"),
-        QStringLiteral("   and r.tipo_comissao = 3"),
+        u"select count(*) QUANTIDADE"_s,
+        u"  from ZORPA_VEN.PEDIDO p, ZORPA_FIN.REPRESENTANTE r"_s,
+        u" where p.sequencial_romaneio = :SEQUENCIAL_ROMANEIO"_s,
+        u"   and r.codigo_representante = p.codigo_representante"_s,
+        u"   and r.tipo_comissao = 3"_s,
     };
 }
 
 QStringList SqlNotaFiscal()
 {
     return {
-        QStringLiteral("select nf.sequencial_nota_saida, nf.nota_saida, nf.data_emissao, nf.sequencial_romaneio"),
-        QStringLiteral("  from ZORPA_MAT.NOTA_SAIDA nf"),
-        QStringLiteral(" where nf.sequencial_romaneio = :romaneio"),
-        QStringLiteral(" order by nf.nota_saida"),
+        u"select nf.sequencial_nota_saida, nf.nota_saida, nf.data_emissao, nf.sequencial_romaneio"_s,
+        u"  from ZORPA_MAT.NOTA_SAIDA nf"_s,
+        u" where nf.sequencial_romaneio = :romaneio"_s,
+        u" order by nf.nota_saida"_s,
     };
 }
 
 QStringList SqlImpressaoBoleto()
 {
     return {
-        QStringLiteral("select distinct :numero_primeiro_boleto numero_primeiro_boleto, tr.SEQUENCIAL_TITULO_RECEBER,"),
-        QStringLiteral("       tr.DATA_EMISSAO, tr.NUMERO_TITULO,"),
-        QStringLiteral("       decode(ec.IMPRESSAO_VENCIMENTO_FAT, 'O', tr.DATA_VENCIMENTO_ORIGINAL, tr.DATA_VENCIMENTO) DATA_VENCIMENTO,"),
-        QStringLiteral("       tr.VALOR, round(tr.VALOR * nvl(tr.PERCENTUAL_DESCONTO, 0) / 100.0, 2) VALOR_DESCONTO, tr.DATA_DESCONTO,"),
-        QStringLiteral("       tr.MORA_DIARIA,"),
-        QStringLiteral("       decode(cl.UTILIZA_MORA_DIARIA, 1, cl.PERCENTUAL_MORA, ec.PERCENTUAL_MORA) / 100.0 MORA,"),
-        QStringLiteral("       emp.CNPJ, cl.RAZAO_SOCIAL, cl.CGC CNPJ_CLIENTE, cl.RAZAO_SOCIAL || ', ' || cl.CGC NOME_CGC_CLIENTE,"),
-        QStringLiteral("       nvl(cl.ENDERECO_COBRANCA, cl.ENDERECO) || ' ' || nvl(cl.NUMERO_COBRANCA, cl.NUMERO) ENDERECO,"),
-        QStringLiteral("       nvl(cl.BAIRRO_COBRANCA, cl.BAIRRO) BAIRRO, nvl(cl.CEP_COBRANCA, cl.CEP) CEP,"),
-        QStringLiteral("       nvl(cl.CIDADE_COBRANCA, cl.CIDADE) CIDADE, nvl(cl.UF_COBRANCA, cl.UF) UF,"),
-        QStringLiteral("       cl.CODIGO_CLIENTE, cl.CODIGO_REPRESENTANTE,"),
-        QStringLiteral("       cl.CODIGO_CLIENTE || '/' || cl.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,"),
-        QStringLiteral("       ec.VALOR_MINIMO_BOLETO, ec.TAXA_ADICIONAL, ' ' observacao_especie"),
-        QStringLiteral("  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA ns,"),
-        QStringLiteral("       ZORPA_FIN.ESPECIE_COBRANCA ec, ZORPA_FIN.CLIENTE cl, ZORPA_FIS.EMPRESA emp"),
-        QStringLiteral(" where tr.DATA_BAIXA is null"),
-        QStringLiteral("   and rel.SEQUENCIAL_TITULO_RECEBER = tr.SEQUENCIAL_TITULO_RECEBER"),
-        QStringLiteral("   and ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA"),
-        QStringLiteral("   and ec.SEQUENCIAL_ESPECIE_COBRANCA = tr.SEQUENCIAL_ESPECIE_COBRANCA"),
-        QStringLiteral("   and ec.TIPO = 'CO'"),
-        QStringLiteral("   and (ec.CODIGO_BANCO = :banco or :banco = 0)"),
-        QStringLiteral("   and cl.CODIGO_CLIENTE = tr.CODIGO_CLIENTE"),
-        QStringLiteral("   and emp.CODIGO_EMPRESA = tr.CODIGO_EMPRESA"),
-        QStringLiteral(" order by tr.NUMERO_TITULO"),
+        u"select distinct :numero_primeiro_boleto numero_primeiro_boleto, tr.SEQUENCIAL_TITULO_RECEBER,"_s,
+        u"       tr.DATA_EMISSAO, tr.NUMERO_TITULO,"_s,
+        u"       decode(ec.IMPRESSAO_VENCIMENTO_FAT, 'O', tr.DATA_VENCIMENTO_ORIGINAL, tr.DATA_VENCIMENTO) DATA_VENCIMENTO,"_s,
+        u"       tr.VALOR, round(tr.VALOR * nvl(tr.PERCENTUAL_DESCONTO, 0) / 100.0, 2) VALOR_DESCONTO, tr.DATA_DESCONTO,"_s,
+        u"       tr.MORA_DIARIA,"_s,
+        u"       decode(cl.UTILIZA_MORA_DIARIA, 1, cl.PERCENTUAL_MORA, ec.PERCENTUAL_MORA) / 100.0 MORA,"_s,
+        u"       emp.CNPJ, cl.RAZAO_SOCIAL, cl.CGC CNPJ_CLIENTE, cl.RAZAO_SOCIAL || ', ' || cl.CGC NOME_CGC_CLIENTE,"_s,
+        u"       nvl(cl.ENDERECO_COBRANCA, cl.ENDERECO) || ' ' || nvl(cl.NUMERO_COBRANCA, cl.NUMERO) ENDERECO,"_s,
+        u"       nvl(cl.BAIRRO_COBRANCA, cl.BAIRRO) BAIRRO, nvl(cl.CEP_COBRANCA, cl.CEP) CEP,"_s,
+        u"       nvl(cl.CIDADE_COBRANCA, cl.CIDADE) CIDADE, nvl(cl.UF_COBRANCA, cl.UF) UF,"_s,
+        u"       cl.CODIGO_CLIENTE, cl.CODIGO_REPRESENTANTE,"_s,
+        u"       cl.CODIGO_CLIENTE || '/' || cl.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,"_s,
+        u"       ec.VALOR_MINIMO_BOLETO, ec.TAXA_ADICIONAL, ' ' observacao_especie"_s,
+        u"  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA ns,"_s,
+        u"       ZORPA_FIN.ESPECIE_COBRANCA ec, ZORPA_FIN.CLIENTE cl, ZORPA_FIS.EMPRESA emp"_s,
+        u" where tr.DATA_BAIXA is null"_s,
+        u"   and rel.SEQUENCIAL_TITULO_RECEBER = tr.SEQUENCIAL_TITULO_RECEBER"_s,
+        u"   and ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA"_s,
+        u"   and ec.SEQUENCIAL_ESPECIE_COBRANCA = tr.SEQUENCIAL_ESPECIE_COBRANCA"_s,
+        u"   and ec.TIPO = 'CO'"_s,
+        u"   and (ec.CODIGO_BANCO = :banco or :banco = 0)"_s,
+        u"   and cl.CODIGO_CLIENTE = tr.CODIGO_CLIENTE"_s,
+        u"   and emp.CODIGO_EMPRESA = tr.CODIGO_EMPRESA"_s,
+        u" order by tr.NUMERO_TITULO"_s,
     };
 }
 
@@ -85,14 +87,14 @@ namespace {
 void chave(db::Database& base, int numero, const QList<int>& valores)
 {
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = :chave"));
-    q.ParamByName(QStringLiteral("chave")).setAsInteger(numero);
+    q.SQL().Add(u"DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = :chave"_s);
+    q.ParamByName(u"chave"_s).setAsInteger(numero);
     q.ExecSQL();
     q.SQL().Clear();
-    q.SQL().Add(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:chave, :numero)"));
+    q.SQL().Add(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:chave, :numero)"_s);
     for (int v : valores) {
-        q.ParamByName(QStringLiteral("chave")).setAsInteger(numero);
-        q.ParamByName(QStringLiteral("numero")).setAsFloat(v);
+        q.ParamByName(u"chave"_s).setAsInteger(numero);
+        q.ParamByName(u"numero"_s).setAsFloat(v);
         q.ExecSQL();
     }
 }
@@ -103,12 +105,12 @@ void PreparaNotaFaturada(TF_Nota_Faturada& form, int romaneio, const QList<int>&
     db::Database& base = form.Q_Nota_Fiscal.database();
     chave(base, 0, notas);
     chave(base, 2, titulos);
-    form.vSqlDuplicata = SqlDuplicata().join(QStringLiteral("\r\n"));
+    form.vSqlDuplicata = SqlDuplicata().join(u"\r\n"_s);
     form.Q_Duplicata_Alternativa.SQL().setLines(SqlDuplicataAlternativa());
     form.Q_VerificaMarchant.SQL().setLines(SqlVerificaMarchant());
     form.Q_Nota_Fiscal.Close();
     form.Q_Nota_Fiscal.SQL().setLines(SqlNotaFiscal());
-    form.Q_Nota_Fiscal.ParamByName(QStringLiteral("romaneio")).setAsFloat(romaneio);
+    form.Q_Nota_Fiscal.ParamByName(u"romaneio"_s).setAsFloat(romaneio);
     form.Q_Nota_Fiscal.Open();
     form.Extenso1.Unidades = {};
 }
@@ -117,8 +119,8 @@ void PreparaBoletos(TF_Nota_Faturada_Detalhe_Impressao& form, double primeiroBol
 {
     form.Q_Impressao_Boleto.Close();
     form.Q_Impressao_Boleto.SQL().setLines(SqlImpressaoBoleto());
-    form.Q_Impressao_Boleto.ParamByName(QStringLiteral("numero_primeiro_boleto")).setAsFloat(primeiroBoleto);
-    form.Q_Impressao_Boleto.ParamByName(QStringLiteral("banco")).setAsFloat(banco);
+    form.Q_Impressao_Boleto.ParamByName(u"numero_primeiro_boleto"_s).setAsFloat(primeiroBoleto);
+    form.Q_Impressao_Boleto.ParamByName(u"banco"_s).setAsFloat(banco);
 }
 
 }  // namespace receber

@@ -19,6 +19,8 @@
 
 namespace certificado {
 
+using namespace Qt::StringLiterals;
+
 struct TEdit {
     QString Text;
 };
@@ -31,8 +33,8 @@ public:
     void SetText(const QString& texto)
     {
         QString t = texto;
-        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-        t.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        t.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        t.replace(u"\n"_s, u"\r\n"_s);
         text_ = t;
     }
 
@@ -78,13 +80,13 @@ public:
         : Q_Relatorio(database), Q_Empresa(database), Q_Pedidos(database), Q_Verifica_Imprime_Dados(database),
           Q_SIF(database)
     {
-        DevudeRadioGroup1.Caption = QStringLiteral("Documentos");
-        DevudeRadioGroup1.Items = {QStringLiteral("Guia de Trânsito"), QStringLiteral("Certificado Sanitário"),
-                                   QStringLiteral("Certificado Adicional")};
-        CheckBox1.Caption = QStringLiteral("Imprime Data de Validade");
-        CheckBox2.Caption = QStringLiteral("Com Desdobramento de Transferência");
-        edGrau1.Text = QStringLiteral("0");
-        edGrau2.Text = QStringLiteral("GRAUS");
+        DevudeRadioGroup1.Caption = u"Documentos"_s;
+        DevudeRadioGroup1.Items = {u"Guia de Trânsito"_s, u"Certificado Sanitário"_s,
+                                   u"Certificado Adicional"_s};
+        CheckBox1.Caption = u"Imprime Data de Validade"_s;
+        CheckBox2.Caption = u"Com Desdobramento de Transferência"_s;
+        edGrau1.Text = u"0"_s;
+        edGrau2.Text = u"GRAUS"_s;
     }
     TF_CertificadoInspecao(const TF_CertificadoInspecao&) = delete;
     TF_CertificadoInspecao& operator=(const TF_CertificadoInspecao&) = delete;

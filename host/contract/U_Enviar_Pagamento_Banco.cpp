@@ -11,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 TOpenDialog::TOpenDialog(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
 
 bool TOpenDialog::Execute()
@@ -39,15 +41,15 @@ void sql(db::Query& q, const QStringList& linhas) { q.SQL().setLines(linhas); }
 }  // namespace
 
 TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::Database& database)
-    : vcl::Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco")),
+    : vcl::Form(owner, u"F_Enviar_Pagamento_Banco"_s),
       Q_Pagamentos(database), DS_Pagamentos(&Q_Pagamentos),
       Q_Pagamento(database), Q_Parametro(database), Q_Arquivo(database),
       Q_Remessa(database), Q_Lote(database), Q_Titulo(database)
 {
-    SetCaption(QStringLiteral("Enviar Pagamento ao Banco"));
-    Q_Pagamentos.setName(QStringLiteral("Q_Pagamentos"));
+    SetCaption(u"Enviar Pagamento ao Banco"_s);
+    Q_Pagamentos.setName(u"Q_Pagamentos"_s);
     Q_Pagamentos.setOwner(this);
-    DS_Pagamentos.setName(QStringLiteral("DS_Pagamentos"));
+    DS_Pagamentos.setName(u"DS_Pagamentos"_s);
     sql(Q_Pagamentos, {
         "SELECT V.SEQUENCIAL_PAGAMENTO, V.NUMERO_PAGAMENTO, V.RAZAO_SOCIAL_EMPRESA, V.DATA_PAGAMENTO,",
         "       LPAD(V.CODIGO_BANCO, 3, '0') || ' - ' || B.NOME BANCO,",
@@ -61,7 +63,7 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
     vcl::FormBuilder b(this);
     auto* corpo = new QVBoxLayout(this);
     auto* botoes = new QHBoxLayout;
-    b.add(VCL_M(L_Pagamentos), this).caption(QStringLiteral("&Pagamentos:")).in(corpo);
+    b.add(VCL_M(L_Pagamentos), this).caption(u"&Pagamentos:"_s).in(corpo);
     b.add(VCL_M(G_Pagamentos), this, vcl::GridKind::Grid).source(DS_Pagamentos).readOnly().in(corpo, 1);
     L_Pagamentos->SetFocusControl(G_Pagamentos);
     struct Coluna { const char* campo; const char* titulo; int largura; };
@@ -73,15 +75,15 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
     botoes->addStretch(1);
     corpo->addLayout(botoes);
     // "Enviar" is the host's: it wires the button to its sending.
-    b.add(VCL_M(B_Enviar), this).caption(QStringLiteral("&Enviar")).in(botoes);
-    b.add(VCL_M(B_Fechar), this).caption(QStringLiteral("&Fechar")).in(botoes).onClick(&TF_Enviar_Pagamento_Banco::B_FecharClick);
+    b.add(VCL_M(B_Enviar), this).caption(u"&Enviar"_s).in(botoes);
+    b.add(VCL_M(B_Fechar), this).caption(u"&Fechar"_s).in(botoes).onClick(&TF_Enviar_Pagamento_Banco::B_FecharClick);
     resize(900, 420);
-    Q_Pagamento.setName(QStringLiteral("Q_Pagamento"));
-    Q_Parametro.setName(QStringLiteral("Q_Parametro"));
-    Q_Arquivo.setName(QStringLiteral("Q_Arquivo"));
-    Q_Remessa.setName(QStringLiteral("Q_Remessa"));
-    Q_Lote.setName(QStringLiteral("Q_Lote"));
-    Q_Titulo.setName(QStringLiteral("Q_Titulo"));
+    Q_Pagamento.setName(u"Q_Pagamento"_s);
+    Q_Parametro.setName(u"Q_Parametro"_s);
+    Q_Arquivo.setName(u"Q_Arquivo"_s);
+    Q_Remessa.setName(u"Q_Remessa"_s);
+    Q_Lote.setName(u"Q_Lote"_s);
+    Q_Titulo.setName(u"Q_Titulo"_s);
     for (db::DataSet* q : {static_cast<db::DataSet*>(&Q_Pagamento), static_cast<db::DataSet*>(&Q_Parametro),
                            static_cast<db::DataSet*>(&Q_Arquivo), static_cast<db::DataSet*>(&Q_Remessa),
                            static_cast<db::DataSet*>(&Q_Lote), static_cast<db::DataSet*>(&Q_Titulo)})
@@ -239,13 +241,13 @@ QStringList TF_Enviar_Pagamento_Banco::sqlArquivo()
 bool TF_Enviar_Pagamento_Banco::AbrePagamento(int sequencialPagamento)
 {
     Q_Pagamento.Close();
-    Q_Pagamento.ParamByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).setAsInteger(sequencialPagamento);
+    Q_Pagamento.ParamByName(u"SEQUENCIAL_PAGAMENTO"_s).setAsInteger(sequencialPagamento);
     Q_Pagamento.Open();
     Q_Parametro.Close();
-    Q_Parametro.ParamByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE"))
-        .setValue(Q_Pagamento.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).Value());
+    Q_Parametro.ParamByName(u"SEQUENCIAL_CONTA_CORRENTE"_s)
+        .setValue(Q_Pagamento.FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).Value());
     Q_Parametro.Open();
-    SQL_Arquivo = sqlArquivo().join(QStringLiteral("\r\n"));
+    SQL_Arquivo = sqlArquivo().join(u"\r\n"_s);
     return !Q_Pagamento.IsEmpty();
 }
 
@@ -257,7 +259,7 @@ void TF_Enviar_Pagamento_Banco::B_FecharClick(vcl::Component*)
 int TF_Enviar_Pagamento_Banco::PagamentoSelecionado() const
 {
     return Q_Pagamentos.Active() && !Q_Pagamentos.IsEmpty()
-               ? Q_Pagamentos.FieldByName(QStringLiteral("SEQUENCIAL_PAGAMENTO")).AsInteger()
+               ? Q_Pagamentos.FieldByName(u"SEQUENCIAL_PAGAMENTO"_s).AsInteger()
                : 0;
 }
 
@@ -265,26 +267,26 @@ void TF_Enviar_Pagamento_Banco::AtualizaLista(int sequencial)
 {
     Q_Pagamentos.Close();
     Q_Pagamentos.Open();
-    if (sequencial != 0) Q_Pagamentos.Locate(QStringLiteral("SEQUENCIAL_PAGAMENTO"), sequencial, {});
+    if (sequencial != 0) Q_Pagamentos.Locate(u"SEQUENCIAL_PAGAMENTO"_s, sequencial, {});
     B_Enviar->setEnabled(!Q_Pagamentos.IsEmpty());
 }
 
 QString TF_Enviar_Pagamento_Banco::ExportRemessa() const
 {
-    return Q_Pagamento.Active() ? Q_Pagamento.FieldByName(QStringLiteral("REMESSA_PAGAMENTO_ELETRONICO")).AsString()
+    return Q_Pagamento.Active() ? Q_Pagamento.FieldByName(u"REMESSA_PAGAMENTO_ELETRONICO"_s).AsString()
                                 : QString();
 }
 
 TF_Enviar_Pagamento_Banco_Senha::TF_Enviar_Pagamento_Banco_Senha(vcl::Component* owner, db::Database& database)
-    : vcl::Form(owner, QStringLiteral("F_Enviar_Pagamento_Banco_Senha")),
+    : vcl::Form(owner, u"F_Enviar_Pagamento_Banco_Senha"_s),
       OpenDialog1(new TOpenDialog(this)),
       CheckCGC1(new TCheckCGC(this)),
       CheckCPF1(new TCheckCPF(this)),
       Q_Banco(database)
 {
-    SetCaption(QStringLiteral("Senha"));
-    OpenDialog1->DefaultExt = QStringLiteral("REM");
-    Q_Banco.setName(QStringLiteral("Q_Banco"));
+    SetCaption(u"Senha"_s);
+    OpenDialog1->DefaultExt = u"REM"_s;
+    Q_Banco.setName(u"Q_Banco"_s);
     Q_Banco.setOwner(this);
-    Q_Banco.SQL().setLines({QStringLiteral("SELECT * FROM ZORPA_FIN.BANCO ORDER BY CODIGO_BANCO")});
+    Q_Banco.SQL().setLines({u"SELECT * FROM ZORPA_FIN.BANCO ORDER BY CODIGO_BANCO"_s});
 }

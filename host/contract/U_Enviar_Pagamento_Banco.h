@@ -16,12 +16,14 @@
 namespace db { class Database; }
 namespace vcl { class Button; class DBGrid; class Label; }
 
+using namespace Qt::StringLiterals;
+
 // A file dialog as the writers use it: FileName in, Execute, FileName out.
 // OnExecute stands in for the desktop's dialog (tests, headless runs): it
 // gets the dialog, may change FileName, and answers whether the user chose.
 class TOpenDialog : public vcl::Component {
 public:
-    explicit TOpenDialog(vcl::Component* owner, const QString& name = QStringLiteral("OpenDialog1"));
+    explicit TOpenDialog(vcl::Component* owner, const QString& name = u"OpenDialog1"_s);
     const char* ClassName() const override { return "TOpenDialog"; }
 
     QString FileName;

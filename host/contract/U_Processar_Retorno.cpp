@@ -8,6 +8,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct ColunaRetorno {
@@ -16,7 +18,7 @@ struct ColunaRetorno {
     const char* titulo;    // grid caption; nullptr: not shown
 };
 
-QString brancos(int n) { return QStringLiteral("'%1'").arg(QString(n, u' ')); }
+QString brancos(int n) { return u"'%1'"_s.arg(QString(n, u' ')); }
 
 const std::vector<ColunaRetorno>& colunas()
 {
@@ -62,23 +64,23 @@ QStringList TF_Processar_Retorno::sqlRetorno()
     for (size_t i = 0; i < c.size(); ++i) {
         const QString m = QString::fromLatin1(c[i].modelo);
         QString expr;
-        if (m == u"N") expr = QStringLiteral("TO_NUMBER(NULL)");
-        else if (m == u"D") expr = QStringLiteral("TO_DATE(NULL)");
-        else if (m == u"0") expr = QStringLiteral("0");
+        if (m == u"N") expr = u"TO_NUMBER(NULL)"_s;
+        else if (m == u"D") expr = u"TO_DATE(NULL)"_s;
+        else if (m == u"0") expr = u"0"_s;
         else expr = brancos(m.toInt());
-        l << QStringLiteral("%1 %2 %3%4").arg(i == 0 ? QStringLiteral("SELECT") : QStringLiteral("      "), expr,
-                                               QString::fromLatin1(c[i].nome), i + 1 < c.size() ? QStringLiteral(",") : QString());
+        l << u"%1 %2 %3%4"_s.arg(i == 0 ? u"SELECT"_s : u"      "_s, expr,
+                                               QString::fromLatin1(c[i].nome), i + 1 < c.size() ? u","_s : QString());
     }
-    l << QStringLiteral("  FROM DUAL");
+    l << u"  FROM DUAL"_s;
     return l;
 }
 
 TF_Processar_Retorno::TF_Processar_Retorno(vcl::Component* owner, db::Database& database)
-    : vcl::Form(owner, QStringLiteral("F_Processar_Retorno")),
+    : vcl::Form(owner, u"F_Processar_Retorno"_s),
       Q_Banco(database), Q_Retorno(database), Q_Ocorrencias(database), Q_LocalizaPagamento(database)
 {
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Processar Arquivo Retorno"));
+    b.form().caption(u"Processar Arquivo Retorno"_s);
     b.query(VCL_M(Q_Banco)).sql({"SELECT CODIGO_BANCO, NOME, RETORNO_PAGAMENTO_ELETRONICO",
                                  "  FROM ZORPA_FIN.BANCO",
                                  " WHERE RETORNO_PAGAMENTO_ELETRONICO IS NOT NULL",
@@ -96,39 +98,39 @@ TF_Processar_Retorno::TF_Processar_Retorno(vcl::Component* owner, db::Database& 
                                              " WHERE ID_TITULO_PAGAR_MODALIDADE = :id_titulo_pagar_modalidade"});
 
     OpenDialog1 = new TOpenDialog(this);
-    OpenDialog1->Filter = QStringLiteral("Arquivos de retorno (*.ret *.RET *.txt *.TXT);;Todos os arquivos (*)");
-    OpenDialog1->Title = QStringLiteral("Arquivo Retorno");
+    OpenDialog1->Filter = u"Arquivos de retorno (*.ret *.RET *.txt *.TXT);;Todos os arquivos (*)"_s;
+    OpenDialog1->Title = u"Arquivo Retorno"_s;
 
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QGridLayout;
     raiz->addLayout(topo);
     topo->setColumnStretch(1, 1);
-    b.add(VCL_M(Label1), this).caption(QStringLiteral("Banco")).at(topo, 0, 0);
+    b.add(VCL_M(Label1), this).caption(u"Banco"_s).at(topo, 0, 0);
     b.add(VCL_M(CB_Banco), this).at(topo, 0, 1, 1, 2);
-    b.add(VCL_M(Label2), this).caption(QStringLiteral("Arquivo")).at(topo, 1, 0);
+    b.add(VCL_M(Label2), this).caption(u"Arquivo"_s).at(topo, 1, 0);
     b.add(VCL_M(Edit2), this).at(topo, 1, 1);
-    b.add(VCL_M(b_arquivo), this).caption(QStringLiteral("...")).at(topo, 1, 2).onClick(&TF_Processar_Retorno::b_arquivoClick);
-    b.add(VCL_M(Label8), this).caption(QStringLiteral("Confirmação de Agendamento")).in(raiz)
+    b.add(VCL_M(b_arquivo), this).caption(u"..."_s).at(topo, 1, 2).onClick(&TF_Processar_Retorno::b_arquivoClick);
+    b.add(VCL_M(Label8), this).caption(u"Confirmação de Agendamento"_s).in(raiz)
         .with([](vcl::Label* l) { l->SetAlignment(Qt::AlignCenter); });
     b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DS_Retorno).in(raiz, 3);
     for (const ColunaRetorno& c : colunas())
         if (c.titulo) DBGrid1->AddColumn(QString::fromLatin1(c.nome), QString::fromUtf8(c.titulo));
     b.add(VCL_M(DBGrid2), this, vcl::GridKind::Grid).source(DS_Ocorrencias).in(raiz, 1);
-    DBGrid2->AddColumn(QStringLiteral("DIGITO_BANCARIO"), QStringLiteral("Ocorrência"));
-    DBGrid2->AddColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))->SetWidth(420);
+    DBGrid2->AddColumn(u"DIGITO_BANCARIO"_s, u"Ocorrência"_s);
+    DBGrid2->AddColumn(u"DESCRICAO"_s, u"Descrição"_s)->SetWidth(420);
     auto* botoes = new QHBoxLayout;
     raiz->addLayout(botoes);
     botoes->addStretch(1);
-    b.add(VCL_M(b_le), this).caption(QStringLiteral("&Ler Arquivo")).in(botoes).onClick(&TF_Processar_Retorno::b_leClick);
-    b.add(VCL_M(b_processa), this).caption(QStringLiteral("&Processa Retorno")).disabled().in(botoes);
+    b.add(VCL_M(b_le), this).caption(u"&Ler Arquivo"_s).in(botoes).onClick(&TF_Processar_Retorno::b_leClick);
+    b.add(VCL_M(b_processa), this).caption(u"&Processa Retorno"_s).disabled().in(botoes);
     Label1->SetFocusControl(CB_Banco);
     Label2->SetFocusControl(Edit2);
     resize(1000, 640);
 
     Q_Banco.Open();
     for (Q_Banco.First(); !Q_Banco.Eof(); Q_Banco.Next())
-        CB_Banco->AddItem(QStringLiteral("%1 - %2").arg(Q_Banco.FieldByName(QStringLiteral("CODIGO_BANCO")).AsString(),
-                                                       Q_Banco.FieldByName(QStringLiteral("NOME")).AsString()));
+        CB_Banco->AddItem(u"%1 - %2"_s.arg(Q_Banco.FieldByName(u"CODIGO_BANCO"_s).AsString(),
+                                                       Q_Banco.FieldByName(u"NOME"_s).AsString()));
     if (CB_Banco->count() > 0) CB_Banco->SetItemIndex(0);
 }
 
@@ -136,7 +138,7 @@ QString TF_Processar_Retorno::ExportRetorno() const
 {
     const int i = CB_Banco->ItemIndex();
     if (i < 0 || !Q_Banco.Active()) return {};
-    return Q_Banco.valueAt(i, Q_Banco.FieldByName(QStringLiteral("RETORNO_PAGAMENTO_ELETRONICO")).Index()).toString();
+    return Q_Banco.valueAt(i, Q_Banco.FieldByName(u"RETORNO_PAGAMENTO_ELETRONICO"_s).Index()).toString();
 }
 
 void TF_Processar_Retorno::b_arquivoClick(vcl::Component*)

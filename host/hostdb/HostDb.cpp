@@ -9,15 +9,17 @@
 #include <QRegularExpression>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb {
 
 namespace {
 
 QStringList scripts(const QString& folder)
 {
-    QDir dir(QStringLiteral(":/hostdb/") + folder);
+    QDir dir(u":/hostdb/"_s + folder);
     QStringList files;
-    for (const QString& name : dir.entryList({QStringLiteral("*.sql")}, QDir::Files, QDir::Name))
+    for (const QString& name : dir.entryList({u"*.sql"_s}, QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
 }
@@ -26,7 +28,7 @@ QString readScript(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw db::EDatabaseError(QStringLiteral("Script não encontrado: %1").arg(path));
+        throw db::EDatabaseError(u"Script não encontrado: %1"_s.arg(path));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -39,7 +41,7 @@ void runScripts(db::Connection& conn, const QStringList& files)
 bool startsBlock(const QString& statement)
 {
     static const QRegularExpression block(
-        QStringLiteral(R"(^(\s|--[^\n]*\n|/\*.*?\*/)*(BEGIN|DECLARE)\b)"),
+        uR"(^(\s|--[^\n]*\n|/\*.*?\*/)*(BEGIN|DECLARE)\b)"_s,
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return block.match(statement).hasMatch();
 }
@@ -80,10 +82,10 @@ void registerPackages()
     static std::once_flag once;
     std::call_once(once, [] {
         // Every schema of the host's database; one SQLite file holds them all.
-        db::registerSchemas({QStringLiteral("ZORPA"), QStringLiteral("ZORPA_FIN"), QStringLiteral("ZORPA_FIS"),
-                             QStringLiteral("ZORPA_VEN"), QStringLiteral("ZORPA_MAT"), QStringLiteral("ZORPA_PCP"),
-                             QStringLiteral("ZORPA_GER"), QStringLiteral("ZORPA_PEC"), QStringLiteral("ZORPA_COOP"),
-                             QStringLiteral("ZORPA_FRO"), QStringLiteral("ZORPA_RH")});
+        db::registerSchemas({u"ZORPA"_s, u"ZORPA_FIN"_s, u"ZORPA_FIS"_s,
+                             u"ZORPA_VEN"_s, u"ZORPA_MAT"_s, u"ZORPA_PCP"_s,
+                             u"ZORPA_GER"_s, u"ZORPA_PEC"_s, u"ZORPA_COOP"_s,
+                             u"ZORPA_FRO"_s, u"ZORPA_RH"_s});
         auto& catalog = db::sqlite::catalog();
         packages::registerPkgZorpa(catalog);
         packages::registerPkgErro(catalog);
@@ -97,8 +99,8 @@ void registerPackages()
     });
 }
 
-QStringList schemaFiles() { return scripts(QStringLiteral("schema")); }
-QStringList demoFiles() { return scripts(QStringLiteral("demo")); }
+QStringList schemaFiles() { return scripts(u"schema"_s); }
+QStringList demoFiles() { return scripts(u"demo"_s); }
 
 QStringList splitScript(const QString& text)
 {
@@ -180,7 +182,7 @@ void runScript(db::Connection& conn, const QString& text)
         try {
             conn.execute(statement, none);
         } catch (const db::EDBEngineError& e) {
-            throw db::EDBEngineError(e.message() + QStringLiteral("\n") + statement.left(200), e.code());
+            throw db::EDBEngineError(e.message() + u"\n"_s + statement.left(200), e.code());
         }
     }
 }
@@ -196,10 +198,10 @@ std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::Co
     if (path != QLatin1String(":memory:")) {
         const QFileInfo info(path);
         if (info.exists() && info.size() > 0)
-            throw db::EDatabaseError(QStringLiteral("O arquivo %1 já contém um banco de dados.").arg(path));
+            throw db::EDatabaseError(u"O arquivo %1 já contém um banco de dados."_s.arg(path));
     }
     db::ConnectParams params = extra;
-    params.insert(QStringLiteral("SERVER NAME"), path);
+    params.insert(u"SERVER NAME"_s, path);
     auto conn = db::openConnection(params);
     db::TransactionGuard transacao(*conn);
     runScripts(*conn, schemaFiles());
@@ -214,7 +216,7 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
     if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0)
         return createDatabase(path, extra);
     db::ConnectParams params = extra;
-    params.insert(QStringLiteral("SERVER NAME"), path);
+    params.insert(u"SERVER NAME"_s, path);
     return db::openConnection(params);
 }
 
@@ -228,9 +230,9 @@ void loadDemoData(db::Connection& conn)
 
 void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& params)
 {
-    static const QStringList usual = {QStringLiteral("SERVER NAME"), QStringLiteral("USER NAME"),
-                                      QStringLiteral("PASSWORD"), QStringLiteral("DEFAULT COMPANY"),
-                                      QStringLiteral("LANGUAGE")};
+    static const QStringList usual = {u"SERVER NAME"_s, u"USER NAME"_s,
+                                      u"PASSWORD"_s, u"DEFAULT COMPANY"_s,
+                                      u"LANGUAGE"_s};
     QStringList names;
     for (const QString& name : usual)
         if (params.contains(name))
@@ -242,12 +244,12 @@ void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& pa
     int order = 0;
     for (const QString& name : names) {
         upsert(conn,
-               QStringLiteral("UPDATE ZORPA.ZORPA_SESSION SET C_VALUE = :valor, N_VALUE = :ordem WHERE NAME = :nome"),
-               QStringLiteral("INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:nome, :valor, :ordem)"),
-               {db::BindValue{QStringLiteral("nome"), QStringLiteral("*BDE*") + name},
-                db::BindValue{QStringLiteral("valor"), params.value(name), db::FieldType::Unknown,
+               u"UPDATE ZORPA.ZORPA_SESSION SET C_VALUE = :valor, N_VALUE = :ordem WHERE NAME = :nome"_s,
+               u"INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:nome, :valor, :ordem)"_s,
+               {db::BindValue{u"nome"_s, u"*BDE*"_s + name},
+                db::BindValue{u"valor"_s, params.value(name), db::FieldType::Unknown,
                               db::ParamDirection::Input, /*secret=*/true},
-                db::BindValue{QStringLiteral("ordem"), ++order}});
+                db::BindValue{u"ordem"_s, ++order}});
     }
 }
 
@@ -256,14 +258,14 @@ void setRoleSecret(db::Connection& conn, const QString& secret, const QString& r
     registerPackages();
     const packages::RoleDigest d = packages::digestRoleSecret(secret);
     upsert(conn,
-           QStringLiteral("UPDATE ZORPA.SENHA_ROLE SET SALT = :salt, ITERACOES = :iteracoes, HASH_SENHA = :hash "
-                          "WHERE ROLE_NAME = :role"),
-           QStringLiteral("INSERT INTO ZORPA.SENHA_ROLE (ROLE_NAME, SALT, ITERACOES, HASH_SENHA) "
-                          "VALUES (:role, :salt, :iteracoes, :hash)"),
-           {db::BindValue{QStringLiteral("role"), role.trimmed().toUpper()},
-            db::BindValue{QStringLiteral("salt"), QString::fromLatin1(d.salt.toHex())},
-            db::BindValue{QStringLiteral("iteracoes"), d.iterations},
-            db::BindValue{QStringLiteral("hash"), QString::fromLatin1(d.hash.toHex())}});
+           u"UPDATE ZORPA.SENHA_ROLE SET SALT = :salt, ITERACOES = :iteracoes, HASH_SENHA = :hash "
+                          "WHERE ROLE_NAME = :role"_s,
+           u"INSERT INTO ZORPA.SENHA_ROLE (ROLE_NAME, SALT, ITERACOES, HASH_SENHA) "
+                          "VALUES (:role, :salt, :iteracoes, :hash)"_s,
+           {db::BindValue{u"role"_s, role.trimmed().toUpper()},
+            db::BindValue{u"salt"_s, QString::fromLatin1(d.salt.toHex())},
+            db::BindValue{u"iteracoes"_s, d.iterations},
+            db::BindValue{u"hash"_s, QString::fromLatin1(d.hash.toHex())}});
 }
 
 }  // namespace hostdb

@@ -11,8 +11,10 @@
 
 namespace hostdb {
 
+using namespace Qt::StringLiterals;
+
 // The role whose password SET ROLE checks.
-inline const QString kDefaultRole = QStringLiteral("ZORPA_USER");
+inline const QString kDefaultRole = u"ZORPA_USER"_s;
 
 // Fills the SQLite catalogue with the host's packages, functions and the role
 // check. Idempotent; every function below calls it first.

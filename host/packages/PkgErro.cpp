@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 namespace {
@@ -15,7 +17,7 @@ namespace {
 // call stack that PL/SQL appends).
 QString ownText(const QString& message, qsizetype from)
 {
-    static const QRegularExpression nextLine(QStringLiteral(R"(\r?\n\s*ORA-\d{5})"));
+    static const QRegularExpression nextLine(uR"(\r?\n\s*ORA-\d{5})"_s);
     const auto next = nextLine.match(message, from);
     const qsizetype end = next.hasMatch() ? next.capturedStart() : message.size();
     return message.mid(from, end - from).trimmed();
@@ -25,7 +27,7 @@ QString ownText(const QString& message, qsizetype from)
 // parentheses, quoted or not: ("SCHEMA"."TABLE"."COLUMN").
 QString requiredColumn(const QString& text)
 {
-    static const QRegularExpression path(QStringLiteral(R"(\(([^()]*\.[^()]*)\))"));
+    static const QRegularExpression path(uR"(\(([^()]*\.[^()]*)\))"_s);
     QString found;
     for (auto it = path.globalMatch(text); it.hasNext();)
         found = it.next().captured(1);
@@ -40,28 +42,28 @@ QString requiredColumn(const QString& text)
 
 QString mensagemErro(const QString& message)
 {
-    static const QRegularExpression applicationError(QStringLiteral(R"(ORA-20\d{3}:\s*)"));
+    static const QRegularExpression applicationError(uR"(ORA-20\d{3}:\s*)"_s);
     if (const auto m = applicationError.match(message); m.hasMatch())
         return ownText(message, m.capturedEnd());
 
-    static const QRegularExpression anyError(QStringLiteral(R"(ORA-(\d{5}):\s*)"));
+    static const QRegularExpression anyError(uR"(ORA-(\d{5}):\s*)"_s);
     const auto m = anyError.match(message);
     if (!m.hasMatch())
         return message;
     switch (m.captured(1).toInt()) {
     case 1:
-        return QStringLiteral("ATENÇÃO! Registro já cadastrado. Por favor verifique!");
+        return u"ATENÇÃO! Registro já cadastrado. Por favor verifique!"_s;
     case 1400:
     case 1407: {
         const QString column = requiredColumn(ownText(message, m.capturedEnd()));
         if (column.isEmpty())
-            return QStringLiteral("ATENÇÃO! Campo obrigatório não informado. Por favor verifique!");
-        return QStringLiteral("ATENÇÃO! O campo %1 é obrigatório. Por favor verifique!").arg(column);
+            return u"ATENÇÃO! Campo obrigatório não informado. Por favor verifique!"_s;
+        return u"ATENÇÃO! O campo %1 é obrigatório. Por favor verifique!"_s.arg(column);
     }
     case 2291:
-        return QStringLiteral("ATENÇÃO! Registro relacionado não localizado. Por favor verifique!");
+        return u"ATENÇÃO! Registro relacionado não localizado. Por favor verifique!"_s;
     case 2292:
-        return QStringLiteral("ATENÇÃO! Registro possui dependências e não pode ser excluído. Por favor verifique!");
+        return u"ATENÇÃO! Registro possui dependências e não pode ser excluído. Por favor verifique!"_s;
     default:
         return message;
     }
@@ -69,7 +71,7 @@ QString mensagemErro(const QString& message)
 
 void registerPkgErro(db::sqlite::Catalog& catalog)
 {
-    catalog.addFunction(QStringLiteral("ZORPA.PKG_ERRO.MENSAGEM_ERRO"), 1,
+    catalog.addFunction(u"ZORPA.PKG_ERRO.MENSAGEM_ERRO"_s, 1,
                         [](db::sqlite::CallContext&, const std::vector<rtl::Variant>& args) {
                             if (args.empty() || args[0].isNullOrEmpty())
                                 return rtl::Variant::null();

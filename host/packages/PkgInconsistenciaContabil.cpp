@@ -5,6 +5,8 @@
 
 #include "packages/Packages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 void clearPending(db::Connection& conn)
 {
     db::BindList none;
-    conn.execute(QStringLiteral("DELETE ZORPA_FIS.INCONSISTENCIA_PENDENTE"), none);
+    conn.execute(u"DELETE ZORPA_FIS.INCONSISTENCIA_PENDENTE"_s, none);
 }
 
 }  // namespace
@@ -20,19 +22,19 @@ void clearPending(db::Connection& conn)
 void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog)
 {
     catalog.addProcedure(
-        QStringLiteral("ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"),
+        u"ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"_s,
         [](db::sqlite::CallContext& ctx, std::vector<rtl::Variant>&) {
             db::BindList none;
             ctx.connection.execute(
-                QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+                u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO "
                                "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
                                "SELECT CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO "
-                               "FROM ZORPA_FIS.INCONSISTENCIA_PENDENTE"),
+                               "FROM ZORPA_FIS.INCONSISTENCIA_PENDENTE"_s,
                 none);
             clearPending(ctx.connection);
         });
 
-    catalog.addProcedure(QStringLiteral("ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"),
+    catalog.addProcedure(u"ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"_s,
                          [](db::sqlite::CallContext& ctx, std::vector<rtl::Variant>&) {
                              clearPending(ctx.connection);
                          });

@@ -6,26 +6,28 @@
 
 #include "packages/Packages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog)
 {
     catalog.addFunction(
-        QStringLiteral("ZORPA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"), 1,
+        u"ZORPA_VEN.PKG_NOTA_SAIDA.DATA_FATURAMENTO"_s, 1,
         [](db::sqlite::CallContext& ctx, const std::vector<rtl::Variant>& args) -> rtl::Variant {
-            db::BindList p{db::BindValue{QStringLiteral("empresa"), args.empty() ? rtl::Variant() : args[0]}};
+            db::BindList p{db::BindValue{u"empresa"_s, args.empty() ? rtl::Variant() : args[0]}};
             auto c = ctx.connection.openCursor(
-                QStringLiteral("SELECT DATA_FATURAMENTO FROM ZORPA_VEN.PARAMETRO_FATURAMENTO WHERE CODIGO_EMPRESA = :empresa"), p);
+                u"SELECT DATA_FATURAMENTO FROM ZORPA_VEN.PARAMETRO_FATURAMENTO WHERE CODIGO_EMPRESA = :empresa"_s, p);
             std::vector<rtl::Variant> linha;
-            if (!c->next(linha)) throw db::EDBEngineError(QStringLiteral("ORA-01403: dados não encontrados"), 1403);
+            if (!c->next(linha)) throw db::EDBEngineError(u"ORA-01403: dados não encontrados"_s, 1403);
             return linha[0];
         });
     catalog.addFunction(
-        QStringLiteral("ZORPA_FRO.DESCRICAO_EQUIPAMENTO"), 1,
+        u"ZORPA_FRO.DESCRICAO_EQUIPAMENTO"_s, 1,
         [](db::sqlite::CallContext& ctx, const std::vector<rtl::Variant>& args) -> rtl::Variant {
             return firstValue(ctx.connection,
-                              QStringLiteral("SELECT DESCRICAO FROM ZORPA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :codigo"),
-                              {db::BindValue{QStringLiteral("codigo"), args.empty() ? rtl::Variant() : args[0]}});
+                              u"SELECT DESCRICAO FROM ZORPA_FRO.EQUIPAMENTO WHERE CODIGO_EQUIPAMENTO = :codigo"_s,
+                              {db::BindValue{u"codigo"_s, args.empty() ? rtl::Variant() : args[0]}});
         });
 }
 

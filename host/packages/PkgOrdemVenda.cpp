@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 namespace {
@@ -28,12 +30,12 @@ void executa(db::Connection& c, const QString& sql, db::BindList binds)
 
 double proximo(db::Connection& c, const QString& sequencia)
 {
-    return firstValue(c, QStringLiteral("SELECT %1.NEXTVAL FROM DUAL").arg(sequencia)).toDouble();
+    return firstValue(c, u"SELECT %1.NEXTVAL FROM DUAL"_s.arg(sequencia)).toDouble();
 }
 
 [[noreturn]] void erro(const QString& texto)
 {
-    throw db::EDBEngineError(QStringLiteral("ORA-20001: ") + texto, 20001);
+    throw db::EDBEngineError(u"ORA-20001: "_s + texto, 20001);
 }
 
 }  // namespace
@@ -44,104 +46,104 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
     // made for it and the release date set; flag 1 is the release for
     // shipping, 0 for invoicing (both are a release to the plant).
     catalog.addProcedure(
-        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"),
+        u"ZORPA_VEN.PKG_CONTAINER.LIBERAR_EXPEDICAO_FATURAMENTO"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& a) {
             const rtl::Variant empresa = firstValue(
                 ctx.connection,
-                QStringLiteral("SELECT O.CODIGO_EMPRESA FROM ZORPA_VEN.CONTAINER C, ZORPA_VEN.INVOICE I, ZORPA_VEN.ORDEM_VENDA O "
+                u"SELECT O.CODIGO_EMPRESA FROM ZORPA_VEN.CONTAINER C, ZORPA_VEN.INVOICE I, ZORPA_VEN.ORDEM_VENDA O "
                                "WHERE C.ID_CONTAINER = :id_container AND I.ID_INVOICE = :id_invoice "
-                               "AND C.ID_INVOICE = I.ID_INVOICE AND O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA"),
-                {{QStringLiteral("id_container"), arg(a, 1)}, {QStringLiteral("id_invoice"), arg(a, 0)}});
-            if (empresa.isNullOrEmpty()) erro(QStringLiteral("Container não pertence à invoice informada."));
+                               "AND C.ID_INVOICE = I.ID_INVOICE AND O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA"_s,
+                {{u"id_container"_s, arg(a, 1)}, {u"id_invoice"_s, arg(a, 0)}});
+            if (empresa.isNullOrEmpty()) erro(u"Container não pertence à invoice informada."_s);
             const double pedido =
-                firstValue(ctx.connection, QStringLiteral("SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + 1 FROM ZORPA_VEN.PEDIDO")).toDouble();
+                firstValue(ctx.connection, u"SELECT NVL(MAX(SEQUENCIAL_PEDIDO), 0) + 1 FROM ZORPA_VEN.PEDIDO"_s).toDouble();
             executa(ctx.connection,
-                    QStringLiteral("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :empresa)"),
-                    {{QStringLiteral("pedido"), pedido}, {QStringLiteral("empresa"), empresa}});
+                    u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (:pedido, :empresa)"_s,
+                    {{u"pedido"_s, pedido}, {u"empresa"_s, empresa}});
             executa(ctx.connection,
-                    QStringLiteral("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = :pedido, DATA_LIBERACAO_EXPEDICAO = SYSDATE "
-                                   "WHERE ID_CONTAINER = :id_container"),
-                    {{QStringLiteral("pedido"), pedido}, {QStringLiteral("id_container"), arg(a, 1)}});
+                    u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = :pedido, DATA_LIBERACAO_EXPEDICAO = SYSDATE "
+                                   "WHERE ID_CONTAINER = :id_container"_s,
+                    {{u"pedido"_s, pedido}, {u"id_container"_s, arg(a, 1)}});
         },
         {db::ParamDirection::Input, db::ParamDirection::Input, db::ParamDirection::Input});
 
     catalog.addProcedure(
-        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"),
+        u"ZORPA_VEN.PKG_CONTAINER.DESFAZER_LIBERAR_EXPED_FAT"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& a) {
             const rtl::Variant pedido = firstValue(
-                ctx.connection, QStringLiteral("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :id"),
-                {{QStringLiteral("id"), arg(a, 0)}});
+                ctx.connection, u"SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :id"_s,
+                {{u"id"_s, arg(a, 0)}});
             executa(ctx.connection,
-                    QStringLiteral("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = NULL, DATA_LIBERACAO_EXPEDICAO = NULL "
-                                   "WHERE ID_CONTAINER = :id"),
-                    {{QStringLiteral("id"), arg(a, 0)}});
+                    u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = NULL, DATA_LIBERACAO_EXPEDICAO = NULL "
+                                   "WHERE ID_CONTAINER = :id"_s,
+                    {{u"id"_s, arg(a, 0)}});
             if (!pedido.isNullOrEmpty())
-                executa(ctx.connection, QStringLiteral("DELETE FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :pedido"),
-                        {{QStringLiteral("pedido"), pedido}});
+                executa(ctx.connection, u"DELETE FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :pedido"_s,
+                        {{u"pedido"_s, pedido}});
         },
         {db::ParamDirection::Input});
 
     // Copies a container (not its release) with its product lines, n times, onto an invoice.
     catalog.addProcedure(
-        QStringLiteral("ZORPA_VEN.PKG_CONTAINER.COPIAR"),
+        u"ZORPA_VEN.PKG_CONTAINER.COPIAR"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& a) {
             const int quantidade = arg(a, 2).isNullOrEmpty() ? 0 : int(arg(a, 2).toDouble());
-            if (firstValue(ctx.connection, QStringLiteral("SELECT COUNT(*) FROM ZORPA_VEN.INVOICE WHERE ID_INVOICE = :i"),
-                           {{QStringLiteral("i"), arg(a, 1)}})
+            if (firstValue(ctx.connection, u"SELECT COUNT(*) FROM ZORPA_VEN.INVOICE WHERE ID_INVOICE = :i"_s,
+                           {{u"i"_s, arg(a, 1)}})
                     .toDouble() == 0)
-                erro(QStringLiteral("Invoice de destino não existe."));
+                erro(u"Invoice de destino não existe."_s);
             for (int n = 0; n < quantidade; ++n) {
-                const double novo = proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_CONTAINER"));
+                const double novo = proximo(ctx.connection, u"ZORPA_VEN.SQ_CONTAINER"_s);
                 executa(ctx.connection,
-                        QStringLiteral("INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER, DATA_ESTUFAGEM, "
+                        u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER, DATA_ESTUFAGEM, "
                                        "PLACA_VEICULO, NUMERO_LACRE, TIPO, CAMBIO, SITUACAO) "
                                        "SELECT :novo, :destino, NUMERO_CONTAINER, DATA_ESTUFAGEM, PLACA_VEICULO, NUMERO_LACRE, "
-                                       "TIPO, CAMBIO, 'A' FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :origem"),
-                        {{QStringLiteral("novo"), novo}, {QStringLiteral("destino"), arg(a, 1)}, {QStringLiteral("origem"), arg(a, 0)}});
+                                       "TIPO, CAMBIO, 'A' FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :origem"_s,
+                        {{u"novo"_s, novo}, {u"destino"_s, arg(a, 1)}, {u"origem"_s, arg(a, 0)}});
                 auto linhas = ctx.connection.openCursor(
-                    QStringLiteral("SELECT ID_CONTAINER_PRODUTO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :origem "
-                                   "ORDER BY ID_CONTAINER_PRODUTO"),
-                    {{QStringLiteral("origem"), arg(a, 0)}});
+                    u"SELECT ID_CONTAINER_PRODUTO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :origem "
+                                   "ORDER BY ID_CONTAINER_PRODUTO"_s,
+                    {{u"origem"_s, arg(a, 0)}});
                 std::vector<rtl::Variant> l;
                 std::vector<rtl::Variant> ids;
                 while (linhas->next(l)) ids.push_back(l[0]);
                 for (const rtl::Variant& id : ids)
                     executa(ctx.connection,
-                            QStringLiteral("INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+                            u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
                                            "SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR) "
                                            "SELECT :novo_id, :novo, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR "
-                                           "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = :id"),
-                            {{QStringLiteral("novo_id"), proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_CONTAINER_PRODUTO"))},
-                             {QStringLiteral("novo"), novo},
-                             {QStringLiteral("id"), id}});
+                                           "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = :id"_s,
+                            {{u"novo_id"_s, proximo(ctx.connection, u"ZORPA_VEN.SQ_CONTAINER_PRODUTO"_s)},
+                             {u"novo"_s, novo},
+                             {u"id"_s, id}});
             }
         },
         {db::ParamDirection::Input, db::ParamDirection::Input, db::ParamDirection::Input});
 
     // Copies the items listed under key 1 of ZORPA.CLAUSULA_IN into the order given.
     catalog.addProcedure(
-        QStringLiteral("ZORPA_VEN.PKG_ORDEM_VENDA.COPIAR_ITENS_ORDEM_VENDA"),
+        u"ZORPA_VEN.PKG_ORDEM_VENDA.COPIAR_ITENS_ORDEM_VENDA"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& a) {
             auto c = ctx.connection.openCursor(
-                QStringLiteral("SELECT I.ID_ORDEM_VENDA_ITEM FROM ZORPA_VEN.ORDEM_VENDA_ITEM I, ZORPA.CLAUSULA_IN K "
-                               "WHERE K.CHAVE = 1 AND I.ID_ORDEM_VENDA_ITEM = K.NUMERO ORDER BY I.ID_ORDEM_VENDA_ITEM"),
+                u"SELECT I.ID_ORDEM_VENDA_ITEM FROM ZORPA_VEN.ORDEM_VENDA_ITEM I, ZORPA.CLAUSULA_IN K "
+                               "WHERE K.CHAVE = 1 AND I.ID_ORDEM_VENDA_ITEM = K.NUMERO ORDER BY I.ID_ORDEM_VENDA_ITEM"_s,
                 {});
             std::vector<rtl::Variant> l, ids;
             while (c->next(l)) ids.push_back(l[0]);
-            if (ids.empty()) erro(QStringLiteral("Nenhum item informado para a cópia."));
+            if (ids.empty()) erro(u"Nenhum item informado para a cópia."_s);
             for (const rtl::Variant& id : ids)
                 executa(ctx.connection,
-                        QStringLiteral("INSERT INTO ZORPA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
+                        u"INSERT INTO ZORPA_VEN.ORDEM_VENDA_ITEM (ID_ORDEM_VENDA_ITEM, ID_ORDEM_VENDA, "
                                        "SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR) SELECT :novo, :destino, SEQUENCIAL_PRODUTO, "
-                                       "QUANTIDADE, VALOR FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA_ITEM = :id"),
-                        {{QStringLiteral("novo"), proximo(ctx.connection, QStringLiteral("ZORPA_VEN.SQ_ORDEM_VENDA_ITEM"))},
-                         {QStringLiteral("destino"), arg(a, 0)},
-                         {QStringLiteral("id"), id}});
+                                       "QUANTIDADE, VALOR FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA_ITEM = :id"_s,
+                        {{u"novo"_s, proximo(ctx.connection, u"ZORPA_VEN.SQ_ORDEM_VENDA_ITEM"_s)},
+                         {u"destino"_s, arg(a, 0)},
+                         {u"id"_s, id}});
         },
         {db::ParamDirection::Input});
 
     // A due date on a Saturday or Sunday moves to the Monday after.
-    catalog.addFunction(QStringLiteral("ZORPA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO"), 2,
+    catalog.addFunction(u"ZORPA_FIN.PKG_FINANCEIRO.VENCIMENTO_PRORROGADO"_s, 2,
                         [](CallContext&, const std::vector<rtl::Variant>& a) -> rtl::Variant {
                             const rtl::Variant data = arg(a, 1);
                             if (data.isNullOrEmpty()) return rtl::Variant::null();
@@ -153,14 +155,14 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
 
     // The contract's value less what its other movements linked.
     catalog.addFunction(
-        QStringLiteral("ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO"), 2,
+        u"ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO"_s, 2,
         [](CallContext& ctx, const std::vector<rtl::Variant>& a) -> rtl::Variant {
             return firstValue(ctx.connection,
-                              QStringLiteral("SELECT NVL(C.VALOR_CAMBIO, 0) - NVL((SELECT SUM(M.VALOR) "
+                              u"SELECT NVL(C.VALOR_CAMBIO, 0) - NVL((SELECT SUM(M.VALOR) "
                                              "FROM ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO M WHERE M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO "
                                              "AND M.ID_MOVIMENTO_CONTRATO_CAMBIO <> NVL(:movimento, -1)), 0) "
-                                             "FROM ZORPA_FIN.CONTRATO_CAMBIO C WHERE C.ID_CONTRATO_CAMBIO = :contrato"),
-                              {{QStringLiteral("movimento"), arg(a, 0)}, {QStringLiteral("contrato"), arg(a, 1)}});
+                                             "FROM ZORPA_FIN.CONTRATO_CAMBIO C WHERE C.ID_CONTRATO_CAMBIO = :contrato"_s,
+                              {{u"movimento"_s, arg(a, 0)}, {u"contrato"_s, arg(a, 1)}});
         });
 }
 

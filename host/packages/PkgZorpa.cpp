@@ -4,13 +4,15 @@
 
 #include "packages/Packages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 namespace {
 
 using db::sqlite::CallContext;
 
-const QString kEmpresa = QStringLiteral("PKG_ZORPA.EMPRESA");
+const QString kEmpresa = u"PKG_ZORPA.EMPRESA"_s;
 
 // The session user's flag from ZORPA.USUARIO; null for a user without a row,
 // which the callers' NVL(...,0) reads as "allowed".
@@ -20,8 +22,8 @@ rtl::Variant userFlag(CallContext& ctx, const QString& column)
     if (login.isEmpty())
         return rtl::Variant::null();
     return firstValue(ctx.connection,
-                      QStringLiteral("SELECT %1 FROM ZORPA.USUARIO WHERE LOGIN = :login").arg(column),
-                      {db::BindValue{QStringLiteral("login"), login}});
+                      u"SELECT %1 FROM ZORPA.USUARIO WHERE LOGIN = :login"_s.arg(column),
+                      {db::BindValue{u"login"_s, login}});
 }
 
 // A NUMBER variable: whole values come back as integers.
@@ -40,20 +42,20 @@ rtl::Variant asNumber(const rtl::Variant& v)
 void registerPkgZorpa(db::sqlite::Catalog& catalog)
 {
     catalog.addProcedure(
-        QStringLiteral("ZORPA.PKG_ZORPA.SET_EMPRESA"),
+        u"ZORPA.PKG_ZORPA.SET_EMPRESA"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& args) {
             ctx.session.values.insert(kEmpresa, asNumber(args.empty() ? rtl::Variant::null() : args[0]));
         },
         {db::ParamDirection::Input});
 
-    catalog.addFunction(QStringLiteral("ZORPA.PKG_ZORPA.GET_EMPRESA"), 0,
+    catalog.addFunction(u"ZORPA.PKG_ZORPA.GET_EMPRESA"_s, 0,
                         [](CallContext& ctx, const std::vector<rtl::Variant>&) {
                             return ctx.session.values.value(kEmpresa, rtl::Variant::null());
                         });
 
     for (const char* flag : {"NO_INSERT", "NO_UPDATE", "NO_DELETE"}) {
         const QString column = QString::fromLatin1(flag);
-        catalog.addFunction(QStringLiteral("ZORPA.PKG_ZORPA.GET_") + column, 0,
+        catalog.addFunction(u"ZORPA.PKG_ZORPA.GET_"_s + column, 0,
                             [column](CallContext& ctx, const std::vector<rtl::Variant>&) {
                                 return userFlag(ctx, column);
                             });
@@ -61,11 +63,11 @@ void registerPkgZorpa(db::sqlite::Catalog& catalog)
 
     // Brazilian conventions: decimal ',', group '.', dates DD/MM/YYYY,
     // Portuguese month and day names.
-    catalog.addProcedure(QStringLiteral("ZORPA.SET_NLS_PARAMETERS"),
+    catalog.addProcedure(u"ZORPA.SET_NLS_PARAMETERS"_s,
                          [](CallContext& ctx, std::vector<rtl::Variant>&) {
-                             ctx.session.nlsNumericCharacters = QStringLiteral(",.");
-                             ctx.session.nlsDateFormat = QStringLiteral("DD/MM/YYYY");
-                             ctx.session.nlsDateLanguage = QStringLiteral("BRAZILIAN PORTUGUESE");
+                             ctx.session.nlsNumericCharacters = u",."_s;
+                             ctx.session.nlsDateFormat = u"DD/MM/YYYY"_s;
+                             ctx.session.nlsDateLanguage = u"BRAZILIAN PORTUGUESE"_s;
                          });
 }
 

@@ -8,6 +8,8 @@
 #include <QRandomGenerator>
 #include <QtEndian>
 
+using namespace Qt::StringLiterals;
+
 namespace hostdb::packages {
 
 namespace {
@@ -66,7 +68,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 [[noreturn]] void invalidPassword(const QString& role)
 {
     throw db::EDBEngineError(
-        QStringLiteral("ORA-01979: missing or invalid password for role '%1'").arg(role.toUpper()), 1979);
+        u"ORA-01979: missing or invalid password for role '%1'"_s.arg(role.toUpper()), 1979);
 }
 
 }  // namespace
@@ -92,8 +94,8 @@ void registerRoleCheck(db::sqlite::Catalog& catalog)
 {
     catalog.setRoleCheck([](db::sqlite::CallContext& ctx, const QString& role, const QString& password) {
         auto cursor = ctx.connection.openCursor(
-            QStringLiteral("SELECT SALT, ITERACOES, HASH_SENHA FROM ZORPA.SENHA_ROLE WHERE ROLE_NAME = :role"),
-            {db::BindValue{QStringLiteral("role"), role.trimmed().toUpper()}});
+            u"SELECT SALT, ITERACOES, HASH_SENHA FROM ZORPA.SENHA_ROLE WHERE ROLE_NAME = :role"_s,
+            {db::BindValue{u"role"_s, role.trimmed().toUpper()}});
         std::vector<rtl::Variant> row;
         if (!cursor->next(row) || row.size() < 3 || row[1].isNullOrEmpty())
             invalidPassword(role);

@@ -6,6 +6,8 @@
 #include <QSet>
 #include <mutex>
 
+using namespace Qt::StringLiterals;
+
 
 namespace db {
 
@@ -45,7 +47,7 @@ void Connection::writeLog(const QString& sql, const BindList& params) const
 {
     StatementLogEntry entry{redactSecrets(sql), params};
     for (BindValue& p : entry.params)
-        if (p.secret) p.value = QStringLiteral("***");
+        if (p.secret) p.value = u"***"_s;
     // A copy: an observer may remove itself while being called.
     const auto logs = logs_;
     for (const StatementLog& log : logs)
@@ -160,10 +162,10 @@ bool isRegisteredSchema(const QString& upperName)
 
 std::shared_ptr<Connection> openConnection(const ConnectParams& params)
 {
-    const QString driver = params.value(QStringLiteral("DRIVER"), QStringLiteral("SQLITE")).trimmed().toUpper();
+    const QString driver = params.value(u"DRIVER"_s, u"SQLITE"_s).trimmed().toUpper();
     if (driver.isEmpty() || driver == QLatin1String("SQLITE"))
         return std::make_shared<sqlite::SqliteConnection>(params);
-    throw EDatabaseError(QStringLiteral("Driver de banco de dados desconhecido: %1").arg(driver));
+    throw EDatabaseError(u"Driver de banco de dados desconhecido: %1"_s.arg(driver));
 }
 
 }  // namespace db

@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 namespace {
@@ -72,7 +74,7 @@ DataSet::~DataSet()
 
 void DataSet::raiseError(const QString& message) const
 {
-    throw EDatabaseError(name_.isEmpty() ? message : name_ + QStringLiteral(": ") + message);
+    throw EDatabaseError(name_.isEmpty() ? message : name_ + u": "_s + message);
 }
 
 void DataSet::checkActive() const
@@ -305,8 +307,8 @@ void DataSet::setupFields(const std::vector<Column>& columns)
         QString name = c.name;
         if (names.contains(name, Qt::CaseInsensitive)) {
             int k = 1;
-            while (names.contains(c.name + QStringLiteral("_%1").arg(k), Qt::CaseInsensitive)) ++k;
-            name = c.name + QStringLiteral("_%1").arg(k);
+            while (names.contains(c.name + u"_%1"_s.arg(k), Qt::CaseInsensitive)) ++k;
+            name = c.name + u"_%1"_s.arg(k);
         }
         names << name;
         Field* f = nullptr;
@@ -752,7 +754,7 @@ int DataSet::findRow(const QString& keyFields, const RecordValues& keyValues, Lo
 {
     const QStringList keys = splitKeys(keyFields);
     if (keys.isEmpty() || int(keyValues.size()) != keys.size())
-        raiseError(QStringLiteral("Locate: %1 key fields, %2 values").arg(keys.size()).arg(keyValues.size()));
+        raiseError(u"Locate: %1 key fields, %2 values"_s.arg(keys.size()).arg(keyValues.size()));
     std::vector<Field*> fs;
     std::vector<rtl::Variant> want;
     std::vector<bool> text;

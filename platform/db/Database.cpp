@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 Database::Database(db::Session* session, const QString& databaseName)
@@ -22,7 +24,7 @@ Database::~Database()
 
 void Database::checkConnected() const
 {
-    if (!connection_) throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed database"));
+    if (!connection_) throw EDatabaseError(u"Cannot perform this operation on a closed database"_s);
 }
 
 Connection& Database::connection() const
@@ -33,7 +35,7 @@ Connection& Database::connection() const
 
 void Database::adopt(std::shared_ptr<Connection> connection)
 {
-    if (!connection) throw EDatabaseError(QStringLiteral("Invalid database handle"));
+    if (!connection) throw EDatabaseError(u"Invalid database handle"_s);
     if (connection_ && connection_ != connection) Close();
     connection_ = std::move(connection);
     adopted_ = true;

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 namespace {
@@ -180,9 +182,9 @@ rtl::Variant Field::convert(const rtl::Variant& v) const
         if (v.isString()) {
             const QString s = v.toString().trimmed();
             if (s.isEmpty()) return rtl::Variant::null();
-            if (s.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("T"), Qt::CaseInsensitive) == 0)
+            if (s.compare(u"True"_s, Qt::CaseInsensitive) == 0 || s.compare(u"T"_s, Qt::CaseInsensitive) == 0)
                 return rtl::Variant(true);
-            if (s.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0 || s.compare(QStringLiteral("F"), Qt::CaseInsensitive) == 0)
+            if (s.compare(u"False"_s, Qt::CaseInsensitive) == 0 || s.compare(u"F"_s, Qt::CaseInsensitive) == 0)
                 return rtl::Variant(false);
             throw rtl::EConvertError(rtl::msg::FieldBooleanInvalid(s, name_));
         }
@@ -396,7 +398,7 @@ QString Field::displayTextOf(const rtl::Variant& v) const
         if (isNumericType(type_)) return rtl::FormatFloat(displayFormat_, v.toDouble());
     }
     if (IsBlob() && type_ != FieldType::Memo && type_ != FieldType::WideMemo)
-        return QStringLiteral("(%1)").arg(QString::fromLatin1(fieldTypeName(type_)).toUpper());
+        return u"(%1)"_s.arg(QString::fromLatin1(fieldTypeName(type_)).toUpper());
     return stringOf(v);
 }
 

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace db::detail {
 
 namespace {
@@ -17,7 +19,7 @@ struct Token {
 
 [[noreturn]] void syntaxError(const QString& text)
 {
-    throw EDatabaseError(QStringLiteral("Invalid filter expression: %1").arg(text));
+    throw EDatabaseError(u"Invalid filter expression: %1"_s.arg(text));
 }
 
 std::vector<Token> tokenize(const QString& s)

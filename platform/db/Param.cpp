@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 namespace {
@@ -88,7 +90,7 @@ void scanSql(const QString& s, Code code, Other other)
             end = s.indexOf(u'\n', i);
             end = end < 0 ? n : end;
         } else if (c == u'/' && next == u'*') {
-            end = s.indexOf(QStringLiteral("*/"), i + 2);
+            end = s.indexOf(u"*/"_s, i + 2);
             end = end < 0 ? n : end + 2;
         }
         if (end >= 0) {
@@ -373,7 +375,7 @@ QStringList parseParamNames(const QString& sql)
 
 QString unescapeColons(const QString& sql)
 {
-    if (!sql.contains(QStringLiteral("::"))) return sql;
+    if (!sql.contains(u"::"_s)) return sql;
     QString out;
     out.reserve(sql.size());
     scanSql(

@@ -9,14 +9,16 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 namespace {
 
 bool isIdentifier(const QString& s, bool qualified)
 {
-    static const QRegularExpression plain(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*$"));
-    static const QRegularExpression dotted(QStringLiteral("^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"));
+    static const QRegularExpression plain(u"^[A-Za-z_][A-Za-z0-9_$#]*$"_s);
+    static const QRegularExpression dotted(u"^[A-Za-z_][A-Za-z0-9_$#]*(\\.[A-Za-z_][A-Za-z0-9_$#]*)?$"_s);
     return (qualified ? dotted : plain).match(s).hasMatch();
 }
 
@@ -42,9 +44,9 @@ Query::~Query()
 Database& Query::database() const
 {
     if (database_) return *database_;
-    if (!session_) raiseError(QStringLiteral("Database name missing"));
+    if (!session_) raiseError(u"Database name missing"_s);
     Database* d = session_->FindDatabase(databaseName_);
-    if (!d) raiseError(QStringLiteral("Database '%1' not found").arg(databaseName_));
+    if (!d) raiseError(u"Database '%1' not found"_s.arg(databaseName_));
     return *d;
 }
 
@@ -64,7 +66,7 @@ const QString& Query::statementText() const
         text_ = textBlank_ ? QString() : unescapeColons(text);
         textRevision_ = sql_.revision();
     }
-    if (textBlank_) raiseError(QStringLiteral("No SQL statement available"));
+    if (textBlank_) raiseError(u"No SQL statement available"_s);
     return text_;
 }
 
@@ -137,7 +139,7 @@ void Query::applyRecord(UpdateKind kind, const RecordValues& newValues, const Re
 void Query::generatedApply(UpdateKind kind, const RecordValues& newValues, const RecordValues& oldValues)
 {
     // Names go into the statement text: only plain identifiers pass.
-    if (!isIdentifier(updateTable_, true)) raiseError(QStringLiteral("Invalid table name '%1'").arg(updateTable_));
+    if (!isIdentifier(updateTable_, true)) raiseError(u"Invalid table name '%1'"_s.arg(updateTable_));
     std::vector<Field*> keys;
     if (!keyFields_.trimmed().isEmpty()) {
         for (const QString& k : keyFields_.split(u';', Qt::SkipEmptyParts)) keys.push_back(&FieldByName(k.trimmed()));
@@ -156,30 +158,30 @@ void Query::generatedApply(UpdateKind kind, const RecordValues& newValues, const
         written.push_back(&f);
     }
     for (Field* f : written)
-        if (!isIdentifier(f->FieldName(), false)) raiseError(QStringLiteral("Invalid field name '%1'").arg(f->FieldName()));
+        if (!isIdentifier(f->FieldName(), false)) raiseError(u"Invalid field name '%1'"_s.arg(f->FieldName()));
     for (Field* f : keys)
-        if (!isIdentifier(f->FieldName(), false)) raiseError(QStringLiteral("Invalid field name '%1'").arg(f->FieldName()));
+        if (!isIdentifier(f->FieldName(), false)) raiseError(u"Invalid field name '%1'"_s.arg(f->FieldName()));
     if (kind != UpdateKind::Insert && keys.empty())
-        raiseError(QStringLiteral("No key fields to write table '%1'").arg(updateTable_));
+        raiseError(u"No key fields to write table '%1'"_s.arg(updateTable_));
 
     QStringList where;
-    for (Field* f : keys) where << f->FieldName() + QStringLiteral(" = :OLD_") + f->FieldName();
+    for (Field* f : keys) where << f->FieldName() + u" = :OLD_"_s + f->FieldName();
     QString sql;
     if (kind == UpdateKind::Insert) {
         if (written.empty()) return;
         QStringList cols, vals;
         for (Field* f : written) {
             cols << f->FieldName();
-            vals << QStringLiteral(":") + f->FieldName();
+            vals << u":"_s + f->FieldName();
         }
-        sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable_, cols.join(QStringLiteral(", ")), vals.join(QStringLiteral(", ")));
+        sql = u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(updateTable_, cols.join(u", "_s), vals.join(u", "_s));
     } else if (kind == UpdateKind::Modify) {
         if (written.empty()) return;
         QStringList sets;
-        for (Field* f : written) sets << f->FieldName() + QStringLiteral(" = :") + f->FieldName();
-        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updateTable_, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        for (Field* f : written) sets << f->FieldName() + u" = :"_s + f->FieldName();
+        sql = u"UPDATE %1 SET %2 WHERE %3"_s.arg(updateTable_, sets.join(u", "_s), where.join(u" AND "_s));
     } else {
-        sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(updateTable_, where.join(QStringLiteral(" AND ")));
+        sql = u"DELETE FROM %1 WHERE %2"_s.arg(updateTable_, where.join(u" AND "_s));
     }
     detail::execRecordStatement(database(), sql, *this, newValues, oldValues);
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 Session::~Session()
@@ -21,7 +23,7 @@ Database* Session::FindDatabase(const QString& name) const
 Database& Session::DatabaseByName(const QString& name) const
 {
     Database* d = FindDatabase(name);
-    if (!d) throw EDatabaseError(QStringLiteral("Database '%1' not found").arg(name));
+    if (!d) throw EDatabaseError(u"Database '%1' not found"_s.arg(name));
     return *d;
 }
 

@@ -3,6 +3,8 @@
 #include "rtl/Exception.h"
 #include "rtl/Messages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 QString SqlLines::Strings(int index) const
@@ -61,7 +63,7 @@ QString SqlLines::Text() const
     QString out;
     for (const QString& l : lines_) {
         out += l;
-        out += QStringLiteral("\r\n");
+        out += u"\r\n"_s;
     }
     return out;
 }

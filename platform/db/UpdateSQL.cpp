@@ -5,6 +5,8 @@
 #include "db/RecordStatement.h"
 #include "rtl/Messages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace db {
 
 SqlLines& UpdateSQL::SQL(UpdateKind kind)
@@ -36,7 +38,7 @@ bool isBlankStatement(const QString& sql)
         if (c.isSpace() || c == u';') {
             ++i;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int end = sql.indexOf(u"*/"_s, i + 2);
             if (end < 0) return true;
             i = end + 2;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
@@ -64,7 +66,7 @@ QString firstWord(const QString& sql)
         if (c.isSpace() || c == u'(') {
             ++i;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const int end = sql.indexOf(QStringLiteral("*/"), i + 2);
+            const int end = sql.indexOf(u"*/"_s, i + 2);
             if (end < 0) return {};
             i = end + 2;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
@@ -89,7 +91,7 @@ void execRecordStatement(Database& database, const QString& statement, const Dat
     const QString text = unescapeColons(statement);
     BindList binds;
     for (const QString& name : parseParamNames(statement)) {
-        bool old = name.startsWith(QStringLiteral("OLD_"), Qt::CaseInsensitive);
+        bool old = name.startsWith(u"OLD_"_s, Qt::CaseInsensitive);
         Field* f = dataSet.FindField(old ? name.mid(4) : name);
         if (!f && old) {
             f = dataSet.FindField(name);
@@ -109,7 +111,7 @@ void execRecordStatement(Database& database, const QString& statement, const Dat
     const int64_t rows = database.ensureConnected().execute(text, binds);
     // A record someone else changed or removed meanwhile must not pass as written.
     const QString verb = firstWord(statement);
-    if (rows == 0 && (verb == QStringLiteral("UPDATE") || verb == QStringLiteral("DELETE")))
+    if (rows == 0 && (verb == u"UPDATE"_s || verb == u"DELETE"_s))
         throw EDatabaseError(rtl::msg::RecordChangedMeanwhile());
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace dm {
 
 int linhasPorPolegada(TLPP lpp) { return lpp == TLPP::Oito ? 8 : 6; }
@@ -52,7 +54,7 @@ int Pagina::ultimaLinha() const
 
 QString linhaImpressao(int pagina, const Impressao& i)
 {
-    return QStringLiteral("p%1 L%2 C%3 F%4 |%5|").arg(pagina).arg(i.linha).arg(i.coluna).arg(i.fonte).arg(i.texto);
+    return u"p%1 L%2 C%3 F%4 |%5|"_s.arg(pagina).arg(i.linha).arg(i.coluna).arg(i.fonte).arg(i.texto);
 }
 
 void TRDprint::erro(const QString& mensagem)
@@ -66,7 +68,7 @@ void TRDprint::erro(const QString& mensagem)
 void TRDprint::Abrir()
 {
     if (aberto_) {
-        const QString mensagem = QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto...");
+        const QString mensagem = u"Erro #01 - (ABRIR) Relatório já foi aberto..."_s;
         erro(mensagem);
         throw rtl::Exception(mensagem);
     }
@@ -90,13 +92,13 @@ void TRDprint::imprime(int linha, int coluna, const QString& texto, TFonte fonte
     if (!aberto_) {
         c.aceita = false;
         registro_.push_back(c);
-        erro(QStringLiteral("Erro #02 - (IMP/IMPF) Relatório não foi aberto..."));
+        erro(u"Erro #02 - (IMP/IMPF) Relatório não foi aberto..."_s);
         return;
     }
     if (linha < 1 || linha > 999 || coluna < 1 || coluna > TamanhoQteColunas) {
         c.aceita = false;
         registro_.push_back(c);
-        erro(QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(linha).arg(coluna));
+        erro(u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2"_s.arg(linha).arg(coluna));
         return;
     }
     registro_.push_back(c);
@@ -106,7 +108,7 @@ void TRDprint::imprime(int linha, int coluna, const QString& texto, TFonte fonte
 void TRDprint::Novapagina()
 {
     if (!aberto_) {
-        erro(QStringLiteral("Erro #02 - (NOVA PÁGINA) Relatório não foi aberto..."));
+        erro(u"Erro #02 - (NOVA PÁGINA) Relatório não foi aberto..."_s);
         return;
     }
     paginas_.emplace_back();
@@ -116,7 +118,7 @@ void TRDprint::Novapagina()
 bool TRDprint::Setup()
 {
     if (!aberto_) {
-        erro(QStringLiteral("Erro #02 - (SETUP) Relatório não foi aberto..."));
+        erro(u"Erro #02 - (SETUP) Relatório não foi aberto..."_s);
         return false;
     }
     const bool confirmado = OnSetup ? OnSetup(*this) : true;
@@ -133,7 +135,7 @@ bool TRDprint::Setup()
 void TRDprint::Fechar()
 {
     if (!aberto_) {
-        erro(QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto..."));
+        erro(u"Erro #02 - (FECHAR) Relatório não foi aberto..."_s);
         return;
     }
     aberto_ = false;
@@ -146,7 +148,7 @@ QStringList TRDprint::ListaImpressao() const
     QStringList lista;
     for (const Chamada& c : registro_) {
         if (c.tipo == Chamada::Imp && c.aceita) lista << linhaImpressao(c.pagina, c.impressao);
-        else if (c.tipo == Chamada::NovaPagina) lista << QStringLiteral("-- página %1").arg(c.pagina);
+        else if (c.tipo == Chamada::NovaPagina) lista << u"-- página %1"_s.arg(c.pagina);
     }
     return lista;
 }

@@ -18,6 +18,8 @@
 
 namespace dm {
 
+using namespace Qt::StringLiterals;
+
 // Font flags (a set): the values of the component's font kinds.
 enum TTipoFonte : unsigned {
     negrito = 1,
@@ -80,7 +82,7 @@ public:
     TLPP TamanhoQteLPP = TLPP::Seis;
     TTamanhoFonte FonteTamanhoPadrao = TTamanhoFonte::S10cpp;
     // Design-time options.
-    QString Titulo = QStringLiteral("Relatório");
+    QString Titulo = u"Relatório"_s;
     bool Preview = false;
 
     void Abrir();

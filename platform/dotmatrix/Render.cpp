@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace dm {
 
 namespace {
@@ -67,7 +69,7 @@ QString textoPaginas(const TRDprint& r)
     QString texto;
     bool primeira = true;
     for (const QStringList& pagina : paginasTexto(r)) {
-        if (!primeira) texto += QStringLiteral("\f\n");
+        if (!primeira) texto += u"\f\n"_s;
         primeira = false;
         for (const QString& l : pagina) texto += l + QLatin1Char('\n');
     }
@@ -78,7 +80,7 @@ void gravaArquivo(const QString& caminho, const QByteArray& conteudo)
 {
     QSaveFile arquivo(caminho);
     if (!arquivo.open(QIODevice::WriteOnly) || arquivo.write(conteudo) != conteudo.size() || !arquivo.commit())
-        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, arquivo.errorString()));
+        throw rtl::EInOutError(u"Não foi possível gravar o arquivo %1: %2"_s.arg(caminho, arquivo.errorString()));
 }
 
 void escrevePdf(const TRDprint& r, const QString& caminho)
@@ -92,9 +94,9 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
 
     // The PDF is made beside the final name and renamed when complete.
     const QFileInfo destino(caminho);
-    QTemporaryDir pasta(destino.absolutePath() + QStringLiteral("/.pdf-XXXXXX"));
+    QTemporaryDir pasta(destino.absolutePath() + u"/.pdf-XXXXXX"_s);
     if (!pasta.isValid())
-        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1: pasta sem acesso").arg(caminho));
+        throw rtl::EInOutError(u"Não foi possível gravar o arquivo %1: pasta sem acesso"_s.arg(caminho));
     const QString temporario = pasta.filePath(destino.fileName());
     {
         QPdfWriter pdf(temporario);
@@ -104,7 +106,7 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
         pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter pintor(&pdf);
         if (!pintor.isActive())
-            throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+            throw rtl::EInOutError(u"Não foi possível gravar o arquivo %1"_s.arg(caminho));
         const double dpi = pdf.resolution();
         QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
         fonte.setStyleHint(QFont::Monospace);
@@ -141,7 +143,7 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
     }
     QFile::remove(caminho);
     if (!QFile::rename(temporario, caminho))
-        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(caminho));
+        throw rtl::EInOutError(u"Não foi possível gravar o arquivo %1"_s.arg(caminho));
 }
 
 QByteArray bytesImpressora(const TRDprint& r)

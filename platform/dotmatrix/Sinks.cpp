@@ -8,6 +8,8 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+using namespace Qt::StringLiterals;
+
 namespace dm {
 
 void FileSink::submit(const QByteArray& bytes, const QString&)
@@ -17,43 +19,43 @@ void FileSink::submit(const QByteArray& bytes, const QString&)
 
 QStringList LpSink::argumentos(const QString& titulo, const QString& arquivo) const
 {
-    return {QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"), fila_,
-            QStringLiteral("-t"), titulo, arquivo};
+    return {u"-o"_s, u"raw"_s, u"-d"_s, fila_,
+            u"-t"_s, titulo, arquivo};
 }
 
 void LpSink::submit(const QByteArray& bytes, const QString& titulo)
 {
     if (fila_.trimmed().isEmpty() || fila_.startsWith(QLatin1Char('-')))
-        throw rtl::EInOutError(QStringLiteral("Fila de impressão inválida: \"%1\".").arg(fila_));
+        throw rtl::EInOutError(u"Fila de impressão inválida: \"%1\"."_s.arg(fila_));
     // A private file (mode 0600) in the system's temporary folder.
-    QTemporaryFile arquivo(QDir::tempPath() + QStringLiteral("/matricial-XXXXXX.prn"));
+    QTemporaryFile arquivo(QDir::tempPath() + u"/matricial-XXXXXX.prn"_s);
     if (!arquivo.open() || arquivo.write(bytes) != bytes.size() || !arquivo.flush())
-        throw rtl::EInOutError(QStringLiteral("Não foi possível preparar o arquivo de impressão: %1").arg(arquivo.errorString()));
+        throw rtl::EInOutError(u"Não foi possível preparar o arquivo de impressão: %1"_s.arg(arquivo.errorString()));
     arquivo.close();
 
     QProcess lp;
     lp.setProcessChannelMode(QProcess::MergedChannels);
     lp.start(programa_, argumentos(titulo, arquivo.fileName()));
     if (!lp.waitForStarted(10000))
-        throw rtl::EInOutError(QStringLiteral("Não foi possível executar %1 para imprimir na fila %2: %3")
+        throw rtl::EInOutError(u"Não foi possível executar %1 para imprimir na fila %2: %3"_s
                                    .arg(programa_, fila_, lp.errorString()));
     if (!lp.waitForFinished(60000)) {
         lp.kill();
         lp.waitForFinished(2000);
-        throw rtl::EInOutError(QStringLiteral("%1 não respondeu ao imprimir na fila %2.").arg(programa_, fila_));
+        throw rtl::EInOutError(u"%1 não respondeu ao imprimir na fila %2."_s.arg(programa_, fila_));
     }
     const QString saida = QString::fromLocal8Bit(lp.readAll()).trimmed();
     if (lp.exitStatus() != QProcess::NormalExit || lp.exitCode() != 0)
-        throw rtl::EInOutError(QStringLiteral("A impressão na fila %1 falhou (%2 terminou com código %3)%4")
+        throw rtl::EInOutError(u"A impressão na fila %1 falhou (%2 terminou com código %3)%4"_s
                                    .arg(fila_, programa_)
                                    .arg(lp.exitCode())
-                                   .arg(saida.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + saida));
+                                   .arg(saida.isEmpty() ? u"."_s : u": "_s + saida));
 }
 
 QString filaImpressoraConfigurada()
 {
-    rtl::UserSettings config(QStringLiteral("\\Software\\Veltrana\\Patches\\Impressao"));
-    return config.ReadString(QStringLiteral("FilaMatricial")).trimmed();
+    rtl::UserSettings config(u"\\Software\\Veltrana\\Patches\\Impressao"_s);
+    return config.ReadString(u"FilaMatricial"_s).trimmed();
 }
 
 }  // namespace dm

@@ -10,6 +10,8 @@
 
 namespace dm {
 
+using namespace Qt::StringLiterals;
+
 class RawPrinterSink {
 public:
     virtual ~RawPrinterSink() = default;
@@ -42,7 +44,7 @@ public:
 // waiting for lp's exit status (lp only spools).
 class LpSink : public RawPrinterSink {
 public:
-    explicit LpSink(QString fila, QString programa = QStringLiteral("lp"))
+    explicit LpSink(QString fila, QString programa = u"lp"_s)
         : fila_(std::move(fila)), programa_(std::move(programa))
     {
     }

@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 void DrawCommand::translate(double dx, double dy)
@@ -139,13 +141,13 @@ QImage renderPage(const Page& page, double zoom)
 
 void writePdf(const Document& doc, const QString& fileName, int fromPage, int toPage)
 {
-    if (fileName.isEmpty()) throw EReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
+    if (fileName.isEmpty()) throw EReportError(u"Não foi informado o nome do arquivo PDF."_s);
     const int last = (toPage <= 0 || toPage > doc.pageCount()) ? doc.pageCount() : toPage;
     const int first = qMax(1, fromPage);
 
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
-        throw rtl::EInOutError(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+        throw rtl::EInOutError(u"Não foi possível criar o arquivo \"%1\": %2"_s.arg(fileName, file.errorString()));
     {
         QPdfWriter writer(&file);
         writer.setTitle(doc.title);
@@ -174,7 +176,7 @@ void writePdf(const Document& doc, const QString& fileName, int fromPage, int to
         painter.end();
     }
     if (!file.commit())
-        throw rtl::EInOutError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName, file.errorString()));
+        throw rtl::EInOutError(u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(fileName, file.errorString()));
 }
 
 }  // namespace report

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 QFont FontStyle::toQFont() const
@@ -55,7 +57,7 @@ double Band::RightEdge() const
 
 Printable& Band::Add(std::unique_ptr<Printable> p)
 {
-    if (!p) throw EReportError(QStringLiteral("Printable nulo."));
+    if (!p) throw EReportError(u"Printable nulo."_s);
     p->band_ = this;
     printables_.push_back(std::move(p));
     return *printables_.back();
@@ -63,7 +65,7 @@ Printable& Band::Add(std::unique_ptr<Printable> p)
 
 Printable& Band::AddPrintable(std::unique_ptr<Printable> p)
 {
-    if (!p) throw EReportError(QStringLiteral("Printable nulo."));
+    if (!p) throw EReportError(u"Printable nulo."_s);
     p->Left = printables_.empty() ? 1 : RightEdge() + 10;
     return Add(std::move(p));
 }
@@ -113,7 +115,7 @@ db::DataSet* Section::DataSet() const { return pipeline_ ? pipeline_->DataSet() 
 Band& Section::band(BandType type)
 {
     if (type == BandType::GroupHeader || type == BandType::GroupFooter)
-        throw EReportError(QStringLiteral("Bandas de grupo pertencem a um grupo."));
+        throw EReportError(u"Bandas de grupo pertencem a um grupo."_s);
     if (Band* b = findBand(type)) return *b;
     bands_.push_back(std::make_unique<Band>(this, type));
     return *bands_.back();

@@ -20,6 +20,8 @@ class DataSet;
 
 namespace report {
 
+using namespace Qt::StringLiterals;
+
 RTL_DECLARE_EXCEPTION(EReportError, rtl::Exception)
 
 class Band;
@@ -29,7 +31,7 @@ class Report;
 class Section;
 
 struct FontStyle {
-    QString name = QStringLiteral("Arial");
+    QString name = u"Arial"_s;
     double size = 10;   // points
     bool bold = false;
     bool italic = false;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 void PreviewNavigator::setPages(const std::vector<QSizeF>& sizes)
@@ -155,7 +157,7 @@ void PreviewNavigator::handleKey(int key, Qt::KeyboardModifiers modifiers)
 QString PreviewNavigator::statusText() const
 {
     if (pages_.empty()) return {};
-    return QStringLiteral("Página %1 de %2").arg(pageNo()).arg(pageCount());
+    return u"Página %1 de %2"_s.arg(pageNo()).arg(pageCount());
 }
 
 }  // namespace report

@@ -4,6 +4,8 @@
 #include "db/DataSource.h"
 #include "report/Model.h"
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 DataPipeline::DataPipeline(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
@@ -22,7 +24,7 @@ db::DataSet* DataPipeline::DataSet() const
 db::DataSet* DataPipeline::requireDataSet() const
 {
     db::DataSet* ds = DataSet();
-    if (!ds) throw EReportError(QStringLiteral("O pipeline de dados \"%1\" não tem dataset.").arg(UserName()));
+    if (!ds) throw EReportError(u"O pipeline de dados \"%1\" não tem dataset."_s.arg(UserName()));
     return ds;
 }
 

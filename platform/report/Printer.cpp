@@ -8,6 +8,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 void selectedRange(const PrintSettings& settings, int pageCount, int& first, int& last)
@@ -42,7 +44,7 @@ void QtPrinter::Print(const Document& doc, const PrintSettings& settings)
     QPrinter printer(QPrinter::HighResolution);
     if (!settings.printerName.isEmpty()) printer.setPrinterName(settings.printerName);
     if (printer.printerName().isEmpty() || !printer.isValid())
-        throw EReportError(QStringLiteral("Não há impressora padrão selecionada."));
+        throw EReportError(u"Não há impressora padrão selecionada."_s);
     printer.setDocName(doc.title);
     printer.setCopyCount(qMax(1, settings.copies));
     printer.setFullPage(true);
@@ -55,7 +57,7 @@ void QtPrinter::Print(const Document& doc, const PrintSettings& settings)
         const Page& page = doc.pages.at(size_t(i - 1));
         printer.setPageLayout(QPageLayout(page.pageSize, page.orientation, QMarginsF()));
         if (!begun) {
-            if (!painter.begin(&printer)) throw EReportError(QStringLiteral("Não foi possível iniciar a impressão."));
+            if (!painter.begin(&printer)) throw EReportError(u"Não foi possível iniciar a impressão."_s);
             begun = true;
         } else {
             printer.newPage();

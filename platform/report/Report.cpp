@@ -13,6 +13,8 @@
 #include <cmath>
 #include <unordered_map>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 // ---- PageSetup
@@ -223,7 +225,7 @@ QString Engine::textOf(TextPrintable& p, Deferred& deferred, QString& prefix)
     deferred = Deferred::None;
     auto fieldOf = [&](DataPipeline* own, const QString& name) -> const db::Field* {
         DataPipeline* pipe = p.pipelineOr(own);
-        if (!pipe) throw EReportError(QStringLiteral("O campo \"%1\" não tem pipeline de dados.").arg(name));
+        if (!pipe) throw EReportError(u"O campo \"%1\" não tem pipeline de dados."_s.arg(name));
         db::DataSet* ds = pipe->DataSet();
         if (!ds || !ds->Active() || ds->IsEmpty()) return nullptr;
         return &pipe->field(name);
@@ -252,7 +254,7 @@ QString Engine::textOf(TextPrintable& p, Deferred& deferred, QString& prefix)
             return s.Text + (s.DisplayFormat.isEmpty() ? rtl::TimeToStr(printTime_)
                                                        : rtl::FormatDateTime(s.DisplayFormat, printTime_));
         case SystemDataKind::DateTime:
-            return s.Text + rtl::FormatDateTime(s.DisplayFormat.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn:ss")
+            return s.Text + rtl::FormatDateTime(s.DisplayFormat.isEmpty() ? u"dd/mm/yyyy hh:nn:ss"_s
                                                                           : s.DisplayFormat,
                                                 printTime_);
         case SystemDataKind::PageNumber:
@@ -610,7 +612,7 @@ std::shared_ptr<const Document> Report::Generate()
 {
     // Text is measured with the font machinery of a graphical application.
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        throw EReportError(QStringLiteral("Relatórios precisam de uma aplicação gráfica em execução."));
+        throw EReportError(u"Relatórios precisam de uma aplicação gráfica em execução."_s);
     if (BeforePrint) BeforePrint(*this);
     Engine engine(*this);
     document_ = engine.run();
@@ -642,7 +644,7 @@ void Report::Print()
 {
     switch (Device) {
     case DeviceType::Screen:
-        if (!viewer_) throw EReportError(QStringLiteral("Nenhum visualizador ligado ao relatório."));
+        if (!viewer_) throw EReportError(u"Nenhum visualizador ligado ao relatório."_s);
         viewer_->Regenerate();
         return;
     case DeviceType::Printer: {
@@ -651,7 +653,7 @@ void Report::Print()
         return;
     }
     case DeviceType::PDFFile: {
-        if (TextFileName.isEmpty()) throw EReportError(QStringLiteral("Não foi informado o nome do arquivo PDF."));
+        if (TextFileName.isEmpty()) throw EReportError(u"Não foi informado o nome do arquivo PDF."_s);
         auto doc = Generate();
         writePdf(*doc, TextFileName);
         return;

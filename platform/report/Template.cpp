@@ -7,13 +7,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
 
 [[noreturn]] void fail(const QString& what)
 {
-    throw EReportError(QStringLiteral("Modelo de relatório inválido: %1").arg(what));
+    throw EReportError(u"Modelo de relatório inválido: %1"_s.arg(what));
 }
 
 class Loader {
@@ -22,7 +24,7 @@ public:
 
     void load(const QJsonObject& root)
     {
-        units_ = unitsOf(root.value(QLatin1String("units")).toString(QStringLiteral("mm")));
+        units_ = unitsOf(root.value(QLatin1String("units")).toString(u"mm"_s));
         r_.clear();
         r_.units = units_;
         r_.Title = root.value(QLatin1String("title")).toString(r_.Title);
@@ -41,14 +43,14 @@ private:
         if (s == QLatin1String("px")) return Units::Pixels;
         if (s == QLatin1String("in")) return Units::Inches;
         if (s == QLatin1String("pt")) return Units::Points;
-        fail(QStringLiteral("unidade \"%1\"").arg(s));
+        fail(u"unidade \"%1\""_s.arg(s));
     }
 
     double len(const QJsonObject& o, const char* key, double dflt) const
     {
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined()) return dflt;
-        if (!v.isDouble()) fail(QStringLiteral("\"%1\" deve ser um número").arg(QLatin1String(key)));
+        if (!v.isDouble()) fail(u"\"%1\" deve ser um número"_s.arg(QLatin1String(key)));
         return toPixels(v.toDouble(), units_);
     }
 
@@ -57,7 +59,7 @@ private:
         const QJsonValue v = o.value(QLatin1String(key));
         if (v.isUndefined()) return dflt;
         const QColor c(v.toString());
-        if (!c.isValid()) fail(QStringLiteral("cor \"%1\"").arg(v.toString()));
+        if (!c.isValid()) fail(u"cor \"%1\""_s.arg(v.toString()));
         return c;
     }
 
@@ -68,23 +70,23 @@ private:
             {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}, {"custom", QPageSize::Custom},
         };
         PageSetup setup;
-        const QString paper = p.value(QLatin1String("paper")).toString(QStringLiteral("A4"));
+        const QString paper = p.value(QLatin1String("paper")).toString(u"A4"_s);
         bool found = false;
         for (const auto& x : papers)
             if (paper.compare(QLatin1String(x.name), Qt::CaseInsensitive) == 0) {
                 setup.paper = x.id;
                 found = true;
             }
-        if (!found) fail(QStringLiteral("papel \"%1\"").arg(paper));
+        if (!found) fail(u"papel \"%1\""_s.arg(paper));
         if (setup.paper == QPageSize::Custom) {
             setup.customSizeMm = QSizeF(p.value(QLatin1String("width")).toDouble(), p.value(QLatin1String("height")).toDouble());
-            if (setup.customSizeMm.isEmpty()) fail(QStringLiteral("papel sem largura e altura"));
+            if (setup.customSizeMm.isEmpty()) fail(u"papel sem largura e altura"_s);
         }
-        const QString orientation = p.value(QLatin1String("orientation")).toString(QStringLiteral("portrait"));
+        const QString orientation = p.value(QLatin1String("orientation")).toString(u"portrait"_s);
         if (orientation == QLatin1String("landscape"))
             setup.orientation = QPageLayout::Landscape;
         else if (orientation != QLatin1String("portrait"))
-            fail(QStringLiteral("orientação \"%1\"").arg(orientation));
+            fail(u"orientação \"%1\""_s.arg(orientation));
         const QJsonObject m = p.value(QLatin1String("margins")).toObject();
         setup.leftMargin = m.value(QLatin1String("left")).toDouble(setup.leftMargin);
         setup.topMargin = m.value(QLatin1String("top")).toDouble(setup.topMargin);
@@ -97,7 +99,7 @@ private:
     {
         if (v.isUndefined() || v.toString().isEmpty()) return nullptr;
         DataPipeline* p = resolve_ ? resolve_(v.toString()) : nullptr;
-        if (!p) fail(QStringLiteral("pipeline de dados \"%1\" não encontrado").arg(v.toString()));
+        if (!p) fail(u"pipeline de dados \"%1\" não encontrado"_s.arg(v.toString()));
         return p;
     }
 
@@ -117,14 +119,14 @@ private:
                     band(s.band(k.type), it.value().toObject());
                     known = true;
                 }
-            if (!known) fail(QStringLiteral("banda \"%1\"").arg(it.key()));
+            if (!known) fail(u"banda \"%1\""_s.arg(it.key()));
         }
         // Groups first (a calc may name one), then their bands.
         const QJsonArray groups = o.value(QLatin1String("groups")).toArray();
         for (const QJsonValue& gv : groups) {
             const QJsonObject g = gv.toObject();
             const QString field = g.value(QLatin1String("field")).toString();
-            if (field.isEmpty()) fail(QStringLiteral("grupo sem \"field\""));
+            if (field.isEmpty()) fail(u"grupo sem \"field\""_s);
             Group& grp = s.AddGroup(field);
             grp.Pipeline = pipeline(g.value(QLatin1String("pipeline")));
             grp.NewPage = g.value(QLatin1String("newPage")).toBool(false);
@@ -137,7 +139,7 @@ private:
         }
         // Calcs of the bands read before the groups existed.
         for (auto& [calc, index] : pendingResets_) {
-            if (index < 0 || index >= s.GroupCount()) fail(QStringLiteral("\"resetGroup\" %1").arg(index));
+            if (index < 0 || index >= s.GroupCount()) fail(u"\"resetGroup\" %1"_s.arg(index));
             calc->ResetGroup = &s.Groups(index);
         }
         pendingResets_.clear();
@@ -161,13 +163,13 @@ private:
         t.Font.italic = f.value(QLatin1String("italic")).toBool(false);
         t.Font.underline = f.value(QLatin1String("underline")).toBool(false);
         t.Font.color = color(f, "color", Qt::black);
-        const QString a = o.value(QLatin1String("alignment")).toString(QStringLiteral("left"));
+        const QString a = o.value(QLatin1String("alignment")).toString(u"left"_s);
         if (a == QLatin1String("right"))
             t.Alignment = TextAlignment::Right;
         else if (a == QLatin1String("center"))
             t.Alignment = TextAlignment::Center;
         else if (a != QLatin1String("left"))
-            fail(QStringLiteral("alinhamento \"%1\"").arg(a));
+            fail(u"alinhamento \"%1\""_s.arg(a));
         t.AutoSize = o.value(QLatin1String("autoSize")).toBool(false);
         t.WordWrap = o.value(QLatin1String("wordWrap")).toBool(t.WordWrap);
         t.Stretch = o.value(QLatin1String("stretch")).toBool(false);
@@ -178,7 +180,7 @@ private:
     QString requiredField(const QJsonObject& o, const QString& type)
     {
         const QString f = o.value(QLatin1String("field")).toString();
-        if (f.isEmpty()) fail(QStringLiteral("\"%1\" sem \"field\"").arg(type));
+        if (f.isEmpty()) fail(u"\"%1\" sem \"field\""_s.arg(type));
         return f;
     }
 
@@ -217,25 +219,25 @@ private:
                 {"dateTime", SystemDataKind::DateTime}, {"pageNumber", SystemDataKind::PageNumber},
                 {"pageCount", SystemDataKind::PageCount},
             };
-            const QString kind = o.value(QLatin1String("kind")).toString(QStringLiteral("pageNumber"));
+            const QString kind = o.value(QLatin1String("kind")).toString(u"pageNumber"_s);
             bool found = false;
             for (const auto& k : kinds)
                 if (kind == QLatin1String(k.name)) {
                     x->Data = k.kind;
                     found = true;
                 }
-            if (!found) fail(QStringLiteral("dado de sistema \"%1\"").arg(kind));
+            if (!found) fail(u"dado de sistema \"%1\""_s.arg(kind));
             x->Text = o.value(QLatin1String("text")).toString();
             x->DisplayFormat = o.value(QLatin1String("displayFormat")).toString();
             p = std::move(x);
         } else if (type == QLatin1String("dbCalc")) {
             auto x = std::make_unique<DBCalc>();
             text(*x, o);
-            const QString fn = o.value(QLatin1String("function")).toString(QStringLiteral("sum"));
+            const QString fn = o.value(QLatin1String("function")).toString(u"sum"_s);
             if (fn == QLatin1String("count"))
                 x->Function = CalcFunction::Count;
             else if (fn != QLatin1String("sum"))
-                fail(QStringLiteral("função \"%1\"").arg(fn));
+                fail(u"função \"%1\""_s.arg(fn));
             x->DataField = x->Function == CalcFunction::Sum ? requiredField(o, type)
                                                              : o.value(QLatin1String("field")).toString();
             x->Pipeline = pipeline(o.value(QLatin1String("pipeline")));
@@ -248,7 +250,7 @@ private:
             const QString data = o.value(QLatin1String("data")).toString();
             if (!data.isEmpty()) {
                 x->Picture = QImage::fromData(QByteArray::fromBase64(data.toLatin1()));
-                if (x->Picture.isNull()) fail(QStringLiteral("imagem ilegível"));
+                if (x->Picture.isNull()) fail(u"imagem ilegível"_s);
             }
             x->DataField = o.value(QLatin1String("field")).toString();
             x->Pipeline = pipeline(o.value(QLatin1String("pipeline")));
@@ -262,14 +264,14 @@ private:
                 {"rectangle", ShapeType::Rectangle}, {"horizontalLine", ShapeType::HorizontalLine},
                 {"verticalLine", ShapeType::VerticalLine}, {"ellipse", ShapeType::Ellipse},
             };
-            const QString shape = o.value(QLatin1String("shape")).toString(QStringLiteral("rectangle"));
+            const QString shape = o.value(QLatin1String("shape")).toString(u"rectangle"_s);
             bool found = false;
             for (const auto& s : shapes)
                 if (shape == QLatin1String(s.name)) {
                     x->Type = s.type;
                     found = true;
                 }
-            if (!found) fail(QStringLiteral("forma \"%1\"").arg(shape));
+            if (!found) fail(u"forma \"%1\""_s.arg(shape));
             x->PenColor = color(o, "penColor", Qt::black);
             x->PenWidth = o.value(QLatin1String("penWidth")).toDouble(1);
             x->BrushColor = color(o, "brushColor", QColor());
@@ -288,7 +290,7 @@ private:
             pendingResets_ = std::move(outer);
             return;
         } else {
-            fail(QStringLiteral("tipo de printable \"%1\"").arg(type));
+            fail(u"tipo de printable \"%1\""_s.arg(type));
         }
         common(*p, o);
         b.Add(std::move(p));
@@ -317,8 +319,8 @@ void loadTemplate(Report& report, const QByteArray& text, const PipelineResolver
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(text, &err);
     if (err.error != QJsonParseError::NoError)
-        fail(QStringLiteral("%1 (posição %2)").arg(err.errorString()).arg(err.offset));
-    if (!doc.isObject()) fail(QStringLiteral("o documento não é um objeto JSON"));
+        fail(u"%1 (posição %2)"_s.arg(err.errorString()).arg(err.offset));
+    if (!doc.isObject()) fail(u"o documento não é um objeto JSON"_s);
     Loader(report, resolve).load(doc.object());
 }
 

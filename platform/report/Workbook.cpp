@@ -9,6 +9,8 @@
 #include <cstring>
 #include <xlsxwriter.h>
 
+using namespace Qt::StringLiterals;
+
 namespace report {
 
 namespace {
@@ -16,7 +18,7 @@ namespace {
 [[noreturn]] void raise(int error, const QString& context = {})
 {
     QString msg = QString::fromUtf8(lxw_strerror(lxw_error(error)));
-    if (!context.isEmpty()) msg = context + QStringLiteral(": ") + msg;
+    if (!context.isEmpty()) msg = context + u": "_s + msg;
     throw ESpreadsheetError(msg);
 }
 
@@ -26,7 +28,7 @@ namespace {
 
 void Worksheet::check(int error) const
 {
-    if (error != LXW_NO_ERROR) raise(error, QStringLiteral("Planilha \"%1\"").arg(name_));
+    if (error != LXW_NO_ERROR) raise(error, u"Planilha \"%1\""_s.arg(name_));
 }
 
 void Worksheet::WriteNumber(int row, int col, double value)
@@ -80,10 +82,10 @@ void Worksheet::SetColumnWidth(int col, double width)
 
 Workbook::Workbook(const QString& fileName) : fileName_(fileName)
 {
-    if (fileName.isEmpty()) throw ESpreadsheetError(QStringLiteral("Não foi informado o nome do arquivo."));
+    if (fileName.isEmpty()) throw ESpreadsheetError(u"Não foi informado o nome do arquivo."_s);
     const QFileInfo info(fileName);
-    tempName_ = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".") +
-                QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    tempName_ = info.absolutePath() + u"/."_s + info.fileName() + u"."_s +
+                QUuid::createUuid().toString(QUuid::Id128).left(12) + u".tmp"_s;
     const QByteArray name = QFile::encodeName(tempName_);
     book_ = workbook_new(name.constData());
     if (!book_) raise(LXW_ERROR_MEMORY_MALLOC_FAILED);
@@ -97,7 +99,7 @@ Workbook::~Workbook()
 
 void Workbook::checkOpen() const
 {
-    if (!book_) throw ESpreadsheetError(QStringLiteral("A planilha \"%1\" já foi gravada.").arg(fileName_));
+    if (!book_) throw ESpreadsheetError(u"A planilha \"%1\" já foi gravada."_s.arg(fileName_));
 }
 
 Worksheet& Workbook::AddSheet(const QString& name)
@@ -105,9 +107,9 @@ Worksheet& Workbook::AddSheet(const QString& name)
     checkOpen();
     const QByteArray utf8 = name.toUtf8();
     const lxw_error err = workbook_validate_sheet_name(book_, utf8.constData());
-    if (err != LXW_NO_ERROR) raise(err, QStringLiteral("Planilha \"%1\"").arg(name));
+    if (err != LXW_NO_ERROR) raise(err, u"Planilha \"%1\""_s.arg(name));
     lxw_worksheet* sheet = workbook_add_worksheet(book_, utf8.constData());
-    if (!sheet) raise(LXW_ERROR_PARAMETER_VALIDATION, QStringLiteral("Planilha \"%1\"").arg(name));
+    if (!sheet) raise(LXW_ERROR_PARAMETER_VALIDATION, u"Planilha \"%1\""_s.arg(name));
     sheets_.push_back(std::unique_ptr<Worksheet>(new Worksheet(this, sheet, name)));
     return *sheets_.back();
 }
@@ -139,13 +141,13 @@ void Workbook::Save()
     const lxw_error err = workbook_close(book);
     if (err != LXW_NO_ERROR) {
         QFile::remove(tempName_);
-        raise(err, QStringLiteral("Arquivo \"%1\"").arg(fileName_));
+        raise(err, u"Arquivo \"%1\""_s.arg(fileName_));
     }
     // rename() replaces an existing file in one step.
     if (std::rename(QFile::encodeName(tempName_).constData(), QFile::encodeName(fileName_).constData()) != 0) {
         const QString why = QString::fromLocal8Bit(std::strerror(errno));
         QFile::remove(tempName_);
-        throw ESpreadsheetError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(fileName_, why));
+        throw ESpreadsheetError(u"Não foi possível gravar o arquivo \"%1\": %2"_s.arg(fileName_, why));
     }
     saved_ = true;
 }

@@ -21,6 +21,8 @@ struct lxw_format;
 
 namespace report {
 
+using namespace Qt::StringLiterals;
+
 RTL_DECLARE_EXCEPTION(ESpreadsheetError, rtl::Exception)
 
 class Workbook;
@@ -35,7 +37,7 @@ public:
     // A date-time cell: the number of days since 30/12/1899 shown with an
     // Excel number format.
     void WriteDateTime(int row, int col, rtl::TDateTime value,
-                       const QString& format = QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+                       const QString& format = u"dd/mm/yyyy hh:mm:ss"_s);
     void WriteText(int row, int col, const QString& value);
     // Text cells across a row from column 0.
     void WriteHeader(int row, const QStringList& names, bool bold = false);

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace rtl::detail {
 
 void normalize(Decimal& d)
@@ -398,7 +400,7 @@ QString formatGeneral(Decimal d, int precision, const FormatSettings& fs)
 {
     roundToSignificant(d, precision);
     if (d.isZero())
-        return QStringLiteral("0");
+        return u"0"_s;
     QString out;
     if (d.negative)
         out += u'-';
@@ -413,7 +415,7 @@ QString formatGeneral(Decimal d, int precision, const FormatSettings& fs)
         return out;
     }
     std::string i = integerDigits(d), f = fractionDigits(d);
-    out += i.empty() ? QStringLiteral("0") : QString::fromLatin1(i);
+    out += i.empty() ? u"0"_s : QString::fromLatin1(i);
     if (!f.empty()) {
         out += fs.decimalSeparator;
         out += QString::fromLatin1(f);

@@ -8,6 +8,8 @@
 
 namespace rtl {
 
+using namespace Qt::StringLiterals;
+
 class Exception : public std::exception {
 public:
     explicit Exception(QString message) : message_(std::move(message)), utf8_(message_.toStdString()) {}
@@ -32,7 +34,7 @@ private:
 // The silent exception: cancels the running operation, never shown.
 class EAbort : public Exception {
 public:
-    EAbort() : Exception(QStringLiteral("Operation aborted")) {}
+    EAbort() : Exception(u"Operation aborted"_s) {}
     const char* className() const override { return "EAbort"; }
 };
 [[noreturn]] inline void Abort() { throw EAbort(); }

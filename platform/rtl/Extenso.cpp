@@ -3,6 +3,8 @@
 #include <QStringList>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 namespace rtl {
 
 namespace {
@@ -17,7 +19,7 @@ const char* const kCentenas[] = {"",          "cento",      "duzentos",  "trezen
 // 1..999
 QString trio(int n)
 {
-    if (n == 100) return QStringLiteral("cem");
+    if (n == 100) return u"cem"_s;
     QStringList partes;
     if (n >= 100) partes << QString::fromUtf8(kCentenas[n / 100]);
     const int resto = n % 100;
@@ -27,7 +29,7 @@ QString trio(int n)
     } else if (resto > 0) {
         partes << QString::fromUtf8(kUnidades[resto]);
     }
-    return partes.join(QStringLiteral(" e "));
+    return partes.join(u" e "_s);
 }
 
 struct Escala {
@@ -51,7 +53,7 @@ QString inteiroPorExtenso(uint64_t n, bool& redondoMilhoes)
         const int g = grupos[i];
         if (g == 0) continue;
         QString texto;
-        if (i == 1 && g == 1) texto = QStringLiteral("mil");
+        if (i == 1 && g == 1) texto = u"mil"_s;
         else {
             texto = trio(g);
             if (i >= 1) texto += u' ' + QString::fromUtf8(g == 1 ? kEscalas[i].singular : kEscalas[i].plural);
@@ -59,7 +61,7 @@ QString inteiroPorExtenso(uint64_t n, bool& redondoMilhoes)
         if (!partes.isEmpty()) {
             // "e" before the last group when it is below a hundred or a round hundred.
             const bool ultimo = i == ultimoNaoZero;
-            partes << ((ultimo && (g < 100 || g % 100 == 0)) ? QStringLiteral("e") : QString());
+            partes << ((ultimo && (g < 100 || g % 100 == 0)) ? u"e"_s : QString());
             if (partes.last().isEmpty()) partes.removeLast();
         }
         partes << texto;
@@ -81,15 +83,15 @@ QString ValorPorExtenso(Currency valor, const UnidadesExtenso& u)
     if (inteiro > 0) {
         bool redondo = false;
         texto = inteiroPorExtenso(inteiro, redondo);
-        texto += redondo ? QStringLiteral(" de ") : QStringLiteral(" ");
+        texto += redondo ? u" de "_s : u" "_s;
         texto += inteiro == 1 ? u.inteiroSingular : u.inteiroPlural;
     }
     if (centavos > 0) {
-        if (!texto.isEmpty()) texto += QStringLiteral(" e ");
+        if (!texto.isEmpty()) texto += u" e "_s;
         texto += trio(centavos) + u' ' + (centavos == 1 ? u.centavoSingular : u.centavoPlural);
     }
-    if (texto.isEmpty()) texto = QStringLiteral("zero ") + u.inteiroPlural;
-    if (negativo) texto = QStringLiteral("menos ") + texto;
+    if (texto.isEmpty()) texto = u"zero "_s + u.inteiroPlural;
+    if (negativo) texto = u"menos "_s + texto;
     return texto;
 }
 

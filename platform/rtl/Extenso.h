@@ -10,11 +10,13 @@
 
 namespace rtl {
 
+using namespace Qt::StringLiterals;
+
 struct UnidadesExtenso {
-    QString inteiroSingular = QStringLiteral("real");
-    QString inteiroPlural = QStringLiteral("reais");
-    QString centavoSingular = QStringLiteral("centavo");
-    QString centavoPlural = QStringLiteral("centavos");
+    QString inteiroSingular = u"real"_s;
+    QString inteiroPlural = u"reais"_s;
+    QString centavoSingular = u"centavo"_s;
+    QString centavoPlural = u"centavos"_s;
 };
 
 // Rounded to cents half away from zero; a negative amount is written as its

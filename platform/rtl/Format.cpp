@@ -8,21 +8,23 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace rtl {
 
 using detail::Decimal;
 
 FormatSettings::FormatSettings()
     : shortMonthNames{"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"},
-      longMonthNames{QStringLiteral("janeiro"),  QStringLiteral("fevereiro"), QStringLiteral("março"),
-                     QStringLiteral("abril"),    QStringLiteral("maio"),      QStringLiteral("junho"),
-                     QStringLiteral("julho"),    QStringLiteral("agosto"),    QStringLiteral("setembro"),
-                     QStringLiteral("outubro"),  QStringLiteral("novembro"),  QStringLiteral("dezembro")},
-      shortDayNames{QStringLiteral("dom"), QStringLiteral("seg"), QStringLiteral("ter"), QStringLiteral("qua"),
-                    QStringLiteral("qui"), QStringLiteral("sex"), QStringLiteral("sáb")},
-      longDayNames{QStringLiteral("domingo"),       QStringLiteral("segunda-feira"), QStringLiteral("terça-feira"),
-                   QStringLiteral("quarta-feira"),  QStringLiteral("quinta-feira"),  QStringLiteral("sexta-feira"),
-                   QStringLiteral("sábado")}
+      longMonthNames{u"janeiro"_s,  u"fevereiro"_s, u"março"_s,
+                     u"abril"_s,    u"maio"_s,      u"junho"_s,
+                     u"julho"_s,    u"agosto"_s,    u"setembro"_s,
+                     u"outubro"_s,  u"novembro"_s,  u"dezembro"_s},
+      shortDayNames{u"dom"_s, u"seg"_s, u"ter"_s, u"qua"_s,
+                    u"qui"_s, u"sex"_s, u"sáb"_s},
+      longDayNames{u"domingo"_s,       u"segunda-feira"_s, u"terça-feira"_s,
+                   u"quarta-feira"_s,  u"quinta-feira"_s,  u"sexta-feira"_s,
+                   u"sábado"_s}
 {
 }
 
@@ -37,9 +39,9 @@ const FormatSettings& FormatSettings::brazil()
 QString FormatFloat(const QString& mask, double value, const FormatSettings& fs)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return u"NAN"_s;
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return value > 0 ? u"INF"_s : u"-INF"_s;
     return detail::formatDecimalMask(mask, detail::decimalFromDouble(value, 15, true), fs);
 }
 
@@ -51,9 +53,9 @@ QString FormatCurr(const QString& mask, Currency value, const FormatSettings& fs
 QString FloatToStr(double value, const FormatSettings& fs)
 {
     if (std::isnan(value))
-        return QStringLiteral("NAN");
+        return u"NAN"_s;
     if (std::isinf(value))
-        return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+        return value > 0 ? u"INF"_s : u"-INF"_s;
     return detail::formatGeneral(detail::decimalFromDouble(value, 15, false), 15, fs);
 }
 
@@ -64,7 +66,7 @@ QString CurrToStr(Currency value, const FormatSettings& fs)
 
 QString FloatToStrFixed(double value, int decimals, bool thousands, const FormatSettings& fs)
 {
-    QString mask = thousands ? QStringLiteral("#,##0") : QStringLiteral("0");
+    QString mask = thousands ? u"#,##0"_s : u"0"_s;
     if (decimals > 0)
         mask += u'.' + QString(decimals, u'0');
     return FormatFloat(mask, value, fs);
@@ -499,9 +501,9 @@ bool scanDate(Scanner& sc, TDateTime& out, const FormatSettings& fs)
 bool scanTime(Scanner& sc, TDateTime& out, const FormatSettings& fs)
 {
     int baseHour = -1;
-    if (sc.str(fs.timeAMString) || sc.str(QStringLiteral("AM")))
+    if (sc.str(fs.timeAMString) || sc.str(u"AM"_s))
         baseHour = 0;
-    else if (sc.str(fs.timePMString) || sc.str(QStringLiteral("PM")))
+    else if (sc.str(fs.timePMString) || sc.str(u"PM"_s))
         baseHour = 12;
     int hour, min = 0, sec = 0, msec = 0, len;
     if (!sc.number(hour, len))
@@ -517,9 +519,9 @@ bool scanTime(Scanner& sc, TDateTime& out, const FormatSettings& fs)
         }
     }
     if (baseHour < 0) {
-        if (sc.str(fs.timeAMString) || sc.str(QStringLiteral("AM")))
+        if (sc.str(fs.timeAMString) || sc.str(u"AM"_s))
             baseHour = 0;
-        else if (sc.str(fs.timePMString) || sc.str(QStringLiteral("PM")))
+        else if (sc.str(fs.timePMString) || sc.str(u"PM"_s))
             baseHour = 12;
     }
     if (baseHour >= 0) {
@@ -538,13 +540,13 @@ bool scanTime(Scanner& sc, TDateTime& out, const FormatSettings& fs)
 QString FormatDateTime(const QString& mask, TDateTime value, const FormatSettings& fs)
 {
     QString out;
-    formatDateTimeInto(out, mask.isEmpty() ? QStringLiteral("c") : mask, value, fs, 0);
+    formatDateTimeInto(out, mask.isEmpty() ? u"c"_s : mask, value, fs, 0);
     return out;
 }
 
 QString DateToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime(fs.shortDateFormat, value, fs); }
 QString TimeToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime(fs.longTimeFormat, value, fs); }
-QString DateTimeToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime(QStringLiteral("c"), value, fs); }
+QString DateTimeToStr(TDateTime value, const FormatSettings& fs) { return FormatDateTime(u"c"_s, value, fs); }
 
 bool TryStrToDate(const QString& text, TDateTime& out, const FormatSettings& fs)
 {
@@ -638,8 +640,8 @@ QString currencyText(const QString& number, bool negative, const FormatSettings&
     case 1: return u'-' + cur + number;
     case 5: return u'-' + number + cur;
     case 8: return u'-' + number + u' ' + cur;
-    case 12: return cur + QStringLiteral(" -") + number;
-    case 14: return QStringLiteral("(") + cur + u' ' + number + u')';
+    case 12: return cur + u" -"_s + number;
+    case 14: return u"("_s + cur + u' ' + number + u')';
     default: return u'-' + cur + u' ' + number;
     }
 }
@@ -755,23 +757,23 @@ QString Format(const QString& format, const QList<Variant>& args, const FormatSe
                 Decimal d = detail::decimalFromDouble(arg.toDouble(), 17, false);
                 detail::roundToSignificant(d, prec);
                 if (d.isZero()) {
-                    text = QStringLiteral("0") + fs.decimalSeparator + QString(prec - 1, u'0') + QStringLiteral("E+000");
+                    text = u"0"_s + fs.decimalSeparator + QString(prec - 1, u'0') + u"E+000"_s;
                     break;
                 }
                 std::string digs = d.digits;
                 digs.resize(size_t(prec), '0');
-                text = (d.negative ? QStringLiteral("-") : QString()) + QChar(digs[0]);
+                text = (d.negative ? u"-"_s : QString()) + QChar(digs[0]);
                 if (prec > 1)
                     text += fs.decimalSeparator + QString::fromLatin1(digs.substr(1));
                 const int e = d.exponent - 1;
-                text += (e < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + pad(std::abs(e), 3);
+                text += (e < 0 ? u"E-"_s : u"E+"_s) + pad(std::abs(e), 3);
                 break;
             }
             const int prec = precision < 0 ? (type == u'm' ? fs.currencyDecimals : 2) : std::min(precision, 18);
             Decimal d = arg.type() == VarType::Currency
                             ? detail::decimalFromRaw(arg.toCurrency().raw(), 4)
                             : detail::decimalFromDouble(arg.toDouble(), 15, true);
-            QString mask = type == u'f' ? QStringLiteral("0") : QStringLiteral("#,##0");
+            QString mask = type == u'f' ? u"0"_s : u"#,##0"_s;
             if (prec > 0)
                 mask += u'.' + QString(prec, u'0');
             detail::roundToFraction(d, prec);

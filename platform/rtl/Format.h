@@ -14,18 +14,20 @@
 
 namespace rtl {
 
+using namespace Qt::StringLiterals;
+
 struct FormatSettings {
     QChar decimalSeparator = u',';
     QChar thousandSeparator = u'.';
     QChar dateSeparator = u'/';
     QChar timeSeparator = u':';
-    QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
-    QString longDateFormat = QStringLiteral("dddd, d' de 'mmmm' de 'yyyy");
-    QString shortTimeFormat = QStringLiteral("hh:mm");
-    QString longTimeFormat = QStringLiteral("hh:mm:ss");
-    QString timeAMString = QStringLiteral("AM");
-    QString timePMString = QStringLiteral("PM");
-    QString currencyString = QStringLiteral("R$");
+    QString shortDateFormat = u"dd/mm/yyyy"_s;
+    QString longDateFormat = u"dddd, d' de 'mmmm' de 'yyyy"_s;
+    QString shortTimeFormat = u"hh:mm"_s;
+    QString longTimeFormat = u"hh:mm:ss"_s;
+    QString timeAMString = u"AM"_s;
+    QString timePMString = u"PM"_s;
+    QString currencyString = u"R$"_s;
     int currencyFormat = 2;     // 0 "R$1", 1 "1R$", 2 "R$ 1", 3 "1 R$"
     int negCurrFormat = 9;      // 9 "-R$ 1"; 0 "(R$1)", 1 "-R$1", 5 "-1R$", 8 "-1 R$", 12 "R$ -1", 14 "(R$ 1)"
     int currencyDecimals = 2;

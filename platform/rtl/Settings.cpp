@@ -19,6 +19,8 @@
 #include <string>
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
+
 namespace rtl {
 
 // --- IniFile -----------------------------------------------------------------
@@ -27,7 +29,7 @@ struct IniFile::Data {
     QStringList lines;
     bool cp1252 = false;
     bool bom = false;
-    QString lineEnd = QStringLiteral("\n");
+    QString lineEnd = u"\n"_s;
     bool loaded = false;
     QDateTime modified;
     qint64 size = -1;
@@ -103,8 +105,8 @@ void IniFile::load() const
             text = fromCp1252(bytes);
             fresh.cp1252 = true;
         }
-        if (text.contains(QStringLiteral("\r\n")))
-            fresh.lineEnd = QStringLiteral("\r\n");
+        if (text.contains(u"\r\n"_s))
+            fresh.lineEnd = u"\r\n"_s;
         StringList sl;
         sl.setText(text);
         fresh.lines = sl.toQStringList();
@@ -212,7 +214,7 @@ void IniFile::WriteInteger(const QString& section, const QString& ident, int val
 
 void IniFile::WriteBool(const QString& section, const QString& ident, bool value)
 {
-    WriteString(section, ident, value ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteString(section, ident, value ? u"1"_s : u"0"_s);
 }
 
 bool IniFile::SectionExists(const QString& section) const
@@ -292,13 +294,13 @@ UserSettings::UserSettings(const QString& keyPath)
     QStringList parts = QString(keyPath).replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
     if (!parts.isEmpty() && parts.front().compare(u"Software", Qt::CaseInsensitive) == 0)
         parts.removeFirst();
-    const QString org = parts.isEmpty() ? QStringLiteral("Veltrana") : parts.takeFirst();
+    const QString org = parts.isEmpty() ? u"Veltrana"_s : parts.takeFirst();
     const QString app = parts.isEmpty() ? org : parts.takeFirst();
     group_ = parts.join(u'/');
     // The config dir is looked up on every construction, so a changed
     // XDG_CONFIG_HOME is honoured.
     file_ = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + org + u'/' + app +
-            QStringLiteral(".conf");
+            u".conf"_s;
 }
 
 QString UserSettings::ReadString(const QString& name, const QString& dflt) const

@@ -3,6 +3,8 @@
 #include "rtl/Exception.h"
 #include "rtl/Messages.h"
 
+using namespace Qt::StringLiterals;
+
 namespace rtl {
 
 void StringList::checkIndex(int index) const
@@ -55,7 +57,7 @@ QString StringList::Text() const
     QString out;
     for (const QString& s : items_) {
         out += s;
-        out += QStringLiteral("\r\n");
+        out += u"\r\n"_s;
     }
     return out;
 }

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace rtl {
 
 const char* varTypeName(VarType t)
@@ -119,7 +121,7 @@ QString Variant::toString() const
     case VarType::Null:
         return {};
     case VarType::Boolean:
-        return std::get<bool>(value_) ? QStringLiteral("True") : QStringLiteral("False");
+        return std::get<bool>(value_) ? u"True"_s : u"False"_s;
     case VarType::UInt64:
         return QString::number(std::get<uint64_t>(value_));
     case VarType::Single:
@@ -439,7 +441,7 @@ QString Variant::debugString() const
         v = toString();
         break;
     }
-    return QStringLiteral("%1:%2").arg(QLatin1StringView(varTypeName(type_)), v);
+    return u"%1:%2"_s.arg(QLatin1StringView(varTypeName(type_)), v);
 }
 
 }  // namespace rtl

@@ -7,6 +7,8 @@
 #include <QWidget>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 QChar AcceleratorOf(const QString& caption)
@@ -53,7 +55,7 @@ std::vector<AcceleratorClash> AcceleratorClashes(const QWidget* window)
 QString DescribeClashes(const std::vector<AcceleratorClash>& clashes)
 {
     QStringList lines;
-    for (const AcceleratorClash& c : clashes) lines << QString(c.letter) + QStringLiteral(": ") + c.controls.join(QStringLiteral(", "));
+    for (const AcceleratorClash& c : clashes) lines << QString(c.letter) + u": "_s + c.controls.join(u", "_s);
     return lines.join(u'\n');
 }
 

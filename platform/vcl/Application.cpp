@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QtGlobal>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 namespace {
@@ -19,7 +21,7 @@ QString messageOf(const std::exception& e)
 }  // namespace
 
 Application::Application(const QString& title)
-    : Component(nullptr, QStringLiteral("Application")),
+    : Component(nullptr, u"Application"_s),
       Title(title.isEmpty() ? QCoreApplication::applicationName() : title),
       dialogs_(std::make_shared<QtDialogService>()),
       modalRunner_(std::make_shared<EventLoopModalRunner>()),
@@ -184,7 +186,7 @@ bool RunHandler(Component* sender, const std::function<void()>& body, Origin ori
         app->HandleException(sender, e);
     } catch (...) {
         ok = false;
-        app->HandleException(sender, rtl::Exception(QStringLiteral("Erro desconhecido")));
+        app->HandleException(sender, rtl::Exception(u"Erro desconhecido"_s));
     }
     --app->depth_;
     if (app->depth_ == 0) app->handlerFinished();

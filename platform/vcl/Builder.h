@@ -8,8 +8,8 @@
 // window's member functions, bound by pointer:
 //
 //     FormBuilder b(this);
-//     b.add(VCL_M(B_OK), ToolBar2).caption(QStringLiteral("&OK")).onClick(&TF_X::B_OKClick);
-//     b.item(VCL_M(Sair1), PopupMenu1, QStringLiteral("&Sair"), ShortCut(VK_F4, Qt::AltModifier))
+//     b.add(VCL_M(B_OK), ToolBar2).caption(u"&OK"_s).onClick(&TF_X::B_OKClick);
+//     b.item(VCL_M(Sair1), PopupMenu1, u"&Sair"_s, ShortCut(VK_F4, Qt::AltModifier))
 //         .onClick(&TF_X::Sair1Click);
 //     b.query(VCL_M(MainTable)).sql({...}).cachedUpdates().updateObject(VCL_M(UPD_MainTable))
 //         .insertSql({...}).modifySql({...}).deleteSql({...}).source(VCL_M(DS_MainTable))
@@ -39,6 +39,8 @@
 #include <concepts>
 #include <type_traits>
 #include <utility>
+
+using namespace Qt::StringLiterals;
 
 namespace vcl {
 

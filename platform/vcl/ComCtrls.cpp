@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 // ---------------------------------------------------------------- ToolBar
@@ -54,7 +56,7 @@ PageControl::PageControl(QWidget* parent, const QString& name, Component* owner)
     box->setContentsMargins(0, 0, 0, 0);
     box->setSpacing(0);
     tabBar_ = new QTabBar(this);
-    tabBar_->setObjectName(name + QStringLiteral("_tabs"));
+    tabBar_->setObjectName(name + u"_tabs"_s);
     tabBar_->setDrawBase(true);
     tabBar_->setExpanding(false);
     stack_ = new QStackedWidget(this);
@@ -192,10 +194,10 @@ const QDate kEmptyDate(1899, 12, 30);
 CustomDateEdit::CustomDateEdit(QWidget* parent, const QString& name, Component* owner)
     : QDateEdit(parent), Control(this, owner, name)
 {
-    setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    setDisplayFormat(u"dd/MM/yyyy"_s);
     setCalendarPopup(true);
     setMinimumDate(kEmptyDate);
-    setSpecialValueText(QStringLiteral(" "));
+    setSpecialValueText(u" "_s);
     {
         Setting s(this);
         setDate(kEmptyDate);

@@ -5,6 +5,8 @@
 
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 // ---------------------------------------------------------------- FieldDataLink
@@ -280,7 +282,7 @@ DBMemo::DBMemo(QWidget* parent, const QString& name, Component* owner) : CustomM
     link_.onStateChange = [this] { updateReadOnly(); };
     // Memo fields keep the original platform's CR LF line ends.
     link_.onUpdateData = [this] {
-        if (db::Field* f = Field()) f->setText(toPlainText().replace(u'\n', QStringLiteral("\r\n")));
+        if (db::Field* f = Field()) f->setText(toPlainText().replace(u'\n', u"\r\n"_s));
     };
     updateReadOnly();
 }
@@ -289,7 +291,7 @@ void DBMemo::load()
 {
     db::Field* f = Field();
     QString t = f ? f->AsString() : QString();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(u"\r\n"_s, u"\n"_s);
     SetText(t);
     updateReadOnly();
 }

@@ -20,6 +20,8 @@
 
 namespace vcl {
 
+using namespace Qt::StringLiterals;
+
 // The link between one control and one field of a data source.
 class FieldDataLink {
 public:
@@ -126,8 +128,8 @@ class DBCheckBox : public CustomCheckBox, public DataControl {
 public:
     DBCheckBox(QWidget* parent, const QString& name, const QString& caption = {}, Component* owner = nullptr);
     const char* ClassName() const override { return "TDBCheckBox"; }
-    QString ValueChecked = QStringLiteral("True");
-    QString ValueUnchecked = QStringLiteral("False");
+    QString ValueChecked = u"True"_s;
+    QString ValueUnchecked = u"False"_s;
     void SetReadOnly(bool r);
     bool ReadOnly() const { return link_.ReadOnly; }
     void DoExit() override;

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 // ---------------------------------------------------------------- model
@@ -266,7 +268,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, GridKind kind, Component* o
     box->setSpacing(0);
     bandStrip_ = new Strip(this, Strip::Kind::Bands);
     view_ = new QTableView(this);
-    view_->setObjectName(name + QStringLiteral("_view"));
+    view_->setObjectName(name + u"_view"_s);
     footerStrip_ = new Strip(this, Strip::Kind::Footer);
     box->addWidget(bandStrip_);
     box->addWidget(view_, 1);

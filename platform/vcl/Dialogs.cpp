@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <vector>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 namespace {
@@ -37,10 +39,10 @@ const ButtonInfo kButtons[] = {
 QString messageDlgCaption(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning: return QStringLiteral("Aviso");
-    case mtError: return QStringLiteral("Erro");
-    case mtInformation: return QStringLiteral("Informação");
-    case mtConfirmation: return QStringLiteral("Confirmação");
+    case mtWarning: return u"Aviso"_s;
+    case mtError: return u"Erro"_s;
+    case mtInformation: return u"Informação"_s;
+    case mtConfirmation: return u"Confirmação"_s;
     case mtCustom: break;
     }
     return {};
@@ -104,7 +106,7 @@ int QtDialogService::Execute(const DialogRequest& request)
     // A headless run (no one to answer): the text goes to the error stream and
     // the answer is the one that changes least (Cancel, else No, else the default).
     if (headlessRun()) {
-        const QString line = request.caption.isEmpty() ? request.text : request.caption + QStringLiteral(": ") + request.text;
+        const QString line = request.caption.isEmpty() ? request.text : request.caption + u": "_s + request.text;
         std::fprintf(stderr, "%s\n", line.toUtf8().constData());
         return headlessAnswer(request);
     }

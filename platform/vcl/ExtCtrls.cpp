@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QRadioButton>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 Panel::Panel(QWidget* parent, const QString& name, Component* owner) : QFrame(parent), Control(this, owner, name)
@@ -88,7 +90,7 @@ void CustomRadioGroup::rebuild()
     const int rows = (n + columns_ - 1) / columns_;
     for (int i = 0; i < n; ++i) {
         auto* b = new QRadioButton(items_[i], this);
-        b->setObjectName(QStringLiteral("%1_%2").arg(objectName()).arg(i));
+        b->setObjectName(u"%1_%2"_s.arg(objectName()).arg(i));
         group_.addButton(b, i);
         grid_->addWidget(b, rows ? i % rows : 0, rows ? i / rows : 0);
         b->setAttribute(Qt::WA_TransparentForMouseEvents, readOnly_);

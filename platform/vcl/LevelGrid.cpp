@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 namespace {
@@ -414,7 +416,7 @@ public:
         if (n->group) {
             if (idx.column() != 0 || role != Qt::DisplayRole) return {};
             LevelColumn* c = n->level->ColumnByField(n->level->groupBy_);
-            return (c ? c->Caption() : n->level->groupBy_) + QStringLiteral(": ") + n->groupValue;
+            return (c ? c->Caption() : n->level->groupBy_) + u": "_s + n->groupValue;
         }
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return {};
@@ -429,7 +431,7 @@ public:
             return {};
         }
         if (n->newItem) {
-            if (role == Qt::DisplayRole && idx.column() == 0) return QStringLiteral("(novo item)");
+            if (role == Qt::DisplayRole && idx.column() == 0) return u"(novo item)"_s;
             return {};
         }
         try {
@@ -533,7 +535,7 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(w); line && c && c->kind_ == LevelColumnKind::ButtonEdit) {
             QAction* button = line->addAction(line->style()->standardIcon(QStyle::SP_FileDialogContentsView),
                                               QLineEdit::TrailingPosition);
-            button->setToolTip(QStringLiteral("Pesquisar (F3)"));
+            button->setToolTip(u"Pesquisar (F3)"_s);
             QObject::connect(button, &QAction::triggered, line, [this, c] {
                 if (c->OnButtonClick) RunHandler(g_, [c] { c->OnButtonClick(c); }, Origin::EventLoop);
             });
@@ -568,11 +570,11 @@ private:
 LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     : QWidget(parent), Control(this, owner, name)
 {
-    top_ = std::make_unique<GridLevel>(this, nullptr, name + QStringLiteral("Level1"));
+    top_ = std::make_unique<GridLevel>(this, nullptr, name + u"Level1"_s);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
     view_ = new QTreeView(this);
-    view_->setObjectName(name + QStringLiteral("_view"));
+    view_->setObjectName(name + u"_view"_s);
     model_ = new Model(this);
     view_->setModel(model_);
     view_->setItemDelegate(new Delegate(this));
@@ -616,9 +618,9 @@ void LevelGrid::Rebuild()
         for (const auto& k : p->kids) {
             if (!k->kids.empty() && !k->captions && view_->isExpanded(model_->indexOf(k.get()))) {
                 if (k->group)
-                    open.insert(k->level->name_ + QStringLiteral("|g|") + k->groupValue);
+                    open.insert(k->level->name_ + u"|g|"_s + k->groupValue);
                 else if (!k->level->children_.empty())
-                    open.insert(k->level->name_ + QStringLiteral("|r|") +
+                    open.insert(k->level->name_ + u"|r|"_s +
                                 valueOf(k->level->DataSet(), k->row, k->level->children_.front()->masterKey_).toString());
             }
             remember(k.get());
@@ -632,9 +634,9 @@ void LevelGrid::Rebuild()
         for (const auto& k : p->kids) {
             QString key;
             if (k->group)
-                key = k->level->name_ + QStringLiteral("|g|") + k->groupValue;
+                key = k->level->name_ + u"|g|"_s + k->groupValue;
             else if (!k->newItem && !k->level->children_.empty())
-                key = k->level->name_ + QStringLiteral("|r|") +
+                key = k->level->name_ + u"|r|"_s +
                       valueOf(k->level->DataSet(), k->row, k->level->children_.front()->masterKey_).toString();
             if (!key.isEmpty() && open.count(key)) view_->setExpanded(model_->indexOf(k.get()), true);
             restore(k.get());

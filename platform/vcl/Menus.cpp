@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 namespace {
@@ -44,7 +46,7 @@ QString nameOfKey(int key)
 {
     for (const KeyName& k : kKeyNames)
         if (k.key == key) return QLatin1String(k.name);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return u"F%1"_s.arg(key - Qt::Key_F1 + 1);
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return QString(QChar(key));
     return {};
 }

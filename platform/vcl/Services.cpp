@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <QUrl>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 Qt::CursorShape cursorShape(TCursor c)
@@ -35,7 +37,7 @@ void EventLoopModalRunner::Run(Form& form)
 {
     if (form.ModalEnded()) return;
     if (headlessRun())
-        throw rtl::Exception(QStringLiteral("Execução sem tela: a janela \"%1\" não pode ser mostrada.").arg(form.Caption()));
+        throw rtl::Exception(u"Execução sem tela: a janela \"%1\" não pode ser mostrada."_s.arg(form.Caption()));
     QEventLoop loop;
     QPointer<Form> guard(&form);
     form.onModalEnded = [&loop] { loop.quit(); };
@@ -58,7 +60,7 @@ QString QtClipboard::Text() const
 bool DesktopShell::Open(const QString& target, const QString& verb)
 {
     // Only opening is offered by the desktop; other verbs fail.
-    if (verb.compare(QStringLiteral("open"), Qt::CaseInsensitive) != 0) return false;
+    if (verb.compare(u"open"_s, Qt::CaseInsensitive) != 0) return false;
     const QUrl url = QFileInfo::exists(target) ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
                                                : QUrl::fromUserInput(target);
     return url.isValid() && QDesktopServices::openUrl(url);

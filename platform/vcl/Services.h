@@ -11,6 +11,8 @@
 
 namespace vcl {
 
+using namespace Qt::StringLiterals;
+
 class Application;
 class Form;
 
@@ -47,7 +49,7 @@ public:
     virtual ~ShellService() = default;
     // target: a file path or a URL; verb as the original's ("open", "print").
     // False when nothing could open it.
-    virtual bool Open(const QString& target, const QString& verb = QStringLiteral("open")) = 0;
+    virtual bool Open(const QString& target, const QString& verb = u"open"_s) = 0;
 };
 
 class DesktopShell : public ShellService {

@@ -5,6 +5,8 @@
 #include <QLocale>
 #include <QTranslator>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 bool LoadQtTranslations(QCoreApplication& app)
@@ -14,7 +16,7 @@ bool LoadQtTranslations(QCoreApplication& app)
     auto* translator = new QTranslator(&app);
     translator->setObjectName(QLatin1String(kName));
     const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    if (!translator->load(brasil, QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(brasil, u"qtbase"_s, u"_"_s,
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return false;

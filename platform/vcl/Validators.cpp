@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace vcl {
 
 QValidator::State NumberValidator::validate(QString& input, int&) const
@@ -11,8 +13,8 @@ QValidator::State NumberValidator::validate(QString& input, int&) const
     const QString t = input.trimmed();
     if (t.isEmpty()) return Acceptable;
     // A sign first, digits, one decimal comma (a point is no separator here).
-    static const QRegularExpression whole(QStringLiteral(R"(^-?\d*$)"));
-    static const QRegularExpression fraction(QStringLiteral(R"(^-?\d*(,\d*)?$)"));
+    static const QRegularExpression whole(uR"(^-?\d*$)"_s);
+    static const QRegularExpression fraction(uR"(^-?\d*(,\d*)?$)"_s);
     if (!(decimals_ == 0 ? whole : fraction).match(t).hasMatch()) return Invalid;
     const qsizetype comma = t.indexOf(u',');
     if (decimals_ > 0 && comma >= 0 && t.size() - comma - 1 > decimals_) return Invalid;
@@ -28,11 +30,11 @@ QValidator::State DateValidator::validate(QString& input, int&) const
 {
     const QString t = input.trimmed();
     if (t.isEmpty()) return Acceptable;
-    static const QString date = QStringLiteral(R"(\d{0,2}(/\d{0,2}(/\d{0,4})?)?)");
-    static const QString time = QStringLiteral(R"(\d{0,2}(:\d{0,2}(:\d{0,2})?)?)");
-    static const QRegularExpression dateOnly(QStringLiteral("^") + date + QStringLiteral("$"));
-    static const QRegularExpression timeOnly(QStringLiteral("^") + time + QStringLiteral("$"));
-    static const QRegularExpression both(QStringLiteral("^") + date + QStringLiteral("( +") + time + QStringLiteral(")?$"));
+    static const QString date = uR"(\d{0,2}(/\d{0,2}(/\d{0,4})?)?)"_s;
+    static const QString time = uR"(\d{0,2}(:\d{0,2}(:\d{0,2})?)?)"_s;
+    static const QRegularExpression dateOnly(u"^"_s + date + u"$"_s);
+    static const QRegularExpression timeOnly(u"^"_s + time + u"$"_s);
+    static const QRegularExpression both(u"^"_s + date + u"( +"_s + time + u")?$"_s);
     double v = 0;
     switch (parts_) {
     case DateParts::Date:

@@ -8,24 +8,26 @@
 #include <QString>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class FakeHost : public db::sqlite::TranslatorHost {
 public:
     QString catalogFunction(const QString& name) override
     {
-        return name.compare(QLatin1String("ZORPA.PKG.F"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ZORPA__PKG__F") : QString();
+        return name.compare(QLatin1String("ZORPA.PKG.F"), Qt::CaseInsensitive) == 0 ? u"ZORPA__PKG__F"_s : QString();
     }
     void touchTable(const QString&) override {}
     QString columnType(const QString&, const QString& column) override
     {
-        if (column.startsWith(u'D')) return QStringLiteral("DATE");
-        if (column.startsWith(u'V')) return QStringLiteral("NUMBER(12,2)");
-        if (column.startsWith(u'N')) return QStringLiteral("NUMBER(10)");
-        if (column.startsWith(u'C')) return QStringLiteral("VARCHAR2(20)");
+        if (column.startsWith(u'D')) return u"DATE"_s;
+        if (column.startsWith(u'V')) return u"NUMBER(12,2)"_s;
+        if (column.startsWith(u'N')) return u"NUMBER(10)"_s;
+        if (column.startsWith(u'C')) return u"VARCHAR2(20)"_s;
         return {};
     }
-    QStringList columnNames(const QString&) override { return {QStringLiteral("C1"), QStringLiteral("N1"), QStringLiteral("D1")}; }
+    QStringList columnNames(const QString&) override { return {u"C1"_s, u"N1"_s, u"D1"_s}; }
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kCashpatch = QStringLiteral(CASHPATCH_LIB);
@@ -22,14 +24,14 @@ class CashpatchLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostdb::createDatabase(QStringLiteral(":memory:"));
+        host = hostdb::createDatabase(u":memory:"_s);
         token = host->addStatementLog([this](const db::StatementLogEntry&) { ++instrucoes; });
     }
     void TearDown() override { host->removeStatementLog(token); }
 
     void entregaParametros()
     {
-        hostdb::writeSessionHandOver(*host, {{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+        hostdb::writeSessionHandOver(*host, {{u"SERVER NAME"_s, u":memory:"_s}});
     }
     static QString erroDe(const std::function<void()>& f)
     {
@@ -68,14 +70,14 @@ TEST_F(CashpatchLibrary, ExportsOnlyTheEntryPointsWithABody)
     QStringList esperadas{"DBSync", "LibExit", "Ex_F_Identificacao_Credito"};
     for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "citibank", "cnab240", "hsbc", "itau", "real",
                               "safra", "santander", "unibanco"})
-        esperadas << QStringLiteral("ex_gera_pagamento_eletronico_") + QLatin1String(banco);
+        esperadas << u"ex_gera_pagamento_eletronico_"_s + QLatin1String(banco);
     for (const char* slip : {"banco_do_brasil", "bradesco", "credinosp", "real"})
-        esperadas << QStringLiteral("ex_imprime_boletos_nota_saida_") + QLatin1String(slip);
-    esperadas << QStringLiteral("ex_impressao_boleto_gravona") << QStringLiteral("ex_impressao_duplicata_quorvia")
-              << QStringLiteral("ex_impressao_duplicata_drumela") << QStringLiteral("ex_impressao_cheque_hulvera");
+        esperadas << u"ex_imprime_boletos_nota_saida_"_s + QLatin1String(slip);
+    esperadas << u"ex_impressao_boleto_gravona"_s << u"ex_impressao_duplicata_quorvia"_s
+              << u"ex_impressao_duplicata_drumela"_s << u"ex_impressao_cheque_hulvera"_s;
     for (const char* banco : {"brasil", "bradesco", "bradescocnab240", "cnab240", "hsbc", "itau", "real", "safra",
                               "santander", "unibanco"})
-        esperadas << QStringLiteral("ex_processar_retorno_") + QLatin1String(banco);
+        esperadas << u"ex_processar_retorno_"_s + QLatin1String(banco);
     esperadas.sort();
     EXPECT_EQ(erphost::elfExports(kCashpatch), esperadas);
 }
@@ -94,7 +96,7 @@ TEST_F(CashpatchLibrary, LoadShowsNothingAndTouchesNoDatabase)
     ASSERT_NE(h, nullptr);
     auto* remessa = reinterpret_cast<void (*)(void*, void*)>(dlsym(h, "ex_gera_pagamento_eletronico_cnab240"));
     ASSERT_NE(remessa, nullptr);
-    EXPECT_TRUE(erroDe([&] { remessa(nullptr, nullptr); }).startsWith(QStringLiteral("Biblioteca não sincronizada")));
+    EXPECT_TRUE(erroDe([&] { remessa(nullptr, nullptr); }).startsWith(u"Biblioteca não sincronizada"_s));
     dlclose(h);
     EXPECT_EQ(instrucoes, 0);
     lib.unload();
@@ -113,18 +115,18 @@ TEST_F(CashpatchLibrary, BothLibrariesInOneProcessShareNothing)
     EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 1);
     for (erphost::HostLibrary* lib : {&trade, &cash}) {
         entregaParametros();
-        lib->call(QStringLiteral("DBSync"), host.get());
+        lib->call(u"DBSync"_s, host.get());
     }
-    cash.call(QStringLiteral("LibExit"), nullptr);
+    cash.call(u"LibExit"_s, nullptr);
     EXPECT_EQ(janelas("F_Erro"), 1);
     EXPECT_EQ(janelas("F_PesquisaGlobal5"), 1);
     EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 1);   // left to the unload
-    EXPECT_TRUE(erroDe([&] { cash.call(QStringLiteral("DBSync"), host.get()); })
-                    .startsWith(QStringLiteral("Biblioteca finalizada")));
+    EXPECT_TRUE(erroDe([&] { cash.call(u"DBSync"_s, host.get()); })
+                    .startsWith(u"Biblioteca finalizada"_s));
     // tradepatch's singletons and session binding live on.
     entregaParametros();
-    trade.call(QStringLiteral("DBSync"), host.get());
-    trade.call(QStringLiteral("LibExit"), nullptr);
+    trade.call(u"DBSync"_s, host.get());
+    trade.call(u"LibExit"_s, nullptr);
     EXPECT_EQ(janelas("F_Erro"), 0);
     cash.unload();
     EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 0);

@@ -11,22 +11,24 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kBiblioteca = QStringLiteral(TRADEPATCH_LIB);
 
 class TradepatchLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { host = hostdb::createDatabase(QStringLiteral(":memory:")); }
+    void SetUp() override { host = hostdb::createDatabase(u":memory:"_s); }
 
     void entregaParametros()
     {
-        hostdb::writeSessionHandOver(*host, {{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")},
-                                             {QStringLiteral("LANGUAGE"), QStringLiteral("2")}});
+        hostdb::writeSessionHandOver(*host, {{u"SERVER NAME"_s, u":memory:"_s},
+                                             {u"LANGUAGE"_s, u"2"_s}});
     }
     int parametrosRestantes()
     {
-        auto c = host->openCursor(QStringLiteral("select count(*) from ZORPA.ZORPA_SESSION"), {});
+        auto c = host->openCursor(u"select count(*) from ZORPA.ZORPA_SESSION"_s, {});
         std::vector<rtl::Variant> row;
         return c->next(row) ? row[0].toInt() : -1;
     }
@@ -98,12 +100,12 @@ TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)
         erphost::HostLibrary lib;
         lib.load(kBiblioteca);
         entregaParametros();
-        lib.call(QStringLiteral("DBSync"), host.get());
+        lib.call(u"DBSync"_s, host.get());
         EXPECT_EQ(parametrosRestantes(), 0);
-        lib.call(QStringLiteral("LibExit"), nullptr);
-        lib.call(QStringLiteral("LibExit"), nullptr);   // twice: nothing the second time
-        EXPECT_TRUE(erroDe([&] { lib.call(QStringLiteral("DBSync"), host.get()); })
-                        .startsWith(QStringLiteral("Biblioteca finalizada")));
+        lib.call(u"LibExit"_s, nullptr);
+        lib.call(u"LibExit"_s, nullptr);   // twice: nothing the second time
+        EXPECT_TRUE(erroDe([&] { lib.call(u"DBSync"_s, host.get()); })
+                        .startsWith(u"Biblioteca finalizada"_s));
         lib.unload();
         // The host's session is still the host's.
         EXPECT_EQ(parametrosRestantes(), 0);
@@ -114,32 +116,32 @@ TEST_F(TradepatchLibrary, ErrorsTravelBackToTheCaller)
 {
     erphost::HostLibrary lib;
     lib.load(kBiblioteca);
-    EXPECT_TRUE(erroDe([&] { lib.call(QStringLiteral("DBSync"), nullptr); }).contains(QStringLiteral("DBSync")));
+    EXPECT_TRUE(erroDe([&] { lib.call(u"DBSync"_s, nullptr); }).contains(u"DBSync"_s));
     // A session without the hand-over table: the database's own error, by type.
-    auto semEsquema = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
-    EXPECT_THROW(lib.call(QStringLiteral("DBSync"), semEsquema.get()), db::EDBEngineError);
+    auto semEsquema = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
+    EXPECT_THROW(lib.call(u"DBSync"_s, semEsquema.get()), db::EDBEngineError);
     entregaParametros();
-    lib.call(QStringLiteral("DBSync"), host.get());
-    lib.call(QStringLiteral("LibExit"), nullptr);
+    lib.call(u"DBSync"_s, host.get());
+    lib.call(u"LibExit"_s, nullptr);
 }
 
 TEST_F(TradepatchLibrary, TwoLoadedCopiesShareNothing)
 {
     QTemporaryDir dir;
-    const QString copia = dir.filePath(QStringLiteral("libtradepatch_copia.so"));
+    const QString copia = dir.filePath(u"libtradepatch_copia.so"_s);
     ASSERT_TRUE(QFile::copy(kBiblioteca, copia));
     erphost::HostLibrary a;
     erphost::HostLibrary b;
     a.load(kBiblioteca);
     b.load(copia);
     entregaParametros();
-    a.call(QStringLiteral("DBSync"), host.get());
-    a.call(QStringLiteral("LibExit"), nullptr);
+    a.call(u"DBSync"_s, host.get());
+    a.call(u"LibExit"_s, nullptr);
     // The copy's singletons live on: its DBSync works after the other's LibExit.
     entregaParametros();
-    b.call(QStringLiteral("DBSync"), host.get());
+    b.call(u"DBSync"_s, host.get());
     EXPECT_EQ(parametrosRestantes(), 0);
-    b.call(QStringLiteral("LibExit"), nullptr);
+    b.call(u"LibExit"_s, nullptr);
     b.unload();
     a.unload();
 }

@@ -16,6 +16,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 class TF_ItemDetalhe;
 
 // The list: codes, names, quantities and dates of ZORPA.TESTE_ITEM.
@@ -34,14 +36,14 @@ public:
 // The editor of one item; a name is required.
 class TF_ItemDetalhe : public fw::TF_DetailGrid5 {
 public:
-    TF_ItemDetalhe(vcl::Component* owner, TF_Itens* lista) : fw::TF_DetailGrid5(owner, QStringLiteral("F_ItemDetalhe"))
+    TF_ItemDetalhe(vcl::Component* owner, TF_Itens* lista) : fw::TF_DetailGrid5(owner, u"F_ItemDetalhe"_s)
     {
         using T = TF_ItemDetalhe;
         vcl::FormBuilder b(this);
-        b.form().caption(QStringLiteral("Item")).onCreate(&T::FormCreate).onShow(&T::FormShow);
-        b.add(VCL_M(EditCodigo), this).field(lista->DS_MainTable, QStringLiteral("CODIGO")).in(ClientLayout());
-        b.add(VCL_M(EditNome), this).field(lista->DS_MainTable, QStringLiteral("NOME")).in(ClientLayout());
-        b.add(VCL_M(EditQtd), this).field(lista->DS_MainTable, QStringLiteral("QTD")).in(ClientLayout());
+        b.form().caption(u"Item"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
+        b.add(VCL_M(EditCodigo), this).field(lista->DS_MainTable, u"CODIGO"_s).in(ClientLayout());
+        b.add(VCL_M(EditNome), this).field(lista->DS_MainTable, u"NOME"_s).in(ClientLayout());
+        b.add(VCL_M(EditQtd), this).field(lista->DS_MainTable, u"QTD"_s).in(ClientLayout());
         // A child list of the record, as the feature editors have.
         b.add(VCL_M(GradeFilhos), this, vcl::GridKind::Grid).source(lista->DS_MainTable).in(ClientLayout());
         lista->MainTable.BeforePost = vcl::handler(this, &T::ListaBeforePost);
@@ -64,27 +66,27 @@ public:
     }
     void ListaBeforePost(db::DataSet& d)
     {
-        if (d.FieldByName(QStringLiteral("NOME")).AsString().trimmed().isEmpty()) {
-            application()->MessageDlg(QStringLiteral("Informe o nome do item."), vcl::mtWarning, vcl::mbOK);
+        if (d.FieldByName(u"NOME"_s).AsString().trimmed().isEmpty()) {
+            application()->MessageDlg(u"Informe o nome do item."_s, vcl::mtWarning, vcl::mbOK);
             rtl::Abort();
         }
     }
 };
 
-inline TF_Itens::TF_Itens(vcl::Component* owner) : fw::TF_EntryGrid5(owner, QStringLiteral("F_Itens"))
+inline TF_Itens::TF_Itens(vcl::Component* owner) : fw::TF_EntryGrid5(owner, u"F_Itens"_s)
 {
     using T = TF_Itens;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Itens")).onCreate(&T::FormCreate);
+    b.form().caption(u"Itens"_s).onCreate(&T::FormCreate);
     b.query(VCL_M(MainTable))
-        .sql({QStringLiteral("SELECT * FROM ("),
-              QStringLiteral("SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM"), QStringLiteral(")")})
+        .sql({u"SELECT * FROM ("_s,
+              u"SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM"_s, u")"_s})
         .updateObject(VCL_M(UPD_MainTable))
-        .insertSql({QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO)"),
-                    QStringLiteral("VALUES (:CODIGO, :NOME, :QTD, :DATA_CADASTRO)")})
-        .modifySql({QStringLiteral("UPDATE ZORPA.TESTE_ITEM SET CODIGO = :CODIGO, NOME = :NOME, QTD = :QTD,"),
-                    QStringLiteral("DATA_CADASTRO = :DATA_CADASTRO WHERE CODIGO = :OLD_CODIGO")})
-        .deleteSql({QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO = :OLD_CODIGO")});
+        .insertSql({u"INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO)"_s,
+                    u"VALUES (:CODIGO, :NOME, :QTD, :DATA_CADASTRO)"_s})
+        .modifySql({u"UPDATE ZORPA.TESTE_ITEM SET CODIGO = :CODIGO, NOME = :NOME, QTD = :QTD,"_s,
+                    u"DATA_CADASTRO = :DATA_CADASTRO WHERE CODIGO = :OLD_CODIGO"_s})
+        .deleteSql({u"DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO = :OLD_CODIGO"_s});
     b.add(VCL_M(DBGrid1), Template_Panel1, vcl::GridKind::Grid).source(DS_MainTable).readOnly().in(ClientLayout())
         .onTitleClick(&T::CliqueTitulo);
     Grid = DBGrid1;
@@ -121,13 +123,13 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        executa(QStringLiteral("CREATE TABLE ZORPA.TESTE_ITEM (CODIGO NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
-                               "QTD NUMBER(10), DATA_CADASTRO DATE, CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (CODIGO))"));
+        executa(u"CREATE TABLE ZORPA.TESTE_ITEM (CODIGO NUMBER(10) NOT NULL, NOME VARCHAR2(40), "
+                               "QTD NUMBER(10), DATA_CADASTRO DATE, CONSTRAINT PK_TESTE_ITEM PRIMARY KEY (CODIGO))"_s);
         const char* const itens[] = {"1, 'Picanha', 10, TO_DATE('05/01/2024', 'DD/MM/YYYY')",
                                      "2, 'Costela', 20, TO_DATE('10/02/2024', 'DD/MM/YYYY')",
                                      "3, 'Fraldinha', 30, TO_DATE('15/03/2024', 'DD/MM/YYYY')"};
         for (const char* i : itens)
-            executa(QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO) VALUES (%1)")
+            executa(u"INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD, DATA_CADASTRO) VALUES (%1)"_s
                         .arg(QString::fromLatin1(i)));
         sincroniza();
     }
@@ -135,9 +137,9 @@ protected:
     // The session user's denials (the fixture's user is TESTE).
     void nega(int insert, int update, int del)
     {
-        executa(QStringLiteral("DELETE FROM ZORPA.USUARIO WHERE LOGIN = 'TESTE'"));
-        executa(QStringLiteral("INSERT INTO ZORPA.USUARIO (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                               "VALUES ('TESTE', 'Teste', %1, %2, %3)").arg(insert).arg(update).arg(del));
+        executa(u"DELETE FROM ZORPA.USUARIO WHERE LOGIN = 'TESTE'"_s);
+        executa(u"INSERT INTO ZORPA.USUARIO (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                               "VALUES ('TESTE', 'Teste', %1, %2, %3)"_s.arg(insert).arg(update).arg(del));
     }
 
     // The list shown modeless, as the launcher shows it, with its editor created.
@@ -151,7 +153,7 @@ protected:
     QStringList nomes()
     {
         QStringList n;
-        auto c = host->openCursor(QStringLiteral("SELECT NOME FROM ZORPA.TESTE_ITEM ORDER BY CODIGO"), {});
+        auto c = host->openCursor(u"SELECT NOME FROM ZORPA.TESTE_ITEM ORDER BY CODIGO"_s, {});
         std::vector<rtl::Variant> linha;
         while (c->next(linha)) n << linha[0].toString();
         return n;
@@ -160,10 +162,10 @@ protected:
     static QStringList nomesNaLista(db::DataSet& d)
     {
         QStringList n;
-        for (d.First(); !d.Eof(); d.Next()) n << d.FieldByName(QStringLiteral("NOME")).AsString();
+        for (d.First(); !d.Eof(); d.Next()) n << d.FieldByName(u"NOME"_s).AsString();
         d.First();
         return n;
     }
 
-    bool erroMostrado() const { return seams.modal->shown().contains(QStringLiteral("F_Erro")); }
+    bool erroMostrado() const { return seams.modal->shown().contains(u"F_Erro"_s); }
 };

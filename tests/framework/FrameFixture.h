@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // The role password the test databases know.
 inline const char* const kSenhaRole = "TESTE7ROLE9SENHA";
 
@@ -25,24 +27,24 @@ protected:
     void SetUp() override
     {
         qputenv("ERP_ROLE_PASSWORD", kSenhaRole);
-        arquivo = dir.filePath(QStringLiteral("host.db"));
-        host = hostdb::createDatabase(arquivo, {{QStringLiteral("USER NAME"), QStringLiteral("TESTE")}});
+        arquivo = dir.filePath(u"host.db"_s);
+        host = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"TESTE"_s}});
         hostdb::loadDemoData(*host);
         hostdb::setRoleSecret(*host, QString::fromLatin1(kSenhaRole));
-        executa(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
-        executa(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"),
-                {db::BindValue{QStringLiteral("empresa"), 1.0}});
+        executa(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s);
+        executa(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s,
+                {db::BindValue{u"empresa"_s, 1.0}});
         token = host->addStatementLog([this](const db::StatementLogEntry& e) {
             enviados << e.sql;
             binds.push_back(e.params);
         });
 
-        fw::CarregaBiblioteca(QStringLiteral("teste"));
+        fw::CarregaBiblioteca(u"teste"_s);
         fw::ExecutaBlocoPrincipal([] {
             fw::dxInicializaCarregador();
             fw::CriaSingleton(fw::F_Erro);
             fw::CriaSingleton(fw::DataModule_Library);
-            fw::Formato().shortDateFormat = QStringLiteral("dd/mm/yyyy");
+            fw::Formato().shortDateFormat = u"dd/mm/yyyy"_s;
         });
         ASSERT_NE(fw::Aplicacao(), nullptr);
         seams = vcl::testing::installTestSeams(*fw::Aplicacao());
@@ -68,11 +70,11 @@ protected:
 
     QMap<QString, QString> handOverPadrao() const
     {
-        return {{QStringLiteral("SERVER NAME"), arquivo},
-                {QStringLiteral("USER NAME"), QStringLiteral("TESTE")},
-                {QStringLiteral("PASSWORD"), QString()},
-                {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                {QStringLiteral("LANGUAGE"), QStringLiteral("1")}};
+        return {{u"SERVER NAME"_s, arquivo},
+                {u"USER NAME"_s, u"TESTE"_s},
+                {u"PASSWORD"_s, QString()},
+                {u"DEFAULT COMPANY"_s, u"1"_s},
+                {u"LANGUAGE"_s, u"1"_s}};
     }
 
     void executa(const QString& sql, db::BindList params = {}) { host->execute(sql, params); }
@@ -92,7 +94,7 @@ protected:
     // The lines of every statement sent, each statement as its lines.
     static QStringList linhas(const QString& sql)
     {
-        QStringList l = sql.split(QStringLiteral("\r\n"));
+        QStringList l = sql.split(u"\r\n"_s);
         if (!l.isEmpty() && l.back().isEmpty()) l.removeLast();
         return l;
     }

@@ -13,11 +13,13 @@
 #include <QXmlStreamReader>
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 // The text of a PDF file, one entry per page, as pdftotext lays it out.
 inline QStringList paginasPdf(const QString& arquivo)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.start(u"pdftotext"_s, {u"-layout"_s, arquivo, u"-"_s});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed on " << arquivo.toStdString();
         return {};
@@ -31,7 +33,7 @@ inline QStringList paginasPdf(const QString& arquivo)
 inline QByteArray parteZip(const QString& arquivo, const QString& parte, bool opcional = false)
 {
     QProcess p;
-    p.start(QStringLiteral("unzip"), {QStringLiteral("-p"), arquivo, parte});
+    p.start(u"unzip"_s, {u"-p"_s, arquivo, parte});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) {
         if (opcional) return {};
         ADD_FAILURE() << "unzip failed on " << arquivo.toStdString() << " " << parte.toStdString();
@@ -52,15 +54,15 @@ struct Planilha {
 
     explicit Planilha(const QString& arquivo)
     {
-        QXmlStreamReader w(parteZip(arquivo, QStringLiteral("xl/workbook.xml")));
+        QXmlStreamReader w(parteZip(arquivo, u"xl/workbook.xml"_s));
         while (!w.atEnd())
             if (w.readNext() == QXmlStreamReader::StartElement && w.name() == QLatin1String("sheet"))
                 folhas << w.attributes().value("name").toString();
         QStringList textos;
-        QXmlStreamReader s(parteZip(arquivo, QStringLiteral("xl/sharedStrings.xml"), true));
+        QXmlStreamReader s(parteZip(arquivo, u"xl/sharedStrings.xml"_s, true));
         while (!s.atEnd())
             if (s.readNext() == QXmlStreamReader::StartElement && s.name() == QLatin1String("t")) textos << s.readElementText();
-        QXmlStreamReader x(parteZip(arquivo, QStringLiteral("xl/worksheets/sheet1.xml")));
+        QXmlStreamReader x(parteZip(arquivo, u"xl/worksheets/sheet1.xml"_s));
         QString ref;
         while (!x.atEnd()) {
             if (x.readNext() != QXmlStreamReader::StartElement) continue;
@@ -70,7 +72,7 @@ struct Planilha {
                     larguras[c - 1] = a.value("width").toDouble();
             } else if (x.name() == QLatin1String("c")) {
                 ref = a.value("r").toString();
-                celulas[ref] = {a.hasAttribute("t") ? a.value("t").toString() : QStringLiteral("n"), {}, a.value("s").toInt()};
+                celulas[ref] = {a.hasAttribute("t") ? a.value("t").toString() : u"n"_s, {}, a.value("s").toInt()};
             } else if (x.name() == QLatin1String("v")) {
                 QString v = x.readElementText();
                 if (celulas[ref].tipo == QLatin1String("s")) v = textos.value(v.toInt());
@@ -81,7 +83,7 @@ struct Planilha {
     QString texto(const char* ref) const
     {
         auto i = celulas.find(QLatin1String(ref));
-        return i == celulas.end() ? QStringLiteral("<nada>") : i->second.valor;
+        return i == celulas.end() ? u"<nada>"_s : i->second.valor;
     }
     QString tipo(const char* ref) const
     {
@@ -97,9 +99,9 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        executa(QStringLiteral("CREATE TABLE ZORPA.TESTE_CLIENTE (ID NUMBER(5) NOT NULL, NOME VARCHAR2(40), "
+        executa(u"CREATE TABLE ZORPA.TESTE_CLIENTE (ID NUMBER(5) NOT NULL, NOME VARCHAR2(40), "
                                "VALOR NUMBER(12,2), EMISSAO DATE, OBS VARCHAR2(200), "
-                               "CONSTRAINT PK_TESTE_CLIENTE PRIMARY KEY (ID))"));
+                               "CONSTRAINT PK_TESTE_CLIENTE PRIMARY KEY (ID))"_s);
         sincroniza();
     }
 
@@ -107,20 +109,19 @@ protected:
     void criaClientes(int n)
     {
         for (int i = 1; i <= n; ++i)
-            executa(QStringLiteral("INSERT INTO ZORPA.TESTE_CLIENTE (ID, NOME, VALOR, EMISSAO) "
-                                   "VALUES (:id, :nome, :valor, TO_DATE(:data, 'DD/MM/YYYY'))"),
-                    {db::BindValue{QStringLiteral("id"), double(i)},
-                     db::BindValue{QStringLiteral("nome"), QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'))},
-                     db::BindValue{QStringLiteral("valor"), 1000.0 * i + 234.5},
-                     db::BindValue{QStringLiteral("data"), QStringLiteral("%1/03/2024").arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
+            executa(u"INSERT INTO ZORPA.TESTE_CLIENTE (ID, NOME, VALOR, EMISSAO) "
+                                   "VALUES (:id, :nome, :valor, TO_DATE(:data, 'DD/MM/YYYY'))"_s,
+                    {db::BindValue{u"id"_s, double(i)},
+                     db::BindValue{u"nome"_s, u"Cliente %1"_s.arg(i, 3, 10, QLatin1Char('0'))},
+                     db::BindValue{u"valor"_s, 1000.0 * i + 234.5},
+                     db::BindValue{u"data"_s, u"%1/03/2024"_s.arg(1 + i % 28, 2, 10, QLatin1Char('0'))}});
         enviados.clear();
     }
 
     // A query of the library over the clients, open.
-    std::unique_ptr<db::Query> clientes(const QString& sql = QStringLiteral(
-                                            "SELECT ID, NOME, VALOR, EMISSAO FROM ZORPA.TESTE_CLIENTE ORDER BY ID"))
+    std::unique_ptr<db::Query> clientes(const QString& sql = u"SELECT ID, NOME, VALOR, EMISSAO FROM ZORPA.TESTE_CLIENTE ORDER BY ID"_s)
     {
-        auto q = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
+        auto q = std::make_unique<db::Query>(fw::Sessao(), u"Data_Base"_s);
         q->SQL().Add(sql);
         q->Open();
         return q;

@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 db::sqlite::SessionState& sessaoDe(db::Database& d)
@@ -44,8 +46,8 @@ TEST_F(FrameTest, OwnConnectsSetUpTheSessionWithTheirDefaultCompany)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QMap<QString, QString> p = handOverPadrao();
-        p.remove(QStringLiteral("DEFAULT COMPANY"));
-        if (c.empresa) p.insert(QStringLiteral("DEFAULT COMPANY"), QString::fromUtf8(c.empresa));
+        p.remove(u"DEFAULT COMPANY"_s);
+        if (c.empresa) p.insert(u"DEFAULT COMPANY"_s, QString::fromUtf8(c.empresa));
         sincroniza(p);
 
         // Database1 connecting by itself with the parameters it was given.
@@ -53,13 +55,13 @@ TEST_F(FrameTest, OwnConnectsSetUpTheSessionWithTheirDefaultCompany)
         d1.Close();
         d1.Open();
         EXPECT_FALSE(d1.adopted());
-        EXPECT_EQ(sessaoDe(d1).activeRole, QStringLiteral("ZORPA_USER"));
-        EXPECT_EQ(sessaoDe(d1).nlsDateFormat, QStringLiteral("DD/MM/YYYY"));
+        EXPECT_EQ(sessaoDe(d1).activeRole, u"ZORPA_USER"_s);
+        EXPECT_EQ(sessaoDe(d1).nlsDateFormat, u"DD/MM/YYYY"_s);
         EXPECT_EQ(fw::RetornaEmpresaAtual().toDouble(), c.bde);
 
         fw::TGlobal_Library* g = fw::CriaGlobalLibrary(fw::Aplicacao());
         ASSERT_TRUE(g->DBXConnection.Connected());
-        EXPECT_EQ(sessaoDe(g->DBXConnection).activeRole, QStringLiteral("ZORPA_USER"));
+        EXPECT_EQ(sessaoDe(g->DBXConnection).activeRole, u"ZORPA_USER"_s);
         EXPECT_EQ(fw::RetornaEmpresaAtualXE().toDouble(), c.segunda);
         // An instance that exists is used as it is.
         EXPECT_EQ(fw::CriaGlobalLibrary(nullptr), g);
@@ -73,7 +75,7 @@ TEST_F(FrameTest, SessionSetUpSendsTheThreeStatementsWithTheSecretRedacted)
 {
     db::Database d;
     d.adopt(host);
-    d.Params().Add(QStringLiteral("DEFAULT COMPANY=7"));
+    d.Params().Add(u"DEFAULT COMPANY=7"_s);
     fw::ConfiguraSessao(d, fw::EmpresaPadrao(d, 1));
     EXPECT_EQ(enviadosComoTexto(), (QStringList{"SET ROLE ZORPA_USER IDENTIFIED BY ***",
                                                 "BEGIN ZORPA.SET_NLS_PARAMETERS; END;",
@@ -82,13 +84,13 @@ TEST_F(FrameTest, SessionSetUpSendsTheThreeStatementsWithTheSecretRedacted)
     ASSERT_EQ(binds[2].size(), 1u);
     EXPECT_EQ(binds[2][0].value.type(), rtl::VarType::Double);
     EXPECT_EQ(binds[2][0].value.toDouble(), 7.0);
-    EXPECT_EQ(valor(QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa from dual")).toDouble(), 7.0);
+    EXPECT_EQ(valor(u"select ZORPA.PKG_ZORPA.Get_Empresa from dual"_s).toDouble(), 7.0);
 }
 
 TEST_F(FrameTest, AWrongRolePasswordFailsTheConnectAndIsNeverWritten)
 {
     sincroniza();
-    const QString errada = QStringLiteral("ERRADA5SENHA8XYZ");
+    const QString errada = u"ERRADA5SENHA8XYZ"_s;
     qputenv("ERP_ROLE_PASSWORD", errada.toUtf8());
     db::Database& d1 = fw::DataModule_Library->Database1;
     d1.Close();
@@ -101,7 +103,7 @@ TEST_F(FrameTest, AWrongRolePasswordFailsTheConnectAndIsNeverWritten)
         erro = e.message();
     }
     qInstallMessageHandler(anterior);
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("ORA-01979"))) << erro.toStdString();
+    EXPECT_TRUE(erro.startsWith(u"ORA-01979"_s)) << erro.toStdString();
     EXPECT_FALSE(erro.contains(errada));
     EXPECT_FALSE(d1.Connected());
     EXPECT_FALSE(capturados.join(QLatin1Char('\n')).contains(errada));
@@ -124,8 +126,8 @@ TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)
     rtl::ForgetEnvironmentSecret("ERP_ROLE_PASSWORD");
     EXPECT_THROW(fw::SenhaRole(), rtl::Exception);
 
-    QDir().mkpath(config.filePath(QStringLiteral("Veltrana")));
-    QFile f(config.filePath(QStringLiteral("Veltrana/Patches.conf")));
+    QDir().mkpath(config.filePath(u"Veltrana"_s));
+    QFile f(config.filePath(u"Veltrana/Patches.conf"_s));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray("[Banco]\nSenhaRole=") + kSenhaRole + "\n");
     f.close();
@@ -137,7 +139,7 @@ TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)
         fw::SenhaRole();
         ADD_FAILURE() << "accepted";
     } catch (const rtl::Exception& e) {
-        EXPECT_FALSE(e.message().contains(QStringLiteral("DROP")));
+        EXPECT_FALSE(e.message().contains(u"DROP"_s));
     }
     rtl::ForgetEnvironmentSecret("ERP_ROLE_PASSWORD");
     qunsetenv("XDG_CONFIG_HOME");
@@ -145,8 +147,8 @@ TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)
 
 TEST_F(FrameTest, NoHandOverLeavesTheSecondConnectionWithoutServer)
 {
-    sincroniza({{QStringLiteral("LANGUAGE"), QStringLiteral("2")}});
-    executa(QStringLiteral("DELETE ZORPA.ZORPA_SESSION"));
+    sincroniza({{u"LANGUAGE"_s, u"2"_s}});
+    executa(u"DELETE ZORPA.ZORPA_SESSION"_s);
     fw::DBSync(host.get());   // a second DBSync finds nothing and empties the list
     EXPECT_EQ(fw::DataModule_Library->Database1.Params().Count(), 0);
     EXPECT_EQ(fw::DataModule_Library->siLangDispatcher_Main.ActiveLanguage, 1);
@@ -180,7 +182,7 @@ TEST_F(FrameTest, TheGridTranslationsLoadWhenTheirFileSitsBesideTheProgram)
 {
     // Without the file the localizer keeps its own texts.
     EXPECT_FALSE(fw::DataModule_Library->cxLocalizer.Active);
-    const QString ini = QDir(fw::PastaProgramaHost()).filePath(QStringLiteral("traducaodevexpress.ini"));
+    const QString ini = QDir(fw::PastaProgramaHost()).filePath(u"traducaodevexpress.ini"_s);
     if (QFileInfo::exists(ini)) GTEST_SKIP() << "a translation file is installed beside the test program";
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

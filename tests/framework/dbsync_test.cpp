@@ -7,6 +7,8 @@
 #include "rtl/Exception.h"
 #include "vcl/ExtCtrls.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QString mensagem(const std::function<void()>& f)
@@ -40,14 +42,14 @@ TEST_F(FrameTest, DBSyncTakesTheHandOverInOrderAndDeletesIt)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(QStringLiteral("DELETE ZORPA.ZORPA_SESSION"));
-        executa(QStringLiteral("INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('OUTRO', 'fica', 9)"));
+        executa(u"DELETE ZORPA.ZORPA_SESSION"_s);
+        executa(u"INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES ('OUTRO', 'fica', 9)"_s);
         for (const Linha& l : c.linhas)
-            executa(QStringLiteral("INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)"),
+            executa(u"INSERT INTO ZORPA.ZORPA_SESSION (NAME, C_VALUE, N_VALUE) VALUES (:n, :v, :o)"_s,
                     {db::BindValue{"n", QString::fromUtf8(l.nome)}, db::BindValue{"v", QString::fromUtf8(l.valor)},
                      db::BindValue{"o", l.ordem}});
         enviados.clear();
-        fw::DataModule_Library->Database1.Params().setText(QStringLiteral("ANTIGO=1"));
+        fw::DataModule_Library->Database1.Params().setText(u"ANTIGO=1"_s);
 
         fw::DBSync(host.get());
 
@@ -59,7 +61,7 @@ TEST_F(FrameTest, DBSyncTakesTheHandOverInOrderAndDeletesIt)
         EXPECT_EQ(enviadosComoTexto(),
                   (QStringList{"select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value",
                                "delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"}));
-        EXPECT_EQ(valor(QStringLiteral("select count(*) from ZORPA.ZORPA_SESSION")).toInt(), 1);
+        EXPECT_EQ(valor(u"select count(*) from ZORPA.ZORPA_SESSION"_s).toInt(), 1);
         EXPECT_TRUE(fw::Aplicacao()->OnException != nullptr);
     }
 }
@@ -67,36 +69,36 @@ TEST_F(FrameTest, DBSyncTakesTheHandOverInOrderAndDeletesIt)
 TEST_F(FrameTest, DBSyncBorrowsTheHostSessionAndItsTransaction)
 {
     host->startTransaction();
-    executa(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, 1)"));
+    executa(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, 1)"_s);
     sincroniza();
     // The library's queries see the host's uncommitted work: one session.
     EXPECT_TRUE(fw::DataModule_Library->Database1.InTransaction());
-    EXPECT_EQ(fw::BuscaValorCampo(QStringLiteral("ZORPA.CLAUSULA_IN"), QStringLiteral("NUMERO"),
-                                  QStringLiteral("CHAVE"), {}, 5).toInt(), 1);
+    EXPECT_EQ(fw::BuscaValorCampo(u"ZORPA.CLAUSULA_IN"_s, u"NUMERO"_s,
+                                  u"CHAVE"_s, {}, 5).toInt(), 1);
     fw::LibExit();
     // The library never closes what it borrowed.
     host->rollback();
-    EXPECT_TRUE(valor(QStringLiteral("select count(*) from dual")).toInt() == 1);
+    EXPECT_TRUE(valor(u"select count(*) from dual"_s).toInt() == 1);
 }
 
 TEST_F(FrameTest, MisuseIsToldNotGuessed)
 {
     const QString naoSincronizada = mensagem([] { fw::ExigeSincronizacao(); });
-    EXPECT_TRUE(naoSincronizada.startsWith(QStringLiteral("Biblioteca não sincronizada"))) << naoSincronizada.toStdString();
-    EXPECT_TRUE(mensagem([] { fw::DBSync(nullptr); }).contains(QStringLiteral("sessão de banco de dados")));
+    EXPECT_TRUE(naoSincronizada.startsWith(u"Biblioteca não sincronizada"_s)) << naoSincronizada.toStdString();
+    EXPECT_TRUE(mensagem([] { fw::DBSync(nullptr); }).contains(u"sessão de banco de dados"_s));
     EXPECT_FALSE(fw::Sincronizada());
 
     // A hand-over that fails leaves the library unbound.
-    auto semEsquema = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
-    EXPECT_TRUE(mensagem([&] { fw::DBSync(semEsquema.get()); }).startsWith(QStringLiteral("ORA-00942")));
+    auto semEsquema = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
+    EXPECT_TRUE(mensagem([&] { fw::DBSync(semEsquema.get()); }).startsWith(u"ORA-00942"_s));
     EXPECT_FALSE(fw::Sincronizada());
 
     sincroniza();
     fw::LibExit();
     fw::LibExit();   // the second call does nothing
     const QString finalizada = mensagem([this] { fw::DBSync(host.get()); });
-    EXPECT_TRUE(finalizada.startsWith(QStringLiteral("Biblioteca finalizada"))) << finalizada.toStdString();
-    EXPECT_TRUE(mensagem([] { fw::ExigeSincronizacao(); }).startsWith(QStringLiteral("Biblioteca finalizada")));
+    EXPECT_TRUE(finalizada.startsWith(u"Biblioteca finalizada"_s)) << finalizada.toStdString();
+    EXPECT_TRUE(mensagem([] { fw::ExigeSincronizacao(); }).startsWith(u"Biblioteca finalizada"_s));
 }
 
 TEST_F(FrameTest, LibExitClearsEachGlobalBeforeFreeingItInCreationOrder)
@@ -104,10 +106,10 @@ TEST_F(FrameTest, LibExitClearsEachGlobalBeforeFreeingItInCreationOrder)
     sincroniza();
     QStringList trilha;
     fw::F_Erro->OnDestroy = [&](vcl::Component*) {
-        trilha << QStringLiteral("F_Erro global=%1").arg(fw::F_Erro ? "set" : "nil");
+        trilha << u"F_Erro global=%1"_s.arg(fw::F_Erro ? "set" : "nil");
     };
     fw::DataModule_Library->OnDestroy = [&](vcl::Component*) {
-        trilha << QStringLiteral("DataModule_Library global=%1").arg(fw::DataModule_Library ? "set" : "nil");
+        trilha << u"DataModule_Library global=%1"_s.arg(fw::DataModule_Library ? "set" : "nil");
     };
     EXPECT_TRUE(fw::dxCarregadorAtivo());
     fw::LibExit();
@@ -116,17 +118,17 @@ TEST_F(FrameTest, LibExitClearsEachGlobalBeforeFreeingItInCreationOrder)
 
     // An error in a window left alive after LibExit touches no freed error
     // window: the application shows it itself.
-    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Sobra"));
-    auto* b = new vcl::SpeedButton(f, QStringLiteral("B_Grava"));
-    b->OnClick = [](vcl::Component*) { throw rtl::Exception(QStringLiteral("falhou")); };
+    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), u"F_Sobra"_s);
+    auto* b = new vcl::SpeedButton(f, u"B_Grava"_s);
+    b->OnClick = [](vcl::Component*) { throw rtl::Exception(u"falhou"_s); };
     b->Click();
-    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("falhou.")});
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{u"falhou."_s});
 }
 
 TEST_F(FrameTest, LoadSetsTheShortDateFormatOfTheLibrary)
 {
-    EXPECT_EQ(fw::Formato().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(2024, 3, 5), fw::Formato()), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(fw::Formato().shortDateFormat, u"dd/mm/yyyy"_s);
+    EXPECT_EQ(rtl::DateToStr(rtl::EncodeDate(2024, 3, 5), fw::Formato()), u"05/03/2024"_s);
     ASSERT_NE(fw::F_Erro, nullptr);
     EXPECT_EQ(fw::F_Erro->Owner(), fw::Aplicacao());
     EXPECT_EQ(fw::DataModule_Library->Owner(), fw::Aplicacao());

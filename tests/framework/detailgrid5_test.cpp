@@ -6,13 +6,15 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void defineItem(db::DataSet& d, int codigo, const char* nome, int qtd)
 {
-    d.FieldByName(QStringLiteral("CODIGO")).setAsInteger(codigo);
-    d.FieldByName(QStringLiteral("NOME")).setAsString(QString::fromUtf8(nome));
-    d.FieldByName(QStringLiteral("QTD")).setAsInteger(qtd);
+    d.FieldByName(u"CODIGO"_s).setAsInteger(codigo);
+    d.FieldByName(u"NOME"_s).setAsString(QString::fromUtf8(nome));
+    d.FieldByName(u"QTD"_s).setAsInteger(qtd);
 }
 
 }  // namespace
@@ -24,41 +26,41 @@ TEST_F(BasesTest, GravaPostsAppliesRunsOnCommitThenCommits)
         auto* lista = abreLista();
         if (hostComTransacao) {
             host->startTransaction();
-            executa(QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME) VALUES (9, 'Do sistema')"));
+            executa(u"INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME) VALUES (9, 'Do sistema')"_s);
         }
         QStringList passos;
         const int t = host->addStatementLog([&](const db::StatementLogEntry& e) {
             if (e.sql.startsWith(QLatin1String("INSERT INTO ZORPA.TESTE_ITEM")))
-                passos << QStringLiteral("apply tx=%1").arg(host->inTransaction());
+                passos << u"apply tx=%1"_s.arg(host->inTransaction());
         });
         const auto verificaNome = lista->MainTable.BeforePost;
         lista->MainTable.BeforePost = [&, verificaNome](db::DataSet& d) {
-            passos << QStringLiteral("post tx=%1").arg(host->inTransaction());
+            passos << u"post tx=%1"_s.arg(host->inTransaction());
             verificaNome(d);
         };
         lista->Detalhe->OnCommit = [&](bool exclusao) {
-            passos << QStringLiteral("OnCommit(%1) tx=%2 cache=%3")
+            passos << u"OnCommit(%1) tx=%2 cache=%3"_s
                           .arg(exclusao)
                           .arg(host->inTransaction())
                           .arg(lista->MainTable.UpdatesPending());
         };
-        seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+        seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
             defineItem(lista->MainTable, 4, "Maminha", 40);
             lista->Detalhe->B_Grava->Click();
         });
         lista->B_Novo->Click();
         host->removeStatementLog(t);
 
-        EXPECT_EQ(passos, (QStringList{QStringLiteral("post tx=1"), QStringLiteral("apply tx=1"),
-                                       QStringLiteral("OnCommit(0) tx=1 cache=1")}));
+        EXPECT_EQ(passos, (QStringList{u"post tx=1"_s, u"apply tx=1"_s,
+                                       u"OnCommit(0) tx=1 cache=1"_s}));
         EXPECT_FALSE(host->inTransaction());
         EXPECT_FALSE(lista->MainTable.UpdatesPending());
         host->rollback();   // nothing is left to roll back: the host's row went with the record
-        QStringList esperado{QStringLiteral("Picanha"), QStringLiteral("Costela"), QStringLiteral("Fraldinha"),
-                             QStringLiteral("Maminha")};
-        if (hostComTransacao) esperado << QStringLiteral("Do sistema");
+        QStringList esperado{u"Picanha"_s, u"Costela"_s, u"Fraldinha"_s,
+                             u"Maminha"_s};
+        if (hostComTransacao) esperado << u"Do sistema"_s;
         EXPECT_EQ(nomes(), esperado);
-        executa(QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"));
+        executa(u"DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"_s);
         lista->Free();
     }
 }
@@ -77,7 +79,7 @@ TEST_F(BasesTest, ASaveAskedForDuringTheSaveIsTheRunningSavesWork)
         lista->Detalhe->Grava();
         txNoAninhado = host->inTransaction();
     };
-    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
         defineItem(lista->MainTable, 4, "Maminha", 40);
         lista->Detalhe->B_Grava->Click();
     });
@@ -87,7 +89,7 @@ TEST_F(BasesTest, ASaveAskedForDuringTheSaveIsTheRunningSavesWork)
     EXPECT_TRUE(txNoAninhado);
     EXPECT_FALSE(host->inTransaction());
     EXPECT_FALSE(lista->MainTable.UpdatesPending());
-    executa(QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"));
+    executa(u"DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"_s);
     lista->Free();
 }
 
@@ -114,7 +116,7 @@ TEST_F(BasesTest, AFailedSaveKeepsTheEditorOpenWithItsRecord)
         bool cache = false;
         bool transacao = true;
         QStringList gravados;
-        seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+        seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
             defineItem(lista->MainTable, c.codigo, c.item, 5);
             lista->Detalhe->B_Grava->Click();
             abertoDepoisDaFalha = !lista->Detalhe->ModalEnded();
@@ -137,8 +139,8 @@ TEST_F(BasesTest, AFailedSaveKeepsTheEditorOpenWithItsRecord)
         if (c.mensagem) {
             EXPECT_EQ(seams.dialogs->texts().value(0), QString::fromUtf8(c.mensagem));
         }
-        EXPECT_EQ(nomes().value(3), QStringLiteral("Acém"));
-        executa(QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"));
+        EXPECT_EQ(nomes().value(3), u"Acém"_s);
+        executa(u"DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"_s);
         lista->Free();
     }
 }
@@ -167,11 +169,11 @@ TEST_F(BasesTest, DeleteAsksOrNotAndRestoresTheRowOnFailure)
         QStringList commits;
         lista->Detalhe->OnCommit = [&](bool exclusao) { commits << QString::number(exclusao); };
         if (c.falhaBanco)
-            lista->UPD_MainTable.DeleteSQL().setLines({QStringLiteral("DELETE FROM ZORPA.NAO_EXISTE WHERE X = :OLD_CODIGO")});
-        const QString atual = QStringLiteral("%1, '%2', %3")
-                                  .arg(lista->MainTable.FieldByName(QStringLiteral("CODIGO")).AsInteger())
-                                  .arg(lista->MainTable.FieldByName(QStringLiteral("NOME")).AsString())
-                                  .arg(lista->MainTable.FieldByName(QStringLiteral("QTD")).AsInteger());
+            lista->UPD_MainTable.DeleteSQL().setLines({u"DELETE FROM ZORPA.NAO_EXISTE WHERE X = :OLD_CODIGO"_s});
+        const QString atual = u"%1, '%2', %3"_s
+                                  .arg(lista->MainTable.FieldByName(u"CODIGO"_s).AsInteger())
+                                  .arg(lista->MainTable.FieldByName(u"NOME"_s).AsString())
+                                  .arg(lista->MainTable.FieldByName(u"QTD"_s).AsInteger());
         if (c.pergunta) seams.dialogs->answer(c.resposta);
         if (c.falhaBanco) {
             EXPECT_ANY_THROW(lista->Detalhe->ExcluiRegistro(lista->MainTable, c.pergunta, c.retorno));
@@ -179,7 +181,7 @@ TEST_F(BasesTest, DeleteAsksOrNotAndRestoresTheRowOnFailure)
             lista->Detalhe->ExcluiRegistro(lista->MainTable, c.pergunta, c.retorno);
         }
         EXPECT_EQ(seams.dialogs->texts(),
-                  c.pergunta ? QStringList{QStringLiteral("Deseja excluir registro?")} : QStringList());
+                  c.pergunta ? QStringList{u"Deseja excluir registro?"_s} : QStringList());
         if (c.pergunta) {
             EXPECT_EQ(seams.dialogs->last().buttons, vcl::mbYesNo);
         }
@@ -187,8 +189,8 @@ TEST_F(BasesTest, DeleteAsksOrNotAndRestoresTheRowOnFailure)
         EXPECT_EQ(lista->MainTable.RecordCount(), c.excluido ? 2 : 3);
         EXPECT_FALSE(lista->MainTable.UpdatesPending());
         EXPECT_FALSE(host->inTransaction());
-        EXPECT_EQ(commits, c.excluido ? QStringList{QStringLiteral("1")} : QStringList());
-        if (c.excluido) executa(QStringLiteral("INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD) VALUES (%1)").arg(atual));
+        EXPECT_EQ(commits, c.excluido ? QStringList{u"1"_s} : QStringList());
+        if (c.excluido) executa(u"INSERT INTO ZORPA.TESTE_ITEM (CODIGO, NOME, QTD) VALUES (%1)"_s.arg(atual));
         lista->Free();
     }
 }
@@ -214,8 +216,8 @@ TEST_F(BasesTest, ClosingWithChangesAsksYesNoCancel)
         auto* lista = abreLista();
         bool aberto = false;
         db::DataSetState estado = db::DataSetState::Inactive;
-        seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
-            lista->MainTable.FieldByName(QStringLiteral("NOME")).setAsString(QString::fromUtf8(c.novoNome));
+        seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
+            lista->MainTable.FieldByName(u"NOME"_s).setAsString(QString::fromUtf8(c.novoNome));
             seams.dialogs->answer(c.resposta);
             lista->Detalhe->B_Sair->Click();
             aberto = !lista->Detalhe->ModalEnded();
@@ -226,7 +228,7 @@ TEST_F(BasesTest, ClosingWithChangesAsksYesNoCancel)
             }
         });
         lista->B_Altera->Click();
-        EXPECT_EQ(seams.dialogs->texts().value(0), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(seams.dialogs->texts().value(0), u"Dados alterados. Deseja gravar o registro?"_s);
         EXPECT_EQ(seams.dialogs->shown().front().buttons, vcl::mbYesNoCancel);
         EXPECT_EQ(aberto, c.ficaAberto);
         if (c.ficaAberto) {
@@ -234,8 +236,8 @@ TEST_F(BasesTest, ClosingWithChangesAsksYesNoCancel)
         }
         EXPECT_EQ(nomes().value(0), QString::fromUtf8(c.gravado));
         EXPECT_EQ(lista->MainTable.State(), db::DataSetState::Browse);
-        EXPECT_EQ(lista->MainTable.FieldByName(QStringLiteral("NOME")).AsString(), QString::fromUtf8(c.gravado));
-        executa(QStringLiteral("UPDATE ZORPA.TESTE_ITEM SET NOME = 'Picanha' WHERE CODIGO = 1"));
+        EXPECT_EQ(lista->MainTable.FieldByName(u"NOME"_s).AsString(), QString::fromUtf8(c.gravado));
+        executa(u"UPDATE ZORPA.TESTE_ITEM SET NOME = 'Picanha' WHERE CODIGO = 1"_s);
         lista->Free();
     }
 }
@@ -253,12 +255,12 @@ TEST_F(BasesTest, ReadOnlyModeDisablesWhatWritesUntilTheNextNewRecord)
         return Estado{d->B_Grava->Enabled(), d->B_Novo->Enabled(), d->Grava1->Enabled(),
                       d->Novo1->Enabled(),   d->B_Sair->Enabled(), d->Sair1->Enabled(),
                       d->GradeFilhos->ReadOnly(), lista->MainTable.ReadOnly(),
-                      lista->MainTable.FieldByName(QStringLiteral("NOME")).AsString()};
+                      lista->MainTable.FieldByName(u"NOME"_s).AsString()};
     };
     // Two read-only showings in a row: the second must not record the states the first disabled.
     for (int vez = 0; vez < 2; ++vez) {
         Estado visto{};
-        seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+        seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
             d->EditNome->SetFocus();
             QTest::keyClicks(d->EditNome, "X");
             d->SetActiveControl(nullptr);
@@ -270,16 +272,16 @@ TEST_F(BasesTest, ReadOnlyModeDisablesWhatWritesUntilTheNextNewRecord)
         EXPECT_TRUE(visto.sair && visto.sair1);
         EXPECT_TRUE(visto.gradeSomenteLeitura);
         EXPECT_TRUE(visto.dadosSomenteLeitura);
-        EXPECT_EQ(visto.nomeDepoisDeDigitar, QStringLiteral("Picanha"));
+        EXPECT_EQ(visto.nomeDepoisDeDigitar, u"Picanha"_s);
     }
     EXPECT_EQ(seams.dialogs->count(), 0);   // closing never asked
-    EXPECT_EQ(nomes().value(0), QStringLiteral("Picanha"));
+    EXPECT_EQ(nomes().value(0), u"Picanha"_s);
     // The list's query is free again for the list's own operations.
     EXPECT_FALSE(lista->MainTable.ReadOnly());
 
     nega(0, 0, 0);
     Estado visto{};
-    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
         visto = estado();
         d->B_Sair->Click();
     });
@@ -303,13 +305,13 @@ TEST_F(BasesTest, TheFocusedEditsExitCheckRunsOnceBeforeTheSave)
             ++verificacoes;
             EXPECT_EQ(s, d->EditQtd);
             if (recusa) {
-                d->application()->MessageDlg(QStringLiteral("Quantidade inválida."), vcl::mtWarning, vcl::mbOK);
+                d->application()->MessageDlg(u"Quantidade inválida."_s, vcl::mtWarning, vcl::mbOK);
                 rtl::Abort();
             }
         };
         bool aberto = false;
         QString focado;
-        seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+        seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
             defineItem(lista->MainTable, 4, "Maminha", 1);
             d->EditQtd->SetFocus();
             d->EditQtd->selectAll();
@@ -327,12 +329,12 @@ TEST_F(BasesTest, TheFocusedEditsExitCheckRunsOnceBeforeTheSave)
         EXPECT_EQ(verificacoes, 1);
         EXPECT_EQ(aberto, recusa);
         if (recusa) {
-            EXPECT_EQ(focado, QStringLiteral("EditQtd"));
+            EXPECT_EQ(focado, u"EditQtd"_s);
             EXPECT_EQ(nomes().size(), 3);
         } else {
-            EXPECT_EQ(valor(QStringLiteral("SELECT QTD FROM ZORPA.TESTE_ITEM WHERE CODIGO = 4")).toInt(), 44);
+            EXPECT_EQ(valor(u"SELECT QTD FROM ZORPA.TESTE_ITEM WHERE CODIGO = 4"_s).toInt(), 44);
         }
-        executa(QStringLiteral("DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"));
+        executa(u"DELETE FROM ZORPA.TESTE_ITEM WHERE CODIGO > 3"_s);
         lista->Free();
     }
 }
@@ -343,7 +345,7 @@ TEST_F(BasesTest, NovoSavesInsertsAndShowsAgainConsultaRestoresEachState)
     TF_ItemDetalhe* d = lista->Detalhe;
     db::DataSetState depoisDoNovo = db::DataSetState::Inactive;
     int mostradoDepoisDoNovo = 0;
-    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
         defineItem(lista->MainTable, 4, "Maminha", 4);
         d->B_Novo->Click();
         depoisDoNovo = lista->MainTable.State();
@@ -351,7 +353,7 @@ TEST_F(BasesTest, NovoSavesInsertsAndShowsAgainConsultaRestoresEachState)
         d->B_Sair->Click();
     });
     lista->B_Novo->Click();
-    EXPECT_EQ(nomes().value(3), QStringLiteral("Maminha"));
+    EXPECT_EQ(nomes().value(3), u"Maminha"_s);
     EXPECT_EQ(depoisDoNovo, db::DataSetState::Insert);
     EXPECT_EQ(mostradoDepoisDoNovo, 2);
     EXPECT_EQ(lista->MainTable.RecordCount(), 4);   // the empty new record went with the window
@@ -359,7 +361,7 @@ TEST_F(BasesTest, NovoSavesInsertsAndShowsAgainConsultaRestoresEachState)
     // Consult: the four saving controls are off while it shows, then each gets its own state back.
     d->B_Novo->SetEnabled(false);
     bool algumLigado = true;
-    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form&) {
         algumLigado = d->B_Grava->Enabled() || d->B_Novo->Enabled() || d->Grava1->Enabled() || d->Novo1->Enabled();
         d->B_Sair->Click();
     });

@@ -7,10 +7,12 @@
 #include <QHeaderView>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kWhere = QStringLiteral("/* Clausula WHERE */");
-const QString kOrdem = QStringLiteral("/* Clausula ORDER BY */");
+const QString kWhere = u"/* Clausula WHERE */"_s;
+const QString kOrdem = u"/* Clausula ORDER BY */"_s;
 
 QStringList linhasDe(std::initializer_list<const char*> l)
 {
@@ -23,11 +25,11 @@ void adicionaCriterio(db::DataSet& q, const char* conector, const char* campo, c
                       const char* valor1, const char* valor2 = "")
 {
     q.Append();
-    q.FieldByName(QStringLiteral("CONECTOR")).setAsString(QString::fromUtf8(conector));
-    q.FieldByName(QStringLiteral("CAMPO")).setAsString(QString::fromUtf8(campo));
-    q.FieldByName(QStringLiteral("OPERADOR")).setAsString(QString::fromUtf8(operador));
-    q.FieldByName(QStringLiteral("VALOR1")).setAsString(QString::fromUtf8(valor1));
-    q.FieldByName(QStringLiteral("VALOR2")).setAsString(QString::fromUtf8(valor2));
+    q.FieldByName(u"CONECTOR"_s).setAsString(QString::fromUtf8(conector));
+    q.FieldByName(u"CAMPO"_s).setAsString(QString::fromUtf8(campo));
+    q.FieldByName(u"OPERADOR"_s).setAsString(QString::fromUtf8(operador));
+    q.FieldByName(u"VALOR1"_s).setAsString(QString::fromUtf8(valor1));
+    q.FieldByName(u"VALOR2"_s).setAsString(QString::fromUtf8(valor2));
     q.Post();
 }
 
@@ -66,7 +68,7 @@ TEST_F(BasesTest, ButtonsFollowTheRowsAndTheDenials)
         nega(c.noInsert, c.noUpdate, c.noDelete);
         enviados.clear();
         auto* lista = vcl::createForm<TF_Itens>(fw::Aplicacao());
-        if (!c.linhas) lista->MainTable.SQL().setStrings(1, QStringLiteral("SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM WHERE 1 = 0"));
+        if (!c.linhas) lista->MainTable.SQL().setStrings(1, u"SELECT CODIGO, NOME, QTD, DATA_CADASTRO FROM ZORPA.TESTE_ITEM WHERE 1 = 0"_s);
         lista->B_Exclui->SetVisible(!c.excluiOculto);
         lista->Show();
         EXPECT_EQ(lista->B_Novo->Enabled(), c.novo);
@@ -77,9 +79,8 @@ TEST_F(BasesTest, ButtonsFollowTheRowsAndTheDenials)
         EXPECT_EQ(lista->Altera1->Enabled(), c.altera);
         EXPECT_EQ(lista->Exclui1->Enabled(), c.exclui);
         EXPECT_EQ(lista->Imprime1->Enabled(), c.imprime);
-        EXPECT_EQ(enviados.count(QStringLiteral(
-                      "SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) "
-                      "NO_UPDATE, NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL\r\n")),
+        EXPECT_EQ(enviados.count(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) "
+                      "NO_UPDATE, NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL\r\n"_s),
                   1);
         lista->Free();
     }
@@ -94,31 +95,31 @@ TEST(TitleClickText, ListAndEditorRewriteOnlyTheOrdering)
         QStringList depois;
     };
     const QStringList base = linhasDe({"SELECT * FROM (", "SELECT A FROM T", ")"});
-    const QStringList ordenada = base + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"NOME\"")};
-    const QStringList filtrada = base + QStringList{kWhere, QStringLiteral("WHERE "), QStringLiteral("  \"QTD\" > 15")};
-    const QStringList marcaNaPrimeira = QStringList{QStringLiteral("SELECT * /* Clausula ORDER BY */ FROM (")} + base.mid(1);
+    const QStringList ordenada = base + QStringList{kWhere, kOrdem, u"ORDER BY \"NOME\""_s};
+    const QStringList filtrada = base + QStringList{kWhere, u"WHERE "_s, u"  \"QTD\" > 15"_s};
+    const QStringList marcaNaPrimeira = QStringList{u"SELECT * /* Clausula ORDER BY */ FROM ("_s} + base.mid(1);
     const Caso casos[] = {
         {"list, first click adds the markers", false, base, ordenada},
         {"list, a second click replaces only the ordering", false, ordenada,
-         base + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         base + QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\""_s}},
         {"list, after a filter the WHERE part stays", false, filtrada,
-         filtrada + QStringList{kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         filtrada + QStringList{kOrdem, u"ORDER BY \"QTD\""_s}},
         {"list, a marker on the first line does not count", false, marcaNaPrimeira,
-         marcaNaPrimeira + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         marcaNaPrimeira + QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\""_s}},
         {"editor, first click adds the markers", true, base,
-         base + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         base + QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\""_s}},
         {"editor, a second click replaces only the ordering", true, ordenada,
-         base + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         base + QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\""_s}},
         {"editor, without an ordering the WHERE marker comes again", true, filtrada,
-         filtrada + QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\"")}},
+         filtrada + QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\""_s}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         QStringList l = c.antes;
         if (c.editor)
-            fw::AplicaOrdemEditor(l, QStringLiteral("QTD"));
+            fw::AplicaOrdemEditor(l, u"QTD"_s);
         else
-            fw::AplicaOrdemLista(l, c.antes == base ? QStringLiteral("ORDER BY \"NOME\"") : QStringLiteral("ORDER BY \"QTD\""));
+            fw::AplicaOrdemLista(l, c.antes == base ? u"ORDER BY \"NOME\""_s : u"ORDER BY \"QTD\""_s);
         EXPECT_EQ(l, c.depois);
     }
 }
@@ -126,24 +127,24 @@ TEST(TitleClickText, ListAndEditorRewriteOnlyTheOrdering)
 TEST_F(BasesTest, TitleClicksOrderTheListAndAFailureLeavesItAsItWas)
 {
     auto* lista = abreLista();
-    lista->DBGrid1->OnTitleClick(lista->DBGrid1->ColumnByFieldName(QStringLiteral("NOME")));
-    EXPECT_EQ(lista->MainTable.SQL().lines().mid(3), (QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"NOME\"")}));
+    lista->DBGrid1->OnTitleClick(lista->DBGrid1->ColumnByFieldName(u"NOME"_s));
+    EXPECT_EQ(lista->MainTable.SQL().lines().mid(3), (QStringList{kWhere, kOrdem, u"ORDER BY \"NOME\""_s}));
     EXPECT_EQ(nomesNaLista(lista->MainTable), linhasDe({"Costela", "Fraldinha", "Picanha"}));
 
     // A grid view orders by its focused column, against the order it shows.
-    auto* visao = new vcl::DBGrid(lista->Template_Panel1, QStringLiteral("cxGridDBTableView1"), vcl::GridKind::TableView, lista);
+    auto* visao = new vcl::DBGrid(lista->Template_Panel1, u"cxGridDBTableView1"_s, vcl::GridKind::TableView, lista);
     visao->SetDataSource(&lista->DS_MainTable);
     visao->SetSelectedIndex(2);   // QTD
     visao->FocusedColumn()->SetSortOrder(vcl::soAscending);
     lista->CliqueTituloCxGrid(visao, visao->Columns(0));
-    EXPECT_EQ(lista->MainTable.SQL().lines().mid(3), (QStringList{kWhere, kOrdem, QStringLiteral("ORDER BY \"QTD\" DESC")}));
+    EXPECT_EQ(lista->MainTable.SQL().lines().mid(3), (QStringList{kWhere, kOrdem, u"ORDER BY \"QTD\" DESC"_s}));
     EXPECT_EQ(nomesNaLista(lista->MainTable), linhasDe({"Fraldinha", "Costela", "Picanha"}));
 
     lista->Free();
 
     // A query that no ordering can follow: the list stays open with its text, and the error is told.
     lista = vcl::createForm<TF_Itens>(fw::Aplicacao());
-    lista->MainTable.SQL().setLines({QStringLiteral("SELECT CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM ORDER BY QTD")});
+    lista->MainTable.SQL().setLines({u"SELECT CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM ORDER BY QTD"_s});
     lista->Show();
     const QStringList antes = lista->MainTable.SQL().lines();
     // As the grid runs a title click: through the handler wrapper.
@@ -159,9 +160,9 @@ TEST_F(BasesTest, TitleClicksOrderTheListAndAFailureLeavesItAsItWas)
 
 TEST(FilterText, EachOperatorAndValueKind)
 {
-    const std::vector<fw::CampoFiltro> campos{{QStringLiteral("QTD"), db::FieldType::Integer},
-                                              {QStringLiteral("NOME"), db::FieldType::String},
-                                              {QStringLiteral("DATA"), db::FieldType::DateTime}};
+    const std::vector<fw::CampoFiltro> campos{{u"QTD"_s, db::FieldType::Integer},
+                                              {u"NOME"_s, db::FieldType::String},
+                                              {u"DATA"_s, db::FieldType::DateTime}};
     enum Erro { Nenhum, DataInvalida, Invalido };
     struct Caso {
         bool primeira;
@@ -219,12 +220,12 @@ TEST(FilterText, EachOperatorAndValueKind)
 
 TEST(FilterText, TheWherePartIsReplacedAndTheOrderingKept)
 {
-    const std::vector<fw::CampoFiltro> campos{{QStringLiteral("QTD"), db::FieldType::Integer}};
-    const std::vector<fw::CriterioFiltro> um{{QStringLiteral("E"), QStringLiteral("QTD"), QStringLiteral("IGUAL"),
-                                              QStringLiteral("10"), {}}};
+    const std::vector<fw::CampoFiltro> campos{{u"QTD"_s, db::FieldType::Integer}};
+    const std::vector<fw::CriterioFiltro> um{{u"E"_s, u"QTD"_s, u"IGUAL"_s,
+                                              u"10"_s, {}}};
     const QStringList base = linhasDe({"SELECT * FROM (", "SELECT QTD FROM T", ")"});
-    const QStringList ordem{kOrdem, QStringLiteral("ORDER BY \"QTD\"")};
-    const QStringList filtro{kWhere, QStringLiteral("WHERE "), QStringLiteral("  \"QTD\" = 10")};
+    const QStringList ordem{kOrdem, u"ORDER BY \"QTD\""_s};
+    const QStringList filtro{kWhere, u"WHERE "_s, u"  \"QTD\" = 10"_s};
     struct Caso {
         const char* nome;
         QStringList antes;
@@ -235,16 +236,16 @@ TEST(FilterText, TheWherePartIsReplacedAndTheOrderingKept)
     const Caso casos[] = {
         {"no markers yet", base, um, base + filtro, {}},
         {"a second run replaces the first, the ordering moves to the tail",
-         base + QStringList{kWhere, QStringLiteral("WHERE "), QStringLiteral("  \"QTD\" = 99")} + ordem, um,
+         base + QStringList{kWhere, u"WHERE "_s, u"  \"QTD\" = 99"_s} + ordem, um,
          base + filtro, ordem},
         {"no criteria removes the filter and keeps the ordering", base + filtro + ordem, {}, base, ordem},
         {"markers on the first line do not count",
-         QStringList{QStringLiteral("SELECT /* Clausula WHERE */ * FROM (")} + base.mid(1), um,
-         QStringList{QStringLiteral("SELECT /* Clausula WHERE */ * FROM (")} + base.mid(1) + filtro, {}},
+         QStringList{u"SELECT /* Clausula WHERE */ * FROM ("_s} + base.mid(1), um,
+         QStringList{u"SELECT /* Clausula WHERE */ * FROM ("_s} + base.mid(1) + filtro, {}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        QStringList cauda{QStringLiteral("lixo")};
+        QStringList cauda{u"lixo"_s};
         EXPECT_EQ(fw::LinhasFiltradas(c.antes, cauda, c.criterios, campos, rtl::FormatSettings::brazil()), c.copia);
         EXPECT_EQ(cauda, c.cauda);
     }
@@ -255,7 +256,7 @@ TEST_F(BasesTest, TheFilterRewritesTheListAndKeepsItsCriteria)
     auto* lista = abreLista();
     QStringList vistos;   // the criteria each run found in its dialog
     auto filtra = [&](const std::function<void(fw::TF_FiltroGlobal2&)>& acao) {
-        seams.modal->on(QStringLiteral("F_FiltroGlobal2"), [&, acao](vcl::Form& f) {
+        seams.modal->on(u"F_FiltroGlobal2"_s, [&, acao](vcl::Form& f) {
             auto& filtro = static_cast<fw::TF_FiltroGlobal2&>(f);
             vistos << criteriosDe(filtro.Q_Criterio).join(u';');
             acao(filtro);
@@ -266,19 +267,19 @@ TEST_F(BasesTest, TheFilterRewritesTheListAndKeepsItsCriteria)
     // First run, through the navigator: a new row takes its defaults.
     filtra([](fw::TF_FiltroGlobal2& f) {
         f.DBNavigator1->nbInsert->Click();
-        EXPECT_EQ(criteriosDe(f.Q_Criterio), QStringList{QStringLiteral("E|CODIGO|IGUAL||")});
+        EXPECT_EQ(criteriosDe(f.Q_Criterio), QStringList{u"E|CODIGO|IGUAL||"_s});
         f.Q_Criterio.Edit();
-        f.Q_Criterio.FieldByName(QStringLiteral("CAMPO")).setAsString(QStringLiteral("QTD"));
-        f.Q_Criterio.FieldByName(QStringLiteral("OPERADOR")).setAsString(QStringLiteral("MAIOR"));
-        f.Q_Criterio.FieldByName(QStringLiteral("VALOR1")).setAsString(QStringLiteral("15"));
+        f.Q_Criterio.FieldByName(u"CAMPO"_s).setAsString(u"QTD"_s);
+        f.Q_Criterio.FieldByName(u"OPERADOR"_s).setAsString(u"MAIOR"_s);
+        f.Q_Criterio.FieldByName(u"VALOR1"_s).setAsString(u"15"_s);
         f.B_OK->Click();
     });
     EXPECT_EQ(lista->MainTable.SQL().lines().mid(3),
-              (QStringList{kWhere, QStringLiteral("WHERE "), QStringLiteral("  \"QTD\" > 15")}));
+              (QStringList{kWhere, u"WHERE "_s, u"  \"QTD\" > 15"_s}));
     EXPECT_EQ(nomesNaLista(lista->MainTable), linhasDe({"Costela", "Fraldinha"}));
 
     // A title click after the filter keeps it.
-    lista->CliqueTitulo(lista->DBGrid1->ColumnByFieldName(QStringLiteral("NOME")));
+    lista->CliqueTitulo(lista->DBGrid1->ColumnByFieldName(u"NOME"_s));
     EXPECT_EQ(nomesNaLista(lista->MainTable), linhasDe({"Costela", "Fraldinha"}));
 
     // The second run finds the first run's criteria, replaces the WHERE part and keeps the ordering.
@@ -287,8 +288,8 @@ TEST_F(BasesTest, TheFilterRewritesTheListAndKeepsItsCriteria)
         f.B_OK->Click();
     });
     EXPECT_EQ(lista->MainTable.SQL().lines().mid(3),
-              (QStringList{kWhere, QStringLiteral("WHERE "), QStringLiteral("  \"QTD\" > 15"),
-                           QStringLiteral("AND  \"NOME\" LIKE '%ald%'"), kOrdem, QStringLiteral("ORDER BY \"NOME\"")}));
+              (QStringList{kWhere, u"WHERE "_s, u"  \"QTD\" > 15"_s,
+                           u"AND  \"NOME\" LIKE '%ald%'"_s, kOrdem, u"ORDER BY \"NOME\""_s}));
     EXPECT_EQ(nomesNaLista(lista->MainTable), linhasDe({"Fraldinha"}));
 
     // Cancel, a bad date and a bad criterion change neither the list nor the kept criteria.
@@ -308,12 +309,12 @@ TEST_F(BasesTest, TheFilterRewritesTheListAndKeepsItsCriteria)
         f.B_OK->Click();
     });
     EXPECT_EQ(seams.dialogs->texts(),
-              (QStringList{QStringLiteral("Data Inválida!\n\rFormato válido : DD/MM/AAAA"),
-                           QStringLiteral("Erro no Critério de Seleção!")}));
+              (QStringList{u"Data Inválida!\n\rFormato válido : DD/MM/AAAA"_s,
+                           u"Erro no Critério de Seleção!"_s}));
     EXPECT_EQ(seams.dialogs->shown().front().type, vcl::mtError);
     EXPECT_EQ(lista->MainTable.SQL().lines(), filtrada);
     EXPECT_EQ(nomes().size(), 3);
-    const QString kept = QStringLiteral("E|QTD|MAIOR|15|;E|NOME|CONTENDO|ald|");
+    const QString kept = u"E|QTD|MAIOR|15|;E|NOME|CONTENDO|ald|"_s;
     EXPECT_EQ(vistos.mid(2), (QStringList{kept, kept, kept}));
 
     // Closed and shown again, the list keeps no criteria.
@@ -345,16 +346,16 @@ TEST_F(BasesTest, TheFilterProvesItsStatementAndKeepsTheListParameters)
         seams.dialogs->clear();
         auto* lista = vcl::createForm<TF_Itens>(fw::Aplicacao());
         lista->MainTable.SQL().setLines(c.sql);
-        lista->MainTable.ParamByName(QStringLiteral("MINIMO")).setAsInteger(20);
+        lista->MainTable.ParamByName(u"MINIMO"_s).setAsInteger(20);
         lista->Show();
-        seams.modal->on(QStringLiteral("F_FiltroGlobal2"), [](vcl::Form& f) {
+        seams.modal->on(u"F_FiltroGlobal2"_s, [](vcl::Form& f) {
             auto& filtro = static_cast<fw::TF_FiltroGlobal2&>(f);
             adicionaCriterio(filtro.Q_Criterio, "E", "NOME", "FINALIZADO", "inha");
             filtro.B_OK->Click();
         });
         lista->B_Filtro->Click();
         EXPECT_EQ(seams.dialogs->texts(), c.mensagem ? QStringList{QString::fromUtf8(c.mensagem)} : QStringList());
-        EXPECT_EQ(lista->MainTable.ParamByName(QStringLiteral("MINIMO")).AsInteger(), 20);
+        EXPECT_EQ(lista->MainTable.ParamByName(u"MINIMO"_s).AsInteger(), 20);
         EXPECT_EQ(nomesNaLista(lista->MainTable), c.esperado);
         lista->Free();
     }
@@ -384,14 +385,14 @@ TEST_F(BasesTest, ThePrintHookGetsTheFirstAssignedGrid)
         impressos.clear();
         auto* lista = abreLista();
         lista->Grid = c.grid ? lista->DBGrid1 : nullptr;
-        lista->cxGridTV = c.tabela ? new vcl::DBGrid(lista, QStringLiteral("cxGridTV1"), vcl::GridKind::TableView) : nullptr;
+        lista->cxGridTV = c.tabela ? new vcl::DBGrid(lista, u"cxGridTV1"_s, vcl::GridKind::TableView) : nullptr;
         lista->cxGridBandTV =
-            c.bandas ? new vcl::DBGrid(lista, QStringLiteral("cxGridBandTV1"), vcl::GridKind::BandedView) : nullptr;
+            c.bandas ? new vcl::DBGrid(lista, u"cxGridBandTV1"_s, vcl::GridKind::BandedView) : nullptr;
         lista->Imprime1->Click();
         ASSERT_EQ(impressos.size(), c.impressa ? 1u : 0u);
         if (c.impressa) {
             EXPECT_EQ(impressos[0].grade, QString::fromLatin1(c.impressa));
-            EXPECT_EQ(impressos[0].titulo, QStringLiteral("Listagem Itens"));
+            EXPECT_EQ(impressos[0].titulo, u"Listagem Itens"_s);
         }
         lista->Free();
     }

@@ -12,6 +12,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // What the printer received: titles, header, one line of values per record.
@@ -41,8 +43,8 @@ protected:
     {
         FrameTest::SetUp();
         sincroniza();
-        form = vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Lista"));
-        botao = new vcl::SpeedButton(form, QStringLiteral("B_Grava"));
+        form = vcl::createForm<vcl::Form>(fw::Aplicacao(), u"F_Lista"_s);
+        botao = new vcl::SpeedButton(form, u"B_Grava"_s);
     }
     void TearDown() override
     {
@@ -65,7 +67,7 @@ protected:
 TEST_F(ErroTest, ADatabaseErrorIsShownTranslatedWithItsRawTextKept)
 {
     QString mostrado;
-    seams.modal->on(QStringLiteral("F_Erro"), [&](vcl::Form&) {
+    seams.modal->on(u"F_Erro"_s, [&](vcl::Form&) {
         mostrado = fw::F_Erro->Memo1->Text();
         EXPECT_TRUE(fw::F_Erro->Memo1->ReadOnly());
         fw::F_Erro->Copiarinformaestcnicas1->Click();
@@ -73,17 +75,17 @@ TEST_F(ErroTest, ADatabaseErrorIsShownTranslatedWithItsRawTextKept)
     });
     // A real failure of the database: company 1 exists already.
     clica([] {
-        db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-        q.SQL().Add(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)"));
+        db::Query q(fw::Sessao(), u"Data_Base"_s);
+        q.SQL().Add(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)"_s);
         q.ExecSQL();
     });
     ASSERT_EQ(seams.modal->shown(), QStringList{"F_Erro"});
-    EXPECT_EQ(mostrado, QStringLiteral("ATENÇÃO! Registro já cadastrado. Por favor verifique!"));
-    EXPECT_TRUE(fw::F_Erro->sMensagemTecnica.startsWith(QStringLiteral("ORA-00001:")));
+    EXPECT_EQ(mostrado, u"ATENÇÃO! Registro já cadastrado. Por favor verifique!"_s);
+    EXPECT_TRUE(fw::F_Erro->sMensagemTecnica.startsWith(u"ORA-00001:"_s));
     EXPECT_EQ(fw::F_Erro->ModalResult(), vcl::mrOk);
-    EXPECT_EQ(seams.clipboard->Text(), QStringLiteral("****** Mensagem Exibida ******\r\n") + mostrado +
-                                           QStringLiteral("\r\n\r\n****** Mensagem Técnica ******\r\n") +
-                                           fw::F_Erro->sMensagemTecnica + QStringLiteral("\r\n"));
+    EXPECT_EQ(seams.clipboard->Text(), u"****** Mensagem Exibida ******\r\n"_s + mostrado +
+                                           u"\r\n\r\n****** Mensagem Técnica ******\r\n"_s +
+                                           fw::F_Erro->sMensagemTecnica + u"\r\n"_s);
     EXPECT_EQ(seams.dialogs->count(), 0);
     EXPECT_EQ(enviadosComoTexto().mid(1),
               QStringList{"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"});
@@ -91,11 +93,11 @@ TEST_F(ErroTest, ADatabaseErrorIsShownTranslatedWithItsRawTextKept)
 
 TEST_F(ErroTest, ClipboardKeepsEveryLineOfTheShownText)
 {
-    fw::F_Erro->Memo1->SetText(QStringLiteral("linha 1\nlinha 2"));
-    fw::F_Erro->sMensagemTecnica = QStringLiteral("ORA-20001: bruta");
+    fw::F_Erro->Memo1->SetText(u"linha 1\nlinha 2"_s);
+    fw::F_Erro->sMensagemTecnica = u"ORA-20001: bruta"_s;
     fw::F_Erro->Copiarinformaestcnicas1->Click();
-    EXPECT_EQ(seams.clipboard->Text(), QStringLiteral("****** Mensagem Exibida ******\r\nlinha 1\r\nlinha 2\r\n\r\n"
-                                                      "****** Mensagem Técnica ******\r\nORA-20001: bruta\r\n"));
+    EXPECT_EQ(seams.clipboard->Text(), u"****** Mensagem Exibida ******\r\nlinha 1\r\nlinha 2\r\n\r\n"
+                                                      "****** Mensagem Técnica ******\r\nORA-20001: bruta\r\n"_s);
 }
 
 TEST_F(ErroTest, SilentAbortShowsNothing)
@@ -111,16 +113,15 @@ TEST_F(ErroTest, AFailingTranslationShowsTheRawMessage)
     // Without a session the translation query itself fails.
     fw::DataModule_Library->Database1.detach();
     fw::DataModule_Library->Database1.Params().Clear();
-    clica([] { throw rtl::Exception(QStringLiteral("ORA-20001: falha original")); });
+    clica([] { throw rtl::Exception(u"ORA-20001: falha original"_s); });
     EXPECT_TRUE(seams.modal->shown().isEmpty());
-    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("ORA-20001: falha original.")});
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{u"ORA-20001: falha original."_s});
 }
 
 TEST_F(ErroTest, OnlineAccountingErrors)
 {
-    const QString gravaInconsistencia = QStringLiteral("BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;");
-    const QString zeraInconsistencia = QStringLiteral(
-        "BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;");
+    const QString gravaInconsistencia = u"BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"_s;
+    const QString zeraInconsistencia = u"BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"_s;
     struct Caso {
         const char* nome;
         const char* mensagem;
@@ -138,13 +139,13 @@ TEST_F(ErroTest, OnlineAccountingErrors)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(QStringLiteral("DELETE ZORPA_FIS.INCONSISTENCIA_PENDENTE"));
+        executa(u"DELETE ZORPA_FIS.INCONSISTENCIA_PENDENTE"_s);
         for (int i = 0; i < c.pendentes; ++i)
-            executa(QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE "
+            executa(u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE "
                                    "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                                   "VALUES (1, TO_DATE(:d, 'DD/MM/YYYY'), :c, 'NFS', :doc, :e)"),
+                                   "VALUES (1, TO_DATE(:d, 'DD/MM/YYYY'), :c, 'NFS', :doc, :e)"_s,
                     {db::BindValue{"d", i == 0 ? "06/03/2024" : "05/03/2024"}, db::BindValue{"c", QString::number(i)},
-                     db::BindValue{"doc", QStringLiteral("DOC%1").arg(i)},
+                     db::BindValue{"doc", u"DOC%1"_s.arg(i)},
                      db::BindValue{"e", QString(300, QLatin1Char('x')) + QString::number(i)}});
         enviados.clear();
         auto impressora = std::make_shared<ImpressoraGravadora>();
@@ -157,8 +158,8 @@ TEST_F(ErroTest, OnlineAccountingErrors)
             if (auto* j = dynamic_cast<fw::TF_ProcessarContabilizacaoInconsistencia*>(&f)) {
                 linhasGrade = j->Q_Inconsistencia.RecordCount();
                 rodape = j->cxGrid1->FooterText(0);
-                EXPECT_EQ(j->Caption(), QStringLiteral("Inconsistências Contábeis"));
-                EXPECT_EQ(j->sEmpresaContabil, QStringLiteral("FRIGORÍFICO SERRA AZUL S/A"));
+                EXPECT_EQ(j->Caption(), u"Inconsistências Contábeis"_s);
+                EXPECT_EQ(j->sEmpresaContabil, u"FRIGORÍFICO SERRA AZUL S/A"_s);
                 j->B_Imprime->Click();
             }
             f.SetModalResult(vcl::mrOk);
@@ -175,8 +176,8 @@ TEST_F(ErroTest, OnlineAccountingErrors)
             EXPECT_EQ(fw::F_Erro->Memo1->Text(), QString::fromUtf8(c.mensagem).mid(11));
         } else {
             EXPECT_EQ(linhasGrade, 2);
-            EXPECT_EQ(rodape, QStringLiteral("Total:2"));
-            EXPECT_EQ(impressora->titulo, QStringLiteral("Relação Inconsistências Contabilização"));
+            EXPECT_EQ(rodape, u"Total:2"_s);
+            EXPECT_EQ(impressora->titulo, u"Relação Inconsistências Contabilização"_s);
             EXPECT_EQ(impressora->cabecalho,
                       (QStringList{"Empresa: FRIGORÍFICO SERRA AZUL S/A", "Período: 07/03/2024 a 07/03/2024"}));
             EXPECT_EQ(impressora->colunas,
@@ -184,12 +185,12 @@ TEST_F(ErroTest, OnlineAccountingErrors)
             EXPECT_EQ(impressora->rodape, (QStringList{"Zorpa - Sistemas Corporativos - RB", "Emissão:", "Pag.:"}));
             // Ordered by date: the full description goes to paper, not the 250 the grid shows.
             ASSERT_EQ(impressora->linhas.size(), 2);
-            EXPECT_TRUE(impressora->linhas[0].startsWith(QStringLiteral("1|05/03/2024|1|NFS|DOC1|xxx")));
-            EXPECT_TRUE(impressora->linhas[0].endsWith(QStringLiteral("x1")));
+            EXPECT_TRUE(impressora->linhas[0].startsWith(u"1|05/03/2024|1|NFS|DOC1|xxx"_s));
+            EXPECT_TRUE(impressora->linhas[0].endsWith(u"x1"_s));
         }
         // Whatever was shown, the recorded inconsistencies are gone.
         if (c.pendentes == 0 || !c.blocos.isEmpty()) {
-            EXPECT_EQ(valor(QStringLiteral("select count(*) from ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt(), 0);
+            EXPECT_EQ(valor(u"select count(*) from ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO"_s).toInt(), 0);
         }
         seams.modal->fallback = nullptr;
     }

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+using namespace Qt::StringLiterals;
+
 TEST_F(FrameTest, ExibeFormClockTable)
 {
     sincroniza();
@@ -35,9 +37,9 @@ TEST_F(FrameTest, ExibeFormClockTable)
         seams.dialogs->clear();
         enviados.clear();
         QPointer<fw::TF_Single_Form5> janela =
-            vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), QStringLiteral("F_Janela"));
+            vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), u"F_Janela"_s);
         bool rodou = false;
-        seams.modal->on(QStringLiteral("F_Janela"), [&](vcl::Form& f) {
+        seams.modal->on(u"F_Janela"_s, [&](vcl::Form& f) {
             rodou = true;
             f.SetModalResult(vcl::mrOk);
         });
@@ -49,7 +51,7 @@ TEST_F(FrameTest, ExibeFormClockTable)
         if (c.aviso) {
             ASSERT_EQ(seams.dialogs->count(), 1);
             EXPECT_EQ(seams.dialogs->last().text,
-                      QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+                      u"Data/hora do servidor é muito diferente do computador local."_s);
             EXPECT_EQ(seams.dialogs->last().type, vcl::mtWarning);
             EXPECT_EQ(seams.dialogs->last().buttons, vcl::mbOK);
         } else {
@@ -63,7 +65,7 @@ TEST_F(FrameTest, ExibeFormClockTable)
 
 TEST_F(FrameTest, ExibeFormBeforeDBSyncShowsNothing)
 {
-    auto* janela = vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), QStringLiteral("F_Janela"));
+    auto* janela = vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), u"F_Janela"_s);
     EXPECT_THROW(fw::ExibeForm(janela, true), rtl::Exception);
     EXPECT_TRUE(seams.modal->shown().isEmpty());
     janela->Free();

@@ -13,16 +13,18 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A window of each base with an edit, a memo and a second edit, in this tab order.
 template <class Base>
 struct Janela : Base {
-    explicit Janela(vcl::Component* owner) : Base(owner, QStringLiteral("F_Janela"))
+    explicit Janela(vcl::Component* owner) : Base(owner, u"F_Janela"_s)
     {
-        e1 = new vcl::Edit(this, QStringLiteral("e1"));
-        memo = new vcl::Memo(this, QStringLiteral("Memo1"));
-        e2 = new vcl::Edit(this, QStringLiteral("e2"));
+        e1 = new vcl::Edit(this, u"e1"_s);
+        memo = new vcl::Memo(this, u"Memo1"_s);
+        e2 = new vcl::Edit(this, u"e2"_s);
         for (QWidget* w : std::initializer_list<QWidget*>{e1, memo, e2}) this->ClientLayout()->addWidget(w);
     }
     vcl::Edit* e1;
@@ -39,20 +41,20 @@ QString ativo(vcl::Form* f)
 
 TEST_F(FrameTest, TheBasesCarryTheirFrame)
 {
-    auto* s = vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), QStringLiteral("F_Single"));
-    EXPECT_EQ(s->Caption(), QStringLiteral("<Inserir um Título>"));
+    auto* s = vcl::createForm<fw::TF_Single_Form5>(fw::Aplicacao(), u"F_Single"_s);
+    EXPECT_EQ(s->Caption(), u"<Inserir um Título>"_s);
     EXPECT_EQ(s->Panel_ToolBar->height(), 37);
     EXPECT_EQ(s->ToolBar1->ButtonWidth(), 70);
     EXPECT_EQ(s->ToolBar1->ButtonHeight(), 26);
-    EXPECT_EQ(s->B_Sair->Caption(), QStringLiteral("&Sair"));
-    EXPECT_EQ(s->B_Sair->Hint(), QStringLiteral("Fechar a tela"));
+    EXPECT_EQ(s->B_Sair->Caption(), u"&Sair"_s);
+    EXPECT_EQ(s->B_Sair->Hint(), u"Fechar a tela"_s);
     EXPECT_EQ(s->Sair1->ShortCut(), vcl::ShortCut(vcl::VK_ESCAPE));
     EXPECT_TRUE(s->KeyPreview);
     EXPECT_EQ(s->Position, vcl::poScreenCenter);
-    auto* d = vcl::createForm<fw::TFilter5>(fw::Aplicacao(), QStringLiteral("F_Filtro"));
-    EXPECT_EQ(d->Caption(), QStringLiteral("Filter5"));
-    EXPECT_EQ(d->SpeedButton2->Caption(), QStringLiteral("&OK"));
-    EXPECT_EQ(d->SpeedButton1->Caption(), QStringLiteral("&Cancela"));
+    auto* d = vcl::createForm<fw::TFilter5>(fw::Aplicacao(), u"F_Filtro"_s);
+    EXPECT_EQ(d->Caption(), u"Filter5"_s);
+    EXPECT_EQ(d->SpeedButton2->Caption(), u"&OK"_s);
+    EXPECT_EQ(d->SpeedButton1->Caption(), u"&Cancela"_s);
     EXPECT_TRUE(d->KeyPreview);
     EXPECT_GT(seams.events->calls, 0);   // the single window processed pending messages when created
     s->Free();
@@ -119,20 +121,20 @@ TEST_F(FrameTest, DialogButtonsWriteThePendingTextFirst)
     db::DataSource fonte(&dados);
     for (const int resultado : {vcl::mrOk, vcl::mrCancel}) {
         dados.Append();
-        auto* d = vcl::createForm<fw::TFilter5>(fw::Aplicacao(), QStringLiteral("F_Filtro"));
-        auto* edit = new vcl::DBEdit(d, QStringLiteral("DBEdit1"));
+        auto* d = vcl::createForm<fw::TFilter5>(fw::Aplicacao(), u"F_Filtro"_s);
+        auto* edit = new vcl::DBEdit(d, u"DBEdit1"_s);
         edit->SetDataSource(&fonte);
-        edit->SetDataField(QStringLiteral("NOME"));
+        edit->SetDataField(u"NOME"_s);
         d->ClientLayout()->addWidget(edit);
         QString noCampo;
         seams.modal->push([&](vcl::Form&) {
             edit->SetFocus();
             QTest::keyClicks(edit, resultado == vcl::mrOk ? "Frigorifico" : "outro");
             (resultado == vcl::mrOk ? d->SpeedButton2 : d->SpeedButton1)->Click();
-            noCampo = dados.FieldByName(QStringLiteral("NOME")).AsString();
+            noCampo = dados.FieldByName(u"NOME"_s).AsString();
         });
         EXPECT_EQ(d->ShowModal(), resultado);
-        EXPECT_EQ(noCampo, resultado == vcl::mrOk ? QStringLiteral("Frigorifico") : QStringLiteral("outro"));
+        EXPECT_EQ(noCampo, resultado == vcl::mrOk ? u"Frigorifico"_s : u"outro"_s);
         d->Free();
     }
 }

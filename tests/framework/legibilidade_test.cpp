@@ -33,6 +33,8 @@
 #include <QTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor kMarinho(0, 0, 128);
@@ -59,8 +61,8 @@ protected:
 
 TEST_F(Legibilidade, Generation5ButtonsLookDisabledWhenDisabled)
 {
-    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Botoes"));
-    auto* b = new vcl::SpeedButton(f, QStringLiteral("B_Grava"), QStringLiteral("&Grava"), f);
+    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), u"F_Botoes"_s);
+    auto* b = new vcl::SpeedButton(f, u"B_Grava"_s, u"&Grava"_s, f);
     fw::EstiloBotao5(b);
     b->resize(70, 26);
     EXPECT_GT(pixelsDaCor(b->grab().toImage(), kMarinho), 0);
@@ -100,22 +102,22 @@ TEST_F(Legibilidade, ErrorWindowDrawsItsFrameOverItsBackground)
         EXPECT_TRUE(fw::F_Erro->Memo1->palette().color(QPalette::Base) == QColor(Qt::transparent));
         f.SetModalResult(vcl::mrOk);
     });
-    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral("Falhou")));
+    fw::F_Erro->Translate(nullptr, rtl::Exception(u"Falhou"_s));
     EXPECT_EQ(seams.modal->shown(), QStringList{"F_Erro"});
 }
 
 TEST_F(Legibilidade, InconsistencyDescriptionTakesTheFreeWidth)
 {
-    executa(QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO "
+    executa(u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO "
                            "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) "
-                           "VALUES (1, SYSDATE, 'K', 'NFE', '1', 'Conta não informada')"));
+                           "VALUES (1, SYSDATE, 'K', 'NFE', '1', 'Conta não informada')"_s);
     auto* j = vcl::createForm<fw::TF_ProcessarContabilizacaoInconsistencia>(fw::Aplicacao());
     j->Q_Inconsistencia.Open();
     j->Show();
     QCoreApplication::processEvents();
     QHeaderView* h = j->cxGrid1->view()->horizontalHeader();
     const int ultima = h->count() - 1;
-    EXPECT_EQ(j->cxGrid1->Columns(ultima)->Caption(), QStringLiteral("Descrição"));
+    EXPECT_EQ(j->cxGrid1->Columns(ultima)->Caption(), u"Descrição"_s);
     EXPECT_EQ(h->sectionViewportPosition(ultima) + h->sectionSize(ultima), h->viewport()->width());
     EXPECT_GT(h->sectionSize(ultima), h->sectionSize(0));
     j->Free();
@@ -127,11 +129,11 @@ TEST_F(Legibilidade, NoWindowOfTheFrameworkSharesAnAccelerator)
     vcl::Application* a = fw::Aplicacao();
     using Fabrica = std::function<vcl::Form*()>;
     const std::pair<const char*, Fabrica> janelas[] = {
-        {"TF_Single_Form5", [a] { return vcl::createForm<fw::TF_Single_Form5>(a, QStringLiteral("F_1")); }},
-        {"TF_Consult_Form5", [a] { return vcl::createForm<fw::TF_Consult_Form5>(a, QStringLiteral("F_2")); }},
-        {"TFilter5", [a] { return vcl::createForm<fw::TFilter5>(a, QStringLiteral("F_3")); }},
-        {"TF_EntryGrid5", [a] { return vcl::createForm<fw::TF_EntryGrid5>(a, QStringLiteral("F_4")); }},
-        {"TF_DetailGrid5", [a] { return vcl::createForm<fw::TF_DetailGrid5>(a, QStringLiteral("F_5")); }},
+        {"TF_Single_Form5", [a] { return vcl::createForm<fw::TF_Single_Form5>(a, u"F_1"_s); }},
+        {"TF_Consult_Form5", [a] { return vcl::createForm<fw::TF_Consult_Form5>(a, u"F_2"_s); }},
+        {"TFilter5", [a] { return vcl::createForm<fw::TFilter5>(a, u"F_3"_s); }},
+        {"TF_EntryGrid5", [a] { return vcl::createForm<fw::TF_EntryGrid5>(a, u"F_4"_s); }},
+        {"TF_DetailGrid5", [a] { return vcl::createForm<fw::TF_DetailGrid5>(a, u"F_5"_s); }},
         {"TF_Print_Form5", [a] { return vcl::createForm<fw::TF_Print_Form5>(a); }},
         {"TF_RelatorioExportar", [a] { return vcl::createForm<fw::TF_RelatorioExportar>(a); }},
         {"TF_FiltroGlobal2", [a] { return vcl::createForm<fw::TF_FiltroGlobal2>(a); }},
@@ -141,9 +143,9 @@ TEST_F(Legibilidade, NoWindowOfTheFrameworkSharesAnAccelerator)
         {"TF_PesquisaGlobalXE", [a] { return vcl::createForm<fw::TF_PesquisaGlobalXE>(a); }},
         {"TF_Preview", [a] { return vcl::createForm<fw::TF_Preview>(a); }},
         {"TCF_PreviewXE", [a] { return vcl::createForm<fw::TCF_PreviewXE>(a); }},
-        {"TCF_Single_FormXE", [a] { return vcl::createForm<fw::TCF_Single_FormXE>(a, QStringLiteral("F_6")); }},
-        {"TCF_EntryGridXE", [a] { return vcl::createForm<fw::TCF_EntryGridXE>(a, QStringLiteral("F_7")); }},
-        {"TCF_DetailGridXE", [a] { return vcl::createForm<fw::TCF_DetailGridXE>(a, QStringLiteral("F_8")); }},
+        {"TCF_Single_FormXE", [a] { return vcl::createForm<fw::TCF_Single_FormXE>(a, u"F_6"_s); }},
+        {"TCF_EntryGridXE", [a] { return vcl::createForm<fw::TCF_EntryGridXE>(a, u"F_7"_s); }},
+        {"TCF_DetailGridXE", [a] { return vcl::createForm<fw::TCF_DetailGridXE>(a, u"F_8"_s); }},
         {"TF_Erro", [a] { return vcl::createForm<fw::TF_Erro>(a); }},
         {"TF_ProcessarContabilizacaoInconsistencia",
          [a] { return vcl::createForm<fw::TF_ProcessarContabilizacaoInconsistencia>(a); }},
@@ -160,19 +162,19 @@ TEST_F(Legibilidade, NoWindowOfTheFrameworkSharesAnAccelerator)
 TEST_F(BasesTest, EscLeavesTheEditorWithAHalfTypedQuantity)
 {
     auto* lista = abreLista();
-    seams.modal->on(QStringLiteral("F_ItemDetalhe"), [&](vcl::Form& f) {
+    seams.modal->on(u"F_ItemDetalhe"_s, [&](vcl::Form& f) {
         vcl::DBEdit* qtd = lista->Detalhe->EditQtd;
         qtd->SetFocus();
         qtd->selectAll();
         QTest::keyClicks(qtd, "-x");
-        EXPECT_EQ(qtd->Text(), QStringLiteral("-"));
+        EXPECT_EQ(qtd->Text(), u"-"_s);
         QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
     });
     lista->B_Altera->Click();
     EXPECT_FALSE(erroMostrado());
     EXPECT_EQ(seams.dialogs->count(), 0) << seams.dialogs->texts().join(u'\n').toStdString();
     EXPECT_EQ(lista->MainTable.State(), db::DataSetState::Browse);
-    EXPECT_EQ(lista->MainTable.FieldByName(QStringLiteral("QTD")).AsInteger(), 10);
+    EXPECT_EQ(lista->MainTable.FieldByName(u"QTD"_s).AsInteger(), 10);
     EXPECT_FALSE(lista->MainTable.UpdatesPending());
     lista->Free();
 }

@@ -9,14 +9,16 @@
 
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 TEST_F(BasesTest, ThePrintButtonOfAListWindowPreviewsItsListing)
 {
     fw::InicializaListagem5();
     auto* lista = vcl::createForm<TF_Itens>(fw::Aplicacao());
     lista->Show();
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("lista.pdf"));
-    seams.modal->on(QStringLiteral("QRPreview"), [&](vcl::Form& f) {
+    const QString pdf = pasta.filePath(u"lista.pdf"_s);
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
         auto& p = dynamic_cast<fw::TQRPreview&>(f);
         ASSERT_TRUE(p.Viewer->document());
         report::writePdf(*p.Viewer->document(), pdf);
@@ -25,9 +27,9 @@ TEST_F(BasesTest, ThePrintButtonOfAListWindowPreviewsItsListing)
     lista->B_Print->Click();
     EXPECT_EQ(seams.modal->shown(), QStringList{"QRPreview"});
     const QString texto = paginasPdf(pdf).join(QString());
-    EXPECT_TRUE(texto.contains(QStringLiteral("Listagem Itens")));
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("CODIGO\\s+NOME\\s+QTD"))));
-    EXPECT_TRUE(texto.contains(QRegularExpression(QStringLiteral("1\\s+Picanha\\s+10"))));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Fraldinha")));
+    EXPECT_TRUE(texto.contains(u"Listagem Itens"_s));
+    EXPECT_TRUE(texto.contains(QRegularExpression(u"CODIGO\\s+NOME\\s+QTD"_s)));
+    EXPECT_TRUE(texto.contains(QRegularExpression(u"1\\s+Picanha\\s+10"_s)));
+    EXPECT_TRUE(texto.contains(u"Fraldinha"_s));
     lista->Free();
 }

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A window holding one grid of the given kind over a query.
@@ -23,9 +25,9 @@ struct JanelaGrade {
     vcl::DBGrid* grade;
 
     JanelaGrade(db::DataSet* dados, vcl::GridKind tipo)
-        : form(vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Lista"))), fonte(dados)
+        : form(vcl::createForm<vcl::Form>(fw::Aplicacao(), u"F_Lista"_s)), fonte(dados)
     {
-        grade = new vcl::DBGrid(form, QStringLiteral("Grid"), tipo, form);
+        grade = new vcl::DBGrid(form, u"Grid"_s, tipo, form);
         grade->SetDataSource(&fonte);
     }
     ~JanelaGrade() { form->Free(); }
@@ -134,9 +136,9 @@ TEST_F(RelatorioTest, ListingAlignmentAndColumnsByGridKind)
 
     // Without a dataset nothing is listed.
     db::DataSource vazia(nullptr);
-    vcl::DBGrid solta(nullptr, QStringLiteral("Solta"));
+    vcl::DBGrid solta(nullptr, u"Solta"_s);
     solta.SetDataSource(&vazia);
-    solta.AddColumn(QStringLiteral("ID"), QStringLiteral("Código"));
+    solta.AddColumn(u"ID"_s, u"Código"_s);
     fw::TF_Listagem5 l(fw::Aplicacao());
     l.CriaRelatorio(&solta);
     EXPECT_EQ(l.ColumnHeaderBand1->PrintableCount(), 0);
@@ -152,44 +154,44 @@ TEST_F(RelatorioTest, ListingPrintsTitleColumnsRowsAndFooterAndReadsTheLogoOnce)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     logo.save(&buffer, "PNG");
-    executa(QStringLiteral("UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"),
-            {db::BindValue{QStringLiteral("logo"), rtl::Variant::fromBytes(png), db::FieldType::Blob}});
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s,
+            {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(png), db::FieldType::Blob}});
     auto q = clientes();
     JanelaGrade j(q.get(), vcl::GridKind::Grid);
     j.coluna("ID", "Código", 60);
     j.coluna("NOME", "Nome do cliente", 250);
     j.coluna("VALOR", "Valor", 120);
-    q->FieldByName(QStringLiteral("VALOR")).setDisplayFormat(QStringLiteral("###,###,##0.00"));
+    q->FieldByName(u"VALOR"_s).setDisplayFormat(u"###,###,##0.00"_s);
 
     fw::TF_Listagem5 l(fw::Aplicacao());
     l.CriaRelatorio(j.grade);
-    l.QRLabel1->Caption = QStringLiteral("Listagem ") + QStringLiteral("Clientes");
+    l.QRLabel1->Caption = u"Listagem "_s + u"Clientes"_s;
     enviados.clear();
     const auto doc = l.Generate();
     l.Generate();
-    EXPECT_EQ(enviados.filter(QStringLiteral("LOGOTIPO")).size(), 1);
+    EXPECT_EQ(enviados.filter(u"LOGOTIPO"_s).size(), 1);
     bool temImagem = false;
     for (const report::DrawCommand& c : doc->pages.front().commands)
         temImagem = temImagem || c.type == report::DrawCommand::Type::Image;
     EXPECT_TRUE(temImagem);
 
     QTemporaryDir pasta;
-    const QString pdf = pasta.filePath(QStringLiteral("listagem.pdf"));
+    const QString pdf = pasta.filePath(u"listagem.pdf"_s);
     report::writePdf(*doc, pdf);
     const QStringList paginas = paginasPdf(pdf);
     ASSERT_EQ(paginas.size(), doc->pageCount());
     ASSERT_GE(paginas.size(), 2);
     for (const QString& p : paginas) {
-        EXPECT_TRUE(p.contains(QStringLiteral("Listagem Clientes")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Código")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Nome do cliente")));
-        EXPECT_TRUE(p.contains(QStringLiteral("ZORPA - Sistemas Corporativos")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Emissão:")));
-        EXPECT_TRUE(p.contains(QStringLiteral("Página:")));
+        EXPECT_TRUE(p.contains(u"Listagem Clientes"_s));
+        EXPECT_TRUE(p.contains(u"Código"_s));
+        EXPECT_TRUE(p.contains(u"Nome do cliente"_s));
+        EXPECT_TRUE(p.contains(u"ZORPA - Sistemas Corporativos"_s));
+        EXPECT_TRUE(p.contains(u"Emissão:"_s));
+        EXPECT_TRUE(p.contains(u"Página:"_s));
     }
-    EXPECT_TRUE(paginas.first().contains(QRegularExpression(QStringLiteral("1\\s+Cliente 001\\s+1.234,50"))));
-    EXPECT_TRUE(paginas.join(QString()).contains(QStringLiteral("Cliente 060")));
-    EXPECT_TRUE(paginas.last().contains(QRegularExpression(QStringLiteral("Página:\\s+%1").arg(paginas.size()))));
+    EXPECT_TRUE(paginas.first().contains(QRegularExpression(u"1\\s+Cliente 001\\s+1.234,50"_s)));
+    EXPECT_TRUE(paginas.join(QString()).contains(u"Cliente 060"_s));
+    EXPECT_TRUE(paginas.last().contains(QRegularExpression(u"Página:\\s+%1"_s.arg(paginas.size()))));
 }
 
 TEST_F(RelatorioTest, ListingPreviewShowsThePagesMadeOnce)
@@ -203,7 +205,7 @@ TEST_F(RelatorioTest, ListingPreviewShowsThePagesMadeOnce)
     l.CriaRelatorio(j.grade);
     int paginas = 0, ultima = 0;
     QString titulo;
-    seams.modal->on(QStringLiteral("QRPreview"), [&](vcl::Form& f) {
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
         auto& p = dynamic_cast<fw::TQRPreview&>(f);
         titulo = p.Caption();
         paginas = p.Viewer->PageCount();
@@ -214,7 +216,7 @@ TEST_F(RelatorioTest, ListingPreviewShowsThePagesMadeOnce)
     });
     l.Preview();
     EXPECT_EQ(seams.modal->shown(), QStringList{"QRPreview"});
-    EXPECT_EQ(titulo, QStringLiteral("Visualização"));
+    EXPECT_EQ(titulo, u"Visualização"_s);
     EXPECT_GE(paginas, 2);
     EXPECT_EQ(ultima, paginas);
     EXPECT_EQ(l.generationCount(), 1);

@@ -13,6 +13,8 @@
 #include <QTest>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Clients one per line: several pages.
@@ -22,10 +24,10 @@ struct RelatorioClientes {
     {
         relatorio.SetDataSet(dados);
         relatorio.PageHeader().Height = 30;
-        relatorio.PageHeader().Add<report::Label>().Caption = QStringLiteral("Clientes");
+        relatorio.PageHeader().Add<report::Label>().Caption = u"Clientes"_s;
         relatorio.Detail().Height = 17;
         auto& nome = relatorio.Detail().Add<report::DBText>();
-        nome.DataField = QStringLiteral("NOME");
+        nome.DataField = u"NOME"_s;
         nome.Width = 300;
     }
 };
@@ -52,12 +54,12 @@ TEST_F(RelatorioTest, PreviewWindowsNavigateZoomAndPrintThePagesMadeOnce)
         fw::TF_Preview* p = cria();
         int paginas = 0;
         seams.modal->push([&](vcl::Form&) {
-            EXPECT_EQ(p->Caption(), QStringLiteral("Visualização"));
+            EXPECT_EQ(p->Caption(), u"Visualização"_s);
             EXPECT_TRUE(p->windowState().testFlag(Qt::WindowMaximized));
-            EXPECT_EQ(p->DevudeComboBox1->Text(), QStringLiteral("Largura da Página"));
+            EXPECT_EQ(p->DevudeComboBox1->Text(), u"Largura da Página"_s);
             paginas = p->ppViewer1->PageCount();
             ASSERT_GE(paginas, 3);
-            EXPECT_EQ(p->L_Status->Caption(), QStringLiteral("Página 1 de %1").arg(paginas));
+            EXPECT_EQ(p->L_Status->Caption(), u"Página 1 de %1"_s.arg(paginas));
             EXPECT_EQ(p->NumEdit1->Value(), 1);
 
             // Page buttons; the page box follows.
@@ -68,7 +70,7 @@ TEST_F(RelatorioTest, PreviewWindowsNavigateZoomAndPrintThePagesMadeOnce)
                 EXPECT_EQ(p->ppViewer1->AbsolutePageNo(), pagina);
                 EXPECT_EQ(p->NumEdit1->Value(), pagina);
             }
-            EXPECT_EQ(p->L_Status->Caption(), QStringLiteral("Página 1 de %1").arg(paginas));
+            EXPECT_EQ(p->L_Status->Caption(), u"Página 1 de %1"_s.arg(paginas));
 
             // The page box has the focus first: entering it made every page, once.
             EXPECT_TRUE(p->Executed());
@@ -99,7 +101,7 @@ TEST_F(RelatorioTest, PreviewWindowsNavigateZoomAndPrintThePagesMadeOnce)
                 EXPECT_EQ(p->ppViewer1->AbsolutePageNo(), t.pagina) << int(t.tecla);
             }
             EXPECT_EQ(p->ppViewer1->navigator().vPosition(), p->ppViewer1->navigator().vMax());
-            p->NumEdit1->SetText(QStringLiteral("3"));
+            p->NumEdit1->SetText(u"3"_s);
             QTest::keyClick(p->NumEdit1, Qt::Key_Return);
             EXPECT_EQ(p->ppViewer1->AbsolutePageNo(), 3);
 

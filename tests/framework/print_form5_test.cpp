@@ -20,17 +20,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSobrescrever = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
-const QString kExportado = QStringLiteral("Relatório exportado com sucesso");
-const QString kSemOffice = QStringLiteral(
-    "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!");
+const QString kSobrescrever = u"O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?"_s;
+const QString kExportado = u"Relatório exportado com sucesso"_s;
+const QString kSemOffice = u"Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!"_s;
 
 // A report window as a feature writes one: its own preview and print handlers.
 class TF_RelatorioTeste : public fw::TF_Print_Form5 {
 public:
-    explicit TF_RelatorioTeste(vcl::Component* owner) : fw::TF_Print_Form5(owner, QStringLiteral("F_RelatorioTeste"))
+    explicit TF_RelatorioTeste(vcl::Component* owner) : fw::TF_Print_Form5(owner, u"F_RelatorioTeste"_s)
     {
         B_Visualiza->OnClick = [this](vcl::Component* s) {
             ++visualizacoes;
@@ -80,9 +81,9 @@ protected:
     // folders of the machine's own suite leave the PATH.
     void office(bool instalado)
     {
-        const QString bin = pasta.filePath(QStringLiteral("bin"));
+        const QString bin = pasta.filePath(u"bin"_s);
         QDir().mkpath(bin);
-        QFile soffice(bin + QStringLiteral("/soffice"));
+        QFile soffice(bin + u"/soffice"_s);
         if (instalado) {
             soffice.open(QIODevice::WriteOnly);
             soffice.write("#!/bin/sh\nexit 0\n");
@@ -93,7 +94,7 @@ protected:
         }
         QStringList caminho{bin};
         for (const QString& d : QString::fromLocal8Bit(caminhoOriginal).split(u':', Qt::SkipEmptyParts))
-            if (!QFile::exists(d + QStringLiteral("/soffice")) && !QFile::exists(d + QStringLiteral("/libreoffice")))
+            if (!QFile::exists(d + u"/soffice"_s) && !QFile::exists(d + u"/libreoffice"_s))
                 caminho << d;
         qputenv("PATH", caminho.join(u':').toLocal8Bit());
     }
@@ -104,7 +105,7 @@ protected:
 
 TEST_F(PrintFormTest, PreviewAndPrintRunGuardedOneAtATime)
 {
-    EXPECT_EQ(janela->Caption(), QStringLiteral("Relatorio"));
+    EXPECT_EQ(janela->Caption(), u"Relatorio"_s);
     EXPECT_FALSE(janela->B_Exportar->Visible());
     EXPECT_FALSE(janela->B_Envia->Visible());
     janela->Show();
@@ -119,8 +120,8 @@ TEST_F(PrintFormTest, PreviewAndPrintRunGuardedOneAtATime)
     EXPECT_TRUE(seams.modal->shown().isEmpty());
 
     // An error in the handler reaches the error window and frees the guard.
-    janela->aoVisualizar = [] { throw rtl::Exception(QStringLiteral("ORA-20001: falhou")); };
-    seams.modal->on(QStringLiteral("F_Erro"), [](vcl::Form& f) { f.SetModalResult(vcl::mrOk); });
+    janela->aoVisualizar = [] { throw rtl::Exception(u"ORA-20001: falhou"_s); };
+    seams.modal->on(u"F_Erro"_s, [](vcl::Form& f) { f.SetModalResult(vcl::mrOk); });
     QTest::mouseClick(janela->B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(seams.modal->shown(), QStringList{"F_Erro"});
     EXPECT_FALSE(janela->BotaoClicado());
@@ -150,7 +151,7 @@ TEST_F(PrintFormTest, PreviewShowsTheReportAndReleasesTheWindow)
     l.SetDataSet(q.get());
     int paginas = 0;
     QPointer<vcl::Form> vista;
-    seams.modal->on(QStringLiteral("F_Preview"), [&](vcl::Form& f) {
+    seams.modal->on(u"F_Preview"_s, [&](vcl::Form& f) {
         vista = &f;
         paginas = dynamic_cast<fw::TF_Preview&>(f).ppViewer1->PageCount();
         f.Close();
@@ -164,7 +165,7 @@ TEST_F(PrintFormTest, PdfExportAsksBeforeReplacingAFile)
 {
     criaClientes(3);
     auto q = clientes();
-    const QString arquivo = pasta.filePath(QStringLiteral("relatorio.pdf"));
+    const QString arquivo = pasta.filePath(u"relatorio.pdf"_s);
     struct Caso {
         const char* nome;
         bool existe;
@@ -185,9 +186,9 @@ TEST_F(PrintFormTest, PdfExportAsksBeforeReplacingAFile)
         if (c.resposta) seams.dialogs->answer(c.resposta);
         fw::TF_Listagem5 l(fw::Aplicacao());
         l.SetDataSet(q.get());
-        l.QRLabel1->Caption = QStringLiteral("Listagem Clientes");
+        l.QRLabel1->Caption = u"Listagem Clientes"_s;
         auto& nome = l.DetailBand1->Add<report::DBText>();
-        nome.DataField = QStringLiteral("NOME");
+        nome.DataField = u"NOME"_s;
         nome.Width = 200;
         janela->exportar_pdf(&l, arquivo);
         EXPECT_EQ(seams.dialogs->texts(), c.mensagens);
@@ -197,8 +198,8 @@ TEST_F(PrintFormTest, PdfExportAsksBeforeReplacingAFile)
         EXPECT_EQ(seams.dialogs->last().type, c.escrito ? vcl::mtInformation : vcl::mtWarning);
         if (c.escrito) {
             const QString texto = paginasPdf(arquivo).join(QString());
-            EXPECT_TRUE(texto.contains(QStringLiteral("Listagem Clientes")));
-            EXPECT_TRUE(texto.contains(QStringLiteral("Cliente 003")));
+            EXPECT_TRUE(texto.contains(u"Listagem Clientes"_s));
+            EXPECT_TRUE(texto.contains(u"Cliente 003"_s));
             EXPECT_EQ(l.Device, report::DeviceType::PDFFile);
             EXPECT_FALSE(l.ShowPrintDialog);
         } else {
@@ -210,10 +211,10 @@ TEST_F(PrintFormTest, PdfExportAsksBeforeReplacingAFile)
 TEST_F(PrintFormTest, SpreadsheetExportWritesTypedCellsAndOffersToOpenThem)
 {
     criaClientes(3);
-    executa(QStringLiteral("INSERT INTO ZORPA.TESTE_CLIENTE (ID, NOME) VALUES (4, 'Sem valor')"));
+    executa(u"INSERT INTO ZORPA.TESTE_CLIENTE (ID, NOME) VALUES (4, 'Sem valor')"_s);
     auto q = clientes();
-    q->FieldByName(QStringLiteral("NOME")).setDisplayLabel(QStringLiteral("Nome do cliente"));
-    const QString arquivo = pasta.filePath(QStringLiteral("clientes.xlsx"));
+    q->FieldByName(u"NOME"_s).setDisplayLabel(u"Nome do cliente"_s);
+    const QString arquivo = pasta.filePath(u"clientes.xlsx"_s);
     struct Caso {
         const char* nome;
         bool office;
@@ -239,8 +240,8 @@ TEST_F(PrintFormTest, SpreadsheetExportWritesTypedCellsAndOffersToOpenThem)
 
         ASSERT_GE(seams.dialogs->count(), 1);
         const vcl::DialogRequest& pergunta = seams.dialogs->shown().front();
-        EXPECT_EQ(pergunta.text, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
-        EXPECT_EQ(pergunta.caption, QStringLiteral(".:: Processo Concluído ::."));
+        EXPECT_EQ(pergunta.text, u"Exportação concluída! \r\nDeseja visualizar a planilha?"_s);
+        EXPECT_EQ(pergunta.caption, u".:: Processo Concluído ::."_s);
         EXPECT_EQ(pergunta.type, vcl::mtConfirmation);
         EXPECT_EQ(int(seams.shell->calls().size()), c.aberturas);
         if (c.aberturas) {
@@ -251,56 +252,55 @@ TEST_F(PrintFormTest, SpreadsheetExportWritesTypedCellsAndOffersToOpenThem)
         } else {
             ASSERT_EQ(seams.dialogs->count(), 2);
             EXPECT_EQ(seams.dialogs->last().text, c.depois);
-            EXPECT_EQ(seams.dialogs->last().caption, QStringLiteral(".:: Advertência ::."));
+            EXPECT_EQ(seams.dialogs->last().caption, u".:: Advertência ::."_s);
             EXPECT_EQ(seams.dialogs->last().type, vcl::mtWarning);
         }
     }
 
     const Planilha p(arquivo);
-    EXPECT_EQ(p.folhas, (QStringList{QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+    EXPECT_EQ(p.folhas, (QStringList{u"Relatório"_s, u"Sheet2"_s}));
     struct Celula {
         const char* ref;
         const char* tipo;
         QString valor;
     };
     const Celula celulas[] = {
-        {"A1", "s", QStringLiteral("ID")},        {"B1", "s", QStringLiteral("Nome do cliente")},
-        {"C1", "s", QStringLiteral("VALOR")},     {"D1", "s", QStringLiteral("EMISSAO")},
-        {"A2", "n", QStringLiteral("1")},         {"B2", "s", QStringLiteral("Cliente 001")},
-        {"C2", "n", QStringLiteral("1234.5")},    {"D2", "n", QStringLiteral("45353")},   // 02/03/2024
-        {"A5", "n", QStringLiteral("4")},         {"C5", "", QStringLiteral("<nada>")},   // no number for a null
+        {"A1", "s", u"ID"_s},        {"B1", "s", u"Nome do cliente"_s},
+        {"C1", "s", u"VALOR"_s},     {"D1", "s", u"EMISSAO"_s},
+        {"A2", "n", u"1"_s},         {"B2", "s", u"Cliente 001"_s},
+        {"C2", "n", u"1234.5"_s},    {"D2", "n", u"45353"_s},   // 02/03/2024
+        {"A5", "n", u"4"_s},         {"C5", "", u"<nada>"_s},   // no number for a null
     };
     for (const Celula& c : celulas) {
         EXPECT_EQ(p.tipo(c.ref), QLatin1String(c.tipo)) << c.ref;
         EXPECT_EQ(p.texto(c.ref), c.valor) << c.ref;
     }
-    EXPECT_NE(p.celulas.at(QStringLiteral("D2")).estilo, 0);   // shown as a date
+    EXPECT_NE(p.celulas.at(u"D2"_s).estilo, 0);   // shown as a date
 
     // A file that cannot be written.
     seams.dialogs->clear();
-    janela->exportar_excel2(q.get(), pasta.filePath(QStringLiteral("nao/existe/clientes.xlsx")));
-    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral(
-                                          "Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
-                                          "Office ou OpenOffice.")});
+    janela->exportar_excel2(q.get(), pasta.filePath(u"nao/existe/clientes.xlsx"_s));
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{u"Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: "
+                                          "Office ou OpenOffice."_s});
 }
 
 TEST_F(PrintFormTest, ExcelExportTypesCellsByTheirTextAndWidensColumns)
 {
     criaClientes(2);
-    const QString sql = QStringLiteral("SELECT NOME, '12,5' VALOR_TEXTO, EMISSAO FROM ZORPA.TESTE_CLIENTE ORDER BY ID");
+    const QString sql = u"SELECT NOME, '12,5' VALOR_TEXTO, EMISSAO FROM ZORPA.TESTE_CLIENTE ORDER BY ID"_s;
     auto q = clientes(sql);
-    const QString arquivo = pasta.filePath(QStringLiteral("excel.xlsx"));
+    const QString arquivo = pasta.filePath(u"excel.xlsx"_s);
     janela->exportar_excel(q.get(), arquivo, 2);
     EXPECT_EQ(seams.dialogs->texts(), QStringList{kExportado});
     EXPECT_EQ(seams.cursor->history(), std::vector<vcl::TCursor>{vcl::crSQLWait});
     EXPECT_EQ(seams.cursor->depth(), 0);
     Planilha p(arquivo);
-    EXPECT_EQ(p.texto("A1"), QStringLiteral("NOME"));
-    EXPECT_EQ(p.texto("B1"), QStringLiteral("VALOR_TEXTO"));
-    EXPECT_EQ(p.tipo("B2"), QStringLiteral("n"));
-    EXPECT_EQ(p.texto("B2"), QStringLiteral("12.5"));
-    EXPECT_EQ(p.tipo("A3"), QStringLiteral("s"));
-    EXPECT_EQ(p.texto("C2"), QStringLiteral("<nada>"));   // only two columns
+    EXPECT_EQ(p.texto("A1"), u"NOME"_s);
+    EXPECT_EQ(p.texto("B1"), u"VALOR_TEXTO"_s);
+    EXPECT_EQ(p.tipo("B2"), u"n"_s);
+    EXPECT_EQ(p.texto("B2"), u"12.5"_s);
+    EXPECT_EQ(p.tipo("A3"), u"s"_s);
+    EXPECT_EQ(p.texto("C2"), u"<nada>"_s);   // only two columns
     EXPECT_NEAR(p.larguras[0], 11 + 5 + 0.71, 0.1);      // "Cliente 001" + 5
     EXPECT_NEAR(p.larguras[1], 11 + 3 + 0.71, 0.1);      // "VALOR_TEXTO" + 3
 
@@ -312,7 +312,7 @@ TEST_F(PrintFormTest, ExcelExportTypesCellsByTheirTextAndWidensColumns)
     janela->exportar_excel(q.get(), arquivo, 0);
     EXPECT_EQ(seams.dialogs->texts(), QStringList{kSobrescrever});
     EXPECT_EQ(conteudo(arquivo), antes);
-    auto vazia = clientes(QStringLiteral("SELECT NOME FROM ZORPA.TESTE_CLIENTE WHERE 1 = 0"));
+    auto vazia = clientes(u"SELECT NOME FROM ZORPA.TESTE_CLIENTE WHERE 1 = 0"_s);
     seams.dialogs->answer(vcl::mrYes);
     janela->exportar_excel(vazia.get(), arquivo, 0);
     EXPECT_TRUE(Planilha(arquivo).celulas.empty());
@@ -324,7 +324,7 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
     auto q = clientes();
     fw::TF_Listagem5 l(fw::Aplicacao());
     l.SetDataSet(q.get());
-    const QString base = pasta.filePath(QStringLiteral("lista.xlsx"));
+    const QString base = pasta.filePath(u"lista.xlsx"_s);
     struct Caso {
         const char* nome;
         QString caminho;      // typed; "?" picks it with the file button
@@ -333,11 +333,11 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
         QString escrito;
     };
     const Caso casos[] = {
-        {"no path", QString(), QStringLiteral("Excel"),
-         {QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!")}, QString()},
-        {"PDF always gets .pdf", base, QStringLiteral("PDF"), {kExportado}, base + QStringLiteral(".pdf")},
-        {"Excel at the path chosen with the file button", QStringLiteral("?"), QStringLiteral("Excel"),
-         {QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?")}, pasta.filePath(QStringLiteral("escolhido.xlsx"))},
+        {"no path", QString(), u"Excel"_s,
+         {u"Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"_s}, QString()},
+        {"PDF always gets .pdf", base, u"PDF"_s, {kExportado}, base + u".pdf"_s},
+        {"Excel at the path chosen with the file button", u"?"_s, u"Excel"_s,
+         {u"Exportação concluída! \r\nDeseja visualizar a planilha?"_s}, pasta.filePath(u"escolhido.xlsx"_s)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -347,8 +347,8 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
         bool focoNoCaminho = false;
         seams.modal->push([&](vcl::Form& f) {
             auto& e = dynamic_cast<fw::TF_RelatorioExportar&>(f);
-            EXPECT_EQ(e.Caption(), QStringLiteral("Exportar"));
-            EXPECT_EQ(e.B_Localiza->Caption(), QStringLiteral("Sa&lvar"));
+            EXPECT_EQ(e.Caption(), u"Exportar"_s);
+            EXPECT_EQ(e.B_Localiza->Caption(), u"Sa&lvar"_s);
             EXPECT_FALSE(e.b_detalhe->Visible());
             EXPECT_FALSE(e.b_imprime->Visible());
             EXPECT_EQ(e.Q_Registro, q.get());
@@ -356,7 +356,7 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
             EXPECT_EQ(e.NumeroTotalColunas, 3);
             formatoInicial = e.cxComboFormaExportar->Text();
             if (c.caminho == QLatin1String("?")) {
-                e.SaveDialog1.Pergunta = [&](const fw::TSaveDialog&) { return pasta.filePath(QStringLiteral("escolhido")); };
+                e.SaveDialog1.Pergunta = [&](const fw::TSaveDialog&) { return pasta.filePath(u"escolhido"_s); };
                 QTest::mouseClick(e.b_arquivo, Qt::LeftButton);
             } else {
                 e.caminho->SetText(c.caminho);
@@ -367,7 +367,7 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
             e.Close();
         });
         janela->exportar_relatorio(q.get(), &l, 3);
-        EXPECT_EQ(formatoInicial, QStringLiteral("Excel"));
+        EXPECT_EQ(formatoInicial, u"Excel"_s);
         EXPECT_EQ(seams.dialogs->texts(), c.mensagens);
         EXPECT_EQ(focoNoCaminho, c.escrito.isEmpty());
         if (!c.escrito.isEmpty()) {
@@ -381,19 +381,19 @@ TEST_F(PrintFormTest, ExportDialogSavesToTheChosenFormatAndPath)
 TEST_F(PrintFormTest, ConsultWindowOrdersItsQueryByTheClickedTitle)
 {
     criaClientes(3);
-    auto* consulta = vcl::createForm<fw::TF_Consult_Form5>(fw::Aplicacao(), QStringLiteral("F_Consulta"));
-    EXPECT_EQ(consulta->B_Localiza->Caption(), QStringLiteral("&Localizar"));
+    auto* consulta = vcl::createForm<fw::TF_Consult_Form5>(fw::Aplicacao(), u"F_Consulta"_s);
+    EXPECT_EQ(consulta->B_Localiza->Caption(), u"&Localizar"_s);
     EXPECT_FALSE(consulta->b_grafico->Visible());
-    db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().setLines({QStringLiteral("SELECT * FROM (SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE)")});
+    db::Query q(fw::Sessao(), u"Data_Base"_s);
+    q.SQL().setLines({u"SELECT * FROM (SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE)"_s});
     db::DataSource fonte(&q);
-    auto* grade = new vcl::DBGrid(consulta, QStringLiteral("DBGrid1"), vcl::GridKind::Grid, consulta);
+    auto* grade = new vcl::DBGrid(consulta, u"DBGrid1"_s, vcl::GridKind::Grid, consulta);
     grade->SetDataSource(&fonte);
     grade->OnTitleClick = [consulta](vcl::GridColumn* c) { consulta->CliqueTitulo(c); };
-    grade->AddColumn(QStringLiteral("ID"));
-    grade->AddColumn(QStringLiteral("VALOR"));
+    grade->AddColumn(u"ID"_s);
+    grade->AddColumn(u"VALOR"_s);
     q.Open();
-    const QString base = QStringLiteral("SELECT * FROM (SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE)");
+    const QString base = u"SELECT * FROM (SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE)"_s;
     struct Caso {
         int coluna;
         QStringList sql;
@@ -408,7 +408,7 @@ TEST_F(PrintFormTest, ConsultWindowOrdersItsQueryByTheClickedTitle)
         EXPECT_EQ(q.SQL().lines(), c.sql);
         EXPECT_TRUE(q.Active());
         q.First();
-        EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 1);
+        EXPECT_EQ(q.FieldByName(u"ID"_s).AsInteger(), 1);
     }
     consulta->Free();
 }

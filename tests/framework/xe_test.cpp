@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class TF_ClientesXE;
@@ -24,12 +26,12 @@ class TF_ClientesXE;
 // and menu items to the base handlers.
 class TF_ClienteXE : public fw::TCF_DetailGridXE {
 public:
-    TF_ClienteXE(vcl::Component* owner, db::DataSource* fonte) : fw::TCF_DetailGridXE(owner, QStringLiteral("F_ClienteXE"))
+    TF_ClienteXE(vcl::Component* owner, db::DataSource* fonte) : fw::TCF_DetailGridXE(owner, u"F_ClienteXE"_s)
     {
         using T = TF_ClienteXE;
         vcl::FormBuilder b(this);
-        b.add(VCL_M(EditId), this).field(*fonte, QStringLiteral("ID")).in(ClientLayout());
-        b.add(VCL_M(EditNome), this).field(*fonte, QStringLiteral("NOME")).in(ClientLayout());
+        b.add(VCL_M(EditId), this).field(*fonte, u"ID"_s).in(ClientLayout());
+        b.add(VCL_M(EditNome), this).field(*fonte, u"NOME"_s).in(ClientLayout());
         b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onClose(&T::FormClose).onActivate(&T::FormActivate);
         Novo1->OnClick = vcl::handler(this, &T::Novo1Click);
         Grava1->OnClick = vcl::handler(this, &T::Grava1Click);
@@ -48,7 +50,7 @@ public:
 // A search panel of a descendant: two buttons.
 class PainelBusca : public vcl::Component, public fw::TPainelPesquisa {
 public:
-    explicit PainelBusca(vcl::Component* owner) : vcl::Component(owner, QStringLiteral("PainelBusca")) {}
+    explicit PainelBusca(vcl::Component* owner) : vcl::Component(owner, u"PainelBusca"_s) {}
     vcl::NotifyEvent BotaoPesquisaClick() const override { return [this](vcl::Component*) { ++pesquisas; }; }
     vcl::NotifyEvent BotaoLimparClick() const override { return [this](vcl::Component*) { ++limpezas; }; }
     mutable int pesquisas = 0;
@@ -58,15 +60,15 @@ public:
 // The clients on the second connection, written by generated statements.
 class TF_ClientesXE : public fw::TCF_EntryGridXE {
 public:
-    TF_ClientesXE(vcl::Component* owner, bool comPainel) : fw::TCF_EntryGridXE(owner, QStringLiteral("F_ClientesXE"))
+    TF_ClientesXE(vcl::Component* owner, bool comPainel) : fw::TCF_EntryGridXE(owner, u"F_ClientesXE"_s)
     {
         if (comPainel) painel = new PainelBusca(this);
-        MainTable.SQL().Add(QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE ORDER BY ID"));
+        MainTable.SQL().Add(u"SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE ORDER BY ID"_s);
         MainTable.setCachedUpdates(true);
-        MainTable.setUpdateTableName(QStringLiteral("ZORPA.TESTE_CLIENTE"));
+        MainTable.setUpdateTableName(u"ZORPA.TESTE_CLIENTE"_s);
         MainTable.AfterOpen = [this](db::DataSet& d) {
             MainTableAfterOpen(d);
-            SetFlagKey(&d, {QStringLiteral("ID")});
+            SetFlagKey(&d, {u"ID"_s});
         };
         OnCreate = [this](vcl::Component* s) {
             FormCreate(s);
@@ -104,7 +106,7 @@ protected:
     }
     QString nome(int id)
     {
-        return valor(QStringLiteral("SELECT NOME FROM ZORPA.TESTE_CLIENTE WHERE ID = :id"), {db::BindValue{"id", double(id)}})
+        return valor(u"SELECT NOME FROM ZORPA.TESTE_CLIENTE WHERE ID = :id"_s, {db::BindValue{"id", double(id)}})
             .toString();
     }
     int tokenXE = 0;
@@ -133,9 +135,9 @@ TEST_F(XeTest, ProviderFlagsDecideWhatGeneratedUpdatesWriteAndWhere)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         db::Query q(fw::Global_Library->DBXConnection);
-        q.SQL().Add(QStringLiteral("SELECT ID, NOME, VALOR, NOME || '!' CALC FROM ZORPA.TESTE_CLIENTE ORDER BY ID"));
+        q.SQL().Add(u"SELECT ID, NOME, VALOR, NOME || '!' CALC FROM ZORPA.TESTE_CLIENTE ORDER BY ID"_s);
         q.setCachedUpdates(true);
-        q.setUpdateTableName(QStringLiteral("ZORPA.TESTE_CLIENTE"));
+        q.setUpdateTableName(u"ZORPA.TESTE_CLIENTE"_s);
         q.Open();
         for (int i = 0; i < q.FieldCount(); ++i) q.Fields(i).setRequired(true);
         fw::TCF_Global_FormXE::SetFlagKey(&q, c.chaves);
@@ -144,15 +146,15 @@ TEST_F(XeTest, ProviderFlagsDecideWhatGeneratedUpdatesWriteAndWhere)
             EXPECT_EQ(q.Fields(i).ProviderFlags(), c.flags[size_t(i)]) << i;
             EXPECT_EQ(q.Fields(i).Required(), !c.semFlags.contains(q.Fields(i).FieldName())) << i;
         }
-        q.Locate(QStringLiteral("ID"), 2);
+        q.Locate(u"ID"_s, 2);
         q.Edit();
-        q.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Renomeado %1").arg(c.nome));
+        q.FieldByName(u"NOME"_s).setAsString(u"Renomeado %1"_s.arg(c.nome));
         q.Post();
         enviadosXE.clear();
         q.ApplyUpdates();
         q.CommitUpdates();
         EXPECT_EQ(enviadosXE, QStringList{c.update});
-        EXPECT_EQ(nome(2), QStringLiteral("Renomeado %1").arg(c.nome));
+        EXPECT_EQ(nome(2), u"Renomeado %1"_s.arg(c.nome));
     }
 }
 
@@ -172,8 +174,8 @@ TEST_F(XeTest, ListButtonsFollowTheDataAndTheMenuFollowsTheSearchPanel)
         }
         for (bool vazia : {true, false}) {
             lista->MainTable.Close();
-            lista->MainTable.SQL().setLines({vazia ? QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE WHERE 1 = 0")
-                                                   : QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE")});
+            lista->MainTable.SQL().setLines({vazia ? u"SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE WHERE 1 = 0"_s
+                                                   : u"SELECT ID, NOME, VALOR FROM ZORPA.TESTE_CLIENTE"_s});
             lista->MainTable.Open();
             EXPECT_TRUE(lista->btnNovo->Enabled());
             EXPECT_TRUE(lista->Novo1->Enabled());
@@ -190,47 +192,47 @@ TEST_F(XeTest, EditorSavesOnItsOwnConnectionAndReportsAFailedApply)
 {
     auto* lista = vcl::createForm<TF_ClientesXE>(fw::Aplicacao(), false);
     lista->MainTable.Open();
-    lista->MainTable.Locate(QStringLiteral("ID"), 2);
+    lista->MainTable.Locate(u"ID"_s, 2);
     // The host holds a transaction of its own while the editor saves.
     host->startTransaction();
-    EXPECT_EQ(nome(2), QStringLiteral("Cliente 002"));
+    EXPECT_EQ(nome(2), u"Cliente 002"_s);
     enviados.clear();
 
     auto* editor = lista->Detalhe;
     QString erro;
     bool emEdicao = false, pendente = false, transacaoXE = true;
-    seams.modal->on(QStringLiteral("F_Erro"), [&](vcl::Form& f) {
+    seams.modal->on(u"F_Erro"_s, [&](vcl::Form& f) {
         erro = fw::F_Erro->Memo1->Text();
         f.SetModalResult(vcl::mrOk);
     });
     seams.modal->push([&](vcl::Form&) {
         // Client 2 takes client 3's key: the update cannot apply.
-        digita(editor->EditId, QStringLiteral("3"));
-        digita(editor->EditNome, QStringLiteral("Novo nome"));
+        digita(editor->EditId, u"3"_s);
+        digita(editor->EditNome, u"Novo nome"_s);
         QTest::mouseClick(editor->B_Grava, Qt::LeftButton);
         emEdicao = editor->MainTable->State() == db::DataSetState::Edit;
         pendente = editor->MainTable->UpdatesPending();
         transacaoXE = fw::Global_Library->DBXConnection.InTransaction();
         // Mended, the same save goes through.
-        digita(editor->EditId, QStringLiteral("2"));
+        digita(editor->EditId, u"2"_s);
         QTest::mouseClick(editor->B_Grava, Qt::LeftButton);
     });
     editor->AlteraRegistro(lista->MainTable);
 
     EXPECT_EQ(seams.modal->shown(), (QStringList{"F_ClienteXE", "F_Erro"}));
-    EXPECT_EQ(erro, QStringLiteral("ATENÇÃO! Registro já cadastrado. Por favor verifique!"));
+    EXPECT_EQ(erro, u"ATENÇÃO! Registro já cadastrado. Por favor verifique!"_s);
     EXPECT_TRUE(emEdicao);
     EXPECT_TRUE(pendente);
     EXPECT_FALSE(transacaoXE);
     EXPECT_FALSE(lista->MainTable.UpdatesPending());
     EXPECT_EQ(editor->commits, 0);   // OnCommit is never run
-    EXPECT_TRUE(enviadosXE.contains(QStringLiteral("UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID")));
+    EXPECT_TRUE(enviadosXE.contains(u"UPDATE ZORPA.TESTE_CLIENTE SET NOME = :NOME WHERE ID = :OLD_ID"_s));
     // Nothing of the save went through the host's session, whose transaction stays open.
-    EXPECT_TRUE(enviados.filter(QStringLiteral("UPDATE")).isEmpty());
+    EXPECT_TRUE(enviados.filter(u"UPDATE"_s).isEmpty());
     EXPECT_TRUE(host->inTransaction());
     host->rollback();
-    EXPECT_EQ(nome(2), QStringLiteral("Novo nome"));
-    EXPECT_EQ(nome(3), QStringLiteral("Cliente 003"));
+    EXPECT_EQ(nome(2), u"Novo nome"_s);
+    EXPECT_EQ(nome(3), u"Cliente 003"_s);
     lista->Free();
 }
 
@@ -244,7 +246,7 @@ TEST_F(XeTest, EditorAsksInFixedPortugueseAndDeletesOnItsConnection)
     // Closing with a changed record asks; Cancel keeps the window open, No drops the change.
     bool aberta = false;
     seams.modal->push([&](vcl::Form&) {
-        digita(editor->EditNome, QStringLiteral("Descartado"));
+        digita(editor->EditNome, u"Descartado"_s);
         seams.dialogs->answer(vcl::mrCancel);
         QTest::mouseClick(editor->B_Sair, Qt::LeftButton);
         aberta = editor->isVisible();
@@ -253,29 +255,29 @@ TEST_F(XeTest, EditorAsksInFixedPortugueseAndDeletesOnItsConnection)
     });
     editor->AlteraRegistro(lista->MainTable);
     EXPECT_TRUE(aberta);
-    EXPECT_EQ(seams.dialogs->texts(), (QStringList{QStringLiteral("Dados alterados. Deseja gravar o registro?"),
-                                                   QStringLiteral("Dados alterados. Deseja gravar o registro?")}));
-    EXPECT_EQ(nome(1), QStringLiteral("Cliente 001"));
+    EXPECT_EQ(seams.dialogs->texts(), (QStringList{u"Dados alterados. Deseja gravar o registro?"_s,
+                                                   u"Dados alterados. Deseja gravar o registro?"_s}));
+    EXPECT_EQ(nome(1), u"Cliente 001"_s);
 
     seams.dialogs->clear();
     seams.dialogs->answer(vcl::mrNo);
     editor->ExcluiRegistro(lista->MainTable, true, 0);
-    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("Deseja excluir registro?")});
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{u"Deseja excluir registro?"_s});
     EXPECT_EQ(seams.dialogs->last().type, vcl::mtConfirmation);
     EXPECT_EQ(lista->MainTable.RecordCount(), 3);
     enviadosXE.clear();
     editor->ExcluiRegistro(lista->MainTable, false, vcl::mrYes);
-    EXPECT_EQ(enviadosXE.filter(QStringLiteral("DELETE")),
-              QStringList{QStringLiteral("DELETE FROM ZORPA.TESTE_CLIENTE WHERE ID = :OLD_ID")});
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.TESTE_CLIENTE")).toInt(), 2);
+    EXPECT_EQ(enviadosXE.filter(u"DELETE"_s),
+              QStringList{u"DELETE FROM ZORPA.TESTE_CLIENTE WHERE ID = :OLD_ID"_s});
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.TESTE_CLIENTE"_s).toInt(), 2);
     EXPECT_EQ(editor->commits, 0);
     lista->Free();
 }
 
 TEST_F(XeTest, SingleWindowWithoutSearchPanelHidesItsSearchItems)
 {
-    auto* janela = vcl::createForm<fw::TCF_Single_FormXE>(fw::Aplicacao(), QStringLiteral("F_SingleXE"));
-    EXPECT_EQ(janela->Caption(), QStringLiteral("<coloque um título aqui>"));
+    auto* janela = vcl::createForm<fw::TCF_Single_FormXE>(fw::Aplicacao(), u"F_SingleXE"_s);
+    EXPECT_EQ(janela->Caption(), u"<coloque um título aqui>"_s);
     EXPECT_FALSE(janela->Localizar->Visible());
     EXPECT_FALSE(janela->LimparFiltro->Visible());
     EXPECT_EQ(janela->Sair1->ShortCut(), vcl::ShortCut(vcl::VK_F4, Qt::ControlModifier));

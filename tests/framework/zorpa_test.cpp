@@ -19,6 +19,8 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 class ZorpaTest : public FrameTest {
 protected:
     void SetUp() override
@@ -36,7 +38,7 @@ TEST_F(ZorpaTest, StatementsAndResults)
         QStringList linhas;   // lines of the statements sent (kNaoConfere: not checked)
         rtl::Variant esperado;
     };
-    const QStringList kNaoConfere{QStringLiteral("<não conferido>")};
+    const QStringList kNaoConfere{u"<não conferido>"_s};
     const Caso casos[] = {
         {"company name in upper case", [] { return rtl::Variant(fw::RetornaNomeEmpresa(1)); },
          {"select RAZAO_SOCIAL NOME from ZORPA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"},
@@ -148,10 +150,10 @@ TEST_F(ZorpaTest, ClausulaInColumnByKindOfValue)
                 fw::InsereClausulaIn(4, c.valor);
                 ADD_FAILURE() << "accepted";
             } catch (const rtl::Exception& e) {
-                EXPECT_EQ(e.message(), QStringLiteral("Tipo de dado inválido!"));
+                EXPECT_EQ(e.message(), u"Tipo de dado inválido!"_s);
             }
             EXPECT_TRUE(enviados.isEmpty());
-            EXPECT_EQ(valor(QStringLiteral("select count(*) from ZORPA.CLAUSULA_IN where chave = 4")).toInt(), 0);
+            EXPECT_EQ(valor(u"select count(*) from ZORPA.CLAUSULA_IN where chave = 4"_s).toInt(), 0);
             continue;
         }
         fw::InsereClausulaIn(4, c.valor);
@@ -159,15 +161,15 @@ TEST_F(ZorpaTest, ClausulaInColumnByKindOfValue)
         EXPECT_EQ(linhas(enviados[0]), (QStringList{"INSERT INTO ZORPA.CLAUSULA_IN ( CHAVE , ",
                                                     QString::fromUtf8(c.linha2), "VALUES ( :CHAVE , :DADOS )"}));
         const rtl::Variant lido =
-            valor(QStringLiteral("select %1 from ZORPA.CLAUSULA_IN where chave = 4").arg(QString::fromUtf8(c.coluna)));
+            valor(u"select %1 from ZORPA.CLAUSULA_IN where chave = 4"_s.arg(QString::fromUtf8(c.coluna)));
         EXPECT_TRUE(lido == c.lido) << lido.debugString().toStdString();
     }
     // Clearing a key leaves the other keys alone.
-    executa(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, 1)"));
+    executa(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (5, 1)"_s);
     enviados.clear();
     fw::LimpaClausulaIn(4);
     EXPECT_EQ(enviadosComoTexto(), QStringList{"DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"});
-    EXPECT_EQ(valor(QStringLiteral("select count(*) from ZORPA.CLAUSULA_IN")).toInt(), 1);
+    EXPECT_EQ(valor(u"select count(*) from ZORPA.CLAUSULA_IN"_s).toInt(), 1);
 }
 
 TEST_F(ZorpaTest, ServerClockAndRecordValues)
@@ -180,10 +182,10 @@ TEST_F(ZorpaTest, ServerClockAndRecordValues)
                                       "", 3);
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->Count(), 3);
-    EXPECT_EQ((*p)[0].Name(), QStringLiteral("CODIGO_EMPRESA"));
+    EXPECT_EQ((*p)[0].Name(), u"CODIGO_EMPRESA"_s);
     EXPECT_EQ((*p)[0].ParamType(), db::ParamDirection::InputOutput);
-    EXPECT_EQ((*p)[0].Value().toString(), QStringLiteral("3"));
-    EXPECT_EQ((*p)[1].Value().toString(), QStringLiteral("Alimentos Vale do Ipê Ltda"));
+    EXPECT_EQ((*p)[0].Value().toString(), u"3"_s);
+    EXPECT_EQ((*p)[1].Value().toString(), u"Alimentos Vale do Ipê Ltda"_s);
     EXPECT_EQ((*p)[2].Value().toString(), QString());   // null as empty text
     EXPECT_EQ(fw::BuscaValoresRegistro("ZORPA_FIS.EMPRESA", "RAZAO_SOCIAL", "CODIGO_EMPRESA", "", 99), nullptr);
 }
@@ -197,12 +199,12 @@ TEST_F(ZorpaTest, CompanyLogoOrNothing)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     imagem.save(&buffer, "PNG");
-    executa(QStringLiteral("UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1"),
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1"_s,
             {db::BindValue{"l", rtl::Variant::fromBytes(png)}});
     auto logo = fw::RetornaLogotipoEmpresa();
     ASSERT_NE(logo, nullptr);
     EXPECT_EQ(logo->size(), QSize(4, 3));
-    executa(QStringLiteral("UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1"),
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :l WHERE CODIGO_EMPRESA = 1"_s,
             {db::BindValue{"l", rtl::Variant::fromBytes("não é imagem")}});
     EXPECT_EQ(fw::RetornaLogotipoEmpresa(), nullptr);
     // A failing statement is swallowed too.
@@ -217,13 +219,13 @@ TEST_F(ZorpaTest, TwinsRunOnTheSecondConnection)
     enviados.clear();
     const rtl::Variant nome = fw::BuscaValorCampoXE("ZORPA_VEN.ENTIDADE", "ATIVA", "ID_ENTIDADE", "", 100);
     EXPECT_EQ(nome.type(), rtl::VarType::UString);   // the value as text
-    EXPECT_EQ(nome.toString(), QStringLiteral("1"));
+    EXPECT_EQ(nome.toString(), u"1"_s);
     EXPECT_TRUE(fw::BuscaValorCampoXE("ZORPA_VEN.ENTIDADE", "NOME", "ID_ENTIDADE", "", 999).isNull());
-    EXPECT_EQ(fw::RetornaUsuarioBancoXE(), QStringLiteral("TESTE"));
+    EXPECT_EQ(fw::RetornaUsuarioBancoXE(), u"TESTE"_s);
     fw::InsereClausulaInXE(21, rtl::Variant(2024));
     EXPECT_EQ(fw::ProximoSequencialXE("ZORPA.SQ_NOTIFICACAO_ANEXO"), 1.0);
     EXPECT_TRUE(enviados.isEmpty());   // nothing went through the host's session
-    EXPECT_EQ(valor(QStringLiteral("select numero from ZORPA.CLAUSULA_IN where chave = 21")).toInt(), 2024);
+    EXPECT_EQ(valor(u"select numero from ZORPA.CLAUSULA_IN where chave = 21"_s).toInt(), 2024);
     fw::LiberaGlobalLibrary();
     EXPECT_THROW(fw::RetornaUsuarioBancoXE(), rtl::Exception);
 }
@@ -259,7 +261,7 @@ TEST(ZorpaText, NomeEstacaoAndTextoEmLinhaUnica)
     const QString computador = QSysInfo::machineHostName().left(15).toUpper();
     struct Caso { const char* cliente; QString esperado; };
     const Caso casos[] = {
-        {"wks01", QStringLiteral("WKS01")},   {"  wks02  ", QStringLiteral("WKS02")}, {"abc", computador},
+        {"wks01", u"WKS01"_s},   {"  wks02  ", u"WKS02"_s}, {"abc", computador},
         {"Console", computador},               {"MS Sans Serif", computador},          {"   ", computador},
         {"wks?9", computador},                 {"estaçãoÿ", computador},
     };
@@ -270,7 +272,7 @@ TEST(ZorpaText, NomeEstacaoAndTextoEmLinhaUnica)
     qunsetenv("ClientName");
     EXPECT_EQ(fw::NomeEstacao(), computador);
 
-    EXPECT_EQ(fw::TextoEmLinhaUnica(" a \n  b \r\n\r\n c "), QStringLiteral("a b  c"));
+    EXPECT_EQ(fw::TextoEmLinhaUnica(" a \n  b \r\n\r\n c "), u"a b  c"_s);
     EXPECT_EQ(fw::IIf(true, 1, 2).toInt(), 1);
     EXPECT_EQ(fw::IIf(0, 1, 2).toInt(), 2);
 }
@@ -281,24 +283,24 @@ TEST_F(ZorpaTest, HabilitaControlesAndFocaControle)
     dados.FieldDefs().Add("A", db::FieldType::String, 10);
     dados.CreateDataSet();
     db::DataSource fonte(&dados);
-    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), QStringLiteral("F_Teste"));
+    auto* f = vcl::createForm<vcl::Form>(fw::Aplicacao(), u"F_Teste"_s);
     auto* box = new QVBoxLayout(f);
-    auto* painel = new vcl::Panel(f, QStringLiteral("Panel1"));
+    auto* painel = new vcl::Panel(f, u"Panel1"_s);
     auto* pl = new QVBoxLayout(painel);
-    auto* edit = new vcl::Edit(painel, QStringLiteral("Edit1"));
-    auto* dbedit = new vcl::DBEdit(painel, QStringLiteral("DBEdit1"));
-    auto* memo = new vcl::Memo(painel, QStringLiteral("Memo1"));
-    auto* botao = new vcl::Button(painel, QStringLiteral("Button1"));
-    auto* speed = new vcl::SpeedButton(painel, QStringLiteral("B_Novo"));
-    auto* check = new vcl::CheckBox(painel, QStringLiteral("CheckBox1"));
-    auto* combo = new vcl::ComboBox(painel, QStringLiteral("ComboBox1"));
-    auto* grade = new vcl::DBGrid(painel, QStringLiteral("DBGrid1"));
-    auto* visao = new vcl::DBGrid(painel, QStringLiteral("cxGrid1"), vcl::GridKind::TableView);
-    auto* paginas = new vcl::PageControl(painel, QStringLiteral("PageControl1"));
-    auto* aba1 = new vcl::TabSheet(paginas, QStringLiteral("TabSheet1"), QStringLiteral("Um"));
-    auto* aba2 = new vcl::TabSheet(paginas, QStringLiteral("TabSheet2"), QStringLiteral("Dois"));
+    auto* edit = new vcl::Edit(painel, u"Edit1"_s);
+    auto* dbedit = new vcl::DBEdit(painel, u"DBEdit1"_s);
+    auto* memo = new vcl::Memo(painel, u"Memo1"_s);
+    auto* botao = new vcl::Button(painel, u"Button1"_s);
+    auto* speed = new vcl::SpeedButton(painel, u"B_Novo"_s);
+    auto* check = new vcl::CheckBox(painel, u"CheckBox1"_s);
+    auto* combo = new vcl::ComboBox(painel, u"ComboBox1"_s);
+    auto* grade = new vcl::DBGrid(painel, u"DBGrid1"_s);
+    auto* visao = new vcl::DBGrid(painel, u"cxGrid1"_s, vcl::GridKind::TableView);
+    auto* paginas = new vcl::PageControl(painel, u"PageControl1"_s);
+    auto* aba1 = new vcl::TabSheet(paginas, u"TabSheet1"_s, u"Um"_s);
+    auto* aba2 = new vcl::TabSheet(paginas, u"TabSheet2"_s, u"Dois"_s);
     auto* l2 = new QVBoxLayout(aba2);
-    auto* escondido = new vcl::Edit(aba2, QStringLiteral("Edit2"));
+    auto* escondido = new vcl::Edit(aba2, u"Edit2"_s);
     l2->addWidget(escondido);
     new QVBoxLayout(aba1);
     grade->SetDataSource(&fonte);

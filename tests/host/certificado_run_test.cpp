@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Saida {
@@ -22,20 +24,20 @@ struct Saida {
 class CertificadoRun : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString db = dir.filePath(QStringLiteral("host.db"));
+    QString db = dir.filePath(u"host.db"_s);
     QProcessEnvironment env = [] {
         auto e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("DISPLAY"));
-        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.remove(u"DISPLAY"_s);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"QT_QPA_PLATFORM"_s);
         return e;
     }();
 
-    void SetUp() override { env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config"))); }
+    void SetUp() override { env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)); }
 
     Saida roda(QStringList args)
     {
-        args << QStringLiteral("--db") << db;
+        args << u"--db"_s << db;
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(ERP_HOST_BIN), args);
@@ -48,7 +50,7 @@ protected:
     {
         auto conn = hostdb::openDatabase(db);
         db::BindList nenhum;
-        auto c = conn->openCursor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"), nenhum);
+        auto c = conn->openCursor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"_s, nenhum);
         std::vector<rtl::Variant> linha;
         return c->next(linha) ? linha[0].toInt() : -1;
     }
@@ -61,18 +63,18 @@ protected:
 
     void fila(const QString& nome, const QByteArray& script)
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("config/Veltrana")));
-        QFile conf(dir.filePath(QStringLiteral("config/Veltrana/Patches.conf")));
+        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
+        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write("[Impressao]\nFilaMatricial=" + nome.toUtf8() + "\n");
         conf.close();
-        QDir().mkpath(dir.filePath(QStringLiteral("bin")));
-        QFile lp(dir.filePath(QStringLiteral("bin/lp")));
+        QDir().mkpath(dir.filePath(u"bin"_s));
+        QFile lp(dir.filePath(u"bin/lp"_s));
         ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
         lp.write("#!/bin/sh\n" + script);
         lp.close();
         lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
     }
 };
 
@@ -81,29 +83,29 @@ protected:
 TEST_F(CertificadoRun, CertificateToTextAndPdf)
 {
     // Without a destination the pages are only shown: nothing is marked.
-    Saida previa = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
-                         QStringLiteral("--certificate"), QStringLiteral("501")});
+    Saida previa = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_certificado_sanitario_kestavo"_s,
+                         u"--certificate"_s, u"501"_s});
     ASSERT_EQ(previa.codigo, 0) << previa.err.toStdString();
-    EXPECT_TRUE(previa.out.contains(QStringLiteral("       CARNE BOVINA CONGELADA - ACEM")));
+    EXPECT_TRUE(previa.out.contains(u"       CARNE BOVINA CONGELADA - ACEM"_s));
     EXPECT_EQ(lotesMarcados(), 0);
 
-    const QString texto = dir.filePath(QStringLiteral("certificado.txt"));
-    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
-                    QStringLiteral("--certificate"), QStringLiteral("501"), QStringLiteral("--number"), QStringLiteral("9101"),
-                    QStringLiteral("--out"), texto});
+    const QString texto = dir.filePath(u"certificado.txt"_s);
+    Saida s = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_certificado_sanitario_kestavo"_s,
+                    u"--certificate"_s, u"501"_s, u"--number"_s, u"9101"_s,
+                    u"--out"_s, texto});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_EQ(s.out, QStringLiteral("ex_impressao_certificado_sanitario_kestavo: ok\n"));
+    EXPECT_EQ(s.out, u"ex_impressao_certificado_sanitario_kestavo: ok\n"_s);
     // The year at column 150 does not fit the window's 136-column page.
-    EXPECT_TRUE(s.err.contains(QStringLiteral("aviso do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150")));
+    EXPECT_TRUE(s.err.contains(u"aviso do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"_s));
     const QStringList linhas = QString::fromUtf8(le(texto)).split(u'\n');
     ASSERT_GT(linhas.size(), 50);
-    EXPECT_TRUE(linhas[15].startsWith(QStringLiteral("       CARNE BOVINA CONGELADA - ACEM"))) << linhas[15].toStdString();
-    EXPECT_EQ(linhas[49].mid(63).trimmed(), QStringLiteral("Campo Grande - MS       05            Março"));
+    EXPECT_TRUE(linhas[15].startsWith(u"       CARNE BOVINA CONGELADA - ACEM"_s)) << linhas[15].toStdString();
+    EXPECT_EQ(linhas[49].mid(63).trimmed(), u"Campo Grande - MS       05            Março"_s);
     EXPECT_EQ(lotesMarcados(), 4);
 
-    const QString pdf = dir.filePath(QStringLiteral("guia.pdf"));
-    s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_calpena"),
-              QStringLiteral("--certificate"), QStringLiteral("503"), QStringLiteral("--out"), pdf});
+    const QString pdf = dir.filePath(u"guia.pdf"_s);
+    s = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_guia_transito_calpena"_s,
+              u"--certificate"_s, u"503"_s, u"--out"_s, pdf});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(le(pdf).startsWith("%PDF"));
     EXPECT_EQ(lotesMarcados(), 5);
@@ -111,22 +113,22 @@ TEST_F(CertificadoRun, CertificateToTextAndPdf)
 
 TEST_F(CertificadoRun, QueueGetsPrinterBytesAndAFailedSpoolKeepsNoMark)
 {
-    fila(QStringLiteral("matricial"), "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > \"$(dirname \"$0\")/recebido.prn\"\n");
-    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_kestavo"),
-                    QStringLiteral("--certificate"), QStringLiteral("502"), QStringLiteral("--printer")});
+    fila(u"matricial"_s, "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > \"$(dirname \"$0\")/recebido.prn\"\n");
+    Saida s = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_guia_transito_kestavo"_s,
+                    u"--certificate"_s, u"502"_s, u"--printer"_s});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    const QByteArray bytes = le(dir.filePath(QStringLiteral("bin/recebido.prn")));
+    const QByteArray bytes = le(dir.filePath(u"bin/recebido.prn"_s));
     EXPECT_TRUE(bytes.startsWith("\x1b@\x1b" "2"));
     EXPECT_TRUE(bytes.contains("CARNE BOVINA CONGELADA - ACEM"));
     EXPECT_EQ(bytes.count('\f'), 2);   // two pages
     EXPECT_EQ(lotesMarcados(), 1);
 
-    fila(QStringLiteral("matricial"), "echo 'lp: Unable to connect to server' >&2\nexit 1\n");
-    s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_certificado_sanitario_kestavo"),
-              QStringLiteral("--certificate"), QStringLiteral("501"), QStringLiteral("--printer")});
+    fila(u"matricial"_s, "echo 'lp: Unable to connect to server' >&2\nexit 1\n");
+    s = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_certificado_sanitario_kestavo"_s,
+              u"--certificate"_s, u"501"_s, u"--printer"_s});
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_TRUE(s.err.contains(QStringLiteral("A impressão na fila matricial falhou (lp terminou com código 1): "
-                                              "lp: Unable to connect to server")))
+    EXPECT_TRUE(s.err.contains(u"A impressão na fila matricial falhou (lp terminou com código 1): "
+                                              "lp: Unable to connect to server"_s))
         << s.err.toStdString();
     EXPECT_EQ(lotesMarcados(), 1);   // the certificate's marks were rolled back
 }
@@ -138,7 +140,7 @@ TEST_F(CertificadoRun, RefusedRuns)
         int codigo;
         QString err;
     };
-    const QString cert = QStringLiteral("ex_impressao_certificado_sanitario_kestavo");
+    const QString cert = u"ex_impressao_certificado_sanitario_kestavo"_s;
     const Caso casos[] = {
         {{"run", "tradepatch", cert, "--certificate", "999"}, 1, "pedido 999 não encontrado"},
         {{"run", "tradepatch", cert, "--certificate", "abc"}, 2, "uso: erp-host run tradepatch"},
@@ -163,17 +165,17 @@ TEST_F(CertificadoRun, FamiliaBNoRelatorioDaRotina)
     for (const char* exportacao : {"ex_impressao_certificado_sanitario_lintaranorte", "ex_impressao_guia_transito_drumela",
                                    "ex_impressao_certificado_sanitario_morvilo"}) {
         SCOPED_TRACE(exportacao);
-        const QString texto = dir.filePath(QStringLiteral("b.txt"));
-        Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QString::fromLatin1(exportacao), QStringLiteral("--certificate"),
-                        QStringLiteral("501,502"), QStringLiteral("--out"), texto});
+        const QString texto = dir.filePath(u"b.txt"_s);
+        Saida s = roda({u"run"_s, u"tradepatch"_s, QString::fromLatin1(exportacao), u"--certificate"_s,
+                        u"501,502"_s, u"--out"_s, texto});
         ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-        EXPECT_FALSE(s.err.contains(QStringLiteral("aviso do relatório"))) << s.err.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(le(texto)).contains(QStringLiteral("CARNE BOVINA CONGELADA - ACEM")));
+        EXPECT_FALSE(s.err.contains(u"aviso do relatório"_s)) << s.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(le(texto)).contains(u"CARNE BOVINA CONGELADA - ACEM"_s));
     }
     EXPECT_EQ(lotesMarcados(), 0);
 
-    Saida s = roda({QStringLiteral("run"), QStringLiteral("tradepatch"), QStringLiteral("ex_impressao_guia_transito_avulso_quorvia")});
+    Saida s = roda({u"run"_s, u"tradepatch"_s, u"ex_impressao_guia_transito_avulso_quorvia"_s});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("MIUDOS BOVINOS CONGELADOS"))) << s.out.toStdString();
-    EXPECT_TRUE(s.out.endsWith(QStringLiteral("ex_impressao_guia_transito_avulso_quorvia: ok\n")));
+    EXPECT_TRUE(s.out.contains(u"MIUDOS BOVINOS CONGELADOS"_s)) << s.out.toStdString();
+    EXPECT_TRUE(s.out.endsWith(u"ex_impressao_guia_transito_avulso_quorvia: ok\n"_s));
 }

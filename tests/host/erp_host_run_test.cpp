@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Saida {
@@ -22,9 +24,9 @@ struct Saida {
 Saida roda(const QStringList& args)
 {
     auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));   // erp-host picks offscreen itself
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);   // erp-host picks offscreen itself
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(ERP_HOST_BIN), args);
@@ -38,7 +40,7 @@ Saida roda(const QStringList& args)
 TEST(ErpHostRun, OneExportHeadless)
 {
     QTemporaryDir dir;
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    const QString db = QDir(dir.path()).filePath(u"host.db"_s);
     struct Caso {
         QStringList args;
         int codigo;
@@ -70,10 +72,10 @@ TEST(ErpHostRun, OneExportHeadless)
 TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
 {
     QTemporaryDir dir;
-    const QString out = QDir(dir.path()).filePath(QStringLiteral("out"));
-    const Saida s = roda({"demo", "--db", QDir(out).filePath(QStringLiteral("demo.db")), "--out", out});
+    const QString out = QDir(dir.path()).filePath(u"out"_s);
+    const Saida s = roda({"demo", "--db", QDir(out).filePath(u"demo.db"_s), "--out", out});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
+    EXPECT_TRUE(s.out.contains(u"== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
                                               "exportações: DBSync, Ex_F_OrdemVendaExportacao, LibExit, "
                                               "ex_ImpressaoCertificadoSanitarioKestavoDravane, "
                                               "ex_ImpressaoGuiaTransitoBervan, "
@@ -114,40 +116,40 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
                                               "ex_impressao_guia_transito_tessaro, "
                                               "ex_impressao_guia_transito_zelmar_alimentos\n"
                                               "DBSync: ok\n"
-                                              "DBSync: 5 parâmetro(s) de conexão recebido(s); idioma 1\n")))
+                                              "DBSync: 5 parâmetro(s) de conexão recebido(s); idioma 1\n"_s))
         << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("LINHAS\n------\n     0\n(1 linha)\n\nLibExit: ok\ntradepatch descarregada\n")));
+    EXPECT_TRUE(s.out.contains(u"LINHAS\n------\n     0\n(1 linha)\n\nLibExit: ok\ntradepatch descarregada\n"_s));
     // Certificates and guides of the three families, as text and as PDF.
     for (const char* nome : {"certificado_kestavo_501", "guia_kestavo_502", "guia_calpena_503", "certificado_lintaranorte_501_502",
                              "guia_quorvia_503", "guia_bervan_504"})
         for (const char* extensao : {".txt", ".pdf"})
-            EXPECT_TRUE(QFile::exists(QDir(out).filePath(QStringLiteral("certificados/") + QLatin1String(nome) + QLatin1String(extensao))))
+            EXPECT_TRUE(QFile::exists(QDir(out).filePath(u"certificados/"_s + QLatin1String(nome) + QLatin1String(extensao))))
                 << nome << extensao;
 }
 
 TEST(ErpHostRun, ReadsOneReturnFileHeadless)
 {
     QTemporaryDir dir;
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    const QString db = QDir(dir.path()).filePath(u"host.db"_s);
     const QString amostras = QStringLiteral(ERP_SOURCE_DIR "/tests/finance/returns/amostras/");
     // The demo's items do not carry the sample's numbers: the reading ends with no rows.
     Saida s = roda({"run", "cashpatch", "ex_processar_retorno_cnab240", "--file", amostras + "cnab240.ret", "--db", db});
     EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
-    EXPECT_TRUE(s.out.startsWith(QStringLiteral("DBSync: ok\nID|SITUACAO|NUMERO_TITULO|CGC|FORNECEDOR|"))) << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(QStringLiteral("\nConfirmação de Pagamentos | nTipoRetorno 0 | Processa Retorno habilitado\n"
-                                              "ex_processar_retorno_cnab240: ok\nLibExit: ok\n")))
+    EXPECT_TRUE(s.out.startsWith(u"DBSync: ok\nID|SITUACAO|NUMERO_TITULO|CGC|FORNECEDOR|"_s)) << s.out.toStdString();
+    EXPECT_TRUE(s.out.contains(u"\nConfirmação de Pagamentos | nTipoRetorno 0 | Processa Retorno habilitado\n"
+                                              "ex_processar_retorno_cnab240: ok\nLibExit: ok\n"_s))
         << s.out.toStdString();
 
     // A remittance offered as a return is refused and the run fails.
     s = roda({"run", "cashpatch", "ex_processar_retorno_santander", "--file", amostras + "santander_remessa.rem", "--db", db});
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_TRUE(s.err.contains(QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!")))
+    EXPECT_TRUE(s.err.contains(u"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"_s))
         << s.err.toStdString();
 
     // Without a file the reader has nothing to read.
     s = roda({"run", "cashpatch", "ex_processar_retorno_itau", "--db", db});
     EXPECT_EQ(s.codigo, 1);
-    EXPECT_TRUE(s.err.contains(QStringLiteral("precisa de um arquivo de retorno (--file ARQUIVO)"))) << s.err.toStdString();
+    EXPECT_TRUE(s.err.contains(u"precisa de um arquivo de retorno (--file ARQUIVO)"_s)) << s.err.toStdString();
 }
 
 namespace {
@@ -155,10 +157,10 @@ namespace {
 // A demo database whose payment files go to `folder`.
 QString bancoComPasta(const QTemporaryDir& dir, const QString& folder)
 {
-    const QString db = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    const QString db = QDir(dir.path()).filePath(u"host.db"_s);
     QDir().mkpath(folder);
     const Saida s = roda({"sql", "--db", db,
-                          QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '%1'")
+                          u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '%1'"_s
                               .arg(folder)});
     EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
     return db;
@@ -174,7 +176,7 @@ QStringList arquivos(const QString& folder)
 TEST(ErpHostRun, APaymentIsSentOnceAndWhatIsNotSentExitsNonZero)
 {
     QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString folder = QDir(dir.path()).filePath(u"remessas"_s);
     const QString db = bancoComPasta(dir, folder);
     const QStringList itau{"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment"};
 
@@ -182,14 +184,14 @@ TEST(ErpHostRun, APaymentIsSentOnceAndWhatIsNotSentExitsNonZero)
     ASSERT_EQ(first.codigo, 0) << first.err.toStdString();
     ASSERT_EQ(arquivos(folder).size(), 1);
     const QString file = arquivos(folder).constFirst();
-    EXPECT_EQ(first.out, QStringLiteral("DBSync: ok\nex_gera_pagamento_eletronico_itau: ok\narquivo: %1\nLibExit: ok\n")
+    EXPECT_EQ(first.out, u"DBSync: ok\nex_gera_pagamento_eletronico_itau: ok\narquivo: %1\nLibExit: ok\n"_s
                              .arg(QDir(folder).filePath(file)));
 
     const Saida again = roda(itau + QStringList{"42"});
     EXPECT_EQ(again.codigo, 1);
-    EXPECT_EQ(again.out, QStringLiteral("DBSync: ok\nLibExit: ok\n"));
-    EXPECT_TRUE(again.err.contains(QStringLiteral("O pagamento 42 já foi enviado ao banco no arquivo %1. "
-                                                  "Para enviá-lo de novo, use --reenviar.")
+    EXPECT_EQ(again.out, u"DBSync: ok\nLibExit: ok\n"_s);
+    EXPECT_TRUE(again.err.contains(u"O pagamento 42 já foi enviado ao banco no arquivo %1. "
+                                                  "Para enviá-lo de novo, use --reenviar."_s
                                        .arg(QFileInfo(file).completeBaseName())))
         << again.err.toStdString();
     EXPECT_EQ(arquivos(folder).size(), 1);
@@ -206,7 +208,7 @@ TEST(ErpHostRun, APaymentIsSentOnceAndWhatIsNotSentExitsNonZero)
     ASSERT_EQ(inserted.codigo, 0) << inserted.err.toStdString();
     const Saida empty = roda({"run", "cashpatch", "ex_gera_pagamento_eletronico_citibank", "--db", db, "--payment", "60"});
     EXPECT_EQ(empty.codigo, 1);
-    EXPECT_TRUE(empty.err.contains(QStringLiteral("O pagamento 60 não tem itens: nenhum arquivo foi gerado.")))
+    EXPECT_TRUE(empty.err.contains(u"O pagamento 60 não tem itens: nenhum arquivo foi gerado."_s))
         << empty.err.toStdString();
 
     struct Caso {
@@ -230,12 +232,12 @@ TEST(ErpHostRun, APaymentIsSentOnceAndWhatIsNotSentExitsNonZero)
 TEST(ErpHostRun, TwoProcessesSendingOnePaymentMakeOneFile)
 {
     QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString folder = QDir(dir.path()).filePath(u"remessas"_s);
     const QString db = bancoComPasta(dir, folder);
     auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
+    env.remove(u"QT_QPA_PLATFORM"_s);
     QProcess a;
     QProcess b;
     for (QProcess* p : {&a, &b}) {
@@ -252,18 +254,18 @@ TEST(ErpHostRun, TwoProcessesSendingOnePaymentMakeOneFile)
 TEST(ErpHostRun, ASendThatCannotTakeTheLockWritesNoFile)
 {
     QTemporaryDir dir;
-    const QString folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+    const QString folder = QDir(dir.path()).filePath(u"remessas"_s);
     const QString db = bancoComPasta(dir, folder);
     // Another user's session is writing (sending another payment).
     auto other = hostdb::openDatabase(db);
     other->startTransaction();
     db::BindList none;
-    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
-                                  "WHERE SEQUENCIAL_PAGAMENTO = 1"), none);
+    other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 1"_s, none);
     const QStringList args{"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment", "42"};
     const Saida locked = roda(args);
     EXPECT_EQ(locked.codigo, 1);
-    EXPECT_TRUE(locked.err.contains(QStringLiteral("O pagamento 42 não pôde ser reservado para o envio")))
+    EXPECT_TRUE(locked.err.contains(u"O pagamento 42 não pôde ser reservado para o envio"_s))
         << locked.err.toStdString();
     EXPECT_TRUE(arquivos(folder).isEmpty()) << arquivos(folder).join(' ').toStdString();
     other->rollback();

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Result {
@@ -28,33 +30,32 @@ Result run(const QStringList& args, const QProcessEnvironment& env = QProcessEnv
 class ErpHostSql : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString db = QDir(dir.path()).filePath(QStringLiteral("sub/host.db"));
-    Result sql(const QString& statement) { return run({QStringLiteral("sql"), QStringLiteral("--db"), db, statement}); }
+    QString db = QDir(dir.path()).filePath(u"sub/host.db"_s);
+    Result sql(const QString& statement) { return run({u"sql"_s, u"--db"_s, db, statement}); }
 };
 
 TEST_F(ErpHostSql, NewFileGetsSchemaAndDemoDataAndRowsPrintAligned)
 {
-    const Result inserted = sql(QStringLiteral(
-        "INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, DATA) VALUES (7, TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'))"));
+    const Result inserted = sql(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, DATA) VALUES (7, TO_DATE('05/03/2024 14:07:09', 'DD/MM/YYYY HH24:MI:SS'))"_s);
     ASSERT_EQ(inserted.exitCode, 0) << inserted.err.toStdString();
-    EXPECT_EQ(inserted.out, QStringLiteral("1 linha afetada\n"));
+    EXPECT_EQ(inserted.out, u"1 linha afetada\n"_s);
     EXPECT_TRUE(QFile::exists(db));
 
-    const Result selected = sql(QStringLiteral("SELECT CHAVE, DATA, NUMERO, CARACTER FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 7"));
+    const Result selected = sql(u"SELECT CHAVE, DATA, NUMERO, CARACTER FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 7"_s);
     ASSERT_EQ(selected.exitCode, 0) << selected.err.toStdString();
-    EXPECT_EQ(selected.out, QStringLiteral("CHAVE  DATA                 NUMERO  CARACTER\n"
+    EXPECT_EQ(selected.out, u"CHAVE  DATA                 NUMERO  CARACTER\n"
                                            "-----  -------------------  ------  --------\n"
                                            "    7  05/03/2024 14:07:09\n"
-                                           "(1 linha)\n"));
+                                           "(1 linha)\n"_s);
 
-    const Result companies = sql(QStringLiteral("select CODIGO_EMPRESA from ZORPA_FIS.EMPRESA order by 1"));
+    const Result companies = sql(u"select CODIGO_EMPRESA from ZORPA_FIS.EMPRESA order by 1"_s);
     ASSERT_EQ(companies.exitCode, 0) << companies.err.toStdString();
-    EXPECT_TRUE(companies.out.endsWith(QStringLiteral("(3 linhas)\n"))) << companies.out.toStdString();
+    EXPECT_TRUE(companies.out.endsWith(u"(3 linhas)\n"_s)) << companies.out.toStdString();
 }
 
 TEST_F(ErpHostSql, FailureGoesToStderrWithExitCodeOne)
 {
-    const Result r = sql(QStringLiteral("select * from ZORPA.NAO_EXISTE"));
+    const Result r = sql(u"select * from ZORPA.NAO_EXISTE"_s);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_FALSE(r.err.trimmed().isEmpty());
@@ -63,21 +64,21 @@ TEST_F(ErpHostSql, FailureGoesToStderrWithExitCodeOne)
 TEST(ErpHostDemo, RunsOnAFreshFolderAndNeverShowsTheRolePassword)
 {
     QTemporaryDir dir;
-    const QString secret = QStringLiteral("DEMO9SECRET4ROLE7PASSWORD2XYZ");
+    const QString secret = u"DEMO9SECRET4ROLE7PASSWORD2XYZ"_s;
     auto env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ERP_ROLE_PASSWORD"), secret);
-    const QString out = QDir(dir.path()).filePath(QStringLiteral("out"));
-    const Result r = run({QStringLiteral("demo"), QStringLiteral("--db"), QDir(out).filePath(QStringLiteral("demo.db")),
-                          QStringLiteral("--out"), out},
+    env.insert(u"ERP_ROLE_PASSWORD"_s, secret);
+    const QString out = QDir(dir.path()).filePath(u"out"_s);
+    const Result r = run({u"demo"_s, u"--db"_s, QDir(out).filePath(u"demo.db"_s),
+                          u"--out"_s, out},
                          env);
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("Frigorífico Serra Azul S/A"))) << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(QStringLiteral("*BDE*DEFAULT COMPANY")));
-    EXPECT_TRUE(r.out.contains(QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ***\nok")));
+    EXPECT_TRUE(r.out.contains(u"Frigorífico Serra Azul S/A"_s)) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(u"*BDE*DEFAULT COMPANY"_s));
+    EXPECT_TRUE(r.out.contains(u"SET ROLE ZORPA_USER IDENTIFIED BY ***\nok"_s));
     EXPECT_FALSE(r.out.contains(secret));
     EXPECT_FALSE(r.err.contains(secret));
 
-    QFile transcript(QDir(out).filePath(QStringLiteral("erp-host-demo.txt")));
+    QFile transcript(QDir(out).filePath(u"erp-host-demo.txt"_s));
     ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
     EXPECT_EQ(QString::fromUtf8(transcript.readAll()), r.out);
 }

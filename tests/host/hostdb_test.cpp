@@ -12,6 +12,8 @@
 
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
@@ -39,9 +41,9 @@ void exec(db::Connection& conn, const QString& sql, db::BindList params = {})
     conn.execute(sql, params);
 }
 
-std::shared_ptr<db::Connection> demoDatabase(const QString& user = QStringLiteral("DEMO"))
+std::shared_ptr<db::Connection> demoDatabase(const QString& user = u"DEMO"_s)
 {
-    auto conn = hostdb::createDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), user}});
+    auto conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, user}});
     hostdb::loadDemoData(*conn);
     return conn;
 }
@@ -49,11 +51,11 @@ std::shared_ptr<db::Connection> demoDatabase(const QString& user = QStringLitera
 // Two sessions on one file, as the host and a library's second connection.
 struct FileDatabase {
     QTemporaryDir dir;
-    QString path = QDir(dir.path()).filePath(QStringLiteral("host.db"));
+    QString path = QDir(dir.path()).filePath(u"host.db"_s);
     FileDatabase() { hostdb::loadDemoData(*hostdb::createDatabase(path)); }
-    std::shared_ptr<db::Connection> open(const QString& user = QStringLiteral("DEMO")) const
+    std::shared_ptr<db::Connection> open(const QString& user = u"DEMO"_s) const
     {
-        return hostdb::openDatabase(path, {{QStringLiteral("USER NAME"), user}});
+        return hostdb::openDatabase(path, {{u"USER NAME"_s, user}});
     }
 };
 
@@ -78,7 +80,7 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
 
     QSet<QString> declared;
     static const QRegularExpression createTable(
-        QStringLiteral(R"(CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+([A-Z0-9_.]+))"),
+        uR"(CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+([A-Z0-9_.]+))"_s,
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : hostdb::schemaFiles()) {
         QFile f(file);
@@ -90,12 +92,12 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
     for (auto it = keys.keyBegin(); it != keys.keyEnd(); ++it)
         EXPECT_TRUE(declared.contains(*it)) << it->toStdString();
 
-    auto conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+    auto conn = hostdb::createDatabase(u":memory:"_s);
     for (const QString& table : declared)
-        EXPECT_NO_THROW(rows(*conn, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table))) << table.toStdString();
+        EXPECT_NO_THROW(rows(*conn, u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(table))) << table.toStdString();
     for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        EXPECT_NO_THROW(rows(*conn, QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(it.key())));
+        EXPECT_NO_THROW(rows(*conn, u"SELECT * FROM %1 WHERE 1 = 0"_s.arg(it.key())));
         if (it.value().isEmpty())
             continue;
         QStringList marks;
@@ -104,8 +106,8 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
             marks << QLatin1Char(':') + column;
             params.push_back({column, 1});
         }
-        const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                   .arg(it.key(), it.value().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const QString insert = u"INSERT INTO %1 (%2) VALUES (%3)"_s
+                                   .arg(it.key(), it.value().join(u", "_s), marks.join(u", "_s));
         exec(*conn, insert, params);
         try {
             exec(*conn, insert, params);
@@ -118,9 +120,9 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
 
 TEST(HostSchema, SequencesCountFromOne)
 {
-    auto conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+    auto conn = hostdb::createDatabase(u":memory:"_s);
     for (const char* seq : {"ZORPA.SQ_NOTIFICACAO", "ZORPA.SQ_NOTIFICACAO_ANEXO"}) {
-        const QString sql = QStringLiteral("SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL").arg(QLatin1String(seq));
+        const QString sql = u"SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL"_s.arg(QLatin1String(seq));
         EXPECT_EQ(value(*conn, sql).toInt64(), 1) << seq;
         EXPECT_EQ(value(*conn, sql).toInt64(), 2) << seq;
     }
@@ -129,8 +131,7 @@ TEST(HostSchema, SequencesCountFromOne)
 TEST(HostSchema, HeadOfficeOfABranchAndOfItself)
 {
     auto conn = demoDatabase();
-    const QString matriz = QStringLiteral(
-        " select codigo_empresa from ( \n"
+    const QString matriz = u" select codigo_empresa from ( \n"
         "                   select codigo_empresa \n"
         "                     from zorpa_fis.filial \n"
         "                    where codigo_empresa_filial = :codigo_empresa \n"
@@ -138,12 +139,12 @@ TEST(HostSchema, HeadOfficeOfABranchAndOfItself)
         "                   select codigo_empresa \n"
         "                     from zorpa_fis.empresa \n"
         "                    where codigo_empresa = :codigo_empresa \n"
-        " ) where rownum = 1 ");
+        " ) where rownum = 1 "_s;
     const struct { double company; rtl::Variant head; } cases[] = {
         {2, 1}, {1, 1}, {3, 3}, {99, rtl::Variant::null()},
     };
     for (const auto& c : cases) {
-        const rtl::Variant head = value(*conn, matriz, {{QStringLiteral("codigo_empresa"), c.company}});
+        const rtl::Variant head = value(*conn, matriz, {{u"codigo_empresa"_s, c.company}});
         EXPECT_EQ(head.isNull(), c.head.isNull()) << c.company;
         if (!c.head.isNull()) {
             EXPECT_EQ(head.toInt64(), c.head.toInt64()) << c.company;
@@ -156,25 +157,24 @@ TEST(PkgZorpa, EachSessionKeepsItsOwnCompany)
     FileDatabase file;
     auto host = file.open();
     auto library = file.open();
-    EXPECT_TRUE(value(*host, QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual")).isNull());
+    EXPECT_TRUE(value(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).isNull());
 
-    const QString set = QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;");
-    exec(*host, set, {{QStringLiteral("empresa"), 3.0}});
-    exec(*library, set, {{QStringLiteral("empresa"), 12.0}});
-    EXPECT_EQ(value(*host, QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual")).toInt64(), 3);
-    EXPECT_EQ(value(*library, QStringLiteral("select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual")).toInt64(), 12);
+    const QString set = u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s;
+    exec(*host, set, {{u"empresa"_s, 3.0}});
+    exec(*library, set, {{u"empresa"_s, 12.0}});
+    EXPECT_EQ(value(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 3);
+    EXPECT_EQ(value(*library, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 12);
 
     // The company is usable in the statement that reads the logo.
-    const auto logo = rows(*host, QStringLiteral("SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA\n"
-                                                 " WHERE CODIGO_EMPRESA = ZORPA.PKG_ZORPA.GET_EMPRESA"));
+    const auto logo = rows(*host, u"SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA\n"
+                                                 " WHERE CODIGO_EMPRESA = ZORPA.PKG_ZORPA.GET_EMPRESA"_s);
     EXPECT_EQ(logo.size(), 1u);
 }
 
 TEST(PkgZorpa, PermissionFlagsAnswerForTheSessionUser)
 {
-    const QString permissions = QStringLiteral(
-        "SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL");
+    const QString permissions = u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
+        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s;
     const struct { const char* user; int noInsert, noUpdate, noDelete; } cases[] = {
         {"DEMO", 0, 0, 0},
         {"CONSULTA", 1, 1, 1},
@@ -183,8 +183,8 @@ TEST(PkgZorpa, PermissionFlagsAnswerForTheSessionUser)
         {"FULANO", 0, 0, 0},     // no row: the callers' NVL allows
     };
     FileDatabase file;
-    exec(*file.open(), QStringLiteral("INSERT INTO ZORPA.USUARIO (LOGIN, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                                      "VALUES ('MISTO', 1, 0, 1)"));
+    exec(*file.open(), u"INSERT INTO ZORPA.USUARIO (LOGIN, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                                      "VALUES ('MISTO', 1, 0, 1)"_s);
     for (const auto& c : cases) {
         auto conn = file.open(QString::fromLatin1(c.user));
         const auto all = rows(*conn, permissions);
@@ -197,9 +197,8 @@ TEST(PkgZorpa, PermissionFlagsAnswerForTheSessionUser)
 
 TEST(PermissaoEmpresa, RestrictedUserSeesItsCompaniesOnly)
 {
-    const QString visible = QStringLiteral(
-        "select codigo_empresa from zorpa_fis.empresa where zorpa.permissao_empresa(codigo_empresa) = 1 "
-        "order by codigo_empresa");
+    const QString visible = u"select codigo_empresa from zorpa_fis.empresa where zorpa.permissao_empresa(codigo_empresa) = 1 "
+        "order by codigo_empresa"_s;
     const struct { const char* user; std::vector<int> companies; } cases[] = {
         {"CONSULTA", {1}},
         {"DEMO", {1, 2, 3}},     // no rows in USUARIO_EMPRESA: every company
@@ -212,8 +211,8 @@ TEST(PermissaoEmpresa, RestrictedUserSeesItsCompaniesOnly)
         for (const Row& r : rows(*conn, visible))
             seen.push_back(r[0].toInt());
         EXPECT_EQ(seen, c.companies) << c.user;
-        EXPECT_EQ(value(*conn, QStringLiteral("select zorpa.permissao_empresa(:e) from dual"),
-                        {{QStringLiteral("e"), rtl::Variant::null()}}).toInt(), 0) << c.user;
+        EXPECT_EQ(value(*conn, u"select zorpa.permissao_empresa(:e) from dual"_s,
+                        {{u"e"_s, rtl::Variant::null()}}).toInt(), 0) << c.user;
     }
 }
 
@@ -238,10 +237,10 @@ TEST(PkgErro, TranslatesDatabaseMessages)
         {"ORA-00942: table or view does not exist", "ORA-00942: table or view does not exist"},
         {"Arquivo de retorno inválido", "Arquivo de retorno inválido"},
     };
-    auto conn = hostdb::createDatabase(QStringLiteral(":memory:"));
-    const QString translate = QStringLiteral("select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    auto conn = hostdb::createDatabase(u":memory:"_s);
+    const QString translate = u"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"_s;
     for (const auto& c : cases)
-        EXPECT_EQ(value(*conn, translate, {{QStringLiteral("1"), QString::fromUtf8(c.message)}}).toString(),
+        EXPECT_EQ(value(*conn, translate, {{u"1"_s, QString::fromUtf8(c.message)}}).toString(),
                   QString::fromUtf8(c.shown))
             << c.message;
 }
@@ -249,12 +248,12 @@ TEST(PkgErro, TranslatesDatabaseMessages)
 TEST(PkgErro, TranslatesWhatTheEngineAndStoredCodeRaise)
 {
     // Stored code that fails as a package would, with raise_application_error.
-    db::sqlite::catalog().addProcedure(QStringLiteral("ZORPA_TESTE.PKG_MOEDA.VALIDA"),
+    db::sqlite::catalog().addProcedure(u"ZORPA_TESTE.PKG_MOEDA.VALIDA"_s,
                                        [](db::sqlite::CallContext&, std::vector<rtl::Variant>&) {
-                                           throw db::EDBEngineError(QStringLiteral("ORA-20001: Moeda não localizada"), 20001);
+                                           throw db::EDBEngineError(u"ORA-20001: Moeda não localizada"_s, 20001);
                                        });
     auto conn = demoDatabase();
-    const QString translate = QStringLiteral("select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual");
+    const QString translate = u"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"_s;
     const struct { const char* statement; const char* shown; } cases[] = {
         {"BEGIN\n  ZORPA_TESTE.PKG_MOEDA.VALIDA;\n  COMMIT;\nEND;", "Moeda não localizada"},
         {"INSERT INTO ZORPA.USUARIO (LOGIN) VALUES ('DEMO')", "ATENÇÃO! Registro já cadastrado. Por favor verifique!"},
@@ -266,7 +265,7 @@ TEST(PkgErro, TranslatesWhatTheEngineAndStoredCodeRaise)
             exec(*conn, QString::fromLatin1(c.statement));
             ADD_FAILURE() << c.statement << " was accepted";
         } catch (const db::EDBEngineError& e) {
-            EXPECT_EQ(value(*conn, translate, {{QStringLiteral("1"), e.message()}}).toString(), QString::fromUtf8(c.shown))
+            EXPECT_EQ(value(*conn, translate, {{u"1"_s, e.message()}}).toString(), QString::fromUtf8(c.shown))
                 << e.message().toStdString();
         }
     }
@@ -274,9 +273,9 @@ TEST(PkgErro, TranslatesWhatTheEngineAndStoredCodeRaise)
 
 TEST(RoleCheck, OnlyTheStoredSecretEnablesTheRole)
 {
-    const QString secret = QStringLiteral("K7Q2M9X4T1ZR8P3W6N5B0V2C8L4DA");
-    const QString wrong = QStringLiteral("K7Q2M9X4T1ZR8P3W6N5B0V2C8L4DB");
-    auto conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+    const QString secret = u"K7Q2M9X4T1ZR8P3W6N5B0V2C8L4DA"_s;
+    const QString wrong = u"K7Q2M9X4T1ZR8P3W6N5B0V2C8L4DB"_s;
+    auto conn = hostdb::createDatabase(u":memory:"_s);
     QStringList logged;
     conn->addStatementLog([&](const db::StatementLogEntry& e) {
         logged << e.sql;
@@ -285,20 +284,20 @@ TEST(RoleCheck, OnlyTheStoredSecretEnablesTheRole)
     });
 
     // No secret stored yet: nothing enables the role.
-    EXPECT_THROW(exec(*conn, QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ") + secret), db::EDBEngineError);
+    EXPECT_THROW(exec(*conn, u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + secret), db::EDBEngineError);
 
     hostdb::setRoleSecret(*conn, secret);
-    for (const Row& r : rows(*conn, QStringLiteral("SELECT * FROM ZORPA.SENHA_ROLE")))
+    for (const Row& r : rows(*conn, u"SELECT * FROM ZORPA.SENHA_ROLE"_s))
         for (const auto& v : r)
             EXPECT_FALSE(v.toString().contains(secret)) << "the secret is stored in the clear";
 
-    EXPECT_NO_THROW(exec(*conn, QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ") + secret));
+    EXPECT_NO_THROW(exec(*conn, u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + secret));
     try {
-        exec(*conn, QStringLiteral("SET ROLE ZORPA_USER IDENTIFIED BY ") + wrong);
+        exec(*conn, u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + wrong);
         ADD_FAILURE() << "a wrong password enabled the role";
     } catch (const db::EDBEngineError& e) {
         EXPECT_EQ(e.code(), 1979);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("ORA-01979"))) << e.message().toStdString();
+        EXPECT_TRUE(e.message().startsWith(u"ORA-01979"_s)) << e.message().toStdString();
         EXPECT_FALSE(e.message().contains(wrong));
     }
     EXPECT_FALSE(logged.isEmpty());
@@ -324,15 +323,15 @@ TEST(SessionHandOver, RowsReadBackInOrderAndStayInTheirSession)
     hostdb::writeSessionHandOver(*host, params);   // written again: still one row per name
     host->removeStatementLog(token);
     EXPECT_FALSE(logged.isEmpty());
-    EXPECT_FALSE(logged.contains(QStringLiteral("senha do usuario")));  // values never reach a log
+    EXPECT_FALSE(logged.contains(u"senha do usuario"_s));  // values never reach a log
 
-    const QString handOver = QStringLiteral("select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value");
+    const QString handOver = u"select * from ZORPA.ZORPA_SESSION where name like '*BDE*%' order by n_value"_s;
     auto cursor = host->openCursor(handOver, {});
     QStringList names;
     for (const auto& c : cursor->columns())
         names << c.name.toUpper();
-    const int name = int(names.indexOf(QStringLiteral("NAME")));
-    const int cValue = int(names.indexOf(QStringLiteral("C_VALUE")));
+    const int name = int(names.indexOf(u"NAME"_s));
+    const int cValue = int(names.indexOf(u"C_VALUE"_s));
     ASSERT_GE(name, 0);
     ASSERT_GE(cValue, 0);
     QStringList lines;
@@ -346,7 +345,7 @@ TEST(SessionHandOver, RowsReadBackInOrderAndStayInTheirSession)
     // Another session never sees them (they hold the password).
     EXPECT_TRUE(rows(*file.open(), handOver).empty());
 
-    exec(*host, QStringLiteral("delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"));
+    exec(*host, u"delete ZORPA.ZORPA_SESSION where name like '*BDE*%'"_s);
     EXPECT_TRUE(rows(*host, handOver).empty());
 }
 
@@ -356,23 +355,22 @@ TEST(PkgInconsistenciaContabil, RecordsThePendingListAndClearsIt)
     auto conn = file.open();
     for (const char* doc : {"NF 1001", "NF 1002"})
         exec(*conn,
-             QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
-                            "DESCRICAO_ERRO) VALUES (1, SYSDATE, 'K1', 'NFE', :doc, 'Conta contábil não informada')"),
-             {{QStringLiteral("doc"), QString::fromLatin1(doc)}});
+             u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE (CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, "
+                            "DESCRICAO_ERRO) VALUES (1, SYSDATE, 'K1', 'NFE', :doc, 'Conta contábil não informada')"_s,
+             {{u"doc"_s, QString::fromLatin1(doc)}});
 
-    const QString recorded = QStringLiteral(
-        "SELECT DOCUMENTO FROM ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY DOCUMENTO");
-    exec(*conn, QStringLiteral("BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"));
+    const QString recorded = u"SELECT DOCUMENTO FROM ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO ORDER BY DOCUMENTO"_s;
+    exec(*conn, u"BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;"_s);
     const auto found = rows(*conn, recorded);
     ASSERT_EQ(found.size(), 2u);
-    EXPECT_EQ(found[1][0].toString(), QStringLiteral("NF 1002"));
+    EXPECT_EQ(found[1][0].toString(), u"NF 1002"_s);
     EXPECT_TRUE(rows(*file.open(), recorded).empty()) << "another session's error window would list them";
 
-    exec(*conn, QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE (DOCUMENTO) VALUES ('NF 1003')"));
-    exec(*conn, QStringLiteral("BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
-                               "DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"));
+    exec(*conn, u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE (DOCUMENTO) VALUES ('NF 1003')"_s);
+    exec(*conn, u"BEGIN  ZORPA_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  "
+                               "DELETE ZORPA_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"_s);
     EXPECT_TRUE(rows(*conn, recorded).empty());
-    EXPECT_TRUE(rows(*conn, QStringLiteral("SELECT * FROM ZORPA_FIS.INCONSISTENCIA_PENDENTE")).empty());
+    EXPECT_TRUE(rows(*conn, u"SELECT * FROM ZORPA_FIS.INCONSISTENCIA_PENDENTE"_s).empty());
 }
 
 TEST(HostScripts, SplitIntoStatements)

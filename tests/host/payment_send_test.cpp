@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using erphost::HostSession;
@@ -35,7 +37,7 @@ public:
     int64_t execute(const QString& sql, db::BindList& p) override { return c_->execute(sql, p); }
     bool inTransaction() const override { return c_->inTransaction(); }
     void startTransaction() override { c_->startTransaction(); }
-    void commit() override { throw db::EDatabaseError(QStringLiteral("disk I/O error")); }
+    void commit() override { throw db::EDatabaseError(u"disk I/O error"_s); }
     void rollback() override { c_->rollback(); }
     QString driverName() const override { return c_->driverName(); }
 
@@ -50,19 +52,19 @@ protected:
         // The library's messages go to the error stream; nobody answers them.
         qputenv("ERP_HEADLESS", "1");
         ASSERT_TRUE(dir.isValid());
-        path = QDir(dir.path()).filePath(QStringLiteral("host.db"));
-        folder = QDir(dir.path()).filePath(QStringLiteral("remessas"));
+        path = QDir(dir.path()).filePath(u"host.db"_s);
+        folder = QDir(dir.path()).filePath(u"remessas"_s);
         QDir().mkpath(folder);
         erphost::openOrCreate(path);   // schema and demo data
         other = connect();
-        db::BindList pasta{db::BindValue{QStringLiteral("pasta"), folder}};
-        other->execute(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :pasta"),
+        db::BindList pasta{db::BindValue{u"pasta"_s, folder}};
+        other->execute(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :pasta"_s,
                        pasta);
     }
     void TearDown() override
     {
         if (library.loaded()) {
-            library.call(QStringLiteral("LibExit"), nullptr);
+            library.call(u"LibExit"_s, nullptr);
             library.unload();
         }
         qunsetenv("ERP_HEADLESS");
@@ -70,8 +72,8 @@ protected:
 
     std::shared_ptr<db::Connection> connect()
     {
-        return hostdb::openDatabase(path, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                           {QStringLiteral("BUSY TIMEOUT"), QStringLiteral("200")}});
+        return hostdb::openDatabase(path, {{u"USER NAME"_s, u"DEMO"_s},
+                                           {u"BUSY TIMEOUT"_s, u"200"_s}});
     }
 
     // The host's session over `driver`, handed to the library at DBSync.
@@ -84,7 +86,7 @@ protected:
         senha->OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
         library.load(QStringLiteral(CASHPATCH_LIB));
         erphost::writeHandOver(*session, path);
-        library.call(QStringLiteral("DBSync"), session.get());
+        library.call(u"DBSync"_s, session.get());
         sender = std::make_unique<erphost::PaymentSender>(*session, library);
     }
 
@@ -100,8 +102,8 @@ protected:
     std::shared_ptr<db::Connection> other;   // another user's session on the same file
     std::shared_ptr<HostSession> session;
     db::Session dbSession;
-    db::Database database{&dbSession, QStringLiteral("HOST")};
-    vcl::Application app{QStringLiteral("erp-host")};
+    db::Database database{&dbSession, u"HOST"_s};
+    vcl::Application app{u"erp-host"_s};
     TF_Enviar_Pagamento_Banco* janela = nullptr;
     TF_Enviar_Pagamento_Banco_Senha* senha = nullptr;
     erphost::HostLibrary library;
@@ -116,19 +118,19 @@ TEST_F(PaymentSend, SentOnceThenOnlyWhenTheUserConfirmsNamingTheEarlierFile)
     const SendResult first = send(42);
     ASSERT_TRUE(first.ok()) << first.message.toStdString();
     const erphost::PaymentState sent = state(42);
-    EXPECT_EQ(sent.situacao, QStringLiteral("E"));
-    EXPECT_EQ(first.file, QDir(folder).filePath(sent.nomeArquivo + QStringLiteral(".REM")));
+    EXPECT_EQ(sent.situacao, u"E"_s);
+    EXPECT_EQ(first.file, QDir(folder).filePath(sent.nomeArquivo + u".REM"_s));
     EXPECT_EQ(files(), QStringList{QFileInfo(first.file).fileName()});
 
     QStringList asked;
     sender->confirmResend = [&](int payment, const QString& earlier) {
-        asked << QStringLiteral("%1 %2").arg(payment).arg(earlier);
+        asked << u"%1 %2"_s.arg(payment).arg(earlier);
         return false;
     };
     const SendResult refused = send(42);
     EXPECT_EQ(refused.outcome, SendOutcome::AlreadySent);
     EXPECT_TRUE(refused.message.contains(sent.nomeArquivo)) << refused.message.toStdString();
-    EXPECT_EQ(asked, QStringList{QStringLiteral("42 ") + sent.nomeArquivo});
+    EXPECT_EQ(asked, QStringList{u"42 "_s + sent.nomeArquivo});
     EXPECT_EQ(files().size(), 1);
     EXPECT_EQ(state(42).nomeArquivo, sent.nomeArquivo);
 
@@ -145,12 +147,12 @@ TEST_F(PaymentSend, ALockHeldElsewhereRefusesBeforeAnyFileIsWritten)
     startHost();
     other->startTransaction();
     db::BindList none;
-    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
-                                  "WHERE SEQUENCIAL_PAGAMENTO = 1"), none);   // another payment's send
+    other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 1"_s, none);   // another payment's send
     const SendResult r = send(42);
     EXPECT_EQ(r.outcome, SendOutcome::Refused);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("não pôde ser reservado"))) << r.message.toStdString();
-    EXPECT_TRUE(r.message.contains(QStringLiteral("Nenhum arquivo foi gravado")));
+    EXPECT_TRUE(r.message.contains(u"não pôde ser reservado"_s)) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(u"Nenhum arquivo foi gravado"_s));
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_FALSE(session->inTransaction());
     other->rollback();
@@ -162,19 +164,19 @@ TEST_F(PaymentSend, APaymentSentByAnotherSessionMeanwhileIsNotSentAgain)
 {
     startHost();
     db::BindList none;
-    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG010101' "
-                                  "WHERE SEQUENCIAL_PAGAMENTO = 42"), none);
+    other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG010101' "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 42"_s, none);
     // While this user reads the question, another one sends it again.
     sender->confirmResend = [&](int, const QString& earlier) {
-        EXPECT_EQ(earlier, QStringLiteral("PG010101"));
+        EXPECT_EQ(earlier, u"PG010101"_s);
         db::BindList n;
-        other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NOME_ARQUIVO = 'PG020202' "
-                                      "WHERE SEQUENCIAL_PAGAMENTO = 42"), n);
+        other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NOME_ARQUIVO = 'PG020202' "
+                                      "WHERE SEQUENCIAL_PAGAMENTO = 42"_s, n);
         return true;
     };
     const SendResult r = send(42);
     EXPECT_EQ(r.outcome, SendOutcome::Refused);
-    EXPECT_EQ(r.message, QStringLiteral("O pagamento 42 acabou de ser enviado por outra sessão (arquivo PG020202)."));
+    EXPECT_EQ(r.message, u"O pagamento 42 acabou de ser enviado por outra sessão (arquivo PG020202)."_s);
     EXPECT_TRUE(files().isEmpty());
 }
 
@@ -182,12 +184,12 @@ TEST_F(PaymentSend, AnotherPaymentOfTheAccountSentMeanwhileDoesNotHideTheRegistr
 {
     startHost();
     db::BindList none;
-    other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG010101' "
-                                  "WHERE SEQUENCIAL_PAGAMENTO = 42"), none);
+    other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'E', NOME_ARQUIVO = 'PG010101' "
+                                  "WHERE SEQUENCIAL_PAGAMENTO = 42"_s, none);
     sender->confirmResend = [&](int, const QString&) {
         db::BindList n;
-        other->execute(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
-                                      "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1"), n);
+        other->execute(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+                                      "SET SEQUENCIAL_PAGA_ELETRONICO = NVL(SEQUENCIAL_PAGA_ELETRONICO, 0) + 1"_s, n);
         return true;
     };
     const SendResult r = send(42);
@@ -202,21 +204,21 @@ TEST_F(PaymentSend, TheHoldSurvivesACommitSentInsideABlock)
     bool failAgain = false;
     erphost::HeldTransaction held(*session, [&](db::Connection& c) {
         ++acquired;
-        if (failAgain) throw rtl::Exception(QStringLiteral("mudou"));
+        if (failAgain) throw rtl::Exception(u"mudou"_s);
         db::BindList none;
-        c.execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO WHERE SEQUENCIAL_PAGAMENTO = 42"),
+        c.execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = SITUACAO WHERE SEQUENCIAL_PAGAMENTO = 42"_s,
                   none);
     });
     // What the remittance log sends for every problem it records.
-    db::BindList log{db::BindValue{QStringLiteral("M"), QStringLiteral("problema")}};
-    session->execute(QStringLiteral("Begin INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, "
-                                    "CODIGO_FORNECEDOR, OBSERVACAO) VALUES (0, 0, :M); COMMIT; End; "), log);
+    db::BindList log{db::BindValue{u"M"_s, u"problema"_s}};
+    session->execute(u"Begin INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR(SEQUENCIAL_TITULO_PAGAR, "
+                                    "CODIGO_FORNECEDOR, OBSERVACAO) VALUES (0, 0, :M); COMMIT; End; "_s, log);
     EXPECT_EQ(acquired, 2);
     EXPECT_TRUE(session->inTransaction());
     db::BindList none;
     auto otherWrite = [&] {
-        other->execute(QStringLiteral("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
-                                      "WHERE SEQUENCIAL_PAGAMENTO = 1"), none);
+        other->execute(u"UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET NUMERO_PAGAMENTO = NUMERO_PAGAMENTO "
+                                      "WHERE SEQUENCIAL_PAGAMENTO = 1"_s, none);
     };
     EXPECT_THROW(otherWrite(), db::EDatabaseError);
 
@@ -224,10 +226,10 @@ TEST_F(PaymentSend, TheHoldSurvivesACommitSentInsideABlock)
     // outside the host's transaction.
     failAgain = true;
     EXPECT_THROW(session->commit(), db::EDatabaseError);
-    EXPECT_THROW(session->execute(QStringLiteral("DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR"), none), db::EDatabaseError);
+    EXPECT_THROW(session->execute(u"DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR"_s, none), db::EDatabaseError);
     held.rollback();
     EXPECT_NO_THROW(otherWrite());
-    EXPECT_NO_THROW(session->execute(QStringLiteral("DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR"), none));
+    EXPECT_NO_THROW(session->execute(u"DELETE ZORPA_FIN.LOG_REMESSA_PAGFOR"_s, none));
 }
 
 TEST_F(PaymentSend, AFailedCommitMovesThePublishedFileToErr)
@@ -235,13 +237,13 @@ TEST_F(PaymentSend, AFailedCommitMovesThePublishedFileToErr)
     startHost(std::make_shared<CommitFails>(connect()));
     const SendResult r = send(42);
     EXPECT_EQ(r.outcome, SendOutcome::Failed);
-    EXPECT_TRUE(r.message.contains(QStringLiteral("não pôde ser registrado no banco de dados: disk I/O error")))
+    EXPECT_TRUE(r.message.contains(u"não pôde ser registrado no banco de dados: disk I/O error"_s))
         << r.message.toStdString();
     ASSERT_EQ(files().size(), 1);
-    EXPECT_TRUE(files().constFirst().endsWith(QStringLiteral(".REM.ERR")));
+    EXPECT_TRUE(files().constFirst().endsWith(u".REM.ERR"_s));
     EXPECT_EQ(r.file, QDir(folder).filePath(files().constFirst()));
     EXPECT_TRUE(r.message.contains(files().constFirst()));
-    EXPECT_EQ(state(42).situacao, QStringLiteral("A"));
+    EXPECT_EQ(state(42).situacao, u"A"_s);
     EXPECT_FALSE(session->inTransaction());
 }
 
@@ -249,38 +251,38 @@ TEST_F(PaymentSend, NothingRegisteredIsNotReportedAsSent)
 {
     startHost();
     // The name the writer picks is taken and nobody chooses another: cancelled.
-    const QString taken = QStringLiteral("PG") + QDate::currentDate().toString(QStringLiteral("ddMM")) + QStringLiteral("01.REM");
+    const QString taken = u"PG"_s + QDate::currentDate().toString(u"ddMM"_s) + u"01.REM"_s;
     QFile occupied(QDir(folder).filePath(taken));
     ASSERT_TRUE(occupied.open(QIODevice::WriteOnly));
     occupied.close();
     const SendResult cancelled = send(42);
     EXPECT_EQ(cancelled.outcome, SendOutcome::Cancelled);
-    EXPECT_EQ(cancelled.message, QStringLiteral("Envio do pagamento 42 cancelado."));
-    EXPECT_EQ(state(42).situacao, QStringLiteral("A"));
+    EXPECT_EQ(cancelled.message, u"Envio do pagamento 42 cancelado."_s);
+    EXPECT_EQ(state(42).situacao, u"A"_s);
     EXPECT_EQ(files(), QStringList{taken});
 
     // A name chosen in the dialog publishes in that folder, and is found
     // there; the cancelled run before it left the session usable.
-    const QString elsewhere = QDir(dir.path()).filePath(QStringLiteral("outra"));
+    const QString elsewhere = QDir(dir.path()).filePath(u"outra"_s);
     QDir().mkpath(elsewhere);
     senha->OpenDialog1->OnExecute = [&](TOpenDialog& d) {
-        d.FileName = QDir(elsewhere).filePath(QStringLiteral("escolhido.rem"));
+        d.FileName = QDir(elsewhere).filePath(u"escolhido.rem"_s);
         return true;
     };
     const SendResult chosen = send(42);
     ASSERT_TRUE(chosen.ok()) << chosen.message.toStdString();
-    EXPECT_EQ(chosen.file, QDir(elsewhere).filePath(QStringLiteral("ESCOLHIDO.REM")));
-    EXPECT_EQ(state(42).nomeArquivo, QStringLiteral("escolhido"));
+    EXPECT_EQ(chosen.file, QDir(elsewhere).filePath(u"ESCOLHIDO.REM"_s));
+    EXPECT_EQ(state(42).nomeArquivo, u"escolhido"_s);
     senha->OpenDialog1->OnExecute = [](TOpenDialog&) { return false; };
 
     // A Citibank payment without items: the writer writes nothing and says nothing.
     ASSERT_TRUE(occupied.remove());
     db::BindList none;
-    other->execute(QStringLiteral("INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
+    other->execute(u"INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, "
                                   "CODIGO_EMPRESA, SEQUENCIAL_CONTA_CORRENTE, DATA_PAGAMENTO, SITUACAO) "
-                                  "VALUES (60, 6001, 1, 50, TO_DATE('17/03/2025', 'DD/MM/YYYY'), 'A')"), none);
+                                  "VALUES (60, 6001, 1, 50, TO_DATE('17/03/2025', 'DD/MM/YYYY'), 'A')"_s, none);
     const SendResult empty = send(60);
     EXPECT_EQ(empty.outcome, SendOutcome::Rejected);
-    EXPECT_EQ(empty.message, QStringLiteral("O pagamento 60 não tem itens: nenhum arquivo foi gerado."));
-    EXPECT_EQ(state(60).situacao, QStringLiteral("A"));
+    EXPECT_EQ(empty.message, u"O pagamento 60 não tem itens: nenhum arquivo foi gerado."_s);
+    EXPECT_EQ(state(60).situacao, u"A"_s);
 }

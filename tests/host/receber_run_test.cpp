@@ -11,25 +11,27 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ReceberRun : public ::testing::Test {
 protected:
     QTemporaryDir dir;
-    QString db = dir.filePath(QStringLiteral("host.db"));
+    QString db = dir.filePath(u"host.db"_s);
     QProcessEnvironment env = [] {
         auto e = QProcessEnvironment::systemEnvironment();
-        e.remove(QStringLiteral("DISPLAY"));
-        e.remove(QStringLiteral("WAYLAND_DISPLAY"));
-        e.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        e.remove(u"DISPLAY"_s);
+        e.remove(u"WAYLAND_DISPLAY"_s);
+        e.remove(u"QT_QPA_PLATFORM"_s);
         return e;
     }();
 
-    void SetUp() override { env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config"))); }
+    void SetUp() override { env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)); }
 
     int roda(QStringList args, QString* saida = nullptr)
     {
-        args << QStringLiteral("--db") << db;
+        args << u"--db"_s << db;
         QProcess p;
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(ERP_HOST_BIN), args);
@@ -42,30 +44,30 @@ protected:
     {
         auto conn = hostdb::openDatabase(db);
         db::BindList nenhum;
-        auto c = conn->openCursor(QStringLiteral("SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA "
+        auto c = conn->openCursor(u"SELECT SEQUENCIAL_TITULO_RECEBER, NUMERO_TITULO_BANCO, SITUACAO, SITUACAO_DUPLICATA "
                                                  "FROM ZORPA_FIN.TITULO_RECEBER "
-                                                 "WHERE SEQUENCIAL_TITULO_RECEBER IN (6101, 6102, 6103) ORDER BY 1"),
+                                                 "WHERE SEQUENCIAL_TITULO_RECEBER IN (6101, 6102, 6103) ORDER BY 1"_s,
                                   nenhum);
         QStringList r;
         std::vector<rtl::Variant> l;
-        while (c->next(l)) r << QStringLiteral("%1:%2:%3:%4").arg(l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString());
+        while (c->next(l)) r << u"%1:%2:%3:%4"_s.arg(l[0].toString(), l[1].toString(), l[2].toString(), l[3].toString());
         return r.join(u' ');
     }
 
     void filaQueFalha()
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("config/Veltrana")));
-        QFile conf(dir.filePath(QStringLiteral("config/Veltrana/Patches.conf")));
+        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
+        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
         ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
         conf.write("[Impressao]\nFilaMatricial=matricial\n");
         conf.close();
-        QDir().mkpath(dir.filePath(QStringLiteral("bin")));
-        QFile lp(dir.filePath(QStringLiteral("bin/lp")));
+        QDir().mkpath(dir.filePath(u"bin"_s));
+        QFile lp(dir.filePath(u"bin/lp"_s));
         ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
         lp.write("#!/bin/sh\necho 'lp: impressora parada' >&2\nexit 1\n");
         lp.close();
         lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(QStringLiteral("PATH"), dir.filePath(QStringLiteral("bin")) + u':' + env.value(QStringLiteral("PATH")));
+        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
     }
 };
 
@@ -73,44 +75,44 @@ protected:
 
 TEST_F(ReceberRun, SlipsToAFileAreNumberedAPreviewOrAFailedSpoolIsNot)
 {
-    const QString antes = QStringLiteral("6101::A:G 6102::A:G 6103::A:G");
+    const QString antes = u"6101::A:G 6102::A:G 6103::A:G"_s;
     QString saida;
-    ASSERT_EQ(roda({QStringLiteral("run"), QStringLiteral("cashpatch"), QStringLiteral("ex_imprime_boletos_nota_saida_bradesco"),
-                    QStringLiteral("--first"), QStringLiteral("1500")},
+    ASSERT_EQ(roda({u"run"_s, u"cashpatch"_s, u"ex_imprime_boletos_nota_saida_bradesco"_s,
+                    u"--first"_s, u"1500"_s},
                    &saida),
               0)
         << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("1.500"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"1.500"_s)) << saida.toStdString();
     EXPECT_EQ(titulos(), antes);
 
     filaQueFalha();
-    EXPECT_EQ(roda({QStringLiteral("run"), QStringLiteral("cashpatch"), QStringLiteral("ex_imprime_boletos_nota_saida_bradesco"),
-                    QStringLiteral("--first"), QStringLiteral("1500"), QStringLiteral("--printer")},
+    EXPECT_EQ(roda({u"run"_s, u"cashpatch"_s, u"ex_imprime_boletos_nota_saida_bradesco"_s,
+                    u"--first"_s, u"1500"_s, u"--printer"_s},
                    &saida),
               1);
-    EXPECT_TRUE(saida.contains(QStringLiteral("impressora parada"))) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"impressora parada"_s)) << saida.toStdString();
     EXPECT_EQ(titulos(), antes);
 
-    const QString arquivo = dir.filePath(QStringLiteral("boletos.prn"));
-    ASSERT_EQ(roda({QStringLiteral("run"), QStringLiteral("cashpatch"), QStringLiteral("ex_imprime_boletos_nota_saida_bradesco"),
-                    QStringLiteral("--first"), QStringLiteral("1500"), QStringLiteral("--out"), arquivo}),
+    const QString arquivo = dir.filePath(u"boletos.prn"_s);
+    ASSERT_EQ(roda({u"run"_s, u"cashpatch"_s, u"ex_imprime_boletos_nota_saida_bradesco"_s,
+                    u"--first"_s, u"1500"_s, u"--out"_s, arquivo}),
               0);
     EXPECT_TRUE(QFile::exists(arquivo));
-    EXPECT_EQ(titulos(), QStringLiteral("6101:1500:I:G 6102:1501:I:G 6103::A:G"));
+    EXPECT_EQ(titulos(), u"6101:1500:I:G 6102:1501:I:G 6103::A:G"_s);
 }
 
 TEST_F(ReceberRun, DuplicatesToFilesMarkTheirTitles)
 {
-    const QString dup = dir.filePath(QStringLiteral("Dup.prn"));
-    ASSERT_EQ(roda({QStringLiteral("run"), QStringLiteral("cashpatch"), QStringLiteral("ex_impressao_duplicata_quorvia"),
-                    QStringLiteral("--load"), QStringLiteral("900"), QStringLiteral("--invoices"), QStringLiteral("611"),
-                    QStringLiteral("--out"), dup}),
+    const QString dup = dir.filePath(u"Dup.prn"_s);
+    ASSERT_EQ(roda({u"run"_s, u"cashpatch"_s, u"ex_impressao_duplicata_quorvia"_s,
+                    u"--load"_s, u"900"_s, u"--invoices"_s, u"611"_s,
+                    u"--out"_s, dup}),
               0);
     QFile f(dup);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("\x1b\x0f\r\n"));
-    ASSERT_EQ(roda({QStringLiteral("run"), QStringLiteral("cashpatch"), QStringLiteral("ex_impressao_duplicata_drumela"),
-                    QStringLiteral("--titles"), QStringLiteral("6103"), QStringLiteral("--out"), dir.filePath(QStringLiteral("d.txt"))}),
+    ASSERT_EQ(roda({u"run"_s, u"cashpatch"_s, u"ex_impressao_duplicata_drumela"_s,
+                    u"--titles"_s, u"6103"_s, u"--out"_s, dir.filePath(u"d.txt"_s)}),
               0);
-    EXPECT_EQ(titulos(), QStringLiteral("6101::A:I 6102::A:G 6103::A:I"));
+    EXPECT_EQ(titulos(), u"6101::A:I 6102::A:G 6103::A:I"_s);
 }

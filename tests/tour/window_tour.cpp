@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // Lets the window settle on the display, then saves the whole screen.
@@ -36,12 +38,12 @@ void fotografa(const QString& nome)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         QTest::qWait(20);
     }
-    const QString dir = qEnvironmentVariableIsEmpty("ERP_TOUR_DIR") ? QStringLiteral("/tmp/erp-tour")
+    const QString dir = qEnvironmentVariableIsEmpty("ERP_TOUR_DIR") ? u"/tmp/erp-tour"_s
                                                                      : qEnvironmentVariable("ERP_TOUR_DIR");
     QDir().mkpath(dir);
     QScreen* tela = QGuiApplication::primaryScreen();
     ASSERT_NE(tela, nullptr);
-    EXPECT_TRUE(tela->grabWindow(0).save(dir + QLatin1Char('/') + nome + QStringLiteral(".png")));
+    EXPECT_TRUE(tela->grabWindow(0).save(dir + QLatin1Char('/') + nome + u".png"_s));
 }
 
 class Tour : public BasesTest {
@@ -60,56 +62,55 @@ protected:
 
 TEST_F(Tour, Erro)
 {
-    fotografaModais(QStringLiteral("erro"));
-    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral(
-                                       "ORA-00001: unique constraint (ZORPA.PK_TESTE_ITEM) violated")));
+    fotografaModais(u"erro"_s);
+    fw::F_Erro->Translate(nullptr, rtl::Exception(u"ORA-00001: unique constraint (ZORPA.PK_TESTE_ITEM) violated"_s));
 }
 
 TEST_F(Tour, Inconsistencias)
 {
     for (int i = 1; i <= 4; ++i)
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE "
+        executa(u"INSERT INTO ZORPA_FIS.INCONSISTENCIA_PENDENTE "
                                "(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO) VALUES "
                                "(1, SYSDATE, 'NF-%1', 'NFE', '000%1', 'Conta contábil não informada para o "
-                               "histórico do lançamento %1')").arg(i));
-    fotografaModais(QStringLiteral("inconsistencias"));
-    fw::F_Erro->Translate(nullptr, rtl::Exception(QStringLiteral("ORA-20001: CTB_ONLINE falhou")));
+                               "histórico do lançamento %1')"_s.arg(i));
+    fotografaModais(u"inconsistencias"_s);
+    fw::F_Erro->Translate(nullptr, rtl::Exception(u"ORA-20001: CTB_ONLINE falhou"_s));
 }
 
 TEST_F(Tour, Pesquisa5)
 {
     auto* p = vcl::createForm<fw::TF_PesquisaGlobal5>(fw::Aplicacao());
-    fotografaModais(QStringLiteral("pesquisa5"));
-    p->Open(QStringLiteral("SELECT CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM"), 1, 2, 3, fw::pgWordSearch, {});
+    fotografaModais(u"pesquisa5"_s);
+    p->Open(u"SELECT CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM"_s, 1, 2, 3, fw::pgWordSearch, {});
     p->Free();
 }
 
 TEST_F(Tour, PesquisaMultipla)
 {
     auto* p = vcl::createForm<fw::TF_PesquisaGlobal5Report>(fw::Aplicacao());
-    p->parametrosPesquisa.Sql = QStringLiteral("SELECT 0 SEL, CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM");
+    p->parametrosPesquisa.Sql = u"SELECT 0 SEL, CODIGO, NOME, QTD FROM ZORPA.TESTE_ITEM"_s;
     p->parametrosPesquisa.utilizaMultiplasSelecao = true;
     p->parametrosPesquisa.ResultField = 1;
-    fotografaModais(QStringLiteral("pesquisa_multipla"));
+    fotografaModais(u"pesquisa_multipla"_s);
     p->Open();
     p->Free();
 }
 
 TEST_F(Tour, Preview)
 {
-    auto q = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
-    q->SQL().Add(QStringLiteral("SELECT CODIGO, NOME FROM ZORPA.TESTE_ITEM"));
+    auto q = std::make_unique<db::Query>(fw::Sessao(), u"Data_Base"_s);
+    q->SQL().Add(u"SELECT CODIGO, NOME FROM ZORPA.TESTE_ITEM"_s);
     q->Open();
     report::Report r;
     r.SetDataSet(q.get());
     r.PageHeader().Height = 30;
-    r.PageHeader().Add<report::Label>().Caption = QStringLiteral("Itens");
+    r.PageHeader().Add<report::Label>().Caption = u"Itens"_s;
     r.Detail().Height = 17;
     auto& nome = r.Detail().Add<report::DBText>();
-    nome.DataField = QStringLiteral("NOME");
+    nome.DataField = u"NOME"_s;
     nome.Width = 300;
     auto* p = fw::Aplicacao()->CreateForm<fw::TF_Preview>();
-    fotografaModais(QStringLiteral("preview"));
+    fotografaModais(u"preview"_s);
     p->Execute(&r);
     p->Free();
 }
@@ -117,7 +118,7 @@ TEST_F(Tour, Preview)
 TEST_F(Tour, Exportar)
 {
     auto* e = fw::Aplicacao()->CreateForm<fw::TF_RelatorioExportar>();
-    fotografaModais(QStringLiteral("exportar"));
+    fotografaModais(u"exportar"_s);
     e->ShowModal();
     e->Free();
 }
@@ -128,8 +129,8 @@ TEST_F(Tour, ListaEEditor)
 {
     nega(0, 1, 0);
     TF_Itens* lista = abreLista();
-    fotografa(QStringLiteral("lista5"));
-    fotografaModais(QStringLiteral("editor5_somente_leitura"));
+    fotografa(u"lista5"_s);
+    fotografaModais(u"editor5_somente_leitura"_s);
     lista->B_Altera->Click();
     nega(0, 0, 0);
     seams.modal->fallback = [&](vcl::Form& f) {
@@ -137,7 +138,7 @@ TEST_F(Tour, ListaEEditor)
         lista->Detalhe->EditQtd->SetFocus();
         lista->Detalhe->EditQtd->selectAll();
         QTest::keyClicks(lista->Detalhe->EditQtd, "1a2b,5");
-        fotografa(QStringLiteral("editor5"));
+        fotografa(u"editor5"_s);
         QTest::keyClick(f.focusWidget(), Qt::Key_Escape);
     };
     lista->B_Altera->Click();

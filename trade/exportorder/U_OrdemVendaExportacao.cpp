@@ -13,53 +13,55 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 QPointer<TF_OrdemVendaExportacao> F_OrdemVendaExportacao;
 
 TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
-    : fw::TF_EntryGrid5(owner, QStringLiteral("F_OrdemVendaExportacao")), Q_Empresa(fw::Sessao(), QStringLiteral("Data_Base"))
+    : fw::TF_EntryGrid5(owner, u"F_OrdemVendaExportacao"_s), Q_Empresa(fw::Sessao(), u"Data_Base"_s)
 {
     using T = TF_OrdemVendaExportacao;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Ordem Venda de Exportação")).onCreate(&T::FormCreate).onShow(&T::FormShow)
+    b.form().caption(u"Ordem Venda de Exportação"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onDestroy(&T::FormDestroy);
 
-    b.add(VCL_M(B_LocalizaInvoice), ToolBar1).caption(QStringLiteral("Pes&quisa Avançada"))
-        .hint(QStringLiteral("Localizar Invoice")).onClick(&T::B_LocalizaInvoiceClick);
+    b.add(VCL_M(B_LocalizaInvoice), ToolBar1).caption(u"Pes&quisa Avançada"_s)
+        .hint(u"Localizar Invoice"_s).onClick(&T::B_LocalizaInvoiceClick);
     b.add(VCL_M(SeparadorInvoice), ToolBar1);
     B_Print->SetVisible(false);
     Imprime1->SetVisible(false);
 
     b.add(VCL_M(pnlFiltros), Template_Panel1).in(ClientLayout());
     auto* filtros = new QHBoxLayout(pnlFiltros);
-    b.add(VCL_M(lblEmpresa), pnlFiltros).caption(QStringLiteral("Empresa")).in(filtros);
+    b.add(VCL_M(lblEmpresa), pnlFiltros).caption(u"Empresa"_s).in(filtros);
     b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).with([this](vcl::DBLookupComboBox* c) {
         c->SetListSource(&DS_Empresa);
-        c->SetKeyField(QStringLiteral("CODIGO_EMPRESA"));
-        c->SetListField(QStringLiteral("RAZAO_SOCIAL"));
+        c->SetKeyField(u"CODIGO_EMPRESA"_s);
+        c->SetListField(u"RAZAO_SOCIAL"_s);
     }).onClick(&T::DBLookupComboBox1CloseUp);
-    b.add(VCL_M(gbSituacao), pnlFiltros).caption(QStringLiteral("Situação")).in(filtros);
+    b.add(VCL_M(gbSituacao), pnlFiltros).caption(u"Situação"_s).in(filtros);
     auto* situacao = new QHBoxLayout(gbSituacao);
-    b.add(VCL_M(RdBtnAbertas), gbSituacao).caption(QStringLiteral("Abertas")).checked().in(situacao)
+    b.add(VCL_M(RdBtnAbertas), gbSituacao).caption(u"Abertas"_s).checked().in(situacao)
         .onClick(&T::RdBtnAbertasClick);
-    b.add(VCL_M(RdBtnFechadas), gbSituacao).caption(QStringLiteral("Fechadas")).in(situacao)
+    b.add(VCL_M(RdBtnFechadas), gbSituacao).caption(u"Fechadas"_s).in(situacao)
         .onClick(&T::RdBtnFechadasClick);
-    b.add(VCL_M(RdBtnAmbas), gbSituacao).caption(QStringLiteral("Ambas")).in(situacao).onClick(&T::RdBtnAmbasClick);
-    b.add(VCL_M(gbCategoria), pnlFiltros).caption(QStringLiteral("Categoria")).in(filtros);
+    b.add(VCL_M(RdBtnAmbas), gbSituacao).caption(u"Ambas"_s).in(situacao).onClick(&T::RdBtnAmbasClick);
+    b.add(VCL_M(gbCategoria), pnlFiltros).caption(u"Categoria"_s).in(filtros);
     auto* categoria = new QHBoxLayout(gbCategoria);
-    b.add(VCL_M(rbComContrato), gbCategoria).caption(QStringLiteral("Com Contrato")).checked().in(categoria)
+    b.add(VCL_M(rbComContrato), gbCategoria).caption(u"Com Contrato"_s).checked().in(categoria)
         .onClick(&T::RdBtnAbertasClick);
-    b.add(VCL_M(rbSemContrato), gbCategoria).caption(QStringLiteral("Sem Contrato")).in(categoria)
+    b.add(VCL_M(rbSemContrato), gbCategoria).caption(u"Sem Contrato"_s).in(categoria)
         .onClick(&T::RdBtnFechadasClick);
 
-    const Instrucao& lista = Sql(QStringLiteral("MainTable"));
+    const Instrucao& lista = Sql(u"MainTable"_s);
     b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert).afterOpen(&T::MainTableAfterOpen)
         .beforePost(&T::MainTableBeforePost).afterPost(&T::MainTableAfterPost);
-    UPD_MainTable.InsertSQL().setText(Sql(QStringLiteral("UPD_MainTable.Insert")).texto());
-    UPD_MainTable.ModifySQL().setText(Sql(QStringLiteral("UPD_MainTable.Modify")).texto());
-    UPD_MainTable.DeleteSQL().setText(Sql(QStringLiteral("UPD_MainTable.Delete")).texto());
-    b.query(VCL_M(Q_Empresa)).sql(Sql(QStringLiteral("Q_Empresa")).linhas);
+    UPD_MainTable.InsertSQL().setText(Sql(u"UPD_MainTable.Insert"_s).texto());
+    UPD_MainTable.ModifySQL().setText(Sql(u"UPD_MainTable.Modify"_s).texto());
+    UPD_MainTable.DeleteSQL().setText(Sql(u"UPD_MainTable.Delete"_s).texto());
+    b.query(VCL_M(Q_Empresa)).sql(Sql(u"Q_Empresa"_s).linhas);
     b.source(VCL_M(DS_Empresa), Q_Empresa);
     b.dataset(VCL_M(cdsSemanas));
     b.source(VCL_M(dsSemanas), cdsSemanas);
@@ -116,10 +118,10 @@ void TF_OrdemVendaExportacao::FormShow(vcl::Component* Sender)
         barra->removeWidget(B_Sair);
         barra->insertWidget(barra->indexOf(SeparadorInvoice) + 1, B_Sair);
     }
-    MainTable.ParamByName(QStringLiteral("chave")).setValue(0);
-    MainTable.ParamByName(QStringLiteral("codigo_empresa")).setValue(fw::RetornaEmpresaAtual());
-    MainTable.ParamByName(QStringLiteral("categoria")).setValue(QStringLiteral("C"));
-    MainTable.ParamByName(QStringLiteral("situacao")).setValue(QStringLiteral("A"));
+    MainTable.ParamByName(u"chave"_s).setValue(0);
+    MainTable.ParamByName(u"codigo_empresa"_s).setValue(fw::RetornaEmpresaAtual());
+    MainTable.ParamByName(u"categoria"_s).setValue(u"C"_s);
+    MainTable.ParamByName(u"situacao"_s).setValue(u"A"_s);
     fw::TF_EntryGrid5::FormShow(Sender);
     Q_Empresa.Close();
     Q_Empresa.Open();
@@ -152,11 +154,11 @@ void TF_OrdemVendaExportacao::B_LocalizaClick(vcl::Component* Sender)
 {
     fw::TF_EntryGrid5::B_LocalizaClick(Sender);
     MainTable.Close();
-    MainTable.ParamByName(QStringLiteral("codigo_empresa")).setValue(EmpresaSelecionada());
-    MainTable.ParamByName(QStringLiteral("situacao")).setValue(SituacaoFiltro(RdBtnAbertas->Checked(), RdBtnFechadas->Checked()));
-    MainTable.ParamByName(QStringLiteral("chave")).setValue(0);
-    MainTable.ParamByName(QStringLiteral("categoria"))
-        .setValue(rbComContrato->Checked() ? QStringLiteral("C") : QStringLiteral("S"));
+    MainTable.ParamByName(u"codigo_empresa"_s).setValue(EmpresaSelecionada());
+    MainTable.ParamByName(u"situacao"_s).setValue(SituacaoFiltro(RdBtnAbertas->Checked(), RdBtnFechadas->Checked()));
+    MainTable.ParamByName(u"chave"_s).setValue(0);
+    MainTable.ParamByName(u"categoria"_s)
+        .setValue(rbComContrato->Checked() ? u"C"_s : u"S"_s);
     MainTable.Open();
 }
 
@@ -174,10 +176,10 @@ void TF_OrdemVendaExportacao::B_NovoClick(vcl::Component* Sender)
 void TF_OrdemVendaExportacao::B_AlteraClick(vcl::Component* Sender)
 {
     fw::TF_EntryGrid5::B_AlteraClick(Sender);
-    const double id = MainTable.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat();
+    const double id = MainTable.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat();
     F_OrdemVendaExportacaoDetalhe->AlteraRegistro(MainTable);
     B_LocalizaClick(Sender);
-    MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(id));
+    MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(id));
 }
 
 void TF_OrdemVendaExportacao::B_ExcluiClick(vcl::Component* Sender)
@@ -200,7 +202,7 @@ void TF_OrdemVendaExportacao::MainTableBeforePost(db::DataSet& DataSet)
     ctx.codigoEmpresaTela = EmpresaSelecionada();
     ctx.emEdicao = edicao;
     ctx.permiteAlterarProforma =
-        PermiteAlterarProforma(MainTable.database(), DataSet.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+        PermiteAlterarProforma(MainTable.database(), DataSet.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
     if (d) {
         ctx.possuiInvoices = d->Q_Invoice.Active() && !d->Q_Invoice.IsEmpty();
         ctx.abaProducaoVisivel = d->TabLinhaProducao->TabVisible();
@@ -248,26 +250,26 @@ void TF_OrdemVendaExportacao::MainTableBeforePost(db::DataSet& DataSet)
 
 void TF_OrdemVendaExportacao::MainTableAfterPost(db::DataSet& DataSet)
 {
-    const rtl::Variant numero = DataSet.FieldByName(QStringLiteral("NUMERO_PROFORMA")).Value();
+    const rtl::Variant numero = DataSet.FieldByName(u"NUMERO_PROFORMA"_s).Value();
     if (!PerguntaTrocaProforma(numero, vNumeroProformaOld)) return;
     if (application()->MessageDlg(kPerguntaProforma, vcl::mtConfirmation, vcl::mbYesNo) == vcl::mrYes) {
         db::TransactionGuard transacao(MainTable.database());
         MainTable.ApplyUpdates();
         TrocaProdutosProforma(MainTable.database(), numero.toString(), vNumeroProformaOld,
-                              DataSet.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat(),
-                              DataSet.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger());
+                              DataSet.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat(),
+                              DataSet.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger());
         transacao.commit();
         MainTable.CommitUpdates();
         return;
     }
     DataSet.Edit();
-    DataSet.FieldByName(QStringLiteral("NUMERO_PROFORMA"))
+    DataSet.FieldByName(u"NUMERO_PROFORMA"_s)
         .setValue(vNumeroProformaOld.isEmpty() ? rtl::Variant::null() : rtl::Variant(vNumeroProformaOld));
 }
 
 void TF_OrdemVendaExportacao::MainTableAfterInsert(db::DataSet& DataSet)
 {
-    AplicaPadroes(DataSet, {fw::ProximoSequencial(QStringLiteral("ZORPA_ven.sq_ordem_venda")), EmpresaSelecionada(),
+    AplicaPadroes(DataSet, {fw::ProximoSequencial(u"ZORPA_ven.sq_ordem_venda"_s), EmpresaSelecionada(),
                             fw::RetornaUsuarioBanco(), CifraMoedaNacional(MainTable.database())});
     if (F_OrdemVendaExportacaoDetalhe) F_OrdemVendaExportacaoDetalhe->reiniciaControlesTela();
 }
@@ -276,17 +278,17 @@ void TF_OrdemVendaExportacao::MainTableAfterOpen(db::DataSet& DataSet)
 {
     fw::TF_EntryGrid5::MainTableAfterOpen(DataSet);
     for (const char* c : {"PERCENTUAL_COMISSAO", "VALOR_ADIANTAMENTO"})
-        if (db::Field* f = DataSet.FindField(QString::fromLatin1(c))) f->setDisplayFormat(QStringLiteral(",0.00"));
+        if (db::Field* f = DataSet.FindField(QString::fromLatin1(c))) f->setDisplayFormat(u",0.00"_s);
     const bool integracao =
-        !DataSet.IsEmpty() && DataSet.FieldByName(QStringLiteral("UTILIZA_INTEGRACAO_KNRA")).AsInteger() == 1;
-    if (vcl::GridColumn* c = grdOV->ColumnByFieldName(QStringLiteral("STATUS_INTEGRACAO"))) c->SetVisible(integracao);
+        !DataSet.IsEmpty() && DataSet.FieldByName(u"UTILIZA_INTEGRACAO_KNRA"_s).AsInteger() == 1;
+    if (vcl::GridColumn* c = grdOV->ColumnByFieldName(u"STATUS_INTEGRACAO"_s)) c->SetVisible(integracao);
 }
 
 void TF_OrdemVendaExportacao::AbreOrdem(double idOrdemVenda)
 {
-    if (!MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(idOrdemVenda))) {
+    if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(idOrdemVenda))) {
         B_LocalizaClick(this);
-        if (!MainTable.Locate(QStringLiteral("ID_ORDEM_VENDA"), rtl::Variant(idOrdemVenda))) return;
+        if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(idOrdemVenda))) return;
     }
     B_AlteraClick(this);
 }
@@ -302,13 +304,13 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick(vcl::Component*)
     const QString acao = busca->cbAcao->Text().toUpper();
     db::DataSet& r = busca->Q_Pesquisa;
     if (acao == QLatin1String("ORDEM VENDA")) {
-        AbreOrdem(r.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+        AbreOrdem(r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
     } else if (acao == QLatin1String("INVOICE") || acao == QLatin1String("CONTAINER")) {
         // The order opens on the invoices tab, the invoice or container focused.
-        const double id = r.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat();
-        const rtl::Variant foco = r.FindField(QStringLiteral("ID_CONTAINER")) && acao == QLatin1String("CONTAINER")
-                                      ? r.FieldByName(QStringLiteral("ID_CONTAINER")).Value()
-                                      : r.FieldByName(QStringLiteral("ID_INVOICE")).Value();
+        const double id = r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat();
+        const rtl::Variant foco = r.FindField(u"ID_CONTAINER"_s) && acao == QLatin1String("CONTAINER")
+                                      ? r.FieldByName(u"ID_CONTAINER"_s).Value()
+                                      : r.FieldByName(u"ID_INVOICE"_s).Value();
         F_OrdemVendaExportacaoDetalhe->FocoInicial(acao == QLatin1String("CONTAINER"), foco);
         AbreOrdem(id);
         F_OrdemVendaExportacaoDetalhe->FocoInicial(false, rtl::Variant::null());

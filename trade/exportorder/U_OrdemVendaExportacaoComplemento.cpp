@@ -4,13 +4,15 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 TF_OrdemVendaExportacaoComplemento::TF_OrdemVendaExportacaoComplemento(vcl::Component* owner, db::DataSource& ordem)
-    : fw::TF_Single_Form5(owner, QStringLiteral("F_OrdemVendaExportacaoComplemento"))
+    : fw::TF_Single_Form5(owner, u"F_OrdemVendaExportacaoComplemento"_s)
 {
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Complemento Ordem Venda Exportação"));
+    b.form().caption(u"Complemento Ordem Venda Exportação"_s);
     resize(560, 260);
     struct Grupo {
         vcl::GroupBox*& grupo;

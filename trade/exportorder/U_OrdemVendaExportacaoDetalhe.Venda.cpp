@@ -13,6 +13,8 @@
 #include <QGridLayout>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 namespace {
@@ -34,52 +36,52 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         auto* r = new vcl::Label(topo, QString(), texto, this);
         g->addWidget(r, l, c);
     };
-    rotulo(QStringLiteral("No. Referência Frigorífico"), linha, 0);
-    b.add(VCL_M(DBEdit2), topo).field(o, QStringLiteral("NUMERO_REFERENCIA_FRIGORIFICO")).at(g, linha, 1);
-    rotulo(QStringLiteral("No. Referência Cliente"), linha, 3);
-    b.add(VCL_M(DBEdit3), topo).field(o, QStringLiteral("NUMERO_REFERENCIA_CLIENTE")).at(g, linha, 4);
+    rotulo(u"No. Referência Frigorífico"_s, linha, 0);
+    b.add(VCL_M(DBEdit2), topo).field(o, u"NUMERO_REFERENCIA_FRIGORIFICO"_s).at(g, linha, 1);
+    rotulo(u"No. Referência Cliente"_s, linha, 3);
+    b.add(VCL_M(DBEdit3), topo).field(o, u"NUMERO_REFERENCIA_CLIENTE"_s).at(g, linha, 4);
     ++linha;
-    rotulo(QStringLiteral("País"), linha, 0);
-    b.add(VCL_M(DBEdit6), topo).field(o, QStringLiteral("CODIGO_PAIS")).at(g, linha, 1).onExit(&T::DBEdit6Exit)
+    rotulo(u"País"_s, linha, 0);
+    b.add(VCL_M(DBEdit6), topo).field(o, u"CODIGO_PAIS"_s).at(g, linha, 1).onExit(&T::DBEdit6Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_pais), topo).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa País (F3)")).at(g, linha, 2)
+    b.add(VCL_M(b_pais), topo).caption(u"..."_s).hint(u"Pesquisa País (F3)"_s).at(g, linha, 2)
         .onClick(&T::b_paisClick);
-    b.add(VCL_M(txtPais), topo).field(o, QStringLiteral("DESCRICAO_PAIS")).at(g, linha, 3);
-    rotulo(QStringLiteral("Moeda"), linha, 4);
-    b.add(VCL_M(DBEdit11), topo).field(o, QStringLiteral("CODIGO_MOEDA")).at(g, linha, 5).onExit(&T::DBEdit11Exit)
+    b.add(VCL_M(txtPais), topo).field(o, u"DESCRICAO_PAIS"_s).at(g, linha, 3);
+    rotulo(u"Moeda"_s, linha, 4);
+    b.add(VCL_M(DBEdit11), topo).field(o, u"CODIGO_MOEDA"_s).at(g, linha, 5).onExit(&T::DBEdit11Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_moeda), topo).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Moeda (F3)")).at(g, linha, 6)
+    b.add(VCL_M(b_moeda), topo).caption(u"..."_s).hint(u"Pesquisa Moeda (F3)"_s).at(g, linha, 6)
         .onClick(&T::b_moedaClick);
-    b.add(VCL_M(txtMoeda), topo).field(o, QStringLiteral("DESCRICAO_MOEDA")).at(g, linha, 7);
+    b.add(VCL_M(txtMoeda), topo).field(o, u"DESCRICAO_MOEDA"_s).at(g, linha, 7);
     ++linha;
-    rotulo(QStringLiteral("Mercado Destino"), linha, 0);
-    b.add(VCL_M(dbedtDestinoAbate), topo).field(o, QStringLiteral("ID_DESTINO_ABATE")).at(g, linha, 1)
+    rotulo(u"Mercado Destino"_s, linha, 0);
+    b.add(VCL_M(dbedtDestinoAbate), topo).field(o, u"ID_DESTINO_ABATE"_s).at(g, linha, 1)
         .onExit(&T::dbedtDestinoAbateExit).onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(btnDestinoAbate), topo).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Mercado (F3)"))
+    b.add(VCL_M(btnDestinoAbate), topo).caption(u"..."_s).hint(u"Pesquisa Mercado (F3)"_s)
         .at(g, linha, 2).onClick(&T::btnDestinoAbateClick);
-    b.add(VCL_M(txtDestinoAbate), topo).field(o, QStringLiteral("DESCRICAO_DESTINO_ABATE")).at(g, linha, 3);
-    rotulo(QStringLiteral("Idioma"), linha, 4);
-    b.add(VCL_M(edtIdioma), topo).field(o, QStringLiteral("ID_IDIOMA")).at(g, linha, 5).onExit(&T::edtIdiomaExit)
+    b.add(VCL_M(txtDestinoAbate), topo).field(o, u"DESCRICAO_DESTINO_ABATE"_s).at(g, linha, 3);
+    rotulo(u"Idioma"_s, linha, 4);
+    b.add(VCL_M(edtIdioma), topo).field(o, u"ID_IDIOMA"_s).at(g, linha, 5).onExit(&T::edtIdiomaExit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(btnIdioma), topo).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Idioma (F3)"))
+    b.add(VCL_M(btnIdioma), topo).caption(u"..."_s).hint(u"Pesquisa Idioma (F3)"_s)
         .at(g, linha, 6).onClick(&T::btnIdiomaClick);
-    b.add(VCL_M(txtIdioma), topo).field(o, QStringLiteral("DESCRICAO_IDIOMA")).at(g, linha, 7);
+    b.add(VCL_M(txtIdioma), topo).field(o, u"DESCRICAO_IDIOMA"_s).at(g, linha, 7);
     ++linha;
-    rotulo(QStringLiteral("Tipo Exportação"), linha, 0);
-    b.query(VCL_M(Q_TipoExportacao)).sql(Sql(QStringLiteral("Q_TipoExportacao")).linhas);
+    rotulo(u"Tipo Exportação"_s, linha, 0);
+    b.query(VCL_M(Q_TipoExportacao)).sql(Sql(u"Q_TipoExportacao"_s).linhas);
     b.source(VCL_M(DS_TipoExportacao), Q_TipoExportacao);
-    b.add(VCL_M(dbTipoExportacao), topo).field(o, QStringLiteral("TIPO_EXPORTACAO_KNRA")).at(g, linha, 1, 1, 3)
+    b.add(VCL_M(dbTipoExportacao), topo).field(o, u"TIPO_EXPORTACAO_KNRA"_s).at(g, linha, 1, 1, 3)
         .with([this](vcl::DBLookupComboBox* c) {
             c->SetListSource(&DS_TipoExportacao);
-            c->SetKeyField(QStringLiteral("COD_TP_EXPORTACAO"));
-            c->SetListField(QStringLiteral("DESC_TP_EXPORTACAO"));
+            c->SetKeyField(u"COD_TP_EXPORTACAO"_s);
+            c->SetListField(u"DESC_TP_EXPORTACAO"_s);
         });
 
     b.add(VCL_M(PageControl2), TabDados).in(tab, 1);
-    b.add(VCL_M(tabNegociacao), PageControl2, QStringLiteral("Negociação"));
-    b.add(VCL_M(tabCondicao), PageControl2, QStringLiteral("Condições"));
-    b.add(VCL_M(tabDadosBancarios), PageControl2, QStringLiteral("Dados Bancários"));
-    b.add(VCL_M(tabExigencias), PageControl2, QStringLiteral("Exigências"));
+    b.add(VCL_M(tabNegociacao), PageControl2, u"Negociação"_s);
+    b.add(VCL_M(tabCondicao), PageControl2, u"Condições"_s);
+    b.add(VCL_M(tabDadosBancarios), PageControl2, u"Dados Bancários"_s);
+    b.add(VCL_M(tabExigencias), PageControl2, u"Exigências"_s);
 
     // ---- Negociação
     auto* n = new QGridLayout(tabNegociacao);
@@ -116,8 +118,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         p.edit->OnExit = vcl::handler(this, p.saida);
         n->addWidget(p.edit, i, 1);
         p.edit->OnKeyDown = vcl::handler(this, &T::CodigoKeyDown);
-        auto* botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(botoes[i]), QStringLiteral("..."), this);
-        botao->SetHint(QStringLiteral("Pesquisa (F3)"));
+        auto* botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(botoes[i]), u"..."_s, this);
+        botao->SetHint(u"Pesquisa (F3)"_s);
         botao->OnClick = vcl::handler(this, cliques[i]);
         *membrosBotao[i] = botao;
         botaoDe_.emplace_back(p.edit, botao);
@@ -138,123 +140,123 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
                             {SpeedButton11, "SpeedButton11", "Endereço Consignatário", &T::SpeedButton11Click, 1},
                             {SpeedButton10, "SpeedButton10", "Endereço Notificado", &T::SpeedButton10Click, 2}};
     for (Endereco& e : enderecos) {
-        e.botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(e.nome), QStringLiteral("Endereço"), this);
+        e.botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(e.nome), u"Endereço"_s, this);
         e.botao->SetHint(QString::fromUtf8(e.dica));
         e.botao->OnClick = vcl::handler(this, e.clique);
         n->addWidget(e.botao, e.linha, 4);
     }
-    rot(tabNegociacao, n, QStringLiteral("Marca"), 5, 0);
-    b.add(VCL_M(dbeMarca), tabNegociacao).field(o, QStringLiteral("MARCA")).at(n, 5, 1);
-    b.add(VCL_M(GroupBoxComissao), tabNegociacao).caption(QStringLiteral("Comissão")).at(n, 6, 0, 1, 4)
+    rot(tabNegociacao, n, u"Marca"_s, 5, 0);
+    b.add(VCL_M(dbeMarca), tabNegociacao).field(o, u"MARCA"_s).at(n, 5, 1);
+    b.add(VCL_M(GroupBoxComissao), tabNegociacao).caption(u"Comissão"_s).at(n, 6, 0, 1, 4)
         .onEnter(&T::GroupBoxComissaoEnter);
     auto* c = new QGridLayout(GroupBoxComissao);
-    rot(GroupBoxComissao, c, QStringLiteral("Agente"), 0, 0);
-    b.add(VCL_M(DBEdit12), GroupBoxComissao).field(o, QStringLiteral("CODIGO_AGENTE")).at(c, 0, 1).onExit(&T::DBEdit12Exit)
+    rot(GroupBoxComissao, c, u"Agente"_s, 0, 0);
+    b.add(VCL_M(DBEdit12), GroupBoxComissao).field(o, u"CODIGO_AGENTE"_s).at(c, 0, 1).onExit(&T::DBEdit12Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_agente), GroupBoxComissao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Agente (F3)"))
+    b.add(VCL_M(b_agente), GroupBoxComissao).caption(u"..."_s).hint(u"Pesquisa Agente (F3)"_s)
         .at(c, 0, 2).onClick(&T::b_agenteClick);
-    b.add(VCL_M(txtAgente), GroupBoxComissao).field(o, QStringLiteral("RAZAO_SOCIAL_AGENTE")).at(c, 0, 3);
-    rot(GroupBoxComissao, c, QStringLiteral("Percentual"), 1, 0);
-    b.add(VCL_M(DBEdit13), GroupBoxComissao).field(o, QStringLiteral("PERCENTUAL_COMISSAO")).at(c, 1, 1);
-    b.add(VCL_M(DevudeDBRadioGroup2), GroupBoxComissao).caption(QStringLiteral("Tipo"))
-        .field(o, QStringLiteral("TIPO_COMISSAO"))
-        .items({QStringLiteral("Conta Gráfica"), QStringLiteral("Remeter"), QStringLiteral("Sem Comissão"),
-                QStringLiteral("Pago em Território Nacional"), QStringLiteral("Deduzido da Fatura")})
+    b.add(VCL_M(txtAgente), GroupBoxComissao).field(o, u"RAZAO_SOCIAL_AGENTE"_s).at(c, 0, 3);
+    rot(GroupBoxComissao, c, u"Percentual"_s, 1, 0);
+    b.add(VCL_M(DBEdit13), GroupBoxComissao).field(o, u"PERCENTUAL_COMISSAO"_s).at(c, 1, 1);
+    b.add(VCL_M(DevudeDBRadioGroup2), GroupBoxComissao).caption(u"Tipo"_s)
+        .field(o, u"TIPO_COMISSAO"_s)
+        .items({u"Conta Gráfica"_s, u"Remeter"_s, u"Sem Comissão"_s,
+                u"Pago em Território Nacional"_s, u"Deduzido da Fatura"_s})
         .at(c, 2, 0, 1, 3)
         .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({QStringLiteral("G"), QStringLiteral("R"), QStringLiteral("S"), QStringLiteral("P"), QStringLiteral("D")});
+            r->SetValues({u"G"_s, u"R"_s, u"S"_s, u"P"_s, u"D"_s});
             r->SetColumns(5);
         });
-    rot(GroupBoxComissao, c, QStringLiteral("Dados Bancários"), 3, 0);
-    b.add(VCL_M(DBMemo1), GroupBoxComissao).field(o, QStringLiteral("DADOS_BANCO")).at(c, 3, 1, 1, 2);
+    rot(GroupBoxComissao, c, u"Dados Bancários"_s, 3, 0);
+    b.add(VCL_M(DBMemo1), GroupBoxComissao).field(o, u"DADOS_BANCO"_s).at(c, 3, 1, 1, 2);
 
     // ---- Condições
     auto* cd = new QGridLayout(tabCondicao);
-    rot(tabCondicao, cd, QStringLiteral("Forma Pagamento"), 0, 0);
-    b.add(VCL_M(DBEdit10), tabCondicao).field(o, QStringLiteral("CODIGO_FORMA_PAGAMENTO")).at(cd, 0, 1)
+    rot(tabCondicao, cd, u"Forma Pagamento"_s, 0, 0);
+    b.add(VCL_M(DBEdit10), tabCondicao).field(o, u"CODIGO_FORMA_PAGAMENTO"_s).at(cd, 0, 1)
         .onExit(&T::DBEdit10Exit).onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_FormaPagamento), tabCondicao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+    b.add(VCL_M(b_FormaPagamento), tabCondicao).caption(u"..."_s).hint(u"Pesquisa (F3)"_s)
         .at(cd, 0, 2).onClick(&T::b_FormaPagamentoClick);
-    b.add(VCL_M(txtFormaPagamento), tabCondicao).field(o, QStringLiteral("DESCRICAO_FORMA_PAGAMENTO")).at(cd, 0, 3, 1, 2);
-    rot(tabCondicao, cd, QStringLiteral("Porto Destino"), 1, 0);
-    b.add(VCL_M(edtPortoDestino), tabCondicao).field(o, QStringLiteral("PORTO_DESTINO")).at(cd, 1, 1)
+    b.add(VCL_M(txtFormaPagamento), tabCondicao).field(o, u"DESCRICAO_FORMA_PAGAMENTO"_s).at(cd, 0, 3, 1, 2);
+    rot(tabCondicao, cd, u"Porto Destino"_s, 1, 0);
+    b.add(VCL_M(edtPortoDestino), tabCondicao).field(o, u"PORTO_DESTINO"_s).at(cd, 1, 1)
         .onExit(&T::edtPortoDestinoExit).onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(btnPortoDestino), tabCondicao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Porto (F3)"))
+    b.add(VCL_M(btnPortoDestino), tabCondicao).caption(u"..."_s).hint(u"Pesquisa Porto (F3)"_s)
         .at(cd, 1, 2).onClick(&T::btnPortoDestinoClick);
-    b.add(VCL_M(txtPorto), tabCondicao).field(o, QStringLiteral("DESCRICAO_PORTO")).at(cd, 1, 3, 1, 2);
-    rot(tabCondicao, cd, QStringLiteral("Incoterms"), 2, 0);
-    b.add(VCL_M(DBEdit8), tabCondicao).field(o, QStringLiteral("CODIGO_INCOTERMS")).at(cd, 2, 1).onExit(&T::DBEdit8Exit)
+    b.add(VCL_M(txtPorto), tabCondicao).field(o, u"DESCRICAO_PORTO"_s).at(cd, 1, 3, 1, 2);
+    rot(tabCondicao, cd, u"Incoterms"_s, 2, 0);
+    b.add(VCL_M(DBEdit8), tabCondicao).field(o, u"CODIGO_INCOTERMS"_s).at(cd, 2, 1).onExit(&T::DBEdit8Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_incoterms), tabCondicao).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+    b.add(VCL_M(b_incoterms), tabCondicao).caption(u"..."_s).hint(u"Pesquisa (F3)"_s)
         .at(cd, 2, 2).onClick(&T::b_incotermsClick);
-    b.add(VCL_M(txtIncoterms), tabCondicao).field(o, QStringLiteral("DESCRICAO_INCOTERMS")).at(cd, 2, 3, 1, 2);
-    rot(tabCondicao, cd, QStringLiteral("Shipments Date"), 3, 0);
-    b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, QStringLiteral("SHIP_ANO_INICIO")).at(cd, 3, 1);
-    b.add(VCL_M(cmbShipSemanaInicial), tabCondicao).field(o, QStringLiteral("SHIP_SEMANA_INICIO")).at(cd, 3, 2)
+    b.add(VCL_M(txtIncoterms), tabCondicao).field(o, u"DESCRICAO_INCOTERMS"_s).at(cd, 2, 3, 1, 2);
+    rot(tabCondicao, cd, u"Shipments Date"_s, 3, 0);
+    b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, u"SHIP_ANO_INICIO"_s).at(cd, 3, 1);
+    b.add(VCL_M(cmbShipSemanaInicial), tabCondicao).field(o, u"SHIP_SEMANA_INICIO"_s).at(cd, 3, 2)
         .with([this](vcl::DBLookupComboBox* w) {
             w->SetListSource(&lista_->dsSemanas);
-            w->SetKeyField(QStringLiteral("NUMERO_SEMANA"));
-            w->SetListField(QStringLiteral("SEMANA"));
+            w->SetKeyField(u"NUMERO_SEMANA"_s);
+            w->SetListField(u"SEMANA"_s);
         });
-    rot(tabCondicao, cd, QStringLiteral("Shipments Date Finish"), 4, 0);
-    b.add(VCL_M(edtShipSemanaFinal), tabCondicao).field(o, QStringLiteral("SHIP_ANO_FINAL")).at(cd, 4, 1);
-    b.add(VCL_M(cmbShipSemanaFinal), tabCondicao).field(o, QStringLiteral("SHIP_SEMANA_FINAL")).at(cd, 4, 2)
+    rot(tabCondicao, cd, u"Shipments Date Finish"_s, 4, 0);
+    b.add(VCL_M(edtShipSemanaFinal), tabCondicao).field(o, u"SHIP_ANO_FINAL"_s).at(cd, 4, 1);
+    b.add(VCL_M(cmbShipSemanaFinal), tabCondicao).field(o, u"SHIP_SEMANA_FINAL"_s).at(cd, 4, 2)
         .with([this](vcl::DBLookupComboBox* w) {
             w->SetListSource(&lista_->dsSemanas);
-            w->SetKeyField(QStringLiteral("NUMERO_SEMANA"));
-            w->SetListField(QStringLiteral("SEMANA"));
+            w->SetKeyField(u"NUMERO_SEMANA"_s);
+            w->SetListField(u"SEMANA"_s);
         });
-    b.add(VCL_M(rgPrePagamento), tabCondicao).caption(QStringLiteral("Pré-Pagamento"))
-        .field(o, QStringLiteral("PRE_PAGAMENTO")).items({QStringLiteral("Produção"), QStringLiteral("Faturamento")})
+    b.add(VCL_M(rgPrePagamento), tabCondicao).caption(u"Pré-Pagamento"_s)
+        .field(o, u"PRE_PAGAMENTO"_s).items({u"Produção"_s, u"Faturamento"_s})
         .at(cd, 5, 0, 1, 3)
         .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({QStringLiteral("P"), QStringLiteral("F")});
+            r->SetValues({u"P"_s, u"F"_s});
             r->SetColumns(2);
         });
     cd->setRowStretch(6, 1);
 
     // ---- Dados Bancários
     auto* db_ = new QGridLayout(tabDadosBancarios);
-    rot(tabDadosBancarios, db_, QStringLiteral("Banco Beneficiário"), 0, 0);
-    b.add(VCL_M(DBEdit16), tabDadosBancarios).field(o, QStringLiteral("CODIGO_BANCO")).at(db_, 0, 1).onExit(&T::DBEdit16Exit)
+    rot(tabDadosBancarios, db_, u"Banco Beneficiário"_s, 0, 0);
+    b.add(VCL_M(DBEdit16), tabDadosBancarios).field(o, u"CODIGO_BANCO"_s).at(db_, 0, 1).onExit(&T::DBEdit16Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_banco), tabDadosBancarios).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa (F3)"))
+    b.add(VCL_M(b_banco), tabDadosBancarios).caption(u"..."_s).hint(u"Pesquisa (F3)"_s)
         .at(db_, 0, 2).onClick(&T::b_bancoClick);
-    b.add(VCL_M(txtBanco), tabDadosBancarios).field(o, QStringLiteral("NOME_BANCO")).at(db_, 0, 4);
-    b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(QStringLiteral("...")).hint(QStringLiteral("Pesquisa Observação"))
+    b.add(VCL_M(txtBanco), tabDadosBancarios).field(o, u"NOME_BANCO"_s).at(db_, 0, 4);
+    b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(u"..."_s).hint(u"Pesquisa Observação"_s)
         .at(db_, 0, 3).onClick(&T::SpeedButton13Click);
-    b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, QStringLiteral("BANCO_BRASIL")).at(db_, 1, 0, 1, 3)
+    b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, u"BANCO_BRASIL"_s).at(db_, 1, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
-    rot(tabDadosBancarios, db_, QStringLiteral("Banco do Cliente"), 2, 0);
-    b.add(VCL_M(btnBancoCliente), tabDadosBancarios).caption(QStringLiteral("...")).at(db_, 2, 3)
+    rot(tabDadosBancarios, db_, u"Banco do Cliente"_s, 2, 0);
+    b.add(VCL_M(btnBancoCliente), tabDadosBancarios).caption(u"..."_s).at(db_, 2, 3)
         .onClick(&T::btnBancoClienteClick);
-    b.add(VCL_M(DBMemo3), tabDadosBancarios).field(o, QStringLiteral("BANCO_EXTERIOR")).at(db_, 3, 0, 1, 3)
+    b.add(VCL_M(DBMemo3), tabDadosBancarios).field(o, u"BANCO_EXTERIOR"_s).at(db_, 3, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
-    rot(tabDadosBancarios, db_, QStringLiteral("Banco Co-responsável"), 4, 0);
-    b.add(VCL_M(SpeedButton14), tabDadosBancarios).caption(QStringLiteral("...")).at(db_, 4, 3)
+    rot(tabDadosBancarios, db_, u"Banco Co-responsável"_s, 4, 0);
+    b.add(VCL_M(SpeedButton14), tabDadosBancarios).caption(u"..."_s).at(db_, 4, 3)
         .onClick(&T::SpeedButton14Click);
-    b.add(VCL_M(DBMemo4), tabDadosBancarios).field(o, QStringLiteral("BANCO_CO_RESPONSAVEL")).at(db_, 5, 0, 1, 3)
+    b.add(VCL_M(DBMemo4), tabDadosBancarios).field(o, u"BANCO_CO_RESPONSAVEL"_s).at(db_, 5, 0, 1, 3)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
 
     // ---- Exigências
     auto* ex = new QGridLayout(tabExigencias);
-    b.add(VCL_M(ckbPossuiExigencias), tabExigencias).caption(QStringLiteral("Possui Exigências"))
-        .field(o, QStringLiteral("EXIGENCIA")).at(ex, 0, 0, 1, 2).with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = QStringLiteral("1");
-            k->ValueUnchecked = QStringLiteral("0");
+    b.add(VCL_M(ckbPossuiExigencias), tabExigencias).caption(u"Possui Exigências"_s)
+        .field(o, u"EXIGENCIA"_s).at(ex, 0, 0, 1, 2).with([](vcl::DBCheckBox* k) {
+            k->ValueChecked = u"1"_s;
+            k->ValueUnchecked = u"0"_s;
         });
-    rot(tabExigencias, ex, QStringLiteral("Requer Inspeção"), 1, 0);
-    b.add(VCL_M(edtRequerInspecao), tabExigencias).field(o, QStringLiteral("REQUER_INSPECAO")).at(ex, 1, 1);
-    rot(tabExigencias, ex, QStringLiteral("Inspetor"), 2, 0);
-    b.add(VCL_M(edtInspetor), tabExigencias).field(o, QStringLiteral("INSPETOR")).at(ex, 2, 1);
-    rot(tabExigencias, ex, QStringLiteral("Licença Importação"), 3, 0);
-    b.add(VCL_M(edtLicencaImportacao), tabExigencias).field(o, QStringLiteral("LICENCA_IMPORTACAO")).at(ex, 3, 1);
-    rot(tabExigencias, ex, QStringLiteral("Outras Instruções"), 4, 0);
-    b.add(VCL_M(edtOutrasInstrucoes), tabExigencias).field(o, QStringLiteral("OUTRAS_INSTRUCOES")).at(ex, 4, 1);
-    rot(tabExigencias, ex, QStringLiteral("Observação"), 5, 0);
-    b.add(VCL_M(edtObservacaoExigencia), tabExigencias).field(o, QStringLiteral("OBSERVACAO_EXIGENCIA")).at(ex, 5, 1)
+    rot(tabExigencias, ex, u"Requer Inspeção"_s, 1, 0);
+    b.add(VCL_M(edtRequerInspecao), tabExigencias).field(o, u"REQUER_INSPECAO"_s).at(ex, 1, 1);
+    rot(tabExigencias, ex, u"Inspetor"_s, 2, 0);
+    b.add(VCL_M(edtInspetor), tabExigencias).field(o, u"INSPETOR"_s).at(ex, 2, 1);
+    rot(tabExigencias, ex, u"Licença Importação"_s, 3, 0);
+    b.add(VCL_M(edtLicencaImportacao), tabExigencias).field(o, u"LICENCA_IMPORTACAO"_s).at(ex, 3, 1);
+    rot(tabExigencias, ex, u"Outras Instruções"_s, 4, 0);
+    b.add(VCL_M(edtOutrasInstrucoes), tabExigencias).field(o, u"OUTRAS_INSTRUCOES"_s).at(ex, 4, 1);
+    rot(tabExigencias, ex, u"Observação"_s, 5, 0);
+    b.add(VCL_M(edtObservacaoExigencia), tabExigencias).field(o, u"OBSERVACAO_EXIGENCIA"_s).at(ex, 5, 1)
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
-    b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(QStringLiteral("...")).at(ex, 5, 2)
+    b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(u"..."_s).at(ex, 5, 2)
         .onClick(&T::btnObservacaoExigenciaClick);
 
     for (auto [edit, botao] : std::initializer_list<std::pair<vcl::Control*, vcl::SpeedButton*>>{
@@ -284,7 +286,7 @@ void TF_OrdemVendaExportacaoDetalhe::TabDadosShow(vcl::Component*)
     if (!MainTable || !MainTable->Active()) return;
     Q_TipoExportacao.Close();
     Q_TipoExportacao.Open();
-    ConfiguraCamposComissao(QuantidadeInvoices(Base(), Ordem().FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat()) < 1);
+    ConfiguraCamposComissao(QuantidadeInvoices(Base(), Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat()) < 1);
     PageControl2->SetActivePage(tabNegociacao);
 }
 
@@ -315,24 +317,24 @@ void TF_OrdemVendaExportacaoDetalhe::HabilitaMoeda(double vIdOrdemVenda)
 void TF_OrdemVendaExportacaoDetalhe::habilitaPrePagamento()
 {
     db::DataSet& o = Ordem();
-    rgPrePagamento->SetEnabled(PrePagamentoHabilitado(Base(), o.FieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).AsString(),
-                                                       o.FieldByName(QStringLiteral("ID_PROFORMA")).Value()));
+    rgPrePagamento->SetEnabled(PrePagamentoHabilitado(Base(), o.FieldByName(u"CODIGO_FORMA_PAGAMENTO"_s).AsString(),
+                                                       o.FieldByName(u"ID_PROFORMA"_s).Value()));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::bloqueiaCamposProforma()
 {
     db::DataSet& o = Ordem();
-    const rtl::Variant proforma = o.FieldByName(QStringLiteral("ID_PROFORMA")).Value();
+    const rtl::Variant proforma = o.FieldByName(u"ID_PROFORMA"_s).Value();
     const bool travado = !proforma.isNullOrEmpty() && proforma.toDouble() != 0;
     for (vcl::DBEdit* e : {DBEdit11, DBEdit6, edtPortoDestino, DBEdit10, DBEdit8}) {
         e->SetReadOnly(travado);
         e->SetColor(travado ? kClBtnFace : kClWindow);
     }
     // The currency stays locked while a released container locks it.
-    const bool moedaTravada = MoedaTravada(Base(), o.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+    const bool moedaTravada = MoedaTravada(Base(), o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
     b_moeda->SetEnabled(!travado && !moedaTravada);
     for (vcl::SpeedButton* b : {b_incoterms, b_pais, b_FormaPagamento, btnPortoDestino}) b->SetEnabled(!travado);
-    const bool importador = travado && !o.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value().isNullOrEmpty();
+    const bool importador = travado && !o.FieldByName(u"CODIGO_CLIENTE"_s).Value().isNullOrEmpty();
     b_cliente->SetEnabled(!importador);
     SpeedButton9->SetEnabled(!importador);
     DBEdit4->SetReadOnly(importador);
@@ -342,53 +344,53 @@ void TF_OrdemVendaExportacaoDetalhe::bloqueiaCamposProforma()
 void TF_OrdemVendaExportacaoDetalhe::DBEdit4Exit(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    AplicaSaida(SaidaParte(Base(), Parte::Importador, o.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value()), DBEdit4);
-    AplicaSaida(CompradorPadrao(Base(), o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(),
-                                o.FieldByName(QStringLiteral("CODIGO_CLIENTE")).Value(),
-                                o.FieldByName(QStringLiteral("CODIGO_COMPRADOR")).Value()));
+    AplicaSaida(SaidaParte(Base(), Parte::Importador, o.FieldByName(u"CODIGO_CLIENTE"_s).Value()), DBEdit4);
+    AplicaSaida(CompradorPadrao(Base(), o.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(),
+                                o.FieldByName(u"CODIGO_CLIENTE"_s).Value(),
+                                o.FieldByName(u"CODIGO_COMPRADOR"_s).Value()));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit5Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaParte(Base(), Parte::Consignatario, Ordem().FieldByName(QStringLiteral("CODIGO_CONSIGNATARIO")).Value()),
+    AplicaSaida(SaidaParte(Base(), Parte::Consignatario, Ordem().FieldByName(u"CODIGO_CONSIGNATARIO"_s).Value()),
                 DBEdit5);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit15Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaParte(Base(), Parte::Notificado, Ordem().FieldByName(QStringLiteral("CODIGO_NOTIFICADO")).Value()),
+    AplicaSaida(SaidaParte(Base(), Parte::Notificado, Ordem().FieldByName(u"CODIGO_NOTIFICADO"_s).Value()),
                 DBEdit15);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit14Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaParte(Base(), Parte::Despachante, Ordem().FieldByName(QStringLiteral("CODIGO_DESPACHANTE")).Value()),
+    AplicaSaida(SaidaParte(Base(), Parte::Despachante, Ordem().FieldByName(u"CODIGO_DESPACHANTE"_s).Value()),
                 DBEdit14);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::dbeCompradorExit(vcl::Component*)
 {
-    AplicaSaida(SaidaParte(Base(), Parte::Comprador, Ordem().FieldByName(QStringLiteral("CODIGO_COMPRADOR")).Value()),
+    AplicaSaida(SaidaParte(Base(), Parte::Comprador, Ordem().FieldByName(u"CODIGO_COMPRADOR"_s).Value()),
                 dbeComprador);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    const rtl::Variant agente = o.FieldByName(QStringLiteral("CODIGO_AGENTE")).Value();
+    const rtl::Variant agente = o.FieldByName(u"CODIGO_AGENTE"_s).Value();
     const Saida s = SaidaParte(Base(), Parte::Agente, agente);
-    if (!s.valor(QStringLiteral("RAZAO_SOCIAL_AGENTE")).isNullOrEmpty() &&
-        o.FieldByName(QStringLiteral("TIPO_COMISSAO")).AsString() != QLatin1String("S") &&
+    if (!s.valor(u"RAZAO_SOCIAL_AGENTE"_s).isNullOrEmpty() &&
+        o.FieldByName(u"TIPO_COMISSAO"_s).AsString() != QLatin1String("S") &&
         !AgentePossuiTipoComissao(Base(), agente.toDouble()))
-        application()->MessageBox(QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\r"
-                                                 "Somente agentes com Tipo de Comissão serão aceitos!"),
-                                  QStringLiteral(".:: Advertência ::."), vcl::MB_ICONWARNING);
+        application()->MessageBox(u"Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\r"
+                                                 "Somente agentes com Tipo de Comissão serão aceitos!"_s,
+                                  u".:: Advertência ::."_s, vcl::MB_ICONWARNING);
     AplicaSaida(s, DBEdit12);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit6Exit(vcl::Component*)
 {
-    const Saida s = SaidaPais(Base(), Ordem().FieldByName(QStringLiteral("CODIGO_PAIS")).Value());
+    const Saida s = SaidaPais(Base(), Ordem().FieldByName(u"CODIGO_PAIS"_s).Value());
     AplicaSaida(s);
     dbedtDestinoAbate->SetReadOnly(s.mercadoTravado);
     dbedtDestinoAbate->SetColor(s.mercadoTravado ? kClBtnFace : kClWindow);
@@ -399,52 +401,52 @@ void TF_OrdemVendaExportacaoDetalhe::DBEdit6Exit(vcl::Component*)
 void TF_OrdemVendaExportacaoDetalhe::dbedtDestinoAbateExit(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    const Saida s = SaidaMercado(Base(), o.FieldByName(QStringLiteral("CODIGO_PAIS")).Value(),
-                                 o.FieldByName(QStringLiteral("ID_DESTINO_ABATE")).Value());
+    const Saida s = SaidaMercado(Base(), o.FieldByName(u"CODIGO_PAIS"_s).Value(),
+                                 o.FieldByName(u"ID_DESTINO_ABATE"_s).Value());
     if (s.mensagem == QLatin1String("Informe o País")) {
         AplicaSaida(s, DBEdit6);
         return;
     }
     AplicaSaida(s);
-    const db::Field* exige = o.FindField(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"));
+    const db::Field* exige = o.FindField(u"EXIGE_CONTROLE_CONTRA_MARCA"_s);
     tbContraMarca->SetTabVisible(exige && exige->AsInteger() == 1);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit11Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaMoeda(Base(), Ordem().FieldByName(QStringLiteral("CODIGO_MOEDA")).Value()));
+    AplicaSaida(SaidaMoeda(Base(), Ordem().FieldByName(u"CODIGO_MOEDA"_s).Value()));
     TituloColunasValor();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit8Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaIncoterms(Base(), Ordem().FieldByName(QStringLiteral("CODIGO_INCOTERMS")).Value()));
+    AplicaSaida(SaidaIncoterms(Base(), Ordem().FieldByName(u"CODIGO_INCOTERMS"_s).Value()));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit10Exit(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    AplicaSaida(SaidaFormaPagamento(Base(), o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsInteger(),
-                                    o.FieldByName(QStringLiteral("CODIGO_FORMA_PAGAMENTO")).Value()));
+    AplicaSaida(SaidaFormaPagamento(Base(), o.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger(),
+                                    o.FieldByName(u"CODIGO_FORMA_PAGAMENTO"_s).Value()));
     TituloColunasValor();
     habilitaPrePagamento();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit16Exit(vcl::Component*)
 {
-    AplicaSaida(SaidaBanco(Base(), Ordem().FieldByName(QStringLiteral("CODIGO_BANCO")).Value()));
+    AplicaSaida(SaidaBanco(Base(), Ordem().FieldByName(u"CODIGO_BANCO"_s).Value()));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::edtIdiomaExit(vcl::Component*)
 {
-    AplicaSaida(SaidaIdioma(Base(), Ordem().FieldByName(QStringLiteral("ID_IDIOMA")).Value()), edtIdioma);
+    AplicaSaida(SaidaIdioma(Base(), Ordem().FieldByName(u"ID_IDIOMA"_s).Value()), edtIdioma);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::edtPortoDestinoExit(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    AplicaSaida(SaidaPorto(Base(), o.FieldByName(QStringLiteral("CODIGO_PAIS")).Value(),
-                           o.FieldByName(QStringLiteral("PORTO_DESTINO")).Value()),
+    AplicaSaida(SaidaPorto(Base(), o.FieldByName(u"CODIGO_PAIS"_s).Value(),
+                           o.FieldByName(u"PORTO_DESTINO"_s).Value()),
                 edtPortoDestino);
 }
 
@@ -458,43 +460,43 @@ rtl::Variant pesquisa(const QString& sql)
 
 void TF_OrdemVendaExportacaoDetalhe::b_paisClick(vcl::Component* Sender)
 {
-    const rtl::Variant v = pesquisa(Sql(QStringLiteral("PesquisaPais")).texto());
+    const rtl::Variant v = pesquisa(Sql(u"PesquisaPais"_s).texto());
     if (v.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("CODIGO_PAIS")).setValue(v);
+    Ordem().FieldByName(u"CODIGO_PAIS"_s).setValue(v);
     DBEdit6Exit(Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_moedaClick(vcl::Component* Sender)
 {
-    const rtl::Variant v = pesquisa(Sql(QStringLiteral("PesquisaMoeda")).texto());
+    const rtl::Variant v = pesquisa(Sql(u"PesquisaMoeda"_s).texto());
     if (v.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("CODIGO_MOEDA")).setValue(v);
+    Ordem().FieldByName(u"CODIGO_MOEDA"_s).setValue(v);
     DBEdit11Exit(Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnIdiomaClick(vcl::Component* Sender)
 {
-    const rtl::Variant v = pesquisa(Sql(QStringLiteral("PesquisaIdioma")).texto());
+    const rtl::Variant v = pesquisa(Sql(u"PesquisaIdioma"_s).texto());
     if (v.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("ID_IDIOMA")).setValue(v);
+    Ordem().FieldByName(u"ID_IDIOMA"_s).setValue(v);
     edtIdiomaExit(Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnPortoDestinoClick(vcl::Component* Sender)
 {
     db::DataSet& o = Ordem();
-    const rtl::Variant pais = o.FieldByName(QStringLiteral("CODIGO_PAIS")).Value();
+    const rtl::Variant pais = o.FieldByName(u"CODIGO_PAIS"_s).Value();
     if (pais.isNullOrEmpty() || pais.toDouble() == 0) {
-        application()->MessageDlg(QStringLiteral("Informe o País de Origem!"), vcl::mtError, vcl::mbOK);
+        application()->MessageDlg(u"Informe o País de Origem!"_s, vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
     // The lookup takes a statement text: the country goes in as the number the
     // field holds (a numeric field cannot carry text into it).
-    QString sql = Sql(QStringLiteral("PesquisaPorto")).texto();
-    sql.replace(QStringLiteral(":codigo_pais"), QString::number(qint64(pais.toDouble())));
+    QString sql = Sql(u"PesquisaPorto"_s).texto();
+    sql.replace(u":codigo_pais"_s, QString::number(qint64(pais.toDouble())));
     const rtl::Variant v = pesquisa(sql);
     if (v.isNullOrEmpty()) return;
-    o.FieldByName(QStringLiteral("PORTO_DESTINO")).setValue(v);
+    o.FieldByName(u"PORTO_DESTINO"_s).setValue(v);
     edtPortoDestinoExit(Sender);
 }
 
@@ -526,38 +528,38 @@ void TF_OrdemVendaExportacaoDetalhe::SpeedButton11Click(vcl::Component*)
 void TF_OrdemVendaExportacaoDetalhe::SpeedButton13Click(vcl::Component*)
 {
     db::DataSet& o = Ordem();
-    const rtl::Variant banco = o.FieldByName(QStringLiteral("CODIGO_BANCO")).Value();
+    const rtl::Variant banco = o.FieldByName(u"CODIGO_BANCO"_s).Value();
     if (banco.isNullOrEmpty()) {
-        application()->MessageBox(QStringLiteral("Informe o Banco."), QStringLiteral(".:: Advertência ::."), vcl::MB_ICONWARNING);
+        application()->MessageBox(u"Informe o Banco."_s, u".:: Advertência ::."_s, vcl::MB_ICONWARNING);
         rtl::Abort();
     }
     // The lookup takes a statement text: the bank goes in as the number its numeric field holds.
-    QString sql = Sql(QStringLiteral("PesquisaObsBanco")).texto();
-    sql.replace(QStringLiteral(":codigo_banco"), QString::number(qint64(banco.toDouble())));
+    QString sql = Sql(u"PesquisaObsBanco"_s).texto();
+    sql.replace(u":codigo_banco"_s, QString::number(qint64(banco.toDouble())));
     const rtl::Variant chave = pesquisaTexto(sql);
     if (chave.isNullOrEmpty()) return;
-    o.FieldByName(QStringLiteral("BANCO_BRASIL")).setValue(TextoPorChave(Base(), QStringLiteral("ObsBanco"), chave));
+    o.FieldByName(u"BANCO_BRASIL"_s).setValue(TextoPorChave(Base(), u"ObsBanco"_s, chave));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnBancoClienteClick(vcl::Component*)
 {
-    const rtl::Variant chave = pesquisaTexto(Sql(QStringLiteral("PesquisaObsBancoTodos")).texto());
+    const rtl::Variant chave = pesquisaTexto(Sql(u"PesquisaObsBancoTodos"_s).texto());
     if (chave.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("BANCO_EXTERIOR")).setValue(TextoPorChave(Base(), QStringLiteral("ObsBanco"), chave));
+    Ordem().FieldByName(u"BANCO_EXTERIOR"_s).setValue(TextoPorChave(Base(), u"ObsBanco"_s, chave));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::SpeedButton14Click(vcl::Component*)
 {
-    const rtl::Variant texto = pesquisaTexto(Sql(QStringLiteral("PesquisaBancoExterior")).texto());
+    const rtl::Variant texto = pesquisaTexto(Sql(u"PesquisaBancoExterior"_s).texto());
     if (texto.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("BANCO_CO_RESPONSAVEL")).setValue(texto);
+    Ordem().FieldByName(u"BANCO_CO_RESPONSAVEL"_s).setValue(texto);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnObservacaoExigenciaClick(vcl::Component*)
 {
-    const rtl::Variant chave = pesquisaTexto(Sql(QStringLiteral("PesquisaExigencia")).texto());
+    const rtl::Variant chave = pesquisaTexto(Sql(u"PesquisaExigencia"_s).texto());
     if (chave.isNullOrEmpty()) return;
-    Ordem().FieldByName(QStringLiteral("OBSERVACAO_EXIGENCIA")).setValue(TextoPorChave(Base(), QStringLiteral("Exigencia"), chave));
+    Ordem().FieldByName(u"OBSERVACAO_EXIGENCIA"_s).setValue(TextoPorChave(Base(), u"Exigencia"_s, chave));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::PesquisaCodigo(const QString& sql, const QString& campo,
@@ -572,63 +574,63 @@ void TF_OrdemVendaExportacaoDetalhe::PesquisaCodigo(const QString& sql, const QS
 
 void TF_OrdemVendaExportacaoDetalhe::b_clienteClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_CLIENTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit4Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaCliente"_s).texto(), u"CODIGO_CLIENTE"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit4Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_consignatarioClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_CONSIGNATARIO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit5Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaCliente"_s).texto(), u"CODIGO_CONSIGNATARIO"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit5Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_notificadoClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaCliente")).texto(), QStringLiteral("CODIGO_NOTIFICADO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit15Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaCliente"_s).texto(), u"CODIGO_NOTIFICADO"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit15Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_despachanteClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaFornecedor")).texto(), QStringLiteral("CODIGO_DESPACHANTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit14Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaFornecedor"_s).texto(), u"CODIGO_DESPACHANTE"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit14Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_CompradorClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaEntidade")).texto(), QStringLiteral("CODIGO_COMPRADOR"), &TF_OrdemVendaExportacaoDetalhe::dbeCompradorExit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaEntidade"_s).texto(), u"CODIGO_COMPRADOR"_s, &TF_OrdemVendaExportacaoDetalhe::dbeCompradorExit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_agenteClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaRepresentante")).texto(), QStringLiteral("CODIGO_AGENTE"), &TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaRepresentante"_s).texto(), u"CODIGO_AGENTE"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_incotermsClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaIncoterms")).texto(), QStringLiteral("CODIGO_INCOTERMS"), &TF_OrdemVendaExportacaoDetalhe::DBEdit8Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaIncoterms"_s).texto(), u"CODIGO_INCOTERMS"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit8Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_bancoClick(vcl::Component* Sender)
 {
-    PesquisaCodigo(Sql(QStringLiteral("PesquisaBanco")).texto(), QStringLiteral("CODIGO_BANCO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit16Exit, Sender);
+    PesquisaCodigo(Sql(u"PesquisaBanco"_s).texto(), u"CODIGO_BANCO"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit16Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_FormaPagamentoClick(vcl::Component* Sender)
 {
     // The lookup takes a statement text: the company goes in as the number its numeric field holds.
-    QString sql = Sql(QStringLiteral("PesquisaFormaPagamento")).texto();
-    sql.replace(QStringLiteral(":codigo_empresa"),
-                QString::number(qint64(Ordem().FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat())));
-    PesquisaCodigo(sql, QStringLiteral("CODIGO_FORMA_PAGAMENTO"), &TF_OrdemVendaExportacaoDetalhe::DBEdit10Exit, Sender);
+    QString sql = Sql(u"PesquisaFormaPagamento"_s).texto();
+    sql.replace(u":codigo_empresa"_s,
+                QString::number(qint64(Ordem().FieldByName(u"CODIGO_EMPRESA"_s).AsFloat())));
+    PesquisaCodigo(sql, u"CODIGO_FORMA_PAGAMENTO"_s, &TF_OrdemVendaExportacaoDetalhe::DBEdit10Exit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::btnDestinoAbateClick(vcl::Component* Sender)
 {
-    const rtl::Variant pais = Ordem().FieldByName(QStringLiteral("CODIGO_PAIS")).Value();
+    const rtl::Variant pais = Ordem().FieldByName(u"CODIGO_PAIS"_s).Value();
     if (pais.isNullOrEmpty() || pais.toDouble() == 0) {
-        application()->MessageDlg(QStringLiteral("Informe um País"), vcl::mtWarning, vcl::mbOK);
+        application()->MessageDlg(u"Informe um País"_s, vcl::mtWarning, vcl::mbOK);
         rtl::Abort();
     }
-    QString sql = Sql(QStringLiteral("PesquisaDestinoAbate")).texto();
-    sql.replace(QStringLiteral(":codigo_pais"), QString::number(qint64(pais.toDouble())));
-    PesquisaCodigo(sql, QStringLiteral("ID_DESTINO_ABATE"), &TF_OrdemVendaExportacaoDetalhe::dbedtDestinoAbateExit, Sender);
+    QString sql = Sql(u"PesquisaDestinoAbate"_s).texto();
+    sql.replace(u":codigo_pais"_s, QString::number(qint64(pais.toDouble())));
+    PesquisaCodigo(sql, u"ID_DESTINO_ABATE"_s, &TF_OrdemVendaExportacaoDetalhe::dbedtDestinoAbateExit, Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)

@@ -14,6 +14,8 @@
 #include <QStandardPaths>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 namespace {
@@ -24,24 +26,24 @@ bool editando(const db::DataSet& d)
 }  // namespace
 
 TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* owner, TF_OrdemVendaExportacao* lista)
-    : fw::TF_DetailGrid5(owner, QStringLiteral("F_OrdemVendaExportacaoDetalhe")),
-      Q_ParametroExportacao(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_TipoExportacao(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_Invoice(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_Container(fw::Sessao(), QStringLiteral("Data_Base")),
-      Q_ContainerProduto(fw::Sessao(), QStringLiteral("Data_Base")),
+    : fw::TF_DetailGrid5(owner, u"F_OrdemVendaExportacaoDetalhe"_s),
+      Q_ParametroExportacao(fw::Sessao(), u"Data_Base"_s),
+      Q_TipoExportacao(fw::Sessao(), u"Data_Base"_s),
+      Q_Invoice(fw::Sessao(), u"Data_Base"_s),
+      Q_Container(fw::Sessao(), u"Data_Base"_s),
+      Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
     vcl::FormBuilder b(this);
-    b.form().caption(QStringLiteral("Detalhes Ordem Venda de Exportação")).onCreate(&T::FormCreate)
+    b.form().caption(u"Detalhes Ordem Venda de Exportação"_s).onCreate(&T::FormCreate)
         .onShow(&T::FormShow).onClose(&T::FormClose);
     resize(1100, 720);
     B_Grava->OnClick = vcl::handler(this, &T::B_GravaClick);
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
     B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
 
-    b.query(VCL_M(Q_ParametroExportacao)).sql(Sql(QStringLiteral("Q_ParametroExportacao")).linhas);
+    b.query(VCL_M(Q_ParametroExportacao)).sql(Sql(u"Q_ParametroExportacao"_s).linhas);
     b.source(VCL_M(DS_ParametroExportacao), Q_ParametroExportacao);
 
     MontaCabecalho(b);
@@ -56,45 +58,45 @@ void TF_OrdemVendaExportacaoDetalhe::MontaCabecalho(vcl::FormBuilder<TF_OrdemVen
     db::DataSource& ordem = lista_->DS_MainTable;
     b.add(VCL_M(pnlCabecalho), this).in(ClientLayout());
     auto* g = new QGridLayout(pnlCabecalho);
-    b.add(VCL_M(lblEmpresa), pnlCabecalho).caption(QStringLiteral("Empresa")).at(g, 0, 0);
-    b.add(VCL_M(txtEmpresa), pnlCabecalho).field(ordem, QStringLiteral("DESC_EMPRESA_FATURAMENTO")).at(g, 0, 1, 1, 3);
-    b.add(VCL_M(lblOrdemVenda), pnlCabecalho).caption(QStringLiteral("Ordem Venda")).at(g, 0, 4);
-    b.add(VCL_M(txtOrdemVenda), pnlCabecalho).field(ordem, QStringLiteral("ID_ORDEM_VENDA")).at(g, 0, 5);
-    b.add(VCL_M(lblDescricao), pnlCabecalho).caption(QStringLiteral("Descrição")).at(g, 1, 0);
-    b.add(VCL_M(DBEdit1), pnlCabecalho).field(ordem, QStringLiteral("DESCRICAO")).at(g, 1, 1, 1, 3);
-    b.add(VCL_M(lblUsuario), pnlCabecalho).caption(QStringLiteral("Usuário Digitação")).at(g, 1, 4);
-    b.add(VCL_M(txtUsuario), pnlCabecalho).field(ordem, QStringLiteral("USUARIO_CRIACAO")).at(g, 1, 5);
-    b.add(VCL_M(rgCategoria), pnlCabecalho).caption(QStringLiteral("Categoria")).field(ordem, QStringLiteral("CATEGORIA"))
-        .items({QStringLiteral("Com Contrato"), QStringLiteral("Sem Contrato")}).at(g, 2, 0, 1, 2)
+    b.add(VCL_M(lblEmpresa), pnlCabecalho).caption(u"Empresa"_s).at(g, 0, 0);
+    b.add(VCL_M(txtEmpresa), pnlCabecalho).field(ordem, u"DESC_EMPRESA_FATURAMENTO"_s).at(g, 0, 1, 1, 3);
+    b.add(VCL_M(lblOrdemVenda), pnlCabecalho).caption(u"Ordem Venda"_s).at(g, 0, 4);
+    b.add(VCL_M(txtOrdemVenda), pnlCabecalho).field(ordem, u"ID_ORDEM_VENDA"_s).at(g, 0, 5);
+    b.add(VCL_M(lblDescricao), pnlCabecalho).caption(u"Descrição"_s).at(g, 1, 0);
+    b.add(VCL_M(DBEdit1), pnlCabecalho).field(ordem, u"DESCRICAO"_s).at(g, 1, 1, 1, 3);
+    b.add(VCL_M(lblUsuario), pnlCabecalho).caption(u"Usuário Digitação"_s).at(g, 1, 4);
+    b.add(VCL_M(txtUsuario), pnlCabecalho).field(ordem, u"USUARIO_CRIACAO"_s).at(g, 1, 5);
+    b.add(VCL_M(rgCategoria), pnlCabecalho).caption(u"Categoria"_s).field(ordem, u"CATEGORIA"_s)
+        .items({u"Com Contrato"_s, u"Sem Contrato"_s}).at(g, 2, 0, 1, 2)
         .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({QStringLiteral("C"), QStringLiteral("S")});
+            r->SetValues({u"C"_s, u"S"_s});
             r->SetColumns(2);
         })
         .onClick(&T::rgCategoriaClick);
     b.add(VCL_M(pnlTipo), pnlCabecalho).at(g, 2, 2, 1, 4);
     auto* tipo = new QVBoxLayout(pnlTipo);
     tipo->setContentsMargins(0, 0, 0, 0);
-    b.add(VCL_M(rdgTipo), pnlTipo).caption(QStringLiteral("Tipo")).field(ordem, QStringLiteral("TIPO"))
-        .items({QStringLiteral("Exportação Direta"), QStringLiteral("Exportação Indireta (Estoque)"),
-                QStringLiteral("Exportação Indireta (Compra)"), QStringLiteral("Venda Fins Exportação")})
+    b.add(VCL_M(rdgTipo), pnlTipo).caption(u"Tipo"_s).field(ordem, u"TIPO"_s)
+        .items({u"Exportação Direta"_s, u"Exportação Indireta (Estoque)"_s,
+                u"Exportação Indireta (Compra)"_s, u"Venda Fins Exportação"_s})
         .in(tipo)
         .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({QStringLiteral("ED"), QStringLiteral("IE"), QStringLiteral("IC"), QStringLiteral("FE")});
+            r->SetValues({u"ED"_s, u"IE"_s, u"IC"_s, u"FE"_s});
             r->SetColumns(4);
         })
         .onClick(&T::rdgTipoClick);
 
     b.add(VCL_M(PageControl1), this).in(ClientLayout(), 1).onChange(&T::PageControl1Change);
-    b.add(VCL_M(TabDados), PageControl1, QStringLiteral("Venda"));
-    b.add(VCL_M(TabProdutos), PageControl1, QStringLiteral("Produtos"));
-    b.add(VCL_M(tbContraMarca), PageControl1, QStringLiteral("Contra Marca"));
-    b.add(VCL_M(TabLinhaProducao), PageControl1, QStringLiteral("Produção"));
-    b.add(VCL_M(tabOrdemCompra), PageControl1, QStringLiteral("Ordem Compra"));
-    b.add(VCL_M(TabInvoices), PageControl1, QStringLiteral("Invoices"));
-    b.add(VCL_M(TabFinanceiro), PageControl1, QStringLiteral("Financeiro"));
-    b.add(VCL_M(TabDocumento), PageControl1, QStringLiteral("Documentos"));
-    b.add(VCL_M(TabDocsAnexos), PageControl1, QStringLiteral("Documentos Anexos"));
-    b.add(VCL_M(tabOrdensPagamento), PageControl1, QStringLiteral("Ordens Pagamento"));
+    b.add(VCL_M(TabDados), PageControl1, u"Venda"_s);
+    b.add(VCL_M(TabProdutos), PageControl1, u"Produtos"_s);
+    b.add(VCL_M(tbContraMarca), PageControl1, u"Contra Marca"_s);
+    b.add(VCL_M(TabLinhaProducao), PageControl1, u"Produção"_s);
+    b.add(VCL_M(tabOrdemCompra), PageControl1, u"Ordem Compra"_s);
+    b.add(VCL_M(TabInvoices), PageControl1, u"Invoices"_s);
+    b.add(VCL_M(TabFinanceiro), PageControl1, u"Financeiro"_s);
+    b.add(VCL_M(TabDocumento), PageControl1, u"Documentos"_s);
+    b.add(VCL_M(TabDocsAnexos), PageControl1, u"Documentos Anexos"_s);
+    b.add(VCL_M(tabOrdensPagamento), PageControl1, u"Ordens Pagamento"_s);
 }
 
 db::DataSet& TF_OrdemVendaExportacaoDetalhe::Ordem() const
@@ -129,9 +131,9 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
 {
     fw::TF_DetailGrid5::FormShow(Sender);
     db::DataSet& o = Ordem();
-    numeroProformaOld = o.FindField(QStringLiteral("NUMERO_PROFORMA")) ? o.FieldByName(QStringLiteral("NUMERO_PROFORMA")).AsString() : QString();
-    empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).AsFloat());
-    SpeedButton15->SetCaption(o.FieldByName(QStringLiteral("FECHAMENTO")).Value().isNullOrEmpty() ? kEncerrar : kDesfazer);
+    numeroProformaOld = o.FindField(u"NUMERO_PROFORMA"_s) ? o.FieldByName(u"NUMERO_PROFORMA"_s).AsString() : QString();
+    empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+    SpeedButton15->SetCaption(o.FieldByName(u"FECHAMENTO"_s).Value().isNullOrEmpty() ? kEncerrar : kDesfazer);
     reiniciaControlesTela();
     PageControl1->SetActivePage(TabDados);
     buscaParametrosExp();
@@ -139,7 +141,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     TituloColunasValor();
     TempZorpa = PastaTemporaria(QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     TabDadosShow(Sender);
-    HabilitaMoeda(o.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsFloat());
+    HabilitaMoeda(o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
     DBEdit6Exit(Sender);
     habilitaPrePagamento();
     bloqueiaCamposProforma();
@@ -148,18 +150,18 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     rdgTipo->SetEnabled(inserindo);
     {
         db::Query q(Base());
-        q.SQL().setText(Sql(QStringLiteral("ControleFinanceiroOP")).texto());
-        q.ParamByName(QStringLiteral("codigo_empresa")).setValue(o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+        q.SQL().setText(Sql(u"ControleFinanceiroOP"_s).texto());
+        q.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
         q.Open();
         vAtivaControleFinanceiroNaOrdemPagamento = !q.IsEmpty() && q.Fields(0).AsInteger() == 1;
     }
     rgCategoriaPropertiesChange(Sender);
     if (inserindo && !lista_->Q_Empresa.IsEmpty() &&
-        lista_->Q_Empresa.Locate(QStringLiteral("CODIGO_EMPRESA"), o.FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value()))
-        o.FieldByName(QStringLiteral("MARCA")).setValue(lista_->Q_Empresa.FieldByName(QStringLiteral("NOME_FANTASIA")).Value());
+        lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value()))
+        o.FieldByName(u"MARCA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
     rgCategoriaClick(Sender);
     rdgTipoClick(Sender);
-    const db::Field* exige = o.FindField(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"));
+    const db::Field* exige = o.FindField(u"EXIGE_CONTROLE_CONTRA_MARCA"_s);
     tbContraMarca->SetTabVisible(exige && exige->AsInteger() == 1);
     // Opened from the advanced search for an invoice or a container: its tab, with it focused.
     if (!focoChave_.isNullOrEmpty() && TabInvoices->TabVisible()) {
@@ -172,11 +174,11 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
 {
     if (!MainTable || !MainTable->Active()) return;
     Q_ParametroExportacao.Close();
-    Q_ParametroExportacao.ParamByName(QStringLiteral("codigo_empresa"))
-        .setValue(Ordem().FieldByName(QStringLiteral("CODIGO_EMPRESA")).Value());
+    Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s)
+        .setValue(Ordem().FieldByName(u"CODIGO_EMPRESA"_s).Value());
     Q_ParametroExportacao.Open();
     obrigaInformarProforma = !Q_ParametroExportacao.IsEmpty() &&
-                             Q_ParametroExportacao.FieldByName(QStringLiteral("UTILIZA_PROFORMA")).AsInteger() == 1 &&
+                             Q_ParametroExportacao.FieldByName(u"UTILIZA_PROFORMA"_s).AsInteger() == 1 &&
                              rgCategoria->ItemIndex() == 0;
 }
 
@@ -195,8 +197,8 @@ void TF_OrdemVendaExportacaoDetalhe::rdgTipoClick(vcl::Component*)
 
 void TF_OrdemVendaExportacaoDetalhe::rgCategoriaPropertiesChange(vcl::Component*)
 {
-    const QString categoria = rgCategoria->ItemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("C");
-    const db::Field* exige = Ordem().Active() ? Ordem().FindField(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA")) : nullptr;
+    const QString categoria = rgCategoria->ItemIndex() == 1 ? u"S"_s : u"C"_s;
+    const db::Field* exige = Ordem().Active() ? Ordem().FindField(u"EXIGE_CONTROLE_CONTRA_MARCA"_s) : nullptr;
     const Abas a = AbasVisiveis(categoria, rdgTipo->Value(), vAtivaControleFinanceiroNaOrdemPagamento,
                                 exige && exige->AsInteger() == 1, TabLinhaProducao->TabVisible(),
                                 tabOrdemCompra->TabVisible());

@@ -7,11 +7,13 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 bool MetodoC(db::Database& base)
 {
-    const rtl::Variant calculo = RetornaConfiguracao(base, QStringLiteral("calculo_faturamento"));
+    const rtl::Variant calculo = RetornaConfiguracao(base, u"calculo_faturamento"_s);
     return !calculo.isNull() && calculo.toString() == QLatin1String("METODO_C");
 }
 
@@ -40,7 +42,7 @@ void ListaSIF(TF_CertificadoInspecao& janela, int& deslocamento, const std::func
         ~Restaura() { valor = antes; }
     } restaura{deslocamento, deslocamento};
     for (janela.Q_SIF.First(); !janela.Q_SIF.Eof(); janela.Q_SIF.Next()) {
-        imprime(janela.Q_SIF.FieldByName(QStringLiteral("SIF")).AsString());
+        imprime(janela.Q_SIF.FieldByName(u"SIF"_s).AsString());
         deslocamento += 5;
     }
 }
@@ -70,60 +72,60 @@ public:
         j.nQuantidadeTotalCabecalho = j.nTotalQuantidade;
         j.nPesoTotalCabecalho = j.nTotalPeso;
     }
-    QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(QStringLiteral("NOTAS")); }
-    QString peso() const { return AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), j.nPesoTotalCabecalho), 15); }
+    QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(u"NOTAS"_s); }
+    QString peso() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, j.nPesoTotalCabecalho), 15); }
     QString quantidade(int largura) const
     {
-        return AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), j.nQuantidadeTotalCabecalho), largura);
+        return AlinhaDireita(rtl::FormatFloat(u",0.00"_s, j.nQuantidadeTotalCabecalho), largura);
     }
     QString graus() const { return j.edGrau1.Text + u' ' + j.edGrau2.Text; }
     QString transferenciaOu(const TEdit& edit, const QString& coluna) const
     {
         return j.CheckBox2.Checked ? edit.Text : col(coluna);
     }
-    QString pontoEmbarque() const { return transferenciaOu(j.edtPontoEmbarque, QStringLiteral("PONTO_EMBARQUE")); }
-    QString remetente() const { return transferenciaOu(j.edtRemetente, QStringLiteral("REMETENTE")); }
-    QString marca() const { return transferenciaOu(j.edtMarca, QStringLiteral("MARCA")); }
-    QString embarcador() const { return transferenciaOu(j.edtEmbarcador, QStringLiteral("EMBARCADOR")); }
+    QString pontoEmbarque() const { return transferenciaOu(j.edtPontoEmbarque, u"PONTO_EMBARQUE"_s); }
+    QString remetente() const { return transferenciaOu(j.edtRemetente, u"REMETENTE"_s); }
+    QString marca() const { return transferenciaOu(j.edtMarca, u"MARCA"_s); }
+    QString embarcador() const { return transferenciaOu(j.edtEmbarcador, u"EMBARCADOR"_s); }
     QString consignatario() const
     {
         if (!j.edit_consignatario.Text.isEmpty()) return j.edit_consignatario.Text;
-        return j.bDiversos ? QStringLiteral("DIVERSOS") : j.vConsignatarioInicial;
+        return j.bDiversos ? u"DIVERSOS"_s : j.vConsignatarioInicial;
     }
     QString destino() const
     {
         if (!j.edit_destino.Text.isEmpty()) return j.edit_destino.Text;
-        return j.bDiversos ? QStringLiteral("DIVERSOS") : col(QStringLiteral("DESTINO"));
+        return j.bDiversos ? u"DIVERSOS"_s : col(u"DESTINO"_s);
     }
     QString origemPlana(const QString& literal) const
     {
-        const QString estabelecimento = col(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
-        return !estabelecimento.isEmpty() ? estabelecimento : literal + col(QStringLiteral("SIF"));
+        const QString estabelecimento = col(u"ESTABELECIMENTO_ORIGEM"_s);
+        return !estabelecimento.isEmpty() ? estabelecimento : literal + col(u"SIF"_s);
     }
     // Nothing under METODO_C with the transfer box clear.
     std::optional<QString> origem() const
     {
         if (j.CheckBox2.Checked) return j.edtEstabelecimentoOrigem.Text;
         if (metodoC()) return std::nullopt;
-        return origemPlana(col(QStringLiteral("MARCA")) + QStringLiteral(" - S.I.F "));
+        return origemPlana(col(u"MARCA"_s) + u" - S.I.F "_s);
     }
     void horaLacre(int linha, int coluna)
     {
         if (j.DevudeDateTimeEdit3.Time != 0) imp(linha, coluna, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
     }
-    QString vias() const { return rtl::FormatFloat(QStringLiteral("00"), j.edVias.Value); }
-    QString cidade() const { return AlinhaDireita(col(QStringLiteral("CIDADE")), 24); }
+    QString vias() const { return rtl::FormatFloat(u"00"_s, j.edVias.Value); }
+    QString cidade() const { return AlinhaDireita(col(u"CIDADE"_s), 24); }
     // Without any date the day, month and year stay blank (never 30/12/1899).
-    static QString dia(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime(QStringLiteral("dd"), d) : QString(); }
+    static QString dia(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime(u"dd"_s, d) : QString(); }
     static QString mes(rtl::TDateTime d) { return d > 0 ? NomeMes(rtl::DecodeDateTime(d).month) : QString(); }
-    static QString ano(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime(QStringLiteral("yyyy"), d) : QString(); }
+    static QString ano(rtl::TDateTime d) { return d > 0 ? rtl::FormatDateTime(u"yyyy"_s, d) : QString(); }
     static QString anoDoisDigitos(rtl::TDateTime d)
     {
-        return rtl::FormatFloat(QStringLiteral("00"), rtl::DecodeDateTime(d).year % 100);
+        return rtl::FormatFloat(u"00"_s, rtl::DecodeDateTime(d).year % 100);
     }
     void observacao(int linha1, int linha2, int coluna)
     {
-        const QStringList linhas = cabecalho::LinhasObservacao(col(QStringLiteral("OBSERVACAO_CERTIFICADO")));
+        const QStringList linhas = cabecalho::LinhasObservacao(col(u"OBSERVACAO_CERTIFICADO"_s));
         if (linhas.size() > 0) imp(linha1, coluna, linhas[0]);
         if (linhas.size() > 1) imp(linha2, coluna, linhas[1]);
     }
@@ -135,7 +137,7 @@ public:
     {
         const db::Query& q = j.Q_Verifica_Imprime_Dados;
         if (!q.Active() || q.IsEmpty()) return false;
-        return q.FieldByName(QStringLiteral("IMPRIME_DADOS_CERTIFICADO")).AsFloat() == 1;
+        return q.FieldByName(u"IMPRIME_DADOS_CERTIFICADO"_s).AsFloat() == 1;
     }
 
     TF_CertificadoInspecao& j;
@@ -168,15 +170,15 @@ void cabecalhoGuia(const PosicoesGuia& p, TF_CertificadoInspecao& janela, const 
     b.imp(p.linhaMarca, 98, b.consignatario());
     if (const auto origem = b.origem()) b.imp(p.linhaOrigem, 39, *origem);
     if (b.metodoC()) {
-        b.imp(p.linhaOrigem, p.colRotuloSIF, QStringLiteral("S.I.F."));
-        b.listaSIF(p.linhaOrigem, p.colListaSIFMetodoC, QStringLiteral(" "));
+        b.imp(p.linhaOrigem, p.colRotuloSIF, u"S.I.F."_s);
+        b.listaSIF(p.linhaOrigem, p.colListaSIFMetodoC, u" "_s);
     } else {
-        b.listaSIF(p.linhaOrigem, 52, QStringLiteral(","));
+        b.listaSIF(p.linhaOrigem, 52, u","_s);
     }
     b.imp(p.linhaOrigem, 97, b.embarcador());
-    b.imp(p.linhaMeio, 30, b.col(QStringLiteral("MEIO_TRANSPORTE")));
+    b.imp(p.linhaMeio, 30, b.col(u"MEIO_TRANSPORTE"_s));
     b.imp(p.linhaMeio, 92, b.destino());
-    b.imp(p.linhaLacre, 96, b.col(QStringLiteral("NUMERO_LACRE")));
+    b.imp(p.linhaLacre, 96, b.col(u"NUMERO_LACRE"_s));
     b.horaLacre(p.linhaHora, 40);
     if (b.metodoC()) b.imp(p.linhaViasMetodoC, 80, b.vias());
     else b.imp(p.linhaVias, 75, b.vias());
@@ -220,17 +222,17 @@ void cabecalhoPlano(const PosicoesPlanas& p, bool complementar, TF_CertificadoIn
     b.imp(p.linhaTotais, p.colPeso, b.peso());
     b.imp(p.linhaTotais, p.colQuantidade, b.quantidade(9));
     b.imp(p.linhaTotais, p.colGraus, b.graus());
-    b.imp(p.linhaPonto, p.colEsquerda, b.col(QStringLiteral("PONTO_EMBARQUE")));
-    b.imp(p.linhaPonto, p.colDireita, b.col(QStringLiteral("REMETENTE")));
-    b.imp(p.linhaMarca, p.colMarca, complementar ? QStringLiteral("GRAVONA") : b.marca());
+    b.imp(p.linhaPonto, p.colEsquerda, b.col(u"PONTO_EMBARQUE"_s));
+    b.imp(p.linhaPonto, p.colDireita, b.col(u"REMETENTE"_s));
+    b.imp(p.linhaMarca, p.colMarca, complementar ? u"GRAVONA"_s : b.marca());
     b.imp(p.linhaMarca, p.colDireita, b.consignatario());
-    b.imp(p.linhaOrigem, p.colOrigem, b.origemPlana(complementar ? QStringLiteral("GRAVONA - S.I.F ") : QStringLiteral(" - S.I.F ")));
-    b.imp(p.linhaOrigem, p.colDireita, b.col(QStringLiteral("EMBARCADOR")));
-    b.imp(p.linhaMeio, p.colMeio, b.col(QStringLiteral("MEIO_TRANSPORTE")));
+    b.imp(p.linhaOrigem, p.colOrigem, b.origemPlana(complementar ? u"GRAVONA - S.I.F "_s : u" - S.I.F "_s));
+    b.imp(p.linhaOrigem, p.colDireita, b.col(u"EMBARCADOR"_s));
+    b.imp(p.linhaMeio, p.colMeio, b.col(u"MEIO_TRANSPORTE"_s));
     b.imp(p.linhaMeio, p.colDireita, b.destino());
-    b.imp(p.linhaHoraLacre, p.colHoraLacre, b.col(QStringLiteral("HORA_LACRE")));
+    b.imp(p.linhaHoraLacre, p.colHoraLacre, b.col(u"HORA_LACRE"_s));
     b.horaLacre(p.linhaHora, p.colHoraLacre);
-    b.imp(p.linhaHora, p.colLacre, b.col(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + b.col(QStringLiteral("SIF")));
+    b.imp(p.linhaHora, p.colLacre, b.col(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + b.col(u"SIF"_s));
     b.imp(p.linhaVias, p.colVias, b.vias());
     const rtl::TDateTime hoje = ambiente.hoje();
     b.imp(p.linhaCidade, p.colCidade, b.cidade(), kNormal);
@@ -267,12 +269,12 @@ void ImprimeCabecalhoCertificadoGravona(TF_CertificadoInspecao& janela, const Am
     TF_CertificadoInspecao& j = janela;
     if (b.metodoC()) b.copiaTotais();
     const rtl::TDateTime data =
-        j.edit_data_emissao.Date > 0 ? j.edit_data_emissao.Date : j.Q_Relatorio.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDateTime();
-    const QString cidadeEmpresa = j.Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString();
-    auto nomeEmpresa = [&] { return j.Q_Empresa.FieldByName(QStringLiteral("NOME_EMPRESA")).AsString(); };
+        j.edit_data_emissao.Date > 0 ? j.edit_data_emissao.Date : j.Q_Relatorio.FieldByName(u"DATA_EMISSAO"_s).AsDateTime();
+    const QString cidadeEmpresa = j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString();
+    auto nomeEmpresa = [&] { return j.Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); };
 
     if (b.metodoC()) {
-        b.imp(22, 80, QStringLiteral("Totais"));
+        b.imp(22, 80, u"Totais"_s);
         b.imp(22, 88, b.peso());
         b.imp(22, 107, b.quantidade(12));
         b.imp(23, 25, b.notas());
@@ -282,21 +284,21 @@ void ImprimeCabecalhoCertificadoGravona(TF_CertificadoInspecao& janela, const Am
         b.imp(25, 28, b.pontoEmbarque());
         QString remetente = j.CheckBox2.Checked ? j.edtRemetente.Text
                             : !j.edit_remetente.Text.isEmpty() ? j.edit_remetente.Text
-                                                               : b.col(QStringLiteral("REMETENTE"));
+                                                               : b.col(u"REMETENTE"_s);
         b.imp(25, 92, remetente);
         if (b.imprimeDados()) b.imp(26, 37, cidadeEmpresa);
-        b.imp(26, 27, j.CheckBox2.Checked ? j.edtMarca.Text : QStringLiteral("GRAVONA"));
+        b.imp(26, 27, j.CheckBox2.Checked ? j.edtMarca.Text : u"GRAVONA"_s);
         b.imp(26, 96, b.consignatario());
-        b.imp(27, 36, j.CheckBox2.Checked ? j.edtEstabelecimentoOrigem.Text : b.col(QStringLiteral("ESTABELECIMENTO_ORIGEM")));
+        b.imp(27, 36, j.CheckBox2.Checked ? j.edtEstabelecimentoOrigem.Text : b.col(u"ESTABELECIMENTO_ORIGEM"_s));
         b.imp(27, 93, b.embarcador());
-        if (b.imprimeDados()) b.imp(28, 47, QStringLiteral("S.I.F. ") + b.col(QStringLiteral("SIF")));
-        b.imp(27, 52, QStringLiteral("S.I.F."));
-        b.listaSIF(27, 58, QStringLiteral(" "));
-        b.imp(28, 27, b.col(QStringLiteral("MEIO_TRANSPORTE")));
+        if (b.imprimeDados()) b.imp(28, 47, u"S.I.F. "_s + b.col(u"SIF"_s));
+        b.imp(27, 52, u"S.I.F."_s);
+        b.listaSIF(27, 58, u" "_s);
+        b.imp(28, 27, b.col(u"MEIO_TRANSPORTE"_s));
         b.imp(28, 88, b.destino());
         b.observacao(29, 30, 74);
         b.horaLacre(29, 39);
-        b.imp(30, 20, b.col(QStringLiteral("NUMERO_LACRE")));
+        b.imp(30, 20, b.col(u"NUMERO_LACRE"_s));
         if (j.edVias.Value > 0) b.imp(31, 93, b.vias());
         if (!b.imprimeDados()) {
             b.imp(33, 71, cidadeEmpresa, kNormal);
@@ -319,16 +321,16 @@ void ImprimeCabecalhoCertificadoGravona(TF_CertificadoInspecao& janela, const Am
     b.imp(25, 15, j.edObsGeral.Text, dm::expandido);
     if (b.imprimeDados()) b.imp(26, 37, cidadeEmpresa);
     if (b.imprimeDados()) b.imp(26, 103, nomeEmpresa());
-    b.imp(27, 33, j.CheckBox2.Checked ? j.edtMarca.Text : b.col(QStringLiteral("MARCA")));
+    b.imp(27, 33, j.CheckBox2.Checked ? j.edtMarca.Text : b.col(u"MARCA"_s));
     b.imp(27, 103, b.consignatario());
-    if (b.imprimeDados()) b.imp(28, 47, QStringLiteral("S.I.F. ") + b.col(QStringLiteral("SIF")));
+    if (b.imprimeDados()) b.imp(28, 47, u"S.I.F. "_s + b.col(u"SIF"_s));
     if (b.imprimeDados()) b.imp(28, 103, nomeEmpresa());
-    b.listaSIF(28, 52, QStringLiteral(" "));
-    if (!b.imprimeDados()) b.imp(29, 35, b.col(QStringLiteral("MEIO_TRANSPORTE")));
-    else b.imp(29, 39, QStringLiteral("Rodoviário - ") + b.col(QStringLiteral("MEIO_TRANSPORTE")));
+    b.listaSIF(28, 52, u" "_s);
+    if (!b.imprimeDados()) b.imp(29, 35, b.col(u"MEIO_TRANSPORTE"_s));
+    else b.imp(29, 39, u"Rodoviário - "_s + b.col(u"MEIO_TRANSPORTE"_s));
     b.imp(29, 96, b.destino());
     b.horaLacre(30, 47);
-    b.imp(30, 100, b.col(QStringLiteral("NUMERO_LACRE")));
+    b.imp(30, 100, b.col(u"NUMERO_LACRE"_s));
     if (j.edVias.Value > 0) b.imp(31, 87, b.vias());
     if (!b.imprimeDados()) {
         b.imp(34, 55, cidadeEmpresa, kNormal);

@@ -8,6 +8,8 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 using namespace familiab;
@@ -16,7 +18,7 @@ namespace {
 
 using Opt = std::optional<QString>;
 
-QString Vias(double valor) { return rtl::FormatFloat(QStringLiteral("00"), valor); }
+QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
 QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
 QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
 
@@ -30,7 +32,7 @@ void abreRelatorio(db::Query& q, const QStringList& linhas)
 
 // The sender and the shipper of the CORVELLA loads.
 bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = QStringLiteral("FRIGORIFICO LINTARA LTDA");
+const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 
 // The shared shape of the LintaraNorte and Lintara certificates: products,
 // the separator when the memo has text or the page room, then up to three
@@ -59,23 +61,23 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
     const QString memo = J().Memo1.Text();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
-    double nota = f.numero(QStringLiteral("NOTAS"));
+    QString consignatario = f.texto(u"CONSIGNATARIO"_s);
+    double nota = f.numero(u"NOTAS"_s);
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
         {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("REMETENTE")); }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("NOME_EMPRESA")).AsString(); }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
+        {28, 86, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
         {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
         {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
@@ -83,20 +85,20 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
-        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
 
     while (!q.Eof()) {
-        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+        if (f.numero(u"NOTAS"_s) != nota) {
             // The block of an invoice shows that invoice's row, and the next
             // certificate the next invoice's consignee.
             q.Prior();
             f.bloco(bloco, Momento::TrocaNota);
             q.Next();
             f.novaPagina();
-            nota = f.numero(QStringLiteral("NOTAS"));
-            consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+            nota = f.numero(u"NOTAS"_s);
+            consignatario = f.texto(u"CONSIGNATARIO"_s);
         }
         if (f.cheia()) quebra(Momento::Produtos);
         f.produto(produto);
@@ -117,27 +119,27 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     const QString memo = J().Memo1.Text();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
-    QString remetente = f.texto(QStringLiteral("REMETENTE"));
-    QString embarcador = f.texto(QStringLiteral("EMBARCADOR"));
+    const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
+    QString remetente = f.texto(u"REMETENTE"_s);
+    QString embarcador = f.texto(u"EMBARCADOR"_s);
     if (corvella(remetente)) {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
     }
     const ColunasProduto produto{9, 76, 97, 110};
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
         {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
         {26, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtRemetente.Text : remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
         {28, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
         {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
         {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
@@ -145,7 +147,7 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
-        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
     while (!q.Eof()) {
@@ -168,43 +170,43 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     Folha f(J().RDprint2, q, 11, 12);
     const QString memo = J().Memo1.Text();
     auto textoObservacao = [&] {
-        return rtl::Trim(memo + u' ' + f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")));
+        return rtl::Trim(memo + u' ' + f.texto(u"OBSERVACAO_CERTIFICADO"_s));
     };
-    auto observacao = [&] { return ReplicaTexto(QStringLiteral("*"), 126) + QStringLiteral("Obs:") + textoObservacao(); };
+    auto observacao = [&] { return ReplicaTexto(u"*"_s, 126) + u"Obs:"_s + textoObservacao(); };
     q.First();
     QString obs = observacao();
     const int linhasObservacao = textoObservacao().isEmpty() ? 0 : (int(obs.size()) + 125) / 126;
     int linhasNota = 0;
 
-    auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO"))); };
+    auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s)); };
     QString consignatario = consignatarioDaNota();
     QString remetente, embarcador;
-    if (!corvella(f.texto(QStringLiteral("REMETENTE")))) {
-        remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-        embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    if (!corvella(f.texto(u"REMETENTE"_s))) {
+        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     } else {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
     }
     const rtl::TDateTime emissao =
         J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : DataHoraServidor(amb.Data_Base);
-    double nota = f.numero(QStringLiteral("NOTAS"));
+    double nota = f.numero(u"NOTAS"_s);
     int proximaLivre = f.linha;
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
         {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
         {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
+        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
         {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
         {34, 76, nor, [&](Momento) -> Opt { return Dia(emissao); }},
         {34, 86, nor, [&](Momento) -> Opt { return Mes(emissao); }},
@@ -212,18 +214,18 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
-        f.imprime(proximaLivre, 124, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(proximaLivre, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
 
     while (!q.Eof()) {
-        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+        if (f.numero(u"NOTAS"_s) != nota) {
             q.Prior();
             f.bloco(bloco, Momento::TrocaNota);
             q.Next();
             f.novaPagina();
             linhasNota = 0;
-            nota = f.numero(QStringLiteral("NOTAS"));
+            nota = f.numero(u"NOTAS"_s);
             consignatario = consignatarioDaNota();
         }
         if (f.cheia()) quebra(Momento::Produtos);
@@ -235,13 +237,13 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
         // page, or after the invoice's last row; an observation longer than
         // the room left goes on to the next page.
         if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
-                                     f.numero(QStringLiteral("QTDE_ITEM_NOTA")) == linhasNota)) {
+                                     f.numero(u"QTDE_ITEM_NOTA"_s) == linhasNota)) {
             while (obs.size() > 1 || f.usadas() < 12) {
                 if (f.cheia()) {
                     proximaLivre = f.linha;
                     quebra(Momento::Observacao);
                 }
-                if (obs.size() < 126) obs += ReplicaTexto(QStringLiteral("X"), 126 - int(obs.size()));
+                if (obs.size() < 126) obs += ReplicaTexto(u"X"_s, 126 - int(obs.size()));
                 f.imprime(f.linha, 9, Recorta(obs.left(126)), c17);
                 obs.remove(0, 126);
                 ++f.linha;
@@ -271,8 +273,8 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     const QString remetente = J().Edit13.Text, consignatario = J().Edit2.Text, destino = J().Edit4.Text,
                   embarcador = J().Edit15.Text;
     ColunasProduto produto{9, 76, 97, 110};
-    produto.campoQuantidade = QStringLiteral("VOLUME");
-    produto.campoNatureza = QStringLiteral("NATUREZA");
+    produto.campoQuantidade = u"VOLUME"_s;
+    produto.campoNatureza = u"NATUREZA"_s;
 
     const Bloco bloco = {
         {24, 22, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
@@ -287,7 +289,7 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
         {29, 29, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
         {29, 86, c17, [&](Momento) -> Opt { return destino; }},
         {30, 30, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {30, 86, c17, [&](Momento) -> Opt { return J().Edit6.Text + QStringLiteral(" / ") + J().Edit14.Text; }},
+        {30, 86, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
         {31, 61, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
         {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
         {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
@@ -295,7 +297,7 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
-        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
 
@@ -332,39 +334,39 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     Folha f(J().RDprint1, q, 15, 10);
     const QString memo = J().Memo1.Text();
     q.First();
-    const QString sifEmpresa = f.texto(QStringLiteral("SIF_EMPRESA"));
-    const QString remetente = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(QStringLiteral("CONSIGNATARIO"))
+    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
+    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
                                                                        : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_embarcador, f.texto(QStringLiteral("REMETENTE")));
+    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
     const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
     const ColunasProduto produto{6, 68, 92, 110};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {25, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {25, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {25, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {25, 68, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Peso(f.peso)) : std::nullopt; }},
         {25, 92, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Quantidade(f.quantidade, 10)) : std::nullopt; }},
         {27, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
         {28, 28, c17, [&](Momento) -> Opt {
              return transf() ? J().edtMarca.Text
-                             : f.texto(QStringLiteral("NOME_FANTASIA")) + QStringLiteral(" - S.I.F.: ") + f.texto(QStringLiteral("SIF_EMPRESA"));
+                             : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + f.texto(u"SIF_EMPRESA"_s);
          }},
-        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM")); }},
+        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
+        {29, 35, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
         {29, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {30, 52, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {30, 52, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {31, 35, c17, [&](Momento) -> Opt {
              return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
          }},
-        {31, 90, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {31, 90, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {33, 71, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
         {35, 54, nor, [&](Momento m) -> Opt {
              const bool digitado = m == Momento::Produtos && transf();
-             return (digitado ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21);
+             return (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
          }},
         {35, 92, nor, [&](Momento) -> Opt { return Dia(emissao); }},
         {35, 102, nor, [&](Momento) -> Opt { return Mes(emissao); }},
@@ -373,7 +375,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.linha = f.primeira;
-        f.imprime(f.ultimaProduto, 124, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
 
@@ -392,7 +394,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
             ++f.linha;
         }
     }
-    const QString obsPedido = J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString();
+    const QString obsPedido = J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString();
     const int tamanho = int(rtl::Trim(memo).size() + rtl::Trim(obsPedido).size());
     QString resto = rtl::Trim(memo + u' ' + obsPedido);
     if (tamanho >= 2) {
@@ -403,7 +405,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
             ++f.linha;
         }
     }
-    f.imprime(f.linha, 6, QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2), c17);
+    f.imprime(f.linha, 6, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2), c17);
     f.bloco(bloco, Momento::Final);
 }
 
@@ -415,32 +417,32 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     Folha f(J().RDprint2, q, 15, 14);
     q.First();
     const QString obs =
-        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
-    const QString sifEmpresa = f.texto(QStringLiteral("SIF_EMPRESA"));
-    const QString remetente = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(QStringLiteral("CONSIGNATARIO"))
+        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString());
+    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
+    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
                                                                        : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + QStringLiteral(" - ") + EditOu(J().edit_embarcador, f.texto(QStringLiteral("REMETENTE")));
+    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
     const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
     const ColunasProduto produto{4, 66, 85, 108};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {30, 23, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {30, 23, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {30, 53, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {30, 66, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {30, 85, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
         {32, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {33, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
-        {34, 36, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM")); }},
+        {33, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
+        {34, 36, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
         {34, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {35, 50, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-        {35, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {35, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+        {35, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {36, 35, c17, [&](Momento) -> Opt {
              return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
          }},
-        {36, 88, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {36, 88, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {40, 75, nor, [&](Momento) -> Opt { return Dia(emissao); }},
         {40, 98, nor, [&](Momento) -> Opt { return Mes(emissao); }},
         {40, 125, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
@@ -448,7 +450,7 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.linha = f.primeira;
-        f.imprime(f.ultimaProduto, 122, QStringLiteral("CONTINUA..."), c17);
+        f.imprime(f.ultimaProduto, 122, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
     while (!q.Eof()) {
@@ -467,7 +469,7 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
         }
     }
     PecasFixas(f, obs, int(obs.size()), 126, 4, c17, [&] { quebra(Momento::Observacao); });
-    f.imprime(f.linha, 4, QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2), c17);
+    f.imprime(f.linha, 4, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2), c17);
     f.bloco(bloco, Momento::Final);
 }
 
@@ -483,14 +485,14 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     rtl::TDateTime emissao = J().edit_data_emissao.Date;
     if (emissao <= 0) {
         rtl::TDateTime faturamento = 0;
-        emissao = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento) && faturamento > 0
+        emissao = DataFaturamento(amb.Data_Base, f.texto(u"CODIGO_EMPRESA"_s), faturamento) && faturamento > 0
                       ? faturamento
                       : amb.hoje();
     }
     const QString obs =
-        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
-    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+        rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString());
+    const QString remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
     ColunasProduto produto{4, 55, 66, 78};
     produto.larguraPeso = 10;
     produto.larguraQuantidade = 7;
@@ -498,22 +500,22 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     produto.imp = true;
 
     const Bloco bloco = {
-        {24, 12, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 12, padrao, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 45, padrao, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 75, padrao, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
         {26, 18, padrao, [&](Momento) -> Opt { return remetente; }},
-        {26, 56, padrao, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : consignatario; }},
-        {27, 17, padrao, [&](Momento) -> Opt { return QStringLiteral("ORLANDA - SIF ") + f.texto(QStringLiteral("SIF")); }},
-        {28, 23, padrao, [&](Momento) -> Opt { return QStringLiteral("ORLANDA"); }},
-        {28, 56, padrao, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("NOME_EMPRESA")).AsString(); }},
-        {29, 18, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-        {29, 53, padrao, [&](Momento) -> Opt { return J().bDiversos ? QStringLiteral("DIVERSOS") : f.texto(QStringLiteral("DESTINO")); }},
+        {26, 56, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
+        {27, 17, padrao, [&](Momento) -> Opt { return u"ORLANDA - SIF "_s + f.texto(u"SIF"_s); }},
+        {28, 23, padrao, [&](Momento) -> Opt { return u"ORLANDA"_s; }},
+        {28, 56, padrao, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
+        {29, 18, padrao, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+        {29, 53, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
         {30, 24, padrao, [&](Momento) -> Opt {
              return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
          }},
-        {31, 13, padrao, [&](Momento) -> Opt { return f.texto(QStringLiteral("NUMERO_LACRE")); }},
+        {31, 13, padrao, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
         {32, 55, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt; }},
-        {34, 47, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")).left(21); }},
+        {34, 47, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s).left(21); }},
         {34, 66, padrao, [&](Momento) -> Opt { return Dia(emissao); }},
         {34, 71, padrao, [&](Momento) -> Opt { return Mes(emissao); }},
         {34, 89, padrao, [&](Momento) -> Opt { return Ano(emissao, 2); }},
@@ -521,7 +523,7 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.linha = f.primeira;
-        f.imprime(f.ultimaProduto + 1, 4, QStringLiteral("CONTINUA..."), padrao);
+        f.imprime(f.ultimaProduto + 1, 4, u"CONTINUA..."_s, padrao);
         f.novaPagina();
     };
     while (!q.Eof()) {

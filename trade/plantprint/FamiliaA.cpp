@@ -6,18 +6,20 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 QStringList linhasVerificaComestivel(const QString& tag)
 {
-    return {tag.isEmpty() ? QStringLiteral("SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL ")
-                          : QStringLiteral("SELECT ") + tag + QStringLiteral(" DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL "),
-            QStringLiteral("  FROM ZORPA_MAT.NOTA_SAIDA NOTA "),
-            QStringLiteral("     , ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM "),
-            QStringLiteral("     , ZORPA_VEN.PRODUTO PROD"),
-            QStringLiteral(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"),
-            QStringLiteral("   AND ITEM.SEQUENCIAL_PRODUTO    = PROD.SEQUENCIAL_PRODUTO "),
-            QStringLiteral("   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO")};
+    return {tag.isEmpty() ? u"SELECT DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL "_s
+                          : u"SELECT "_s + tag + u" DISTINCT NVL(PROD.COMESTIVEL,0) COMESTIVEL "_s,
+            u"  FROM ZORPA_MAT.NOTA_SAIDA NOTA "_s,
+            u"     , ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM "_s,
+            u"     , ZORPA_VEN.PRODUTO PROD"_s,
+            u" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"_s,
+            u"   AND ITEM.SEQUENCIAL_PRODUTO    = PROD.SEQUENCIAL_PRODUTO "_s,
+            u"   AND NOTA.SEQUENCIAL_PEDIDO     = :SEQUENCIAL_PEDIDO"_s};
 }
 
 namespace {
@@ -55,16 +57,16 @@ public:
 
         // Header values, from the first row.
         q().First();
-        consignatario_ = editOuColuna(w().edit_consignatario, QStringLiteral("CONSIGNATARIO"));
-        embarcador_ = editOuColuna(w().edit_embarcador, QStringLiteral("EMBARCADOR"));
+        consignatario_ = editOuColuna(w().edit_consignatario, u"CONSIGNATARIO"_s);
+        embarcador_ = editOuColuna(w().edit_embarcador, u"EMBARCADOR"_s);
         if (!comestivel_ && !p_.embarcadorNaoComestivelPorEmpresa.isEmpty()) {
             const auto fixo = p_.embarcadorNaoComestivelPorEmpresa.constFind(
-                int(campo(QStringLiteral("CODIGO_EMPRESA")).AsFloat()));
+                int(campo(u"CODIGO_EMPRESA"_s).AsFloat()));
             if (fixo != p_.embarcadorNaoComestivelPorEmpresa.constEnd()) embarcador_ = *fixo;
         }
-        if (p_.remetenteFixo.isEmpty()) remetente_ = editOuColuna(w().edit_remetente, QStringLiteral("REMETENTE"));
+        if (p_.remetenteFixo.isEmpty()) remetente_ = editOuColuna(w().edit_remetente, u"REMETENTE"_s);
         if (w().edit_data_emissao.Date > 0) emissao_ = w().edit_data_emissao.Date;
-        else if (p_.emissaoPelaPrimeiraLinha) emissao_ = campo(QStringLiteral("DATA_EMISSAO")).AsDateTime();
+        else if (p_.emissaoPelaPrimeiraLinha) emissao_ = campo(u"DATA_EMISSAO"_s).AsDateTime();
         else emissao_ = amb_.hoje();
 
         QString O = observacao();
@@ -98,13 +100,13 @@ public:
                 w().RDprint1.Novapagina();
                 PQ_ = PP_ = 0;
             }
-            imprime(L, lay_->descricao, campo(QStringLiteral("DESCRICAO")).AsString());
-            imprime(L, lay_->peso, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), campo(QStringLiteral("PESO")).AsFloat()), 15));
+            imprime(L, lay_->descricao, campo(u"DESCRICAO"_s).AsString());
+            imprime(L, lay_->peso, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, campo(u"PESO"_s).AsFloat()), 15));
             imprime(L, lay_->quantidade,
-                    AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), campo(QStringLiteral("QUANTIDADE")).AsFloat()), 10));
-            imprime(L, lay_->natureza, campo(QStringLiteral("NATUREZA_VOLUME")).AsString());
-            PQ_ += campo(QStringLiteral("QUANTIDADE")).AsFloat();
-            PP_ += campo(QStringLiteral("PESO")).AsFloat();
+                    AlinhaDireita(rtl::FormatFloat(u",0.00"_s, campo(u"QUANTIDADE"_s).AsFloat()), 10));
+            imprime(L, lay_->natureza, campo(u"NATUREZA_VOLUME"_s).AsString());
+            PQ_ += campo(u"QUANTIDADE"_s).AsFloat();
+            PP_ += campo(u"PESO"_s).AsFloat();
             q().Next();
             ++L;
             VerificaDiversos(w(), amb_.Data_Base);
@@ -159,23 +161,23 @@ private:
     {
         db::Query v(amb_.Data_Base);
         for (const QString& linha : linhasVerificaComestivel(p_.tagVerificacao)) v.SQL().Add(linha);
-        v.ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsInteger(campo(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger());
+        v.ParamByName(u"SEQUENCIAL_PEDIDO"_s).setAsInteger(campo(u"SEQUENCIAL_PEDIDO"_s).AsInteger());
         v.Open();
         if (v.Eof()) {
-            if (amb_.mensagemErro) amb_.mensagemErro(QStringLiteral("Não há produtos para imprimir!"));
+            if (amb_.mensagemErro) amb_.mensagemErro(u"Não há produtos para imprimir!"_s);
             rtl::Abort();
         }
         // The distinct values come in no set order: an order that mixes edible
         // and not-edible products prints on the edible form, whatever comes first.
         for (; !v.Eof(); v.Next())
-            if (v.FieldByName(QStringLiteral("COMESTIVEL")).AsFloat() == 1) return true;
+            if (v.FieldByName(u"COMESTIVEL"_s).AsFloat() == 1) return true;
         return false;
     }
 
     QString observacao() const
     {
         const QString memo = p_.memoAparado ? rtl::Trim(w().Memo1.Text()) : w().Memo1.Text();
-        return rtl::Trim(memo + u' ' + campo(QStringLiteral("OBSERVACAO_CERTIFICADO")).AsString());
+        return rtl::Trim(memo + u' ' + campo(u"OBSERVACAO_CERTIFICADO"_s).AsString());
     }
 
     void fatia(int linha, QString& O)
@@ -200,8 +202,8 @@ private:
         MarcacaoLotes m;
         m.tagSelecao = p_.tagLotesSelecao;
         m.tagUpdate = p_.tagLotesUpdate;
-        m.sequencialPedido = campo(QStringLiteral("SEQUENCIAL_PEDIDO")).AsInteger();
-        m.sequencialProduto = campo(QStringLiteral("SEQUENCIAL_PRODUTO")).AsInteger();
+        m.sequencialPedido = campo(u"SEQUENCIAL_PEDIDO"_s).AsInteger();
+        m.sequencialProduto = campo(u"SEQUENCIAL_PRODUTO"_s).AsInteger();
         m.tipoDocumento = letra_;
         m.numeroDocumento = w().nNumeroCertificado;
         MarcaLotesDocumento(amb_.Data_Base, m);
@@ -211,7 +213,7 @@ private:
     {
         // A missing parameter row counts as 0, as a null value does.
         if (!w().Q_Verifica_Imprime_Dados.Active() || w().Q_Verifica_Imprime_Dados.IsEmpty()) return false;
-        return w().Q_Verifica_Imprime_Dados.FieldByName(QStringLiteral("IMPRIME_DADOS_CERTIFICADO")).AsFloat() == 1;
+        return w().Q_Verifica_Imprime_Dados.FieldByName(u"IMPRIME_DADOS_CERTIFICADO"_s).AsFloat() == 1;
     }
 
     int coluna(Elemento e, Bloco bloco, std::optional<bool> digitado = std::nullopt) const
@@ -243,39 +245,39 @@ private:
     {
         TF_CertificadoInspecao& j = w();
         using E = Elemento;
-        elemento(E::Notas, bloco, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(QStringLiteral("NOTAS")).AsString());
+        elemento(E::Notas, bloco, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(u"NOTAS"_s).AsString());
         elemento(E::Serie, bloco, j.edSerie.Text);
-        elemento(E::PesoTotal, bloco, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), PP_), 15));
-        elemento(E::QuantidadeTotal, bloco, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), PQ_), 10));
+        elemento(E::PesoTotal, bloco, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, PP_), 15));
+        elemento(E::QuantidadeTotal, bloco, AlinhaDireita(rtl::FormatFloat(u",0.00"_s, PQ_), 10));
         if (j.edGrau1.Text != QLatin1String("0")) elemento(E::Graus, bloco, j.edGrau1.Text + u' ' + j.edGrau2.Text);
         elemento(E::PontoEmbarque, bloco,
-                 j.CheckBox2.Checked ? j.edtPontoEmbarque.Text : campo(QStringLiteral("PONTO_EMBARQUE")).AsString());
+                 j.CheckBox2.Checked ? j.edtPontoEmbarque.Text : campo(u"PONTO_EMBARQUE"_s).AsString());
         elemento(E::Remetente, bloco,
                  j.CheckBox2.Checked ? j.edtRemetente.Text : (p_.remetenteFixo.isEmpty() ? remetente_ : p_.remetenteFixo));
-        elemento(E::Marca, bloco, j.CheckBox2.Checked ? j.edtMarca.Text : campo(QStringLiteral("MARCA")).AsString());
+        elemento(E::Marca, bloco, j.CheckBox2.Checked ? j.edtMarca.Text : campo(u"MARCA"_s).AsString());
         if (!j.edit_consignatario.Text.isEmpty()) elemento(E::Consignatario, bloco, corta(j.edit_consignatario.Text), true);
-        else if (j.bDiversos) elemento(E::Consignatario, bloco, QStringLiteral("DIVERSOS"), false);
+        else if (j.bDiversos) elemento(E::Consignatario, bloco, u"DIVERSOS"_s, false);
         else elemento(E::Consignatario, bloco, corta(consignatario_), false);
         elemento(E::Origem, bloco, origem());
         elemento(E::Embarcador, bloco, j.CheckBox2.Checked ? j.edtEmbarcador.Text : embarcador_);
-        elemento(E::Placas, bloco, QStringLiteral("ROD: ") + campo(p_.colunaPlacas).AsString());
+        elemento(E::Placas, bloco, u"ROD: "_s + campo(p_.colunaPlacas).AsString());
         if (!j.edit_destino.Text.isEmpty()) elemento(E::Destino, bloco, j.edit_destino.Text, true);
-        else if (j.bDiversos) elemento(E::Destino, bloco, QStringLiteral("DIVERSOS"), false);
-        else elemento(E::Destino, bloco, campo(QStringLiteral("DESTINO")).AsString(), false);
+        else if (j.bDiversos) elemento(E::Destino, bloco, u"DIVERSOS"_s, false);
+        else elemento(E::Destino, bloco, campo(u"DESTINO"_s).AsString(), false);
         if (j.DevudeDateTimeEdit3.Time != 0) elemento(E::HoraLacre, bloco, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
         else if (!p_.horaLacreVazia.isEmpty()) elemento(E::HoraLacre, bloco, p_.horaLacreVazia);
-        elemento(E::Lacre, bloco, campo(QStringLiteral("NUMERO_LACRE")).AsString());
-        if (j.edVias.Value > 0) elemento(E::Vias, bloco, rtl::FormatFloat(QStringLiteral("00"), j.edVias.Value));
+        elemento(E::Lacre, bloco, campo(u"NUMERO_LACRE"_s).AsString());
+        if (j.edVias.Value > 0) elemento(E::Vias, bloco, rtl::FormatFloat(u"00"_s, j.edVias.Value));
 
         const DataLocal politica = p_.data[comestivel_ ? 1 : 0][bloco == Bloco::Final ? 1 : 0];
         const rtl::TDateTime data =
             politica == DataLocal::HojeSalvoImprimeDados && !imprimeDados() ? amb_.hoje() : emissao_;
-        elemento(E::Cidade, bloco, AlinhaDireita(j.Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString(), 30));
+        elemento(E::Cidade, bloco, AlinhaDireita(j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
         // Without any date the day, month and year stay blank (never 30/12/1899).
         if (data > 0) {
-            elemento(E::Dia, bloco, rtl::FormatDateTime(QStringLiteral("dd"), data));
+            elemento(E::Dia, bloco, rtl::FormatDateTime(u"dd"_s, data));
             elemento(E::Mes, bloco, NomeMes(rtl::DecodeDateTime(data).month));
-            elemento(E::Ano, bloco, rtl::FormatDateTime(p_.anoDoisDigitos ? QStringLiteral("yy") : QStringLiteral("yyyy"), data));
+            elemento(E::Ano, bloco, rtl::FormatDateTime(p_.anoDoisDigitos ? u"yy"_s : u"yyyy"_s, data));
         }
     }
 
@@ -283,10 +285,10 @@ private:
     {
         const TF_CertificadoInspecao& j = w();
         if (j.CheckBox2.Checked) return j.edtEstabelecimentoOrigem.Text;
-        const QString estabelecimento = campo(QStringLiteral("ESTABELECIMENTO_ORIGEM")).AsString();
+        const QString estabelecimento = campo(u"ESTABELECIMENTO_ORIGEM"_s).AsString();
         if (!estabelecimento.isEmpty()) return estabelecimento;
-        if (p_.origemUsaEdtSIF && !rtl::Trim(j.EdtSIF.Text).isEmpty()) return QStringLiteral("SIF - ") + j.EdtSIF.Text;
-        return QStringLiteral("SIF - ") + campo(QStringLiteral("SIF")).AsString();
+        if (p_.origemUsaEdtSIF && !rtl::Trim(j.EdtSIF.Text).isEmpty()) return u"SIF - "_s + j.EdtSIF.Text;
+        return u"SIF - "_s + campo(u"SIF"_s).AsString();
     }
 
     const Perfil& p_;

@@ -19,6 +19,8 @@
 
 namespace certificado {
 
+using namespace Qt::StringLiterals;
+
 // The elements of the data block, in the order they print (D1 to D20 of the
 // guide; 9.1 to 9.16 of the certificate).
 enum class Elemento {
@@ -75,7 +77,7 @@ struct Perfil {
 
     int larguraObservacao = 120;
     bool emissaoPelaPrimeiraLinha = true;   // else today's date
-    QString colunaPlacas = QStringLiteral("PLACAS");
+    QString colunaPlacas = u"PLACAS"_s;
     bool memoAparado = true;                // Trim(Memo1) before it joins the order's observation
     QString remetenteFixo;                  // printed instead of the header sender (empty: none)
     bool origemUsaEdtSIF = true;

@@ -8,17 +8,19 @@
 #include "rtl/StringList.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 QStringList linhasVerificaComestivelC(const QString& tag)
 {
-    return {QStringLiteral("SELECT ") + tag + QStringLiteral(" DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL "),
-            QStringLiteral("  FROM ZORPA_MAT.NOTA_SAIDA         NOTA,"),
-            QStringLiteral("       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM,"),
-            QStringLiteral("       ZORPA_VEN.PRODUTO            PROD"),
-            QStringLiteral(" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"),
-            QStringLiteral("   AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO"),
-            QStringLiteral("   AND NOTA.SEQUENCIAL_PEDIDO in (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE=0)")};
+    return {u"SELECT "_s + tag + u" DISTINCT NVL(PROD.COMESTIVEL, 0) COMESTIVEL "_s,
+            u"  FROM ZORPA_MAT.NOTA_SAIDA         NOTA,"_s,
+            u"       ZORPA_VEN.ITEM_SAIDA_PRODUTO ITEM,"_s,
+            u"       ZORPA_VEN.PRODUTO            PROD"_s,
+            u" WHERE NOTA.SEQUENCIAL_NOTA_SAIDA = ITEM.SEQUENCIAL_NOTA_SAIDA"_s,
+            u"   AND ITEM.SEQUENCIAL_PRODUTO = PROD.SEQUENCIAL_PRODUTO"_s,
+            u"   AND NOTA.SEQUENCIAL_PEDIDO in (SELECT NUMERO FROM ZORPA.CLAUSULA_IN WHERE CHAVE=0)"_s};
 }
 
 RotinaC::RotinaC(const MembroC& membro, TF_CertificadoInspecao* const* janela, const Ambiente& ambiente)
@@ -40,14 +42,14 @@ void RotinaC::verificaComestivelDosPedidos()
     for (const QString& l : linhasVerificaComestivelC(m_.tagComestivel)) v.SQL().Add(l);
     v.Open();
     if (v.Eof()) {
-        if (amb_.mensagemErro) amb_.mensagemErro(QStringLiteral("Não há produtos para imprimir!"));
+        if (amb_.mensagemErro) amb_.mensagemErro(u"Não há produtos para imprimir!"_s);
         rtl::Abort();
     }
     // The distinct values come in no set order: orders that mix edible and
     // other products print as edible, whatever row comes first.
-    comestivel = v.FieldByName(QStringLiteral("COMESTIVEL")).AsInteger();
+    comestivel = v.FieldByName(u"COMESTIVEL"_s).AsInteger();
     for (; !v.Eof(); v.Next())
-        if (v.FieldByName(QStringLiteral("COMESTIVEL")).AsInteger() == 1) comestivel = 1;
+        if (v.FieldByName(u"COMESTIVEL"_s).AsInteger() == 1) comestivel = 1;
 }
 
 void RotinaC::executa()
@@ -63,26 +65,26 @@ void RotinaC::executa()
     const QString editConsignatario = w().edit_consignatario.Text;
     switch (m_.consignatario) {
     case MembroC::EditOuLinha:
-        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? editConsignatario : col(QStringLiteral("CONSIGNATARIO"));
+        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? editConsignatario : col(u"CONSIGNATARIO"_s);
         break;
     case MembroC::EditAparadoOuLinha:
-        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? rtl::Trim(editConsignatario) : col(QStringLiteral("CONSIGNATARIO"));
+        consignatario = !rtl::Trim(editConsignatario).isEmpty() ? rtl::Trim(editConsignatario) : col(u"CONSIGNATARIO"_s);
         break;
     case MembroC::Linha:
-        consignatario = col(QStringLiteral("CONSIGNATARIO"));
+        consignatario = col(u"CONSIGNATARIO"_s);
         break;
     }
     if (m_.corteConsignatario > 0) consignatario = consignatario.left(m_.corteConsignatario);
-    remetente = !rtl::Trim(w().edit_remetente.Text).isEmpty() ? w().edit_remetente.Text : col(QStringLiteral("REMETENTE"));
-    embarcador = !rtl::Trim(w().edit_embarcador.Text).isEmpty() ? w().edit_embarcador.Text : col(QStringLiteral("EMBARCADOR"));
+    remetente = !rtl::Trim(w().edit_remetente.Text).isEmpty() ? w().edit_remetente.Text : col(u"REMETENTE"_s);
+    embarcador = !rtl::Trim(w().edit_embarcador.Text).isEmpty() ? w().edit_embarcador.Text : col(u"EMBARCADOR"_s);
     emissao = w().edit_data_emissao.Date > 0 ? w().edit_data_emissao.Date : amb_.hoje();
-    destino = col(QStringLiteral("DESTINO"));
+    destino = col(u"DESTINO"_s);
 
     // The memo the Dravane guide prints: its own copy, the window's memo
     // stays as the user typed it.
     QString memo = w().Memo1.Text();
     if (m_.forma == MembroC::PaginaUnica) {
-        const QString obs = col(QStringLiteral("OBSERVACAO_CERTIFICADO"));
+        const QString obs = col(u"OBSERVACAO_CERTIFICADO"_s);
         if (!rtl::Trim(obs).isEmpty()) memo = rtl::Trim(rtl::Trim(memo) + u' ' + obs);
     }
 
@@ -123,10 +125,10 @@ bool RotinaC::quebraSeCheia(int limite, bool zeraTotais, bool continuaNoContador
 {
     if (linha - corpo.primeiraLinha < limite) return false;
     m_.pagina(*this);
-    if (corpo.colunaContinua > 0 && continuaNoContador) imp(linha, corpo.colunaContinua, QStringLiteral("CONTINUA..."));
+    if (corpo.colunaContinua > 0 && continuaNoContador) imp(linha, corpo.colunaContinua, u"CONTINUA..."_s);
     linha = corpo.primeiraLinha;
     if (corpo.colunaContinua > 0 && !continuaNoContador)
-        imp(ultimaLinhaProduto_, corpo.colunaContinua, QStringLiteral("CONTINUA..."));
+        imp(ultimaLinhaProduto_, corpo.colunaContinua, u"CONTINUA..."_s);
     novaPagina();
     if (zeraTotais) quantidade = peso = 0;
     return true;
@@ -135,20 +137,20 @@ bool RotinaC::quebraSeCheia(int limite, bool zeraTotais, bool continuaNoContador
 void RotinaC::linhaDeProduto()
 {
     db::Query& q = w().Q_Relatorio;
-    imp(linha, corpo.descricao, col(QStringLiteral("DESCRICAO")));
-    imp(linha, corpo.peso, AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), campo(QStringLiteral("PESO")).AsFloat()), 15));
+    imp(linha, corpo.descricao, col(u"DESCRICAO"_s));
+    imp(linha, corpo.peso, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, campo(u"PESO"_s).AsFloat()), 15));
     imp(linha, corpo.quantidade,
-        AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), campo(QStringLiteral("QUANTIDADE")).AsFloat()), corpo.larguraQuantidade));
-    imp(linha, corpo.natureza, col(QStringLiteral("NATUREZA_VOLUME")));
+        AlinhaDireita(rtl::FormatFloat(u",0.00"_s, campo(u"QUANTIDADE"_s).AsFloat()), corpo.larguraQuantidade));
+    imp(linha, corpo.natureza, col(u"NATUREZA_VOLUME"_s));
     if (m_.linhaValidade && w().CheckBox1.Checked) {
-        const QString datas = rtl::Trim(col(QStringLiteral("producao_validade_produto")));
+        const QString datas = rtl::Trim(col(u"producao_validade_produto"_s));
         if (!datas.isEmpty()) {
             ++linha;
             imp(linha, corpo.colunaObservacao, datas + ReplicaCaracter(u'*', 150 - int(datas.size())));
         }
     }
-    quantidade += campo(QStringLiteral("QUANTIDADE")).AsFloat();
-    peso += campo(QStringLiteral("PESO")).AsFloat();
+    quantidade += campo(u"QUANTIDADE"_s).AsFloat();
+    peso += campo(u"PESO"_s).AsFloat();
     q.Next();
     ultimaLinhaProduto_ = linha;
     ++linha;
@@ -182,7 +184,7 @@ QString RotinaC::observacao() const
         break;
     }
     texto = fw::TextoEmLinhaUnica(texto);
-    return rtl::Trim(texto).isEmpty() ? QString() : QStringLiteral("OBS: ") + texto;
+    return rtl::Trim(texto).isEmpty() ? QString() : u"OBS: "_s + texto;
 }
 
 void RotinaC::fimPreenchido()
@@ -225,8 +227,8 @@ void RotinaC::fimLinhasMemo(const QString& memo)
     }
     for (int i = 0; i < linhas.Count(); ++i) {
         quebra();
-        if (i == 0 || linha == corpo.primeiraLinha) imp(linha, corpo.colunaObservacao, QStringLiteral("OBS : "), dm::normal);
-        imp(linha, corpo.colunaObservacao, QStringLiteral("      ") + linhas[i], dm::normal);
+        if (i == 0 || linha == corpo.primeiraLinha) imp(linha, corpo.colunaObservacao, u"OBS : "_s, dm::normal);
+        imp(linha, corpo.colunaObservacao, u"      "_s + linhas[i], dm::normal);
         ++linha;
     }
     m_.pagina(*this);
@@ -235,7 +237,7 @@ void RotinaC::fimLinhasMemo(const QString& memo)
 void RotinaC::fimPecasMemo()
 {
     const int c = corpo.colunaObservacao;   // the asterisks and the pieces
-    if (linhasImpressas_ >= 10) imp(ultimaLinhaProduto_, corpo.colunaContinua, QStringLiteral("FINALIZADO   "));
+    if (linhasImpressas_ >= 10) imp(ultimaLinhaProduto_, corpo.colunaContinua, u"FINALIZADO   "_s);
     rtl::StringList linhas;
     linhas.setText(w().Memo1.Text());
     if (linhas.Count() > 0 || linha - corpo.primeiraLinha < corpo.linhasPorPagina) {

@@ -9,6 +9,8 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 using namespace familiab;
@@ -17,12 +19,12 @@ namespace {
 
 using Opt = std::optional<QString>;
 
-QString Vias(double valor) { return rtl::FormatFloat(QStringLiteral("00"), valor); }
+QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
 QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
 QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
 bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = QStringLiteral("FRIGORIFICO LINTARA LTDA");
-const QString kDiversos = QStringLiteral("DIVERSOS");
+const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
+const QString kDiversos = u"DIVERSOS"_s;
 
 // The separator after the products: only when the memo has text or the page
 // has room, and only under products of this page.
@@ -50,7 +52,7 @@ void imprimeLinhasMemo(Folha& f, const QString& memo, const LinhasObservacao& o,
     const auto linhas = LinhasMemo(memo);
     for (size_t i = 0; i < linhas.size(); ++i) {
         if (f.usadas() == o.capacidade) quebra();
-        if (i == 0 || f.noInicio()) f.imprime(f.linha, o.colunaObs, QStringLiteral("OBS:"), o.fonteObs);
+        if (i == 0 || f.noInicio()) f.imprime(f.linha, o.colunaObs, u"OBS:"_s, o.fonteObs);
         f.imprime(f.linha, o.colunaTexto, o.linha(linhas[i].texto), o.fonteTexto);
         ++f.linha;
     }
@@ -88,39 +90,39 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     const QString memo = J().Memo1.Text();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
-    QString remetente = f.texto(QStringLiteral("REMETENTE"));
-    QString embarcador = f.texto(QStringLiteral("EMBARCADOR"));
+    QString consignatario = f.texto(u"CONSIGNATARIO"_s);
+    QString remetente = f.texto(u"REMETENTE"_s);
+    QString embarcador = f.texto(u"EMBARCADOR"_s);
     if (corvella(remetente)) {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
     }
-    double nota = f.numero(QStringLiteral("NOTAS"));
+    double nota = f.numero(u"NOTAS"_s);
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
 
     // Block B, also at an invoice change, where it closes that invoice's guide.
     const Bloco blocoB = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
         {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
         {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
         {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
         {32, 35, c17, [&](Momento) -> Opt {
-             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
-             return !origem.isEmpty() ? origem : QStringLiteral("S.I.F ") + f.texto(QStringLiteral("SIF"));
+             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(QStringLiteral("DESTINO"))); }},
+        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
         {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
         {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
         {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {37, 74, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
         {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
@@ -133,14 +135,14 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     };
 
     while (!q.Eof()) {
-        if (f.numero(QStringLiteral("NOTAS")) != nota) {
+        if (f.numero(u"NOTAS"_s) != nota) {
             // The guide of an invoice closes on that invoice's row.
             q.Prior();
             f.bloco(blocoB, Momento::TrocaNota);
             q.Next();
             f.novaPagina();
-            nota = f.numero(QStringLiteral("NOTAS"));
-            consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+            nota = f.numero(u"NOTAS"_s);
+            consignatario = f.texto(u"CONSIGNATARIO"_s);
         }
         if (f.cheia()) quebra(Momento::Produtos);
         f.produto(produto);
@@ -158,13 +160,13 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     int digitados = 0;
     if (!memo.isEmpty()) {
         digitados = int(rtl::Trim(memo).size());
-        obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(QStringLiteral(" X"), 2016), digitados, 10);
+        obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 2016), digitados, 10);
     }
     int posicao = 1;
     const size_t linhas = LinhasMemo(obs).size();
     for (size_t i = 0; i < linhas; ++i) {
         if (f.cheia()) quebra(Momento::Observacao);
-        if (i == 0 || f.noInicio()) f.imprime(f.linha, 5, QStringLiteral("OBS:"), c17);
+        if (i == 0 || f.noInicio()) f.imprime(f.linha, 5, u"OBS:"_s, c17);
         if (posicao < 631 || posicao <= digitados) f.imprime(f.linha, 9, Recorta(obs.mid(posicao - 1, 126)), nor);
         posicao += 126;
         ++f.linha;
@@ -177,19 +179,19 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
     const QString memo = J().Memo1.Text();
     const QString memoAparado = rtl::Trim(memo);
-    auto observacao = [&] { return ReplicaTexto(QStringLiteral("*"), 126) + QStringLiteral("Obs:") + memoAparado; };
+    auto observacao = [&] { return ReplicaTexto(u"*"_s, 126) + u"Obs:"_s + memoAparado; };
     QString obs = observacao();
     const int linhasObservacao = memoAparado.isEmpty() ? 0 : (int(obs.size()) + 125) / 126;
     db::Query& q = J().Q_Relatorio;
     AbreRelatorioGuiaLintara(q);
     Folha f(J().RDprint2, q, 12, 15);
     q.First();
-    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
     const rtl::TDateTime emissao = J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : amb.hoje();
     QString remetente, embarcador;
-    if (!corvella(f.texto(QStringLiteral("REMETENTE")))) {
-        remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-        embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    if (!corvella(f.texto(u"REMETENTE"_s))) {
+        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     } else {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
@@ -199,30 +201,30 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
         {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {29, 28, c17, [&](Momento) -> Opt { return transf() ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {29, 28, c17, [&](Momento) -> Opt { return transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s); }},
         {29, 84, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
         {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
         {32, 35, c17, [&](Momento) -> Opt {
              if (transf()) return J().edtEstabelecimentoOrigem.Text;
-             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
-             return !origem.isEmpty() ? origem : QStringLiteral("S.I.F ") + f.texto(QStringLiteral("SIF"));
+             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {32, 86, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(QStringLiteral("DESTINO"))); }},
+        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
         {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
         {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
         {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {37, 74, c17, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
-        {39, 72, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("CIDADE")); }},
+        {39, 72, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s); }},
         {39, 98, nor, [&](Momento) -> Opt { return Dia(emissao); }},
         {39, 110, nor, [&](Momento) -> Opt { return Mes(emissao); }},
         {39, 128, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
@@ -268,32 +270,32 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     const QString memo = J().Memo1.Text();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
+    const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
     ColunasProduto produto{9, 76, 97, 110};
     produto.larguraQuantidade = 9;
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
         {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("REMETENTE")); }},
+        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
         {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
         {28, 24, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
              return m == Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
          }},
         {28, 30, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
              return m != Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
          }},
-        {28, 86, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("EMBARCADOR")); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {28, 86, c17, [&](Momento) -> Opt { return f.texto(u"EMBARCADOR"_s); }},
+        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
         {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
         {30, 86, c17, [&](Momento) -> Opt {
-             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
         {34, 78, nor, [&](Momento) -> Opt { return Dia(hoje); }},
@@ -314,7 +316,7 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     }
     separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
     // The memo filled with " X" to eight lines, or as many as the typed text takes.
-    const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(QStringLiteral(" X"), 584), int(rtl::Trim(memo).size()), 8);
+    const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 584), int(rtl::Trim(memo).size()), 8);
     imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
@@ -329,44 +331,44 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
     db::Query& q = J().Q_Relatorio;
     Folha f(J().RDprint2, q, 19, 19);
     q.First();
-    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
-    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-    const QString embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
-    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), false);
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
+    const QString remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+    const QString embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(u"OBSERVACAO_CERTIFICADO"_s), false);
     rtl::TDateTime emissao = J().edit_data_emissao.Date;
     if (emissao <= 0) {
         rtl::TDateTime faturamento = 0;
-        emissao = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento) && faturamento > 0
+        emissao = DataFaturamento(amb.Data_Base, f.texto(u"CODIGO_EMPRESA"_s), faturamento) && faturamento > 0
                       ? faturamento
                       : amb.hoje();
     }
     ColunasProduto produto{4, 73, 95, 115};
     produto.larguraQuantidade = 9;
-    produto.campoQuantidade = QStringLiteral("NUMERO_VOLUMES");
-    produto.campoNatureza = QStringLiteral("EMBALAGEM");
+    produto.campoQuantidade = u"NUMERO_VOLUMES"_s;
+    produto.campoNatureza = u"EMBALAGEM"_s;
 
     const Bloco bloco = {
-        {39, 19, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {39, 19, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {39, 56, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {39, 73, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {39, 95, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {42, 23, c20, [&](Momento) -> Opt { return f.texto(QStringLiteral("PONTO_EMBARQUE")); }},
+        {42, 23, c20, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
         {42, 84, c20, [&](Momento) -> Opt { return remetente; }},
-        {44, 23, c20, [&](Momento) -> Opt { return QStringLiteral("DRUMELA"); }},
+        {44, 23, c20, [&](Momento) -> Opt { return u"DRUMELA"_s; }},
         {44, 88, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {46, 33, c20, [&](Momento) -> Opt { return QStringLiteral("S.I.F.: 7436"); }},
+        {46, 33, c20, [&](Momento) -> Opt { return u"S.I.F.: 7436"_s; }},
         {46, 88, c20, [&](Momento) -> Opt { return embarcador; }},
-        {48, 26, c20, [&](Momento) -> Opt { return f.texto(QStringLiteral("MEIO_TRANSPORTE")); }},
-        {48, 84, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {48, 26, c20, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
+        {48, 84, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
         {50, 23, c20, [&](Momento) -> Opt {
              return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
          }},
         {50, 84, c20, [&](Momento) -> Opt {
-             const QString lacre = f.texto(QStringLiteral("NUMERO_LACRE"));
-             return lacre.isEmpty() ? std::nullopt : Opt(lacre + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF")));
+             const QString lacre = f.texto(u"NUMERO_LACRE"_s);
+             return lacre.isEmpty() ? std::nullopt : Opt(lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
          }},
         {51, 71, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {54, 66, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("CIDADE")).left(20); }},
+        {54, 66, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s).left(20); }},
         {54, 97, c17, [&](Momento) -> Opt { return Dia(emissao); }},
         {54, 107, c17, [&](Momento) -> Opt { return Mes(emissao); }},
         {54, 127, c17, [&](Momento) -> Opt { return Ano(emissao, 4); }},
@@ -399,11 +401,11 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
     db::Query& q = J().Q_Relatorio;
     Folha f(J().RDprint2, q, 14, 10);
     q.First();
-    const QString consignatario = f.texto(QStringLiteral("CONSIGNATARIO"));
-    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), true);
+    const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(u"OBSERVACAO_CERTIFICADO"_s), true);
     rtl::TDateTime faturamento = 0;
-    const rtl::TDateTime data = DataFaturamento(amb.Data_Base, f.texto(QStringLiteral("CODIGO_EMPRESA")), faturamento)
-                                    ? q.FieldByName(QStringLiteral("DATA_EMISSAO")).AsDateTime()
+    const rtl::TDateTime data = DataFaturamento(amb.Data_Base, f.texto(u"CODIGO_EMPRESA"_s), faturamento)
+                                    ? q.FieldByName(u"DATA_EMISSAO"_s).AsDateTime()
                                     : amb.hoje();
     ColunasProduto produto{6, 70, 90, 110};
     produto.larguraQuantidade = 9;
@@ -412,27 +414,27 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
     auto transf = [&](const TEdit& e, const QString& valor) { return J().CheckBox2.Checked && !e.Text.isEmpty() ? e.Text : valor; };
 
     const Bloco bloco = {
-        {24, 25, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+        {24, 25, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
         {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
         {24, 70, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
         {24, 90, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {24, 110, c17, [&](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
-        {27, 31, c17, [&](Momento) -> Opt { return transf(J().edtPontoEmbarque, f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21); }},
-        {27, 90, c17, [&](Momento) -> Opt { return transf(J().edtRemetente, f.texto(QStringLiteral("REMETENTE"))); }},
-        {28, 25, c17, [&](Momento) -> Opt { return transf(J().edtMarca, QStringLiteral("TESSARO - S.I.F.: 5831")); }},
+        {24, 110, c17, [&](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
+        {27, 31, c17, [&](Momento) -> Opt { return transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21); }},
+        {27, 90, c17, [&](Momento) -> Opt { return transf(J().edtRemetente, f.texto(u"REMETENTE"_s)); }},
+        {28, 25, c17, [&](Momento) -> Opt { return transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s); }},
         {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf(J().edtEstabelecimentoOrigem, f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"))); }},
-        {29, 90, c17, [&](Momento) -> Opt { return transf(J().edtEmbarcador, f.texto(QStringLiteral("EMBARCADOR"))); }},
-        {30, 50, c17, [&](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+        {29, 35, c17, [&](Momento) -> Opt { return transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)); }},
+        {29, 90, c17, [&](Momento) -> Opt { return transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)); }},
+        {30, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
         {31, 39, c17, [&](Momento) -> Opt {
              return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
          }},
         {31, 90, c17, [&](Momento) -> Opt {
-             return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
          }},
         {32, 80, c17, [&](Momento) -> Opt { return Numero(J().edVias.Value); }},
-        {35, 33, nor, [&](Momento) -> Opt { return AlinhaDireita(J().Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString(), 30); }},
+        {35, 33, nor, [&](Momento) -> Opt { return AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30); }},
         {35, 88, nor, [&](Momento) -> Opt { return Dia(data); }},
         {35, 99, nor, [&](Momento) -> Opt { return Mes(data); }},
         {35, 126, nor, [&](Momento) -> Opt { return Ano(data, 2); }},
@@ -466,8 +468,8 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
                   embarcador = J().Edit15.Text;
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
-    produto.campoQuantidade = QStringLiteral("VOLUME");
-    produto.campoNatureza = QStringLiteral("NATUREZA");
+    produto.campoQuantidade = u"VOLUME"_s;
+    produto.campoNatureza = u"NATUREZA"_s;
 
     const Bloco bloco = {
         {27, 18, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
@@ -477,16 +479,16 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
         {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
         {29, 28, c17, [&](Momento) -> Opt { return J().Edit12.Text; }},
         {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return QStringLiteral("CARIMBO OFICIAL"); }},
+        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
         {31, 84, c17, [&](Momento) -> Opt { return consignatario; }},
         {32, 35, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
         {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
         {34, 33, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
         {34, 84, c17, [&](Momento) -> Opt { return destino; }},
         {35, 35, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {35, 84, c17, [&](Momento) -> Opt { return J().Edit6.Text + QStringLiteral(" / ") + J().Edit14.Text; }},
+        {35, 84, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
         {37, 74, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
-        {39, 72, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(QStringLiteral("DESCRICAO_CIDADE")).AsString(); }},
+        {39, 72, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString(); }},
         {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
         {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
         {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
@@ -504,7 +506,7 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     }
     separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
     QString obs = rtl::Trim(J().Memo1.Text());
-    if (!obs.isEmpty()) obs = QStringLiteral("OBS:") + obs;
+    if (!obs.isEmpty()) obs = u"OBS:"_s + obs;
     // An observation that finds the area full goes on to the next page.
     if (f.usadas() < 14 || !obs.isEmpty())
         LinhasComX(f, obs, 126, 5, c17, 14, [&] { return !obs.isEmpty() || f.usadas() < 14; },
@@ -530,12 +532,12 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
     db::Query& q = J().Q_Relatorio;
     Folha f(J().RDprint2, q, g.primeira, g.capacidadeProdutos);
     q.First();
-    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(QStringLiteral("OBSERVACAO_CERTIFICADO")), true);
-    const QString consignatario = EditOu(J().edit_consignatario, f.texto(QStringLiteral("CONSIGNATARIO")));
-    const QString remetente = EditOu(J().edit_remetente, f.texto(QStringLiteral("REMETENTE")));
-    const QString embarcador = EditOu(J().edit_embarcador, f.texto(QStringLiteral("EMBARCADOR")));
+    const QString memo = memoComPedido(J().Memo1.Text(), f.texto(u"OBSERVACAO_CERTIFICADO"_s), true);
+    const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
+    const QString remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
+    const QString embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(QStringLiteral("data_emissao")).AsDateTime();
+        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
     const Bloco bloco = fazBloco(f, consignatario, remetente, embarcador, emissao);
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -566,33 +568,33 @@ void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente&
     imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
                                            const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
         auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(QStringLiteral("SIF_EMPRESA")); };
+        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
         return {
-            {25, 22, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("NOTAS")); }},
+            {25, 22, c17, [&f](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
             {25, 52, c17, [J](Momento) -> Opt { return J().edSerie.Text; }},
             {25, 70, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
             {25, 90, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-            {25, 110, c17, [J](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
-            {27, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + QStringLiteral(" - ") + remetente; }},
+            {25, 110, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
+            {27, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
             {28, 25, c17, [=, &f](Momento) -> Opt {
                  return transf() ? J().edtMarca.Text
-                                 : f.texto(QStringLiteral("NOME_FANTASIA")) + QStringLiteral(" - S.I.F.: ") + sif();
+                                 : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif();
              }},
             {28, 90, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
             {29, 35, c17, [=, &f](Momento) -> Opt {
-                 return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+                 return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
              }},
-            {29, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + QStringLiteral(" - ") + embarcador; }},
-            {30, 50, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-            {30, 90, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+            {29, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
+            {30, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+            {30, 90, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
             {31, 35, c17, [J](Momento) -> Opt {
                  return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
              }},
             {31, 90, c17, [&f](Momento) -> Opt {
-                 return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
              }},
             {35, 54, nor, [=, &f](Momento) -> Opt {
-                 return (transf() ? J().edtPontoEmbarque.Text : f.texto(QStringLiteral("PONTO_EMBARQUE"))).left(21);
+                 return (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
              }},
             {35, 91, nor, [=](Momento) -> Opt { return Dia(emissao); }},
             {35, 103, nor, [=](Momento) -> Opt { return Mes(emissao); }},
@@ -611,25 +613,25 @@ void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambie
     imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
                                            const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
         auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(QStringLiteral("SIF_EMPRESA")); };
+        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
         return {
-            {30, 23, c17, [&f](Momento m) -> Opt { return m != Momento::Observacao ? Opt(f.texto(QStringLiteral("NOTAS"))) : std::nullopt; }},
-            {30, 27, c17, [&f](Momento m) -> Opt { return m == Momento::Observacao ? Opt(f.texto(QStringLiteral("NOTAS"))) : std::nullopt; }},
+            {30, 23, c17, [&f](Momento m) -> Opt { return m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
+            {30, 27, c17, [&f](Momento m) -> Opt { return m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
             {30, 53, c17, [J](Momento m) -> Opt { return m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
             {30, 50, c17, [J](Momento m) -> Opt { return m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
             {30, 66, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
             {30, 85, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-            {30, 108, c17, [J](Momento) -> Opt { return QStringLiteral("Temp.: ") + Graus(J().edGrau1, J().edGrau2); }},
-            {32, 88, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + QStringLiteral(" - ") + remetente; }},
+            {30, 108, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
+            {32, 88, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
             {33, 88, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-            {34, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + QStringLiteral(" - ") + embarcador; }},
-            {35, 50, c17, [&f](Momento) -> Opt { return f.texto(QStringLiteral("PLACA_VEICULO")); }},
-            {35, 88, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(QStringLiteral("DESTINO")); }},
+            {34, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
+            {35, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
+            {35, 88, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
             {36, 35, c17, [J](Momento) -> Opt {
                  return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
              }},
             {36, 88, c17, [&f](Momento) -> Opt {
-                 return f.texto(QStringLiteral("NUMERO_LACRE")) + QStringLiteral(" / S.I.F ") + f.texto(QStringLiteral("SIF"));
+                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
              }},
             {40, 75, nor, [=](Momento) -> Opt { return Dia(emissao); }},
             {40, 98, nor, [=](Momento) -> Opt { return Mes(emissao); }},

@@ -13,6 +13,8 @@
 #include <array>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 namespace {
@@ -27,27 +29,27 @@ public:
     void imp(int linha, int coluna, const QString& texto, dm::TFonte fonte = dm::comp17) { r.imp(linha, coluna, texto, fonte); }
     QString col(const QString& nome) const { return r.col(nome); }
 
-    QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(QStringLiteral("NOTAS")); }
-    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), r.peso), 15); }
-    QString quantidadeTotal(const QString& formato = QStringLiteral(",0.000")) const
+    QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(u"NOTAS"_s); }
+    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, r.peso), 15); }
+    QString quantidadeTotal(const QString& formato = u",0.000"_s) const
     {
         return AlinhaDireita(rtl::FormatFloat(formato, r.quantidade), 9);
     }
     QString graus() const { return j.edGrau1.Text + u' ' + j.edGrau2.Text; }
     bool transferencia() const { return j.CheckBox2.Checked; }
-    QString pontoEmbarque() const { return transferencia() ? j.edtPontoEmbarque.Text : col(QStringLiteral("PONTO_EMBARQUE")); }
-    QString marca() const { return transferencia() ? j.edtMarca.Text : col(QStringLiteral("MARCA")); }
+    QString pontoEmbarque() const { return transferencia() ? j.edtPontoEmbarque.Text : col(u"PONTO_EMBARQUE"_s); }
+    QString marca() const { return transferencia() ? j.edtMarca.Text : col(u"MARCA"_s); }
     // Sender and shipper of the routine's state, or of the current row.
     QString remetente() const { return transferencia() ? j.edtRemetente.Text : r.remetente; }
     QString embarcador() const { return transferencia() ? j.edtEmbarcador.Text : r.embarcador; }
-    QString remetenteDaLinha() const { return transferencia() ? j.edtRemetente.Text : col(QStringLiteral("REMETENTE")); }
-    QString embarcadorDaLinha() const { return transferencia() ? j.edtEmbarcador.Text : col(QStringLiteral("EMBARCADOR")); }
+    QString remetenteDaLinha() const { return transferencia() ? j.edtRemetente.Text : col(u"REMETENTE"_s); }
+    QString embarcadorDaLinha() const { return transferencia() ? j.edtEmbarcador.Text : col(u"EMBARCADOR"_s); }
     QString origem() const
     {
         if (transferencia()) return j.edtEstabelecimentoOrigem.Text;
-        const QString estabelecimento = col(QStringLiteral("ESTABELECIMENTO_ORIGEM"));
+        const QString estabelecimento = col(u"ESTABELECIMENTO_ORIGEM"_s);
         if (!estabelecimento.isEmpty()) return estabelecimento;
-        return col(QStringLiteral("MARCA")) + QStringLiteral(" - S.I.F ") + col(QStringLiteral("SIF"));
+        return col(u"MARCA"_s) + u" - S.I.F "_s + col(u"SIF"_s);
     }
     // The origin of the header blocks: nothing under METODO_C with the box clear.
     std::optional<QString> origemSemMetodoC() const
@@ -58,29 +60,29 @@ public:
     QString consignatario(int corte = 0) const
     {
         if (!j.edit_consignatario.Text.isEmpty()) return corte > 0 ? j.edit_consignatario.Text.left(corte) : j.edit_consignatario.Text;
-        return j.bDiversos ? QStringLiteral("DIVERSOS") : r.consignatario;
+        return j.bDiversos ? u"DIVERSOS"_s : r.consignatario;
     }
     QString destino() const
     {
         if (!j.edit_destino.Text.isEmpty()) return j.edit_destino.Text;
-        return j.bDiversos ? QStringLiteral("DIVERSOS") : col(QStringLiteral("DESTINO"));
+        return j.bDiversos ? u"DIVERSOS"_s : col(u"DESTINO"_s);
     }
-    QString rodoviario() const { return QStringLiteral("RODOVIARIO - ") + col(QStringLiteral("PLACA_VEICULO")); }
+    QString rodoviario() const { return u"RODOVIARIO - "_s + col(u"PLACA_VEICULO"_s); }
     void horaLacre(int linha, int coluna)
     {
         if (j.DevudeDateTimeEdit3.Time != 0) imp(linha, coluna, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
     }
     void vias(int linha, int coluna, bool sempre = false)
     {
-        if (sempre || j.edVias.Value > 0) imp(linha, coluna, rtl::FormatFloat(QStringLiteral("00"), j.edVias.Value));
+        if (sempre || j.edVias.Value > 0) imp(linha, coluna, rtl::FormatFloat(u"00"_s, j.edVias.Value));
     }
-    QString cidadeComVirgula() const { return AlinhaDireita(col(QStringLiteral("CIDADE")) + u',', 24); }
+    QString cidadeComVirgula() const { return AlinhaDireita(col(u"CIDADE"_s) + u',', 24); }
     void data(int linha, int colDia, int colMes, int colAno, rtl::TDateTime d, bool anoCompleto = false)
     {
         if (d <= 0) return;
-        imp(linha, colDia, rtl::FormatDateTime(QStringLiteral("dd"), d), kNormal);
+        imp(linha, colDia, rtl::FormatDateTime(u"dd"_s, d), kNormal);
         imp(linha, colMes, NomeMes(rtl::DecodeDateTime(d).month), kNormal);
-        imp(linha, colAno, rtl::FormatDateTime(anoCompleto ? QStringLiteral("yyyy") : QStringLiteral("yy"), d), kNormal);
+        imp(linha, colAno, rtl::FormatDateTime(anoCompleto ? u"yyyy"_s : u"yy"_s, d), kNormal);
     }
 
     RotinaC& r;
@@ -125,7 +127,7 @@ void paginaCertificadoZelmar(RotinaC& r)
     p.imp(l + 4, 25, p.rodoviario());
     p.imp(l + 4, 84, p.destino());
     p.horaLacre(l + 5, 32);
-    p.imp(l + 5, 87, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 5, 87, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 6, 64);
     p.data(l + 9, 87, 95, 132, r.emissao);
 }
@@ -142,14 +144,14 @@ void paginaGuiaZelmar(RotinaC& r)
     p.imp(l + 1, 36, p.pontoEmbarque());
     p.imp(l + 1, 100, p.remetente());
     if (p.transferencia()) p.imp(l + 2, 30, p.j.edtMarca.Text);
-    else p.imp(l + 2, 34, p.col(QStringLiteral("MARCA")));
+    else p.imp(l + 2, 34, p.col(u"MARCA"_s));
     p.imp(l + 2, 104, p.consignatario(34));
     p.imp(l + 3, 44, p.origem());
     p.imp(l + 3, 102, p.embarcador());
     p.imp(l + 4, 36, p.rodoviario());
     p.imp(l + 4, 97, p.destino());
     p.horaLacre(l + 5, 45);
-    p.imp(l + 5, 101, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 5, 101, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 6, 87);
     p.imp(l + 9, 38, p.cidadeComVirgula(), kNormal);
     p.data(l + 9, 84, 95, 132, r.emissao);
@@ -176,7 +178,7 @@ void paginaCertificadoNastova(RotinaC& r)
     p.imp(l + 4, 25, p.rodoviario());
     p.imp(l + 4, 92, p.destino());
     p.horaLacre(l + 5, 29);
-    p.imp(l + 5, 93, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 5, 93, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 6, 61);
     p.data(l + 8, 95, 105, 134, r.emissao);
 }
@@ -197,11 +199,11 @@ void paginaGuiaNastova(RotinaC& r)
     p.imp(l + 2, 97, p.consignatario());
     p.imp(l + 3, 37, p.origem());
     p.imp(l + 3, 95, p.embarcadorDaLinha());
-    p.imp(l + 4, 30, QStringLiteral("RODOVIARIO"));
+    p.imp(l + 4, 30, u"RODOVIARIO"_s);
     p.imp(l + 4, 55, r.embarcador);
     p.imp(l + 4, 90, p.destino());
     p.horaLacre(l + 5, 39);
-    p.imp(l + 5, 92, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 5, 92, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 7, 78);
     p.imp(l + 9, 50, p.cidadeComVirgula(), kNormal);
     p.data(l + 9, 95, 108, 134, r.emissao);
@@ -226,7 +228,7 @@ void paginaGuiaNastovaAlternativa(RotinaC& r)
     p.imp(l + 7, 28, p.rodoviario());
     p.imp(l + 7, 97, p.destino());
     p.horaLacre(l + 9, 36);
-    p.imp(l + 9, 100, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 9, 100, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 11, 75);
     p.imp(l + 19, 50, p.cidadeComVirgula(), kNormal);
     p.data(l + 19, 92, 103, 134, r.emissao);
@@ -260,9 +262,9 @@ void paginaCertificadoPelvora(RotinaC& r)
     if (e) p.imp(l + 5, 33, p.rodoviario());
     p.imp(l + 5, 89, p.destino());
     p.horaLacre(l + 6, 33);
-    p.imp(l + 6, 89, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 6, 89, p.col(u"NUMERO_LACRE"_s));
     if (e) p.vias(l + 8, 71, true);
-    if (e) p.imp(l + 10, 62, AlinhaDireita(p.j.Q_Empresa.FieldByName(QStringLiteral("CIDADE")).AsString() + u',', 30));
+    if (e) p.imp(l + 10, 62, AlinhaDireita(p.j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString() + u',', 30));
     if (e) p.data(l + 10, 94, 107, 130, r.ambiente().hoje());
     else p.data(l + 10, 75, 103, 121, r.ambiente().hoje());
 }
@@ -285,7 +287,7 @@ void paginaGuiaPelvora(RotinaC& r)
     p.imp(l + 5, 34, p.rodoviario());
     p.imp(l + 5, 90, p.destino());
     p.horaLacre(l + 6, 34);
-    p.imp(l + 6, 90, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(l + 6, 90, p.col(u"NUMERO_LACRE"_s));
     p.vias(l + 8, 70, true);
     p.data(l + 10, 95, 108, 131, r.ambiente().hoje());
 }
@@ -305,12 +307,12 @@ void paginaFenwara(RotinaC& r)
     p.imp(42, 98, p.consignatario());
     if (const auto origem = p.origemSemMetodoC()) p.imp(43, 35, *origem);
     p.imp(43, 95, p.embarcador());
-    p.imp(44, 28, p.col(QStringLiteral("MEIO_TRANSPORTE")));
+    p.imp(44, 28, p.col(u"MEIO_TRANSPORTE"_s));
     p.imp(44, 93, p.destino());
     p.horaLacre(45, 43);
-    p.imp(46, 25, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(46, 25, p.col(u"NUMERO_LACRE"_s));
     p.vias(47, 94);
-    p.imp(51, 67, AlinhaDireita(p.col(QStringLiteral("CIDADE")), 24), kNormal);
+    p.imp(51, 67, AlinhaDireita(p.col(u"CIDADE"_s), 24), kNormal);
     p.data(51, 115, 124, 152, r.emissao, true);
 }
 
@@ -328,8 +330,8 @@ bool blocoComplementar(const TF_CertificadoInspecao& j)
 {
     const db::Query& q = j.Q_Verifica_Imprime_Dados;
     if (!q.Active() || q.IsEmpty()) return false;
-    const db::Field& imprime = q.FieldByName(QStringLiteral("IMPRIME_DADOS_CERTIFICADO"));
-    const db::Field& frete = q.FieldByName(QStringLiteral("SOMA_FRETE_NOTA"));
+    const db::Field& imprime = q.FieldByName(u"IMPRIME_DADOS_CERTIFICADO"_s);
+    const db::Field& frete = q.FieldByName(u"SOMA_FRETE_NOTA"_s);
     return !imprime.IsNull() && imprime.AsFloat() == 1 && !frete.IsNull() && frete.AsFloat() == 0;
 }
 
@@ -360,7 +362,7 @@ void paginaGuiaBervanGelmora(RotinaC& r)
     p.imp(24, 20, p.notas());
     p.imp(24, 50, p.j.edSerie.Text);
     p.imp(24, 68, p.pesoTotal());
-    p.imp(24, 91, p.quantidadeTotal(QStringLiteral(",0.00")));
+    p.imp(24, 91, p.quantidadeTotal(u",0.00"_s));
     p.imp(24, 107, p.graus());
     p.imp(26, 21, p.pontoEmbarque());
     p.imp(26, 84, p.remetente());
@@ -369,28 +371,28 @@ void paginaGuiaBervanGelmora(RotinaC& r)
     if (const auto origem = p.origemSemMetodoC()) p.imp(28, 22, *origem);
     int deslocamento = 0;
     if (metodoC) {
-        p.imp(28, 28, QStringLiteral("S.I.F."));
+        p.imp(28, 28, u"S.I.F."_s);
         cabecalho::ListaSIF(p.j, deslocamento, [&](const QString& sif) { p.imp(28, 33 + deslocamento, u' ' + sif); });
     } else {
         cabecalho::ListaSIF(p.j, deslocamento, [&](const QString& sif) { p.imp(28, 47 + deslocamento, u',' + sif); });
     }
     p.imp(28, 84, p.embarcador());
-    p.imp(29, 20, p.col(QStringLiteral("MEIO_TRANSPORTE")));
+    p.imp(29, 20, p.col(u"MEIO_TRANSPORTE"_s));
     p.imp(29, 79, p.destino());
-    p.imp(30, 83, p.col(QStringLiteral("NUMERO_LACRE")));
+    p.imp(30, 83, p.col(u"NUMERO_LACRE"_s));
     p.horaLacre(30, 31);
     p.vias(31, metodoC ? 55 : 59);
     if (metodoC) {
-        const QStringList obs = cabecalho::LinhasObservacao(p.col(QStringLiteral("OBSERVACAO_CERTIFICADO")));
+        const QStringList obs = cabecalho::LinhasObservacao(p.col(u"OBSERVACAO_CERTIFICADO"_s));
         for (int i = 0; i < obs.size(); ++i) p.imp(32 + i, 10, obs[i]);
-        p.imp(34, 20, AlinhaDireita(p.col(QStringLiteral("CIDADE")), 24), kNormal);
+        p.imp(34, 20, AlinhaDireita(p.col(u"CIDADE"_s), 24), kNormal);
         p.data(34, 70, 90, 115, r.emissao);
     } else {
-        p.imp(35, 40, AlinhaDireita(p.col(QStringLiteral("CIDADE")), 24), kNormal);
+        p.imp(35, 40, AlinhaDireita(p.col(u"CIDADE"_s), 24), kNormal);
         if (r.emissao > 0) {
-            p.imp(35, 81, rtl::FormatDateTime(QStringLiteral("dd"), r.emissao), kNormal);
+            p.imp(35, 81, rtl::FormatDateTime(u"dd"_s, r.emissao), kNormal);
             p.imp(35, 91, NomeMes(rtl::DecodeDateTime(r.emissao).month), kNormal);
-            p.imp(36, 120, rtl::FormatDateTime(QStringLiteral("yyyy"), r.emissao), kNormal);
+            p.imp(36, 120, rtl::FormatDateTime(u"yyyy"_s, r.emissao), kNormal);
         }
     }
 }
@@ -459,7 +461,7 @@ MembroC membro(const char* rotina, MembroC::Forma forma, CorpoC (*c)(const Rotin
     return m;
 }
 
-const QString kTag6111 = QStringLiteral("/*PRG# 6111*/");
+const QString kTag6111 = u"/*PRG# 6111*/"_s;
 
 }  // namespace
 
@@ -468,7 +470,7 @@ const MembroC& MembroCertificadoZelmar()
     static const MembroC m = [] {
         MembroC m = membro("ImprimeCertificadoSanitarioZelmar", MembroC::Preenchida, corpoCertificadoZelmar, paginaCertificadoZelmar);
         m.verificaComestivel = true;
-        m.tagComestivel = QStringLiteral("/*PRG#8992*/");
+        m.tagComestivel = u"/*PRG#8992*/"_s;
         m.corteConsignatario = 34;
         return m;
     }();
@@ -490,7 +492,7 @@ const MembroC& MembroCertificadoNastova()
     static const MembroC m = [] {
         MembroC m = membro("ImprimeCertificadoSanitarioNastova", MembroC::Preenchida, corpoCertificadoNastova, paginaCertificadoNastova);
         m.verificaComestivel = true;
-        m.tagComestivel = QStringLiteral("/*PRG#8936*/");
+        m.tagComestivel = u"/*PRG#8936*/"_s;
         return m;
     }();
     return m;
@@ -511,7 +513,7 @@ const MembroC& MembroCertificadoPelvora()
     static const MembroC m = [] {
         MembroC m = membro("ImprimeCertificadoSanitarioPelvora", MembroC::Preenchida, corpoCertificadoPelvora, paginaCertificadoPelvora);
         m.verificaComestivel = true;
-        m.tagComestivel = QStringLiteral("/*PRG#8641*/");
+        m.tagComestivel = u"/*PRG#8641*/"_s;
         m.juncao = MembroC::SemSeparador;
         m.consignatario = MembroC::Linha;
         return m;
@@ -524,7 +526,7 @@ const MembroC& MembroGuiaPelvora()
     static const MembroC m = [] {
         MembroC m = membro("ImprimeGuiaTransitoPelvora", MembroC::Preenchida, corpoGuiaPelvora, paginaGuiaPelvora);
         m.verificaComestivel = true;
-        m.tagComestivel = QStringLiteral("/*PRG#8637*/");
+        m.tagComestivel = u"/*PRG#8637*/"_s;
         m.juncao = MembroC::SemSeparador;
         m.consignatario = MembroC::Linha;
         return m;

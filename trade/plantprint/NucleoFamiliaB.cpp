@@ -6,6 +6,8 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado::familiab {
 
 std::vector<LinhaMemo> LinhasMemo(const QString& texto, int largura)
@@ -49,19 +51,19 @@ QString PrimeirasLinhas(const QString& texto, int n, int largura)
     return t;
 }
 
-QString Peso(double valor) { return AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), valor), 15); }
+QString Peso(double valor) { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, valor), 15); }
 
 QString Quantidade(double valor, int largura)
 {
-    return AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), valor), largura);
+    return AlinhaDireita(rtl::FormatFloat(u",0.00"_s, valor), largura);
 }
 
-QString Dia(rtl::TDateTime data) { return rtl::FormatDateTime(QStringLiteral("dd"), data); }
+QString Dia(rtl::TDateTime data) { return rtl::FormatDateTime(u"dd"_s, data); }
 QString Mes(rtl::TDateTime data) { return NomeMes(int(fw::DecodificaDataHora(data).mes)); }
 
 QString Ano(rtl::TDateTime data, int digitos)
 {
-    return rtl::FormatDateTime(digitos == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy"), data);
+    return rtl::FormatDateTime(digitos == 2 ? u"yy"_s : u"yyyy"_s, data);
 }
 
 QString Hora(rtl::TDateTime hora) { return rtl::TimeToStr(hora); }
@@ -101,7 +103,7 @@ void Folha::produto(const ColunasProduto& c)
     const dm::TFonte f = c.imp ? padrao : c17;
     imprime(linha, c.descricao, descricao, c17);
     imprime(linha, c.peso,
-            AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), numero(c.campoPeso)), c.larguraPeso), f);
+            AlinhaDireita(rtl::FormatFloat(u",0.000"_s, numero(c.campoPeso)), c.larguraPeso), f);
     imprime(linha, c.quantidade, Quantidade(numero(c.campoQuantidade), c.larguraQuantidade), f);
     imprime(linha, c.natureza, texto(c.campoNatureza), f);
 }
@@ -130,7 +132,7 @@ void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fo
 {
     while (continua()) {
         if (f.usadas() == capacidade) quebra();
-        if (texto.size() < largura) texto += ReplicaTexto(QStringLiteral("X"), largura - int(texto.size()));
+        if (texto.size() < largura) texto += ReplicaTexto(u"X"_s, largura - int(texto.size()));
         f.imprime(f.linha, coluna, Recorta(texto.left(largura)), fonte);
         texto.remove(0, largura);
         ++f.linha;
@@ -140,16 +142,16 @@ void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fo
 void SelecionaPedidos(TF_CertificadoInspecao& j, db::Database& base)
 {
     db::Query limpa(base);
-    limpa.SQL().Add(QStringLiteral("DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"));
-    limpa.ParamByName(QStringLiteral("Chave")).setAsInteger(0);
+    limpa.SQL().Add(u"DELETE ZORPA.CLAUSULA_IN WHERE CHAVE = :Chave"_s);
+    limpa.ParamByName(u"Chave"_s).setAsInteger(0);
     limpa.ExecSQL();
     db::Query insere(base);
-    insere.SQL().Add(QStringLiteral("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:Chave, :Numero)"));
+    insere.SQL().Add(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (:Chave, :Numero)"_s);
     for (int registro : j.DBGrid2.SelectedRows) {
         j.Q_Pedidos.First();
         j.Q_Pedidos.MoveBy(registro - 1);
-        insere.ParamByName(QStringLiteral("Chave")).setAsInteger(0);
-        insere.ParamByName(QStringLiteral("Numero")).setAsFloat(j.Q_Pedidos.FieldByName(QStringLiteral("SEQUENCIAL_PEDIDO")).AsFloat());
+        insere.ParamByName(u"Chave"_s).setAsInteger(0);
+        insere.ParamByName(u"Numero"_s).setAsFloat(j.Q_Pedidos.FieldByName(u"SEQUENCIAL_PEDIDO"_s).AsFloat());
         insere.ExecSQL();
     }
 }
@@ -157,11 +159,11 @@ void SelecionaPedidos(TF_CertificadoInspecao& j, db::Database& base)
 QString RazaoSocialEmpresa3(db::Database& base)
 {
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("Select Razao_Social"));
-    q.SQL().Add(QStringLiteral("  from zorpa_fis.empresa"));
-    q.SQL().Add(QStringLiteral(" where codigo_empresa = 3"));
+    q.SQL().Add(u"Select Razao_Social"_s);
+    q.SQL().Add(u"  from zorpa_fis.empresa"_s);
+    q.SQL().Add(u" where codigo_empresa = 3"_s);
     q.Open();
-    return q.FieldByName(QStringLiteral("Razao_Social")).AsString();
+    return q.FieldByName(u"Razao_Social"_s).AsString();
 }
 
 bool DataFaturamento(db::Database& base, const QString& codigoEmpresa, rtl::TDateTime& data)
@@ -170,11 +172,11 @@ bool DataFaturamento(db::Database& base, const QString& codigoEmpresa, rtl::TDat
     data = 0;
     try {
         db::Query q(base);
-        q.SQL().Add(QStringLiteral("SELECT Zorpa_ven.pkg_nota_saida.data_faturamento(:CODIGO_EMPRESA) Data_Faturamento   FROM dual "));
-        q.ParamByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(codigoEmpresa.toDouble());
+        q.SQL().Add(u"SELECT Zorpa_ven.pkg_nota_saida.data_faturamento(:CODIGO_EMPRESA) Data_Faturamento   FROM dual "_s);
+        q.ParamByName(u"CODIGO_EMPRESA"_s).setAsFloat(codigoEmpresa.toDouble());
         q.Open();
         if (q.Eof()) return false;
-        const db::Field& f = q.FieldByName(QStringLiteral("Data_Faturamento"));
+        const db::Field& f = q.FieldByName(u"Data_Faturamento"_s);
         if (!f.IsNull()) data = f.AsDateTime();
         return true;
     } catch (...) {
@@ -185,7 +187,7 @@ bool DataFaturamento(db::Database& base, const QString& codigoEmpresa, rtl::TDat
 rtl::TDateTime DataHoraServidor(db::Database& base)
 {
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("SELECT SYSDATE \"Data\" FROM DUAL"));
+    q.SQL().Add(u"SELECT SYSDATE \"Data\" FROM DUAL"_s);
     q.Open();
     return q.Fields(0).AsDateTime();
 }

@@ -19,6 +19,8 @@
 
 namespace certificado::familiab {
 
+using namespace Qt::StringLiterals;
+
 constexpr dm::TFonte c17 = dm::comp17;
 constexpr dm::TFonte nor = dm::normal;
 constexpr dm::TFonte c20 = dm::comp20;
@@ -77,10 +79,10 @@ struct ColunasProduto {
     int larguraQuantidade = 10;
     int corteDescricao = 0;   // 0: whole description
     bool imp = false;         // weight, quantity and nature with Imp
-    QString campoDescricao = QStringLiteral("DESCRICAO");
-    QString campoPeso = QStringLiteral("PESO");
-    QString campoQuantidade = QStringLiteral("QUANTIDADE");
-    QString campoNatureza = QStringLiteral("NATUREZA_VOLUME");
+    QString campoDescricao = u"DESCRICAO"_s;
+    QString campoPeso = u"PESO"_s;
+    QString campoQuantidade = u"QUANTIDADE"_s;
+    QString campoNatureza = u"NATUREZA_VOLUME"_s;
 };
 
 // The product area of the page being printed.

@@ -5,6 +5,8 @@
 
 #include "trade/plantprint/FamiliaA.h"
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 namespace {
@@ -29,7 +31,7 @@ Leiaute leiaute(int B, int A, Produto produto, int observacao, std::array<Posica
     return l;
 }
 
-const QString kTag6111 = QStringLiteral("/*PRG# 6111*/");
+const QString kTag6111 = u"/*PRG# 6111*/"_s;
 
 // ---- Kestavo certificate ----------------------------------------------------
 //                       notas     serie     peso      qtde       graus
@@ -87,7 +89,7 @@ const Perfil& PerfilCertificadoKestavo()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioKestavo");
+        p.rotina = u"ImprimeCertificadoSanitarioKestavo"_s;
         p.comestivel = kKestavoComestivel;
         p.naoComestivel = kKestavoNaoComestivel;
         p.tagLotesSelecao = kTag6111;
@@ -100,11 +102,11 @@ const Perfil& PerfilCertificadoKestavoEvoria()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioKestavoEvoria");
+        p.rotina = u"ImprimeCertificadoSanitarioKestavoEvoria"_s;
         p.comestivel = evoriaCertificado(64);
         p.naoComestivel = evoriaCertificado(62);
         p.emissaoPelaPrimeiraLinha = false;
-        p.colunaPlacas = QStringLiteral("PLACA_VEICULO");
+        p.colunaPlacas = u"PLACA_VEICULO"_s;
         p.tagLotesSelecao = kTag6111;
         return p;
     }();
@@ -115,7 +117,7 @@ const Perfil& PerfilCertificadoKestavoFolvesa()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioKestavoFolvesa");
+        p.rotina = u"ImprimeCertificadoSanitarioKestavoFolvesa"_s;
         p.comestivel = folvesa(132, 64);
         p.naoComestivel = folvesa(130, 62);
         p.ajustes = {
@@ -128,7 +130,7 @@ const Perfil& PerfilCertificadoKestavoFolvesa()
         };
         p.emissaoPelaPrimeiraLinha = false;
         p.consignatarioMaximo = 36;
-        p.horaLacreVazia = QStringLiteral("XXXXXX");
+        p.horaLacreVazia = u"XXXXXX"_s;
         p.anoDoisDigitos = true;
         p.tagLotesSelecao = kTag6111;
         return p;
@@ -140,13 +142,13 @@ const Perfil& PerfilCertificadoKestavoDravane()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioKestavoDravane");
+        p.rotina = u"ImprimeCertificadoSanitarioKestavoDravane"_s;
         // The edible layout whatever the check finds.
         p.comestivel = kKestavoComestivel;
         p.naoComestivel = kKestavoComestivel;
         p.emissaoPelaPrimeiraLinha = false;
-        p.tagLotesSelecao = QStringLiteral("/*PRG# 8274*/");
-        p.tagLotesUpdate = QStringLiteral("/*PRG# 8274*/");
+        p.tagLotesSelecao = u"/*PRG# 8274*/"_s;
+        p.tagLotesUpdate = u"/*PRG# 8274*/"_s;
         return p;
     }();
     return p;
@@ -156,7 +158,7 @@ const Perfil& PerfilCertificadoJuvessa()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioJuvessa");
+        p.rotina = u"ImprimeCertificadoSanitarioJuvessa"_s;
         p.comestivel = leiaute(18, 16, {12, 84, 107, 126}, 12, {{
             {35, 34}, {35, 64}, {35, 84}, {35, 107}, {35, 126},
             {37, 41}, {37, 110}, {39, 41}, {39, 110}, {41, 53},
@@ -168,11 +170,11 @@ const Perfil& PerfilCertificadoJuvessa()
             {40, 110}, {42, 40}, {42, 110}, {45, 53}, {45, 110},
             {47, 99}, {49, 66}, {49, 105}, {49, 119}, {49, 154}}});
         p.memoAparado = false;
-        p.embarcadorNaoComestivelPorEmpresa = {{2, QStringLiteral("FRIGORIFICO TREVUNDA S/A")},
-                                               {6, QStringLiteral("IND. COM. ALIM. PRANZOLA LTDA")}};
+        p.embarcadorNaoComestivelPorEmpresa = {{2, u"FRIGORIFICO TREVUNDA S/A"_s},
+                                               {6, u"IND. COM. ALIM. PRANZOLA LTDA"_s}};
         for (auto& l : p.data)
             for (auto& d : l) d = DataLocal::HojeSalvoImprimeDados;
-        p.tagLotesSelecao = QStringLiteral("/*PRG# 8159*/");
+        p.tagLotesSelecao = u"/*PRG# 8159*/"_s;
         return p;
     }();
     return p;
@@ -182,7 +184,7 @@ const Perfil& PerfilCertificadoIsmaro()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeCertificadoSanitarioIsmaro");
+        p.rotina = u"ImprimeCertificadoSanitarioIsmaro"_s;
         p.comestivel = leiaute(20, 16, {8, 80, 103, 122}, 8, {{
             {37, 30}, {37, 60}, {37, 80}, {37, 103}, {37, 122},
             {40, 37}, {40, 106}, {41, 37}, {41, 110}, {43, 49},
@@ -193,9 +195,9 @@ const Perfil& PerfilCertificadoIsmaro()
             {39, 37}, {39, 106}, {41, 37}, {41, 106}, {43, 49},
             {43, 106}, {45, 36}, {45, 106}, {45, 49}, {47, 110},
             {50, 88}, {53, 52}, {53, 86}, {53, 105}, {53, 140}}});
-        p.colunaPlacas = QStringLiteral("PLACA_VEICULO");
+        p.colunaPlacas = u"PLACA_VEICULO"_s;
         p.memoAparado = false;
-        p.remetenteFixo = QStringLiteral("FRIGORIFICO ISMARO LTDA");
+        p.remetenteFixo = u"FRIGORIFICO ISMARO LTDA"_s;
         p.origemUsaEdtSIF = false;
         p.data[1][0] = DataLocal::HojeSalvoImprimeDados;   // edible page-break blocks
         p.geometria = Perfil::AposVerificacao;
@@ -203,7 +205,7 @@ const Perfil& PerfilCertificadoIsmaro()
         p.colunas = 155;
         p.lpp = dm::TLPP::Oito;
         p.fonte = dm::TTamanhoFonte::S20cpp;
-        p.tagLotesSelecao = QStringLiteral("/*PRG# 8165*/");
+        p.tagLotesSelecao = u"/*PRG# 8165*/"_s;
         return p;
     }();
     return p;
@@ -213,7 +215,7 @@ const Perfil& PerfilGuiaKestavo()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeGuiaTransitoKestavo");
+        p.rotina = u"ImprimeGuiaTransitoKestavo"_s;
         p.documento = Perfil::Guia;
         p.comestivel = kGuiaKestavoComestivel;
         p.naoComestivel = kGuiaKestavoNaoComestivel;
@@ -228,7 +230,7 @@ const Perfil& PerfilGuiaKestavoEvoria()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeGuiaTransitoKestavoEvoria");
+        p.rotina = u"ImprimeGuiaTransitoKestavoEvoria"_s;
         p.documento = Perfil::Guia;
         p.comestivel = leiaute(17, 12, {8, 85, 106, 130}, 8, {{
             {29, 30}, {29, 60}, {29, 85}, {29, 106}, {29, 132},
@@ -238,7 +240,7 @@ const Perfil& PerfilGuiaKestavoEvoria()
         p.naoComestivel = p.comestivel;
         p.ajustes = {kAno148, {E::Placas, false, Bloco::QuebraLinhas, std::nullopt, false, 37}};
         p.emissaoPelaPrimeiraLinha = false;
-        p.colunaPlacas = QStringLiteral("PLACA_VEICULO");
+        p.colunaPlacas = u"PLACA_VEICULO"_s;
         return p;
     }();
     return p;
@@ -248,7 +250,7 @@ const Perfil& PerfilGuiaKestavoDravane()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeGuiaTransitoKestavoDravane");
+        p.rotina = u"ImprimeGuiaTransitoKestavoDravane"_s;
         p.documento = Perfil::Guia;
         p.comestivel = leiaute(16, 18, {8, 80, 103, 122}, 8, {{
             {35, 30}, {35, 60}, {35, 80}, {35, 103}, {35, 122},
@@ -258,9 +260,9 @@ const Perfil& PerfilGuiaKestavoDravane()
         p.naoComestivel = p.comestivel;
         p.ajustes = {kAno148};
         p.emissaoPelaPrimeiraLinha = false;
-        p.tagVerificacao = QStringLiteral("/*PRG# 8273*/");
-        p.tagLotesSelecao = QStringLiteral("/*PRG# 8273*/");
-        p.tagLotesUpdate = QStringLiteral("/*PRG# 8273*/");
+        p.tagVerificacao = u"/*PRG# 8273*/"_s;
+        p.tagLotesSelecao = u"/*PRG# 8273*/"_s;
+        p.tagLotesUpdate = u"/*PRG# 8273*/"_s;
         return p;
     }();
     return p;
@@ -270,7 +272,7 @@ const Perfil& PerfilGuiaCalpena()
 {
     static const Perfil p = [] {
         Perfil p;
-        p.rotina = QStringLiteral("ImprimeGuiaTransitoCalpena");
+        p.rotina = u"ImprimeGuiaTransitoCalpena"_s;
         p.documento = Perfil::Guia;
         p.comestivel = leiaute(17, 14, {1, 68, 86, 108}, 1, {{
             {33, 18}, {33, 41}, {33, 68}, {33, 86}, {33, 115},

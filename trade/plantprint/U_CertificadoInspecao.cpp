@@ -5,15 +5,17 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace certificado {
 
 rtl::Variant RetornaConfiguracao(db::Database& base, const QString& coluna)
 {
-    static const QRegularExpression identificador(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression identificador(u"^[A-Za-z_][A-Za-z0-9_]*$"_s);
     if (!identificador.match(coluna).hasMatch())
-        throw rtl::Exception(QStringLiteral("Coluna de configuração inválida: %1").arg(coluna));
+        throw rtl::Exception(u"Coluna de configuração inválida: %1"_s.arg(coluna));
     db::Query q(base);
-    q.SQL().Add(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM ZORPA.CONFIG_ZORPA"));
+    q.SQL().Add(u"SELECT "_s + coluna + u" FROM ZORPA.CONFIG_ZORPA"_s);
     q.Open();
     if (q.Eof()) return rtl::Variant();
     return q.Fields(0).Value();
@@ -21,13 +23,13 @@ rtl::Variant RetornaConfiguracao(db::Database& base, const QString& coluna)
 
 void VerificaDiversos(TF_CertificadoInspecao& janela, db::Database& base)
 {
-    const rtl::Variant calculo = RetornaConfiguracao(base, QStringLiteral("calculo_faturamento"));
+    const rtl::Variant calculo = RetornaConfiguracao(base, u"calculo_faturamento"_s);
     if (!calculo.isNull() && calculo.toString() == QLatin1String("METODO_C")) {
         janela.vConsignatarioInicial = janela.vConsignatarioPrimeiraLinha;
         janela.vDestinoInicial = janela.vDestinoPrimeiraLinha;
     }
-    janela.vConsignatarioAtual = janela.Q_Relatorio.FieldByName(QStringLiteral("CONSIGNATARIO")).AsString();
-    janela.vDestinoAtual = janela.Q_Relatorio.FieldByName(QStringLiteral("DESTINO")).AsString();
+    janela.vConsignatarioAtual = janela.Q_Relatorio.FieldByName(u"CONSIGNATARIO"_s).AsString();
+    janela.vDestinoAtual = janela.Q_Relatorio.FieldByName(u"DESTINO"_s).AsString();
     if (janela.bDiversosVerificado) return;
     janela.bDiversos = janela.vConsignatarioInicial != janela.vConsignatarioAtual &&
                        janela.vDestinoInicial != janela.vDestinoAtual && janela.nQuantidadePedidos > 1;
@@ -48,24 +50,24 @@ QStringList linhasMarcaLotes(const MarcacaoLotes& m)
         return tag.isEmpty() ? palavra + u' ' + resto : palavra + u' ' + tag + u' ' + resto;
     };
     QStringList l;
-    l << QStringLiteral("BEGIN")
-      << QStringLiteral("FOR REG IN (") + comTag(QStringLiteral("SELECT"), m.tagSelecao, QStringLiteral("LE.ID_LOTE_ENTRADA"))
-      << QStringLiteral("FROM ZORPA_FIS.EMPRESA E,") << QStringLiteral("ZORPA_VEN.PEDIDO P,")
-      << QStringLiteral("ZORPA_VEN.ITEM_PEDIDO IP,") << QStringLiteral("ZORPA_VEN.ITEM_PEDIDO_LOTE IPL,")
-      << QStringLiteral("ZORPA_PCP.LOTE_ENTRADA LE") << QStringLiteral("WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA")
-      << QStringLiteral("AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO")
-      << QStringLiteral("AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO")
-      << QStringLiteral("AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE")
-      << QStringLiteral("AND TO_CHAR(E.SIF) = LE.CODIGO_SIF");
+    l << u"BEGIN"_s
+      << u"FOR REG IN ("_s + comTag(u"SELECT"_s, m.tagSelecao, u"LE.ID_LOTE_ENTRADA"_s)
+      << u"FROM ZORPA_FIS.EMPRESA E,"_s << u"ZORPA_VEN.PEDIDO P,"_s
+      << u"ZORPA_VEN.ITEM_PEDIDO IP,"_s << u"ZORPA_VEN.ITEM_PEDIDO_LOTE IPL,"_s
+      << u"ZORPA_PCP.LOTE_ENTRADA LE"_s << u"WHERE E.CODIGO_EMPRESA = P.CODIGO_EMPRESA"_s
+      << u"AND P.SEQUENCIAL_PEDIDO = IP.SEQUENCIAL_PEDIDO"_s
+      << u"AND IP.SEQUENCIAL_ITEM_PEDIDO = IPL.SEQUENCIAL_ITEM_PEDIDO"_s
+      << u"AND IPL.ID_ITEM_PEDIDO_LOTE = LE.ID_ITEM_PEDIDO_LOTE"_s
+      << u"AND TO_CHAR(E.SIF) = LE.CODIGO_SIF"_s;
     if (m.forma == MarcacaoLotes::PorPedidoProduto)
-        l << QStringLiteral("AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO")
-          << QStringLiteral("AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)");
+        l << u"AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"_s
+          << u"AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)"_s;
     else
-        l << QStringLiteral("AND IP.SEQUENCIAL_PEDIDO IN (select numero from zorpa.clausula_in where chave = 0))");
-    l << QStringLiteral("LOOP") << comTag(QStringLiteral("UPDATE"), m.tagUpdate, QStringLiteral("ZORPA_PCP.LOTE_ENTRADA"))
-      << QStringLiteral("SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,") << QStringLiteral("NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO")
-      << QStringLiteral("WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;") << QStringLiteral("END LOOP;")
-      << QStringLiteral("END;");
+        l << u"AND IP.SEQUENCIAL_PEDIDO IN (select numero from zorpa.clausula_in where chave = 0))"_s;
+    l << u"LOOP"_s << comTag(u"UPDATE"_s, m.tagUpdate, u"ZORPA_PCP.LOTE_ENTRADA"_s)
+      << u"SET TIPO_DOCUMENTO = :TIPO_DOCUMENTO,"_s << u"NUMERO_DOCUMENTO = :NUMERO_DOCUMENTO"_s
+      << u"WHERE ID_LOTE_ENTRADA = REG.ID_LOTE_ENTRADA;"_s << u"END LOOP;"_s
+      << u"END;"_s;
     return l;
 }
 
@@ -74,17 +76,17 @@ void MarcaLotesDocumento(db::Database& base, const MarcacaoLotes& m)
     db::Query q(base);
     for (const QString& linha : linhasMarcaLotes(m)) q.SQL().Add(linha);
     if (m.forma == MarcacaoLotes::PorPedidoProduto) {
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PEDIDO")).setAsInteger(m.sequencialPedido);
-        q.ParamByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setAsInteger(m.sequencialProduto);
+        q.ParamByName(u"SEQUENCIAL_PEDIDO"_s).setAsInteger(m.sequencialPedido);
+        q.ParamByName(u"SEQUENCIAL_PRODUTO"_s).setAsInteger(m.sequencialProduto);
     }
-    q.ParamByName(QStringLiteral("TIPO_DOCUMENTO")).setAsString(m.tipoDocumento);
-    q.ParamByName(QStringLiteral("NUMERO_DOCUMENTO")).setAsInteger(m.numeroDocumento);
+    q.ParamByName(u"TIPO_DOCUMENTO"_s).setAsString(m.tipoDocumento);
+    q.ParamByName(u"NUMERO_DOCUMENTO"_s).setAsInteger(m.numeroDocumento);
     q.ExecSQL();
 }
 
 QString LetraDocumento(const TF_CertificadoInspecao& janela)
 {
-    return janela.DevudeRadioGroup1.ItemIndex != 0 ? QStringLiteral("C") : QStringLiteral("G");
+    return janela.DevudeRadioGroup1.ItemIndex != 0 ? u"C"_s : u"G"_s;
 }
 
 QString ReplicaCaracter(QChar caracter, int quantidade)

@@ -5,12 +5,14 @@
 
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace pagfor {
 
 QString RegistroLido::campo(int de, int ate) const
 {
     if (de < 1 || ate < de || ate > largura_)
-        throw std::logic_error(QStringLiteral("campo %1-%2 fora do registro de %3 posições")
+        throw std::logic_error(u"campo %1-%2 fora do registro de %3 posições"_s
                                    .arg(de).arg(ate).arg(largura_).toStdString());
     if (de > linha_.size()) return QString();
     return rtl::fromCp1252(linha_.mid(de - 1, ate - de + 1));
@@ -19,7 +21,7 @@ QString RegistroLido::campo(int de, int ate) const
 QString RegistroLido::campo(const CampoRegistro& c) const
 {
     if (c.de < 1 || c.ate < c.de || c.ate > largura_)
-        throw std::logic_error(QStringLiteral("campo %1 (%2-%3) fora do registro de %4 posições")
+        throw std::logic_error(u"campo %1 (%2-%3) fora do registro de %4 posições"_s
                                    .arg(QLatin1String(c.nome)).arg(c.de).arg(c.ate).arg(largura_).toStdString());
     return campo(c.de, c.ate);
 }

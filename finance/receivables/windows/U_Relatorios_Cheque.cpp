@@ -10,6 +10,8 @@
 
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 namespace receber {
 
 namespace {
@@ -32,17 +34,17 @@ T& coloca(report::Band& banda, double left, double top, double width, const QStr
 // ---- the issued-cheque list
 
 TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(vcl::Component* owner, db::Database& base, const QString& nomeBanco)
-    : fw::TF_Relatorio_Default(owner, QStringLiteral("F_Rel_Cheque_Emitido")), Q_Relatorio(base), NomeBanco(nomeBanco)
+    : fw::TF_Relatorio_Default(owner, u"F_Rel_Cheque_Emitido"_s), Q_Relatorio(base), NomeBanco(nomeBanco)
 {
     Page.paper = QPageSize::Letter;
-    Title = QStringLiteral("Relação Cheques Emitidos");
-    QRLabel1->Caption = QStringLiteral("Relação Cheques Emitidos");
+    Title = u"Relação Cheques Emitidos"_s;
+    QRLabel1->Caption = u"Relação Cheques Emitidos"_s;
     QRBand4->Visible = false;   // no page footer
     LastPageFooter = false;
 
     report::Band& titulo = Section::Title();
     titulo.Height = 22;
-    QRLabelBanco = &coloca<report::Label>(titulo, 0, 2, titulo.Width(), QStringLiteral("Banco: ") + nomeBanco);
+    QRLabelBanco = &coloca<report::Label>(titulo, 0, 2, titulo.Width(), u"Banco: "_s + nomeBanco);
     QRLabelBanco->Font.size = 8;
     titulo.BeforePrint = [this](report::Band& b) { QRBand2BeforePrint(b); };
 
@@ -65,13 +67,13 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(vcl::Component* owner, db::Database
         l.Font.size = 8;
         if (c.direita) l.Alignment = report::TextAlignment::Right;
     }
-    report::Group& grupo = AddGroup(QStringLiteral("CODIGO_FORNECEDOR"));
+    report::Group& grupo = AddGroup(u"CODIGO_FORNECEDOR"_s);
     grupo.Header().Height = 18;
-    auto& fornecedor = coloca<report::Label>(grupo.Header(), 0, 1, 120, QStringLiteral("Fornecedor"));
+    auto& fornecedor = coloca<report::Label>(grupo.Header(), 0, 1, 120, u"Fornecedor"_s);
     fornecedor.Font.italic = true;
     fornecedor.Font.size = 8;
     auto& nome = coloca<report::DBText>(grupo.Header(), 124, 1, 500);
-    nome.DataField = QStringLiteral("RAZAO_SOCIAL_FORNECEDOR");
+    nome.DataField = u"RAZAO_SOCIAL_FORNECEDOR"_s;
     nome.Font.italic = true;
     nome.Font.size = 8;
 
@@ -82,48 +84,48 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(vcl::Component* owner, db::Database
         t.DataField = QString::fromLatin1(c.campo);
         t.Font.size = 8;
         if (c.direita) t.Alignment = report::TextAlignment::Right;
-        if (QLatin1String(c.campo) == QLatin1String("VALOR")) t.DisplayFormat = QStringLiteral("###,###,##0.00");
+        if (QLatin1String(c.campo) == QLatin1String("VALOR")) t.DisplayFormat = u"###,###,##0.00"_s;
     }
     grupo.Footer().Height = 18;
     auto& subtotal = coloca<report::DBCalc>(grupo.Footer(), 626, 1, 90);
-    subtotal.DataField = QStringLiteral("VALOR");
-    subtotal.DisplayFormat = QStringLiteral("###,###,##0.00");
+    subtotal.DataField = u"VALOR"_s;
+    subtotal.DisplayFormat = u"###,###,##0.00"_s;
     subtotal.Alignment = report::TextAlignment::Right;
     subtotal.Font.italic = true;
     subtotal.Font.size = 8;
     report::Band& resumo = Summary();
     resumo.Height = 20;
     auto& total = coloca<report::DBCalc>(resumo, 626, 2, 90);
-    total.DataField = QStringLiteral("VALOR");
-    total.DisplayFormat = QStringLiteral("###,###,##0.00");
+    total.DataField = u"VALOR"_s;
+    total.DisplayFormat = u"###,###,##0.00"_s;
     total.Alignment = report::TextAlignment::Right;
     total.Font.bold = true;
     total.Font.size = 8;
     SetDataSet(&Q_Relatorio);
 }
 
-void TF_Rel_Cheque_Emitido::QRBand2BeforePrint(report::Band&) { QRLabelBanco->Caption = QStringLiteral("Banco: ") + NomeBanco; }
+void TF_Rel_Cheque_Emitido::QRBand2BeforePrint(report::Band&) { QRLabelBanco->Caption = u"Banco: "_s + NomeBanco; }
 
 // ---- one receipt per row
 
 TF_Recibo_Cheque::TF_Recibo_Cheque(vcl::Component* owner, db::Database& base)
-    : fw::TF_Relatorio_Default(owner, QStringLiteral("F_Recibo_Cheque")), Q_Recibo(base)
+    : fw::TF_Relatorio_Default(owner, u"F_Recibo_Cheque"_s), Q_Recibo(base)
 {
-    Title = QStringLiteral("Recibos de Cheques");
+    Title = u"Recibos de Cheques"_s;
     QRBand2->Visible = false;
     QRBand4->Visible = false;
     FirstPageHeader = false;
     LastPageFooter = false;
     report::Band& b = Detail();
     b.Height = 500;
-    auto& titulo = coloca<report::Label>(b, 0, 10, b.Width(), QStringLiteral("R E C I B O"), true);
+    auto& titulo = coloca<report::Label>(b, 0, 10, b.Width(), u"R E C I B O"_s, true);
     titulo.Font.size = 16;
     titulo.Alignment = report::TextAlignment::Center;
     titulo.Height = 26;
-    coloca<report::Label>(b, 0, 50, 140, QStringLiteral("NUMERO DO CHEQUE:"));
+    coloca<report::Label>(b, 0, 50, 140, u"NUMERO DO CHEQUE:"_s);
     numero_ = &coloca<report::Label>(b, 144, 50, 200, {}, true);
     numero_->Font.italic = true;
-    coloca<report::Label>(b, 360, 50, 50, QStringLiteral("Banco: "));
+    coloca<report::Label>(b, 360, 50, 50, u"Banco: "_s);
     banco_ = &coloca<report::Label>(b, 410, 50, 300, {}, true);
     banco_->Font.italic = true;
     static const char* const valores[] = {"VALOR............... R$", "ACRÉSCIMOS.......... R$", ".....................R$",
@@ -134,10 +136,10 @@ TF_Recibo_Cheque::TF_Recibo_Cheque(vcl::Component* owner, db::Database& base)
         valores_[i]->Alignment = report::TextAlignment::Right;
     }
     recebemos_ = &coloca<report::Label>(b, 0, 200, b.Width());
-    coloca<report::Label>(b, 0, 226, 140, QStringLiteral("A Importância de :"));
+    coloca<report::Label>(b, 0, 226, 140, u"A Importância de :"_s);
     importancia_ = &coloca<report::Memo>(b, 144, 226, b.Width() - 144);
     importancia_->Height = 36;
-    coloca<report::Label>(b, 0, 270, 90, QStringLiteral("Referente a:"));
+    coloca<report::Label>(b, 0, 270, 90, u"Referente a:"_s);
     referente_ = &coloca<report::Memo>(b, 94, 270, b.Width() - 94);
     referente_->Height = 36;
     localData_ = &coloca<report::Label>(b, 0, 330, b.Width());
@@ -165,28 +167,28 @@ void TF_Recibo_Cheque::QRBand1BeforePrint(report::Band&)
 {
     auto campo = [this](const char* nome) { return Q_Recibo.FieldByName(QString::fromLatin1(nome)).AsString(); };
     auto valor = [this](const char* nome) {
-        return rtl::FormatFloat(QStringLiteral("##,###,##0.00"), Q_Recibo.FieldByName(QString::fromLatin1(nome)).AsFloat());
+        return rtl::FormatFloat(u"##,###,##0.00"_s, Q_Recibo.FieldByName(QString::fromLatin1(nome)).AsFloat());
     };
     numero_->Caption = campo("DOCUMENTO");
     banco_->Caption = campo("NOME_BANCO");
     const char* const nomes[] = {"VALOR_BRUTO", "ACRESCIMO1", "ACRESCIMO2", "DESCONTO1", "DESCONTO2", "VALOR_LIQUIDO"};
     for (int i = 0; i < 6; ++i) valores_[i]->Caption = valor(nomes[i]);
-    recebemos_->Caption = QStringLiteral("Recebemos de ") + MaiusculasAZ(campo("RAZAO_SOCIAL_EMPRESA"));
-    importancia_->Text = MaiusculasAZ(rtl::ValorPorExtenso(Q_Recibo.FieldByName(QStringLiteral("LIQUIDO")).AsCurrency()));
+    recebemos_->Caption = u"Recebemos de "_s + MaiusculasAZ(campo("RAZAO_SOCIAL_EMPRESA"));
+    importancia_->Text = MaiusculasAZ(rtl::ValorPorExtenso(Q_Recibo.FieldByName(u"LIQUIDO"_s).AsCurrency()));
     referente_->Text = campo("RELACAO_TITULOS");
     localData_->Caption = LocalDataRecibo(campo("CIDADE_EMPRESA"), campo("DATA"));
     nome_->Caption = campo("RAZAO_SOCIAL");
     endereco_->Caption = campo("ENDERECO");
-    cidade_->Caption = campo("CIDADE") + QStringLiteral(" ") + campo("UF");
-    cgc_->Caption = QStringLiteral("CNPJ/CPF ") + campo("CGC");
+    cidade_->Caption = campo("CIDADE") + u" "_s + campo("UF");
+    cgc_->Caption = u"CNPJ/CPF "_s + campo("CGC");
 }
 
 // ---- the receipts' print dialog
 
 TF_Relatorio_Recibo::TF_Relatorio_Recibo(vcl::Component* owner, TF_Impressao_Cheque_Hulvera& janela)
-    : fw::TF_Print_Form(owner, QStringLiteral("F_Relatorio_Recibo")), janela_(janela)
+    : fw::TF_Print_Form(owner, u"F_Relatorio_Recibo"_s), janela_(janela)
 {
-    SetCaption(QStringLiteral("Impressão de Recibos"));
+    SetCaption(u"Impressão de Recibos"_s);
     B_Visualiza->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
     B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
     auto show = OnShow;
@@ -214,18 +216,18 @@ void TF_Relatorio_Recibo::B_ImprimeClick(vcl::Component* Sender)
     std::sort(linhas.begin(), linhas.end());
     for (int linha : linhas) {
         w.setRecNo(linha + 1);
-        chaves << w.FieldByName(QStringLiteral("SEQUENCIAL_MOVIMENTO_BANCARIO")).AsInteger();
+        chaves << w.FieldByName(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s).AsInteger();
     }
-    const int conta = w.IsEmpty() ? 0 : w.FieldByName(QStringLiteral("SEQUENCIAL_CONTA_CORRENTE")).AsInteger();
+    const int conta = w.IsEmpty() ? 0 : w.FieldByName(u"SEQUENCIAL_CONTA_CORRENTE"_s).AsInteger();
     const bool imprime = Sender == B_Imprime;
     if (imprime && !PrintDialog1->Execute()) return;
     TF_Recibo_Cheque recibo(this, janela_.Cheque.Data_Base);
     const QString lista = ListaMovimentos(chaves);
     if (lista.isEmpty()) return;
-    const rtl::Variant obrigatorio = RetornaConfiguracao(janela_.Cheque.Data_Base, QStringLiteral("obrigatorio_banco_pagar"));
+    const rtl::Variant obrigatorio = RetornaConfiguracao(janela_.Cheque.Data_Base, u"obrigatorio_banco_pagar"_s);
     recibo.Q_Recibo.SQL().setLines(SqlRecibos(lista, !obrigatorio.isNullOrEmpty() && obrigatorio.toInt() == 1));
-    recibo.Q_Recibo.ParamByName(QStringLiteral("empresa")).setAsInteger(RetornaEmpresaAtual(janela_.Cheque.Data_Base));
-    recibo.Q_Recibo.ParamByName(QStringLiteral("SEQUENCIAl_conta_corrente")).setAsInteger(conta);
+    recibo.Q_Recibo.ParamByName(u"empresa"_s).setAsInteger(RetornaEmpresaAtual(janela_.Cheque.Data_Base));
+    recibo.Q_Recibo.ParamByName(u"SEQUENCIAl_conta_corrente"_s).setAsInteger(conta);
     recibo.Q_Recibo.Open();
     const auto documento = recibo.Generate();
     UltimasPaginas = documento ? documento->pageCount() : 0;

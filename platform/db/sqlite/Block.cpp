@@ -9,6 +9,8 @@
 
 #include <QHash>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 struct Stmt;
@@ -52,7 +54,7 @@ public:
     Stmt program()
     {
         Stmt s = block();
-        if (!atEnd()) unsupported(QStringLiteral("texto após o END do bloco: \"%1\"").arg(peek().text));
+        if (!atEnd()) unsupported(u"texto após o END do bloco: \"%1\""_s.arg(peek().text));
         return s;
     }
 
@@ -88,11 +90,11 @@ private:
     }
     void expect(const char* w)
     {
-        if (!accept(w)) unsupported(QStringLiteral("bloco: esperado %1 em \"%2\"").arg(QLatin1String(w), peek().text));
+        if (!accept(w)) unsupported(u"bloco: esperado %1 em \"%2\""_s.arg(QLatin1String(w), peek().text));
     }
     void expectSemicolon()
     {
-        if (!acceptOp(";")) unsupported(QStringLiteral("bloco: esperado ';' em \"%1\"").arg(peek().text));
+        if (!acceptOp(";")) unsupported(u"bloco: esperado ';' em \"%1\""_s.arg(peek().text));
     }
 
     // Tokens up to (not including) the ';' that ends a statement at depth 0.
@@ -106,7 +108,7 @@ private:
             else if (t_[k].isOp(")")) --depth;
             else if (depth == 0 && t_[k].isOp(";")) break;
         }
-        if (k >= t_.size()) unsupported(QStringLiteral("bloco: comando sem ';' final"));
+        if (k >= t_.size()) unsupported(u"bloco: comando sem ';' final"_s);
         i_ = k;
         Tokens r(t_.begin() + long(start), t_.begin() + long(k));
         take();   // ';'
@@ -127,7 +129,7 @@ private:
             else if (depth == 0 && caseDepth > 0 && x.is("END")) --caseDepth;
             else if (depth == 0 && caseDepth == 0 && x.is(word)) break;
         }
-        if (k >= t_.size()) unsupported(QStringLiteral("bloco: esperado %1").arg(QLatin1String(word)));
+        if (k >= t_.size()) unsupported(u"bloco: esperado %1"_s.arg(QLatin1String(word)));
         i_ = k;
         return Tokens(t_.begin() + long(start), t_.begin() + long(k));
     }
@@ -135,7 +137,7 @@ private:
     QString chainName()
     {
         const Token& first = take();
-        if (first.kind != Token::Ident && first.kind != Token::QIdent) unsupported(QStringLiteral("bloco: nome esperado em \"%1\"").arg(first.text));
+        if (first.kind != Token::Ident && first.kind != Token::QIdent) unsupported(u"bloco: nome esperado em \"%1\""_s.arg(first.text));
         QString name = first.key;
         while (peek().isOp(".")) {
             take();
@@ -150,15 +152,15 @@ private:
         s.kind = Stmt::Block;
         if (accept("DECLARE")) {
             while (!peek().is("BEGIN")) {
-                if (atEnd()) unsupported(QStringLiteral("bloco: DECLARE sem BEGIN"));
+                if (atEnd()) unsupported(u"bloco: DECLARE sem BEGIN"_s);
                 if (peek().is("CURSOR") || peek().is("TYPE") || peek().is("PROCEDURE") || peek().is("FUNCTION")
                     || peek().is("PRAGMA"))
-                    unsupported(QStringLiteral("declaração %1 em bloco").arg(peek().key));
+                    unsupported(u"declaração %1 em bloco"_s.arg(peek().key));
                 Decl d;
                 const Token& n = take();
-                if (n.kind != Token::Ident) unsupported(QStringLiteral("bloco: declaração inválida \"%1\"").arg(n.text));
+                if (n.kind != Token::Ident) unsupported(u"bloco: declaração inválida \"%1\""_s.arg(n.text));
                 d.name = n.key;
-                if (peek().is("EXCEPTION")) unsupported(QStringLiteral("exceção declarada pelo usuário"));
+                if (peek().is("EXCEPTION")) unsupported(u"exceção declarada pelo usuário"_s);
                 Tokens rest = untilSemicolon();
                 // name [CONSTANT] type [NOT NULL] [:= | DEFAULT expr]
                 for (size_t k = 0; k < rest.size(); ++k) {
@@ -192,7 +194,7 @@ private:
     {
         Stmts r;
         for (;;) {
-            if (atEnd()) unsupported(QStringLiteral("bloco sem END"));
+            if (atEnd()) unsupported(u"bloco sem END"_s);
             for (const char* w : stops)
                 if (peek().is(w)) return r;
             r.push_back(statement());
@@ -209,7 +211,7 @@ private:
             s.kind = k.is("COMMIT") ? Stmt::Commit : Stmt::Rollback;
             take();
             accept("WORK");
-            if (peek().is("TO")) unsupported(QStringLiteral("ROLLBACK TO SAVEPOINT"));
+            if (peek().is("TO")) unsupported(u"ROLLBACK TO SAVEPOINT"_s);
             expectSemicolon();
             return s;
         }
@@ -234,7 +236,7 @@ private:
             s.kind = Stmt::For;
             s.name = take().key;
             expect("IN");
-            if (!peek().isOp("(")) unsupported(QStringLiteral("FOR ... IN sem uma consulta entre parênteses"));
+            if (!peek().isOp("(")) unsupported(u"FOR ... IN sem uma consulta entre parênteses"_s);
             const size_t open = i_;
             const size_t close = matchParen(t_, open);
             s.tokens = Tokens(t_.begin() + long(open + 1), t_.begin() + long(close));
@@ -250,13 +252,13 @@ private:
             take();
             s.kind = Stmt::RaiseError;
             s.args = callArgs();
-            if (s.args.size() < 2) unsupported(QStringLiteral("RAISE_APPLICATION_ERROR sem código e mensagem"));
+            if (s.args.size() < 2) unsupported(u"RAISE_APPLICATION_ERROR sem código e mensagem"_s);
             expectSemicolon();
             return s;
         }
         if (k.is("RAISE")) {
             take();
-            if (!peek().isOp(";")) unsupported(QStringLiteral("RAISE de exceção nomeada"));
+            if (!peek().isOp(";")) unsupported(u"RAISE de exceção nomeada"_s);
             expectSemicolon();
             s.kind = Stmt::ReRaise;
             return s;
@@ -273,10 +275,10 @@ private:
                 else if (depth == 0 && into == npos && all[n].is("INTO")) into = n;
                 else if (depth == 0 && into != npos && all[n].is("FROM")) { from = n; break; }
             }
-            if (into == npos || from == npos) unsupported(QStringLiteral("SELECT sem INTO dentro de bloco"));
+            if (into == npos || from == npos) unsupported(u"SELECT sem INTO dentro de bloco"_s);
             for (auto [a, b] : splitTopLevel(all, into + 1, from)) {
                 const size_t x = nextSig(all, a);
-                if (x >= b) unsupported(QStringLiteral("SELECT INTO sem destino"));
+                if (x >= b) unsupported(u"SELECT INTO sem destino"_s);
                 s.into << (all[x].kind == Token::Param ? u':' + all[x].key : all[x].key);
             }
             s.tokens = Tokens(all.begin(), all.begin() + long(into));
@@ -300,7 +302,7 @@ private:
         }
         static const QSet<QString> refused = {"LOOP", "WHILE", "EXIT", "RETURN", "GOTO", "CASE", "EXECUTE", "OPEN",
                                               "FETCH", "CLOSE", "MERGE", "SAVEPOINT", "LOCK", "SET"};
-        if (k.kind == Token::Ident && refused.contains(k.key)) unsupported(QStringLiteral("%1 em bloco").arg(k.key));
+        if (k.kind == Token::Ident && refused.contains(k.key)) unsupported(u"%1 em bloco"_s.arg(k.key));
         if (k.kind == Token::Ident || k.kind == Token::QIdent) {
             s.kind = Stmt::Call;
             s.name = chainName();
@@ -308,7 +310,7 @@ private:
             expectSemicolon();
             return s;
         }
-        unsupported(QStringLiteral("comando de bloco iniciado por \"%1\"").arg(k.text));
+        unsupported(u"comando de bloco iniciado por \"%1\""_s.arg(k.text));
     }
 
     std::vector<Tokens> callArgs()
@@ -320,7 +322,7 @@ private:
         if (nextSig(t_, open + 1) != close)
             for (auto [a, b] : splitTopLevel(t_, open + 1, close)) {
                 for (size_t n = a; n < b; ++n)
-                    if (t_[n].isOp("=>")) unsupported(QStringLiteral("argumento nomeado (=>)"));
+                    if (t_[n].isOp("=>")) unsupported(u"argumento nomeado (=>)"_s);
                 args.emplace_back(t_.begin() + long(a), t_.begin() + long(b));
             }
         i_ = nextSig(t_, close + 1);
@@ -367,10 +369,10 @@ public:
             const QString sql = substitute(s.tokens, b);
             auto cursor = e_.openCursor(sql, b);
             std::vector<rtl::Variant> row, extra;
-            if (!cursor->next(row)) throw EDBEngineError(QStringLiteral("ORA-01403: dados não encontrados"), 1403);
+            if (!cursor->next(row)) throw EDBEngineError(u"ORA-01403: dados não encontrados"_s, 1403);
             if (cursor->next(extra))
-                throw EDBEngineError(QStringLiteral("ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"), 1422);
-            if (row.size() != size_t(s.into.size())) unsupported(QStringLiteral("SELECT INTO com número de destinos diferente das colunas"));
+                throw EDBEngineError(u"ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"_s, 1422);
+            if (row.size() != size_t(s.into.size())) unsupported(u"SELECT INTO com número de destinos diferente das colunas"_s);
             for (int k = 0; k < s.into.size(); ++k) {
                 const QString& target = s.into[k];
                 if (target.startsWith(u':')) assign(target.mid(1), true, row[size_t(k)]);
@@ -417,11 +419,11 @@ public:
             const rtl::Variant message = evaluate(s.args[1]);
             const int n = int(-code.toDouble());
             if (n < 20000 || n > 20999)
-                throw EDBEngineError(QStringLiteral("ORA-21000: o argumento de erro %1 está fora da faixa para RAISE_APPLICATION_ERROR").arg(-n), 21000);
-            throw EDBEngineError(QStringLiteral("ORA-%1: %2").arg(n).arg(message.toString()), n);
+                throw EDBEngineError(u"ORA-21000: o argumento de erro %1 está fora da faixa para RAISE_APPLICATION_ERROR"_s.arg(-n), 21000);
+            throw EDBEngineError(u"ORA-%1: %2"_s.arg(n).arg(message.toString()), n);
         }
         case Stmt::ReRaise:
-            if (!current_) unsupported(QStringLiteral("RAISE fora de um tratador de exceção"));
+            if (!current_) unsupported(u"RAISE fora de um tratador de exceção"_s);
             std::rethrow_exception(current_);
         case Stmt::Call:
             call(s);
@@ -462,7 +464,7 @@ private:
             return;
         }
         rtl::Variant* l = local(name);
-        if (!l) throw EDBEngineError(QStringLiteral("ORA-06550: PLS-00201: o identificador '%1' deve ser declarado").arg(name), 6550);
+        if (!l) throw EDBEngineError(u"ORA-06550: PLS-00201: o identificador '%1' deve ser declarado"_s.arg(name), 6550);
         *l = v;
     }
 
@@ -489,8 +491,8 @@ private:
                     const auto& rec = records_[k.key];
                     const QString col = in[i + 2].key;
                     if (!rec.contains(col))
-                        throw EDBEngineError(QStringLiteral("ORA-06550: PLS-00302: o componente '%1' deve ser declarado (%2)").arg(col, k.key), 6550);
-                    const QString name = QStringLiteral("__R_%1_%2").arg(k.key, col);
+                        throw EDBEngineError(u"ORA-06550: PLS-00302: o componente '%1' deve ser declarado (%2)"_s.arg(col, k.key), 6550);
+                    const QString name = u"__R_%1_%2"_s.arg(k.key, col);
                     addBind(name, rec[col]);
                     t.push_back(Token::param(name));
                     i += 2;
@@ -499,13 +501,13 @@ private:
                 const bool followedByDotOrCall = i + 1 < in.size() && (in[i + 1].isOp(".") || in[i + 1].isOp("("));
                 if (!followedByDotOrCall) {
                     if (rtl::Variant* l = local(k.key)) {
-                        const QString name = QStringLiteral("__V_%1").arg(k.key);
+                        const QString name = u"__V_%1"_s.arg(k.key);
                         addBind(name, *l, ParamDirection::InputOutput);
                         t.push_back(Token::param(name));
                         continue;
                     }
                     if (current_ && (k.key == QLatin1String("SQLERRM") || k.key == QLatin1String("SQLCODE"))) {
-                        const QString name = QStringLiteral("__E_%1").arg(k.key);
+                        const QString name = u"__E_%1"_s.arg(k.key);
                         addBind(name, k.key == QLatin1String("SQLERRM") ? rtl::Variant(sqlerrm_) : rtl::Variant(sqlcode_));
                         t.push_back(Token::param(name));
                         continue;
@@ -547,16 +549,16 @@ private:
         Tokens q{Token::ident("SELECT"), Token::space()};
         q.insert(q.end(), expr.begin(), expr.end());
         q.push_back(Token::space());
-        q.push_back(Token::raw(QStringLiteral("FROM DUAL")));
+        q.push_back(Token::raw(u"FROM DUAL"_s));
         return single(q);
     }
 
     bool condition(const Tokens& cond)
     {
-        Tokens q{Token::raw(QStringLiteral("SELECT CASE WHEN")), Token::space()};
+        Tokens q{Token::raw(u"SELECT CASE WHEN"_s), Token::space()};
         q.insert(q.end(), cond.begin(), cond.end());
         q.push_back(Token::space());
-        q.push_back(Token::raw(QStringLiteral("THEN 1 ELSE 0 END FROM DUAL")));
+        q.push_back(Token::raw(u"THEN 1 ELSE 0 END FROM DUAL"_s));
         const rtl::Variant v = single(q);
         return !v.isNullOrEmpty() && v.toInt64() == 1;
     }
@@ -576,8 +578,8 @@ private:
         const Procedure* proc = catalog().procedure(s.name);
         if (!proc || !*proc) {
             if (catalog().function(s.name))
-                throw EDBEngineError(QStringLiteral("ORA-06550: PLS-00221: '%1' não é um procedimento ou está indefinido").arg(s.name), 6550);
-            throw EDBEngineError(QStringLiteral("ORA-06550: PLS-00201: o identificador '%1' deve ser declarado").arg(s.name), 6550);
+                throw EDBEngineError(u"ORA-06550: PLS-00221: '%1' não é um procedimento ou está indefinido"_s.arg(s.name), 6550);
+            throw EDBEngineError(u"ORA-06550: PLS-00201: o identificador '%1' deve ser declarado"_s.arg(s.name), 6550);
         }
         const auto dirs = catalog().procedureDirections(s.name);
         std::vector<rtl::Variant> args;
@@ -586,7 +588,7 @@ private:
             const bool out = k < dirs.size() && dirs[k] == ParamDirection::Output;
             args.push_back(out ? rtl::Variant::null() : evaluate(s.args[k]));
         }
-        if (!e_.owner) throw EDatabaseError(QStringLiteral("A conexão foi fechada"));
+        if (!e_.owner) throw EDatabaseError(u"A conexão foi fechada"_s);
         CallContext ctx{*e_.storedCode, e_.session};
         (*proc)(ctx, args);
         for (size_t k = 0; k < s.args.size() && k < dirs.size(); ++k) {
@@ -596,7 +598,7 @@ private:
                 if (s.args[k][i].isSig()) sig.push_back(i);
             const Token* target = sig.size() == 1 ? &s.args[k][sig[0]] : nullptr;
             if (!target || (target->kind != Token::Param && target->kind != Token::Ident))
-                throw EDBEngineError(QStringLiteral("ORA-06550: PLS-00363: a expressão não pode ser usada como destino de atribuição (%1)").arg(s.name), 6550);
+                throw EDBEngineError(u"ORA-06550: PLS-00363: a expressão não pode ser usada como destino de atribuição (%1)"_s.arg(s.name), 6550);
             assign(target->key, target->kind == Token::Param, k < args.size() ? args[k] : rtl::Variant::null());
         }
     }
@@ -632,7 +634,7 @@ private:
                 bool match = false;
                 for (const QString& n : h.names) {
                     if (n == QLatin1String("OTHERS")) match = true;
-                    else if (oracleCode(n) < 0) unsupported(QStringLiteral("exceção %1 em WHEN").arg(n));
+                    else if (oracleCode(n) < 0) unsupported(u"exceção %1 em WHEN"_s.arg(n));
                     else if (oracleCode(n) == code) match = true;
                 }
                 if (!match) continue;

@@ -21,6 +21,8 @@ class Connection;
 
 namespace db::sqlite {
 
+using namespace Qt::StringLiterals;
+
 // Per-connection package state (Oracle package variables live per session).
 struct SessionState {
     QString user;                         // what USER returns
@@ -29,9 +31,9 @@ struct SessionState {
     // NLS settings of the session (ZORPA.SET_NLS_PARAMETERS sets them): decimal
     // sign then group sign, the date mask of implicit conversions, the language
     // of month and day names (AMERICAN or BRAZILIAN PORTUGUESE).
-    QString nlsNumericCharacters = QStringLiteral(".,");
-    QString nlsDateFormat = QStringLiteral("DD-MON-RR");
-    QString nlsDateLanguage = QStringLiteral("AMERICAN");
+    QString nlsNumericCharacters = u".,"_s;
+    QString nlsDateFormat = u"DD-MON-RR"_s;
+    QString nlsDateLanguage = u"AMERICAN"_s;
     // When valid, SYSDATE returns this instead of the local clock (tests).
     QDateTime fixedNow;
 };

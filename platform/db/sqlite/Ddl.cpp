@@ -6,6 +6,8 @@
 
 #include <QSet>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -36,7 +38,7 @@ struct Cursor {
     }
     void expect(const char* w)
     {
-        if (!accept(w)) unsupported(QStringLiteral("DDL: esperado %1 em \"%2\"").arg(QLatin1String(w), peek().text));
+        if (!accept(w)) unsupported(u"DDL: esperado %1 em \"%2\""_s.arg(QLatin1String(w), peek().text));
     }
 };
 
@@ -44,7 +46,7 @@ struct Cursor {
 QString objectName(Cursor& c)
 {
     const Token& first = c.take();
-    if (first.kind != Token::Ident && first.kind != Token::QIdent) unsupported(QStringLiteral("DDL: nome esperado em \"%1\"").arg(first.text));
+    if (first.kind != Token::Ident && first.kind != Token::QIdent) unsupported(u"DDL: nome esperado em \"%1\""_s.arg(first.text));
     QString name = first.key;   // upper-cased for words, as written inside quotes
     if (c.peek().isOp(".")) {
         c.take();
@@ -61,7 +63,7 @@ QString objectName(Cursor& c)
 QString quoted(const QString& name)
 {
     QString n = name;
-    n.replace(u'"', QStringLiteral("\"\""));
+    n.replace(u'"', u"\"\""_s);
     return u'"' + n + u'"';
 }
 
@@ -102,7 +104,7 @@ QString columnType(const Tokens& t, size_t from, size_t to)
     }
     QString type = words.join(u' ');
     // LONG holds text: give it a text affinity (a numeric one would turn "0123" into 123).
-    if (type == QLatin1String("LONG")) type = QStringLiteral("CLOB");
+    if (type == QLatin1String("LONG")) type = u"CLOB"_s;
     return type + args;
 }
 
@@ -113,11 +115,11 @@ QString tableBody(const Tokens& t, size_t open, size_t close, TranslatorHost& ho
     QStringList elements;
     for (auto [s, e] : splitTopLevel(t, open + 1, close)) {
         const size_t first = nextSig(t, s);
-        if (first >= e) unsupported(QStringLiteral("DDL: elemento vazio em CREATE TABLE"));
+        if (first >= e) unsupported(u"DDL: elemento vazio em CREATE TABLE"_s);
         const Token& head = t[first];
         if (head.is("CONSTRAINT") || head.is("PRIMARY") || head.is("UNIQUE") || head.is("CHECK") || head.is("FOREIGN")) {
             for (size_t i = first; i < e; ++i)
-                if (t[i].is("USING") || t[i].is("TABLESPACE")) unsupported(QStringLiteral("DDL: %1 em restrição").arg(t[i].key));
+                if (t[i].is("USING") || t[i].is("TABLESPACE")) unsupported(u"DDL: %1 em restrição"_s.arg(t[i].key));
             elements << exprText(t, first, e, host);
             continue;
         }
@@ -144,7 +146,7 @@ QString tableBody(const Tokens& t, size_t open, size_t close, TranslatorHost& ho
                 size_t exprEnd = j;
                 const size_t lastSig = prevSig(t, j);
                 if (lastSig != npos && lastSig > exprStart && t[lastSig].is("NULL") && !t[prevSig(t, lastSig)].is("NOT")) exprEnd = lastSig;
-                def += QStringLiteral(" DEFAULT (%1)").arg(exprText(t, exprStart, exprEnd, host));
+                def += u" DEFAULT (%1)"_s.arg(exprText(t, exprStart, exprEnd, host));
                 i = exprEnd;
             } else if (k.is("ENABLE") || k.is("DISABLE")) {
                 i = nextSig(t, i + 1);
@@ -161,20 +163,20 @@ QString tableBody(const Tokens& t, size_t open, size_t close, TranslatorHost& ho
         }
         elements << def;
     }
-    return u'(' + elements.join(QStringLiteral(", ")) + u')';
+    return u'(' + elements.join(u", "_s) + u')';
 }
 
 Translation createTable(Cursor& c, bool temporary, TranslatorHost& host)
 {
     const QString name = objectName(c);
     if (c.accept("AS")) {
-        if (temporary) unsupported(QStringLiteral("CREATE GLOBAL TEMPORARY TABLE ... AS SELECT"));
+        if (temporary) unsupported(u"CREATE GLOBAL TEMPORARY TABLE ... AS SELECT"_s);
         const Tokens rest(c.t.begin() + long(c.i), c.t.end());
         Translation q = translate(rest, host);
-        if (q.kind != StatementKind::Query || !q.params.empty()) unsupported(QStringLiteral("CREATE TABLE ... AS com parâmetros"));
-        return plain(QStringLiteral("CREATE TABLE %1 AS %2").arg(quoted(name), q.sql));
+        if (q.kind != StatementKind::Query || !q.params.empty()) unsupported(u"CREATE TABLE ... AS com parâmetros"_s);
+        return plain(u"CREATE TABLE %1 AS %2"_s.arg(quoted(name), q.sql));
     }
-    if (!c.peek().isOp("(")) unsupported(QStringLiteral("CREATE TABLE sem lista de colunas"));
+    if (!c.peek().isOp("(")) unsupported(u"CREATE TABLE sem lista de colunas"_s);
     const size_t open = c.i;
     const size_t close = matchParen(c.t, open);
     const QString body = tableBody(c.t, open, close, host);
@@ -183,17 +185,17 @@ Translation createTable(Cursor& c, bool temporary, TranslatorHost& host)
         // Rows live per session; Oracle's default (ON COMMIT DELETE ROWS) would
         // need a hook on every commit of the session and is not carried.
         if (!(c.accept("ON") && c.accept("COMMIT") && c.accept("PRESERVE") && c.accept("ROWS")))
-            unsupported(QStringLiteral("tabela temporária sem ON COMMIT PRESERVE ROWS"));
+            unsupported(u"tabela temporária sem ON COMMIT PRESERVE ROWS"_s);
     }
-    if (!c.atEnd()) unsupported(QStringLiteral("DDL: cláusula \"%1\" em CREATE TABLE").arg(c.peek().text));
+    if (!c.atEnd()) unsupported(u"DDL: cláusula \"%1\" em CREATE TABLE"_s.arg(c.peek().text));
     Translation tr;
     tr.kind = StatementKind::Ddl;
     tr.objectName = name;
     if (temporary) {
         tr.ddl = Translation::Ddl::CreateTemporary;
-        tr.objectDdl = QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS %1 %2").arg(quoted(name), body);
+        tr.objectDdl = u"CREATE TEMP TABLE IF NOT EXISTS %1 %2"_s.arg(quoted(name), body);
     } else {
-        tr.sql = QStringLiteral("CREATE TABLE %1 %2").arg(quoted(name), body);
+        tr.sql = u"CREATE TABLE %1 %2"_s.arg(quoted(name), body);
     }
     return tr;
 }
@@ -221,9 +223,9 @@ Translation createView(Cursor& c, bool replace, TranslatorHost& host)
     Tokens t = rewriteNames(select, ctx, NameMode::Dml);
     t = rewriteStatement(t, ctx);
     for (const Token& k : t)
-        if (k.kind == Token::Param) unsupported(QStringLiteral("parâmetro em CREATE VIEW"));
-    Translation tr = plain(QStringLiteral("CREATE VIEW %1%2 AS %3").arg(quoted(name), cols, joinTokens(t).trimmed()));
-    if (replace) tr.before << QStringLiteral("DROP VIEW IF EXISTS %1").arg(quoted(name));
+        if (k.kind == Token::Param) unsupported(u"parâmetro em CREATE VIEW"_s);
+    Translation tr = plain(u"CREATE VIEW %1%2 AS %3"_s.arg(quoted(name), cols, joinTokens(t).trimmed()));
+    if (replace) tr.before << u"DROP VIEW IF EXISTS %1"_s.arg(quoted(name));
     return tr;
 }
 
@@ -237,7 +239,7 @@ Translation createSequence(Cursor& c)
         bool neg = false;
         if (c.peek().isOp("-")) { neg = true; c.take(); }
         const Token& n = c.take();
-        if (n.kind != Token::Number) unsupported(QStringLiteral("CREATE SEQUENCE: número esperado em \"%1\"").arg(n.text));
+        if (n.kind != Token::Number) unsupported(u"CREATE SEQUENCE: número esperado em \"%1\""_s.arg(n.text));
         return neg ? -n.text.toLongLong() : n.text.toLongLong();
     };
     bool startGiven = false;
@@ -249,10 +251,10 @@ Translation createSequence(Cursor& c)
         else if (c.accept("MAXVALUE") || c.accept("CACHE")) number();
         else if (c.accept("NOCACHE") || c.accept("NOCYCLE") || c.accept("NOORDER") || c.accept("ORDER")
                  || c.accept("NOMAXVALUE") || c.accept("NOMINVALUE")) {}
-        else unsupported(QStringLiteral("CREATE SEQUENCE com \"%1\"").arg(c.peek().text));
+        else unsupported(u"CREATE SEQUENCE com \"%1\""_s.arg(c.peek().text));
     }
     if (!startGiven) tr.seqStart = minValue;
-    if (tr.seqIncrement == 0) unsupported(QStringLiteral("CREATE SEQUENCE com INCREMENT BY 0"));
+    if (tr.seqIncrement == 0) unsupported(u"CREATE SEQUENCE com INCREMENT BY 0"_s);
     return tr;
 }
 
@@ -261,12 +263,12 @@ Translation createIndex(Cursor& c, bool unique, TranslatorHost& host)
     const QString name = objectName(c);
     c.expect("ON");
     const QString table = objectName(c);
-    if (!c.peek().isOp("(")) unsupported(QStringLiteral("CREATE INDEX sem colunas"));
+    if (!c.peek().isOp("(")) unsupported(u"CREATE INDEX sem colunas"_s);
     const size_t close = matchParen(c.t, c.i);
     const QString cols = exprText(c.t, c.i, close + 1, host);
     c.i = nextSig(c.t, close + 1);
-    if (!c.atEnd()) unsupported(QStringLiteral("CREATE INDEX com \"%1\"").arg(c.peek().text));
-    return plain(QStringLiteral("CREATE %1INDEX %2 ON %3 %4").arg(unique ? "UNIQUE " : "", quoted(name), quoted(table), cols));
+    if (!c.atEnd()) unsupported(u"CREATE INDEX com \"%1\""_s.arg(c.peek().text));
+    return plain(u"CREATE %1INDEX %2 ON %3 %4"_s.arg(unique ? "UNIQUE " : "", quoted(name), quoted(table), cols));
 }
 
 }  // namespace
@@ -288,32 +290,32 @@ Translation translateDdl(const Tokens& t, TranslatorHost& host)
         if (c.accept("SEQUENCE")) return createSequence(c);
         if (c.accept("UNIQUE")) { c.expect("INDEX"); return createIndex(c, true, host); }
         if (c.accept("INDEX")) return createIndex(c, false, host);
-        unsupported(QStringLiteral("CREATE %1").arg(c.peek().text));
+        unsupported(u"CREATE %1"_s.arg(c.peek().text));
     }
     if (c.accept("DROP")) {
         if (c.accept("TABLE")) {
             Translation tr = plain({});
             tr.ddl = Translation::Ddl::DropTable;
             tr.objectName = objectName(c);
-            tr.sql = QStringLiteral("DROP TABLE %1").arg(quoted(tr.objectName));
+            tr.sql = u"DROP TABLE %1"_s.arg(quoted(tr.objectName));
             if (c.accept("CASCADE")) c.expect("CONSTRAINTS");
             c.accept("PURGE");
-            if (!c.atEnd()) unsupported(QStringLiteral("DROP TABLE com \"%1\"").arg(c.peek().text));
+            if (!c.atEnd()) unsupported(u"DROP TABLE com \"%1\""_s.arg(c.peek().text));
             return tr;
         }
-        if (c.accept("VIEW")) return plain(QStringLiteral("DROP VIEW %1").arg(quoted(objectName(c))));
-        if (c.accept("INDEX")) return plain(QStringLiteral("DROP INDEX %1").arg(quoted(objectName(c))));
+        if (c.accept("VIEW")) return plain(u"DROP VIEW %1"_s.arg(quoted(objectName(c))));
+        if (c.accept("INDEX")) return plain(u"DROP INDEX %1"_s.arg(quoted(objectName(c))));
         if (c.accept("SEQUENCE")) {
             Translation tr = plain({});
             tr.ddl = Translation::Ddl::DropSequence;
             tr.objectName = objectName(c).toUpper();
             return tr;
         }
-        unsupported(QStringLiteral("DROP %1").arg(c.peek().text));
+        unsupported(u"DROP %1"_s.arg(c.peek().text));
     }
     if (c.accept("TRUNCATE")) {
         c.expect("TABLE");
-        return plain(QStringLiteral("DELETE FROM %1").arg(quoted(objectName(c))));
+        return plain(u"DELETE FROM %1"_s.arg(quoted(objectName(c))));
     }
     if (c.accept("ALTER")) {
         c.expect("TABLE");
@@ -330,7 +332,7 @@ Translation translateDdl(const Tokens& t, TranslatorHost& host)
             wrapped.insert(wrapped.end(), t.begin() + long(c.i), t.end());
             wrapped.push_back(Token::op(")"));
             const QString body = tableBody(wrapped, 0, wrapped.size() - 1, host);
-            tr.sql = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(name), body.mid(1, body.size() - 2));
+            tr.sql = u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(quoted(name), body.mid(1, body.size() - 2));
             return tr;
         }
         const QString body = tableBody(t, open, close, host);
@@ -338,13 +340,13 @@ Translation translateDdl(const Tokens& t, TranslatorHost& host)
         const auto parts = splitTopLevel(bodyTokens, 0, bodyTokens.size());
         for (size_t k = 0; k < parts.size(); ++k) {
             const QString col = joinTokens(bodyTokens, parts[k].first, parts[k].second).trimmed();
-            const QString stmt = QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoted(name), col);
+            const QString stmt = u"ALTER TABLE %1 ADD COLUMN %2"_s.arg(quoted(name), col);
             if (k + 1 < parts.size()) tr.before << stmt;
             else tr.sql = stmt;
         }
         return tr;
     }
-    unsupported(QStringLiteral("DDL %1").arg(c.peek().text));
+    unsupported(u"DDL %1"_s.arg(c.peek().text));
 }
 
 }  // namespace db::sqlite

@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -188,7 +190,7 @@ void fNvl2(Engine&, sqlite3_context* ctx, int, sqlite3_value** v)
 
 void fDecode(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
-    if (argc < 3) throw EDBEngineError(QStringLiteral("ORA-00938: argumentos insuficientes para a função (DECODE)"), 938);
+    if (argc < 3) throw EDBEngineError(u"ORA-00938: argumentos insuficientes para a função (DECODE)"_s, 938);
     for (int i = 1; i + 1 < argc; i += 2) {
         const bool match = (isNull(v[0]) && isNull(v[i])) || (!isNull(v[0]) && !isNull(v[i]) && compareValues(e, v[0], v[i]) == 0);
         if (match) {
@@ -202,7 +204,7 @@ void fDecode(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 
 void fGreatestLeast(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v, bool greatest)
 {
-    if (argc < 1) throw EDBEngineError(QStringLiteral("ORA-00938: argumentos insuficientes para a função"), 938);
+    if (argc < 1) throw EDBEngineError(u"ORA-00938: argumentos insuficientes para a função"_s, 938);
     int best = 0;
     for (int i = 0; i < argc; ++i) {
         if (isNull(v[i])) { sqlite3_result_null(ctx); return; }
@@ -232,7 +234,7 @@ double truncDate(double dn, const QString& fmtIn)
         const int dow = int(std::fmod(std::floor(day) - 1, 7.0));   // 0 = Sunday (1899-12-31 was a Sunday)
         return day - (dow < 0 ? dow + 7 : dow);
     }
-    throw EDBEngineError(QStringLiteral("ORA-01898: muitos especificadores de precisão (%1)").arg(fmtIn), 1898);
+    throw EDBEngineError(u"ORA-01898: muitos especificadores de precisão (%1)"_s.arg(fmtIn), 1898);
 }
 
 void fTrunc(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -252,7 +254,7 @@ void fRound(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
     if (argc > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT) {
         const QString fmt = rawText(v[1]).trimmed().toUpper();
-        if (fmt != QLatin1String("DD")) throw EDBEngineError(QStringLiteral("Construção SQL não suportada pelo banco SQLite: ROUND de data com '%1'").arg(fmt), 0);
+        if (fmt != QLatin1String("DD")) throw EDBEngineError(u"Construção SQL não suportada pelo banco SQLite: ROUND de data com '%1'"_s.arg(fmt), 0);
         resultNumber(ctx, std::floor(argNumber(e, v[0]) + 0.5));
         return;
     }
@@ -327,7 +329,7 @@ void fToNumber(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     bool groups = false;
     if (argc > 1 && !isNull(v[1])) {
         const QString mask = rawText(v[1]).toUpper();
-        if (!isNumberMask(mask)) throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(mask), 1481);
+        if (!isNumberMask(mask)) throw EDBEngineError(u"ORA-01481: modelo de formato de número inválido (%1)"_s.arg(mask), 1481);
         if (mask.contains(u'.')) decimal = u'.';
         if (mask.contains(u',')) group = u',';
         groups = mask.contains(u'G') || mask.contains(u',');
@@ -384,7 +386,7 @@ void fPad(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v, bool lef
     if (!s || isNull(v[1]) || (argc > 2 && isNull(v[2]))) { sqlite3_result_null(ctx); return; }
     const int n = int(argNumber(e, v[1]));
     if (n < 1) { sqlite3_result_null(ctx); return; }
-    const QString pad = argc > 2 ? *argText(e, v[2]) : QStringLiteral(" ");
+    const QString pad = argc > 2 ? *argText(e, v[2]) : u" "_s;
     if (s->size() >= n) { resultText(ctx, s->left(n)); return; }
     QString fill;
     while (fill.size() < n - s->size()) fill += pad;
@@ -398,7 +400,7 @@ void fTrimSide(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v, boo
 {
     const auto s = argText(e, v[0]);
     if (!s || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
-    const QString set = argc > 1 ? *argText(e, v[1]) : QStringLiteral(" ");
+    const QString set = argc > 1 ? *argText(e, v[1]) : u" "_s;
     int from = 0, to = int(s->size());
     if (leading) while (from < to && set.contains((*s)[from])) ++from;
     if (trailing) while (to > from && set.contains((*s)[to - 1])) --to;
@@ -523,7 +525,7 @@ bool operand(Engine& e, sqlite3_value* v, Operand& out)
 
 void resultReal(sqlite3_context* ctx, double v)
 {
-    if (!std::isfinite(v)) throw EDBEngineError(QStringLiteral("ORA-01426: estouro numérico"), 1426);
+    if (!std::isfinite(v)) throw EDBEngineError(u"ORA-01426: estouro numérico"_s, 1426);
     sqlite3_result_double(ctx, v);
 }
 
@@ -532,7 +534,7 @@ void arithmetic(Engine& e, sqlite3_context* ctx, sqlite3_value** v, Arith op)
     Operand a, b;
     if (!operand(e, v[0], a) || !operand(e, v[1], b)) { sqlite3_result_null(ctx); return; }
     if (op == Arith::Div && b.d == 0)
-        throw EDBEngineError(QStringLiteral("ORA-01476: o divisor é igual a zero"), 1476);
+        throw EDBEngineError(u"ORA-01476: o divisor é igual a zero"_s, 1476);
     if (a.integer && b.integer) {
         int64_t r = 0;
         bool overflow = false;
@@ -674,7 +676,7 @@ void fCurrval(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
     const QString name = rawText(v[0]);
     const auto it = e.currval.constFind(name);
     if (it == e.currval.constEnd())
-        throw EDBEngineError(QStringLiteral("ORA-08002: a sequência %1.CURRVAL ainda não foi definida nesta sessão").arg(name), 8002);
+        throw EDBEngineError(u"ORA-08002: a sequência %1.CURRVAL ainda não foi definida nesta sessão"_s.arg(name), 8002);
     sqlite3_result_int64(ctx, *it);
 }
 
@@ -694,7 +696,7 @@ bool rownumHolds(double candidate, const QString& op, double n)
 void fRownumOk(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 {
     auto* counter = static_cast<sqlite3_int64*>(sqlite3_value_pointer(v[0], "ora_rownum"));
-    if (!counter) throw EDBEngineError(QStringLiteral("ROWNUM sem contador"), 0);
+    if (!counter) throw EDBEngineError(u"ROWNUM sem contador"_s, 0);
     if (isNull(v[3]) || sqlite3_value_int(v[3]) == 0 || isNull(v[2])) { sqlite3_result_int(ctx, 0); return; }
     const bool ok = rownumHolds(double(*counter + 1), rawText(v[1]), argNumber(e, v[2]));
     if (ok) ++*counter;
@@ -715,7 +717,7 @@ void catalogDispatch(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     try {
         const Function* fn = catalog().function(d->name);
         if (!fn || !d->engine->owner)
-            throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(d->name), 904);
+            throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(d->name), 904);
         std::vector<rtl::Variant> args;
         args.reserve(size_t(argc));
         for (int i = 0; i < argc; ++i) args.push_back(valueVariant(argv[i]));

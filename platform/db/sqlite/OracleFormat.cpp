@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -81,7 +83,7 @@ std::vector<MaskItem> parseDateMask(const QString& mask)
         }
         if (found) continue;
         if (mask[i].isLetterOrNumber())
-            throw EDBEngineError(QStringLiteral("ORA-01821: formato de data não reconhecido (%1)").arg(mask), 1821);
+            throw EDBEngineError(u"ORA-01821: formato de data não reconhecido (%1)"_s.arg(mask), 1821);
         items.push_back({{}, QString(mask[i])});
         ++i;
     }
@@ -101,7 +103,7 @@ QString casedName(const QString& upperName, const QString& pattern)
 
 [[noreturn]] void invalidNumber(const QString& text)
 {
-    throw EDBEngineError(QStringLiteral("ORA-01722: número inválido (%1)").arg(text), 1722);
+    throw EDBEngineError(u"ORA-01722: número inválido (%1)"_s.arg(text), 1722);
 }
 
 }  // namespace
@@ -131,7 +133,7 @@ int daysInMonth(int y, int m)
 
 QChar nlsDecimal(const SessionState& s) { return s.nlsNumericCharacters.size() >= 1 ? s.nlsNumericCharacters[0] : QChar(u'.'); }
 QChar nlsGroup(const SessionState& s) { return s.nlsNumericCharacters.size() >= 2 ? s.nlsNumericCharacters[1] : QChar(u','); }
-QString nlsDateFormat(const SessionState& s) { return s.nlsDateFormat.isEmpty() ? QStringLiteral("DD-MON-RR") : s.nlsDateFormat; }
+QString nlsDateFormat(const SessionState& s) { return s.nlsDateFormat.isEmpty() ? u"DD-MON-RR"_s : s.nlsDateFormat; }
 
 // ---------------------------------------------------------------- decimals
 
@@ -151,7 +153,7 @@ Decimal Decimal::fromDouble(double v)
     if (!std::isfinite(v)) invalidNumber(QString::number(v));
     d.negative = v < 0;
     const double a = std::fabs(v);
-    if (a == 0) { d.intDigits = QStringLiteral("0"); d.negative = false; return d; }
+    if (a == 0) { d.intDigits = u"0"_s; d.negative = false; return d; }
     // 15 significant digits: what a double carries of a decimal number
     const int exp10 = int(std::floor(std::log10(a)));
     const int decimals = std::max(0, 14 - exp10);
@@ -168,7 +170,7 @@ Decimal Decimal::fromDouble(double v)
         // beyond 15 digits: keep the 15 significant ones, zeros after
         for (int k = 15; k < d.intDigits.size(); ++k) d.intDigits[k] = u'0';
     }
-    if (d.intDigits.isEmpty()) d.intDigits = QStringLiteral("0");
+    if (d.intDigits.isEmpty()) d.intDigits = u"0"_s;
     if (d.isZero()) d.negative = false;
     return d;
 }
@@ -187,7 +189,7 @@ void Decimal::round(int places)
         const int cut = int(intDigits.size()) + places;
         const bool up = cut >= 0 && cut < intDigits.size() && intDigits[cut] >= u'5';
         if (cut <= 0) {
-            intDigits = (cut == 0 && up) ? QStringLiteral("1") + QString(-places, u'0') : QStringLiteral("0");
+            intDigits = (cut == 0 && up) ? u"1"_s + QString(-places, u'0') : u"0"_s;
         } else {
             intDigits = intDigits.left(cut);
             if (up) increment(intDigits);
@@ -213,7 +215,7 @@ void Decimal::truncate(int places)
 {
     if (places < 0) {
         const int cut = int(intDigits.size()) + places;
-        intDigits = cut <= 0 ? QStringLiteral("0") : intDigits.left(cut) + QString(-places, u'0');
+        intDigits = cut <= 0 ? u"0"_s : intDigits.left(cut) + QString(-places, u'0');
         fracDigits.clear();
     } else if (fracDigits.size() > places) {
         fracDigits = fracDigits.left(places);
@@ -273,7 +275,7 @@ bool isNumberMask(const QString& maskIn)
     if (mask.startsWith(u'S')) mask = mask.mid(1);
     if (mask.isEmpty()) return false;
     for (QChar c : mask)
-        if (!QStringLiteral("90GD,.").contains(c)) return false;
+        if (!u"90GD,."_s.contains(c)) return false;
     return true;
 }
 
@@ -290,11 +292,11 @@ FormatMask parseNumberMask(const QString& maskIn)
     for (int i = 0; i < mask.size(); ++i) {
         const QChar c = mask[i].toUpper();
         if (c == u'D' || c == u'.') {
-            if (m.decimalAt >= 0) throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(maskIn), 1481);
+            if (m.decimalAt >= 0) throw EDBEngineError(u"ORA-01481: modelo de formato de número inválido (%1)"_s.arg(maskIn), 1481);
             m.decimalAt = i;
             m.decimalIsD = c == u'D';
         } else if (c != u'9' && c != u'0' && c != u'G' && c != u',') {
-            throw EDBEngineError(QStringLiteral("ORA-01481: modelo de formato de número inválido (%1)").arg(maskIn), 1481);
+            throw EDBEngineError(u"ORA-01481: modelo de formato de número inválido (%1)"_s.arg(maskIn), 1481);
         }
     }
     m.intMask = m.decimalAt < 0 ? mask : mask.left(m.decimalAt);
@@ -339,7 +341,7 @@ QString formatNumber(const Decimal& value, const FormatMask& m, const SessionSta
     QString intDigits = v.intDigits == QLatin1String("0") ? QString() : v.intDigits;
     if (int(intDigits.size()) > m.digitSlots) return QString(m.width, u'#');
     // zero value with only 9s before the point: Oracle still shows "0" when there is no fraction
-    if (intDigits.isEmpty() && fracMask.isEmpty() && firstZero < 0 && m.digitSlots > 0) intDigits = QStringLiteral("0");
+    if (intDigits.isEmpty() && fracMask.isEmpty() && firstZero < 0 && m.digitSlots > 0) intDigits = u"0"_s;
 
     QString intPart;
     intPart.reserve(intMask.size() + fracMask.size() + 3);
@@ -395,7 +397,7 @@ QString formatDate(double dn, const FormatMask& mask, const SessionState& s)
     const int dow = int(((daysFromCivil(y, m, d) % 7) + 11) % 7);   // 0 = Sunday (1970-01-01 was a Thursday)
     bool fm = false;
     QString out;
-    auto num = [&](int v, int width) { return fm ? QString::number(v) : QStringLiteral("%1").arg(v, width, 10, QChar(u'0')); };
+    auto num = [&](int v, int width) { return fm ? QString::number(v) : u"%1"_s.arg(v, width, 10, QChar(u'0')); };
     for (const MaskItem& it : mask.items) {
         const QString& e = it.element;
         if (e.isEmpty()) { out += it.text; continue; }
@@ -446,7 +448,7 @@ double oracleParseDate(const QString& textIn, const FormatMask& parsed)
     bool pm = false, hasMeridian = false;
     int i = 0;
     auto fail = [&]() -> void {
-        throw EDBEngineError(QStringLiteral("ORA-01861: literal não corresponde à string de formato (%1)").arg(textIn), 1861);
+        throw EDBEngineError(u"ORA-01861: literal não corresponde à string de formato (%1)"_s.arg(textIn), 1861);
     };
     auto readInt = [&](int maxDigits) {
         int start = i;
@@ -495,19 +497,19 @@ double oracleParseDate(const QString& textIn, const FormatMask& parsed)
                     || word == QLatin1String(kMonthsEn[k]) || word == QString::fromUtf8(kMonthsPt[k]))
                     found = k + 1;
             }
-            if (!found) throw EDBEngineError(QStringLiteral("ORA-01843: mês inválido (%1)").arg(textIn), 1843);
+            if (!found) throw EDBEngineError(u"ORA-01843: mês inválido (%1)"_s.arg(textIn), 1843);
             m = found;
         } else {
-            throw EDBEngineError(QStringLiteral("ORA-01821: formato de data não reconhecido (%1)").arg(mask), 1821);
+            throw EDBEngineError(u"ORA-01821: formato de data não reconhecido (%1)"_s.arg(mask), 1821);
         }
     }
     while (i < text.size() && text[i].isSpace()) ++i;
-    if (i < text.size()) throw EDBEngineError(QStringLiteral("ORA-01830: a máscara de formato de data termina antes de converter toda a string de entrada (%1)").arg(textIn), 1830);
+    if (i < text.size()) throw EDBEngineError(u"ORA-01830: a máscara de formato de data termina antes de converter toda a string de entrada (%1)"_s.arg(textIn), 1830);
     if (hasMeridian) hh = hh % 12 + (pm ? 12 : 0);
-    if (m < 1 || m > 12) throw EDBEngineError(QStringLiteral("ORA-01843: mês inválido (%1)").arg(textIn), 1843);
+    if (m < 1 || m > 12) throw EDBEngineError(u"ORA-01843: mês inválido (%1)"_s.arg(textIn), 1843);
     if (d < 1 || d > daysInMonth(y, m))
-        throw EDBEngineError(QStringLiteral("ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês (%1)").arg(textIn), 1847);
-    if (hh > 23 || mi > 59 || ss > 59) throw EDBEngineError(QStringLiteral("ORA-01850: a hora deve estar entre 0 e 23 (%1)").arg(textIn), 1850);
+        throw EDBEngineError(u"ORA-01847: o dia do mês deve estar entre 1 e o último dia do mês (%1)"_s.arg(textIn), 1847);
+    if (hh > 23 || mi > 59 || ss > 59) throw EDBEngineError(u"ORA-01850: a hora deve estar entre 0 e 23 (%1)"_s.arg(textIn), 1850);
     return dayNumber(y, m, d, hh, mi, ss);
 }
 
@@ -540,7 +542,7 @@ Decimal parseDecimal(const QString& textIn, QChar decimal, QChar group, bool all
         } else invalidNumber(textIn);
     }
     if (!any) invalidNumber(textIn);
-    if (d.intDigits.isEmpty()) d.intDigits = QStringLiteral("0");
+    if (d.intDigits.isEmpty()) d.intDigits = u"0"_s;
     while (d.intDigits.size() > 1 && d.intDigits.startsWith(u'0')) d.intDigits.remove(0, 1);
     while (d.fracDigits.endsWith(u'0')) d.fracDigits.chop(1);
     if (d.isZero()) d.negative = false;

@@ -10,11 +10,13 @@
 
 namespace db::sqlite {
 
+using namespace Qt::StringLiterals;
+
 // A decimal number as digit strings, so rounding and masks work on the
 // decimal value Oracle would hold, not on its binary approximation.
 struct Decimal {
     bool negative = false;
-    QString intDigits = QStringLiteral("0");
+    QString intDigits = u"0"_s;
     QString fracDigits;
 
     static Decimal fromInt(int64_t v);

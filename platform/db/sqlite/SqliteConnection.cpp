@@ -10,6 +10,8 @@
 #include <limits>
 #include <new>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -63,7 +65,7 @@ private:
     {
         if (!p_) return false;
         if (!first_) {
-            if (!e_->owner) throw EDatabaseError(QStringLiteral("A conexão do cursor foi fechada"));
+            if (!e_->owner) throw EDatabaseError(u"A conexão do cursor foi fechada"_s);
             hasRow_ = e_->step(*p_);
         }
         first_ = false;
@@ -146,7 +148,7 @@ public:
     void startTransaction() override { e_.startTransaction(); }
     void commit() override { e_.commit(); }
     void rollback() override { e_.rollback(); }
-    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    QString driverName() const override { return u"SQLITE"_s; }
 
 private:
     Engine& e_;
@@ -172,8 +174,8 @@ bool isDateKind(FieldType t)
 // Text read from a date column (written by hand or by older rows).
 bool parseStoredDate(const QString& s, double& out)
 {
-    static const QRegularExpression iso(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?)"));
-    static const QRegularExpression br(QStringLiteral(R"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"));
+    static const QRegularExpression iso(uR"(^(\d{4})-(\d{2})-(\d{2})(?:[ T](\d{2}):(\d{2})(?::(\d{2}))?)?)"_s);
+    static const QRegularExpression br(uR"(^(\d{1,2})/(\d{1,2})/(\d{4})(?: (\d{1,2}):(\d{2})(?::(\d{2}))?)?$)"_s);
     auto m = iso.match(s);
     if (m.hasMatch()) {
         out = dayNumber(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
@@ -195,16 +197,16 @@ bool parseStoredDate(const QString& s, double& out)
 
 Engine::Engine(const ConnectParams& params, SqliteConnection* o) : owner(o), storedCode(std::make_unique<StoredCodeConnection>(*this))
 {
-    QString path = params.value(QStringLiteral("SERVER NAME"));
-    if (path.isEmpty()) throw EDatabaseError(QStringLiteral("Parâmetro SERVER NAME não informado para a conexão SQLite"));
+    QString path = params.value(u"SERVER NAME"_s);
+    if (path.isEmpty()) throw EDatabaseError(u"Parâmetro SERVER NAME não informado para a conexão SQLite"_s);
     const bool memory = path == QLatin1String(":memory:");
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString msg = db ? utf8(sqlite3_errmsg(db)) : QStringLiteral("sem memória");
+        const QString msg = db ? utf8(sqlite3_errmsg(db)) : u"sem memória"_s;
         if (db) sqlite3_close_v2(db);
         db = nullptr;
-        throw EDatabaseError(QStringLiteral("Não foi possível abrir o banco de dados \"%1\": %2").arg(path, msg));
+        throw EDatabaseError(u"Não foi possível abrir o banco de dados \"%1\": %2"_s.arg(path, msg));
     }
     sqlite3_extended_result_codes(db, 1);
     // "X" is always a name, as on Oracle: an unknown column is an error,
@@ -212,10 +214,10 @@ Engine::Engine(const ConnectParams& params, SqliteConnection* o) : owner(o), sto
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     bool ok = false;
-    int timeout = params.value(QStringLiteral("BUSY TIMEOUT")).toInt(&ok);
+    int timeout = params.value(u"BUSY TIMEOUT"_s).toInt(&ok);
     if (!ok || timeout < 0) timeout = 5000;
     sqlite3_busy_timeout(db, timeout);
-    session.user = params.value(QStringLiteral("USER NAME")).toUpper();
+    session.user = params.value(u"USER NAME"_s).toUpper();
     try {
         if (!memory) exec("PRAGMA journal_mode=WAL");
         exec("PRAGMA case_sensitive_like=ON");
@@ -289,28 +291,28 @@ void Engine::raise(int rc, const QString& sql)
         return at < 0 ? msg : msg.mid(at + int(strlen(prefix))).trimmed();
     };
     if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || (ext & 0xff) == SQLITE_BUSY)
-        throw EDBEngineError(QStringLiteral("ORA-00054: o banco de dados está ocupado: outra sessão mantém uma transação aberta (%1)").arg(msg), 54);
+        throw EDBEngineError(u"ORA-00054: o banco de dados está ocupado: outra sessão mantém uma transação aberta (%1)"_s.arg(msg), 54);
     if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
         if (msg.contains(QLatin1String(kSequences)))
-            throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente"), 955);
-        throw EDBEngineError(QStringLiteral("ORA-00001: restrição exclusiva (%1) violada").arg(after("failed:")), 1);
+            throw EDBEngineError(u"ORA-00955: o nome já está sendo usado por um objeto existente"_s, 955);
+        throw EDBEngineError(u"ORA-00001: restrição exclusiva (%1) violada"_s.arg(after("failed:")), 1);
     }
     if (ext == SQLITE_CONSTRAINT_NOTNULL)
-        throw EDBEngineError(QStringLiteral("ORA-01400: não é possível inserir NULL em (%1)").arg(after("failed:")), 1400);
+        throw EDBEngineError(u"ORA-01400: não é possível inserir NULL em (%1)"_s.arg(after("failed:")), 1400);
     if (ext == SQLITE_CONSTRAINT_CHECK)
-        throw EDBEngineError(QStringLiteral("ORA-02290: restrição de verificação (%1) violada").arg(after("failed:")), 2290);
+        throw EDBEngineError(u"ORA-02290: restrição de verificação (%1) violada"_s.arg(after("failed:")), 2290);
     if (ext == SQLITE_CONSTRAINT_FOREIGNKEY)
-        throw EDBEngineError(QStringLiteral("ORA-02291: restrição de integridade violada - chave mãe não localizada ou registro filho existente"), 2291);
+        throw EDBEngineError(u"ORA-02291: restrição de integridade violada - chave mãe não localizada ou registro filho existente"_s, 2291);
     if (msg.startsWith(QLatin1String("no such table:")))
-        throw EDBEngineError(QStringLiteral("ORA-00942: a tabela ou view não existe (%1)").arg(after("no such table:")), 942);
+        throw EDBEngineError(u"ORA-00942: a tabela ou view não existe (%1)"_s.arg(after("no such table:")), 942);
     if (msg.startsWith(QLatin1String("no such column:")))
-        throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(after("no such column:")), 904);
+        throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(after("no such column:")), 904);
     if (msg.startsWith(QLatin1String("no such function:")))
-        throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(after("no such function:")), 904);
+        throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(after("no such function:")), 904);
     if (msg.startsWith(QLatin1String("table")) && msg.endsWith(QLatin1String("already exists")))
-        throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente (%1)").arg(msg), 955);
-    QString text = QStringLiteral("Erro do banco de dados SQLite: %1").arg(msg);
-    if (!sql.isEmpty()) text += QStringLiteral("\nSQL: %1").arg(redactSecrets(sql));
+        throw EDBEngineError(u"ORA-00955: o nome já está sendo usado por um objeto existente (%1)"_s.arg(msg), 955);
+    QString text = u"Erro do banco de dados SQLite: %1"_s.arg(msg);
+    if (!sql.isEmpty()) text += u"\nSQL: %1"_s.arg(redactSecrets(sql));
     throw EDBEngineError(text, 0);
 }
 
@@ -450,7 +452,7 @@ void Engine::bind(CacheEntry& e, Prepared& p, const BindList& params)
         }
         if (!v) {
             sqlite3_reset(p.stmt);
-            throw EDBEngineError(QStringLiteral("ORA-01008: nem todas as variáveis são limitadas (:%1)").arg(slot.name), 1008);
+            throw EDBEngineError(u"ORA-01008: nem todas as variáveis são limitadas (:%1)"_s.arg(slot.name), 1008);
         }
         FieldType target = slot.target;
         if (v->type == FieldType::DateTime || v->type == FieldType::Date) target = FieldType::DateTime;
@@ -693,7 +695,7 @@ std::unique_ptr<Cursor> Engine::openCursor(const QString& sql, const BindList& p
 {
     CacheEntry& e = entry(sql);
     if (e.tr.kind != StatementKind::Query)
-        throw EDatabaseError(QStringLiteral("O comando não retorna linhas: use execute (%1)").arg(redactSecrets(sql.left(80))));
+        throw EDatabaseError(u"O comando não retorna linhas: use execute (%1)"_s.arg(redactSecrets(sql.left(80))));
     Prepared& p = acquire(e);
     try {
         bind(e, p, params);
@@ -714,7 +716,7 @@ int64_t Engine::runDml(CacheEntry& e, BindList& params)
     std::vector<rtl::Variant> returned;
     while (step(p)) {
         if (++rows > 1 && !e.tr.returningInto.empty())
-            throw EDBEngineError(QStringLiteral("ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"), 1422);
+            throw EDBEngineError(u"ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"_s, 1422);
         if (!e.tr.returningInto.empty()) {
             returned.clear();
             const int n = sqlite3_column_count(p.stmt);
@@ -771,7 +773,7 @@ int64_t Engine::execute(const QString& sql, BindList& params)
                 (*check)(ctx, e.tr.role, e.tr.rolePassword);
             } catch (const EDBEngineError& err) {
                 QString m = err.message();
-                if (!e.tr.rolePassword.isEmpty()) m.replace(e.tr.rolePassword, QStringLiteral("***"));
+                if (!e.tr.rolePassword.isEmpty()) m.replace(e.tr.rolePassword, u"***"_s);
                 forgetOnce();
                 throw EDBEngineError(m, err.code());
             } catch (...) {
@@ -809,7 +811,7 @@ void Engine::runDdl(const Translation& tr)
         sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
         const bool exists = sqlite3_step(s) == SQLITE_ROW;
         sqlite3_finalize(s);
-        if (exists) throw EDBEngineError(QStringLiteral("ORA-00955: o nome já está sendo usado por um objeto existente (%1)").arg(tr.objectName), 955);
+        if (exists) throw EDBEngineError(u"ORA-00955: o nome já está sendo usado por um objeto existente (%1)"_s.arg(tr.objectName), 955);
         sqlite3_prepare_v2(db, "INSERT INTO \"_ora_temporary_tables\" (NAME, DEFINITION) VALUES (?1, ?2)", -1, &s, nullptr);
         const QByteArray def = tr.objectDdl.toUtf8();
         sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
@@ -831,7 +833,7 @@ void Engine::runDdl(const Translation& tr)
         if (rc != SQLITE_DONE) raise(rc);
         if (sqlite3_changes(db) > 0) {
             temporaryReady_.remove(tr.objectName);
-            exec(QStringLiteral("DROP TABLE IF EXISTS temp.\"%1\"").arg(tr.objectName).toUtf8().constData());
+            exec(u"DROP TABLE IF EXISTS temp.\"%1\""_s.arg(tr.objectName).toUtf8().constData());
             return;
         }
         break;
@@ -857,7 +859,7 @@ void Engine::runDdl(const Translation& tr)
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE) raise(rc);
         if (sqlite3_changes(db) == 0)
-            throw EDBEngineError(QStringLiteral("ORA-02289: a sequência não existe (%1)").arg(tr.objectName), 2289);
+            throw EDBEngineError(u"ORA-02289: a sequência não existe (%1)"_s.arg(tr.objectName), 2289);
         return;
     }
     }
@@ -881,7 +883,7 @@ void Engine::forgetOnce()
 
 void Engine::startTransaction()
 {
-    if (inTransaction()) throw EDatabaseError(QStringLiteral("Já existe uma transação ativa nesta sessão"));
+    if (inTransaction()) throw EDatabaseError(u"Já existe uma transação ativa nesta sessão"_s);
     exec("BEGIN");
 }
 
@@ -929,7 +931,7 @@ sqlite3_int64 Engine::nextval(const QString& name)
     }
     sqlite3_reset(nextvalStmt_);
     if (rc != SQLITE_DONE) raise(rc);
-    throw EDBEngineError(QStringLiteral("ORA-02289: a sequência não existe (%1)").arg(name), 2289);
+    throw EDBEngineError(u"ORA-02289: a sequência não existe (%1)"_s.arg(name), 2289);
 }
 
 QString Engine::catalogFunction(const QString& qualifiedName)
@@ -967,8 +969,8 @@ const std::vector<ColumnInfo>& Engine::tableColumns(const QString& table)
     std::vector<ColumnInfo> cols;
     sqlite3_stmt* s = nullptr;
     QString quotedName = table;
-    quotedName.replace(u'"', QStringLiteral("\"\""));
-    const QByteArray q = QStringLiteral("PRAGMA table_info(\"%1\")").arg(quotedName).toUtf8();
+    quotedName.replace(u'"', u"\"\""_s);
+    const QByteArray q = u"PRAGMA table_info(\"%1\")"_s.arg(quotedName).toUtf8();
     if (sqlite3_prepare_v2(db, q.constData(), -1, &s, nullptr) == SQLITE_OK) {
         while (sqlite3_step(s) == SQLITE_ROW)
             cols.push_back({utf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 1))).toUpper(),

@@ -9,6 +9,8 @@
 
 namespace db::sqlite {
 
+using namespace Qt::StringLiterals;
+
 class Engine;
 
 class SqliteConnection : public db::Connection {
@@ -25,7 +27,7 @@ public:
     void startTransaction() override;
     void commit() override;
     void rollback() override;
-    QString driverName() const override { return QStringLiteral("SQLITE"); }
+    QString driverName() const override { return u"SQLITE"_s; }
 
     // Package state of this session (the user USER returns, package variables, NLS).
     SessionState& session();

@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -17,7 +19,7 @@ bool isIdentChar(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$
 Token Token::string(const QString& value)
 {
     QString t = value;
-    t.replace(u'\'', QStringLiteral("''"));
+    t.replace(u'\'', u"''"_s);
     return Token{String, u'\'' + t + u'\'', value, -1};
 }
 
@@ -33,7 +35,7 @@ Tokens tokenize(const QString& sql)
     const int n = sql.size();
     int i = 0;
     auto fail = [&](const char* what, int at) {
-        throw EDatabaseError(QStringLiteral("%1 na posição %2 do comando SQL").arg(QLatin1String(what)).arg(at + 1));
+        throw EDatabaseError(u"%1 na posição %2 do comando SQL"_s.arg(QLatin1String(what)).arg(at + 1));
     };
     while (i < n) {
         const int start = i;

@@ -8,6 +8,8 @@
 
 namespace db::sqlite {
 
+using namespace Qt::StringLiterals;
+
 struct Token {
     enum Kind : unsigned char {
         Space,     // blanks and line breaks
@@ -30,7 +32,7 @@ struct Token {
 
     static Token ident(const QString& t) { return Token{Ident, t, t.toUpper(), -1}; }
     static Token op(const QString& t) { return Token{Op, t, t, -1}; }
-    static Token space() { return Token{Space, QStringLiteral(" "), {}, -1}; }
+    static Token space() { return Token{Space, u" "_s, {}, -1}; }
     static Token raw(const QString& t) { return Token{Op, t, t, -1}; }   // emitted text taken as is
     static Token string(const QString& value);
     static Token number(const QString& t) { return Token{Number, t, t, -1}; }

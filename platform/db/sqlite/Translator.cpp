@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 size_t nextSig(const Tokens& t, size_t i)
@@ -29,25 +31,25 @@ size_t matchParen(const Tokens& t, size_t open)
         if (t[i].text == u'(') ++depth;
         else if (t[i].text == u')' && --depth == 0) return i;
     }
-    throw EDatabaseError(QStringLiteral("Parênteses não balanceados no comando SQL"));
+    throw EDatabaseError(u"Parênteses não balanceados no comando SQL"_s);
 }
 
 QString mangledFunctionName(const QString& qualifiedName)
 {
     QString m = qualifiedName.toUpper();
-    m.replace(u'.', QStringLiteral("__"));
+    m.replace(u'.', u"__"_s);
     return m;
 }
 
 void unsupported(const QString& construct)
 {
-    throw EDatabaseError(QStringLiteral("Construção SQL não suportada pelo banco SQLite: %1").arg(construct));
+    throw EDatabaseError(u"Construção SQL não suportada pelo banco SQLite: %1"_s.arg(construct));
 }
 
 Column columnFromDeclType(const QString& declType)
 {
     Column c;
-    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Za-z_][A-Za-z_0-9 ]*?)\s*(?:\(\s*(\d+)\s*(?:[A-Za-z]+\s*)?(?:,\s*(-?\d+)\s*)?\))?\s*$)"));
+    static const QRegularExpression re(uR"(^\s*([A-Za-z_][A-Za-z_0-9 ]*?)\s*(?:\(\s*(\d+)\s*(?:[A-Za-z]+\s*)?(?:,\s*(-?\d+)\s*)?\))?\s*$)"_s);
     const auto m = re.match(declType);
     if (!m.hasMatch()) return c;
     const QString base = m.captured(1).toUpper();
@@ -93,11 +95,11 @@ StatementKind classify(const Tokens& t)
     bool paren = false;
     while (i < t.size() && t[i].isOp("(")) { i = nextSig(t, i + 1); paren = true; }
     if (i >= t.size()) {
-        if (paren) throw EDatabaseError(QStringLiteral("Parênteses não balanceados no comando SQL"));
+        if (paren) throw EDatabaseError(u"Parênteses não balanceados no comando SQL"_s);
         return StatementKind::Empty;
     }
     const Token& k = t[i];
-    if (k.kind != Token::Ident) unsupported(QStringLiteral("comando iniciado por \"%1\"").arg(k.text));
+    if (k.kind != Token::Ident) unsupported(u"comando iniciado por \"%1\""_s.arg(k.text));
     const QString& w = k.key;
     if (w == QLatin1String("SELECT") || w == QLatin1String("WITH")) return StatementKind::Query;
     if (w == QLatin1String("INSERT") || w == QLatin1String("UPDATE") || w == QLatin1String("DELETE")) return StatementKind::Dml;
@@ -108,7 +110,7 @@ StatementKind classify(const Tokens& t)
     if (w == QLatin1String("SET")) return StatementKind::SetRole;
     if (w == QLatin1String("COMMIT")) return StatementKind::Commit;
     if (w == QLatin1String("ROLLBACK")) return StatementKind::Rollback;
-    unsupported(QStringLiteral("comando %1").arg(w));
+    unsupported(u"comando %1"_s.arg(w));
 }
 
 // Drops a trailing ';' (and what follows it when it is only blanks).
@@ -118,7 +120,7 @@ Tokens withoutTerminator(const Tokens& in)
     size_t last = prevSig(t, t.size());
     if (last != size_t(-1) && t[last].isOp(";")) t.resize(last);
     for (const Token& tok : t)
-        if (tok.isOp(";")) unsupported(QStringLiteral("mais de um comando no mesmo texto (use um bloco BEGIN ... END;)"));
+        if (tok.isOp(";")) unsupported(u"mais de um comando no mesmo texto (use um bloco BEGIN ... END;)"_s);
     return t;
 }
 
@@ -142,7 +144,7 @@ Translation translateSetRole(const Tokens& t)
         tr.role = s[2]->key;
         return tr;
     }
-    unsupported(QStringLiteral("SET (apenas SET ROLE <papel> [IDENTIFIED BY <senha>])"));
+    unsupported(u"SET (apenas SET ROLE <papel> [IDENTIFIED BY <senha>])"_s);
 }
 
 }  // namespace
@@ -168,7 +170,7 @@ Translation translate(const Tokens& tokens, TranslatorHost& host)
         const Tokens t = withoutTerminator(tokens);
         size_t i = nextSig(t, nextSig(t, 0) + 1);
         if (i < t.size() && t[i].is("WORK")) i = nextSig(t, i + 1);
-        if (i < t.size()) unsupported(QStringLiteral("%1 com \"%2\"").arg(kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK", t[i].text));
+        if (i < t.size()) unsupported(u"%1 com \"%2\""_s.arg(kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK", t[i].text));
         return tr;
     }
     case StatementKind::Ddl:

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 namespace db::sqlite {
 
 namespace {
@@ -223,9 +225,9 @@ void rewriteOuterJoins(Tokens& t, const Block& b)
     if (b.where == npos) return;
     const size_t whereEnd = b.clauseEnd(b.where);
     if (!hasOuterMarks(t, b.where, whereEnd)) return;
-    if (b.from == npos) unsupported(QStringLiteral("(+) sem FROM"));
+    if (b.from == npos) unsupported(u"(+) sem FROM"_s);
     for (size_t i = b.from; i < b.clauseEnd(b.from); ++i)
-        if (t[i].is("JOIN")) unsupported(QStringLiteral("(+) misturado com JOIN no mesmo FROM"));
+        if (t[i].is("JOIN")) unsupported(u"(+) misturado com JOIN no mesmo FROM"_s);
 
     const auto items = fromItems(t, b);
     QHash<QString, int> byAlias;
@@ -236,7 +238,7 @@ void rewriteOuterJoins(Tokens& t, const Block& b)
     std::vector<std::pair<size_t, size_t>> keep;
     for (auto [s, e] : conjuncts(t, b.where + 1, whereEnd)) {
         if (!hasOuterMarks(t, s, e)) { keep.push_back({s, e}); continue; }
-        if (hasTopLevelWord(t, s, e, "OR")) unsupported(QStringLiteral("(+) dentro de OR"));
+        if (hasTopLevelWord(t, s, e, "OR")) unsupported(u"(+) dentro de OR"_s);
         int target = -1;
         Tokens cond;
         QSet<int> refs;
@@ -248,10 +250,10 @@ void rewriteOuterJoins(Tokens& t, const Block& b)
                 const size_t dot = col == npos ? npos : prevSig(t, col);
                 const size_t qual = dot == npos ? npos : prevSig(t, dot);
                 if (col == npos || dot == npos || qual == npos || !t[dot].isOp(".") || !isChainPart(t[qual]))
-                    unsupported(QStringLiteral("(+) em coluna sem o nome da tabela"));
+                    unsupported(u"(+) em coluna sem o nome da tabela"_s);
                 const auto it = byAlias.find(t[qual].key.toUpper());
-                if (it == byAlias.end()) unsupported(QStringLiteral("(+) em tabela fora do FROM: %1").arg(t[qual].text));
-                if (target >= 0 && target != *it) unsupported(QStringLiteral("(+) em duas tabelas na mesma condição"));
+                if (it == byAlias.end()) unsupported(u"(+) em tabela fora do FROM: %1"_s.arg(t[qual].text));
+                if (target >= 0 && target != *it) unsupported(u"(+) em duas tabelas na mesma condição"_s);
                 target = *it;
                 i = markEnd;
                 continue;
@@ -282,7 +284,7 @@ void rewriteOuterJoins(Tokens& t, const Block& b)
             for (int d : outer[k].deps) ready = ready && placed.contains(d);
             if (ready) { order.push_back(k); placed.insert(k); progress = true; }
         }
-        if (!progress) unsupported(QStringLiteral("(+) em ciclo entre tabelas"));
+        if (!progress) unsupported(u"(+) em ciclo entre tabelas"_s);
     }
 
     Tokens from;
@@ -291,7 +293,7 @@ void rewriteOuterJoins(Tokens& t, const Block& b)
         const Tokens item = slice(t, it.from, it.to);
         if (outer.contains(order[n])) {
             from.push_back(Token::space());
-            from.push_back(Token::raw(QStringLiteral("LEFT JOIN")));
+            from.push_back(Token::raw(u"LEFT JOIN"_s));
             from.push_back(Token::space());
             from.insert(from.end(), item.begin(), item.end());
             from.push_back(Token::space());
@@ -356,7 +358,7 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
             if (sig.size() == 5 && t[sig[0]].isOp("(") && t[sig[4]].isOp(")")) sig = {sig[1], sig[2], sig[3]};
             static const QSet<QString> ops = {"=", "<", "<=", ">", ">=", "<>", "!=", "^="};
             if (sig.size() != 3 || t[sig[1]].kind != Token::Op || !ops.contains(t[sig[1]].text) || filter.from != npos)
-                unsupported(QStringLiteral("uso de ROWNUM nesta condição"));
+                unsupported(u"uso de ROWNUM nesta condição"_s);
             QString op = t[sig[1]].text;
             size_t valueAt;
             if (t[sig[0]].is("ROWNUM")) valueAt = sig[2];
@@ -364,10 +366,10 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
                 valueAt = sig[0];
                 static const QHash<QString, QString> flip = {{"<", ">"}, {">", "<"}, {"<=", ">="}, {">=", "<="}};
                 op = flip.value(op, op);
-            } else unsupported(QStringLiteral("uso de ROWNUM nesta condição"));
+            } else unsupported(u"uso de ROWNUM nesta condição"_s);
             if (t[valueAt].kind != Token::Number && t[valueAt].kind != Token::Param)
-                unsupported(QStringLiteral("ROWNUM comparado a uma expressão"));
-            if (op == QLatin1String("!=") || op == QLatin1String("^=")) op = QStringLiteral("<>");
+                unsupported(u"ROWNUM comparado a uma expressão"_s);
+            if (op == QLatin1String("!=") || op == QLatin1String("^=")) op = u"<>"_s;
             filter = {s, e, op, t[valueAt]};
         }
     }
@@ -377,12 +379,12 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
     for (size_t i : uses) {
         if (i > b.select && i < listEnd) { listUse = true; continue; }
         if (filter.from != npos && i >= filter.from && i < filter.to) continue;
-        unsupported(QStringLiteral("ROWNUM fora da lista do SELECT e do filtro do WHERE"));
+        unsupported(u"ROWNUM fora da lista do SELECT e do filtro do WHERE"_s);
     }
     bool aggregate = false;
     for (size_t i = b.select; i < listEnd; ++i) aggregate = aggregate || isAggregateCall(t, i);
     if (listUse && (aggregate || b.group != npos || b.distinct))
-        unsupported(QStringLiteral("ROWNUM na lista de um SELECT agrupado ou DISTINCT"));
+        unsupported(u"ROWNUM na lista de um SELECT agrupado ou DISTINCT"_s);
 
     // Work from the right so earlier positions stay valid.
     if (filter.from != npos) {
@@ -425,8 +427,8 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
         } else {
             // Number the rows that pass the other conditions, before any
             // ordering or grouping, as Oracle does.
-            if (ctx.inView) unsupported(QStringLiteral("ROWNUM com ordenação ou agrupamento numa visão"));
-            const QString gate = QStringLiteral("__RN%1").arg(ctx.tr.rownumGates++);
+            if (ctx.inView) unsupported(u"ROWNUM com ordenação ou agrupamento numa visão"_s);
+            const QString gate = u"__RN%1"_s.arg(ctx.tr.rownumGates++);
             Tokens restCond = rest.empty() ? Tokens{Token::number("1")} : joinConds(t, rest, true);
             bool nestedGate = false;
             for (const Token& k : restCond) nestedGate = nestedGate || k.is("ORA_RN_OK");
@@ -459,7 +461,7 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
         for (size_t k = uses.size(); k-- > 0;) {
             const size_t i = uses[k];
             if (i > b.select && i < listEnd)
-                replaceRange(t, i, i + 1, {Token::raw(QStringLiteral("row_number() OVER ()"))});
+                replaceRange(t, i, i + 1, {Token::raw(u"row_number() OVER ()"_s)});
         }
     }
 }
@@ -476,7 +478,7 @@ size_t operandStart(const Tokens& t, size_t j)
         for (size_t i = j + 1; i-- > 0;) {
             if (t[i].isOp(")")) ++depth;
             else if (t[i].isOp("(") && --depth == 0) { s = i; break; }
-            if (i == 0) unsupported(QStringLiteral("parênteses não balanceados"));
+            if (i == 0) unsupported(u"parênteses não balanceados"_s);
         }
         static const QSet<QString> notFunctions = {"IN", "NOT", "EXISTS", "ELSE", "DISTINCT", "BETWEEN", "LIKE", "IS", "ALL",
                                                    "ANY", "SOME", "CASE", "BY", "ESCAPE", "PRIOR", "UNIQUE"};
@@ -488,10 +490,10 @@ size_t operandStart(const Tokens& t, size_t j)
         for (size_t i = j + 1; i-- > 0;) {
             if (t[i].is("END")) ++depth;
             else if (t[i].is("CASE") && --depth == 0) { s = i; break; }
-            if (i == 0) unsupported(QStringLiteral("CASE sem END"));
+            if (i == 0) unsupported(u"CASE sem END"_s);
         }
     } else if (k.kind == Token::Op) {
-        unsupported(QStringLiteral("operando de || inválido"));
+        unsupported(u"operando de || inválido"_s);
     }
     // chain back over "a.b.c"
     while (s >= 2 && t[s - 1].isOp(".") && isChainPart(t[s - 2])) s -= 2;
@@ -502,7 +504,7 @@ size_t operandStart(const Tokens& t, size_t j)
         const bool binary = pp != npos && (isChainPart(t[pp]) || t[pp].kind == Token::Number || t[pp].kind == Token::String
                                            || t[pp].kind == Token::Param || t[pp].isOp(")"))
                             && !(t[pp].kind == Token::Ident && aliasStops().contains(t[pp].key));
-        if (binary) unsupported(QStringLiteral("|| misturado com + ou - sem parênteses"));
+        if (binary) unsupported(u"|| misturado com + ou - sem parênteses"_s);
         s = p;
     }
     return s;
@@ -512,7 +514,7 @@ size_t operandStart(const Tokens& t, size_t j)
 size_t operandEnd(const Tokens& t, size_t i)
 {
     if (i < t.size() && (t[i].isOp("-") || t[i].isOp("+"))) i = nextSig(t, i + 1);
-    if (i >= t.size()) unsupported(QStringLiteral("|| sem operando"));
+    if (i >= t.size()) unsupported(u"|| sem operando"_s);
     const Token& k = t[i];
     size_t e;
     if (k.isOp("(")) e = matchParen(t, i) + 1;
@@ -529,7 +531,7 @@ size_t operandEnd(const Tokens& t, size_t i)
         const size_t n = nextSig(t, e);
         if (n < t.size() && t[n].isOp("(")) e = matchParen(t, n) + 1;
     } else if (k.kind == Token::Op) {
-        unsupported(QStringLiteral("operando de || inválido"));
+        unsupported(u"operando de || inválido"_s);
     } else {
         e = i + 1;
     }
@@ -544,14 +546,14 @@ void rewriteListagg(Tokens& t)
         if (!t[i].is("LISTAGG")) continue;
         const size_t open = nextSig(t, i + 1);
         if (open >= t.size() || !t[open].isOp("(")) continue;
-        t[i] = Token::ident(QStringLiteral("group_concat"));
+        t[i] = Token::ident(u"group_concat"_s);
         const size_t close = matchParen(t, open);
         const size_t w = nextSig(t, close + 1);
         if (w >= t.size() || !t[w].is("WITHIN")) continue;
         const size_t g = nextSig(t, w + 1);
         const size_t o = g < t.size() ? nextSig(t, g + 1) : npos;
         if (g >= t.size() || !t[g].is("GROUP") || o >= t.size() || !t[o].isOp("("))
-            unsupported(QStringLiteral("LISTAGG ... WITHIN sem GROUP (...)"));
+            unsupported(u"LISTAGG ... WITHIN sem GROUP (...)"_s);
         t.erase(t.begin() + long(close + 1), t.begin() + long(matchParen(t, o) + 1));
     }
 }
@@ -564,7 +566,7 @@ void rewriteConcat(Tokens& t)
             if (t[i].isOp("||")) { p = i; break; }
         if (p == npos) return;
         const size_t leftEnd = prevSig(t, p);
-        if (leftEnd == npos) unsupported(QStringLiteral("|| sem operando"));
+        if (leftEnd == npos) unsupported(u"|| sem operando"_s);
         const size_t start = operandStart(t, leftEnd);
         std::vector<std::pair<size_t, size_t>> ops{{start, leftEnd + 1}};
         size_t op = p;
@@ -576,10 +578,10 @@ void rewriteConcat(Tokens& t)
             op = nextSig(t, end);
         }
         if (op < t.size() && (t[op].isOp("+") || t[op].isOp("-") || t[op].isOp("*") || t[op].isOp("/")))
-            unsupported(QStringLiteral("|| misturado com operador aritmético sem parênteses"));
+            unsupported(u"|| misturado com operador aritmético sem parênteses"_s);
         const size_t before = prevSig(t, start);
         if (before != npos && (t[before].isOp("*") || t[before].isOp("/")))
-            unsupported(QStringLiteral("|| misturado com operador aritmético sem parênteses"));
+            unsupported(u"|| misturado com operador aritmético sem parênteses"_s);
         Tokens call{Token::ident("ORA_CONCAT"), Token::op("(")};
         for (size_t k = 0; k < ops.size(); ++k) {
             if (k) call.push_back(Token::op(","));
@@ -792,7 +794,7 @@ void markDateToChar(Tokens& t, const Block& b, TranslatorHost& host)
         if (open >= t.size() || !t[open].isOp("(")) continue;
         const auto args = callArgs(t, open);
         if (args.empty() || args.size() > 2) continue;
-        if (isDateHint(inferExpr(sc, args[0].first, args[0].second).type)) t[i] = Token::ident(QStringLiteral("ORA_TO_CHAR_DATE"));
+        if (isDateHint(inferExpr(sc, args[0].first, args[0].second).type)) t[i] = Token::ident(u"ORA_TO_CHAR_DATE"_s);
     }
 }
 
@@ -817,10 +819,10 @@ void rewriteReturning(Tokens& t, QueryContext& ctx)
         else if (depth == 0 && ret != npos && t[i].is("INTO")) { into = i; break; }
     }
     if (ret == npos) return;
-    if (into == npos) unsupported(QStringLiteral("RETURNING sem INTO"));
+    if (into == npos) unsupported(u"RETURNING sem INTO"_s);
     for (auto [s, e] : splitTopLevel(t, into + 1, t.size())) {
         const auto sig = sigIndices(t, s, e);
-        if (sig.size() != 1 || t[sig[0]].kind != Token::Param) unsupported(QStringLiteral("RETURNING ... INTO com destino que não é parâmetro"));
+        if (sig.size() != 1 || t[sig[0]].kind != Token::Param) unsupported(u"RETURNING ... INTO com destino que não é parâmetro"_s);
         ctx.tr.returningInto.push_back(t[sig[0]].key);
     }
     t.resize(into);
@@ -1034,7 +1036,7 @@ Tokens rewriteArithmetic(const Tokens& t, size_t from, size_t to)
             ++i;
         } else if (k.isOp("(")) {
             const size_t close = matchParen(t, i);
-            if (close >= to) unsupported(QStringLiteral("parênteses não balanceados"));
+            if (close >= to) unsupported(u"parênteses não balanceados"_s);
             Tokens group{k};
             const Tokens inner = rewriteArithmetic(t, i + 1, close);
             group.insert(group.end(), inner.begin(), inner.end());
@@ -1043,7 +1045,7 @@ Tokens rewriteArithmetic(const Tokens& t, size_t from, size_t to)
             i = close + 1;
         } else if (k.is("CASE")) {
             const size_t end = caseEnd(t, i, to);
-            if (end == npos) unsupported(QStringLiteral("CASE sem END"));
+            if (end == npos) unsupported(u"CASE sem END"_s);
             Tokens c{k};
             const Tokens inner = rewriteArithmetic(t, i + 1, end - 1);
             c.insert(c.end(), inner.begin(), inner.end());
@@ -1183,7 +1185,7 @@ void rewriteNullsOrder(Tokens& t)
             for (size_t s : sig) given = given || t[s].is("NULLS");
             if (given) continue;
             const bool desc = t[sig.back()].is("DESC");
-            insertTokens(t, sig.back() + 1, {Token::space(), Token::raw(desc ? QStringLiteral("NULLS FIRST") : QStringLiteral("NULLS LAST"))});
+            insertTokens(t, sig.back() + 1, {Token::space(), Token::raw(desc ? u"NULLS FIRST"_s : u"NULLS LAST"_s)});
         }
     }
 }
@@ -1317,7 +1319,7 @@ void rewriteMixedComparisons(Tokens& t, TranslatorHost& host)
         const ValueKind r = kindOfOperand(t, rStart, rEnd, aliases, host);
         auto wrap = [&](size_t s, size_t e) {
             insertTokens(t, e + 1, {Token::op(")")});
-            insertTokens(t, s, {Token::ident(QStringLiteral("TO_NUMBER")), Token::op("(")});
+            insertTokens(t, s, {Token::ident(u"TO_NUMBER"_s), Token::op("(")});
         };
         if (l == ValueKind::Number && r == ValueKind::Text) wrap(rStart, rEnd);
         else if (l == ValueKind::Text && r == ValueKind::Number) wrap(lStart, lEnd);
@@ -1350,7 +1352,7 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
     for (size_t i = 0; i < in.size(); ++i) {
         const Token& tk = in[i];
         if (tk.kind == Token::String && tk.key.isEmpty()) {   // '' is NULL
-            out.push_back(Token::ident(QStringLiteral("NULL")));
+            out.push_back(Token::ident(u"NULL"_s));
             continue;
         }
         if (!isChainPart(tk) || (i > 0 && in[i - 1].isOp("."))) {
@@ -1384,7 +1386,7 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
         };
         const QString qualified = parts.join(u'.');
         if (n >= 2 && in[j].kind == Token::Ident && (parts.last() == QLatin1String("NEXTVAL") || parts.last() == QLatin1String("CURRVAL"))) {
-            out.push_back(Token::ident(parts.last() == QLatin1String("NEXTVAL") ? QStringLiteral("ORA_NEXTVAL") : QStringLiteral("ORA_CURRVAL")));
+            out.push_back(Token::ident(parts.last() == QLatin1String("NEXTVAL") ? u"ORA_NEXTVAL"_s : u"ORA_CURRVAL"_s));
             out.push_back(Token::op("("));
             out.push_back(Token::string(parts.mid(0, n - 1).join(u'.').toUpper()));
             out.push_back(Token::op(")"));
@@ -1401,7 +1403,7 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
                 }
             }
             if (call)
-                throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(qualified.toUpper()), 904);
+                throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(qualified.toUpper()), 904);
             const bool schema = isSchemaName(parts[0].toUpper());
             if (schema && n == 2) {
                 const QString table = qualified.toUpper();
@@ -1414,7 +1416,7 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
                             || in[after].is("AS"));
                     if (!hasAlias) {
                         out.push_back(Token::space());
-                        out.push_back(Token::ident(QStringLiteral("AS")));
+                        out.push_back(Token::ident(u"AS"_s));
                         out.push_back(Token::space());
                         out.push_back(Token::ident(parts[1].toUpper()));
                     }
@@ -1424,7 +1426,7 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
             }
             if (schema && n == 3) {   // SCHEMA.TABLE.COLUMN: the table is known by its alias
                 if (ctx.host.columnNames(QStringList(parts.mid(0, 2)).join(u'.').toUpper()).isEmpty())
-                    throw EDBEngineError(QStringLiteral("ORA-00904: \"%1\": identificador inválido").arg(qualified.toUpper()), 904);
+                    throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(qualified.toUpper()), 904);
                 out.push_back(in[idx[1]]);
                 out.push_back(Token::op("."));
                 out.push_back(in[idx[2]]);
@@ -1436,8 +1438,8 @@ Tokens rewriteNames(const Tokens& in, QueryContext& ctx, NameMode mode)
             continue;
         }
         if (tk.kind == Token::Ident && !call) {
-            if (tk.key == QLatin1String("SYSDATE")) { emitCall(QStringLiteral("ORA_SYSDATE")); continue; }
-            if (tk.key == QLatin1String("USER")) { emitCall(QStringLiteral("ORA_USER")); continue; }
+            if (tk.key == QLatin1String("SYSDATE")) { emitCall(u"ORA_SYSDATE"_s); continue; }
+            if (tk.key == QLatin1String("USER")) { emitCall(u"ORA_USER"_s); continue; }
         }
         out.push_back(tk);
     }
@@ -1479,8 +1481,8 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
         }
     }
     for (Token& k : t) {
-        if (k.is("MINUS")) k = Token::ident(QStringLiteral("EXCEPT"));
-        else if (k.isOp("^=")) k = Token::op(QStringLiteral("<>"));
+        if (k.is("MINUS")) k = Token::ident(u"EXCEPT"_s);
+        else if (k.isOp("^=")) k = Token::op(u"<>"_s);
     }
     if (query) {
         int depth = 0;
@@ -1505,11 +1507,11 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
         rewriteRownum(t, parseBlock(t, selects[k]), ctx);
     }
     for (size_t i = 0; i < t.size(); ++i) {
-        if (t[i].is("ROWNUM")) unsupported(QStringLiteral("ROWNUM fora de uma consulta"));
-        if (isOuterMark(t, i)) unsupported(QStringLiteral("(+) fora do WHERE de uma consulta"));
+        if (t[i].is("ROWNUM")) unsupported(u"ROWNUM fora de uma consulta"_s);
+        if (isOuterMark(t, i)) unsupported(u"(+) fora do WHERE de uma consulta"_s);
         if (t[i].is("CONNECT") && nextSig(t, i + 1) < t.size() && t[nextSig(t, i + 1)].is("BY"))
-            unsupported(QStringLiteral("CONNECT BY"));
-        if (t[i].is("MERGE")) unsupported(QStringLiteral("MERGE"));
+            unsupported(u"CONNECT BY"_s);
+        if (t[i].is("MERGE")) unsupported(u"MERGE"_s);
     }
     rewriteListagg(t);
     rewriteConcat(t);

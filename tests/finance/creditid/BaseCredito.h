@@ -12,6 +12,8 @@
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 inline double dia(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
 
 inline void relogio(db::Connection& c, int d = 10, int m = 6)
@@ -34,7 +36,7 @@ class BaseCredito : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn = hostdb::createDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         relogio(*conn);
     }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace creditid;
 
 TEST(Dinheiro, CentavosArredondaMeioParaLongeDoZero)
@@ -16,9 +18,9 @@ TEST(Dinheiro, CentavosArredondaMeioParaLongeDoZero)
     } casos[] = {{1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.124999, 12}, {1024.9999999, 102500},
                  {1000.0 * 0.1, 10000}, {-0.005, -1}, {0.0049, 0}, {123456789.015, 12345678902}};
     for (const auto& c : casos) EXPECT_EQ(centavos(c.valor), c.esperado) << c.valor;
-    EXPECT_EQ(formataValor(123456789), QStringLiteral("1.234.567,89"));
-    EXPECT_EQ(formataValor(-5), QStringLiteral("-0,05"));
-    EXPECT_EQ(formataValor(0), QStringLiteral("0,00"));
+    EXPECT_EQ(formataValor(123456789), u"1.234.567,89"_s);
+    EXPECT_EQ(formataValor(-5), u"-0,05"_s);
+    EXPECT_EQ(formataValor(0), u"0,00"_s);
 }
 
 TEST(Recebimento, TabelaDeCasos)
@@ -90,9 +92,9 @@ TEST(Recebimento, DialogoRecalculaPelaOpcaoESugere)
     r.acrescimo2 = 150;
     atualizaValor(r, true);
     EXPECT_EQ(r.liquido, 45150);
-    EXPECT_EQ(sugestao(50000, 45000).rotulo, QStringLiteral("Desconto Sugerido"));
+    EXPECT_EQ(sugestao(50000, 45000).rotulo, u"Desconto Sugerido"_s);
     EXPECT_EQ(sugestao(50000, 45000).valor, 5000);
-    EXPECT_EQ(sugestao(50000, 50001).rotulo, QStringLiteral("Acréscimo Sugerido"));
+    EXPECT_EQ(sugestao(50000, 50001).rotulo, u"Acréscimo Sugerido"_s);
     EXPECT_EQ(sugestao(50000, 50000).rotulo, QString());
     EXPECT_EQ(sugestao(0, 100).rotulo, QString());
 }

@@ -3,6 +3,8 @@
 
 #include "BaseCredito.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace creditid;
 using namespace teste;
 
@@ -149,7 +151,7 @@ TEST_F(Rotinas, TituloEmOutraMoedaConvertidoPelaCotacao)
 
 TEST_F(Rotinas, UsuarioSoVeEmpresasPermitidas)
 {
-    auto consulta = hostdb::openDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("CONSULTA")}});
+    auto consulta = hostdb::openDatabase(u":memory:"_s, {{u"USER NAME"_s, u"CONSULTA"_s}});
     hostdb::loadDemoData(*consulta);
     relogio(*consulta);
     try {
@@ -236,7 +238,7 @@ TEST_F(Rotinas, EstornoEDesfazer)
     EXPECT_EQ(situacaoCredito(*conn, 2), "PENDENTE");
     EXPECT_FALSE(desfazEstorno(*conn, 2));
 
-    auto consulta = hostdb::openDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("CONSULTA")}});
+    auto consulta = hostdb::openDatabase(u":memory:"_s, {{u"USER NAME"_s, u"CONSULTA"_s}});
     hostdb::loadDemoData(*consulta);
     EXPECT_THROW(estornaCredito(*consulta, 2), ErroCredito) << "a user without update permission";
     EXPECT_EQ(situacaoCredito(*consulta, 2), "PENDENTE");
@@ -246,11 +248,11 @@ TEST_F(Rotinas, EstornoEDesfazer)
 TEST(DuasSessoes, OMesmoTituloSoEBaixadoUmaVez)
 {
     QTemporaryDir dir;
-    const QString arquivo = dir.filePath(QStringLiteral("base.db"));
-    auto a = hostdb::createDatabase(arquivo, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+    const QString arquivo = dir.filePath(u"base.db"_s);
+    auto a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
     hostdb::loadDemoData(*a);
-    auto b = hostdb::openDatabase(arquivo, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                            {QStringLiteral("BUSY TIMEOUT"), QStringLiteral("100")}});
+    auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s},
+                                            {u"BUSY TIMEOUT"_s, u"100"_s}});
     relogio(*a);
     relogio(*b);
     PedidoBaixaTitulo p;
@@ -400,7 +402,7 @@ namespace {
 TEST_F(Rotinas, TituloPorChaveNumeroOuCodigoDeBarras)
 {
     // Itaú (341) keeps the bank number of the title at position 20, 8 digits.
-    const QString codigo = QStringLiteral("3419123456789012345") + QStringLiteral("00055104") + QStringLiteral("77");
+    const QString codigo = u"3419123456789012345"_s + u"00055104"_s + u"77"_s;
     executa(*conn, "INSERT INTO ZORPA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_EMPRESA_LOCAL, "
                    "NUMERO_TITULO, NUMERO_TITULO_BANCO, VALOR) VALUES (107, 1, 1, 'INTEIRO', 99912345678, 10)");
     const struct {
@@ -414,7 +416,7 @@ TEST_F(Rotinas, TituloPorChaveNumeroOuCodigoDeBarras)
         {1, "55102/1", 102},
         {1, " 55102/1 ", 102},
         {2, codigo, 104},
-        {2, QStringLiteral("3419123456789012345") + QStringLiteral("99999999"), 0},
+        {2, u"3419123456789012345"_s + u"99999999"_s, 0},
         {2, "99912345678", 107},      // bank 999 has no positions: the whole code
         {2, "", 0},
     };

@@ -33,6 +33,8 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 using Valores = std::vector<std::pair<QString, rtl::Variant>>;
 
 inline rtl::Variant data(int dia, int mes, int ano) { return rtl::Variant::fromDate(rtl::EncodeDate(ano, mes, dia)); }
@@ -44,7 +46,7 @@ public:
     Ambiente()
     {
         EXPECT_TRUE(dir.isValid());
-        conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+        conn = hostdb::createDatabase(u":memory:"_s);
         hostBanco.adopt(conn);
         dataBase.adopt(conn);
         seams = vcl::testing::installTestSeams(app);
@@ -69,10 +71,10 @@ public:
     QString pasta = dir.path();
     std::shared_ptr<db::Connection> conn;
     db::Session hostSessao;
-    db::Database hostBanco{&hostSessao, QStringLiteral("HOST")};
+    db::Database hostBanco{&hostSessao, u"HOST"_s};
     db::Session libSessao;
-    db::Database dataBase{&libSessao, QStringLiteral("Data_Base")};
-    vcl::Application app{QStringLiteral("erp")};
+    db::Database dataBase{&libSessao, u"Data_Base"_s};
+    vcl::Application app{u"erp"_s};
     vcl::testing::Seams seams;
     TF_Enviar_Pagamento_Banco* janela = nullptr;
     TF_Enviar_Pagamento_Banco_Senha* senha = nullptr;
@@ -96,9 +98,9 @@ public:
     {
         for (const char* tabela : {"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO", "ZORPA_FIN.CONTA_CORRENTE",
                                    "ZORPA_FIN.BANCO", "ZORPA_MAT.FORNECEDOR", "ZORPA_FIS.EMPRESA"})
-            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+            exec(u"DELETE FROM "_s + QString::fromLatin1(tabela));
         hostdb::loadDemoData(*conn);
-        exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+        exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"_s,
              {{"D", pasta}});
     }
 
@@ -118,7 +120,7 @@ public:
             colunas << nome;
             parametros << u':' + nome;
         }
-        exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(tabela, colunas.join(u','), parametros.join(u',')),
+        exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(tabela, colunas.join(u','), parametros.join(u',')),
              valores);
     }
 
@@ -139,7 +141,7 @@ public:
 
     void pagamento(int sequencial, const Valores& extra = {})
     {
-        insere(QStringLiteral("ZORPA_FIN.PAGAMENTO_ELETRONICO"),
+        insere(u"ZORPA_FIN.PAGAMENTO_ELETRONICO"_s,
                junta({{"SEQUENCIAL_PAGAMENTO", sequencial}, {"NUMERO_PAGAMENTO", 1501}, {"CODIGO_EMPRESA", 1},
                       {"SEQUENCIAL_CONTA_CORRENTE", 1}, {"DATA_PAGAMENTO", data(17, 3, 2025)}, {"SITUACAO", "A"},
                       {"REMESSA_PIX", 0}},
@@ -161,7 +163,7 @@ public:
                         {"CODIGO_AGENCIA_FORNECEDOR", "2210"}, {"DIGITO_AGENCIA_FORNECEDOR", "3"},
                         {"CONTA_CORRENTE", "5566778"}, {"DIGITO_CONTA_CORRENTE", "1"}};
         Valores titulo = {{"SEQUENCIAL_TITULO_PAGAR", chave}, {"CODIGO_EMPRESA", 1}, {"CODIGO_FORNECEDOR", 500},
-                          {"NUMERO_TITULO", QStringLiteral("NF-%1").arg(chave)}, {"TIPO_DOCUMENTO", "05"},
+                          {"NUMERO_TITULO", u"NF-%1"_s.arg(chave)}, {"TIPO_DOCUMENTO", "05"},
                           {"DATA_VENCIMENTO", data(17, 3, 2025)}, {"TIPO_CONTA", "01"}};
         bool temTitulo = true;
         for (const auto& [nome, v] : campos) {
@@ -171,9 +173,9 @@ public:
         }
         if (temTitulo) {
             item = junta(item, {{"SEQUENCIAL_TITULO_PAGAR", chave}});
-            insere(QStringLiteral("ZORPA_FIN.TITULO_PAGAR"), titulo);
+            insere(u"ZORPA_FIN.TITULO_PAGAR"_s, titulo);
         }
-        insere(QStringLiteral("ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"), item);
+        insere(u"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"_s, item);
         return chave;
     }
 
@@ -214,7 +216,7 @@ public:
     // by the reader's side as a CNAB 240 file. Returns the file's lines.
     // `sufixo` and `banco`: the success text and the reader's table of the
     // bank's own record kinds, for the writers that have them.
-    QList<QByteArray> gerado(const QString& nome, const QString& sufixo = QStringLiteral(" gerado !"),
+    QList<QByteArray> gerado(const QString& nome, const QString& sufixo = u" gerado !"_s,
                              const leitor::TabelaCampos* banco = nullptr)
     {
         const QString caminho = QDir(pasta).filePath(nome);
@@ -228,45 +230,45 @@ public:
 
     QString situacao(int pagamento)
     {
-        return valor(QStringLiteral("SELECT SITUACAO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :P"),
+        return valor(u"SELECT SITUACAO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :P"_s,
                      {{"P", pagamento}}).toString();
     }
 
-    int linhasLog() { return valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_FIN.LOG_REMESSA_PAGFOR")).toInt(); }
+    int linhasLog() { return valor(u"SELECT COUNT(*) FROM ZORPA_FIN.LOG_REMESSA_PAGFOR"_s).toInt(); }
 
 private:
     void base()
     {
-        exec(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, CIDADE, UF) "
-                            "VALUES (1, 'Frigorífico Serra Azul S/A', '11.222.333/0001-81', 'Campo Grande', 'MS')"));
-        exec(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, CIDADE, UF) "
-                            "VALUES (2, 'Serra Azul Dourados Ltda', '11.222.333/0002-62', 'Dourados', 'MS')"));
+        exec(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, CIDADE, UF) "
+                            "VALUES (1, 'Frigorífico Serra Azul S/A', '11.222.333/0001-81', 'Campo Grande', 'MS')"_s);
+        exec(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, CIDADE, UF) "
+                            "VALUES (2, 'Serra Azul Dourados Ltda', '11.222.333/0002-62', 'Dourados', 'MS')"_s);
         for (const char* banco : {
                  "(341, 'Banco Itaú S.A.', 'CNAB 240', '089', '01600')",
                  "(41, 'Banrisul', 'CNAB 240', '040', '01600')",
                  "(104, 'Caixa Econômica Federal', 'CNAB 240', '089', '01600')"})
-            exec(QStringLiteral("INSERT INTO ZORPA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, "
-                                "VERSAO_LEIAUTE_ARQUIVO_PAGFOR, DENSIDADE_GRAVACAO_PAGFOR) VALUES ") +
+            exec(u"INSERT INTO ZORPA_FIN.BANCO (CODIGO_BANCO, NOME, LEIAUTE_PAGFOR, "
+                                "VERSAO_LEIAUTE_ARQUIVO_PAGFOR, DENSIDADE_GRAVACAO_PAGFOR) VALUES "_s +
                  QString::fromUtf8(banco));
         for (const char* conta : {
                  "(1, 1, 341, '0655', '1', '12345', '7')",
                  "(2, 1, 41, '0100', '9', '123456789012', 'x1')",
                  "(3, 2, 104, '4321', '0', '98765', '4')"})
-            exec(QStringLiteral("INSERT INTO ZORPA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
-                                "CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA) VALUES ") +
+            exec(u"INSERT INTO ZORPA_FIN.CONTA_CORRENTE (SEQUENCIAL_CONTA_CORRENTE, CODIGO_EMPRESA, "
+                                "CODIGO_BANCO, CODIGO_AGENCIA, DIGITO_AGENCIA, NUMERO_CONTA, DIGITO_CONTA) VALUES "_s +
                  QString::fromUtf8(conta));
         for (int conta : {1, 2, 3})
-            insere(QStringLiteral("ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"),
+            insere(u"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"_s,
                    {{"SEQUENCIAL_CONTA_CORRENTE", conta}, {"TIPO_INSCRICAO_EMPRESA", 2},
                     {"CODIGO_CONVENIO_PAGAMENTO", "000123456"}, {"ENDERECO", "Rodovia BR-163, Km 12"},
                     {"CEP", "79100"}, {"COMPLEMENTO_CEP", "000"}, {"DIRETORIO_ARQUIVO_REMESSA", pasta},
                     {"SEQUENCIAL_PAGA_ELETRONICO", conta == 1 ? rtl::Variant::null() : rtl::Variant(4)}});
-        exec(QStringLiteral("INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
+        exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
                             "CGC_FORNECEDOR, ENDERECO, BAIRRO, CIDADE, CEP, UF) VALUES (500, "
                             "'Agropecuária Boa Esperança Ltda', 'J', '12.345.678/0001-95', 'Estrada Vicinal 4, s/n', "
-                            "'Zona Rural', 'São Gabriel do Oeste', '79490-000', 'ms')"));
-        exec(QStringLiteral("INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
-                            "CGC_FORNECEDOR) VALUES (501, 'José da Conceição', 'F', '529.982.247-25')"));
+                            "'Zona Rural', 'São Gabriel do Oeste', '79490-000', 'ms')"_s);
+        exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
+                            "CGC_FORNECEDOR) VALUES (501, 'José da Conceição', 'F', '529.982.247-25')"_s);
     }
 
     int ultimoItem_ = 1000;

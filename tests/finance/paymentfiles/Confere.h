@@ -9,6 +9,8 @@
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 // A remittance the re-read check turned away: the file kept only as
 // ".ERR", the payment still to be sent. `mensagem`: the first message.
 inline void rejeitado(Ambiente& a, int pagamento, const QString& nome, const QString& mensagem)
@@ -16,13 +18,13 @@ inline void rejeitado(Ambiente& a, int pagamento, const QString& nome, const QSt
     ASSERT_FALSE(a.mensagens().isEmpty());
     EXPECT_EQ(a.mensagens().first().toStdString(), mensagem.toStdString());
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{nome + QStringLiteral(".ERR")});
-    EXPECT_EQ(a.situacao(pagamento), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{nome + u".ERR"_s});
+    EXPECT_EQ(a.situacao(pagamento), u"A"_s);
 }
 
 inline QString larguraInvalida(int linha)
 {
-    return QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(linha);
+    return u"Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!"_s.arg(linha);
 }
 
 // The company-use key as 20 positions.
@@ -33,11 +35,11 @@ inline QString chave20(int chave) { return QString::number(chave).leftJustified(
 // message, the file kept only as ".ERR", the payment still to be sent.
 inline void rejeitadoPelaLargura(Ambiente& a, int pagamento, const QString& nome, int linha)
 {
-    EXPECT_EQ(a.mostradas(), QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!")
+    EXPECT_EQ(a.mostradas(), u"Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!"_s
                                  .arg(linha).toStdString());
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{nome + QStringLiteral(".ERR")});
-    EXPECT_EQ(a.situacao(pagamento), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{nome + u".ERR"_s});
+    EXPECT_EQ(a.situacao(pagamento), u"A"_s);
 }
 
 // The log report of a cancelled run: its header, then one line per problem
@@ -47,15 +49,15 @@ inline void relatorioCancelado(Ambiente& a, int pagamento, int chave, const QStr
 {
     EXPECT_EQ(a.mostradas(), "Envio do arquivo cancelado !");
     QStringList esperado = {"Inconsistências Arquivo Remessa Pag-For", "Empresa: Frigorífico Serra Azul S/A",
-                            QStringLiteral("Número Pagamento: %1").arg(pagamento), "Data Pagamento: 17/03/2025",
+                            u"Número Pagamento: %1"_s.arg(pagamento), "Data Pagamento: 17/03/2025",
                             "Chave | Título | Fornecedor | Observação"};
     for (const QString& m : mensagens)
         esperado << (titulo.isEmpty()
-                         ? QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | %2").arg(chave).arg(m)
+                         ? u"%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | %2"_s.arg(chave).arg(m)
                          : titulo + m);
     EXPECT_EQ(a.relatorio.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
     EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(pagamento), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(pagamento), u"A"_s);
 }
 
 // The record kind and sequence of every line.
@@ -85,12 +87,12 @@ inline int digitoGeralBoleto(const QString& codigo)
 
 // A successful run of a writer: its one message, the file under its name,
 // registered; returns the file's bytes.
-inline QByteArray registrado(Ambiente& a, int pagamento, const QString& nome = QStringLiteral("PG031201.REM"))
+inline QByteArray registrado(Ambiente& a, int pagamento, const QString& nome = u"PG031201.REM"_s)
 {
     EXPECT_EQ(a.mostradas(), ("Arquivo " + QDir(a.pasta).filePath(nome) + " gerado !").toStdString());
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 0);
     EXPECT_EQ(a.arquivos(), QStringList{nome});
-    EXPECT_EQ(a.situacao(pagamento), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(pagamento), u"E"_s);
     return a.conteudo(nome);
 }
 
@@ -113,40 +115,40 @@ inline void confereValidacao(Ambiente::Escritor escritor, const ContaBanco& banc
         conta(a, banco);
         ispbItau(a);
         if (banco.banco == 409) modalidadesUnibanco(a);
-        a.insere(QStringLiteral("ZORPA.CONFIG_ZORPA"), {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", 1}});
-        a.exec(QStringLiteral("INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
-                              "CGC_FORNECEDOR) VALUES (502, 'Laticínios Vale Verde Ltda', 'J', '12.345.678/0001-90')"));
+        a.insere(u"ZORPA.CONFIG_ZORPA"_s, {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", 1}});
+        a.exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, TIPO_PESSOA, "
+                              "CGC_FORNECEDOR) VALUES (502, 'Laticínios Vale Verde Ltda', 'J', '12.345.678/0001-90')"_s);
         a.pagamento(90, {{"SEQUENCIAL_CONTA_CORRENTE", banco.conta()}});
         const Valores item = Ambiente::junta(base, c.item);
         const int chave = a.item(90, item);
         a.item(90, base);
         EXPECT_EQ(a.executa(90, escritor), Resultado::Cancelado) << a.erro.toStdString();
         EXPECT_EQ(a.mostradas(), "Envio do arquivo cancelado !");
-        QString titulo = QStringLiteral("NF-%1").arg(chave);
-        QString fornecedor = QStringLiteral("500 | Agropecuária Boa Esperança Ltda");
+        QString titulo = u"NF-%1"_s.arg(chave);
+        QString fornecedor = u"500 | Agropecuária Boa Esperança Ltda"_s;
         for (const auto& [nome, v] : item) {
             if (nome == u"NUMERO_TITULO") titulo = v.toString();
             if (nome == u"CODIGO_FORNECEDOR" && v.toInt() == 502)
-                fornecedor = QStringLiteral("502 | Laticínios Vale Verde Ltda");
+                fornecedor = u"502 | Laticínios Vale Verde Ltda"_s;
         }
         QStringList esperado;
         for (const QString& m : c.mensagens)
-            esperado << QStringLiteral("%1 | %2 | %3 | %4").arg(chave).arg(titulo, fornecedor, m);
+            esperado << u"%1 | %2 | %3 | %4"_s.arg(chave).arg(titulo, fornecedor, m);
         EXPECT_EQ(a.relatorio.mid(5).join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
         EXPECT_TRUE(a.arquivos().isEmpty());
-        EXPECT_EQ(a.situacao(90), QStringLiteral("A"));
+        EXPECT_EQ(a.situacao(90), u"A"_s);
     }
 }
 
 // A file the re-read check turned away for the width of line `linha`.
-inline void rejeitado(Ambiente& a, int pagamento, int linha, const QString& nome = QStringLiteral("PG031201.REM"))
+inline void rejeitado(Ambiente& a, int pagamento, int linha, const QString& nome = u"PG031201.REM"_s)
 {
     EXPECT_TRUE(a.mostradas().starts_with(
-        QStringLiteral("Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!").arg(linha).toStdString()))
+        u"Arquivo com erro na linha %1 (Tamanho inválido).\rTente gerá-lo novamente!"_s.arg(linha).toStdString()))
         << a.mostradas();
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{nome + QStringLiteral(".ERR")});
-    EXPECT_EQ(a.situacao(pagamento), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{nome + u".ERR"_s});
+    EXPECT_EQ(a.situacao(pagamento), u"A"_s);
 }
 
 }  // namespace teste

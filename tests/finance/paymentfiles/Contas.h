@@ -9,6 +9,8 @@
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 struct ContaBanco {
     int banco;
     const char* nome;
@@ -54,12 +56,12 @@ inline void conta(Ambiente& a, const ContaBanco& c)
 {
     Valores banco = {{"CODIGO_BANCO", c.banco}, {"NOME", c.nome}, {"LEIAUTE_PAGFOR", c.leiaute}};
     if (c.ispb) banco.emplace_back("CODIGO_ISPB", c.ispb);
-    a.insere(QStringLiteral("ZORPA_FIN.BANCO"), banco);
-    a.insere(QStringLiteral("ZORPA_FIN.CONTA_CORRENTE"),
+    a.insere(u"ZORPA_FIN.BANCO"_s, banco);
+    a.insere(u"ZORPA_FIN.CONTA_CORRENTE"_s,
              {{"SEQUENCIAL_CONTA_CORRENTE", c.conta()}, {"CODIGO_EMPRESA", 1}, {"CODIGO_BANCO", c.banco},
               {"CODIGO_AGENCIA", c.agencia}, {"DIGITO_AGENCIA", c.digitoAgencia}, {"NUMERO_CONTA", c.numero},
               {"DIGITO_CONTA", c.digito}});
-    a.insere(QStringLiteral("ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"),
+    a.insere(u"ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO"_s,
              Ambiente::junta({{"SEQUENCIAL_CONTA_CORRENTE", c.conta()}, {"TIPO_INSCRICAO_EMPRESA", 2},
                               {"DIRETORIO_ARQUIVO_REMESSA", a.pasta}},
                              c.parametros));
@@ -68,7 +70,7 @@ inline void conta(Ambiente& a, const ContaBanco& c)
 // The ISPB of Itaú, the favoured parties' bank of most items.
 inline void ispbItau(Ambiente& a)
 {
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET CODIGO_ISPB = '60701190' WHERE CODIGO_BANCO = 341"));
+    a.exec(u"UPDATE ZORPA_FIN.BANCO SET CODIGO_ISPB = '60701190' WHERE CODIGO_BANCO = 341"_s);
 }
 
 // The modality descriptions Unibanco's writer reads.
@@ -77,7 +79,7 @@ inline void modalidadesUnibanco(Ambiente& a)
     const std::pair<const char*, const char*> modalidades[] = {
         {"01", "Crédito em conta"}, {"02", "DOC/TED"}, {"03", "Ordem de crédito"}, {"04", "Ordem de pagamento"}};
     for (const auto& [modalidade, descricao] : modalidades)
-        a.insere(QStringLiteral("ZORPA_FIN.MODALIDADE_PAGAMENTO"),
+        a.insere(u"ZORPA_FIN.MODALIDADE_PAGAMENTO"_s,
                  {{"CODIGO_BANCO", 409}, {"MODALIDADE_PAGAMENTO", modalidade}, {"DESCRICAO", QString::fromUtf8(descricao)}});
 }
 

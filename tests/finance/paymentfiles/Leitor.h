@@ -19,6 +19,8 @@
 
 namespace leitor {
 
+using namespace Qt::StringLiterals;
+
 // The content a layout fixes for a field: every position one character
 // (blanks, zeros), a literal of the field's width, or a literal filled with
 // blanks to it.
@@ -94,12 +96,12 @@ inline QString campo(const QByteArray& linha, const Campos& campos, const char* 
 {
     for (const Campo& c : campos)
         if (qstrcmp(c.nome, nome) == 0) return trecho(linha, c.inicio, c.largura);
-    return QStringLiteral("<sem campo %1>").arg(QString::fromLatin1(nome));
+    return u"<sem campo %1>"_s.arg(QString::fromLatin1(nome));
 }
 
 inline QString diferenca(const QString& prefixo, const Campo& c, const QString& esperado, const QString& lido)
 {
-    return QStringLiteral("%1%2 (%3-%4): esperado '%5', lido '%6'")
+    return u"%1%2 (%3-%4): esperado '%5', lido '%6'"_s
         .arg(prefixo, QString::fromLatin1(c.nome)).arg(c.inicio).arg(c.fim()).arg(esperado, lido);
 }
 
@@ -118,7 +120,7 @@ inline std::string difere(const QByteArray& linha, const Campos& campos, const E
         for (const Campo& c : campos)
             if (nome == QString::fromLatin1(c.nome)) campo = &c;
         if (!campo) {
-            erros << QStringLiteral("%1o registro não tem o campo %2").arg(prefixo, nome);
+            erros << u"%1o registro não tem o campo %2"_s.arg(prefixo, nome);
             continue;
         }
         nomeados.push_back(campo);
@@ -166,7 +168,7 @@ inline QList<QByteArray> linhas(const QByteArray& arquivo, QStringList* erros = 
     while (inicio < arquivo.size()) {
         const qsizetype fim = arquivo.indexOf("\r\n", inicio);
         if (fim < 0) {
-            if (erros) *erros << QStringLiteral("última linha sem CR LF");
+            if (erros) *erros << u"última linha sem CR LF"_s;
             r << arquivo.mid(inicio);
             break;
         }
@@ -175,7 +177,7 @@ inline QList<QByteArray> linhas(const QByteArray& arquivo, QStringList* erros = 
     }
     for (int i = 0; i < r.size(); ++i)
         if (erros && (r[i].contains('\r') || r[i].contains('\n')))
-            *erros << QStringLiteral("linha %1 com CR ou LF solto").arg(i + 1);
+            *erros << u"linha %1 com CR ou LF solto"_s.arg(i + 1);
     return r;
 }
 
@@ -186,18 +188,18 @@ inline QStringList basico(const QList<QByteArray>& ls, const QStringList& errosL
                           char tipoCabecalho, const QString& tiposDetalhe)
 {
     QStringList erros = errosLinhas;
-    if (ls.size() < 2) erros << QStringLiteral("arquivo com %1 linhas").arg(ls.size());
+    if (ls.size() < 2) erros << u"arquivo com %1 linhas"_s.arg(ls.size());
     for (int i = 0; i < ls.size(); ++i) {
         const QByteArray& l = ls[i];
         const int n = i + 1;
-        if (l.size() != largura) erros << QStringLiteral("linha %1 com %2 posições").arg(n).arg(l.size());
+        if (l.size() != largura) erros << u"linha %1 com %2 posições"_s.arg(n).arg(l.size());
         const char tipo = l.isEmpty() ? '?' : l[0];
-        if (n == 1 && tipo != tipoCabecalho) erros << QStringLiteral("linha 1 não é o header");
-        if (n == ls.size() && tipo != '9') erros << QStringLiteral("última linha não é o trailer");
+        if (n == 1 && tipo != tipoCabecalho) erros << u"linha 1 não é o header"_s;
+        if (n == ls.size() && tipo != '9') erros << u"última linha não é o trailer"_s;
         if (n > 1 && n < ls.size() && !tiposDetalhe.contains(QLatin1Char(tipo)))
-            erros << QStringLiteral("linha %1 de tipo %2").arg(n).arg(QLatin1Char(tipo));
+            erros << u"linha %1 de tipo %2"_s.arg(n).arg(QLatin1Char(tipo));
         if (numero(l, posSequencia, 6) != n)
-            erros << QStringLiteral("linha %1 com sequência %2").arg(n).arg(trecho(l, posSequencia, 6));
+            erros << u"linha %1 com sequência %2"_s.arg(n).arg(trecho(l, posSequencia, 6));
     }
     return erros;
 }

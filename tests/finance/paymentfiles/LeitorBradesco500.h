@@ -9,6 +9,8 @@
 
 namespace leitor::bradesco500 {
 
+using namespace Qt::StringLiterals;
+
 inline const Campos cabecalho = {
     {"TIPO", 1, 1, fixo("0")}, {"EMPRESA_ID", 2, 8}, {"TIPO_INSCRICAO", 10, 1, fixo("2")}, {"CNPJ", 11, 15},
     {"EMPRESA", 26, 40}, {"SERVICO", 66, 2, fixo("20")}, {"ORIGEM", 68, 1, fixo("1")}, {"NUMERO_REMESSA", 69, 5},
@@ -39,19 +41,19 @@ inline std::string estrutura(const QByteArray& arquivo)
 {
     QStringList errosLinhas;
     const QList<QByteArray> ls = linhas(arquivo, &errosLinhas);
-    QStringList erros = basico(ls, errosLinhas, 500, 495, '0', QStringLiteral("1"));
+    QStringList erros = basico(ls, errosLinhas, 500, 495, '0', u"1"_s);
     if (erros.isEmpty()) {
         qint64 total = 0;
-        erros << fixosComuns(ls.first(), cabecalho, QStringLiteral("linha 1: "));
+        erros << fixosComuns(ls.first(), cabecalho, u"linha 1: "_s);
         for (int i = 1; i + 1 < ls.size(); ++i) {
             total += numero(ls[i], 205, 15);
-            erros << fixosComuns(ls[i], detalhe, QStringLiteral("linha %1: ").arg(i + 1));
+            erros << fixosComuns(ls[i], detalhe, u"linha %1: "_s.arg(i + 1));
         }
         const QByteArray& t = ls.last();
-        erros << fixosComuns(t, trailer, QStringLiteral("linha %1: ").arg(ls.size()));
-        if (numero(t, 2, 6) != ls.size()) erros << QStringLiteral("trailer conta %1 registros").arg(trecho(t, 2, 6));
+        erros << fixosComuns(t, trailer, u"linha %1: "_s.arg(ls.size()));
+        if (numero(t, 2, 6) != ls.size()) erros << u"trailer conta %1 registros"_s.arg(trecho(t, 2, 6));
         if (numero(t, 8, 17) != total)
-            erros << QStringLiteral("trailer com total %1, os detalhes somam %2").arg(trecho(t, 8, 17)).arg(total);
+            erros << u"trailer com total %1, os detalhes somam %2"_s.arg(trecho(t, 8, 17)).arg(total);
     }
     return erros.join(u'\n').toStdString();
 }

@@ -8,6 +8,8 @@
 
 namespace leitor::citibank {
 
+using namespace Qt::StringLiterals;
+
 inline const Campos pay = {
     {"TIPO", 1, 3, fixo("PAY")}, {"FIXO_076", 4, 3, fixo("076")}, {"CONTA", 7, 10}, {"DATA_PAGAMENTO", 17, 6},
     {"CAMARA", 23, 3}, {"CHAVE", 26, 15}, {"SEQUENCIA", 41, 8}, {"CNPJ", 49, 14}, {"MOEDA", 63, 3, fixo("BRL")},
@@ -28,23 +30,23 @@ inline std::string estrutura(const QByteArray& arquivo)
 {
     QStringList erros;
     const QList<QByteArray> ls = linhas(arquivo, &erros);
-    if (ls.size() < 2) erros << QStringLiteral("arquivo com %1 linhas").arg(ls.size());
+    if (ls.size() < 2) erros << u"arquivo com %1 linhas"_s.arg(ls.size());
     // The TRL total is the items' gross, which the PAY records do not show:
     // the tests compare it themselves.
     for (int i = 0; i + 1 < ls.size(); ++i) {
         const QByteArray& l = ls[i];
         if (!l.startsWith("PAY") || l.size() != 600)
-            erros << QStringLiteral("linha %1 não é um PAY de 600 posições").arg(i + 1);
+            erros << u"linha %1 não é um PAY de 600 posições"_s.arg(i + 1);
         else
-            erros << fixosComuns(l, pay, QStringLiteral("linha %1: ").arg(i + 1));
-        if (numero(l, 41, 8) != i + 2) erros << QStringLiteral("PAY da linha %1 com sequência %2").arg(i + 1).arg(trecho(l, 41, 8));
+            erros << fixosComuns(l, pay, u"linha %1: "_s.arg(i + 1));
+        if (numero(l, 41, 8) != i + 2) erros << u"PAY da linha %1 com sequência %2"_s.arg(i + 1).arg(trecho(l, 41, 8));
     }
     if (!ls.isEmpty()) {
         const QByteArray& t = ls.last();
-        if (!t.startsWith("TRL") || t.size() != 100) erros << QStringLiteral("a última linha não é um TRL de 100 posições");
-        else erros << fixosComuns(t, trl, QStringLiteral("linha %1: ").arg(ls.size()));
+        if (!t.startsWith("TRL") || t.size() != 100) erros << u"a última linha não é um TRL de 100 posições"_s;
+        else erros << fixosComuns(t, trl, u"linha %1: "_s.arg(ls.size()));
         if (numero(t, 4, 15) != ls.size() - 1 || numero(t, 49, 15) != ls.size() - 1)
-            erros << QStringLiteral("TRL conta %1/%2 pagamentos").arg(trecho(t, 4, 15), trecho(t, 49, 15));
+            erros << u"TRL conta %1/%2 pagamentos"_s.arg(trecho(t, 4, 15), trecho(t, 49, 15));
     }
     return erros.join(u'\n').toStdString();
 }

@@ -10,6 +10,8 @@
 
 namespace leitor {
 
+using namespace Qt::StringLiterals;
+
 // Record kinds by name: "0", "1", "5", "9", or the segment ("A", "B", "J",
 // "J52", "O", "W", "N16"...).
 using TabelaCampos = std::map<QString, Campos>;
@@ -157,11 +159,11 @@ inline Campos fgts()
 inline TabelaCampos comTributosEstaduais(TabelaCampos t)
 {
     for (int i = 0; i < 100; ++i) {
-        const QString n = QStringLiteral("N%1").arg(i, 2, 10, QChar(u'0'));
+        const QString n = u"N%1"_s.arg(i, 2, 10, QChar(u'0'));
         if (n != u"N16" && n != u"N17" && n != u"N18") t[n] = darj();
     }
     for (const char* gareN : {"N22", "N23", "N24"}) t[QString::fromLatin1(gareN)] = gare();
-    t[QStringLiteral("W")] = fgts();
+    t[u"W"_s] = fgts();
     return t;
 }
 
@@ -181,7 +183,7 @@ inline QString tipo(const QByteArray& linha)
     const QString t = trecho(linha, 8, 1);
     if (t != u"3") return t;
     const QString segmento = trecho(linha, 14, 1);
-    if (segmento == u"J" && trecho(linha, 18, 2) == u"52") return QStringLiteral("J52");
+    if (segmento == u"J" && trecho(linha, 18, 2) == u"52") return u"J52"_s;
     if (segmento == u"N") return u'N' + trecho(linha, 133, 2);
     return segmento;
 }
@@ -200,7 +202,7 @@ inline std::string difere(const QByteArray& linha, const Esperado& esperado, con
 {
     const QString t = tipo(linha);
     const Campos& cs = campos(t, banco);
-    if (cs.empty()) return QStringLiteral("registro %1 desconhecido").arg(t).toStdString();
+    if (cs.empty()) return u"registro %1 desconhecido"_s.arg(t).toStdString();
     return difere(linha, cs, esperado, t + u' ');
 }
 
@@ -219,41 +221,41 @@ inline std::string estrutura(const QByteArray& arquivo, const TabelaCampos* banc
     for (int i = 0; i < ls.size(); ++i) {
         const QByteArray& l = ls[i];
         const int n = i + 1;
-        if (l.size() != 240) erros << QStringLiteral("linha %1 com %2 posições").arg(n).arg(l.size());
+        if (l.size() != 240) erros << u"linha %1 com %2 posições"_s.arg(n).arg(l.size());
         const QString t = tipo(l);
         const bool ultima = n == ls.size();
         if (t == u"0") {
-            if (n != 1) erros << QStringLiteral("header de arquivo na linha %1").arg(n);
+            if (n != 1) erros << u"header de arquivo na linha %1"_s.arg(n);
         } else if (t == u"1") {
-            if (loteAtual) erros << QStringLiteral("lote aberto na linha %1").arg(n);
+            if (loteAtual) erros << u"lote aberto na linha %1"_s.arg(n);
             loteAtual = trecho(l, 4, 4).toInt();
-            if (loteAtual != lotes + 1) erros << QStringLiteral("lote %1 fora de ordem na linha %2").arg(loteAtual).arg(n);
+            if (loteAtual != lotes + 1) erros << u"lote %1 fora de ordem na linha %2"_s.arg(loteAtual).arg(n);
             registrosLote = 1;
             sequencia = 0;
         } else if (t == u"5") {
             ++registrosLote;
-            if (trecho(l, 4, 4).toInt() != loteAtual) erros << QStringLiteral("trailer de lote errado na linha %1").arg(n);
+            if (trecho(l, 4, 4).toInt() != loteAtual) erros << u"trailer de lote errado na linha %1"_s.arg(n);
             if (trecho(l, 18, 6).toInt() != registrosLote)
-                erros << QStringLiteral("trailer do lote %1 conta %2, o lote tem %3")
+                erros << u"trailer do lote %1 conta %2, o lote tem %3"_s
                              .arg(loteAtual).arg(trecho(l, 18, 6)).arg(registrosLote);
             ++lotes;
             loteAtual = 0;
         } else if (t == u"9") {
-            if (!ultima) erros << QStringLiteral("trailer de arquivo na linha %1").arg(n);
-            if (trecho(l, 18, 6).toInt() != lotes) erros << QStringLiteral("trailer do arquivo conta %1 lotes").arg(trecho(l, 18, 6));
+            if (!ultima) erros << u"trailer de arquivo na linha %1"_s.arg(n);
+            if (trecho(l, 18, 6).toInt() != lotes) erros << u"trailer do arquivo conta %1 lotes"_s.arg(trecho(l, 18, 6));
             if (trecho(l, 24, 6).toInt() != ls.size())
-                erros << QStringLiteral("trailer do arquivo conta %1 registros, o arquivo tem %2").arg(trecho(l, 24, 6)).arg(ls.size());
+                erros << u"trailer do arquivo conta %1 registros, o arquivo tem %2"_s.arg(trecho(l, 24, 6)).arg(ls.size());
         } else {
             ++registrosLote;
-            if (!loteAtual || trecho(l, 4, 4).toInt() != loteAtual) erros << QStringLiteral("detalhe fora de lote na linha %1").arg(n);
+            if (!loteAtual || trecho(l, 4, 4).toInt() != loteAtual) erros << u"detalhe fora de lote na linha %1"_s.arg(n);
             if (trecho(l, 9, 5).toInt() != ++sequencia)
-                erros << QStringLiteral("sequência %1 na linha %2, esperada %3").arg(trecho(l, 9, 5)).arg(n).arg(sequencia);
-            if (campos(t, banco).empty()) erros << QStringLiteral("segmento desconhecido %1 na linha %2").arg(t).arg(n);
+                erros << u"sequência %1 na linha %2, esperada %3"_s.arg(trecho(l, 9, 5)).arg(n).arg(sequencia);
+            if (campos(t, banco).empty()) erros << u"segmento desconhecido %1 na linha %2"_s.arg(t).arg(n);
         }
-        if (l.size() == 240) erros << fixosComuns(l, campos(t, banco), QStringLiteral("linha %1: %2 ").arg(n).arg(t));
-        if (ultima && t != u"9") erros << QStringLiteral("falta o trailer de arquivo");
+        if (l.size() == 240) erros << fixosComuns(l, campos(t, banco), u"linha %1: %2 "_s.arg(n).arg(t));
+        if (ultima && t != u"9") erros << u"falta o trailer de arquivo"_s;
     }
-    if (ls.isEmpty()) erros << QStringLiteral("arquivo vazio");
+    if (ls.isEmpty()) erros << u"arquivo vazio"_s;
     return erros.join(u'\n').toStdString();
 }
 

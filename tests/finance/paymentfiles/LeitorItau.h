@@ -9,6 +9,8 @@
 
 namespace leitor {
 
+using namespace Qt::StringLiterals;
+
 inline const TabelaCampos& itau()
 {
     static const TabelaCampos t = [] {
@@ -95,7 +97,7 @@ inline const TabelaCampos& itau()
         // The reader's kind of a segment N comes from 133-134, which here
         // fall inside the tribute block (digits or blanks).
         r["N  "] = n;
-        for (int i = 0; i < 100; ++i) r[QStringLiteral("N%1").arg(i, 2, 10, QChar(u'0'))] = n;
+        for (int i = 0; i < 100; ++i) r[u"N%1"_s.arg(i, 2, 10, QChar(u'0'))] = n;
         // Batch trailer of A, J and J-52 batches; of O batches; of N batches.
         r["5"] = mais({{"BANCO", 1, 3}, {"LOTE", 4, 4}, {"TIPO", 8, 1, fixo("5")}, {"BRANCOS1", 9, 9, brancos},
                        {"QUANTIDADE_REGISTROS", 18, 6}, {"SOMA_VALORES", 24, 18}, {"ZEROS", 42, 18, zeros},

@@ -9,6 +9,8 @@
 
 namespace leitor::safra {
 
+using namespace Qt::StringLiterals;
+
 inline const Campos cabecalho = {
     {"TIPO", 1, 1, fixo("0")}, {"OPERACAO", 2, 1, fixo("1")}, {"LITERAL_REMESSA", 3, 7, fixo("REMESSA")},
     {"SERVICO", 10, 2, fixo("11")}, {"LITERAL_SERVICO", 12, 15, fixo("PAGTOS FORNECED")}, {"EMPRESA_ID", 27, 8},
@@ -65,10 +67,10 @@ inline std::string estrutura(const QByteArray& arquivo)
 {
     QStringList errosLinhas;
     const QList<QByteArray> ls = linhas(arquivo, &errosLinhas);
-    QStringList erros = basico(ls, errosLinhas, 400, 395, '0', QStringLiteral("1"));
+    QStringList erros = basico(ls, errosLinhas, 400, 395, '0', u"1"_s);
     if (erros.isEmpty()) {
         qint64 total = 0, acrescimos = 0, descontos = 0;
-        erros << fixosComuns(ls.first(), cabecalho, QStringLiteral("linha 1: "));
+        erros << fixosComuns(ls.first(), cabecalho, u"linha 1: "_s);
         for (int i = 1; i + 1 < ls.size(); ++i) {
             total += numero(ls[i], 367, 13);
             const Campos& f = forma(ls[i]);
@@ -76,15 +78,15 @@ inline std::string estrutura(const QByteArray& arquivo)
                 descontos += numero(ls[i], 251, 13);
                 acrescimos += numero(ls[i], 348, 13);
             }
-            erros << fixosComuns(ls[i], f, QStringLiteral("linha %1: ").arg(i + 1));
+            erros << fixosComuns(ls[i], f, u"linha %1: "_s.arg(i + 1));
         }
         const QByteArray& t = ls.last();
-        erros << fixosComuns(t, trailer, QStringLiteral("linha %1: ").arg(ls.size()));
+        erros << fixosComuns(t, trailer, u"linha %1: "_s.arg(ls.size()));
         if (numero(t, 125, 15) != total || numero(t, 365, 15) != total)
-            erros << QStringLiteral("trailer com total %1/%2, os detalhes somam %3")
+            erros << u"trailer com total %1/%2, os detalhes somam %3"_s
                          .arg(trecho(t, 125, 15), trecho(t, 365, 15)).arg(total);
-        if (numero(t, 249, 15) != acrescimos) erros << QStringLiteral("trailer com acréscimos %1").arg(trecho(t, 249, 15));
-        if (numero(t, 346, 15) != descontos) erros << QStringLiteral("trailer com descontos %1").arg(trecho(t, 346, 15));
+        if (numero(t, 249, 15) != acrescimos) erros << u"trailer com acréscimos %1"_s.arg(trecho(t, 249, 15));
+        if (numero(t, 346, 15) != descontos) erros << u"trailer com descontos %1"_s.arg(trecho(t, 346, 15));
     }
     return erros.join(u'\n').toStdString();
 }

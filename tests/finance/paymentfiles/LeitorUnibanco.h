@@ -8,6 +8,8 @@
 
 namespace leitor::unibanco {
 
+using namespace Qt::StringLiterals;
+
 inline const Campos cabecalho = {
     {"TIPO", 1, 1, fixo("0")}, {"OPERACAO", 2, 1, fixo("1")}, {"LITERAL_REMESSA", 3, 7, fixo("REMESSA")},
     {"SERVICO", 10, 2, fixo("08")}, {"LITERAL_SERVICO", 12, 14, fixo("CONTAS A PAGAR")}, {"AGENCIA", 26, 4},
@@ -92,21 +94,21 @@ inline std::string estrutura(const QByteArray& arquivo)
 {
     QStringList errosLinhas;
     const QList<QByteArray> ls = linhas(arquivo, &errosLinhas);
-    QStringList erros = basico(ls, errosLinhas, 320, 315, '0', QStringLiteral("12"));
+    QStringList erros = basico(ls, errosLinhas, 320, 315, '0', u"12"_s);
     if (erros.isEmpty()) {
         qint64 total = 0;
-        erros << fixosComuns(ls.first(), cabecalho, QStringLiteral("linha 1: "));
+        erros << fixosComuns(ls.first(), cabecalho, u"linha 1: "_s);
         for (int i = 1; i + 1 < ls.size(); ++i) {
             const bool tipo1 = ls[i][0] == '1';
             total += tipo1 ? numero(ls[i], 142, 13) : numero(ls[i], 55, 13);
-            erros << fixosComuns(ls[i], tipo1 ? m30 : tipo2({}), QStringLiteral("linha %1: ").arg(i + 1));
+            erros << fixosComuns(ls[i], tipo1 ? m30 : tipo2({}), u"linha %1: "_s.arg(i + 1));
         }
         const QByteArray& t = ls.last();
-        erros << fixosComuns(t, trailer, QStringLiteral("linha %1: ").arg(ls.size()));
-        if (numero(t, 2, 6) != ls.size() - 2) erros << QStringLiteral("trailer conta %1 pagamentos").arg(trecho(t, 2, 6));
-        if (numero(t, 21, 6) != ls.size()) erros << QStringLiteral("trailer conta %1 registros").arg(trecho(t, 21, 6));
+        erros << fixosComuns(t, trailer, u"linha %1: "_s.arg(ls.size()));
+        if (numero(t, 2, 6) != ls.size() - 2) erros << u"trailer conta %1 pagamentos"_s.arg(trecho(t, 2, 6));
+        if (numero(t, 21, 6) != ls.size()) erros << u"trailer conta %1 registros"_s.arg(trecho(t, 21, 6));
         if (numero(t, 8, 13) != total)
-            erros << QStringLiteral("trailer com total %1, os detalhes somam %2").arg(trecho(t, 8, 13)).arg(total);
+            erros << u"trailer com total %1, os detalhes somam %2"_s.arg(trecho(t, 8, 13)).arg(total);
     }
     return erros.join(u'\n').toStdString();
 }

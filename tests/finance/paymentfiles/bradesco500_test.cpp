@@ -6,6 +6,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace bradesco = leitor::bradesco500;
@@ -55,17 +57,17 @@ TEST_F(Bradesco500Test, HeaderDetailsAndTrailer)
 
     EXPECT_EQ(difere(l[0], bradesco::cabecalho,
                      {{"TIPO", "0"}, {"EMPRESA_ID", "04455667"}, {"TIPO_INSCRICAO", "2"}, {"CNPJ", "011222333000181"},
-                      {"EMPRESA", QStringLiteral("FRIGORiFICO SERRA AZUL S/A").leftJustified(40)}, {"SERVICO", "20"},
+                      {"EMPRESA", u"FRIGORiFICO SERRA AZUL S/A"_s.leftJustified(40)}, {"SERVICO", "20"},
                       {"ORIGEM", "1"}, {"NUMERO_REMESSA", "01501"}, {"RETORNO", "00000"}, {"DATA", "20241203"},
                       {"HORA", "101112"}, {"DENSIDADE", "     "}, {"PROCESSAMENTO", "0"}, {"SEQUENCIA", "000001"}}),
               "");
     // A person: the query's CPF, 13 + 2 digits; the amount 1234.5 in cents.
     EXPECT_EQ(difere(l[1], bradesco::detalhe,
                      {{"TIPO", "1"}, {"TIPO_INSCRICAO", "1"}, {"INSCRICAO", "000052998224725"},
-                      {"FORNECEDOR", QStringLiteral("JOSe DA CONCEIcaO").leftJustified(30)},
+                      {"FORNECEDOR", u"JOSe DA CONCEIcaO"_s.leftJustified(30)},
                       {"ENDERECO", QString(40, u' ')}, {"CEP", "00000000"}, {"BANCO", "237"}, {"AGENCIA", "02210"},
                       {"DV_AGENCIA", "3"}, {"CONTA", "0000005566778"}, {"DV_CONTA", "1 "},
-                      {"NUMERO_PAGAMENTO", QStringLiteral("D5001").leftJustified(16)}, {"CARTEIRA", "000"},
+                      {"NUMERO_PAGAMENTO", u"D5001"_s.leftJustified(16)}, {"CARTEIRA", "000"},
                       {"NOSSO_NUMERO", "000000000000"}, {"VENCIMENTO", "20250317"}, {"EMISSAO", "20250301"},
                       {"LIMITE_DESCONTO", "00000000"}, {"FATOR", "0000"}, {"VALOR_DOCUMENTO", "0000123450"},
                       {"VALOR_PAGAMENTO", "000000000123450"}, {"DESCONTO", QString(15, u'0')},
@@ -73,17 +75,17 @@ TEST_F(Bradesco500Test, HeaderDetailsAndTrailer)
                       {"MODALIDADE", "01"}, {"DATA_EFETIVACAO", "20250317"}, {"SITUACAO", "01"},
                       {"TIPO_MOVIMENTO", "0"}, {"CODIGO_MOVIMENTO", "00"}, {"HORARIO_CONSULTA", "    "},
                       {"INFORMACAO_COMPLEMENTAR", QString(40, u' ')}, {"AREA", "00"},
-                      {"USO_EMPRESA", QStringLiteral("12-345/67").leftJustified(35)}, {"LANCAMENTO", "00298"},
+                      {"USO_EMPRESA", u"12-345/67"_s.leftJustified(35)}, {"LANCAMENTO", "00298"},
                       {"TIPO_CONTA", "2"}, {"CONTA_COMPLEMENTAR", "0001234"}, {"SEQUENCIA", "000002"}}),
               "");
     EXPECT_EQ(difere(l[2], bradesco::detalhe,
                      {{"TIPO_INSCRICAO", "2"}, {"INSCRICAO", "012345678000195"}, {"BANCO", "237"},
-                      {"AGENCIA", "02210"}, {"CONTA", "0000005566778"}, {"NUMERO_PAGAMENTO", QStringLiteral("D5002").leftJustified(16)},
+                      {"AGENCIA", "02210"}, {"CONTA", "0000005566778"}, {"NUMERO_PAGAMENTO", u"D5002"_s.leftJustified(16)},
                       {"CARTEIRA", "009"}, {"NOSSO_NUMERO", "012345678901"}, {"VENCIMENTO", "20250310"},
                       {"FATOR", "1016"}, {"VALOR_DOCUMENTO", "0000150000"}, {"VALOR_PAGAMENTO", "000000000153000"},
                       {"DESCONTO", QString(15, u'0')}, {"ACRESCIMO", "000000000003000"}, {"TIPO_DOCUMENTO", "04"},
                       {"NUMERO_NOTA", "0000000000"}, {"MODALIDADE", "31"}, {"TIPO_MOVIMENTO", "0"},
-                      {"INFORMACAO_COMPLEMENTAR", QStringLiteral("0123409000123456789012340" "70").leftJustified(40)},
+                      {"INFORMACAO_COMPLEMENTAR", u"0123409000123456789012340" "70"_s.leftJustified(40)},
                       {"LANCAMENTO", "00000"}, {"TIPO_CONTA", "0"}, {"SEQUENCIA", "000003"}}),
               "");
     // The tracking code in place of the key; discounts win over surcharges,
@@ -94,13 +96,13 @@ TEST_F(Bradesco500Test, HeaderDetailsAndTrailer)
                       {"VALOR_DOCUMENTO", "0000080100"}, {"VALOR_PAGAMENTO", "000000000080000"},
                       {"DESCONTO", "000000000000400"}, {"ACRESCIMO", QString(15, u'0')}, {"MODALIDADE", "30"},
                       {"TIPO_MOVIMENTO", "5"}, {"HORARIO_CONSULTA", "0800"},
-                      {"INFORMACAO_COMPLEMENTAR", QStringLiteral("1090000012345671234567000" "59S 01  ").leftJustified(40)},
+                      {"INFORMACAO_COMPLEMENTAR", u"1090000012345671234567000" "59S 01  "_s.leftJustified(40)},
                       {"SEQUENCIA", "000004"}}),
               "");
     EXPECT_EQ(difere(l[4], bradesco::detalhe,
                      {{"TIPO_INSCRICAO", "2"}, {"INSCRICAO", "011222333000262"},
-                      {"FORNECEDOR", QStringLiteral("SERRA AZUL DOURADOS LTDA").leftJustified(30)},
-                      {"NUMERO_PAGAMENTO", QStringLiteral("T5004").leftJustified(16)}, {"VENCIMENTO", "00000000"},
+                      {"FORNECEDOR", u"SERRA AZUL DOURADOS LTDA"_s.leftJustified(30)},
+                      {"NUMERO_PAGAMENTO", u"T5004"_s.leftJustified(16)}, {"VENCIMENTO", "00000000"},
                       {"VALOR_DOCUMENTO", "0000000000"}, {"VALOR_PAGAMENTO", "000000002500000"},
                       {"TIPO_DOCUMENTO", "01"}, {"MODALIDADE", "05"}, {"TIPO_CONTA", "1"},
                       {"USO_EMPRESA", QString(35, u' ')}, {"SEQUENCIA", "000005"}}),
@@ -121,9 +123,9 @@ TEST_F(Bradesco500Test, ComplementaryInformationByForm)
     };
     const Caso casos[] = {
         {"order of payment", {{"MODALIDADE_PAGAMENTO", "02"}, {"INSTRUCAO", "Pagar no caixa ã"}},
-         QStringLiteral("PAGAR NO CAIXA A").leftJustified(40)},
+         u"PAGAR NO CAIXA A"_s.leftJustified(40)},
         {"DOC", {{"MODALIDADE_PAGAMENTO", "03"}, {"CAMPO_LIVRE", "ção"}, {"FINALIDADE_DOC", "5"}, {"TIPO_CONTA", "02"}},
-         QStringLiteral("C0000000502").leftJustified(40)},
+         u"C0000000502"_s.leftJustified(40)},
         {"Bradesco boleto by tracking code", {{"MODALIDADE_PAGAMENTO", "30"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
                                               {"CAMPO_LIVRE", "1090000012345671234567000"}},
          QString(40, u' ')},
@@ -166,9 +168,9 @@ TEST_F(Bradesco500Test, BoletoWithoutSlipValueCarriesNoAdjustments)
 TEST_F(Bradesco500Test, ValidationCancelsWithTheReport)
 {
     const QString agenciaConta =
-        QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+        u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s;
     const QString codigoBarras =
-        QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+        u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_s;
     const teste::Valores boleto237 = {{"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
                                       {"DIGITO_CONTA_CORRENTE", rtl::Variant::null()}, {"DIGITO_CODIGO_BARRA", "7"},
                                       {"CODIGO_INDICE", "09"}, {"FATOR_VENCIMENTO", "1016"},

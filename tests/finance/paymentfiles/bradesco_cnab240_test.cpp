@@ -5,6 +5,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -30,7 +32,7 @@ struct Bradesco : Ambiente {
 
     Resultado executaBradesco(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoBradescoCNAB); }
 
-    QList<QByteArray> arquivo() { return gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kLeitor); }
+    QList<QByteArray> arquivo() { return gerado(u"PG031201.REM"_s, u" gerado !"_s, kLeitor); }
 };
 
 std::string difereB(const QByteArray& linha, const leitor::Esperado& esperado) { return difere(linha, esperado, kLeitor); }
@@ -69,10 +71,10 @@ TEST(BradescoCnab240, CreditsAndPixPaymentsOnARealFile)
                              {"INSCRICAO", "11222333000181"}, {"CONVENIO", chave20("4471123")}, {"AGENCIA", "03391"},
                              {"DV_AGENCIA", "0"}, {"CONTA", "000000012345"}, {"DV_CONTA", "6"}, {"DV_CONTA2", " "},
                              {"EMPRESA", "FRIGORiFICO SERRA AZUL S/A    "},
-                             {"NOME_BANCO", QStringLiteral("BANCO BRADESCO").leftJustified(30)}, {"REMESSA", "1"},
+                             {"NOME_BANCO", u"BANCO BRADESCO"_s.leftJustified(30)}, {"REMESSA", "1"},
                              {"DATA_GERACAO", "03122024"}, {"HORA_GERACAO", "101112"}, {"NSA", "001501"},
                              {"VERSAO", "089"}, {"DENSIDADE", "01600"},
-                             {"RESERVADO_BANCO", QStringLiteral("PIX").leftJustified(20)}}),
+                             {"RESERVADO_BANCO", u"PIX"_s.leftJustified(20)}}),
               "");
     // Batch headers: version by modality, the agreement's first 9 characters, "01" for every batch.
     const char* lotes[][2] = {{"01", "045"}, {"03", "045"}, {"41", "045"}, {"45", "045"}, {"47", "045"}};
@@ -106,30 +108,30 @@ TEST(BradescoCnab240, CreditsAndPixPaymentsOnARealFile)
               "");
     EXPECT_EQ(difereB(l[3], {{"SEQUENCIA", "00002"}, {"DESCONTO", "000000000000500"}}), "");
     // DOC to another bank to a savings account; TED of a transfer.
-    EXPECT_EQ(difereB(l[8], {{"CAMARA", "700"}, {"BANCO_FAVORECIDO", "341"}, {"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(doc))},
+    EXPECT_EQ(difereB(l[8], {{"CAMARA", "700"}, {"BANCO_FAVORECIDO", "341"}, {"SEU_NUMERO", chave20(u"D%1"_s.arg(doc))},
                              {"FINALIDADE_DOC", "20"}, {"FINALIDADE_TED", "     "}, {"FINALIDADE_COMPLEMENTAR", "PP"}}),
               "");
-    EXPECT_EQ(difereB(l[12], {{"CAMARA", "018"}, {"SEU_NUMERO", chave20(QStringLiteral("T%1").arg(transferencia))},
+    EXPECT_EQ(difereB(l[12], {{"CAMARA", "018"}, {"SEU_NUMERO", chave20(u"T%1"_s.arg(transferencia))},
                               {"FAVORECIDO", "SERRA AZUL DOURADOS LTDA      "}, {"VALOR", "000000002500000"},
                               {"FINALIDADE_DOC", "  "}, {"FINALIDADE_TED", "00020"}, {"FINALIDADE_COMPLEMENTAR", "CC"}}),
               "");
     EXPECT_EQ(difereB(l[14], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000002500000"}}), "");
 
     // PIX transfer: A, B, J without a bar code, J-52 of movement "01".
-    const QString informacao = QStringLiteral("12345678000195") + QStringLiteral("60701190") + QStringLiteral("01");
+    const QString informacao = u"12345678000195"_s + u"60701190"_s + u"01"_s;
     EXPECT_EQ(difereB(l[16], {{"SEQUENCIA", "00001"}, {"CAMARA", "009"}, {"BANCO_FAVORECIDO", "   "},
                               {"AGENCIA", "     "}, {"CONTA", QString(12, u' ')}, {"DV_AG_CONTA", " "},
-                              {"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(pix1))},
+                              {"SEU_NUMERO", chave20(u"D%1"_s.arg(pix1))},
                               {"INFORMACAO2", informacao.leftJustified(40)}, {"FINALIDADE_COMPLEMENTAR", "  "}}),
               "");
     EXPECT_EQ(difereB(l[17], {{"TIPO_CHAVE", "03 "}, {"LOGRADOURO", "ESTRADA VICINAL 4, S/N        "},
                               {"INFORMACAO_PIX", informacao.leftJustified(65)},
-                              {"CHAVE_PIX", QStringLiteral("financeiro@boaesperanca.agr.br").leftJustified(99)},
+                              {"CHAVE_PIX", u"financeiro@boaesperanca.agr.br"_s.leftJustified(99)},
                               {"BRANCOS", QString(14, u' ')}}),
               "");
     EXPECT_EQ(difereB(l[18], {{"SEGMENTO", "J"}, {"SEQUENCIA", "00003"}, {"CODIGO_BARRAS", QString(44, u'0')},
                               {"VENCIMENTO", "17032025"}, {"VALOR_TITULO", "000000000010000"},
-                              {"VALOR_PAGAMENTO", "000000000010000"}, {"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(pix1))}}),
+                              {"VALOR_PAGAMENTO", "000000000010000"}, {"SEU_NUMERO", chave20(u"D%1"_s.arg(pix1))}}),
               "");
     EXPECT_EQ(difereB(l[19], {{"SEQUENCIA", "00004"}, {"MOVIMENTO", "01"}, {"REGISTRO_OPCIONAL", "52"},
                               {"CEDENTE_INSCRICAO", "012345678000195"}, {"PIX", QString(109, u' ')}}),
@@ -137,16 +139,16 @@ TEST(BradescoCnab240, CreditsAndPixPaymentsOnARealFile)
     EXPECT_EQ(difereB(l[24], {{"QUANTIDADE_REGISTROS", "000010"}, {"SOMA_VALORES", "000000000000020000"}}), "");
 
     // PIX by QR code: the code in B and in J-52 with the key.
-    EXPECT_EQ(difereB(l[27], {{"TIPO_CHAVE", "04 "}, {"QRCODE", QStringLiteral("00020126BR.GOV.BCB.PIX0136").leftJustified(30)},
-                              {"CHAVE_PIX", QStringLiteral("65991234567").leftJustified(99)}}),
+    EXPECT_EQ(difereB(l[27], {{"TIPO_CHAVE", "04 "}, {"QRCODE", u"00020126BR.GOV.BCB.PIX0136"_s.leftJustified(30)},
+                              {"CHAVE_PIX", u"65991234567"_s.leftJustified(99)}}),
               "");
-    EXPECT_EQ(difereB(l[29], {{"MOVIMENTO", "01"}, {"QRCODE", QStringLiteral("00020126BR.GOV.BCB.PIX0136").leftJustified(79)},
-                              {"CHAVE_PIX", QStringLiteral("65991234567").leftJustified(30)}}),
+    EXPECT_EQ(difereB(l[29], {{"MOVIMENTO", "01"}, {"QRCODE", u"00020126BR.GOV.BCB.PIX0136"_s.leftJustified(79)},
+                              {"CHAVE_PIX", u"65991234567"_s.leftJustified(30)}}),
               "");
-    EXPECT_EQ(difereB(l[28], {{"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(qr))}}), "");
+    EXPECT_EQ(difereB(l[28], {{"SEU_NUMERO", chave20(u"D%1"_s.arg(qr))}}), "");
 
     EXPECT_EQ(difereB(l[31], {{"BANCO", "237"}, {"QUANTIDADE_LOTES", "000005"}, {"QUANTIDADE_REGISTROS", "000032"}}), "");
-    EXPECT_EQ(a.situacao(100), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(100), u"E"_s);
     // This layout keeps no value totals.
     EXPECT_EQ(a.senha->ValorTotalPagar, 0);
     EXPECT_EQ(a.senha->ValorTotalGerado, 0);
@@ -177,8 +179,8 @@ TEST(BradescoCnab240, ClearingCodeByModalityAndBank)
     // A PIX payment names no account.
     for (const Caso& c : casos) {
         const bool pix = QByteArray(c.modalidade) == "45" || QByteArray(c.modalidade) == "47";
-        esperados << (pix ? QStringLiteral("   >") : QStringLiteral("341>")) + c.outroBanco
-                  << (pix ? QStringLiteral("   >") : QStringLiteral("237>")) + c.bradesco;
+        esperados << (pix ? u"   >"_s : u"341>"_s) + c.outroBanco
+                  << (pix ? u"   >"_s : u"237>"_s) + c.bradesco;
     }
     EXPECT_EQ(lidos.join(u' ').toStdString(), esperados.join(u' ').toStdString());
 }
@@ -204,9 +206,9 @@ TEST(BradescoCnab240, BoletosWithTheirBarCodes)
     EXPECT_EQ(difereB(l[1], {{"FORMA", "30"}, {"VERSAO", "040"}, {"FORMA_PAGAMENTO", "01"}}), "");
 
     const QString calculado = leitor::trecho(l[2], 18, 44);
-    EXPECT_EQ(calculado.mid(0, 5) + u'|' + calculado.mid(5), QStringLiteral("2379") + calculado[4] +
-                                                               QStringLiteral("|10000000087011") +
-                                                               QStringLiteral("2468013579246801357924680"));
+    EXPECT_EQ(calculado.mid(0, 5) + u'|' + calculado.mid(5), u"2379"_s + calculado[4] +
+                                                               u"|10000000087011"_s +
+                                                               u"2468013579246801357924680"_s);
     EXPECT_EQ(calculado[4].digitValue(), teste::digitoGeralBoleto(calculado));
     EXPECT_EQ(difereB(l[2], {{"BANCO", "237"}, {"VENCIMENTO", "22022025"}, {"VALOR_TITULO", "000000000087011"},
                              {"VALOR_PAGAMENTO", "000000000087011"}, {"MOEDA", "00"}}),
@@ -217,15 +219,15 @@ TEST(BradescoCnab240, BoletosWithTheirBarCodes)
                              {"CEDENTE", "AGROPECUaRIA BOA ESPERANcA LTD"}, {"VENCIMENTO", "10032025"},
                              {"VALOR_TITULO", "000000000150000"}, {"DESCONTO", "000000000000000"},
                              {"ACRESCIMO", "000000000003000"}, {"DATA_PAGAMENTO", "17032025"},
-                             {"VALOR_PAGAMENTO", "000000000153000"}, {"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(lido))},
+                             {"VALOR_PAGAMENTO", "000000000153000"}, {"SEU_NUMERO", chave20(u"D%1"_s.arg(lido))},
                              {"NOSSO_NUMERO", QString(20, u' ')}, {"MOEDA", "09"}}),
               "");
     EXPECT_EQ(difereB(l[7], {{"SACADO_TIPO", "2"}, {"SACADO_INSCRICAO", "011222333000181"},
-                             {"SACADO_NOME", QStringLiteral("FRIGORIFICO SERRA AZUL S/A").leftJustified(40)},
+                             {"SACADO_NOME", u"FRIGORIFICO SERRA AZUL S/A"_s.leftJustified(40)},
                              {"CEDENTE_TIPO", "2"}, {"CEDENTE_INSCRICAO", "012345678000195"},
-                             {"CEDENTE_NOME", QStringLiteral("AGROPECUARIA BOA ESPERANCA LTDA").leftJustified(40)},
+                             {"CEDENTE_NOME", u"AGROPECUARIA BOA ESPERANCA LTDA"_s.leftJustified(40)},
                              {"SACADOR_TIPO", "1"}, {"SACADOR_INSCRICAO", "000052998224725"},
-                             {"SACADOR_NOME", QStringLiteral("JOSE DA CONCEICAO").leftJustified(40)},
+                             {"SACADOR_NOME", u"JOSE DA CONCEICAO"_s.leftJustified(40)},
                              {"BRANCOS", QString(53, u' ')}}),
               "");
     EXPECT_EQ(difereB(l[8], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000153000"}}), "");
@@ -278,18 +280,18 @@ TEST(BradescoCnab240, BillsFgtsAndTributesWithoutBarCode)
 
     EXPECT_EQ(difereB(l[2], {{"BANCO", "237"}, {"CODIGO_BARRAS", "85800000183456701792025032000112223330001810"},
                              {"VENCIMENTO", "20032025"}, {"DATA_PAGAMENTO", "17032025"}, {"VALOR", "000000001834567"},
-                             {"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(fgts))},
-                             {"NOSSO_NUMERO", QStringLiteral("FGTS022025").leftJustified(20)}}),
+                             {"SEU_NUMERO", chave20(u"D%1"_s.arg(fgts))},
+                             {"NOSSO_NUMERO", u"FGTS022025"_s.leftJustified(20)}}),
               "");
     EXPECT_EQ(difereB(l[3], {{"BANCO", "237"}, {"SEQUENCIA", "00002"}, {"COMPLEMENTO", "1"}, {"USO_INFORMACOES", "1"},
                              {"INFORMACOES", QString(160, u' ')}, {"IDENTIFICADOR_FGTS", "01"}, {"RECEITA", "0115  "},
                              {"TIPO_CONTRIBUINTE", "1 "}, {"ID_CONTRIBUINTE", "11222333000181"},
-                             {"ID_FGTS", QStringLiteral("FGTS0001").leftJustified(16)}, {"LACRE", "123456789"},
+                             {"ID_FGTS", u"FGTS0001"_s.leftJustified(16)}, {"LACRE", "123456789"},
                              {"DV_LACRE", "01"}, {"BRANCOS", QString(13, u' ')}}),
               "");
     EXPECT_EQ(difereB(l[7], {{"CONTRIBUINTE", "FRIGORiFICO SERRA AZUL S/A    "}, {"VALOR", "000000000250000"},
                              {"RECEITA", "0561  "}, {"TIPO_CONTRIBUINTE", "02"}, {"ID_CONTRIBUINTE", "11222333000181"},
-                             {"TRIBUTO", "16"}, {"PERIODO", "28022025"}, {"REFERENCIA", QStringLiteral("123").leftJustified(17)},
+                             {"TRIBUTO", "16"}, {"PERIODO", "28022025"}, {"REFERENCIA", u"123"_s.leftJustified(17)},
                              {"PRINCIPAL", "000000000250000"}, {"MULTA", "000000000005000"},
                              {"JUROS", "000000000001350"}, {"VENCIMENTO", "17032025"}}),
               "");
@@ -300,7 +302,7 @@ TEST(BradescoCnab240, BillsFgtsAndTributesWithoutBarCode)
     EXPECT_EQ(difereB(l[13], {{"TRIBUTO", "18"}, {"RECEITA_BRUTA", "000000001000000"}, {"PERCENTUAL", "0000150"},
                               {"PRINCIPAL", "000000000015000"}}),
               "");
-    EXPECT_EQ(difereB(l[16], {{"SEU_NUMERO", chave20(QStringLiteral("D%1").arg(darj))}, {"RECEITA", "0318  "},
+    EXPECT_EQ(difereB(l[16], {{"SEU_NUMERO", chave20(u"D%1"_s.arg(darj))}, {"RECEITA", "0318  "},
                               {"INSCRICAO_ESTADUAL", "81234567"}, {"DOCUMENTO_ORIGEM", "0000000020250001"},
                               {"PRINCIPAL", "000000000084000"}, {"ATUALIZACAO", QString(15, u'0')},
                               {"JUROS", "000000000000321"}, {"MULTA", "000000000001000"}, {"VENCIMENTO", "17032025"},
@@ -319,9 +321,9 @@ TEST(BradescoCnab240, BillsFgtsAndTributesWithoutBarCode)
 // report, writes nothing and changes no status.
 TEST(BradescoCnab240, ValidationRefusesEachProblem)
 {
-    const QString contas = QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+    const QString contas = u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s;
     const QString codigoBarras =
-        QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+        u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_s;
     const teste::Valores boleto237 = {{"MODALIDADE_PAGAMENTO", "31"}, {"CODIGO_BANCO_FORNECEDOR", "237"},
                                       {"CARTEIRA", "09"}, {"NOSSO_NUMERO", "12345678901"}, {"DIGITO_CODIGO_BARRA", "5"},
                                       {"CODIGO_INDICE", "09"}, {"FATOR_VENCIMENTO", "1016"}, {"VALOR_DOCUMENTO", 100.0},
@@ -393,12 +395,12 @@ TEST(BradescoCnab240, RecordThatGrowsIsRejected)
         SCOPED_TRACE(c.nome);
         Bradesco a;
         if (c.convenio)
-            a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET CODIGO_CONVENIO_PAGAMENTO = :C"),
+            a.exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET CODIGO_CONVENIO_PAGAMENTO = :C"_s,
                    {{"C", c.convenio}});
         a.pagamentoBradesco(105, {{"NUMERO_PAGAMENTO", QByteArray(c.nome).startsWith("payment") ? 1234567 : 1501}});
         a.item(105, c.item);
         EXPECT_EQ(a.executaBradesco(105), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitado(a, 105, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
+        teste::rejeitado(a, 105, u"PG031201.REM"_s, teste::larguraInvalida(c.linha));
     }
 }
 

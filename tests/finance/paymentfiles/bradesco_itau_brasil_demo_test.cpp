@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -50,9 +52,9 @@ TEST(Cnab240BradescoItauBrasil, DemoPaymentsAreWrittenAndPassTheirCheck)
         ASSERT_TRUE(a.janela->AbrePagamento(c.pagamento));
         EXPECT_EQ(a.janela->ExportRemessa(), QString::fromLatin1(c.exportacao));
         ASSERT_EQ(a.executa(c.pagamento, c.escritor), Resultado::Concluido) << a.erro.toStdString() << a.mostradas();
-        const auto l = a.gerado(QString::fromLatin1(c.arquivo), QStringLiteral(" gerado !"), c.leitor);
+        const auto l = a.gerado(QString::fromLatin1(c.arquivo), u" gerado !"_s, c.leitor);
         EXPECT_EQ(teste::tiposSequencias(l), c.registros);
-        EXPECT_EQ(a.situacao(c.pagamento), QStringLiteral("E"));
+        EXPECT_EQ(a.situacao(c.pagamento), u"E"_s);
         EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
         QFile::remove(QDir(a.pasta).filePath(QString::fromLatin1(c.arquivo)));
     }

@@ -7,6 +7,8 @@
 
 #include <map>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -32,7 +34,7 @@ struct Brasil : Ambiente {
 
     Resultado executaBrasil(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoBrasil); }
 
-    QList<QByteArray> arquivo() { return gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kLeitor); }
+    QList<QByteArray> arquivo() { return gerado(u"PG031201.REM"_s, u" gerado !"_s, kLeitor); }
 };
 
 std::string difereBB(const QByteArray& linha, const leitor::Esperado& esperado) { return difere(linha, esperado, kLeitor); }
@@ -53,7 +55,7 @@ TEST(BrasilCnab240, ThreeCreditsMakeTenRecords)
                               {"RESERVADO_CONVENIO", "       "}, {"AGENCIA", "01607"}, {"DV_AGENCIA", "x"},
                               {"CONTA", "000000099887"}, {"DV_CONTA", "1"}, {"DV_CONTA2", "2"},
                               {"EMPRESA", "FRIGORiFICO SERRA AZUL S/A    "},
-                              {"NOME_BANCO", QStringLiteral("BANCO DO BRASIL").leftJustified(30)}, {"REMESSA", "1"},
+                              {"NOME_BANCO", u"BANCO DO BRASIL"_s.leftJustified(30)}, {"REMESSA", "1"},
                               {"DATA_GERACAO", "03122024"}, {"HORA_GERACAO", "101112"}, {"NSA", "001501"},
                               {"VERSAO", "030"}, {"DENSIDADE", "00000"}, {"BRANCOS3", QString(54, u' ')},
                               {"ZEROS", "000"}, {"BRANCOS4", QString(12, u' ')}}),
@@ -85,7 +87,7 @@ TEST(BrasilCnab240, ThreeCreditsMakeTenRecords)
     EXPECT_EQ(difereBB(l[9], {{"BANCO", "001"}, {"LOTE", "9999"}, {"QUANTIDADE_LOTES", "000001"},
                               {"QUANTIDADE_REGISTROS", "000010"}, {"CONTAS", "000000"}}),
               "");
-    EXPECT_EQ(a.situacao(200), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(200), u"E"_s);
 }
 
 // The clearing house of segment A, and the account fields of the credit
@@ -159,9 +161,9 @@ TEST(BrasilCnab240, BoletosWithTheDueDateFactor)
     EXPECT_EQ(difereBB(l[1], {{"SERVICO", "98"}, {"FORMA", "30"}, {"VERSAO", "020"}}), "");
     for (int i : {2, 4}) {
         const QString codigo = leitor::trecho(l[i], 18, 44);
-        EXPECT_EQ(leitor::trecho(l[i], 23, 4), QStringLiteral("1000"));
-        EXPECT_EQ(codigo.left(4) + codigo.mid(9), QStringLiteral("3419") + QStringLiteral("0000025000") +
-                                                      QStringLiteral("0000002468013579000123456"));
+        EXPECT_EQ(leitor::trecho(l[i], 23, 4), u"1000"_s);
+        EXPECT_EQ(codigo.left(4) + codigo.mid(9), u"3419"_s + u"0000025000"_s +
+                                                      u"0000002468013579000123456"_s);
         EXPECT_EQ(leitor::trecho(l[i], 22, 1).toInt(), teste::digitoGeralBoleto(codigo));
     }
     EXPECT_EQ(difereBB(l[2], {{"VENCIMENTO", "03072000"}, {"VALOR_TITULO", "000000000025000"},
@@ -300,7 +302,7 @@ TEST(BrasilCnab240, RecordThatGrowsIsRejected)
         a.pagamentoBrasil(206);
         a.item(206, c.item);
         EXPECT_EQ(a.executaBrasil(206), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitado(a, 206, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
+        teste::rejeitado(a, 206, u"PG031201.REM"_s, teste::larguraInvalida(c.linha));
     }
 }
 

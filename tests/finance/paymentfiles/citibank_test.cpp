@@ -6,6 +6,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_CitiBank.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace citibank = leitor::citibank;
@@ -50,8 +52,8 @@ TEST_F(CitibankTest, PayRecordsAndTrailer)
                       {"CAMARA", "018"}, {"CHAVE", "000000000007001"}, {"SEQUENCIA", "00000002"},
                       {"CNPJ", "12345678000195"}, {"MOEDA", "BRL"}, {"BRANCOS1", QString(10, u' ')},
                       {"VALOR", "000000000099000"}, {"ZEROS1", "000000"}, {"ZEROS2", "000000"}, {"TIPO_DOCUMENTO", "05"},
-                      {"FIXO_01", "01"}, {"FAVORECIDO", QStringLiteral("AGROPECUaRIA BOA ESPERANcA LTDA").leftJustified(80)},
-                      {"ENDERECO", QStringLiteral("ESTRADA VICINAL 4, S/N").leftJustified(30)},
+                      {"FIXO_01", "01"}, {"FAVORECIDO", u"AGROPECUaRIA BOA ESPERANcA LTDA"_s.leftJustified(80)},
+                      {"ENDERECO", u"ESTRADA VICINAL 4, S/N"_s.leftJustified(30)},
                       {"CIDADE", "SaO GABRIEL DO "}, {"UF", "MS"}, {"CEP", "79490000"}, {"ZEROS3", QString(11, u'0')},
                       {"BANCO_FAVORECIDO", "341"}, {"AGENCIA_FAVORECIDO", "2210"}, {"CONTA_FAVORECIDO", "000000005566778"},
                       {"FIXO_01B", "01"}, {"ZEROS4", QString(45, u'0')}, {"CONTA_CITIBANK", QString(10, u'0')},
@@ -67,7 +69,7 @@ TEST_F(CitibankTest, PayRecordsAndTrailer)
               "");
     EXPECT_EQ(difere(l[2], citibank::pay,
                      {{"CHAVE", "000000000007003"}, {"SEQUENCIA", "00000004"}, {"CNPJ", "11222333000262"},
-                      {"VALOR", "000000002500000"}, {"FAVORECIDO", QStringLiteral("SERRA AZUL DOURADOS LTDA").leftJustified(80)},
+                      {"VALOR", "000000002500000"}, {"FAVORECIDO", u"SERRA AZUL DOURADOS LTDA"_s.leftJustified(80)},
                       {"TIPO_DOCUMENTO", "00"}}),
               "");
     EXPECT_EQ(difere(l[3], citibank::trl,

@@ -4,6 +4,8 @@
 
 #include "db/Query.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -17,7 +19,7 @@ TEST(Cnab240Generico, OneCreditItemWritesSixRecords)
     a.pagamento(50);
     const int item = a.item(50, {{"VALOR_BRUTO", 48250.75}, {"CODIGO_COMPENSACAO", "018"}});
     ASSERT_EQ(a.executa(50), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
     ASSERT_EQ(l.size(), 6);
 
     EXPECT_EQ(difere(l[0], {{"BANCO", "341"}, {"LOTE", "0000"}, {"TIPO", "0"}, {"BRANCOS1", "         "},
@@ -39,7 +41,7 @@ TEST(Cnab240Generico, OneCreditItemWritesSixRecords)
                             {"CAMARA", "018"}, {"BANCO_FAVORECIDO", "341"}, {"AGENCIA", "02210"}, {"DV_AGENCIA", "3"},
                             {"CONTA", "000005566778"}, {"DV_CONTA", "1"}, {"DV_AG_CONTA", " "},
                             {"FAVORECIDO", "AGROPECUaRIA BOA ESPERANcA LTD"},
-                            {"SEU_NUMERO", QStringLiteral("D%1").arg(item).leftJustified(20)},
+                            {"SEU_NUMERO", u"D%1"_s.arg(item).leftJustified(20)},
                             {"DATA_PAGAMENTO", "17032025"}, {"MOEDA", "BRL"}, {"VALOR", "000000004825075"},
                             {"FINALIDADE_DOC", "01"}, {"FINALIDADE_TED", "00020"}, {"FINALIDADE_COMPLEMENTAR", "  "},
                             {"AVISO", "0"}}),
@@ -104,7 +106,7 @@ TEST(Cnab240Generico, BatchesBySeviceAndModalityWithTheirSegments)
                 {"VALOR_RECEITA_BRUTA_ACUMULADA", 1200000.0}, {"CODIGO_RECEITA_TRIBUTO", "6106"},
                 {"EXERCICIO", "28022025"}});
     ASSERT_EQ(a.executa(60), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
 
     EXPECT_EQ(tiposSequencias(l).join(u' ').toStdString(),
               "0 "
@@ -123,20 +125,20 @@ TEST(Cnab240Generico, BatchesBySeviceAndModalityWithTheirSegments)
     for (const QByteArray& linha : l) {
         if (leitor::tipo(linha) != u"1") continue;
         const auto* e = lotes[n++];
-        EXPECT_EQ(difere(linha, {{"LOTE", QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'))}, {"SERVICO", e[0]},
+        EXPECT_EQ(difere(linha, {{"LOTE", u"%1"_s.arg(n, 4, 10, QChar(u'0'))}, {"SERVICO", e[0]},
                                  {"FORMA", e[1]}, {"VERSAO", e[2]}, {"FORMA_PAGAMENTO", e[3]}}),
                   "");
     }
     EXPECT_EQ(n, 7);
 
-    EXPECT_EQ(difere(l[2], {{"CAMARA", "700"}, {"SEU_NUMERO", QStringLiteral("D%1").arg(ted).leftJustified(20)}}), "");
+    EXPECT_EQ(difere(l[2], {{"CAMARA", "700"}, {"SEU_NUMERO", u"D%1"_s.arg(ted).leftJustified(20)}}), "");
     // A boleto read from its slip: the code as read, the title's amounts.
     EXPECT_EQ(difere(l[6], {{"LOTE", "0002"}, {"CODIGO_BARRAS", "34195101600001500001090000012345671234567000"},
                             {"CEDENTE", "AGROPECUaRIA BOA ESPERANcA LTD"}, {"VENCIMENTO", "10032025"},
                             {"VALOR_TITULO", "000000000150000"}, {"DESCONTO", "000000000000000"},
                             {"ACRESCIMO", "000000000003000"}, {"DATA_PAGAMENTO", "17032025"},
                             {"VALOR_PAGAMENTO", "000000000153000"},
-                            {"SEU_NUMERO", QStringLiteral("D%1").arg(boleto1).leftJustified(20)}, {"MOEDA", "09"}}),
+                            {"SEU_NUMERO", u"D%1"_s.arg(boleto1).leftJustified(20)}, {"MOEDA", "09"}}),
               "");
     EXPECT_EQ(difere(l[7], {{"SACADO_TIPO", "2"}, {"SACADO_INSCRICAO", "011222333000181"},
                             {"SACADO_NOME", "FRIGORIFICO SERRA AZUL S/A              "}, {"CEDENTE_TIPO", "2"},
@@ -145,7 +147,7 @@ TEST(Cnab240Generico, BatchesBySeviceAndModalityWithTheirSegments)
                             {"SACADOR_INSCRICAO", QString(15, u'0')}, {"SACADOR_NOME", QString(40, u' ')}}),
               "");
     // A transfer to another company of the group.
-    EXPECT_EQ(difere(l[12], {{"SEGMENTO", "A"}, {"SEU_NUMERO", QStringLiteral("T%1").arg(transferencia).leftJustified(20)},
+    EXPECT_EQ(difere(l[12], {{"SEGMENTO", "A"}, {"SEU_NUMERO", u"T%1"_s.arg(transferencia).leftJustified(20)},
                              {"FAVORECIDO", "SERRA AZUL DOURADOS LTDA      "}, {"VALOR", "000000002500000"},
                              {"FINALIDADE_COMPLEMENTAR", "CC"}}),
               "");
@@ -155,7 +157,7 @@ TEST(Cnab240Generico, BatchesBySeviceAndModalityWithTheirSegments)
     // FGTS bill: O, then W with the next sequence and the payment's bank.
     EXPECT_EQ(difere(l[16], {{"CODIGO_BARRAS", "85800000183456701792025032000112223330001810"},
                              {"VENCIMENTO", "20032025"}, {"DATA_PAGAMENTO", "17032025"}, {"VALOR", "000000001834567"},
-                             {"SEU_NUMERO", QStringLiteral("D%1").arg(fgts).leftJustified(20)},
+                             {"SEU_NUMERO", u"D%1"_s.arg(fgts).leftJustified(20)},
                              {"NOSSO_NUMERO", "FGTS022025          "}}),
               "");
     EXPECT_EQ(difere(l[17], {{"BANCO", "341"}, {"LOTE", "0004"}, {"SEQUENCIA", "00002"}, {"COMPLEMENTO", "1"},
@@ -208,16 +210,16 @@ TEST(Cnab240Generico, BoletoWithoutDocumentValueGetsItsCodeBuiltFromTheTitle)
                 {"DESCONTO", 2.0}, {"TIPO_DESCONTO", "P"}, {"DATA_DESCONTO1", data(18, 3, 2025)},
                 {"DESCONTO_DIARIO", 0.10}});
     ASSERT_EQ(a.executa(61), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
     ASSERT_EQ(l.size(), 8);
 
     const QString codigo = leitor::trecho(l[2], 18, 44);
-    EXPECT_EQ(codigo, QStringLiteral("10498100000000870112468013579246801357924680"));
+    EXPECT_EQ(codigo, u"10498100000000870112468013579246801357924680"_s);
     EXPECT_EQ(codigo[4].digitValue(), digitoGeral(codigo));
     EXPECT_EQ(difere(l[2], {{"VENCIMENTO", "22022025"}, {"VALOR_TITULO", "000000000087011"}}), "");
 
     const QString segundo = leitor::trecho(l[4], 18, 44);
-    EXPECT_EQ(segundo.mid(5, 4), QStringLiteral("1026"));
+    EXPECT_EQ(segundo.mid(5, 4), u"1026"_s);
     EXPECT_EQ(segundo[4].digitValue(), digitoGeral(segundo));
     EXPECT_EQ(difere(l[4], {{"SEQUENCIA", "00003"}, {"VALOR_TITULO", "000000000100180"}, {"DESCONTO", "000000000003570"},
                             {"ACRESCIMO", "000000000003390"}, {"VALOR_PAGAMENTO", "000000000100000"}}),
@@ -230,9 +232,9 @@ TEST(Cnab240Generico, PixMarkerAndTheParameterVersionOfBank041)
     a.pagamento(62, {{"SEQUENCIAL_CONTA_CORRENTE", 2}, {"REMESSA_PIX", 1}});
     a.item(62, {{"MODALIDADE_PAGAMENTO", "41"}, {"TIPO_CONTA", "12"}});
     ASSERT_EQ(a.executa(62), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
     ASSERT_EQ(l.size(), 6);
-    EXPECT_EQ(difere(l[0], {{"BANCO", "041"}, {"RESERVADO_BANCO", QStringLiteral("PIX").leftJustified(20)},
+    EXPECT_EQ(difere(l[0], {{"BANCO", "041"}, {"RESERVADO_BANCO", u"PIX"_s.leftJustified(20)},
                             {"CONTA", "123456789012"}, {"DV_CONTA", "X"}, {"DV_CONTA2", "1"}, {"VERSAO", "040"}}),
               "");
     EXPECT_EQ(difere(l[1], {{"FORMA", "41"}, {"VERSAO", "040"}}), "");
@@ -249,7 +251,7 @@ TEST(Cnab240Generico, ValidationRefusesWhatTheLayoutCannotCarry)
         QStringList mensagens;
     };
     const QString codigoBarras =
-        QStringLiteral("A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!");
+        u"A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!"_s;
     const std::vector<Caso> casos = {
         {"settled title", {{"DATA_BAIXA", data(1, 3, 2025)}}, {"Título já está liquidado!"}},
         {"blank modality", {{"MODALIDADE_PAGAMENTO", " "}}, {"Modalidade de pagamento inválida ou não preenchida!"}},
@@ -292,14 +294,14 @@ TEST(Cnab240Generico, ValidationRefusesWhatTheLayoutCannotCarry)
         QStringList esperado = {"Inconsistências Arquivo Remessa Pag-For", "Empresa: Frigorífico Serra Azul S/A",
                                 "Número Pagamento: 70", "Data Pagamento: 17/03/2025",
                                 "Chave | Título | Fornecedor | Observação"};
-        QString numero = QStringLiteral("NF-%1").arg(chave);
+        QString numero = u"NF-%1"_s.arg(chave);
         for (const auto& [nome, v] : c.item)
             if (nome == u"NUMERO_TITULO") numero = v.toString();
         for (const QString& m : c.mensagens)
-            esperado << QStringLiteral("%1 | %2 | 500 | Agropecuária Boa Esperança Ltda | %3").arg(chave).arg(numero, m);
+            esperado << u"%1 | %2 | 500 | Agropecuária Boa Esperança Ltda | %3"_s.arg(chave).arg(numero, m);
         EXPECT_EQ(a.relatorio.join(u'\n').toStdString(), esperado.join(u'\n').toStdString());
         EXPECT_TRUE(a.arquivos().isEmpty());
-        EXPECT_EQ(a.situacao(70), QStringLiteral("A"));
+        EXPECT_EQ(a.situacao(70), u"A"_s);
     }
 }
 
@@ -311,11 +313,11 @@ TEST(Cnab240Generico, ItemsComeInTheOrderOfTheirKeys)
     for (int chave : {3000, 1500, 2000})
         a.item(64, {{"SEQUENCIAL_ITEM_PAGAMENTO", chave}, {"MODALIDADE_PAGAMENTO", "16"}});
     ASSERT_EQ(a.executa(64), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
     ASSERT_EQ(l.size(), 7);
-    EXPECT_EQ(difere(l[2], {{"SEU_NUMERO", QStringLiteral("D1500").leftJustified(20)}}), "");
-    EXPECT_EQ(difere(l[3], {{"SEU_NUMERO", QStringLiteral("D2000").leftJustified(20)}}), "");
-    EXPECT_EQ(difere(l[4], {{"SEU_NUMERO", QStringLiteral("D3000").leftJustified(20)}}), "");
+    EXPECT_EQ(difere(l[2], {{"SEU_NUMERO", u"D1500"_s.leftJustified(20)}}), "");
+    EXPECT_EQ(difere(l[3], {{"SEU_NUMERO", u"D2000"_s.leftJustified(20)}}), "");
+    EXPECT_EQ(difere(l[4], {{"SEU_NUMERO", u"D3000"_s.leftJustified(20)}}), "");
 }
 
 // The demo payment holds every family of this writer.
@@ -324,12 +326,12 @@ TEST(Cnab240Generico, DemoPaymentIsWrittenAndPassesItsCheck)
     Ambiente a;
     a.carregaDemo();
     EXPECT_EQ(a.janela->AbrePagamento(1), true);
-    EXPECT_EQ(a.janela->ExportRemessa(), QStringLiteral("ex_gera_pagamento_eletronico_cnab240"));
+    EXPECT_EQ(a.janela->ExportRemessa(), u"ex_gera_pagamento_eletronico_cnab240"_s);
     ASSERT_EQ(a.executa(1), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
     EXPECT_EQ(tiposSequencias(l).join(u' ').toStdString(),
               "0 1 A:1 B:2 5 1 A:1 B:2 5 1 J:1 J52:2 5 1 J:1 J52:2 5 1 A:1 B:2 5 1 O:1 W:2 5 "
               "1 N16:1 5 1 N17:1 5 1 N18:1 5 9");
-    EXPECT_EQ(a.situacao(1), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(1), u"E"_s);
 }
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_HSBC.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -34,7 +36,7 @@ TEST(Cnab240Hsbc, EveryRecordKindOfThePayment)
     const int boleto = a.item(90, Ambiente::junta(kBoleto, {{"DATA_VENCIMENTO", data(10, 3, 2025)}, {"MULTA", 2.0}}));
     a.item(90, {{"MODALIDADE_PAGAMENTO", "34"}, {"VALOR_BRUTO", 700.0}, {"CODIGO_PARAMETRO_PAG_INSS", "2100"}});
     ASSERT_EQ(a.executa(90, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kHsbc);
+    const auto l = a.gerado(u"PG031201.REM"_s, u" gerado !"_s, kHsbc);
     EXPECT_EQ(teste::tiposSequencias(l),
               "0 1 A:1 B:2 5 1 A:1 B:2 5 1 A:1 B:2 5 1 A:1 B:2 5 1 J:1 5 1 A:1 B:2 D:3 5 9");
     ASSERT_EQ(l.size(), 26);
@@ -100,7 +102,7 @@ TEST(Cnab240Hsbc, EveryRecordKindOfThePayment)
               "");
     EXPECT_EQ(difere(l[24], {{"QUANTIDADE_REGISTROS", "000005"}}, kHsbc), "");
     EXPECT_EQ(difere(l[25], {{"QUANTIDADE_LOTES", "000006"}, {"QUANTIDADE_REGISTROS", "000026"}}, kHsbc), "");
-    EXPECT_EQ(a.situacao(90), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(90), u"E"_s);
 }
 
 TEST(Cnab240Hsbc, BoletoDiscountOrSurcharge)
@@ -114,7 +116,7 @@ TEST(Cnab240Hsbc, BoletoDiscountOrSurcharge)
     // No reductions: the surcharge.
     a.item(91, Ambiente::junta(kBoleto, {{"DATA_VENCIMENTO", atrasado}, {"MULTA", 2.0}}));
     ASSERT_EQ(a.executa(91, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kHsbc);
+    const auto l = a.gerado(u"PG031201.REM"_s, u" gerado !"_s, kHsbc);
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(difere(l[2], {{"VALOR_TITULO", "0000000150300"}, {"DESCONTO", "0000000000500"},
                             {"ACRESCIMO", "0000000000000"}}, kHsbc),
@@ -128,7 +130,7 @@ TEST(Cnab240Hsbc, BoletoDiscountOrSurcharge)
 TEST(Cnab240Hsbc, ValidationRefusesEachProblem)
 {
     const QString conta =
-        QStringLiteral("Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!");
+        u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s;
     struct Caso {
         const char* nome;
         teste::Valores item;
@@ -192,7 +194,7 @@ TEST(Cnab240Hsbc, AValueTooLongForItsFieldRejectsTheFile)
         a.item(94, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));
         EXPECT_EQ(a.executa(94, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitadoPelaLargura(a, 94, QStringLiteral("PG031201.REM"), c.linha);
+        teste::rejeitadoPelaLargura(a, 94, u"PG031201.REM"_s, c.linha);
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include "rtl/Encoding.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -27,11 +29,11 @@ struct Itau : Ambiente {
 
     Resultado executaItau(int sequencial) { return executa(sequencial, &pagfor::GeraPagamentoEletronicoItau); }
 
-    QList<QByteArray> arquivo() { return gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kLeitor); }
+    QList<QByteArray> arquivo() { return gerado(u"PG031201.REM"_s, u" gerado !"_s, kLeitor); }
 
     void moraDiaria(int titulo, double valor)
     {
-        exec(QStringLiteral("UPDATE ZORPA_FIN.TITULO_PAGAR SET MORA_DIARIA = :M WHERE SEQUENCIAL_TITULO_PAGAR = :T"),
+        exec(u"UPDATE ZORPA_FIN.TITULO_PAGAR SET MORA_DIARIA = :M WHERE SEQUENCIAL_TITULO_PAGAR = :T"_s,
              {{"M", valor}, {"T", titulo}});
     }
 };
@@ -41,7 +43,7 @@ std::string difereI(const QByteArray& linha, const leitor::Esperado& esperado) {
 TEST(ItauCnab240, PaymentsToAccountsAndPix)
 {
     Itau a;
-    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET EMAIL = 'compras@boaesperança.com.br' WHERE CODIGO_FORNECEDOR = 500"));
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET EMAIL = 'compras@boaesperança.com.br' WHERE CODIGO_FORNECEDOR = 500"_s);
     a.pagamento(300);
     const int itau = a.item(300, {{"CODIGO_BANCO_FORNECEDOR", "341"}, {"CODIGO_AGENCIA_FORNECEDOR", "1234"},
                                   {"CONTA_CORRENTE", "56789"}, {"DIGITO_CONTA_CORRENTE", "0"}, {"VALOR_BRUTO", 1500.5}});
@@ -68,7 +70,7 @@ TEST(ItauCnab240, PaymentsToAccountsAndPix)
                              {"TIPO_INSCRICAO", "2"}, {"INSCRICAO", "11222333000181"}, {"BRANCOS2", QString(20, u' ')},
                              {"AGENCIA", "00655"}, {"BRANCO_AGENCIA", " "}, {"CONTA", "000000012345"},
                              {"BRANCO_CONTA", " "}, {"DAC", "7"}, {"EMPRESA", "FRIGORiFICO SERRA AZUL S/A    "},
-                             {"NOME_BANCO", QStringLiteral("BANCO ITAU SA").leftJustified(30)}, {"REMESSA", "1"},
+                             {"NOME_BANCO", u"BANCO ITAU SA"_s.leftJustified(30)}, {"REMESSA", "1"},
                              {"DATA_GERACAO", "03122024"}, {"HORA_GERACAO", "101112"}, {"ZEROS", QString(14, u'0')},
                              {"BRANCOS4", QString(69, u' ')}}),
               "");
@@ -92,7 +94,7 @@ TEST(ItauCnab240, PaymentsToAccountsAndPix)
     EXPECT_EQ(difereI(l[3], {{"SEGMENTO", "B"}, {"TIPO_CHAVE", "   "}, {"TIPO_INSCRICAO", "2"},
                              {"INSCRICAO", "12345678000195"}, {"LOGRADOURO", "ESTRADA VICINAL 4, S/N        "},
                              {"BAIRRO", "ZONA RURAL     "}, {"CIDADE", "SAO GABRIEL DO OESTE"}, {"CEP", "79490000"},
-                             {"UF", "MS"}, {"EMAIL", QStringLiteral("COMPRAS@BOAESPERANCA.COM.BR").leftJustified(100)},
+                             {"UF", "MS"}, {"EMAIL", u"COMPRAS@BOAESPERANCA.COM.BR"_s.leftJustified(100)},
                              {"BRANCOS2", QString(13, u' ')}}),
               "");
     EXPECT_EQ(difereI(l[10], {{"FAVORECIDO_CONTA", "341" "0" "1234" " " "0000000" "00000" " " "0"}}), "");
@@ -101,7 +103,7 @@ TEST(ItauCnab240, PaymentsToAccountsAndPix)
                               {"ISPB", "60746948"}, {"FORMA_PIX", "04"}, {"ZEROS_PIX", "00000"}}),
               "");
     EXPECT_EQ(difereI(l[15], {{"TIPO_CHAVE", "02 "},
-                              {"CHAVE_PIX", QStringLiteral("FINANCEIRO@BOAESPERANCA.AGR.BR").leftJustified(100)}}),
+                              {"CHAVE_PIX", u"FINANCEIRO@BOAESPERANCA.AGR.BR"_s.leftJustified(100)}}),
               "");
     // PIX by QR code: four records, the gross in J.
     EXPECT_EQ(difereI(l[18], {{"CAMARA", "000"}, {"FAVORECIDO_CONTA", "237" "02210" " " "000005566778" " 1"},
@@ -113,8 +115,8 @@ TEST(ItauCnab240, PaymentsToAccountsAndPix)
                               {"SEU_NUMERO", chave20(qr1)}}),
               "");
     EXPECT_EQ(difereI(l[21], {{"SEQUENCIA", "00004"}, {"REGISTRO_OPCIONAL", "52"},
-                              {"QRCODE", QStringLiteral("00020126580014BR.GOV.BCB.PIX").leftJustified(77)},
-                              {"CHAVE_PIX", QStringLiteral("65991234567").leftJustified(32)}}),
+                              {"QRCODE", u"00020126580014BR.GOV.BCB.PIX"_s.leftJustified(77)},
+                              {"CHAVE_PIX", u"65991234567"_s.leftJustified(32)}}),
               "");
     EXPECT_EQ(difereI(l[26], {{"QUANTIDADE_REGISTROS", "000010"}, {"SOMA_VALORES", "000000000000020000"},
                               {"ZEROS", QString(18, u'0')}, {"BRANCOS2", QString(171, u' ')}}),
@@ -151,7 +153,7 @@ TEST(ItauCnab240, BoletoAndBillAmounts)
     EXPECT_EQ(difereI(l[3], {{"MOVIMENTO", "000"}, {"REGISTRO_OPCIONAL", "52"}, {"SACADO_TIPO", "2"},
                              {"SACADO_INSCRICAO", "011222333000181"}, {"CEDENTE_INSCRICAO", "012345678000195"},
                              {"SACADOR_TIPO", "1"}, {"SACADOR_INSCRICAO", "000052998224725"},
-                             {"SACADOR_NOME", QStringLiteral("JOSE DA CONCEICAO").leftJustified(40)}}),
+                             {"SACADOR_NOME", u"JOSE DA CONCEICAO"_s.leftJustified(40)}}),
               "");
     EXPECT_EQ(difereI(l[4], {{"SEQUENCIA", "00003"}, {"SEGMENTO", "B"}, {"TIPO_CHAVE", "   "}}), "");
     // The batch adds the amount paid; the value total the gross.
@@ -164,7 +166,7 @@ TEST(ItauCnab240, BoletoAndBillAmounts)
                              {"VALOR_PAGAMENTO", "000000000041237"}, {"DATA_PAGAMENTO", "17032025"},
                              {"SEU_NUMERO", chave20(conta)}}),
               "");
-    EXPECT_EQ(l[7].mid(65, 30), rtl::toCp1252(QStringLiteral("Cia. Energética de MS").leftJustified(30)));
+    EXPECT_EQ(l[7].mid(65, 30), rtl::toCp1252(u"Cia. Energética de MS"_s.leftJustified(30)));
     EXPECT_EQ(difereI(l[8], {{"QUANTIDADE_REGISTROS", "000003"}, {"SOMA_VALORES", "000000000000041237"},
                              {"O_SOMA_VALORES", "000000000041237"}, {"O_BRANCOS", QString(174, u' ')}}),
               "");
@@ -225,7 +227,7 @@ TEST(ItauCnab240, SurchargesAndDiscountsOfATitle)
 TEST(ItauCnab240, TributesAndTheirBatchTrailers)
 {
     Itau a;
-    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET FONE = '(67) 3321-4455' WHERE CODIGO_FORNECEDOR = 500"));
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET FONE = '(67) 3321-4455' WHERE CODIGO_FORNECEDOR = 500"_s);
     a.pagamento(303);
     const teste::Valores tributo = {{"FINALIDADE_DOC", "22"}, {"NOME_CONTRIBUINTE", "Frigorífico Serra Azul S/A"},
                                     {"TIPO_CONTRIBUINTE", "2"}, {"ID_CONTRIBUINTE", "11.222.333/0001-81"}};
@@ -315,7 +317,7 @@ TEST(ItauCnab240, TributesAndTheirBatchTrailers)
 
 TEST(ItauCnab240, ValidationRefusesEachProblem)
 {
-    const QString modalidade = QStringLiteral("Modalidade de pagamento inválida ou não preenchida!");
+    const QString modalidade = u"Modalidade de pagamento inválida ou não preenchida!"_s;
     struct Caso {
         const char* nome;
         teste::Valores item;
@@ -352,16 +354,16 @@ TEST(ItauCnab240, ValidationRefusesEachProblem)
     // A transfer without modality is logged once; an invalid CNPJ of a
     // title's supplier when the setting asks for the check.
     Itau a;
-    a.insere(QStringLiteral("ZORPA.CONFIG_ZORPA"), {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", 1}});
-    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET CGC_FORNECEDOR = '12.345.678/0001-90' WHERE CODIGO_FORNECEDOR = 500"));
+    a.insere(u"ZORPA.CONFIG_ZORPA"_s, {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", 1}});
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET CGC_FORNECEDOR = '12.345.678/0001-90' WHERE CODIGO_FORNECEDOR = 500"_s);
     a.pagamento(305);
     const int titulo = a.item(305);
     a.item(305, {{"TIPO", "T"}, {"SEQUENCIAL_CONTA_DESTINO", 3}, {"MODALIDADE_PAGAMENTO", " "}});
     EXPECT_EQ(a.executaItau(305), Resultado::Cancelado) << a.erro.toStdString();
     EXPECT_EQ(a.relatorio.mid(5).join(u'\n').toStdString(),
-              QStringList({QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | CNPJ 12.345.678/0001-90 "
-                                          "está inválido!").arg(titulo),
-                           QStringLiteral("0 |  | 2 |  | ") + modalidade})
+              QStringList({u"%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | CNPJ 12.345.678/0001-90 "
+                                          "está inválido!"_s.arg(titulo),
+                           u"0 |  | 2 |  | "_s + modalidade})
                   .join(u'\n')
                   .toStdString());
 }
@@ -390,7 +392,7 @@ TEST(ItauCnab240, RecordThatGrowsIsRejected)
         a.pagamento(306);
         a.item(306, c.item);
         EXPECT_EQ(a.executaItau(306), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitado(a, 306, QStringLiteral("PG031201.REM"), teste::larguraInvalida(c.linha));
+        teste::rejeitado(a, 306, u"PG031201.REM"_s, teste::larguraInvalida(c.linha));
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Real.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -22,7 +24,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
     Ambiente a;
     teste::conta(a, teste::kReal);
     // A row of an earlier run of this session does not cancel this one.
-    a.exec(QStringLiteral("INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR (OBSERVACAO) VALUES ('de antes')"));
+    a.exec(u"INSERT INTO ZORPA_FIN.LOG_REMESSA_PAGFOR (OBSERVACAO) VALUES ('de antes')"_s);
     a.pagamento(80, {{"SEQUENCIAL_CONTA_CORRENTE", 356}});
     const int credito = a.item(80, {{"VALOR_BRUTO", 48250.75}, {"CODIGO_COMPENSACAO", "018"},
                                     {"DIGITO_CONTA_CORRENTE", "1x"}, {"DATA_VENCIMENTO", data(20, 3, 2025)}});
@@ -59,7 +61,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
     const int transferencia = a.item(80, {{"TIPO", "T"}, {"SEQUENCIAL_CONTA_DESTINO", 3}, {"MODALIDADE_PAGAMENTO", "41"},
                                           {"VALOR_BRUTO", 25000.0}});
     ASSERT_EQ(a.executa(80, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kReal);
+    const auto l = a.gerado(u"PG031201.REM"_s, u" gerado !"_s, kReal);
     EXPECT_EQ(teste::tiposSequencias(l),
               "0 1 A:1 B:2 5 1 O:1 W:2 5 1 N16:1 5 1 N17:1 5 1 N18:1 5 1 N22:1 5 1 N26:1 5 1 J:1 5 1 J:1 5 "
               "1 A:1 B:2 5 9");
@@ -80,7 +82,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
     for (const QByteArray& linha : l) {
         if (leitor::tipo(linha) != u"1") continue;
         const auto* e = lotes[n++];
-        EXPECT_EQ(difere(linha, {{"LOTE", QStringLiteral("%1").arg(n, 4, 10, QChar(u'0'))}, {"SERVICO", "20"},
+        EXPECT_EQ(difere(linha, {{"LOTE", u"%1"_s.arg(n, 4, 10, QChar(u'0'))}, {"SERVICO", "20"},
                                  {"FORMA", e[0]}, {"VERSAO", e[1]}, {"CONVENIO", "12341234567PG       "},
                                  {"ENDERECO", "RODOVIA BR-163, KM 12         "}, {"CIDADE", "CAMPO GRANDE        "},
                                  {"CEP", "79100"}, {"UF", "MS"}, {"FORMA_PAGAMENTO", "  "}}, kReal),
@@ -139,7 +141,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
               "");
 
     const QString codigo = leitor::trecho(l[25], 18, 44);
-    EXPECT_EQ(codigo.left(4) + codigo.mid(5), QStringLiteral("3569100000000870112468013579246801357924680"));
+    EXPECT_EQ(codigo.left(4) + codigo.mid(5), u"3569100000000870112468013579246801357924680"_s);
     EXPECT_EQ(codigo[4].digitValue(), teste::digitoGeralBoleto(codigo));
     EXPECT_EQ(difere(l[25], {{"CEDENTE", "AGROPECUaRIA BOA ESPERANcA LTD"}, {"VENCIMENTO", "22022025"},
                              {"VALOR_TITULO", "000000000087011"}, {"VALOR_PAGAMENTO", "000000000000000"},
@@ -159,7 +161,7 @@ TEST(Cnab240Real, EveryRecordKindOfThePayment)
               "");
     EXPECT_EQ(difere(l[34], {{"QUANTIDADE_LOTES", "000010"}, {"QUANTIDADE_REGISTROS", "000035"}}, kReal), "");
 
-    EXPECT_EQ(a.situacao(80), QStringLiteral("E"));
+    EXPECT_EQ(a.situacao(80), u"E"_s);
     EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
 }
 
@@ -208,7 +210,7 @@ TEST(Cnab240Real, SurchargesAndDiscountsOfATitle)
                                     {"FATOR_VENCIMENTO", "1016"}},
                                    c.titulo));
     ASSERT_EQ(a.executa(81, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"), QStringLiteral(" gerado !"), kReal);
+    const auto l = a.gerado(u"PG031201.REM"_s, u" gerado !"_s, kReal);
     ASSERT_EQ(l.size(), int(casos.size()) + 4);
     for (size_t i = 0; i < casos.size(); ++i) {
         SCOPED_TRACE(casos[i].nome);
@@ -281,7 +283,7 @@ TEST(Cnab240Real, AValueTooLongForItsFieldRejectsTheFile)
         a.item(83, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));
         EXPECT_EQ(a.executa(83, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitadoPelaLargura(a, 83, QStringLiteral("PG031201.REM"), c.linha);
+        teste::rejeitadoPelaLargura(a, 83, u"PG031201.REM"_s, c.linha);
     }
 }
 

@@ -12,6 +12,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -50,7 +52,7 @@ TEST(Cnab240RealHsbcSantander, DemoPaymentsAreWrittenAndPassTheirCheck)
         ASSERT_EQ(a.executa(c.pagamento, c.escritor), Resultado::Concluido) << a.erro.toStdString();
         const auto l = a.gerado(QString::fromLatin1(c.arquivo), QString::fromLatin1(c.sufixo), c.leitor);
         EXPECT_EQ(teste::tiposSequencias(l), c.registros);
-        EXPECT_EQ(a.situacao(c.pagamento), QStringLiteral("E"));
+        EXPECT_EQ(a.situacao(c.pagamento), u"E"_s);
         EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
         QFile::remove(QDir(a.pasta).filePath(QString::fromLatin1(c.arquivo)));
     }

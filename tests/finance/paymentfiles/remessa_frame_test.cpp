@@ -13,6 +13,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -31,8 +33,8 @@ void grava(const QString& caminho, const QByteArray& bytes)
 
 rtl::Variant contador(Ambiente& a, int conta)
 {
-    return a.valor(QStringLiteral("SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
-                                  "WHERE SEQUENCIAL_CONTA_CORRENTE = :C"),
+    return a.valor(u"SELECT SEQUENCIAL_PAGA_ELETRONICO FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO "
+                                  "WHERE SEQUENCIAL_CONTA_CORRENTE = :C"_s,
                    {{"C", conta}});
 }
 
@@ -50,21 +52,21 @@ TEST(RemessaFrame, LogReportListsEveryProblemThenCancelsWithoutAFile)
               QStringList({"Inconsistências Arquivo Remessa Pag-For", "Empresa: Frigorífico Serra Azul S/A",
                            "Número Pagamento: 80", "Data Pagamento: 17/03/2025",
                            "Chave | Título | Fornecedor | Observação",
-                           QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Título já está liquidado!")
+                           u"%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Título já está liquidado!"_s
                                .arg(primeiro),
-                           QStringLiteral("%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Verifique a Agencia, "
-                                          "dígito da Agência, Conta corrente e dígito da Conta_Corrente!")
+                           u"%1 | NF-%1 | 500 | Agropecuária Boa Esperança Ltda | Verifique a Agencia, "
+                                          "dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s
                                .arg(primeiro),
-                           QStringLiteral("%1 | NF-%1 | 501 | José da Conceição | Código banco fornecedor incorreto!")
+                           u"%1 | NF-%1 | 501 | José da Conceição | Código banco fornecedor incorreto!"_s
                                .arg(segundo)})
                   .join(u'\n')
                   .toStdString());
     ASSERT_EQ(a.seams.dialogs->count(), 1);
-    EXPECT_EQ(a.seams.dialogs->last().text, QStringLiteral("Envio do arquivo cancelado !"));
+    EXPECT_EQ(a.seams.dialogs->last().text, u"Envio do arquivo cancelado !"_s);
     EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtInformation);
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
     EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(80), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(80), u"A"_s);
     EXPECT_TRUE(contador(a, 1).isNull());
 
     // The report as printed: title, labels, columns and every problem.
@@ -73,10 +75,10 @@ TEST(RemessaFrame, LogReportListsEveryProblemThenCancelsWithoutAFile)
         fw::TF_Relatorio_Default relatorio(&a.app);
         log.MontaRelatorio(relatorio);
         QTemporaryDir pasta;
-        const QString pdf = pasta.filePath(QStringLiteral("log.pdf"));
+        const QString pdf = pasta.filePath(u"log.pdf"_s);
         report::writePdf(*relatorio.Generate(), pdf);
         QProcess p;
-        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        p.start(u"pdftotext"_s, {pdf, u"-"_s});
         p.waitForFinished(60000);
         textoPdf = QString::fromUtf8(p.readAllStandardOutput());
     };
@@ -87,18 +89,18 @@ TEST(RemessaFrame, LogReportListsEveryProblemThenCancelsWithoutAFile)
 
     // A preview that fails still ends in the cancel.
     a.ctx.visualizaRelatorioLog = [](pagfor::TF_Relatorio_Log_Remessa_Pagfor&) {
-        throw rtl::Exception(QStringLiteral("impressora"));
+        throw rtl::Exception(u"impressora"_s);
     };
     EXPECT_EQ(a.executa(80), Resultado::Cancelado);
     EXPECT_EQ(a.mostradas(), "Envio do arquivo cancelado !");
     EXPECT_EQ(a.linhasLog(), 3);   // this run's rows only
 
     // Mended, the payment goes: the rows of the failed runs stop nothing.
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL"));
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET DIGITO_CONTA_CORRENTE = '1', "
-                          "CODIGO_BANCO_FORNECEDOR = '341'"));
+    a.exec(u"UPDATE ZORPA_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL"_s);
+    a.exec(u"UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET DIGITO_CONTA_CORRENTE = '1', "
+                          "CODIGO_BANCO_FORNECEDOR = '341'"_s);
     EXPECT_EQ(a.executa(80), Resultado::Concluido) << a.erro.toStdString();
-    a.gerado(QStringLiteral("PG031201.REM"));
+    a.gerado(u"PG031201.REM"_s);
     EXPECT_EQ(a.linhasLog(), 0);
 }
 
@@ -108,16 +110,16 @@ TEST(RemessaFrame, FolderMustBeSet)
         SCOPED_TRACE(caso);
         Ambiente a;
         if (QByteArray(caso) == "blank folder")
-            a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '  '"));
+            a.exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '  '"_s);
         else
-            a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = 1"));
+            a.exec(u"DELETE FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = 1"_s);
         a.pagamento(81);
         if (QByteArray(caso) == "blank folder") a.item(81);   // the version check would log without parameters
         EXPECT_EQ(a.executa(81), Resultado::Cancelado);
         EXPECT_EQ(a.mostradas(), "É necessário parametrizar o diretório do arquivo de remessa!");
         EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtError);
         EXPECT_TRUE(a.arquivos().isEmpty());
-        EXPECT_EQ(a.situacao(81), QStringLiteral("A"));
+        EXPECT_EQ(a.situacao(81), u"A"_s);
     }
 }
 
@@ -148,8 +150,8 @@ TEST(RemessaFrame, FileNameCountsTheFilesOfThePaymentDate)
         a.item(82);
         EXPECT_EQ(a.executa(82), Resultado::Concluido) << a.erro.toStdString();
         a.gerado(QString::fromLatin1(c.nome));
-        EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
-                                         "WHERE SEQUENCIAL_PAGAMENTO = 82")).toString().toStdString(),
+        EXPECT_EQ(a.valor(u"SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                         "WHERE SEQUENCIAL_PAGAMENTO = 82"_s).toString().toStdString(),
                   c.puro);
     }
 }
@@ -159,36 +161,36 @@ TEST(RemessaFrame, ExistingFileIsNeverOverwritten)
     Ambiente a;
     a.pagamento(83);
     a.item(83);
-    const QString existente = caminho(a, QStringLiteral("PG031201.REM"));
+    const QString existente = caminho(a, u"PG031201.REM"_s);
     grava(existente, "enviado ontem\r\n");
-    const QString aviso = QStringLiteral("O arquivo ") + existente +
-                          QStringLiteral(" já existe no diretório! Por favor, digite outro nome!");
+    const QString aviso = u"O arquivo "_s + existente +
+                          u" já existe no diretório! Por favor, digite outro nome!"_s;
 
     // Cancelling the dialog cancels the run.
     EXPECT_EQ(a.executa(83), Resultado::Cancelado);
     EXPECT_EQ(a.mostradas(), aviso.toStdString());
     EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtWarning);
     EXPECT_EQ(a.dialogos, QStringList{existente});
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM")});
-    EXPECT_EQ(a.situacao(83), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{u"PG031201.REM"_s});
+    EXPECT_EQ(a.situacao(83), u"A"_s);
 
     // The same name again is refused again; a new one is taken, its own
     // name upper-cased, the extension added by the dialog.
     a.dialogos.clear();
-    a.escolhas = {existente, caminho(a, QStringLiteral("outro"))};
+    a.escolhas = {existente, caminho(a, u"outro"_s)};
     EXPECT_EQ(a.executa(83), Resultado::Concluido) << a.erro.toStdString();
     EXPECT_EQ(a.dialogos, QStringList({existente, existente}));
     EXPECT_EQ(a.mostradas(), QStringList({aviso, aviso,
-                                          QStringLiteral("Arquivo ") + caminho(a, QStringLiteral("OUTRO.REM")) +
-                                              QStringLiteral(" gerado !")})
+                                          u"Arquivo "_s + caminho(a, u"OUTRO.REM"_s) +
+                                              u" gerado !"_s})
                                  .join(u'\n')
                                  .toStdString());
-    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("OUTRO.REM"), QStringLiteral("PG031201.REM")}));
-    EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM")), QByteArray("enviado ontem\r\n"));
-    EXPECT_EQ(leitor::estrutura(a.conteudo(QStringLiteral("OUTRO.REM"))), "");
-    EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
-                                     "WHERE SEQUENCIAL_PAGAMENTO = 83")).toString(),
-              QStringLiteral("outro"));
+    EXPECT_EQ(a.arquivos(), QStringList({u"OUTRO.REM"_s, u"PG031201.REM"_s}));
+    EXPECT_EQ(a.conteudo(u"PG031201.REM"_s), QByteArray("enviado ontem\r\n"));
+    EXPECT_EQ(leitor::estrutura(a.conteudo(u"OUTRO.REM"_s)), "");
+    EXPECT_EQ(a.valor(u"SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                     "WHERE SEQUENCIAL_PAGAMENTO = 83"_s).toString(),
+              u"outro"_s);
 }
 
 // The three updates run in the host's transaction, which the host commits.
@@ -199,30 +201,30 @@ TEST(RemessaFrame, RegistersTheSentFileOnlyInThePaymentsAccountRow)
     a.item(84);
     a.conn->startTransaction();
     EXPECT_EQ(a.executa(84), Resultado::Concluido) << a.erro.toStdString();
-    a.gerado(QStringLiteral("PG031201.REM"));
+    a.gerado(u"PG031201.REM"_s);
     EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtInformation);
     EXPECT_EQ(contador(a, 1).toInt(), 1);
     EXPECT_EQ(contador(a, 2).toInt(), 4);
     EXPECT_EQ(contador(a, 3).toInt(), 4);
-    EXPECT_EQ(a.situacao(84), QStringLiteral("E"));
-    EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
-                                     "WHERE SEQUENCIAL_PAGAMENTO = 84")).toString(),
-              QStringLiteral("PG031201"));
+    EXPECT_EQ(a.situacao(84), u"E"_s);
+    EXPECT_EQ(a.valor(u"SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                     "WHERE SEQUENCIAL_PAGAMENTO = 84"_s).toString(),
+              u"PG031201"_s);
     EXPECT_TRUE(a.conn->inTransaction());
     a.conn->rollback();
-    EXPECT_EQ(a.situacao(84), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(84), u"A"_s);
     EXPECT_TRUE(contador(a, 1).isNull());
 }
 
 TEST(RemessaFrame, TextIsWindows1252WithCrLfLineEnds)
 {
     Ambiente a;
-    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Agro Über Ltda' WHERE CODIGO_FORNECEDOR = 500"));
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Agro Über Ltda' WHERE CODIGO_FORNECEDOR = 500"_s);
     a.pagamento(85);
     a.item(85);
     EXPECT_EQ(a.executa(85), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.REM"));
-    const QByteArray bytes = a.conteudo(QStringLiteral("PG031201.REM"));
+    const auto l = a.gerado(u"PG031201.REM"_s);
+    const QByteArray bytes = a.conteudo(u"PG031201.REM"_s);
     EXPECT_EQ(bytes.size(), 6 * 242);
     EXPECT_EQ(bytes.count("\r\n"), 6);
     EXPECT_EQ(bytes.count('\n'), 6);
@@ -247,7 +249,7 @@ public:
                 if (bytes.size() > resta_) {
                     f_->escreve(bytes.left(resta_));
                     resta_ = 0;
-                    throw rtl::EInOutError(QStringLiteral("Não há espaço disponível no disco"));
+                    throw rtl::EInOutError(u"Não há espaço disponível no disco"_s);
                 }
                 resta_ -= bytes.size();
                 f_->escreve(bytes);
@@ -281,9 +283,9 @@ TEST(RemessaFrame, WriteFailureRegistersNothingAndLeavesNoFileUnderItsName)
                              "Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!\n"
                              "Problemas com o registro Trailler(linha 3)! Tente gerá-lo novamente!");
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
-    EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM.ERR")).size(), 600);
-    EXPECT_EQ(a.situacao(86), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{u"PG031201.REM.ERR"_s});
+    EXPECT_EQ(a.conteudo(u"PG031201.REM.ERR"_s).size(), 600);
+    EXPECT_EQ(a.situacao(86), u"A"_s);
     EXPECT_TRUE(contador(a, 1).isNull());
 }
 
@@ -293,18 +295,18 @@ TEST(RemessaFrame, WriteFailureRegistersNothingAndLeavesNoFileUnderItsName)
 TEST(RemessaFrame, RejectedFileIsKeptOnlyAsErr)
 {
     Ambiente a;
-    grava(caminho(a, QStringLiteral("PG031201.REM.ERR")), "rejeitado antes\r\n");
+    grava(caminho(a, u"PG031201.REM.ERR"_s), "rejeitado antes\r\n");
     a.pagamento(87);
     a.item(87, {{"CODIGO_AGENCIA_FORNECEDOR", "123456"}});
     EXPECT_EQ(a.executa(87), Resultado::Concluido) << a.erro.toStdString();
     EXPECT_EQ(a.mostradas(), "Arquivo com erro na linha 3 (Tamanho inválido).\rTente gerá-lo novamente!");
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
-    const auto l = leitor::linhas(a.conteudo(QStringLiteral("PG031201.REM.ERR")));
+    EXPECT_EQ(a.arquivos(), QStringList{u"PG031201.REM.ERR"_s});
+    const auto l = leitor::linhas(a.conteudo(u"PG031201.REM.ERR"_s));
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(l[2].size(), 241);
     EXPECT_EQ(l[2].mid(23, 6), QByteArray("123456"));
-    EXPECT_EQ(a.situacao(87), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(87), u"A"_s);
     EXPECT_TRUE(contador(a, 1).isNull());
 }
 
@@ -363,9 +365,9 @@ TEST(RemessaFrame, CnpjCpfCheckFollowsTheSetting)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.documento);
         Ambiente a;
-        a.insere(QStringLiteral("ZORPA.CONFIG_ZORPA"), {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", c.validar}});
-        a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET TIPO_PESSOA = :T, CGC_FORNECEDOR = :D "
-                              "WHERE CODIGO_FORNECEDOR = 500"),
+        a.insere(u"ZORPA.CONFIG_ZORPA"_s, {{"ID_CONFIG", 1}, {"VALIDAR_CNPJ_CPF", c.validar}});
+        a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET TIPO_PESSOA = :T, CGC_FORNECEDOR = :D "
+                              "WHERE CODIGO_FORNECEDOR = 500"_s,
                {{"T", c.tipo}, {"D", c.documento}});
         a.pagamento(88);
         a.item(88);
@@ -380,7 +382,7 @@ TEST(RemessaFrame, CnpjCpfCheckFollowsTheSetting)
         } else {
             EXPECT_NO_THROW(escritor.Executa());
             EXPECT_EQ(a.linhasLog(), 0);
-            a.gerado(QStringLiteral("PG031201.REM"));
+            a.gerado(u"PG031201.REM"_s);
         }
     }
 }

@@ -26,6 +26,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -62,7 +64,7 @@ public:
             }
             void fecha() override
             {
-                d_.eventos << QStringLiteral("fecha");
+                d_.eventos << u"fecha"_s;
                 f_->fecha();
             }
 
@@ -77,7 +79,7 @@ public:
     std::unique_ptr<pagfor::ArquivoEntrada> abre(const QString& c) const override { return local->abre(c); }
     bool renomeia(const QString& de, const QString& para) override
     {
-        eventos << QStringLiteral("renomeia ") + QFileInfo(para).fileName();
+        eventos << u"renomeia "_s + QFileInfo(para).fileName();
         return local->renomeia(de, para);
     }
     bool remove(const QString& c) override { return local->remove(c); }
@@ -97,14 +99,14 @@ TEST(RemessaSeguranca, NeverWritesThroughALinkAtTheFileName)
     a.pagamento(60);
     a.item(60);
     QTemporaryDir outra;
-    const QString alvo = QDir(outra.path()).filePath(QStringLiteral("alvo"));
-    const QString nome = caminho(a, QStringLiteral("PG031201.REM"));
+    const QString alvo = QDir(outra.path()).filePath(u"alvo"_s);
+    const QString nome = caminho(a, u"PG031201.REM"_s);
     ASSERT_TRUE(QFile::link(alvo, nome));   // leads nowhere yet
 
     EXPECT_EQ(a.executa(60), Resultado::Cancelado);
     EXPECT_EQ(a.mostradas(), ("O arquivo " + nome + " já existe no diretório! Por favor, digite outro nome!").toStdString());
     EXPECT_FALSE(QFileInfo::exists(alvo));
-    EXPECT_EQ(a.situacao(60), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(60), u"A"_s);
 
     // The link appears between the question and the renaming.
     auto disco = std::make_shared<DiscoLocalAlterado>();
@@ -117,21 +119,21 @@ TEST(RemessaSeguranca, NeverWritesThroughALinkAtTheFileName)
     EXPECT_EQ(a.erro.toStdString(), ("Não foi possível gravar o arquivo " + nome + " !").toStdString());
     EXPECT_EQ(le(alvo), QByteArray("arquivo de outro\r\n"));
     EXPECT_TRUE(QFileInfo(nome).isSymLink());
-    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("PG031201.REM"), QStringLiteral("PG031201.REM.ERR")}));
-    EXPECT_EQ(a.situacao(60), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList({u"PG031201.REM"_s, u"PG031201.REM.ERR"_s}));
+    EXPECT_EQ(a.situacao(60), u"A"_s);
     // The bytes were on disk before the name was given.
-    EXPECT_EQ(disco->eventos, QStringList({QStringLiteral("fecha"), QStringLiteral("renomeia PG031201.REM"),
-                                           QStringLiteral("renomeia PG031201.REM.ERR")}));
+    EXPECT_EQ(disco->eventos, QStringList({u"fecha"_s, u"renomeia PG031201.REM"_s,
+                                           u"renomeia PG031201.REM.ERR"_s}));
 }
 
 TEST(RemessaSeguranca, RenameNeverReplacesNorFollows)
 {
     QTemporaryDir dir;
     const auto disco = pagfor::sistemaArquivosLocal();
-    const QString de = dir.filePath(QStringLiteral("novo"));
-    const QString existente = dir.filePath(QStringLiteral("existente"));
-    const QString link = dir.filePath(QStringLiteral("link"));
-    const QString alvo = dir.filePath(QStringLiteral("alvo"));
+    const QString de = dir.filePath(u"novo"_s);
+    const QString existente = dir.filePath(u"existente"_s);
+    const QString link = dir.filePath(u"link"_s);
+    const QString alvo = dir.filePath(u"alvo"_s);
     grava(de, "novo");
     grava(existente, "antigo");
     ASSERT_TRUE(QFile::link(alvo, link));
@@ -141,8 +143,8 @@ TEST(RemessaSeguranca, RenameNeverReplacesNorFollows)
     EXPECT_EQ(le(existente), QByteArray("antigo"));
     EXPECT_FALSE(QFileInfo::exists(alvo));
     EXPECT_TRUE(disco->existe(link));
-    EXPECT_TRUE(disco->renomeia(de, dir.filePath(QStringLiteral("final"))));
-    EXPECT_EQ(le(dir.filePath(QStringLiteral("final"))), QByteArray("novo"));
+    EXPECT_TRUE(disco->renomeia(de, dir.filePath(u"final"_s)));
+    EXPECT_EQ(le(dir.filePath(u"final"_s)), QByteArray("novo"));
     EXPECT_FALSE(disco->existe(de));
     // Nor is a new file created through a link.
     EXPECT_THROW(disco->cria(link), rtl::EInOutError);
@@ -152,27 +154,27 @@ TEST(RemessaSeguranca, RenameNeverReplacesNorFollows)
 TEST(RemessaSeguranca, MissingOrUnwritableFolderIsAMessage)
 {
     Ambiente a;
-    const QString pasta = caminho(a, QStringLiteral("nao-existe"));
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+    const QString pasta = caminho(a, u"nao-existe"_s);
+    a.exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"_s,
            {{"D", pasta}});
     a.pagamento(61);
     a.item(61);
     EXPECT_EQ(a.executa(61), Resultado::Cancelado);
     EXPECT_EQ(a.mostradas(), ("O diretório " + pasta + " do arquivo de remessa não existe!").toStdString());
     EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtError);
-    EXPECT_EQ(a.situacao(61), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(61), u"A"_s);
 
     // A file that cannot be created: the message names the file the user
     // knows, never the temporary one.
     QDir().mkpath(pasta);
     auto disco = std::make_shared<DiscoLocalAlterado>();
     a.ctx.arquivos = disco;
-    grava(QDir(pasta).filePath(QStringLiteral("PG031201.REM.pagfor-00000000.tmp")), "x");
+    grava(QDir(pasta).filePath(u"PG031201.REM.pagfor-00000000.tmp"_s), "x");
     class SemPermissao : public DiscoLocalAlterado {
     public:
         std::unique_ptr<pagfor::ArquivoSaida> cria(const QString& c) override
         {
-            throw rtl::EInOutError(QStringLiteral("Não foi possível criar o arquivo %1: %2")
+            throw rtl::EInOutError(u"Não foi possível criar o arquivo %1: %2"_s
                                        .arg(c, pagfor::MensagemErroSistema(EACCES)));
         }
     };
@@ -180,15 +182,15 @@ TEST(RemessaSeguranca, MissingOrUnwritableFolderIsAMessage)
     EXPECT_EQ(a.executa(61), Resultado::Cancelado);
     EXPECT_EQ(a.mostradas(), ("Não foi possível criar o arquivo " + QDir(pasta).filePath("PG031201.REM") +
                               ": Permissão negada").toStdString());
-    EXPECT_EQ(a.situacao(61), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(61), u"A"_s);
 }
 
 TEST(RemessaSeguranca, FullDiskIsToldInPortuguese)
 {
-    EXPECT_EQ(pagfor::MensagemErroSistema(ENOSPC), QStringLiteral("Não há espaço livre no disco"));
+    EXPECT_EQ(pagfor::MensagemErroSistema(ENOSPC), u"Não há espaço livre no disco"_s);
     Ambiente a;
     auto disco = std::make_shared<DiscoLocalAlterado>();
-    disco->erroAoGravar = QStringLiteral("Erro ao gravar o arquivo %1: ") + pagfor::MensagemErroSistema(ENOSPC);
+    disco->erroAoGravar = u"Erro ao gravar o arquivo %1: "_s + pagfor::MensagemErroSistema(ENOSPC);
     a.ctx.arquivos = disco;
     a.pagamento(62);
     a.item(62);
@@ -196,8 +198,8 @@ TEST(RemessaSeguranca, FullDiskIsToldInPortuguese)
     ASSERT_FALSE(a.mensagens().isEmpty());
     EXPECT_EQ(a.mensagens().front().toStdString(),
               ("Erro ao gravar o arquivo " + caminho(a, "PG031201.REM") + ": Não há espaço livre no disco.").toStdString());
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.REM.ERR")});
-    EXPECT_EQ(a.situacao(62), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{u"PG031201.REM.ERR"_s});
+    EXPECT_EQ(a.situacao(62), u"A"_s);
 }
 
 // What earlier runs left when they ended abruptly goes; a file another run
@@ -205,9 +207,9 @@ TEST(RemessaSeguranca, FullDiskIsToldInPortuguese)
 TEST(RemessaSeguranca, AbandonedTemporaryFilesAreRemoved)
 {
     Ambiente a;
-    const QString abandonado = caminho(a, QStringLiteral("PG031201.REM.pagfor-0badc0de.tmp"));
-    const QString emUso = caminho(a, QStringLiteral("PG031299.REM.pagfor-12345678.tmp"));
-    const QString alheio = caminho(a, QStringLiteral("copia.12345678.tmp"));
+    const QString abandonado = caminho(a, u"PG031201.REM.pagfor-0badc0de.tmp"_s);
+    const QString emUso = caminho(a, u"PG031299.REM.pagfor-12345678.tmp"_s);
+    const QString alheio = caminho(a, u"copia.12345678.tmp"_s);
     for (const QString& f : {abandonado, emUso, alheio}) grava(f, "meio arquivo");
     const int fd = ::open(QFile::encodeName(emUso).constData(), O_RDONLY);
     ASSERT_GE(fd, 0);
@@ -217,9 +219,9 @@ TEST(RemessaSeguranca, AbandonedTemporaryFilesAreRemoved)
     a.item(63);
     EXPECT_EQ(a.executa(63), Resultado::Concluido) << a.erro.toStdString();
     ::close(fd);
-    EXPECT_EQ(a.arquivos(), QStringList({QStringLiteral("PG031201.REM"), QStringLiteral("PG031299.REM.pagfor-12345678.tmp"),
-                                         QStringLiteral("copia.12345678.tmp")}));
-    EXPECT_EQ(a.situacao(63), QStringLiteral("E"));
+    EXPECT_EQ(a.arquivos(), QStringList({u"PG031201.REM"_s, u"PG031299.REM.pagfor-12345678.tmp"_s,
+                                         u"copia.12345678.tmp"_s}));
+    EXPECT_EQ(a.situacao(63), u"E"_s);
 }
 
 struct Demo {
@@ -243,23 +245,23 @@ const Demo kDemos[] = {
 // Bradesco's 500-column layout and its CNAB 240 share the bank row.
 void layoutDoBanco(Ambiente& a, int pagamento)
 {
-    a.exec(pagamento == 48 ? QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237")
-                           : QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"));
+    a.exec(pagamento == 48 ? u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500' WHERE CODIGO_BANCO = 237"_s
+                           : u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240' WHERE CODIGO_BANCO = 237"_s);
 }
 
 TEST(RemessaSeguranca, EmojiInNamesAndAddressesGoesAsOneCharacterInEveryBank)
 {
     Ambiente a;
     a.carregaDemo();
-    a.exec(QStringLiteral("UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Fazenda \U0001F402 Boa Vista ' || RAZAO_SOCIAL, "
-                          "ENDERECO = '\U0001F69C ' || ENDERECO, CIDADE = CIDADE || ' \U0001F33E'"));
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = 'Fazenda \U0001F402 Boa Vista ' || RAZAO_SOCIAL, "
+                          "ENDERECO = '\U0001F69C ' || ENDERECO, CIDADE = CIDADE || ' \U0001F33E'"_s);
     for (const Demo& d : kDemos) {
         SCOPED_TRACE(d.pagamento);
         layoutDoBanco(a, d.pagamento);
         for (const QString& f : a.arquivos()) QFile::remove(caminho(a, f));
         EXPECT_EQ(a.executa(d.pagamento, d.escritor), Resultado::Concluido) << a.erro.toStdString();
         EXPECT_EQ(pagfor::Estado().ErroRemessa, 0) << a.mostradas();
-        EXPECT_EQ(a.situacao(d.pagamento), QStringLiteral("E"));
+        EXPECT_EQ(a.situacao(d.pagamento), u"E"_s);
     }
 }
 
@@ -296,7 +298,7 @@ TEST(RemessaSeguranca, ValuesNoFieldCanCarryAreRefusedByEveryWriter)
             EXPECT_EQ(a.executa(d.pagamento, d.escritor), Resultado::Cancelado) << a.erro.toStdString();
             EXPECT_TRUE(a.relatorio.join(u'\n').contains(QString::fromUtf8(c.log))) << a.relatorio.join(u'\n').toStdString();
             EXPECT_TRUE(a.arquivos().isEmpty());
-            EXPECT_EQ(a.situacao(d.pagamento), QStringLiteral("A"));
+            EXPECT_EQ(a.situacao(d.pagamento), u"A"_s);
         }
     }
 }
@@ -309,7 +311,7 @@ TEST(RemessaSeguranca, BatchThatWouldOverflowItsCounterIsRefused)
     a.pagamento(64);
     a.conn->startTransaction();
     for (int i = 0; i < 25000; ++i)
-        a.insere(QStringLiteral("ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"),
+        a.insere(u"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"_s,
                  {{"SEQUENCIAL_ITEM_PAGAMENTO", 200000 + i}, {"SEQUENCIAL_PAGAMENTO", 64}, {"TIPO", "T"},
                   {"SEQUENCIAL_CONTA_DESTINO", 3}, {"MODALIDADE_PAGAMENTO", "47"}, {"FINALIDADE_DOC", "20"},
                   {"VALOR_BRUTO", 10.0}, {"CODIGO_BANCO_FORNECEDOR", "341"}, {"CODIGO_AGENCIA_FORNECEDOR", "2210"},
@@ -319,7 +321,7 @@ TEST(RemessaSeguranca, BatchThatWouldOverflowItsCounterIsRefused)
     EXPECT_EQ(a.mostradas(), "O pagamento não cabe em um arquivo do leiaute deste banco: um contador de registros do "
                              "arquivo passaria de 99999.\rDivida os títulos em mais de um pagamento!");
     EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(64), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(64), u"A"_s);
 }
 
 }  // namespace
@@ -331,16 +333,15 @@ namespace {
 TEST(RemessaSeguranca, TooManyBatchesForTheBatchNumberIsRefused)
 {
     Ambiente a;
-    a.janela->Q_Lote.SQL().setText(QStringLiteral(
-        "SELECT 1 NUMERO_LOTE, '20' FINALIDADE_DOC, '01' MODALIDADE_PAGAMENTO, 10000 QTDE_LOTES FROM DUAL "
-        "WHERE :SEQUENCIAL_PAGAMENTO IS NOT NULL"));
+    a.janela->Q_Lote.SQL().setText(u"SELECT 1 NUMERO_LOTE, '20' FINALIDADE_DOC, '01' MODALIDADE_PAGAMENTO, 10000 QTDE_LOTES FROM DUAL "
+        "WHERE :SEQUENCIAL_PAGAMENTO IS NOT NULL"_s);
     a.pagamento(65);
     a.item(65);
     EXPECT_EQ(a.executa(65), Resultado::Cancelado) << a.erro.toStdString();
     EXPECT_EQ(a.mostradas(), "O pagamento não cabe em um arquivo do leiaute deste banco: um contador de registros do "
                              "arquivo passaria de 9999.\rDivida os títulos em mais de um pagamento!");
     EXPECT_TRUE(a.arquivos().isEmpty());
-    EXPECT_EQ(a.situacao(65), QStringLiteral("A"));
+    EXPECT_EQ(a.situacao(65), u"A"_s);
 }
 
 }  // namespace

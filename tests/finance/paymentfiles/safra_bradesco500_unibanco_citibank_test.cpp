@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <locale.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -72,7 +74,7 @@ bool escreveArquivos(const QString& pasta)
         contas(a);
         const QString destino = QDir(pasta).filePath(QString::fromLatin1(b.nome));
         QDir().mkpath(destino);
-        a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"),
+        a.exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D"_s,
                {{"D", destino}});
         a.pagamento(130, {{"SEQUENCIAL_CONTA_CORRENTE", b.conta}});
         a.item(130, b.item);
@@ -102,11 +104,11 @@ TEST(OutrasLarguras, SameBytesUnderEveryLocale)
 {
     QTemporaryDir raiz;
     ASSERT_TRUE(raiz.isValid());
-    const QString aqui = QDir(raiz.path()).filePath(QStringLiteral("aqui"));
+    const QString aqui = QDir(raiz.path()).filePath(u"aqui"_s);
     ASSERT_TRUE(escreveArquivos(aqui));
 
     const auto arquivo = [](const QString& pasta, const char* banco) {
-        QFile f(QDir(QDir(pasta).filePath(QString::fromLatin1(banco))).filePath(QStringLiteral("PG031201.REM")));
+        QFile f(QDir(QDir(pasta).filePath(QString::fromLatin1(banco))).filePath(u"PG031201.REM"_s));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
     // The amount where each layout writes it.
@@ -117,7 +119,7 @@ TEST(OutrasLarguras, SameBytesUnderEveryLocale)
         ASSERT_GE(l.size(), 2) << banco;
         const int detalhe = QByteArray(banco) == "citibank" ? 0 : 1;
         EXPECT_EQ(leitor::trecho(l[detalhe], campo.first, campo.second),
-                  QStringLiteral("123450").rightJustified(campo.second, u'0'))
+                  u"123450"_s.rightJustified(campo.second, u'0'))
             << banco;
     }
 
@@ -131,15 +133,15 @@ TEST(OutrasLarguras, SameBytesUnderEveryLocale)
         const QString pasta = QDir(raiz.path()).filePath(QString::fromLatin1(nome));
         QProcess filho;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(nome));
-        env.insert(QStringLiteral("LANG"), QString::fromLatin1(nome));
-        env.insert(QStringLiteral("REMESSA_LOCALE_SAIDA"), pasta);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(u"LC_ALL"_s, QString::fromLatin1(nome));
+        env.insert(u"LANG"_s, QString::fromLatin1(nome));
+        env.insert(u"REMESSA_LOCALE_SAIDA"_s, pasta);
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
         filho.setProcessEnvironment(env);
         filho.setProcessChannelMode(QProcess::MergedChannels);
         filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_also_run_disabled_tests"),
-                     QStringLiteral("--gtest_filter=") + QString::fromLatin1(kFiltroFilho)});
+                    {u"--gtest_also_run_disabled_tests"_s,
+                     u"--gtest_filter="_s + QString::fromLatin1(kFiltroFilho)});
         ASSERT_TRUE(filho.waitForFinished(120000));
         const QByteArray saida = filho.readAll();
         ASSERT_EQ(filho.exitCode(), 0) << saida.toStdString();
@@ -210,18 +212,18 @@ TEST(OutrasLarguras, ChosenFileNameIsTestedAgain)
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write("enviado");
         }
-        a.escolhas = {pasta.filePath(QStringLiteral("OUTRO.REM")), pasta.filePath(QStringLiteral("NOVO.REM"))};
+        a.escolhas = {pasta.filePath(u"OUTRO.REM"_s), pasta.filePath(u"NOVO.REM"_s)};
         a.pagamento(132, {{"SEQUENCIAL_CONTA_CORRENTE", b.conta}});
         a.item(132, b.item);
         ASSERT_EQ(a.executa(132, b.escritor), Resultado::Concluido) << a.erro.toStdString();
-        EXPECT_EQ(a.dialogos, QStringList({pasta.filePath(QStringLiteral("PG031201.REM")),
-                                           pasta.filePath(QStringLiteral("OUTRO.REM"))}));
-        EXPECT_EQ(a.conteudo(QStringLiteral("PG031201.REM")), QByteArray("enviado"));
-        EXPECT_EQ(a.conteudo(QStringLiteral("OUTRO.REM")), QByteArray("enviado"));
+        EXPECT_EQ(a.dialogos, QStringList({pasta.filePath(u"PG031201.REM"_s),
+                                           pasta.filePath(u"OUTRO.REM"_s)}));
+        EXPECT_EQ(a.conteudo(u"PG031201.REM"_s), QByteArray("enviado"));
+        EXPECT_EQ(a.conteudo(u"OUTRO.REM"_s), QByteArray("enviado"));
         EXPECT_EQ(a.arquivos(), QStringList({"NOVO.REM", "OUTRO.REM", "PG031201.REM"}));
-        EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 132"))
+        EXPECT_EQ(a.valor(u"SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = 132"_s)
                       .toString(),
-                  QStringLiteral("NOVO"));
+                  u"NOVO"_s);
     }
 }
 
@@ -232,8 +234,8 @@ TEST(OutrasLarguras, DemoPaymentsAreWrittenAndPassTheirCheck)
     Ambiente a;
     a.carregaDemo();
     // One database holds one layout per bank: this one uses Bradesco's Pag-For.
-    a.exec(QStringLiteral("UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
-                          "REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_bradesco' WHERE CODIGO_BANCO = 237"));
+    a.exec(u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 500', "
+                          "REMESSA_PAGAMENTO_ELETRONICO = 'ex_gera_pagamento_eletronico_bradesco' WHERE CODIGO_BANCO = 237"_s);
 
     struct Caso {
         int pagamento;
@@ -259,7 +261,7 @@ TEST(OutrasLarguras, DemoPaymentsAreWrittenAndPassTheirCheck)
         EXPECT_EQ(a.janela->ExportRemessa(), QString::fromLatin1(c.exportacao));
         for (const QString& f : a.arquivos()) QFile::remove(QDir(a.pasta).filePath(f));
         ASSERT_EQ(a.executa(c.pagamento, c.escritor), Resultado::Concluido) << a.erro.toStdString() << a.mostradas();
-        const QByteArray bytes = teste::registrado(a, c.pagamento, QStringLiteral("PG03120%1.REM").arg(++remessa));
+        const QByteArray bytes = teste::registrado(a, c.pagamento, u"PG03120%1.REM"_s.arg(++remessa));
         EXPECT_EQ(c.estrutura(bytes), "");
         EXPECT_EQ(leitor::linhas(bytes).size(), c.linhas);
     }

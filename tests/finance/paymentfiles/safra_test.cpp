@@ -5,6 +5,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Safra.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace safra = leitor::safra;
@@ -99,7 +101,7 @@ TEST_F(SafraTest, EveryShapeInSequenceWithTheTrailersTotals)
 // other modality is a bank slip.
 TEST_F(SafraTest, ShapeByTheModalityText)
 {
-    const QString codigo = QStringLiteral("34191016000000100001090000012345671234567000");
+    const QString codigo = u"34191016000000100001090000012345671234567000"_s;
     const leitor::Esperado credito = {{"TIPO_PESSOA", "2"}, {"AGENCIA_FAVORECIDO", "0002210"}, {"ISPB", "60701190"}};
     const leitor::Esperado cheque = {{"TIPO_PESSOA", " "}, {"ZEROS1", QString(23, u'0')}, {"MOEDA", "R$  "}};
     const leitor::Esperado boleto = {{"TIPO_PESSOA", " "}, {"CODIGO_BARRAS", codigo}, {"MOEDA", "R$  "}};

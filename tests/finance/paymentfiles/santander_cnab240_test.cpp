@@ -8,6 +8,8 @@
 
 #include <QDir>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using leitor::difere;
@@ -19,7 +21,7 @@ const leitor::TabelaCampos* const kSantander = &leitor::santander();
 const auto kEscritor = &pagfor::GeraPagamentoEletronicoSantander;
 
 QString chave(int item) { return QString::number(item).leftJustified(20); }
-const QString kIdentificacao = QStringLiteral("00000000000000098765");
+const QString kIdentificacao = u"00000000000000098765"_s;
 
 TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
 {
@@ -30,7 +32,7 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
                                   {"OBSERVACAO_PAGFOR", "Pagamento NF 1001"}, {"DATA_VENCIMENTO", data(20, 3, 2025)},
                                   {"DIGITO_CONTA_CORRENTE", "1"}});
     ASSERT_EQ(a.executa(100, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.TXT"), QStringLiteral(" gerado!"), kSantander);
+    const auto l = a.gerado(u"PG031201.TXT"_s, u" gerado!"_s, kSantander);
     ASSERT_EQ(l.size(), 6);
     EXPECT_EQ(teste::tiposSequencias(l), "0 1 A:1 B:2 5 9");
 
@@ -38,7 +40,7 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
                             {"INSCRICAO", "11222333000181"}, {"CONVENIO", "00334321000000123456"},
                             {"AGENCIA", "04321"}, {"DV_AGENCIA", "7"}, {"CONTA", "000013000123"}, {"DV_CONTA", "4"},
                             {"DV_CONTA2", " "}, {"EMPRESA", "FRIGORiFICO SERRA AZUL S/A    "},
-                            {"NOME_BANCO", QStringLiteral("Banco Santander").leftJustified(30)}, {"REMESSA", "1"},
+                            {"NOME_BANCO", u"Banco Santander"_s.leftJustified(30)}, {"REMESSA", "1"},
                             {"DATA_GERACAO", "03122024"}, {"HORA_GERACAO", "101112"}, {"NSA", "001501"},
                             {"VERSAO", "060"}, {"DENSIDADE", "00000"}, {"RESERVADO_BANCO", QString(20, u' ')},
                             {"RESERVADO", QString(49, u' ')}}, kSantander),
@@ -46,7 +48,7 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
     EXPECT_EQ(difere(l[1], {{"LOTE", "0001"}, {"OPERACAO", "C"}, {"SERVICO", "20"}, {"FORMA", "01"}, {"VERSAO", "031"},
                             {"CONVENIO", "00334321000000123456"}, {"DV_CONTA2", " "},
                             {"ENDERECO", "RODOVIA BR-163, KM 12         "},
-                            {"COMPLEMENTO", QStringLiteral("00000") + QString(15, u' ')},
+                            {"COMPLEMENTO", u"00000"_s + QString(15, u' ')},
                             {"CIDADE", "CAMPO GRANDE        "}, {"CEP", "79100"}, {"COMPLEMENTO_CEP", "000"},
                             {"UF", "MS"}, {"FORMA_PAGAMENTO", "  "}}, kSantander),
               "");
@@ -57,7 +59,7 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
                             {"DATA_PAGAMENTO", "17032025"}, {"MOEDA", "BRL"}, {"QUANTIDADE_MOEDA", QString(15, u'0')},
                             {"VALOR", "000000000025050"}, {"NOSSO_NUMERO", "00000000000000000123"},
                             {"DATA_REAL", "00000000"}, {"VALOR_REAL", "000000000025050"},
-                            {"INFORMACAO2", QStringLiteral("Pagamento NF 1001").leftJustified(40)},
+                            {"INFORMACAO2", u"Pagamento NF 1001"_s.leftJustified(40)},
                             {"FINALIDADE_DOC", "  "}, {"AVISO", "0"}}, kSantander),
               "");
     EXPECT_EQ(difere(l[3], {{"SEQUENCIA", "00002"}, {"BRANCOS1", "   "}, {"TIPO_INSCRICAO", "2"},
@@ -70,10 +72,10 @@ TEST(Cnab240Santander, OneTitleWritesSixLinesNamedTxt)
               "");
     EXPECT_EQ(difere(l[4], {{"QUANTIDADE_REGISTROS", "000004"}, {"SOMA_VALORES", "000000000000025050"}}, kSantander), "");
     EXPECT_EQ(difere(l[5], {{"QUANTIDADE_LOTES", "000001"}, {"QUANTIDADE_REGISTROS", "000006"}}, kSantander), "");
-    EXPECT_EQ(a.situacao(100), QStringLiteral("E"));
-    EXPECT_EQ(a.valor(QStringLiteral("SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
-                                     "WHERE SEQUENCIAL_PAGAMENTO = 100")).toString(),
-              QStringLiteral("PG031201"));
+    EXPECT_EQ(a.situacao(100), u"E"_s);
+    EXPECT_EQ(a.valor(u"SELECT NOME_ARQUIVO FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                                     "WHERE SEQUENCIAL_PAGAMENTO = 100"_s).toString(),
+              u"PG031201"_s);
 }
 
 // A title with a discount still to be had and a fine: segment B carries
@@ -87,7 +89,7 @@ TEST(Cnab240Santander, DiscountAndFineOfATitleInSegmentB)
     a.item(103, {{"VALOR_BRUTO", 250.5}, {"DATA_VENCIMENTO", data(20, 3, 2025)}, {"DESCONTO", 12.34},
                  {"TIPO_DESCONTO", "V"}, {"DATA_DESCONTO1", data(20, 3, 2025)}, {"MULTA", 5.67}});
     ASSERT_EQ(a.executa(103, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.TXT"), QStringLiteral(" gerado!"), kSantander);
+    const auto l = a.gerado(u"PG031201.TXT"_s, u" gerado!"_s, kSantander);
     ASSERT_EQ(teste::tiposSequencias(l), "0 1 A:1 B:2 5 9");
     EXPECT_EQ(difere(l[2], {{"VALOR", "000000000025050"}, {"VALOR_REAL", "000000000025050"}}, kSantander), "");
     EXPECT_EQ(difere(l[3], {{"VENCIMENTO", "20032025"}, {"VALOR_DOCUMENTO", "000000000026284"},
@@ -133,7 +135,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
                                     {"DATA_VENCIMENTO", atrasado}, {"MULTA", 30.0}});
     const int ordem = a.item(101, {{"MODALIDADE_PAGAMENTO", "35"}, {"VALOR_BRUTO", 900.0}});
     ASSERT_EQ(a.executa(101, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-    const auto l = a.gerado(QStringLiteral("PG031201.TXT"), QStringLiteral(" gerado!"), kSantander);
+    const auto l = a.gerado(u"PG031201.TXT"_s, u" gerado!"_s, kSantander);
     EXPECT_EQ(teste::tiposSequencias(l),
               "0 1 O:1 5 1 N16:1 B:2 5 1 N17:1 B:2 5 1 N18:1 B:2 5 1 N22:1 B:2 5 1 N25:1 B:2 5 1 N26:1 B:2 5 "
               "1 N27:1 B:2 5 1 J:1 J52:2 5 1 I:1 5 9");
@@ -151,12 +153,12 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
     EXPECT_EQ(n, 10);
 
     EXPECT_EQ(difere(l[2], {{"CODIGO_BARRAS", "83640000003184000481000123456789012345678901"},
-                            {"CONCESSIONARIA", QStringLiteral("Energisa MS").leftJustified(30)},
+                            {"CONCESSIONARIA", u"Energisa MS"_s.leftJustified(30)},
                             {"VENCIMENTO", "17032025"}, {"DATA_PAGAMENTO", "17032025"}, {"VALOR", "000000000031840"},
                             {"SEU_NUMERO", chave(conta)}, {"IDENTIFICACAO", kIdentificacao}}, kSantander),
               "");
     EXPECT_EQ(difere(l[5], {{"SEU_NUMERO", chave(darf)}, {"NOSSO_NUMERO", kIdentificacao},
-                            {"CONTRIBUINTE", QStringLiteral("Frigorífico Serra Azul S/A").leftJustified(30)},
+                            {"CONTRIBUINTE", u"Frigorífico Serra Azul S/A"_s.leftJustified(30)},
                             {"DATA_PAGAMENTO", "17032025"}, {"VALOR", "000000000250000"}, {"RECEITA", "0561  "},
                             {"TIPO_CONTRIBUINTE", "02"}, {"ID_CONTRIBUINTE", "11222333000181"}, {"TRIBUTO", "16"},
                             {"APURACAO", "17032025"}, {"REFERENCIA", "00000000000000123"},
@@ -190,7 +192,7 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
 
     // Boleto: the document value (1530.00 less the fine) and the payment value.
     EXPECT_EQ(difere(l[33], {{"CODIGO_BARRAS", "34195101600001500001090000012345671234567000"},
-                             {"CEDENTE", QStringLiteral("Agropecuária Boa Esperança Ltd")}, {"VENCIMENTO", "10032025"},
+                             {"CEDENTE", u"Agropecuária Boa Esperança Ltd"_s}, {"VENCIMENTO", "10032025"},
                              {"VALOR_TITULO", "000000000150000"}, {"DESCONTO", QString(15, u'0')},
                              {"ACRESCIMO", QString(15, u'0')}, {"DATA_PAGAMENTO", "17032025"},
                              {"VALOR_PAGAMENTO", "000000000153000"}, {"QUANTIDADE_MOEDA", "000000000150000"},
@@ -204,8 +206,8 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
               "");
     // Identified credit order: "35" in the batch header, the agreement in 9 digits.
     EXPECT_EQ(difere(l[37], {{"SEQUENCIA", "00001"}, {"BRANCOS1", QString(15, u' ')},
-                             {"EMPRESA", QStringLiteral("FRIGORiFICO SERRA AZUL S/A").leftJustified(40)},
-                             {"HISTORICO", QStringLiteral("OCT identificada").leftJustified(40)},
+                             {"EMPRESA", u"FRIGORiFICO SERRA AZUL S/A"_s.leftJustified(40)},
+                             {"HISTORICO", u"OCT identificada"_s.leftJustified(40)},
                              {"VALOR", "000000000090000"}, {"DATA_PAGAMENTO", "17032025"}, {"SEU_NUMERO", chave(ordem)},
                              {"IDENTIFICACAO", kIdentificacao}, {"CONVENIO", "000123456"}}, kSantander),
               "");
@@ -215,8 +217,8 @@ TEST(Cnab240Santander, BoletosCreditOrdersBillsAndEveryTributeForm)
 
 TEST(Cnab240Santander, ValidationRefusesEachProblem)
 {
-    const QString naoAceita = QStringLiteral("Modalidade de pagamento %1 não é aceita pelo leiaute CNAB 240 deste banco!");
-    const QString tipoServico = QStringLiteral("\"Tipo de Serviço\" inválido ou não preenchido!");
+    const QString naoAceita = u"Modalidade de pagamento %1 não é aceita pelo leiaute CNAB 240 deste banco!"_s;
+    const QString tipoServico = u"\"Tipo de Serviço\" inválido ou não preenchido!"_s;
     struct Caso {
         const char* nome;
         teste::Valores item;
@@ -232,7 +234,7 @@ TEST(Cnab240Santander, ValidationRefusesEachProblem)
         {"title without service type", {{"FINALIDADE_DOC", rtl::Variant::null()}}, {tipoServico}, nullptr, {}},
         {"transfer without service type",
          {{"TIPO", "T"}, {"SEQUENCIAL_CONTA_DESTINO", 3}, {"FINALIDADE_DOC", rtl::Variant::null()}}, {tipoServico},
-         nullptr, QStringLiteral("0 |  | 2 |  | ")},
+         nullptr, u"0 |  | 2 |  | "_s},
         {"payment by digitable line without it", {{"MODALIDADE_PAGAMENTO", "13"}},
          {"\"Pagamento\" obriga que seja informado a linha digitável do boleto!", naoAceita.arg("13")}, nullptr, {}},
         {"form of payment without records", {{"MODALIDADE_PAGAMENTO", "02"}}, {naoAceita.arg("02")}, nullptr, {}},
@@ -285,7 +287,7 @@ TEST(Cnab240Santander, AValueTooLongForItsFieldRejectsTheFile)
         a.item(103, c.item);
         if (c.sql) a.exec(QString::fromUtf8(c.sql));
         EXPECT_EQ(a.executa(103, kEscritor), Resultado::Concluido) << a.erro.toStdString();
-        teste::rejeitadoPelaLargura(a, 103, QStringLiteral("PG031201.TXT"), c.linha);
+        teste::rejeitadoPelaLargura(a, 103, u"PG031201.TXT"_s, c.linha);
     }
 }
 
@@ -305,7 +307,7 @@ public:
             Arquivo(std::unique_ptr<pagfor::ArquivoSaida> f, int linhas) : f_(std::move(f)), resta_(linhas) {}
             void escreve(const QByteArray& bytes) override
             {
-                if (resta_-- <= 0) throw rtl::EInOutError(QStringLiteral("Não há espaço disponível no disco"));
+                if (resta_-- <= 0) throw rtl::EInOutError(u"Não há espaço disponível no disco"_s);
                 f_->escreve(bytes);
             }
             void fecha() override { f_->fecha(); }
@@ -334,9 +336,9 @@ TEST(Cnab240Santander, FileCutBetweenRecordsIsNotSent)
     EXPECT_EQ(a.executa(104, kEscritor), Resultado::Concluido) << a.erro.toStdString();
     EXPECT_EQ(a.mostradas(), "Não há espaço disponível no disco.");
     EXPECT_EQ(pagfor::Estado().ErroRemessa, 1);
-    EXPECT_EQ(a.arquivos(), QStringList{QStringLiteral("PG031201.TXT.ERR")});
-    EXPECT_EQ(leitor::linhas(a.conteudo(QStringLiteral("PG031201.TXT.ERR"))).size(), 4);
-    EXPECT_EQ(a.situacao(104), QStringLiteral("A"));
+    EXPECT_EQ(a.arquivos(), QStringList{u"PG031201.TXT.ERR"_s});
+    EXPECT_EQ(leitor::linhas(a.conteudo(u"PG031201.TXT.ERR"_s)).size(), 4);
+    EXPECT_EQ(a.situacao(104), u"A"_s);
 }
 
 }  // namespace

@@ -22,6 +22,8 @@
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -29,8 +31,8 @@ using teste::Resultado;
 
 TEST(PaymentWithoutItems, EachWriter)
 {
-    const QString cabecalhoArquivo = QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!");
-    const QString cabecalhoLote = QStringLiteral("Problemas com o Header do Lote, tente gerá-lo novamente!");
+    const QString cabecalhoArquivo = u"Problemas com o Header do arquivo, tente gerá-lo novamente!"_s;
+    const QString cabecalhoLote = u"Problemas com o Header do Lote, tente gerá-lo novamente!"_s;
     struct Caso {
         const char* nome;
         const teste::ContaBanco* conta;   // nullptr: the fixture's account `sequencial`
@@ -47,7 +49,7 @@ TEST(PaymentWithoutItems, EachWriter)
                                            {"QUANTIDADE_REGISTROS", "000001"}};
     const std::vector<Caso> casos = {
         // Bank 104 is judged by the width of its lines alone.
-        {"generic CNAB 240", nullptr, 3, &pagfor::GeraPagamentoEletronicoCNAB, nullptr, QStringLiteral("Arquivo %1 gerado !"),
+        {"generic CNAB 240", nullptr, 3, &pagfor::GeraPagamentoEletronicoCNAB, nullptr, u"Arquivo %1 gerado !"_s,
          "PG031201.REM", "E", nullptr, {trailerVazio}},
         {"Bradesco CNAB 240", &teste::kBradesco, 0, &pagfor::GeraPagamentoEletronicoBradescoCNAB, nullptr,
          cabecalhoArquivo, "PG031201.REM.ERR", "A", &leitor::bradesco(), {{{"BANCO", "237"}, {"LOTE", "9999"}, {"TIPO", "9"}}}},
@@ -64,7 +66,7 @@ TEST(PaymentWithoutItems, EachWriter)
          {{{"TIPO", "0"}, {"SISTEMA", "CPG"}}, {{"TIPO", "9"}, {"QUANTIDADE_LOTES", "000000"}, {"QUANTIDADE_REGISTROS", "000002"}}}},
         // Santander's check reads only the widths.
         {"Santander", &teste::kSantander, 0, &pagfor::GeraPagamentoEletronicoSantander, nullptr,
-         QStringLiteral("Arquivo %1 gerado!"), "PG031201.TXT", "E", &leitor::santander(), {trailerVazio}},
+         u"Arquivo %1 gerado!"_s, "PG031201.TXT", "E", &leitor::santander(), {trailerVazio}},
         // Nothing at all, not even a word about a folder that is not set.
         {"Safra", &teste::kSafra, 0, &pagfor::GeraPagamentoEletronicoSafra,
          "UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = NULL", {}, nullptr, "A",

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(TextoBancario, SameReplacementsAsTheFramework)
@@ -12,7 +14,7 @@ TEST(TextoBancario, SameReplacementsAsTheFramework)
     QString todos;
     for (char16_t c = 1; c < 0xD800; ++c) todos += QChar(c);
     EXPECT_EQ(pagfor::SemAcentos(todos), fw::RemoveAcentos(todos));
-    EXPECT_EQ(pagfor::SemAcentos(QStringLiteral("Conceição Ñandú")), QStringLiteral("Conceicao Nandu"));
+    EXPECT_EQ(pagfor::SemAcentos(u"Conceição Ñandú"_s), u"Conceicao Nandu"_s);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 namespace unibanco = leitor::unibanco;
@@ -22,7 +24,7 @@ const auto kUnibanco = &pagfor::GeraPagamentoEletronicoUnibanco;
 QString controle(const QString& dados, const QString& valor, int operacao)
 {
     const qint64 r = (dados.toLongLong() + valor.toLongLong()) * operacao;
-    const QString texto = QStringLiteral("%1").arg(r, 18, 10, QChar(u'0'));
+    const QString texto = u"%1"_s.arg(r, 18, 10, QChar(u'0'));
     return texto.size() > 18 ? texto.mid(texto.size() - 19, 18) : texto;
 }
 
@@ -153,7 +155,7 @@ TEST_F(UnibancoTest, EveryModalityRecord)
                       {"PERIODO", "00002025"}, {"VENCIMENTO", "20250317"},
                       {"CONTROLE", controle("999999999999999990", "0000000010000", 9)}}),
               "");
-    EXPECT_EQ(controle("999999999999999990", "0000000010000", 9), QStringLiteral("900000000000008991"));
+    EXPECT_EQ(controle("999999999999999990", "0000000010000", 9), u"900000000000008991"_s);
     EXPECT_EQ(difere(l[6], unibanco::m07,
                      {{"VALOR", "0000000009800"}, {"TIPO_DOCUMENTO", "2"}, {"PERIODO", "002025"},
                       {"BRUTO", "0000000010000"}, {"REDUCOES", "0000000000200"}, {"ACRESCIMOS", "0000000000400"},
@@ -171,7 +173,7 @@ TEST_F(UnibancoTest, EveryModalityRecord)
 // The favoured account and the name of its bank.
 TEST_F(UnibancoTest, FavouredAccountAndBankName)
 {
-    a.insere(QStringLiteral("ZORPA_FIN.BANCO"), {{"CODIGO_BANCO", 260}, {"NOME", "Nubi"}});
+    a.insere(u"ZORPA_FIN.BANCO"_s, {{"CODIGO_BANCO", 260}, {"NOME", "Nubi"}});
     struct Caso {
         const char* digito;
         const char* banco;
@@ -180,9 +182,9 @@ TEST_F(UnibancoTest, FavouredAccountAndBankName)
         QString agencia;
     };
     const Caso casos[] = {
-        {"1", "341", "0000012345", "1", QStringLiteral("AGENCIA BANCO ITAu S")},
-        {"1X", "260", "0000123451", "X", QStringLiteral("AGENCIA NUBI        ")},
-        {"1", "077", "0000012345", "1", QStringLiteral("AGENCIA             ")},
+        {"1", "341", "0000012345", "1", u"AGENCIA BANCO ITAu S"_s},
+        {"1X", "260", "0000123451", "X", u"AGENCIA NUBI        "_s},
+        {"1", "077", "0000012345", "1", u"AGENCIA             "_s},
     };
     int chave = 6200;
     pagamento(112);
@@ -239,15 +241,15 @@ TEST_F(UnibancoTest, TransferIsCheckedOnlyForItsModality)
     const auto l = gera(114);
     ASSERT_EQ(l.size(), 3);
     EXPECT_EQ(difere(l[1], unibanco::m03, {{"CODIGO_OC", "77500"}, {"VALOR", "0000000070000"},
-                                           {"FAVORECIDO", QStringLiteral("SERRA AZUL DOURADOS LTDA").leftJustified(30)}}),
+                                           {"FAVORECIDO", u"SERRA AZUL DOURADOS LTDA"_s.leftJustified(30)}}),
               "");
 }
 
 TEST(UnibancoControle, TheDigitsTheFieldTakes)
 {
-    EXPECT_EQ(pagfor::NumeroControleUnibanco(QStringLiteral("1234567890123456789")), QStringLiteral("123456789012345678"));
-    EXPECT_EQ(pagfor::NumeroControleUnibanco(QStringLiteral("123456789012345678")), QStringLiteral("123456789012345678"));
-    EXPECT_EQ(pagfor::NumeroControleUnibanco(QStringLiteral("42")), QStringLiteral("000000000000000042"));
+    EXPECT_EQ(pagfor::NumeroControleUnibanco(u"1234567890123456789"_s), u"123456789012345678"_s);
+    EXPECT_EQ(pagfor::NumeroControleUnibanco(u"123456789012345678"_s), u"123456789012345678"_s);
+    EXPECT_EQ(pagfor::NumeroControleUnibanco(u"42"_s), u"000000000000000042"_s);
 }
 
 TEST_F(UnibancoTest, ValidationCancelsWithTheReport)

@@ -7,6 +7,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using teste::Ambiente;
@@ -27,21 +29,21 @@ QByteArray arquivo(const std::vector<QByteArray>& linhas)
     return r;
 }
 
-const QString kLargura4 = QStringLiteral("Arquivo com erro na linha 4 (Tamanho inválido).\rTente gerá-lo novamente!");
-const QString kHeader = QStringLiteral("Problemas com o Header do arquivo, tente gerá-lo novamente!");
-const QString kHeaderLote = QStringLiteral("Problemas com o Header do Lote, tente gerá-lo novamente!");
+const QString kLargura4 = u"Arquivo com erro na linha 4 (Tamanho inválido).\rTente gerá-lo novamente!"_s;
+const QString kHeader = u"Problemas com o Header do arquivo, tente gerá-lo novamente!"_s;
+const QString kHeaderLote = u"Problemas com o Header do Lote, tente gerá-lo novamente!"_s;
 const QString kFinal =
-    QStringLiteral("Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!");
-const QString kFaltando = QStringLiteral("Faltando linhas no arquivo, tente gerá-lo novamente!");
-const QString kTitulos = QStringLiteral("A quantidade de títulos que deveriam ser enviados ao banco,\r"
-                                        "não confere com a quantidade gerada!");
-const QString kLancamentos = QStringLiteral("A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,\r"
-                                            "não confere com a quantidade gerada!");
+    u"Problemas com o final do arquivo, faltando o registro Trailler! Tente gerá-lo novamente!"_s;
+const QString kFaltando = u"Faltando linhas no arquivo, tente gerá-lo novamente!"_s;
+const QString kTitulos = u"A quantidade de títulos que deveriam ser enviados ao banco,\r"
+                                        "não confere com a quantidade gerada!"_s;
+const QString kLancamentos = u"A quantidade de títulos/lançamentos que deveriam ser enviados ao banco,\r"
+                                            "não confere com a quantidade gerada!"_s;
 const QString kValor =
-    QStringLiteral("O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!");
+    u"O Valor Total a Pagar não confere com a soma \rdos valores de pagamento de cada título!"_s;
 QString trailler(int linha)
 {
-    return QStringLiteral("Problemas com o registro Trailler(linha %1)! Tente gerá-lo novamente!").arg(linha);
+    return u"Problemas com o registro Trailler(linha %1)! Tente gerá-lo novamente!"_s.arg(linha);
 }
 
 struct Caso {
@@ -94,7 +96,7 @@ TEST(ValidaArquivoRemessa, EveryRuleOfEveryLayoutClass)
          {linha("0", 320, {{315, "000001"}}), linha("2", 320, {{315, "000002"}}), linha("9", 320, {{315, "000003"}})},
          1, 0, 1},
         {"320 columns: bad header", 409, "CNAB 320", {linha("1", 320, {{315, "000001"}})}, 0, 0, 0, 0, 0,
-         {QStringLiteral("Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!")}},
+         {u"Problemas com o Header do arquivo(linha 1). Tente gerá-lo novamente!"_s}},
         {"320 columns: no trailer, lines missing, count", 409, "CNAB 320",
          {linha("0", 320, {{315, "000001"}}), linha("2", 320, {{315, "000005"}})}, 1, 1, 1, 0, 0,
          {trailler(2), kFaltando, kTitulos}},
@@ -102,31 +104,31 @@ TEST(ValidaArquivoRemessa, EveryRuleOfEveryLayoutClass)
         {"600 columns that read well (other lines unmeasured)", 745, "CNAB 600",
          {linha("PAY", 600), linha("OBS", 10), linha("TRL", 100, {{4, "000000000000002"}})}},
         {"600 columns: short PAY, no trailer", 745, "CNAB 600", {linha("PAY", 599), linha("PAY", 600)}, 0, 0, 0, 0, 0,
-         {QStringLiteral("Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"), trailler(2),
+         {u"Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"_s, trailler(2),
           kFaltando}},
         {"600 columns: empty file", 745, "CNAB 600", {}, 0, 0, 0, 0, 0, {trailler(1), kFaltando}},
 
         {"bank 033: width only", 33, "CNAB 240", {linha("xyz"), linha("")}, 9, 0, 0},
         {"bank 756: width only", 756, "", {linha("75600000"), linha("75699999", 200)}, 0, 0, 0, 0, 0,
-         {QStringLiteral("Arquivo com erro na linha 2 (Tamanho inválido).\rTente gerá-lo novamente!")}},
+         {u"Arquivo com erro na linha 2 (Tamanho inválido).\rTente gerá-lo novamente!"_s}},
         {"bank 237 with CNAB 400: width only", 237, "CNAB 400", {linha("9", 400)}, 9, 0, 0},
         {"bank 237 with an unknown layout: every line fails", 237, "CNAB 450", {linha("0", 400)}, 0, 0, 0, 0, 0,
-         {QStringLiteral("Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!")}},
+         {u"Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"_s}},
         {"any other bank with CNAB 240", 104, "CNAB 240", {linha("junk", 241)}, 0, 0, 0, 0, 0,
-         {QStringLiteral("Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!")}},
+         {u"Arquivo com erro na linha 1 (Tamanho inválido).\rTente gerá-lo novamente!"_s}},
     };
 
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         Ambiente a;
-        a.exec(QStringLiteral("DELETE FROM ZORPA_FIN.BANCO WHERE CODIGO_BANCO = :B"), {{"B", c.banco}});
-        a.insere(QStringLiteral("ZORPA_FIN.BANCO"), {{"CODIGO_BANCO", c.banco}, {"LEIAUTE_PAGFOR", c.leiaute}});
-        a.exec(QStringLiteral("UPDATE ZORPA_FIN.CONTA_CORRENTE SET CODIGO_BANCO = :B WHERE SEQUENCIAL_CONTA_CORRENTE = 1"),
+        a.exec(u"DELETE FROM ZORPA_FIN.BANCO WHERE CODIGO_BANCO = :B"_s, {{"B", c.banco}});
+        a.insere(u"ZORPA_FIN.BANCO"_s, {{"CODIGO_BANCO", c.banco}, {"LEIAUTE_PAGFOR", c.leiaute}});
+        a.exec(u"UPDATE ZORPA_FIN.CONTA_CORRENTE SET CODIGO_BANCO = :B WHERE SEQUENCIAL_CONTA_CORRENTE = 1"_s,
                {{"B", c.banco}});
         a.pagamento(90);
         ASSERT_TRUE(a.janela->AbrePagamento(90));
 
-        const QString caminho = QDir(a.pasta).filePath(QStringLiteral("arquivo.rem"));
+        const QString caminho = QDir(a.pasta).filePath(u"arquivo.rem"_s);
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(arquivo(c.linhas));

@@ -3,6 +3,8 @@
 #include "finance/receivables/Boletos.h"
 #include "rtl/Exception.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace receber;
 
 class BoletoTest : public ReceberTest {
@@ -22,10 +24,10 @@ protected:
     QString numeros()
     {
         db::BindList nenhum;
-        auto c = host->openCursor(QStringLiteral("select sequencial_titulo_receber, numero_titulo_banco, situacao from ZORPA_FIN.TITULO_RECEBER order by 1"), nenhum);
+        auto c = host->openCursor(u"select sequencial_titulo_receber, numero_titulo_banco, situacao from ZORPA_FIN.TITULO_RECEBER order by 1"_s, nenhum);
         QStringList r;
         std::vector<rtl::Variant> l;
-        while (c->next(l)) r << QStringLiteral("%1:%2:%3").arg(l[0].toString(), l[1].toString(), l[2].toString());
+        while (c->next(l)) r << u"%1:%2:%3"_s.arg(l[0].toString(), l[1].toString(), l[2].toString());
         return r.join(u' ');
     }
     std::unique_ptr<TF_Nota_Faturada_Detalhe_Impressao> form;
@@ -39,8 +41,8 @@ TEST_F(BoletoTest, ThreeTitlesAreNumberedFromTheFirstNumberAfterTheConfirmedPrin
     imprime(Boleto::BancoDoBrasil);
     const dm::TRDprint& r = form->RDprint;
     EXPECT_EQ(r.Paginas().size(), 3u);
-    comparaGolden(QStringLiteral("boleto_banco_do_brasil.txt"), r.ListaImpressao().join(u'\n').toUtf8() + '\n');
-    EXPECT_EQ(numeros(), QStringLiteral("1:500:I 2:501:I 3:502:I"));
+    comparaGolden(u"boleto_banco_do_brasil.txt"_s, r.ListaImpressao().join(u'\n').toUtf8() + '\n');
+    EXPECT_EQ(numeros(), u"1:500:I 2:501:I 3:502:I"_s);
     EXPECT_EQ(commits(), 0);
     EXPECT_EQ(r.FonteTamanhoPadrao, dm::TTamanhoFonte::S12cpp);
     EXPECT_EQ(r.TamanhoQteColunas, 82);
@@ -53,13 +55,13 @@ TEST_F(BoletoTest, ACancelledSetUpOrAFailedSpoolNumbersAndMarksNothing)
     titulo(2, 102, 200);
     form->RDprint.OnSetup = [](dm::TRDprint&) { return false; };
     imprime(Boleto::Bradesco);
-    EXPECT_EQ(numeros(), QStringLiteral("1::A 2::A"));
+    EXPECT_EQ(numeros(), u"1::A 2::A"_s);
     EXPECT_FALSE(form->RDprint.Aberto());
 
     form->RDprint.OnSetup = nullptr;
-    form->RDprint.OnFechar = [](dm::TRDprint&) { throw rtl::EInOutError(QStringLiteral("lp: fila parada")); };
+    form->RDprint.OnFechar = [](dm::TRDprint&) { throw rtl::EInOutError(u"lp: fila parada"_s); };
     EXPECT_THROW(imprime(Boleto::Real), rtl::EInOutError);
-    EXPECT_EQ(numeros(), QStringLiteral("1::A 2::A"));
+    EXPECT_EQ(numeros(), u"1::A 2::A"_s);
     EXPECT_EQ(commits(), 0);
 }
 
@@ -78,15 +80,15 @@ TEST_F(BoletoTest, GravonaKeepsTheHostSettingsAndANullFirstNumberCountsFromZero)
     form->RDprint.TamanhoQteColunas = 90;
     form->RDprint.TamanhoQteLinhas = 30;
     PreparaBoletos(*form, 0, 0);
-    form->Q_Impressao_Boleto.ParamByName(QStringLiteral("numero_primeiro_boleto")).setValue(rtl::Variant::null());
+    form->Q_Impressao_Boleto.ParamByName(u"numero_primeiro_boleto"_s).setValue(rtl::Variant::null());
     db::Query* dataset = &form->Q_Impressao_Boleto;
     dm::TRDprint* relatorio = &form->RDprint;
     ImprimeBoletoGravona(&dataset, &relatorio, base);
     EXPECT_EQ(form->RDprint.TamanhoQteColunas, 90);
     EXPECT_EQ(form->RDprint.TamanhoQteLinhas, 30);
-    EXPECT_EQ(numeros(), QStringLiteral("1:0:I"));
+    EXPECT_EQ(numeros(), u"1:0:I"_s);
     // The daily late charge: amount x rate (3% of the collection kind).
-    EXPECT_TRUE(form->RDprint.ListaImpressao().contains(QStringLiteral("p1 L9 C36 F0 |R$ 3,00|"))) << form->RDprint.ListaImpressao().join(u'\n').toStdString();
+    EXPECT_TRUE(form->RDprint.ListaImpressao().contains(u"p1 L9 C36 F0 |R$ 3,00|"_s)) << form->RDprint.ListaImpressao().join(u'\n').toStdString();
 }
 
 TEST_F(BoletoTest, BradescoFeeLineOnlyWhenTheMinimumExceedsTheAmount)
@@ -95,32 +97,32 @@ TEST_F(BoletoTest, BradescoFeeLineOnlyWhenTheMinimumExceedsTheAmount)
     titulo(2, 102, 49.99);   // one cent below: fee
     imprime(Boleto::Bradesco);
     const QStringList lista = form->RDprint.ListaImpressao();
-    EXPECT_FALSE(lista.contains(QStringLiteral("p1 L13 C1 F0 |Taxa Adicional: 2,50|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p2 L13 C1 F0 |Taxa Adicional: 2,50|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L10 C1 F0 |500|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p2 L6 C73 F0 |49,99|")));
+    EXPECT_FALSE(lista.contains(u"p1 L13 C1 F0 |Taxa Adicional: 2,50|"_s));
+    EXPECT_TRUE(lista.contains(u"p2 L13 C1 F0 |Taxa Adicional: 2,50|"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L10 C1 F0 |500|"_s));
+    EXPECT_TRUE(lista.contains(u"p2 L6 C73 F0 |49,99|"_s));
 }
 
 TEST_F(BoletoTest, ObservationBlockSlicedAt55And111WhenTheCooperativeCodeIsAboveOne)
 {
     titulo(1, 101, 100);
-    const QString longa = QString(150, u'x') + QStringLiteral("abcd");   // "Nota Fiscal: " + 154 = 167 characters
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO2) VALUES (1, 1, :o)"),
-            {db::BindValue{QStringLiteral("o"), longa.left(100)}});
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO2) VALUES (2, 1, :o)"),
-            {db::BindValue{QStringLiteral("o"), longa.mid(100)}});
-    const QString texto = QStringLiteral("Nota Fiscal: ") + longa.left(100) + u'/' + longa.mid(100);
+    const QString longa = QString(150, u'x') + u"abcd"_s;   // "Nota Fiscal: " + 154 = 167 characters
+    executa(u"INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO2) VALUES (1, 1, :o)"_s,
+            {db::BindValue{u"o"_s, longa.left(100)}});
+    executa(u"INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO (ID_TITULO_RECEBER_OBSERVACAO, SEQUENCIAL_TITULO_RECEBER, OBSERVACAO2) VALUES (2, 1, :o)"_s,
+            {db::BindValue{u"o"_s, longa.mid(100)}});
+    const QString texto = u"Nota Fiscal: "_s + longa.left(100) + u'/' + longa.mid(100);
 
-    executa(QStringLiteral("UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_COOPERATIVA = 1"));
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_COOPERATIVA = 1"_s);
     imprime(Boleto::Real);
-    EXPECT_FALSE(form->RDprint.ListaImpressao().join(u'\n').contains(QStringLiteral("Nota Fiscal")));
+    EXPECT_FALSE(form->RDprint.ListaImpressao().join(u'\n').contains(u"Nota Fiscal"_s));
 
-    executa(QStringLiteral("UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_COOPERATIVA = 2"));
-    executa(QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET SITUACAO = 'A'"));
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_COOPERATIVA = 2"_s);
+    executa(u"UPDATE ZORPA_FIN.TITULO_RECEBER SET SITUACAO = 'A'"_s);
     form->RDprint.LimpaRegistro();
     imprime(Boleto::Credinosp);
     const QStringList lista = form->RDprint.ListaImpressao();
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L15 C1 F128 |%1|").arg(texto.left(55))));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L16 C1 F128 |%1|").arg(texto.mid(55, 111))));
+    EXPECT_TRUE(lista.contains(u"p1 L15 C1 F128 |%1|"_s.arg(texto.left(55))));
+    EXPECT_TRUE(lista.contains(u"p1 L16 C1 F128 |%1|"_s.arg(texto.mid(55, 111))));
     EXPECT_EQ(TextoObservacaoBoleto({}), QString());
 }

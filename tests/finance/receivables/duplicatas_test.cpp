@@ -5,13 +5,15 @@
 #include "finance/receivables/Textos.h"
 #include "rtl/Exception.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace receber;
 
 namespace {
 
 class FalhaSink : public dm::RawPrinterSink {
 public:
-    void submit(const QByteArray&, const QString&) override { throw rtl::EInOutError(QStringLiteral("lp: fila parada")); }
+    void submit(const QByteArray&, const QString&) override { throw rtl::EInOutError(u"lp: fila parada"_s); }
 };
 
 }  // namespace
@@ -30,19 +32,19 @@ protected:
 TEST_F(DuplicataTextoTest, TwoTitlesGiveTheByteExactFileAndAreMarkedAfterTheSpool)
 {
     titulo(1, 101, 1234.5);
-    titulo(2, 102, 1000000, 11, QStringLiteral("I"));
+    titulo(2, 102, 1000000, 11, u"I"_s);
     titulo(3, 103, 99.9);   // another invoice, not selected
     prepara({101, 102});
     TF_Nota_Faturada* variavel = form.get();
     ImprimeDuplicataQuorvia(&variavel, base, porta);
 
     ASSERT_EQ(porta.trabalhos.size(), 1u);
-    comparaGolden(QStringLiteral("Dup.txt"), porta.trabalhos[0].bytes);
+    comparaGolden(u"Dup.txt"_s, porta.trabalhos[0].bytes);
     EXPECT_EQ(porta.trabalhos[0].bytes.count("\r\n"), 71);   // 2 x 35 lines and the last one
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 1")).toString(), "I");
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 2")).toString(), "I");
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 3")).toString(), "G");
-    EXPECT_EQ(form->vLinhaExtenso1, QStringLiteral("um milhão de reais"));
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 1"_s).toString(), "I");
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 2"_s).toString(), "I");
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 3"_s).toString(), "G");
+    EXPECT_EQ(form->vLinhaExtenso1, u"um milhão de reais"_s);
     EXPECT_EQ(commits(), 0);
 }
 
@@ -53,22 +55,22 @@ TEST_F(DuplicataTextoTest, AFailedSpoolMarksNothing)
     TF_Nota_Faturada* variavel = form.get();
     FalhaSink falha;
     EXPECT_THROW(ImprimeDuplicataQuorvia(&variavel, base, falha), rtl::EInOutError);
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 1")).toString(), "G");
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = 1"_s).toString(), "G");
 }
 
 TEST_F(DuplicataTextoTest, WithoutTitlesTheAlternativeStatementIsUsedAndKept)
 {
     // The invoice of the load has no title of its own: the title hangs on the order.
     titulo(1, 101, 500);
-    executa(QStringLiteral("UPDATE ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL"));
-    executa(QStringLiteral("UPDATE ZORPA_FIN.REPRESENTANTE SET TIPO_COMISSAO = 3"));
+    executa(u"UPDATE ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_NOTA_SAIDA = NULL"_s);
+    executa(u"UPDATE ZORPA_FIN.REPRESENTANTE SET TIPO_COMISSAO = 3"_s);
     prepara({101});
     TF_Nota_Faturada* variavel = form.get();
     ImprimeDuplicataQuorvia(&variavel, base, porta);
     EXPECT_EQ(form->vSqlDuplicata, form->Q_Duplicata_Alternativa.SQL().Text());
     ASSERT_EQ(porta.trabalhos.size(), 1u);
     EXPECT_EQ(porta.trabalhos[0].bytes.count("\r\n"), 36);
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER")).toString(), "I");
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER"_s).toString(), "I");
 }
 
 TEST_F(DuplicataTextoTest, NothingSelectedSendsOnlyTheLastLine)
@@ -79,7 +81,7 @@ TEST_F(DuplicataTextoTest, NothingSelectedSendsOnlyTheLastLine)
     ImprimeDuplicataQuorvia(&variavel, base, porta);
     ASSERT_EQ(porta.trabalhos.size(), 1u);
     EXPECT_EQ(porta.trabalhos[0].bytes, QByteArray("\x1b\x12\r\n"));
-    EXPECT_EQ(valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER")).toString(), "G");
+    EXPECT_EQ(valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER"_s).toString(), "G");
 }
 
 TEST(DuplicataExtenso, LinesOfTheTextAndDotMatrixLayouts)
@@ -121,9 +123,9 @@ TEST(DuplicataMascaras, CnpjAndCpf)
     for (const Caso& c : casos) {
         EXPECT_EQ(MascaraCNPJ(QString::fromLatin1(c.entrada)), QString::fromLatin1(c.cnpj)) << c.entrada;
     }
-    EXPECT_EQ(MascaraCPF(QStringLiteral("123.456.789-09")), QStringLiteral("123.456.789-09"));
-    EXPECT_EQ(MascaraCPF(QStringLiteral("3456789-09")), QStringLiteral("003.456.789-09"));
-    EXPECT_EQ(MascaraCPF(QStringLiteral("sem")), QString());
+    EXPECT_EQ(MascaraCPF(u"123.456.789-09"_s), u"123.456.789-09"_s);
+    EXPECT_EQ(MascaraCPF(u"3456789-09"_s), u"003.456.789-09"_s);
+    EXPECT_EQ(MascaraCPF(u"sem"_s), QString());
 }
 
 class DuplicataMatricialTest : public ReceberTest {
@@ -146,21 +148,21 @@ protected:
     }
     QString situacao(int seq)
     {
-        return valor(QStringLiteral("select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = %1").arg(seq)).toString();
+        return valor(u"select situacao_duplicata from ZORPA_FIN.TITULO_RECEBER where sequencial_titulo_receber = %1"_s.arg(seq)).toString();
     }
     std::unique_ptr<TF_Nota_Faturada> form;
-    QString resposta = QStringLiteral("2%");
+    QString resposta = u"2%"_s;
     QStringList perguntas;
 };
 
 TEST_F(DuplicataMatricialTest, OneReportPerTitleWithItsPrintList)
 {
     titulo(1, 101, 1234.5);
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO VALUES (1, 1, 'NF', 'OBS DOIS', 'TERCEIRA', 12.5)"));
+    executa(u"INSERT INTO ZORPA_FIN.TITULO_RECEBER_OBSERVACAO VALUES (1, 1, 'NF', 'OBS DOIS', 'TERCEIRA', 12.5)"_s);
     imprime({1});
-    comparaGolden(QStringLiteral("drumela.txt"), form->RDPrintDup.ListaImpressao().join(u'\n').toUtf8() + '\n');
-    EXPECT_EQ(perguntas, QStringList{QStringLiteral("Condições Especiais|5,00%")});
-    EXPECT_EQ(form->vCondicoesEspeciais, QStringLiteral("APOS VCTO COBRAR COMIS.DE PERMANEN.DE 2% AO MES"));
+    comparaGolden(u"drumela.txt"_s, form->RDPrintDup.ListaImpressao().join(u'\n').toUtf8() + '\n');
+    EXPECT_EQ(perguntas, QStringList{u"Condições Especiais|5,00%"_s});
+    EXPECT_EQ(form->vCondicoesEspeciais, u"APOS VCTO COBRAR COMIS.DE PERMANEN.DE 2% AO MES"_s);
     EXPECT_EQ(situacao(1), "I");
     EXPECT_EQ(commits(), 0);
 }
@@ -182,34 +184,34 @@ TEST_F(DuplicataMatricialTest, ACancelledSetUpLeavesTheTitleUnmarkedAndTheNextFo
 TEST_F(DuplicataMatricialTest, SpecialConditionsAreAskedOncePerForm)
 {
     titulo(1, 101, 100);
-    resposta = QStringLiteral("   ");
+    resposta = u"   "_s;
     imprime({1});
     EXPECT_EQ(form->vCondicoesEspeciais, QString());
-    resposta = QStringLiteral("9%");
+    resposta = u"9%"_s;
     imprime({1});
     EXPECT_EQ(perguntas.size(), 1);
     EXPECT_EQ(form->vCondicoesEspeciais, QString());
-    EXPECT_EQ(CondicoesEspeciais(QStringLiteral("%d%s%n")), QStringLiteral("APOS VCTO COBRAR COMIS.DE PERMANEN.DE %d%s%n AO MES"));
+    EXPECT_EQ(CondicoesEspeciais(u"%d%s%n"_s), u"APOS VCTO COBRAR COMIS.DE PERMANEN.DE %d%s%n AO MES"_s);
 }
 
 TEST_F(DuplicataMatricialTest, DueOnIssueRebateOverDiscountAndTheRuralProperty)
 {
-    titulo(1, 101, 100, 11, QStringLiteral("G"), rtl::EncodeDate(2026, 3, 5), rtl::EncodeDate(2026, 3, 5));
-    executa(QStringLiteral("UPDATE ZORPA_FIN.TITULO_RECEBER SET ABATIMENTO = 5, DESCONTO = 3"));
-    executa(QStringLiteral("INSERT INTO ZORPA_COOP.PROPRIEDADE_RURAL VALUES (1, 'PR-778899', 'FAZENDA SANTA RITA', 'MIRANDA', '79380-000', 'MS')"));
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.VENDA_PDV VALUES (55, 1)"));
-    executa(QStringLiteral("UPDATE ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_VENDA_PDV = 55"));
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.INSTRUCAO_COBRANCA VALUES (4, 'ACORDO', 'A')"));
-    executa(QStringLiteral("INSERT INTO ZORPA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO) VALUES (1, 4)"));
-    executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, DESCONTO_CONTRATUAL) VALUES (1, 101, 1, 2)"));
+    titulo(1, 101, 100, 11, u"G"_s, rtl::EncodeDate(2026, 3, 5), rtl::EncodeDate(2026, 3, 5));
+    executa(u"UPDATE ZORPA_FIN.TITULO_RECEBER SET ABATIMENTO = 5, DESCONTO = 3"_s);
+    executa(u"INSERT INTO ZORPA_COOP.PROPRIEDADE_RURAL VALUES (1, 'PR-778899', 'FAZENDA SANTA RITA', 'MIRANDA', '79380-000', 'MS')"_s);
+    executa(u"INSERT INTO ZORPA_FIN.VENDA_PDV VALUES (55, 1)"_s);
+    executa(u"UPDATE ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER SET SEQUENCIAL_VENDA_PDV = 55"_s);
+    executa(u"INSERT INTO ZORPA_FIN.INSTRUCAO_COBRANCA VALUES (4, 'ACORDO', 'A')"_s);
+    executa(u"INSERT INTO ZORPA_FIN.INSTRUCAO_TITULO (SEQUENCIAL_TITULO_RECEBER, CODIGO_INSTRUCAO) VALUES (1, 4)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, DESCONTO_CONTRATUAL) VALUES (1, 101, 1, 2)"_s);
     imprime({1});
     const QStringList lista = form->RDPrintDup.ListaImpressao();
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L11 C62 F32 |C/Apresen.|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L13 C36 F64 |R$ 5 REF. ACORDO COMERCIAL|")));
-    EXPECT_FALSE(lista.join(u'\n').contains(QStringLiteral("L13 C38")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L16 C39 F0 |FAZENDA SANTA RITA|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L17 C39 F0 |MIRANDA|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L17 C77 F64 |MS |")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L20 C39 F64 |123.456.789-09|")));
-    EXPECT_TRUE(lista.contains(QStringLiteral("p1 L20 C66 F64 |PR-778899|")));
+    EXPECT_TRUE(lista.contains(u"p1 L11 C62 F32 |C/Apresen.|"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L13 C36 F64 |R$ 5 REF. ACORDO COMERCIAL|"_s));
+    EXPECT_FALSE(lista.join(u'\n').contains(u"L13 C38"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L16 C39 F0 |FAZENDA SANTA RITA|"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L17 C39 F0 |MIRANDA|"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L17 C77 F64 |MS |"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L20 C39 F64 |123.456.789-09|"_s));
+    EXPECT_TRUE(lista.contains(u"p1 L20 C66 F64 |PR-778899|"_s));
 }

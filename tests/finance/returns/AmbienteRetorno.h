@@ -32,13 +32,15 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 inline QString amostra(const char* nome) { return QStringLiteral(AMOSTRAS_RETORNO "/") + QLatin1String(nome); }
 
 class AmbienteRetorno {
 public:
     AmbienteRetorno()
     {
-        conn = hostdb::createDatabase(QStringLiteral(":memory:"));
+        conn = hostdb::createDatabase(u":memory:"_s);
         hostBanco.adopt(conn);
         dataBase.adopt(conn);
         seams = vcl::testing::installTestSeams(app);
@@ -62,12 +64,12 @@ public:
     }
     void item(int numero, const char* tipo, int titulo, int modalidade, const char* retorno = nullptr)
     {
-        exec(QStringLiteral("INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
+        exec(u"INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, "
                             "SEQUENCIAL_PAGAMENTO, TIPO, SEQUENCIAL_TITULO_PAGAR, ID_TITULO_PAGAR_MODALIDADE, RETORNO) "
-                            "VALUES (%1, 1, '%2', %3, %4, %5)")
-                 .arg(numero).arg(QLatin1String(tipo)).arg(titulo ? QString::number(titulo) : QStringLiteral("NULL"))
-                 .arg(modalidade ? QString::number(modalidade) : QStringLiteral("NULL"))
-                 .arg(retorno ? QStringLiteral("'%1'").arg(QLatin1String(retorno)) : QStringLiteral("NULL")));
+                            "VALUES (%1, 1, '%2', %3, %4, %5)"_s
+                 .arg(numero).arg(QLatin1String(tipo)).arg(titulo ? QString::number(titulo) : u"NULL"_s)
+                 .arg(modalidade ? QString::number(modalidade) : u"NULL"_s)
+                 .arg(retorno ? u"'%1'"_s.arg(QLatin1String(retorno)) : u"NULL"_s));
     }
 
     // Reads `arquivo` with `leitor`; the error's message, or empty.
@@ -78,7 +80,7 @@ public:
         try {
             retorno::ProcessarRetorno(leitor, &variavel, dataBase, app);
         } catch (const rtl::EAbort&) {
-            return QStringLiteral("abort");
+            return u"abort"_s;
         } catch (const std::exception& e) {
             return QString::fromUtf8(e.what());
         }
@@ -97,7 +99,7 @@ public:
                 const rtl::Variant v = q.valueAt(i, f.Index());
                 l[nome] = v.isNullOrEmpty() ? QString() : f.displayTextOf(v);
             }
-            r[l[QStringLiteral("ID")].toInt()] = l;
+            r[l[u"ID"_s].toInt()] = l;
         }
         return r;
     }
@@ -116,7 +118,7 @@ public:
         for (const char* t : {"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO", "ZORPA_FIN.PAGAMENTO_ELETRONICO",
                               "ZORPA_FIN.TITULO_PAGAR_MODALIDADE"}) {
             db::BindList b;
-            auto c = conn->openCursor(QStringLiteral("SELECT * FROM %1").arg(QLatin1String(t)), b);
+            auto c = conn->openCursor(u"SELECT * FROM %1"_s.arg(QLatin1String(t)), b);
             std::vector<rtl::Variant> linha;
             while (c->next(linha)) {
                 QStringList vs;
@@ -129,10 +131,10 @@ public:
 
     std::shared_ptr<db::Connection> conn;
     db::Session hostSessao;
-    db::Database hostBanco{&hostSessao, QStringLiteral("HOST")};
+    db::Database hostBanco{&hostSessao, u"HOST"_s};
     db::Session libSessao;
-    db::Database dataBase{&libSessao, QStringLiteral("Data_Base")};
-    vcl::Application app{QStringLiteral("erp")};
+    db::Database dataBase{&libSessao, u"Data_Base"_s};
+    vcl::Application app{u"erp"_s};
     vcl::testing::Seams seams;
     TF_Processar_Retorno* janela = nullptr;
 };

@@ -8,6 +8,8 @@
 
 namespace teste {
 
+using namespace Qt::StringLiterals;
+
 class Linha {
 public:
     explicit Linha(int largura) : b_(largura, ' ') {}
@@ -30,17 +32,17 @@ private:
 inline Linha cnab(const char* tipo, const char* segmento = nullptr)
 {
     Linha l(240);
-    l.poe(1, 3, QStringLiteral("033")).poe(4, 7, QStringLiteral("0001")).poe(8, 8, QString::fromLatin1(tipo));
+    l.poe(1, 3, u"033"_s).poe(4, 7, u"0001"_s).poe(8, 8, QString::fromLatin1(tipo));
     if (segmento) l.poe(14, 14, QString::fromLatin1(segmento));
     return l;
 }
 
-inline Linha segmentoA(const QString& uso, const QString& codigo, const QString& pagamento = QStringLiteral("17032025"),
+inline Linha segmentoA(const QString& uso, const QString& codigo, const QString& pagamento = u"17032025"_s,
                        qint64 centavos = 10000)
 {
     Linha l = cnab("3", "A");
-    l.poe(21, 23, QStringLiteral("237")).poe(44, 73, QStringLiteral("FORNECEDOR")).poe(74, 93, uso);
-    l.poe(94, 101, QStringLiteral("10032025")).poe(155, 162, pagamento).num(163, 177, centavos).poe(231, 240, codigo);
+    l.poe(21, 23, u"237"_s).poe(44, 73, u"FORNECEDOR"_s).poe(74, 93, uso);
+    l.poe(94, 101, u"10032025"_s).poe(155, 162, pagamento).num(163, 177, centavos).poe(231, 240, codigo);
     return l;
 }
 

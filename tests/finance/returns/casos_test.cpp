@@ -5,6 +5,8 @@
 #include "AmbienteRetorno.h"
 #include "Linha.h"
 
+using namespace Qt::StringLiterals;
+
 using teste::Linha;
 
 namespace {
@@ -15,7 +17,7 @@ protected:
     QTemporaryDir dir;
     QString arquivo(const QList<Linha>& linhas)
     {
-        const QString p = dir.filePath(QStringLiteral("retorno%1.ret").arg(++n_));
+        const QString p = dir.filePath(u"retorno%1.ret"_s.arg(++n_));
         teste::grava(p, linhas);
         return p;
     }
@@ -36,10 +38,10 @@ TEST_F(Casos, RemessaOferecidaComoRetornoERecusada)
         SCOPED_TRACE(c.arquivo);
         a.seams.dialogs->clear();
         a.janela->b_processa->SetEnabled(true);
-        EXPECT_EQ(a.le(c.leitor, teste::amostra(c.arquivo)), QStringLiteral("abort"));
+        EXPECT_EQ(a.le(c.leitor, teste::amostra(c.arquivo)), u"abort"_s);
         ASSERT_EQ(a.seams.dialogs->count(), 1);
         EXPECT_EQ(a.seams.dialogs->last().text,
-                  QStringLiteral("Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"));
+                  u"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"_s);
         EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
         EXPECT_FALSE(a.janela->b_processa->Enabled());
     }
@@ -63,7 +65,7 @@ TEST_F(Casos, ClassificacaoDoLeitorGenerico)
     };
     QList<Linha> linhas = {teste::cnab("0"), teste::cnab("1")};
     for (const auto& c : casos)
-        linhas << teste::segmentoA(QStringLiteral("D4711"), QString::fromLatin1(c.codigo), QString::fromLatin1(c.pagamento));
+        linhas << teste::segmentoA(u"D4711"_s, QString::fromLatin1(c.codigo), QString::fromLatin1(c.pagamento));
     linhas << teste::cnab("5") << teste::cnab("9");
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, arquivo(linhas)), QString());
     auto rows = a.linhas();
@@ -80,10 +82,10 @@ TEST_F(Casos, ClassificacaoDoLeitorGenerico)
 
 TEST_F(Casos, ErroDeConversaoNoMeioDoArquivoTerminaALeituraComAsLinhasAnteriores)
 {
-    Linha semValor = teste::segmentoA(QStringLiteral("D4712"), QStringLiteral("00"));
+    Linha semValor = teste::segmentoA(u"D4712"_s, u"00"_s);
     semValor.poe(163, 177, QString());
-    const QString p = arquivo({teste::cnab("0"), teste::cnab("1"), teste::segmentoA(QStringLiteral("D4711"), QStringLiteral("00")),
-                               semValor, teste::segmentoA(QStringLiteral("D4715"), QStringLiteral("00")), teste::cnab("5"),
+    const QString p = arquivo({teste::cnab("0"), teste::cnab("1"), teste::segmentoA(u"D4711"_s, u"00"_s),
+                               semValor, teste::segmentoA(u"D4715"_s, u"00"_s), teste::cnab("5"),
                                teste::cnab("9")});
     // An earlier reading had left the button enabled.
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
@@ -96,8 +98,8 @@ TEST_F(Casos, ErroDeConversaoNoMeioDoArquivoTerminaALeituraComAsLinhasAnteriores
 
 TEST_F(Casos, ErroDoBancoDeDadosTerminaALeituraEmVezDeDeixarRegistrosDeFora)
 {
-    a.exec(QStringLiteral("DROP VIEW ZORPA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA"));
-    a.exec(QStringLiteral("DROP TABLE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"));
+    a.exec(u"DROP VIEW ZORPA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA"_s);
+    a.exec(u"DROP TABLE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO"_s);
     const std::pair<retorno::Leitor, const char*> casos[] = {
         {retorno::ProcessarRetornoCNAB, "cnab240.ret"},       {retorno::ProcessarRetornoItau, "itau.ret"},
         {retorno::ProcessarRetornoSantander, "santander.ret"}, {retorno::ProcessarRetornoHSBC, "hsbc.ret"},
@@ -106,7 +108,7 @@ TEST_F(Casos, ErroDoBancoDeDadosTerminaALeituraEmVezDeDeixarRegistrosDeFora)
         {retorno::ProcessarRetornoUnibanco, "unibanco.ret"}};
     for (const auto& [leitor, f] : casos) {
         a.janela->b_processa->SetEnabled(true);
-        EXPECT_TRUE(a.le(leitor, teste::amostra(f)).contains(QStringLiteral("não existe"))) << f;
+        EXPECT_TRUE(a.le(leitor, teste::amostra(f)).contains(u"não existe"_s)) << f;
         EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty()) << f;
         EXPECT_FALSE(a.janela->b_processa->Enabled()) << f;
     }
@@ -115,8 +117,8 @@ TEST_F(Casos, ErroDoBancoDeDadosTerminaALeituraEmVezDeDeixarRegistrosDeFora)
 TEST_F(Casos, ArquivoQueNaoAbreEsvaziaOResultadoEAvisaOErro)
 {
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
-    const QString erro = a.le(retorno::ProcessarRetornoCNAB, dir.filePath(QStringLiteral("nao_existe.ret")));
-    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível ler o arquivo"))) << erro.toStdString();
+    const QString erro = a.le(retorno::ProcessarRetornoCNAB, dir.filePath(u"nao_existe.ret"_s));
+    EXPECT_TRUE(erro.startsWith(u"Não foi possível ler o arquivo"_s)) << erro.toStdString();
     EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
     EXPECT_FALSE(a.janela->b_processa->Enabled());
 }
@@ -136,7 +138,7 @@ TEST_F(Casos, ArquivoSemRegistrosTerminaConformeOLeitor)
         {retorno::ProcessarRetornoReal, "Confirmação de Pagamentos", 0, true},
     };
     for (const auto& c : casos) {
-        a.janela->Label8->SetCaption(QStringLiteral("antes"));
+        a.janela->Label8->SetCaption(u"antes"_s);
         ASSERT_EQ(a.le(c.leitor, vazio), QString());
         EXPECT_TRUE(a.janela->Q_Retorno.IsEmpty());
         EXPECT_EQ(a.janela->Label8->text(), QString::fromUtf8(c.legenda));
@@ -149,19 +151,19 @@ TEST_F(Casos, HsbcConsistenciaHabilitaOProcessamentoSoComRejeicao)
 {
     auto hsbc = [&](const char* codigo) {
         Linha cab = teste::cnab("0");
-        cab.poe(1, 3, QStringLiteral("399")).poe(181, 181, QStringLiteral("1"));
+        cab.poe(1, 3, u"399"_s).poe(181, 181, u"1"_s);
         Linha a1 = teste::cnab("3", "A");
-        a1.poe(74, 89, QStringLiteral("4711")).poe(94, 101, QStringLiteral("17032025")).num(122, 132, 100).num(133, 134, 5);
+        a1.poe(74, 89, u"4711"_s).poe(94, 101, u"17032025"_s).num(122, 132, 100).num(133, 134, 5);
         a1.poe(231, 232, QString::fromLatin1(codigo));
         return arquivo({cab, teste::cnab("1"), a1, teste::cnab("5"), teste::cnab("9")});
     };
     ASSERT_EQ(a.le(retorno::ProcessarRetornoHSBC, hsbc("BD")), QString());
-    EXPECT_EQ(a.janela->Label8->text(), QStringLiteral("Consistência de Arquivo"));
-    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("OK"));
-    EXPECT_EQ(a.linhas()[1]["VALOR_PAGAMENTO"], QStringLiteral("100,05"));
+    EXPECT_EQ(a.janela->Label8->text(), u"Consistência de Arquivo"_s);
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], u"OK"_s);
+    EXPECT_EQ(a.linhas()[1]["VALOR_PAGAMENTO"], u"100,05"_s);
     EXPECT_FALSE(a.janela->b_processa->Enabled());
     ASSERT_EQ(a.le(retorno::ProcessarRetornoHSBC, hsbc("00")), QString());
-    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("REJEITADO"));
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], u"REJEITADO"_s);
     EXPECT_TRUE(a.janela->b_processa->Enabled());
 
     // A header whose kind is no digit ends the reading before any record.
@@ -173,35 +175,35 @@ TEST_F(Casos, Bradesco500AgendamentoSemRejeicaoNadaDeixaAProcessar)
 {
     auto detalhe = [](const char* codigos) {
         Linha l(500);
-        l.poe(1, 1, QStringLiteral("1")).poe(120, 135, QStringLiteral("D000000000004711")).poe(166, 173, QStringLiteral("20250310"));
-        l.num(195, 204, 1000).num(205, 219, 1000).poe(264, 265, QStringLiteral("01")).poe(266, 273, QStringLiteral("20250317"));
+        l.poe(1, 1, u"1"_s).poe(120, 135, u"D000000000004711"_s).poe(166, 173, u"20250310"_s);
+        l.num(195, 204, 1000).num(205, 219, 1000).poe(264, 265, u"01"_s).poe(266, 273, u"20250317"_s);
         l.poe(279, 288, QString::fromLatin1(codigos));
         return l;
     };
     Linha cab(500);
-    cab.poe(1, 1, QStringLiteral("0")).poe(68, 68, QStringLiteral("1")).poe(106, 106, QStringLiteral("2"));
+    cab.poe(1, 1, u"0"_s).poe(68, 68, u"1"_s).poe(106, 106, u"2"_s);
     Linha fim(500);
-    fim.poe(1, 1, QStringLiteral("9"));
+    fim.poe(1, 1, u"9"_s);
     ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00HA"), fim})), QString());
-    EXPECT_EQ(a.janela->Label8->text(), QStringLiteral("Confirmação de Agendamento"));
-    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("OK"));
+    EXPECT_EQ(a.janela->Label8->text(), u"Confirmação de Agendamento"_s);
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"OK"_s);
     EXPECT_FALSE(a.janela->b_processa->Enabled());
     ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00"), fim})), QString());
-    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("REJEITADO"));
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"REJEITADO"_s);
     EXPECT_TRUE(a.janela->b_processa->Enabled());
     // In a payment confirmation only BW or HF is a payment.
-    cab.poe(68, 68, QStringLiteral("2"));
+    cab.poe(68, 68, u"2"_s);
     ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("0000BW"), detalhe("00"), fim})), QString());
-    EXPECT_EQ(a.linhas()[1]["SITUACAO"], QStringLiteral("OK"));
-    EXPECT_EQ(a.linhas()[2]["SITUACAO"], QStringLiteral("REJEITADO"));
+    EXPECT_EQ(a.linhas()[1]["SITUACAO"], u"OK"_s);
+    EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"REJEITADO"_s);
 }
 
 TEST_F(Casos, Cnab240NaoLeAlemDaContagemDeLinhasMenosDuas)
 {
     // Three detail lines and no header or trailer: at most one row.
-    const QString p = arquivo({teste::segmentoA(QStringLiteral("D4711"), QStringLiteral("00")),
-                               teste::segmentoA(QStringLiteral("D4712"), QStringLiteral("00")),
-                               teste::segmentoA(QStringLiteral("D4715"), QStringLiteral("00"))});
+    const QString p = arquivo({teste::segmentoA(u"D4711"_s, u"00"_s),
+                               teste::segmentoA(u"D4712"_s, u"00"_s),
+                               teste::segmentoA(u"D4715"_s, u"00"_s)});
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, p), QString());
     EXPECT_EQ(a.ids(), std::vector<int>{1});
 }

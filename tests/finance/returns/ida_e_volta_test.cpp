@@ -24,6 +24,8 @@
 #include <functional>
 #include <set>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Escritor = void (*)(pagfor::ContextoRemessa&, TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
@@ -165,9 +167,9 @@ protected:
     {
         for (const char* t : {"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO", "ZORPA_FIN.PAGAMENTO_ELETRONICO",
                               "ZORPA_FIN.TITULO_PAGAR_MODALIDADE"})
-            a.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+            a.exec(u"DELETE FROM "_s + QLatin1String(t));
         hostdb::loadDemoData(*a.conn);
-        a.exec(QStringLiteral("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '%1'")
+        a.exec(u"UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = '%1'"_s
                    .arg(dir.path()));
     }
 
@@ -197,7 +199,7 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     const Caso& c = GetParam();
     const QByteArray bytes = remessa(c.pagamento, c.escritor);
     ASSERT_FALSE(bytes.isEmpty());
-    const QString caminho = dir.filePath(QStringLiteral("retorno.ret"));
+    const QString caminho = dir.filePath(u"retorno.ret"_s);
     {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -215,9 +217,9 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     std::map<QString, Item> itens;
     {
         db::BindList b;
-        b.push_back({QStringLiteral("P"), rtl::Variant(c.pagamento)});
-        auto cur = a.conn->openCursor(QStringLiteral("SELECT SEQUENCIAL_ITEM_PAGAMENTO, TIPO, VALOR_BRUTO, VALOR_DOCUMENTO FROM "
-                                                     "ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :P"),
+        b.push_back({u"P"_s, rtl::Variant(c.pagamento)});
+        auto cur = a.conn->openCursor(u"SELECT SEQUENCIAL_ITEM_PAGAMENTO, TIPO, VALOR_BRUTO, VALOR_DOCUMENTO FROM "
+                                                     "ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_PAGAMENTO = :P"_s,
                                       b);
         std::vector<rtl::Variant> l;
         while (cur->next(l))
@@ -240,7 +242,7 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
         SCOPED_TRACE(("item " + item).toStdString());
         ++vistos[item];
         ASSERT_TRUE(itens.count(item)) << "linha " << id << " não é de um item do pagamento";
-        EXPECT_EQ(r["SITUACAO"], QStringLiteral("OK"));
+        EXPECT_EQ(r["SITUACAO"], u"OK"_s);
         // Its gross amount, or the boleto's face value where the writer sent that.
         const double pago = rtl::StrToFloat(r["VALOR_PAGAMENTO"]);
         EXPECT_TRUE(pago == itens[item].bruto || pago == itens[item].documento

@@ -5,6 +5,8 @@
 
 #include "db/Types.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(JanelaRetorno, ColunasDoResultado)
@@ -30,22 +32,22 @@ TEST(JanelaRetorno, ColunasDoResultado)
             EXPECT_EQ(f.Size(), c.largura);
         }
     }
-    EXPECT_EQ(q.FieldByName(QStringLiteral("PROCESSAR")).AsInteger(), 0);
+    EXPECT_EQ(q.FieldByName(u"PROCESSAR"_s).AsInteger(), 0);
     // Text put into a number column is converted as a number.
     q.Edit();
-    q.FieldByName(QStringLiteral("BANCO")).setAsString(QStringLiteral("001"));
-    q.FieldByName(QStringLiteral("CONTA_CORRENTE")).setAsString(QStringLiteral("000000012345"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("BANCO")).AsString(), QStringLiteral("1"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("CONTA_CORRENTE")).AsString(), QStringLiteral("12345"));
+    q.FieldByName(u"BANCO"_s).setAsString(u"001"_s);
+    q.FieldByName(u"CONTA_CORRENTE"_s).setAsString(u"000000012345"_s);
+    EXPECT_EQ(q.FieldByName(u"BANCO"_s).AsString(), u"1"_s);
+    EXPECT_EQ(q.FieldByName(u"CONTA_CORRENTE"_s).AsString(), u"12345"_s);
     q.Cancel();
 
     QStringList titulos;
     for (int i = 0; i < a.janela->DBGrid1->ColumnCount(); ++i) titulos << a.janela->DBGrid1->Columns(i)->Caption();
-    EXPECT_EQ(titulos.join(u'|'), QStringLiteral("ID|Situação|Chave Título|CPF/CNPJ|Nome Fornecedor|Banco|Agência|Dígito|"
+    EXPECT_EQ(titulos.join(u'|'), u"ID|Situação|Chave Título|CPF/CNPJ|Nome Fornecedor|Banco|Agência|Dígito|"
                                                  "Conta Corrente|Dígito|Campo Total|Nr. Pagamento|Valor Documento|"
                                                  "Valor Pagamento|Tipo Documento|Forma Pagamento|Data Vencimento|"
-                                                 "Data Pagamento|IR1|IR2|IR3|IR4|IR5"));
-    EXPECT_EQ(a.janela->windowTitle(), QStringLiteral("Processar Arquivo Retorno"));
+                                                 "Data Pagamento|IR1|IR2|IR3|IR4|IR5"_s);
+    EXPECT_EQ(a.janela->windowTitle(), u"Processar Arquivo Retorno"_s);
     EXPECT_FALSE(a.janela->b_processa->Enabled());
 }
 
@@ -54,14 +56,14 @@ TEST(JanelaRetorno, LeOArquivoEscolhidoComOLeitorDoBanco)
     teste::AmbienteRetorno a;
     for (const char* t : {"ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO", "ZORPA_FIN.PAGAMENTO_ELETRONICO",
                           "ZORPA_FIN.TITULO_PAGAR_MODALIDADE"})
-        a.exec(QStringLiteral("DELETE FROM ") + QLatin1String(t));
+        a.exec(u"DELETE FROM "_s + QLatin1String(t));
     hostdb::loadDemoData(*a.conn);
     TF_Processar_Retorno janela(&a.app, a.hostBanco);
     ASSERT_GT(janela.CB_Banco->count(), 0);
     QString escolhido;
     for (int i = 0; i < janela.CB_Banco->count(); ++i)
-        if (janela.CB_Banco->itemText(i).startsWith(QStringLiteral("341 "))) janela.CB_Banco->SetItemIndex(i);
-    EXPECT_EQ(janela.ExportRetorno(), QStringLiteral("ex_processar_retorno_itau"));
+        if (janela.CB_Banco->itemText(i).startsWith(u"341 "_s)) janela.CB_Banco->SetItemIndex(i);
+    EXPECT_EQ(janela.ExportRetorno(), u"ex_processar_retorno_itau"_s);
 
     janela.OpenDialog1->OnExecute = [](TOpenDialog& d) {
         d.FileName = teste::amostra("itau.ret");
@@ -76,7 +78,7 @@ TEST(JanelaRetorno, LeOArquivoEscolhidoComOLeitorDoBanco)
 
     janela.OnLeRetorno = [&](const QString& exportacao) { escolhido = exportacao; };
     janela.b_le->Click();
-    EXPECT_EQ(escolhido, QStringLiteral("ex_processar_retorno_itau"));
+    EXPECT_EQ(escolhido, u"ex_processar_retorno_itau"_s);
 }
 
 }  // namespace

@@ -18,21 +18,23 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 struct TF_EditorConta : fw::TF_DetailGrid2 {
     TF_EditorConta(vcl::Component* owner, db::Query* lista)
-        : fw::TF_DetailGrid2(owner, QStringLiteral("F_EditorConta")), Q_Log(fw::Sessao(), QStringLiteral("Data_Base"))
+        : fw::TF_DetailGrid2(owner, u"F_EditorConta"_s), Q_Log(fw::Sessao(), u"Data_Base"_s)
     {
         using T = TF_EditorConta;
         vcl::FormBuilder b(this);
-        b.form().caption(QStringLiteral("Conta")).onCreate(&T::FormCreate);
+        b.form().caption(u"Conta"_s).onCreate(&T::FormCreate);
         b.source(VCL_M(DS_Conta), *lista);
-        b.add(VCL_M(DBEditID), this).field(DS_Conta, QStringLiteral("ID")).in(ClientLayout());
-        b.add(VCL_M(DBEditNome), this).field(DS_Conta, QStringLiteral("NOME")).in(ClientLayout());
-        b.add(VCL_M(DBEditValor), this).field(DS_Conta, QStringLiteral("VALOR")).in(ClientLayout());
+        b.add(VCL_M(DBEditID), this).field(DS_Conta, u"ID"_s).in(ClientLayout());
+        b.add(VCL_M(DBEditNome), this).field(DS_Conta, u"NOME"_s).in(ClientLayout());
+        b.add(VCL_M(DBEditValor), this).field(DS_Conta, u"VALOR"_s).in(ClientLayout());
         b.add(VCL_M(Observacao), this).in(ClientLayout());
         // A detail grid, as editors with items have.
         b.add(VCL_M(DBGridItens), this, vcl::GridKind::Grid).source(DS_Conta).in(ClientLayout());
-        b.query(VCL_M(Q_Log)).sql({QStringLiteral("INSERT INTO ZORPA.CP_CONTA_LOG (ID, EXCLUIU) VALUES (:ID, :EXCLUIU)")});
+        b.query(VCL_M(Q_Log)).sql({u"INSERT INTO ZORPA.CP_CONTA_LOG (ID, EXCLUIU) VALUES (:ID, :EXCLUIU)"_s});
     }
 
     void FormCreate(vcl::Component* Sender)
@@ -46,15 +48,15 @@ struct TF_EditorConta : fw::TF_DetailGrid2 {
     void Novo() override
     {
         fw::TF_DetailGrid2::Novo();
-        MainTable->FieldByName(QStringLiteral("ID")).setAsInteger(proximoId++);
+        MainTable->FieldByName(u"ID"_s).setAsInteger(proximoId++);
     }
 
     void Grava() override
     {
         // The focused edit's text first, as the check reads the field.
         MainTable->UpdateRecord();
-        if (MainTable->FieldByName(QStringLiteral("NOME")).AsString().isEmpty()) {
-            application()->MessageDlg(QStringLiteral("ATENÇÃO! Nome não informado. Por favor verifique!"),
+        if (MainTable->FieldByName(u"NOME"_s).AsString().isEmpty()) {
+            application()->MessageDlg(u"ATENÇÃO! Nome não informado. Por favor verifique!"_s,
                                       vcl::mtWarning, vcl::mbOK);
             rtl::Abort();
         }
@@ -64,10 +66,10 @@ struct TF_EditorConta : fw::TF_DetailGrid2 {
     void Registra(bool excluindo)
     {
         ++ganchos;
-        Q_Log.ParamByName(QStringLiteral("ID")).setAsInteger(MainTable->FieldByName(QStringLiteral("ID")).AsInteger());
-        Q_Log.ParamByName(QStringLiteral("EXCLUIU")).setAsInteger(excluindo ? 1 : 0);
+        Q_Log.ParamByName(u"ID"_s).setAsInteger(MainTable->FieldByName(u"ID"_s).AsInteger());
+        Q_Log.ParamByName(u"EXCLUIU"_s).setAsInteger(excluindo ? 1 : 0);
         Q_Log.ExecSQL();
-        if (falhaGancho) throw rtl::Exception(QStringLiteral("falha no gancho"));
+        if (falhaGancho) throw rtl::Exception(u"falha no gancho"_s);
     }
 
     db::DataSource DS_Conta;
@@ -84,20 +86,20 @@ struct TF_EditorConta : fw::TF_DetailGrid2 {
 
 struct TF_ListaConta : fw::TF_EntryGrid2 {
     explicit TF_ListaConta(vcl::Component* owner)
-        : fw::TF_EntryGrid2(owner, QStringLiteral("F_ListaConta")), Q_Conta(fw::Sessao(), QStringLiteral("Data_Base"))
+        : fw::TF_EntryGrid2(owner, u"F_ListaConta"_s), Q_Conta(fw::Sessao(), u"Data_Base"_s)
     {
         using T = TF_ListaConta;
         vcl::FormBuilder b(this);
-        b.form().caption(QStringLiteral("Contas")).onCreate(&T::FormCreate);
+        b.form().caption(u"Contas"_s).onCreate(&T::FormCreate);
         b.query(VCL_M(Q_Conta))
-            .sql({QStringLiteral("SELECT ID, NOME, VALOR, DATA"), QStringLiteral("  FROM ZORPA.CP_CONTA"),
-                  QStringLiteral(" WHERE ID >= :MINIMO")})
-            .with([](db::Query& q) { q.ParamByName(QStringLiteral("MINIMO")).setAsInteger(0); })
+            .sql({u"SELECT ID, NOME, VALOR, DATA"_s, u"  FROM ZORPA.CP_CONTA"_s,
+                  u" WHERE ID >= :MINIMO"_s})
+            .with([](db::Query& q) { q.ParamByName(u"MINIMO"_s).setAsInteger(0); })
             .cachedUpdates()
             .updateObject(VCL_M(UPD_Conta))
-            .insertSql({QStringLiteral("INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)")})
-            .modifySql({QStringLiteral("UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID")})
-            .deleteSql({QStringLiteral("DELETE ZORPA.CP_CONTA WHERE ID = :OLD_ID")});
+            .insertSql({u"INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR, DATA) VALUES (:ID, :NOME, :VALOR, :DATA)"_s})
+            .modifySql({u"UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR, DATA = :DATA WHERE ID = :OLD_ID"_s})
+            .deleteSql({u"DELETE ZORPA.CP_CONTA WHERE ID = :OLD_ID"_s});
         b.source(VCL_M(DS_Conta), Q_Conta);
         b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DS_Conta).in(ClientLayout())
             .onTitleClick(&T::OnCliqueTitulo);
@@ -119,7 +121,7 @@ struct TF_ListaConta : fw::TF_EntryGrid2 {
     {
         fw::TF_EntryGrid2::B_AlteraClick(Sender);
         editor->AlteraRegistro(&Q_Conta);
-        AtualizaValueFields(QStringLiteral("ID"));
+        AtualizaValueFields(u"ID"_s);
     }
     void B_ExcluiClick(vcl::Component* Sender)
     {

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 // Readable failures for texts.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
@@ -23,23 +25,22 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 inline void PrintTo(const QStringList& l, std::ostream* os)
 {
-    *os << '{' << l.join(QStringLiteral(", ")).toStdString() << '}';
+    *os << '{' << l.join(u", "_s).toStdString() << '}';
 }
 
 class LegacyTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        arquivo = dir.filePath(QStringLiteral("host.db"));
-        host = hostdb::createDatabase(arquivo, {{QStringLiteral("USER NAME"), QStringLiteral("TESTE")}});
+        arquivo = dir.filePath(u"host.db"_s);
+        host = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"TESTE"_s}});
         hostdb::loadDemoData(*host);
-        executa(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"));
-        executa(QStringLiteral("BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"),
-                {db::BindValue{QStringLiteral("empresa"), 1.0}});
-        executa(QStringLiteral(
-            "CREATE TABLE ZORPA.CP_CONTA (ID NUMBER(10) NOT NULL, NOME VARCHAR2(60), VALOR NUMBER(15,2), "
-            "DATA DATE, CONSTRAINT PK_CP_CONTA PRIMARY KEY (ID))"));
-        executa(QStringLiteral("CREATE TABLE ZORPA.CP_CONTA_LOG (ID NUMBER(10), EXCLUIU NUMBER(1))"));
+        executa(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s);
+        executa(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s,
+                {db::BindValue{u"empresa"_s, 1.0}});
+        executa(u"CREATE TABLE ZORPA.CP_CONTA (ID NUMBER(10) NOT NULL, NOME VARCHAR2(60), VALOR NUMBER(15,2), "
+            "DATA DATE, CONSTRAINT PK_CP_CONTA PRIMARY KEY (ID))"_s);
+        executa(u"CREATE TABLE ZORPA.CP_CONTA_LOG (ID NUMBER(10), EXCLUIU NUMBER(1))"_s);
         const char* const linhas[] = {
             "INSERT INTO ZORPA.CP_CONTA VALUES (1, 'ALFA', 10.5, TO_DATE('05/03/2024','DD/MM/YYYY'))",
             "INSERT INTO ZORPA.CP_CONTA VALUES (2, 'BETA', 20, TO_DATE('10/04/2024','DD/MM/YYYY'))",
@@ -47,7 +48,7 @@ protected:
         };
         for (const char* l : linhas) executa(QString::fromLatin1(l));
 
-        fw::CarregaBiblioteca(QStringLiteral("cashpatch"));
+        fw::CarregaBiblioteca(u"cashpatch"_s);
         fw::ExecutaBlocoPrincipal(cashpatch::InicializaBiblioteca);
         ASSERT_NE(fw::Aplicacao(), nullptr);
         seams = vcl::testing::installTestSeams(*fw::Aplicacao());
@@ -65,9 +66,9 @@ protected:
 
     void sincroniza()
     {
-        hostdb::writeSessionHandOver(*host, {{QStringLiteral("SERVER NAME"), arquivo},
-                                             {QStringLiteral("USER NAME"), QStringLiteral("TESTE")},
-                                             {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
+        hostdb::writeSessionHandOver(*host, {{u"SERVER NAME"_s, arquivo},
+                                             {u"USER NAME"_s, u"TESTE"_s},
+                                             {u"LANGUAGE"_s, u"1"_s}});
         fw::DBSync(host.get());
         enviados.clear();
     }
@@ -75,10 +76,10 @@ protected:
     // The session user's missing rights.
     void direitos(int noInsert, int noUpdate, int noDelete)
     {
-        executa(QStringLiteral("DELETE ZORPA.USUARIO WHERE LOGIN = 'TESTE'"));
-        db::BindList b{{QStringLiteral("i"), noInsert}, {QStringLiteral("u"), noUpdate}, {QStringLiteral("d"), noDelete}};
-        host->execute(QStringLiteral("INSERT INTO ZORPA.USUARIO (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
-                                     "VALUES ('TESTE', 'Teste', :i, :u, :d)"),
+        executa(u"DELETE ZORPA.USUARIO WHERE LOGIN = 'TESTE'"_s);
+        db::BindList b{{u"i"_s, noInsert}, {u"u"_s, noUpdate}, {u"d"_s, noDelete}};
+        host->execute(u"INSERT INTO ZORPA.USUARIO (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) "
+                                     "VALUES ('TESTE', 'Teste', :i, :u, :d)"_s,
                       b);
     }
 

@@ -25,27 +25,29 @@
 #include <QVBoxLayout>
 #include <functional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // A window of each base with an edit, a memo, a grid of two columns and a
 // second edit, in this tab order.
 template <class Base>
 struct Janela : Base {
-    explicit Janela(vcl::Component* owner) : Base(owner, QStringLiteral("F_Janela"))
+    explicit Janela(vcl::Component* owner) : Base(owner, u"F_Janela"_s)
     {
-        dados.FieldDefs().Add(QStringLiteral("A"), db::FieldType::String, 10);
-        dados.FieldDefs().Add(QStringLiteral("B"), db::FieldType::String, 10);
+        dados.FieldDefs().Add(u"A"_s, db::FieldType::String, 10);
+        dados.FieldDefs().Add(u"B"_s, db::FieldType::String, 10);
         dados.CreateDataSet();
         dados.Append();
-        dados.FieldByName(QStringLiteral("A")).setAsString(QStringLiteral("x"));
-        dados.FieldByName(QStringLiteral("B")).setAsString(QStringLiteral("y"));
+        dados.FieldByName(u"A"_s).setAsString(u"x"_s);
+        dados.FieldByName(u"B"_s).setAsString(u"y"_s);
         dados.Post();
         fonte.setDataSet(&dados);
-        e1 = new vcl::Edit(this, QStringLiteral("e1"));
-        memo = new vcl::Memo(this, QStringLiteral("Memo1"));
-        grade = new vcl::DBGrid(this, QStringLiteral("DBGrid1"));
+        e1 = new vcl::Edit(this, u"e1"_s);
+        memo = new vcl::Memo(this, u"Memo1"_s);
+        grade = new vcl::DBGrid(this, u"DBGrid1"_s);
         grade->SetDataSource(&fonte);
-        e2 = new vcl::Edit(this, QStringLiteral("e2"));
+        e2 = new vcl::Edit(this, u"e2"_s);
         for (QWidget* w : std::initializer_list<QWidget*>{e1, memo, grade, e2}) this->ClientLayout()->addWidget(w);
     }
     db::MemDataSet dados;
@@ -65,20 +67,20 @@ QString ativo(vcl::Form* f)
 
 TEST_F(LegacyTest, TheOlderBasesCarryTheirFrame)
 {
-    auto* s = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), QStringLiteral("F_Single"));
-    EXPECT_EQ(s->Caption(), QStringLiteral("<Inserir um Título>"));
+    auto* s = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), u"F_Single"_s);
+    EXPECT_EQ(s->Caption(), u"<Inserir um Título>"_s);
     EXPECT_EQ(s->Panel_ToolBar->height(), 37);
     EXPECT_EQ(s->ToolBar1->ButtonWidth(), 70);
-    EXPECT_EQ(s->B_Sair->Hint(), QStringLiteral("Cerra la pantalla"));
-    EXPECT_EQ(s->Sair1->Caption(), QStringLiteral("&Salir"));
+    EXPECT_EQ(s->B_Sair->Hint(), u"Cerra la pantalla"_s);
+    EXPECT_EQ(s->Sair1->Caption(), u"&Salir"_s);
     EXPECT_EQ(s->Sair1->ShortCut(), vcl::ShortCut(vcl::VK_ESCAPE));
     EXPECT_TRUE(fw::FormCriado);
-    auto* f = vcl::createForm<fw::TFilter>(fw::Aplicacao(), QStringLiteral("F_Filter"));
-    EXPECT_EQ(f->Caption(), QStringLiteral("Filter"));
+    auto* f = vcl::createForm<fw::TFilter>(fw::Aplicacao(), u"F_Filter"_s);
+    EXPECT_EQ(f->Caption(), u"Filter"_s);
     EXPECT_EQ(f->size(), QSize(356, 148));
-    auto* p = vcl::createForm<fw::TF_Print_Form>(fw::Aplicacao(), QStringLiteral("F_Print"));
-    EXPECT_EQ(p->Caption(), QStringLiteral("Relatorio"));
-    EXPECT_EQ(p->B_Visualiza->Hint(), QStringLiteral("Exibe o relatório no vídeo"));
+    auto* p = vcl::createForm<fw::TF_Print_Form>(fw::Aplicacao(), u"F_Print"_s);
+    EXPECT_EQ(p->Caption(), u"Relatorio"_s);
+    EXPECT_EQ(p->B_Visualiza->Hint(), u"Exibe o relatório no vídeo"_s);
     EXPECT_EQ(p->Visualiza1->ShortCut(), vcl::ShortCut(Qt::Key_L, Qt::ControlModifier));
     EXPECT_EQ(p->Imprime1->ShortCut(), vcl::ShortCut(Qt::Key_P, Qt::ControlModifier));
     for (vcl::Form* j : std::initializer_list<vcl::Form*>{s, f, p}) j->Free();
@@ -147,7 +149,7 @@ TEST_F(LegacyTest, EnterAndEscOnTheOlderBases)
 TEST_F(LegacyTest, FilterDialogCancelsWhicheverButton)
 {
     for (const bool ok : {true, false}) {
-        auto* d = vcl::createForm<fw::TFilter>(fw::Aplicacao(), QStringLiteral("F_Filter"));
+        auto* d = vcl::createForm<fw::TFilter>(fw::Aplicacao(), u"F_Filter"_s);
         seams.modal->push([&](vcl::Form&) { (ok ? d->B_OK : d->B_Cancela)->Click(); });
         EXPECT_EQ(d->ShowModal(), vcl::mrCancel) << ok;
         d->Free();
@@ -156,12 +158,12 @@ TEST_F(LegacyTest, FilterDialogCancelsWhicheverButton)
 
 TEST_F(LegacyTest, DestroyingAnySingleFormClearsTheCurrentName)
 {
-    auto* a = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), QStringLiteral("F_A"));
-    auto* b = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), QStringLiteral("F_B"));
+    auto* a = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), u"F_A"_s);
+    auto* b = vcl::createForm<fw::TF_Single_Form>(fw::Aplicacao(), u"F_B"_s);
     a->Show();
-    EXPECT_EQ(fw::NomeFormAtual, QStringLiteral("F_A"));
+    EXPECT_EQ(fw::NomeFormAtual, u"F_A"_s);
     b->Show();
-    EXPECT_EQ(fw::NomeFormAtual, QStringLiteral("F_B"));
+    EXPECT_EQ(fw::NomeFormAtual, u"F_B"_s);
     a->Free();   // not the last one shown: cleared all the same
     EXPECT_TRUE(fw::NomeFormAtual.isEmpty());
     b->Free();
@@ -171,16 +173,16 @@ TEST_F(LegacyTest, ReportButtonsDropASecondClickWhileOneRuns)
 {
     // A report window as descendants make it: preview and print linked before creation ends.
     struct Relatorio : fw::TF_Print_Form {
-        explicit Relatorio(vcl::Component* o) : fw::TF_Print_Form(o, QStringLiteral("F_Relatorio"))
+        explicit Relatorio(vcl::Component* o) : fw::TF_Print_Form(o, u"F_Relatorio"_s)
         {
             B_Visualiza->OnClick = [this](vcl::Component* s) {
                 B_VisualizaClick(s);
                 ++visualizacoes;
                 // The preview: a modal window during which the user clicks again.
-                auto* previa = vcl::createForm<vcl::Form>(application(), QStringLiteral("F_Previa"));
+                auto* previa = vcl::createForm<vcl::Form>(application(), u"F_Previa"_s);
                 previa->ShowModal();
                 previa->Free();
-                if (falha) throw rtl::Exception(QStringLiteral("sem impressora"));
+                if (falha) throw rtl::Exception(u"sem impressora"_s);
             };
             B_Imprime->OnClick = [this](vcl::Component* s) {
                 B_ImprimeClick(s);
@@ -194,7 +196,7 @@ TEST_F(LegacyTest, ReportButtonsDropASecondClickWhileOneRuns)
     auto* r = vcl::createForm<Relatorio>(fw::Aplicacao());
     r->Show();
     EXPECT_TRUE(r->B_Imprime->Enabled());
-    seams.modal->on(QStringLiteral("F_Previa"), [r](vcl::Form& previa) {
+    seams.modal->on(u"F_Previa"_s, [r](vcl::Form& previa) {
         r->B_Imprime->Click();
         r->B_Visualiza->Click();
         previa.Close();
@@ -207,8 +209,8 @@ TEST_F(LegacyTest, ReportButtonsDropASecondClickWhileOneRuns)
     r->falha = true;
     r->B_Visualiza->fire(r->B_Visualiza->OnClick, vcl::Origin::EventLoop);
     EXPECT_FALSE(r->Ocupado());
-    EXPECT_TRUE(seams.modal->shown().contains(QStringLiteral("F_Erro")));
-    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, QStringLiteral("sem impressora"));
+    EXPECT_TRUE(seams.modal->shown().contains(u"F_Erro"_s));
+    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, u"sem impressora"_s);
     r->B_Imprime->Click();
     EXPECT_EQ(r->impressoes, 1);
     // The set-up button's dialog.
@@ -225,13 +227,13 @@ TEST_F(LegacyTest, NoOlderWindowSharesAnAccelerator)
     vcl::Application* a = fw::Aplicacao();
     using Fabrica = std::function<vcl::Form*()>;
     const std::pair<const char*, Fabrica> janelas[] = {
-        {"TF_Single_Form", [a] { return vcl::createForm<fw::TF_Single_Form>(a, QStringLiteral("F_1")); }},
-        {"TFilter", [a] { return vcl::createForm<fw::TFilter>(a, QStringLiteral("F_2")); }},
-        {"TF_EntryGrid2", [a] { return vcl::createForm<fw::TF_EntryGrid2>(a, QStringLiteral("F_3")); }},
-        {"TF_DetailGrid2", [a] { return vcl::createForm<fw::TF_DetailGrid2>(a, QStringLiteral("F_4")); }},
-        {"TF_Detail_Grid", [a] { return vcl::createForm<fw::TF_Detail_Grid>(a, QStringLiteral("F_5")); }},
+        {"TF_Single_Form", [a] { return vcl::createForm<fw::TF_Single_Form>(a, u"F_1"_s); }},
+        {"TFilter", [a] { return vcl::createForm<fw::TFilter>(a, u"F_2"_s); }},
+        {"TF_EntryGrid2", [a] { return vcl::createForm<fw::TF_EntryGrid2>(a, u"F_3"_s); }},
+        {"TF_DetailGrid2", [a] { return vcl::createForm<fw::TF_DetailGrid2>(a, u"F_4"_s); }},
+        {"TF_Detail_Grid", [a] { return vcl::createForm<fw::TF_Detail_Grid>(a, u"F_5"_s); }},
         {"TF_FiltroGlobal", [a] { return vcl::createForm<fw::TF_FiltroGlobal>(a); }},
-        {"TF_Print_Form", [a] { return vcl::createForm<fw::TF_Print_Form>(a, QStringLiteral("F_6")); }},
+        {"TF_Print_Form", [a] { return vcl::createForm<fw::TF_Print_Form>(a, u"F_6"_s); }},
         {"TF_PesquisaGlobal5Report", [a] { return vcl::createForm<fw::TF_PesquisaGlobal5Report>(a); }},
     };
     for (const auto& [nome, cria] : janelas) {

@@ -11,6 +11,8 @@
 #include "framework/legacy/C_PesquisaGlobal5Report.h"
 #include "rtl/Format.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class BlocoPrincipal : public LegacyTest {
@@ -43,9 +45,9 @@ TEST_F(BlocoPrincipal, LoadCreatesHiddenSingletonsWithoutDatabase)
 TEST_F(BlocoPrincipal, DatesWithoutPatternAreDayMonthYear)
 {
     const rtl::TDateTime d = rtl::EncodeDate(2024, 3, 5);
-    EXPECT_EQ(fw::Formato().shortDateFormat, QStringLiteral("dd/mm/yyyy"));
-    EXPECT_EQ(rtl::DateToStr(d, fw::Formato()), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(rtl::StrToDate(QStringLiteral("05/03/2024"), fw::Formato()), d);
+    EXPECT_EQ(fw::Formato().shortDateFormat, u"dd/mm/yyyy"_s);
+    EXPECT_EQ(rtl::DateToStr(d, fw::Formato()), u"05/03/2024"_s);
+    EXPECT_EQ(rtl::StrToDate(u"05/03/2024"_s, fw::Formato()), d);
     EXPECT_EQ(fw::Formato().dateSeparator, QChar(u'/'));
 }
 

@@ -12,18 +12,20 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct TF_Cheque : fw::TF_Detail_Grid {
-    TF_Cheque(vcl::Component* owner, db::DataSet* dados) : fw::TF_Detail_Grid(owner, QStringLiteral("F_Cheque"))
+    TF_Cheque(vcl::Component* owner, db::DataSet* dados) : fw::TF_Detail_Grid(owner, u"F_Cheque"_s)
     {
         fonte.setDataSet(dados);
-        DBEditNome = new vcl::DBEdit(this, QStringLiteral("DBEditNome"));
+        DBEditNome = new vcl::DBEdit(this, u"DBEditNome"_s);
         DBEditNome->SetDataSource(&fonte);
-        DBEditNome->SetDataField(QStringLiteral("NOME"));
-        DBEditValor = new vcl::DBEdit(this, QStringLiteral("DBEditValor"));
+        DBEditNome->SetDataField(u"NOME"_s);
+        DBEditValor = new vcl::DBEdit(this, u"DBEditValor"_s);
         DBEditValor->SetDataSource(&fonte);
-        DBEditValor->SetDataField(QStringLiteral("VALOR"));
+        DBEditValor->SetDataField(u"VALOR"_s);
         ClientLayout()->addWidget(DBEditNome);
         ClientLayout()->addWidget(DBEditValor);
         FirstTabField = DBEditNome;
@@ -38,12 +40,12 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        contas = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
-        contas->SQL().setText(QStringLiteral("SELECT ID, NOME, VALOR FROM ZORPA.CP_CONTA ORDER BY ID"));
-        atualiza.InsertSQL().setText(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)"));
-        atualiza.ModifySQL().setText(QStringLiteral("UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID"));
+        contas = std::make_unique<db::Query>(fw::Sessao(), u"Data_Base"_s);
+        contas->SQL().setText(u"SELECT ID, NOME, VALOR FROM ZORPA.CP_CONTA ORDER BY ID"_s);
+        atualiza.InsertSQL().setText(u"INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (:ID, :NOME, :VALOR)"_s);
+        atualiza.ModifySQL().setText(u"UPDATE ZORPA.CP_CONTA SET NOME = :NOME, VALOR = :VALOR WHERE ID = :OLD_ID"_s);
         contas->setUpdateObject(&atualiza);
-        contas->OnNewRecord = [this](db::DataSet& d) { d.FieldByName(QStringLiteral("ID")).setAsInteger(proximo++); };
+        contas->OnNewRecord = [this](db::DataSet& d) { d.FieldByName(u"ID"_s).setAsInteger(proximo++); };
         contas->Open();
         janela = vcl::createForm<TF_Cheque>(fw::Aplicacao(), contas.get());
     }
@@ -53,7 +55,7 @@ protected:
         contas.reset();
         LegacyTest::TearDown();
     }
-    int linhas() { return valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.CP_CONTA")).toInt(); }
+    int linhas() { return valor(u"SELECT COUNT(*) FROM ZORPA.CP_CONTA"_s).toInt(); }
 
     db::UpdateSQL atualiza;
     std::unique_ptr<db::Query> contas;
@@ -71,7 +73,7 @@ TEST_F(DetailGrid, NewModeKeepsTheWindowOpenWithAFreshRecord)
         janela->B_OK->Click();
         EXPECT_FALSE(f.ModalEnded());
         EXPECT_EQ(contas->State(), db::DataSetState::Insert);
-        EXPECT_EQ(contas->FieldByName(QStringLiteral("ID")).AsInteger(), 21);
+        EXPECT_EQ(contas->FieldByName(u"ID"_s).AsInteger(), 21);
         QTest::keyClicks(janela->DBEditNome, "EPSILON");
         janela->B_OK->Click();
         f.close();   // OK was pressed since activation: the fresh record is not cancelled
@@ -93,7 +95,7 @@ TEST_F(DetailGrid, NewModeKeepsTheWindowOpenWithAFreshRecord)
 
 TEST_F(DetailGrid, ChangeAndConsult)
 {
-    ASSERT_TRUE(contas->Locate(QStringLiteral("ID"), 2));
+    ASSERT_TRUE(contas->Locate(u"ID"_s, 2));
     seams.modal->push([&](vcl::Form&) {
         janela->DBEditNome->selectAll();
         QTest::keyClicks(janela->DBEditNome, "BETA2");
@@ -102,7 +104,7 @@ TEST_F(DetailGrid, ChangeAndConsult)
         janela->B_OK->Click();
     });
     janela->AlteraRegistro(contas.get());
-    EXPECT_EQ(valor(QStringLiteral("SELECT NOME FROM ZORPA.CP_CONTA WHERE ID = 2")).toString(), QStringLiteral("BETA2"));
+    EXPECT_EQ(valor(u"SELECT NOME FROM ZORPA.CP_CONTA WHERE ID = 2"_s).toString(), u"BETA2"_s);
     EXPECT_EQ(contas->State(), db::DataSetState::Browse);
 
     bool desligados = false;
@@ -119,7 +121,7 @@ TEST_F(DetailGrid, ChangeAndConsult)
 TEST_F(DetailGrid, WithoutADatasetItSaysSoAndCloses)
 {
     EXPECT_EQ(janela->ShowModal(), vcl::mrCancel);
-    EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Procedimento inválido de ativação do formulário.")}));
+    EXPECT_EQ(mensagens(), (QStringList{u"Procedimento inválido de ativação do formulário."_s}));
     EXPECT_FALSE(janela->isVisible());
     // The host goes on: the window opens again for a record.
     seams.modal->push([&](vcl::Form&) { janela->B_Cancela->Click(); });

@@ -8,16 +8,18 @@
 #include "framework/U_Erro.h"
 #include "framework/legacy/C_FiltroGlobal.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kSql = QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ZORPA.CP_CONTA\r\n");
+const QString kSql = u"SELECT ID, NOME, VALOR, DATA FROM ZORPA.CP_CONTA\r\n"_s;
 
 class FiltroGlobal : public LegacyTest {
 protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        consulta = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
+        consulta = std::make_unique<db::Query>(fw::Sessao(), u"Data_Base"_s);
         consulta->SQL().setText(kSql);
         consulta->Open();
         dialogo = vcl::createForm<fw::TF_FiltroGlobal>(fw::Aplicacao());
@@ -33,8 +35,8 @@ protected:
     void responde(const QString& valor)
     {
         seams.modal->push([valor](vcl::Form& f) {
-            f.findChild<vcl::Edit*>(QStringLiteral("Edit1"))->SetText(valor);
-            f.findChild<vcl::Button*>(QStringLiteral("B_OK"))->Click();
+            f.findChild<vcl::Edit*>(u"Edit1"_s)->SetText(valor);
+            f.findChild<vcl::Button*>(u"B_OK"_s)->Click();
         });
     }
     void escolhe(const QString& campo)
@@ -71,10 +73,10 @@ TEST_F(FiltroGlobal, TheStatementItBuilds)
         dialogo->DefineOrdem(QString::fromLatin1(c.ordem));
         enviados.clear();
         EXPECT_EQ(dialogo->Filtro(consulta.get(), true),
-                  QStringLiteral("SELECT * FROM ( ") + kSql + QStringLiteral(") X") + QString::fromLatin1(c.depoisDoX));
+                  u"SELECT * FROM ( "_s + kSql + u") X"_s + QString::fromLatin1(c.depoisDoX));
         // It was tried first with a condition that finds nothing.
         ASSERT_EQ(enviados.size(), 1);
-        EXPECT_TRUE(enviados.front().contains(QStringLiteral("1 = 0")));
+        EXPECT_TRUE(enviados.front().contains(u"1 = 0"_s));
     }
 }
 
@@ -112,35 +114,35 @@ TEST_F(FiltroGlobal, OperatorButtonsPasteFragments)
     dialogo->Filtro(consulta.get(), true);
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        dialogo->MemoWhere->SetText(QStringLiteral("X"));
+        dialogo->MemoWhere->SetText(u"X"_s);
         escolhe(QString::fromLatin1(c.campo));
         for (const char* r : c.respostas) responde(QString::fromUtf8(r));
         seams.dialogs->clear();
         (dialogo->*c.botao)->Click();
-        EXPECT_EQ(dialogo->MemoWhere->Text(), QStringLiteral("X") + QString::fromUtf8(c.acrescido));
+        EXPECT_EQ(dialogo->MemoWhere->Text(), u"X"_s + QString::fromUtf8(c.acrescido));
         EXPECT_EQ(mensagens().value(0), QString::fromUtf8(c.mensagem));
     }
     // A LIKE button without a field is an error for the error window.
     escolhe(QString());
     dialogo->SpeedButton7->Click();
-    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, QStringLiteral("Nenhum campo foi selecionado !"));
+    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, u"Nenhum campo foi selecionado !"_s);
     // What the buttons build runs as it is.
-    dialogo->MemoWhere->SetText(QStringLiteral(" \"NOME\" = 'O''Neil' OR \"NOME\" like '%Ne''il%'"));
-    EXPECT_TRUE(dialogo->Filtro(consulta.get(), true).contains(QStringLiteral("O''Neil")));
+    dialogo->MemoWhere->SetText(u" \"NOME\" = 'O''Neil' OR \"NOME\" like '%Ne''il%'"_s);
+    EXPECT_TRUE(dialogo->Filtro(consulta.get(), true).contains(u"O''Neil"_s));
 }
 
 TEST_F(FiltroGlobal, ClearRestoreAndTheSortPage)
 {
-    dialogo->MemoWhere->SetText(QStringLiteral("ID = 1"));
-    dialogo->DefineOrdem(QStringLiteral("\"NOME desc\""));
+    dialogo->MemoWhere->SetText(u"ID = 1"_s);
+    dialogo->DefineOrdem(u"\"NOME desc\""_s);
     seams.modal->push([&](vcl::Form&) {
         dialogo->SpeedButton1->Click();
         EXPECT_TRUE(dialogo->MemoWhere->Text().isEmpty());
         dialogo->SpeedButton2->Click();
-        EXPECT_EQ(dialogo->MemoWhere->Text(), QStringLiteral("ID = 1"));
+        EXPECT_EQ(dialogo->MemoWhere->Text(), u"ID = 1"_s);
         // Fields already sorted on are not offered, plain or descending.
         EXPECT_EQ(dialogo->ListFieldOrder->Items(), (QStringList{"DATA", "ID", "VALOR"}));
-        dialogo->ListFieldOrder->SetItemIndex(dialogo->ListFieldOrder->IndexOf(QStringLiteral("VALOR")));
+        dialogo->ListFieldOrder->SetItemIndex(dialogo->ListFieldOrder->IndexOf(u"VALOR"_s));
         dialogo->ckDesc->SetChecked(true);
         dialogo->B_adiciona->Click();
         dialogo->ListFieldOrder->SetItemIndex(0);
@@ -153,9 +155,9 @@ TEST_F(FiltroGlobal, ClearRestoreAndTheSortPage)
         dialogo->B_OK->Click();
     });
     EXPECT_EQ(dialogo->Filtro(consulta.get(), false),
-              QStringLiteral("SELECT * FROM ( ") + kSql +
-                  QStringLiteral(") X where (ID = 1)/* Clausula ORDER BY */ order by \"VALOR\" desc,DATA"));
-    EXPECT_EQ(dialogo->OrdemComoTexto(), QStringLiteral("\"VALOR desc\",DATA"));
+              u"SELECT * FROM ( "_s + kSql +
+                  u") X where (ID = 1)/* Clausula ORDER BY */ order by \"VALOR\" desc,DATA"_s);
+    EXPECT_EQ(dialogo->OrdemComoTexto(), u"\"VALOR desc\",DATA"_s);
     // Cancela gives the query's own text back.
     seams.modal->push([&](vcl::Form&) { dialogo->B_Cancela->Click(); });
     EXPECT_EQ(dialogo->Filtro(consulta.get(), false), consulta->SQL().Text());

@@ -15,6 +15,8 @@
 
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class ListaEditor : public LegacyTest {
@@ -36,7 +38,7 @@ protected:
         ASSERT_TRUE(vcl::testing::activate(lista));
     }
 
-    QStringList nomes(const QString& sql = QStringLiteral("SELECT NOME FROM ZORPA.CP_CONTA ORDER BY ID"))
+    QStringList nomes(const QString& sql = u"SELECT NOME FROM ZORPA.CP_CONTA ORDER BY ID"_s)
     {
         QStringList l;
         auto c = host->openCursor(sql, {});
@@ -49,7 +51,7 @@ protected:
         QStringList l;
         db::Query& q = lista->Q_Conta;
         const db::Bookmark b = q.GetBookmark();
-        for (q.First(); !q.Eof(); q.Next()) l << q.FieldByName(QStringLiteral("NOME")).AsString();
+        for (q.First(); !q.Eof(); q.Next()) l << q.FieldByName(u"NOME"_s).AsString();
         q.GotoBookmark(b);
         return l;
     }
@@ -57,7 +59,7 @@ protected:
     int confirmadas(const QString& tabela)
     {
         auto outra = hostdb::openDatabase(arquivo);
-        auto c = outra->openCursor(QStringLiteral("SELECT COUNT(*) FROM ") + tabela, {});
+        auto c = outra->openCursor(u"SELECT COUNT(*) FROM "_s + tabela, {});
         std::vector<rtl::Variant> row;
         return c->next(row) ? row.front().toInt() : -1;
     }
@@ -104,7 +106,7 @@ TEST_F(ListaEditor, PermissionsShapeTheToolbarWhenShown)
         EXPECT_EQ(lista->Exclui1->Enabled(), c.exclui);
         EXPECT_FALSE(lista->B_Print->Enabled());
     }
-    EXPECT_EQ(fw::NomeFormAtual, QStringLiteral("F_ListaConta"));
+    EXPECT_EQ(fw::NomeFormAtual, u"F_ListaConta"_s);
     EXPECT_TRUE(fw::EntryGridCriado);
     EXPECT_TRUE(lista->Q_Conta.Active());
     EXPECT_EQ(lista->GetSQLPrincipal(), lista->Q_Conta.SQL().Text());
@@ -118,42 +120,42 @@ TEST_F(ListaEditor, NewChangeDeleteSaveInOneTransactionEach)
     seams.modal->push([&](vcl::Form&) {
         EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Insert);
         EXPECT_EQ(ed->ActiveControl(), ed->DBEditNome);   // FirstTabField
-        digita(ed->DBEditNome, QStringLiteral("DELTA"));
-        digita(ed->DBEditValor, QStringLiteral("40"));
+        digita(ed->DBEditNome, u"DELTA"_s);
+        digita(ed->DBEditValor, u"40"_s);
         ed->B_Grava->Click();
     });
     lista->B_Novo->Click();
     EXPECT_FALSE(ed->isVisible());
     EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA", "GAMA", "DELTA"}));
     // The record first, then the hook, in the editor's transaction, committed.
-    ASSERT_GE(posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (")), 0);
-    EXPECT_GT(posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA_LOG")),
-              posicaoEnviado(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (")));
-    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA")), 4);
-    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA_LOG")), 1);
+    ASSERT_GE(posicaoEnviado(u"INSERT INTO ZORPA.CP_CONTA ("_s), 0);
+    EXPECT_GT(posicaoEnviado(u"INSERT INTO ZORPA.CP_CONTA_LOG"_s),
+              posicaoEnviado(u"INSERT INTO ZORPA.CP_CONTA ("_s));
+    EXPECT_EQ(confirmadas(u"ZORPA.CP_CONTA"_s), 4);
+    EXPECT_EQ(confirmadas(u"ZORPA.CP_CONTA_LOG"_s), 1);
     EXPECT_FALSE(host->inTransaction());
     EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
 
     // Change the current row: saved, and the list shows the database's values.
-    ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 2));
+    ASSERT_TRUE(lista->Q_Conta.Locate(u"ID"_s, 2));
     seams.modal->push([&](vcl::Form&) {
-        digita(ed->DBEditNome, QStringLiteral("BETA2"));
+        digita(ed->DBEditNome, u"BETA2"_s);
         ed->B_Grava->Click();
     });
     lista->B_Altera->Click();
     EXPECT_EQ(nomes(), (QStringList{"ALFA", "BETA2", "GAMA", "DELTA"}));
-    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA2"));
+    EXPECT_EQ(lista->Q_Conta.FieldByName(u"NOME"_s).AsString(), u"BETA2"_s);
 
     // Delete asks first: No changes nothing, Yes deletes and runs the hook as deleting.
     seams.dialogs->answer(vcl::mrNo);
     lista->B_Exclui->Click();
-    EXPECT_EQ(seams.dialogs->last().text, QStringLiteral("Deseja excluir registro?"));
+    EXPECT_EQ(seams.dialogs->last().text, u"Deseja excluir registro?"_s);
     EXPECT_EQ(nomes().size(), 4);
     seams.dialogs->answer(vcl::mrYes);
     lista->B_Exclui->Click();
     EXPECT_EQ(nomes(), (QStringList{"ALFA", "GAMA", "DELTA"}));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG WHERE EXCLUIU = 1")).toInt(), 1);
-    EXPECT_EQ(confirmadas(QStringLiteral("ZORPA.CP_CONTA")), 3);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG WHERE EXCLUIU = 1"_s).toInt(), 1);
+    EXPECT_EQ(confirmadas(u"ZORPA.CP_CONTA"_s), 3);
 }
 
 TEST_F(ListaEditor, AFailingHookRollsBackRecordAndHookAndKeepsTheWindowOpen)
@@ -163,11 +165,11 @@ TEST_F(ListaEditor, AFailingHookRollsBackRecordAndHookAndKeepsTheWindowOpen)
     ed->falhaGancho = true;
     bool aberta = false;
     seams.modal->push([&](vcl::Form& f) {
-        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        digita(ed->DBEditNome, u"DELTA"_s);
         ed->B_Grava->Click();
         aberta = !f.ModalEnded();
         EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Edit);   // the user's values stay
-        EXPECT_EQ(ed->DBEditNome->Text(), QStringLiteral("DELTA"));
+        EXPECT_EQ(ed->DBEditNome->Text(), u"DELTA"_s);
         // A failing check also keeps it open, silently after its message.
         ed->falhaGancho = false;
         digita(ed->DBEditNome, QString());
@@ -178,10 +180,10 @@ TEST_F(ListaEditor, AFailingHookRollsBackRecordAndHookAndKeepsTheWindowOpen)
     });
     lista->B_Novo->Click();
     EXPECT_TRUE(aberta);
-    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, QStringLiteral("falha no gancho"));
-    EXPECT_TRUE(mensagens().contains(QStringLiteral("ATENÇÃO! Nome não informado. Por favor verifique!")));
+    EXPECT_EQ(fw::F_Erro->sMensagemTecnica, u"falha no gancho"_s);
+    EXPECT_TRUE(mensagens().contains(u"ATENÇÃO! Nome não informado. Por favor verifique!"_s));
     EXPECT_EQ(nomes().size(), 3);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG")).toInt(), 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.CP_CONTA_LOG"_s).toInt(), 0);
     EXPECT_FALSE(host->inTransaction());
     EXPECT_EQ(lista->Q_Conta.RecordCount(), 3);
 }
@@ -196,12 +198,12 @@ TEST_F(ListaEditor, NovoSavesAndStartsAnotherRecord)
         ed->FormShow(s);
     };
     seams.modal->push([&](vcl::Form& f) {
-        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        digita(ed->DBEditNome, u"DELTA"_s);
         ed->B_Novo->Click();
         EXPECT_FALSE(f.ModalEnded());
         EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Insert);
-        EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("ID")).AsInteger(), 11);
-        digita(ed->DBEditNome, QStringLiteral("EPSILON"));
+        EXPECT_EQ(lista->Q_Conta.FieldByName(u"ID"_s).AsInteger(), 11);
+        digita(ed->DBEditNome, u"EPSILON"_s);
         QTest::keyClick(ed->DBEditNome, Qt::Key_S, Qt::ControlModifier);   // Ctrl+S saves and closes
     });
     lista->B_Novo->Click();
@@ -225,10 +227,10 @@ TEST_F(ListaEditor, ClosingAChangedRecordAsksFirst)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
-        ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 1));
+        ASSERT_TRUE(lista->Q_Conta.Locate(u"ID"_s, 1));
         seams.dialogs->clear();
         seams.modal->push([&](vcl::Form& f) {
-            digita(ed->DBEditNome, QStringLiteral("ALTERADO"));
+            digita(ed->DBEditNome, u"ALTERADO"_s);
             ed->DBEditValor->SetFocus();
             seams.dialogs->answer(c.resposta);
             f.close();   // the window's close box
@@ -239,9 +241,9 @@ TEST_F(ListaEditor, ClosingAChangedRecordAsksFirst)
             }
         });
         lista->B_Altera->Click();
-        EXPECT_EQ(mensagens().value(0), QStringLiteral("Dados alterados. Deseja gravar o registro?"));
+        EXPECT_EQ(mensagens().value(0), u"Dados alterados. Deseja gravar o registro?"_s);
         EXPECT_EQ(nomes().value(0), QString::fromLatin1(c.gravado));
-        EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QString::fromLatin1(c.gravado));
+        EXPECT_EQ(lista->Q_Conta.FieldByName(u"NOME"_s).AsString(), QString::fromLatin1(c.gravado));
         EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
     }
     // Nothing changed: closing asks nothing.
@@ -260,15 +262,15 @@ TEST_F(ListaEditor, ReadOnlyModeAndTheNextNewRecord)
         for (vcl::Control* b : std::initializer_list<vcl::Control*>{ed->B_Novo, ed->B_Grava, ed->B_Sair})
             s << b->Name() + (b->Enabled() ? "+" : "-");
         for (vcl::MenuItem* m : {ed->Novo1, ed->Grava1, ed->Sair1, ed->Adiciona1}) s << m->Name() + (m->Enabled() ? "+" : "-");
-        s << QStringLiteral("grade") + (ed->DBGridItens->ReadOnly() ? "-" : "+");
+        s << u"grade"_s + (ed->DBGridItens->ReadOnly() ? "-" : "+");
         return s.join(u' ');
     };
-    const QString normal = QStringLiteral("B_Novo+ B_Grava+ B_Sair+ Novo1+ Grava1+ Sair1+ Adiciona1+ grade+");
-    const QString leitura = QStringLiteral("B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1- grade-");
+    const QString normal = u"B_Novo+ B_Grava+ B_Sair+ Novo1+ Grava1+ Sair1+ Adiciona1+ grade+"_s;
+    const QString leitura = u"B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1- grade-"_s;
     QStringList visto;
     seams.modal->fallback = [&](vcl::Form& f) {
         visto << estados();
-        if (ed->NO_Update) digita(ed->DBEditNome, QStringLiteral("IGNORADO"));
+        if (ed->NO_Update) digita(ed->DBEditNome, u"IGNORADO"_s);
         f.close();
     };
     direitos(0, 1, 0);
@@ -278,12 +280,12 @@ TEST_F(ListaEditor, ReadOnlyModeAndTheNextNewRecord)
     seams.dialogs->answer(vcl::mrNo);
     lista->B_Novo->Click();
     EXPECT_EQ(visto, (QStringList{leitura, leitura, normal}));
-    EXPECT_EQ(nomes().value(0), QStringLiteral("ALFA"));
+    EXPECT_EQ(nomes().value(0), u"ALFA"_s);
     EXPECT_EQ(seams.dialogs->count(), 1);   // only the new record's question
     // Consult: saving and new switched off during the run only.
     visto.clear();
     lista->editor->ConsultaRegistro(&lista->Q_Conta);
-    EXPECT_EQ(visto, (QStringList{QStringLiteral("B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1+ grade+")}));
+    EXPECT_EQ(visto, (QStringList{u"B_Novo- B_Grava- B_Sair+ Novo1- Grava1- Sair1+ Adiciona1+ grade+"_s}));
     EXPECT_EQ(estados(), normal);
 }
 
@@ -324,13 +326,13 @@ TEST_F(ListaEditor, KeysOfTheListAndTheEditor)
     // In the editor: Enter leaves an edit, a memo keeps its Enter, Ins saves and starts another.
     TF_EditorConta* ed = lista->editor;
     seams.modal->push([&](vcl::Form& f) {
-        digita(ed->DBEditNome, QStringLiteral("DELTA"));
+        digita(ed->DBEditNome, u"DELTA"_s);
         QTest::keyClick(ed->DBEditNome, Qt::Key_Return);
         EXPECT_EQ(ed->ActiveControl(), ed->DBEditValor);
         ed->Observacao->SetFocus();
         QTest::keyClick(ed->Observacao, Qt::Key_Return);
         EXPECT_EQ(ed->ActiveControl(), ed->Observacao);
-        EXPECT_EQ(ed->Observacao->Text(), QStringLiteral("\n"));
+        EXPECT_EQ(ed->Observacao->Text(), u"\n"_s);
         QTest::keyClick(ed->Observacao, Qt::Key_Insert);
         EXPECT_FALSE(f.ModalEnded());
         seams.dialogs->answer(vcl::mrNo);
@@ -351,16 +353,16 @@ TEST_F(ListaEditor, TitleClickSortsAscendingThenDescending)
     auto clica = [&](const char* campo) { lista->OnCliqueTitulo(lista->DBGrid1->ColumnByFieldName(QString::fromLatin1(campo))); };
     const QString inicial = lista->Q_Conta.SQL().Text();
     clica("NOME");
-    EXPECT_EQ(lista->Q_Conta.SQL().Text(), QStringLiteral("SELECT * FROM (") + inicial +
-                                               QStringLiteral(") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\" ASC /* ORDER ASC */\r\n"));
+    EXPECT_EQ(lista->Q_Conta.SQL().Text(), u"SELECT * FROM ("_s + inicial +
+                                               u") X\r\n/* Clausula ORDER BY */\r\nORDER BY \"NOME\" ASC /* ORDER ASC */\r\n"_s);
     EXPECT_EQ(nomesNaLista(), (QStringList{"ALFA", "BETA", "GAMA"}));
     clica("NOME");
     EXPECT_EQ(nomesNaLista(), (QStringList{"GAMA", "BETA", "ALFA"}));
-    EXPECT_TRUE(lista->Q_Conta.SQL().Text().endsWith(QStringLiteral("ORDER BY \"NOME\" DESC /* ORDER DESC */\r\n")));
+    EXPECT_TRUE(lista->Q_Conta.SQL().Text().endsWith(u"ORDER BY \"NOME\" DESC /* ORDER DESC */\r\n"_s));
     clica("VALOR");
-    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(QStringLiteral("SELECT * FROM (")), 1);   // wrapped once
-    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(QStringLiteral("ORDER BY \"")), 1);
-    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, QStringLiteral("\"VALOR\""));
+    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(u"SELECT * FROM ("_s), 1);   // wrapped once
+    EXPECT_EQ(lista->Q_Conta.SQL().Text().count(u"ORDER BY \""_s), 1);
+    EXPECT_EQ(lista->ULTIMO_ORDER_BY_Filtro, u"\"VALOR\""_s);
     EXPECT_EQ(seams.cursor->depth(), 0);
     EXPECT_EQ(seams.cursor->history().back(), vcl::crSQLWait);
 }
@@ -377,23 +379,23 @@ TEST_F(ListaEditor, TheCriteriaDialogWrapsTheInitialSql)
         });
         lista->B_Filtro->Click();
     };
-    filtra(QStringLiteral("\"NOME\" like 'B%'"), false);   // Cancela: nothing changes
+    filtra(u"\"NOME\" like 'B%'"_s, false);   // Cancela: nothing changes
     EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
     EXPECT_TRUE(lista->GetCriterioFiltro().isEmpty());
 
-    filtra(QStringLiteral("\"VALOR\" >= 20"), true);
+    filtra(u"\"VALOR\" >= 20"_s, true);
     EXPECT_EQ(lista->Q_Conta.SQL().Text(),
-              QStringLiteral("SELECT * FROM ( ") + inicial + QStringLiteral(") X where (\"VALOR\" >= 20)\r\n"));
+              u"SELECT * FROM ( "_s + inicial + u") X where (\"VALOR\" >= 20)\r\n"_s);
     EXPECT_EQ(nomesNaLista(), (QStringList{"BETA", "GAMA"}));
-    EXPECT_EQ(lista->GetCriterioFiltro(), QStringLiteral("\"VALOR\" >= 20"));
-    EXPECT_EQ(lista->Q_Conta.ParamByName(QStringLiteral("MINIMO")).AsInteger(), 0);   // the parameter kept its value
+    EXPECT_EQ(lista->GetCriterioFiltro(), u"\"VALOR\" >= 20"_s);
+    EXPECT_EQ(lista->Q_Conta.ParamByName(u"MINIMO"_s).AsInteger(), 0);   // the parameter kept its value
 
     // An extra condition applies without the dialog and stays under what the user types.
-    lista->AplicaFiltro(QStringLiteral("ID <> 3"));
+    lista->AplicaFiltro(u"ID <> 3"_s);
     EXPECT_EQ(nomesNaLista(), (QStringList{"BETA"}));
     filtra(QString(), true);
     EXPECT_EQ(nomesNaLista(), (QStringList{"ALFA", "BETA"}));
-    EXPECT_TRUE(lista->Q_Conta.SQL().Text().contains(QStringLiteral(" where (ID <> 3)")));
+    EXPECT_TRUE(lista->Q_Conta.SQL().Text().contains(u" where (ID <> 3)"_s));
 }
 
 TEST_F(ListaEditor, AFaultyOrWritingCriterionIsReportedWhileTheDialogStaysOpen)
@@ -423,14 +425,14 @@ TEST_F(ListaEditor, AFaultyOrWritingCriterionIsReportedWhileTheDialogStaysOpen)
         lista->B_Filtro->Click();
         EXPECT_TRUE(aberto);
         const QString m = mensagens().value(0);
-        EXPECT_TRUE(m.startsWith(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")));
+        EXPECT_TRUE(m.startsWith(u"Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r"_s));
         EXPECT_TRUE(m.contains(QString::fromUtf8(c.trecho))) << qPrintable(m);
         EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
     }
     EXPECT_EQ(nomes().size(), 3);
     // Hidden, the same failure ends the caller's operation silently after the message.
     seams.dialogs->clear();
-    lista->B_Filtro->fire([&](vcl::Component*) { lista->AplicaFiltro(QStringLiteral("NAO_EXISTE = 1")); },
+    lista->B_Filtro->fire([&](vcl::Component*) { lista->AplicaFiltro(u"NAO_EXISTE = 1"_s); },
                           vcl::Origin::EventLoop);
     EXPECT_EQ(seams.dialogs->count(), 1);
     EXPECT_EQ(lista->Q_Conta.SQL().Text(), inicial);
@@ -439,36 +441,36 @@ TEST_F(ListaEditor, AFaultyOrWritingCriterionIsReportedWhileTheDialogStaysOpen)
 TEST_F(ListaEditor, RefreshingTheCurrentRowWritesNothing)
 {
     mostra();
-    ASSERT_TRUE(lista->Q_Conta.Locate(QStringLiteral("ID"), 2));
-    executa(QStringLiteral("UPDATE ZORPA.CP_CONTA SET NOME = 'BETA NOVO', VALOR = 99 WHERE ID = 2"));
+    ASSERT_TRUE(lista->Q_Conta.Locate(u"ID"_s, 2));
+    executa(u"UPDATE ZORPA.CP_CONTA SET NOME = 'BETA NOVO', VALOR = 99 WHERE ID = 2"_s);
     enviados.clear();
-    lista->AtualizaValueFields(QStringLiteral("ID"));
-    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA NOVO"));
-    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("VALOR")).AsFloat(), 99.0);
-    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("ID")).AsInteger(), 2);
+    lista->AtualizaValueFields(u"ID"_s);
+    EXPECT_EQ(lista->Q_Conta.FieldByName(u"NOME"_s).AsString(), u"BETA NOVO"_s);
+    EXPECT_EQ(lista->Q_Conta.FieldByName(u"VALOR"_s).AsFloat(), 99.0);
+    EXPECT_EQ(lista->Q_Conta.FieldByName(u"ID"_s).AsInteger(), 2);
     ASSERT_EQ(enviados.size(), 1);
-    EXPECT_TRUE(enviados.front().startsWith(QStringLiteral("SELECT * FROM ( ")));
+    EXPECT_TRUE(enviados.front().startsWith(u"SELECT * FROM ( "_s));
     EXPECT_FALSE(lista->Q_Conta.UpdatesPending());
     EXPECT_EQ(lista->Q_Conta.State(), db::DataSetState::Browse);
     // A key no longer there changes nothing; a key that is no column name is refused.
-    executa(QStringLiteral("DELETE ZORPA.CP_CONTA WHERE ID = 2"));
-    lista->AtualizaValueFields(QStringLiteral("ID"));
-    EXPECT_EQ(lista->Q_Conta.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("BETA NOVO"));
-    EXPECT_ANY_THROW(lista->AtualizaValueFields(QStringLiteral("ID = ID OR 1")));
+    executa(u"DELETE ZORPA.CP_CONTA WHERE ID = 2"_s);
+    lista->AtualizaValueFields(u"ID"_s);
+    EXPECT_EQ(lista->Q_Conta.FieldByName(u"NOME"_s).AsString(), u"BETA NOVO"_s);
+    EXPECT_ANY_THROW(lista->AtualizaValueFields(u"ID = ID OR 1"_s));
 }
 
 TEST_F(ListaEditor, PrintingListsTheGrid)
 {
     mostra();
     QStringList textos;
-    seams.modal->on(QStringLiteral("QRPreview"), [&](vcl::Form& f) {
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
         auto& previa = static_cast<fw::TQRPreview&>(f);
         previa.Viewer->EnsureGenerated();
         for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
         f.Close();
     });
     lista->Imprime1->Click();
-    EXPECT_TRUE(textos.contains(QStringLiteral("Listagem Contas")));
+    EXPECT_TRUE(textos.contains(u"Listagem Contas"_s));
     for (const char* t : {"ID", "NOME", "VALOR", "DATA", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos"})
         EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
     EXPECT_EQ(fw::F_Listagem, nullptr);

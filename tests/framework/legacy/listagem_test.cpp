@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QImage>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class Listagem : public LegacyTest {
@@ -18,11 +20,11 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        contas = std::make_unique<db::Query>(fw::Sessao(), QStringLiteral("Data_Base"));
-        contas->SQL().setText(QStringLiteral("SELECT ID, NOME, VALOR, DATA FROM ZORPA.CP_CONTA ORDER BY ID"));
+        contas = std::make_unique<db::Query>(fw::Sessao(), u"Data_Base"_s);
+        contas->SQL().setText(u"SELECT ID, NOME, VALOR, DATA FROM ZORPA.CP_CONTA ORDER BY ID"_s);
         contas->Open();
         fonte.setDataSet(contas.get());
-        grade = new vcl::DBGrid(nullptr, QStringLiteral("DBGrid1"), vcl::GridKind::Grid, fw::Aplicacao());
+        grade = new vcl::DBGrid(nullptr, u"DBGrid1"_s, vcl::GridKind::Grid, fw::Aplicacao());
         grade->SetDataSource(&fonte);
         listagem = new fw::TF_Listagem(fw::Aplicacao());
     }
@@ -91,12 +93,12 @@ TEST_F(Listagem, ColumnsFromTheGridTurningThePageOnce)
         }
     }
     // The pages print the rows.
-    listagem->QRLabel1->Caption = QStringLiteral("Listagem Contas");
+    listagem->QRLabel1->Caption = u"Listagem Contas"_s;
     const QStringList textos = listagem->Generate()->pages.front().texts();
     for (const char* t : {"Listagem Contas", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos", "Emissão:", "Página:"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     // A grid without a dataset adds nothing.
-    auto* vazia = new vcl::DBGrid(nullptr, QStringLiteral("DBGrid2"), vcl::GridKind::Grid, fw::Aplicacao());
+    auto* vazia = new vcl::DBGrid(nullptr, u"DBGrid2"_s, vcl::GridKind::Grid, fw::Aplicacao());
     auto* outra = new fw::TF_Listagem(fw::Aplicacao());
     outra->CriaRelatorio(vazia);
     EXPECT_EQ(outra->ColumnHeaderBand1->PrintableCount(), 0);
@@ -111,15 +113,15 @@ TEST_F(Listagem, TheLogoIsReadOncePerReport)
     listagem->Generate();
     EXPECT_TRUE(listagem->QRImage1->Picture.isNull());   // the demo company has no logo
     listagem->Generate();
-    EXPECT_EQ(enviadosCom(QStringLiteral("LOGOTIPO")), 1);
+    EXPECT_EQ(enviadosCom(u"LOGOTIPO"_s), 1);
 
     QImage logo(8, 4, QImage::Format_RGB32);
     logo.fill(Qt::darkGreen);
     QByteArray png;
     QBuffer buffer(&png);
     logo.save(&buffer, "PNG");
-    executa(QStringLiteral("UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"),
-            {db::BindValue{QStringLiteral("logo"), rtl::Variant::fromBytes(png)}});
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s,
+            {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(png)}});
     auto* outra = new fw::TF_Listagem(fw::Aplicacao());
     outra->Generate();
     EXPECT_EQ(outra->QRImage1->Picture.size(), QSize(8, 4));

@@ -7,18 +7,20 @@
 
 #include "framework/legacy/C_PesquisaGlobal5Report.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString kComAtivo =
-    QStringLiteral("SELECT ID, NOME, DECODE(MOD(ID, 2), 0, 0, 1) ATIVO FROM ZORPA.CP_CONTA ORDER BY ID");
+    u"SELECT ID, NOME, DECODE(MOD(ID, 2), 0, 0, 1) ATIVO FROM ZORPA.CP_CONTA ORDER BY ID"_s;
 
 class PesquisaMultipla : public LegacyTest {
 protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        executa(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (4, 'D''AVILA', 40)"));
-        executa(QStringLiteral("INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (6, 'ETA', 60)"));
+        executa(u"INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (4, 'D''AVILA', 40)"_s);
+        executa(u"INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (6, 'ETA', 60)"_s);
         p = fw::F_PesquisaGlobal5Report;
         ASSERT_NE(p, nullptr);
     }
@@ -29,7 +31,7 @@ protected:
         p->parametrosPesquisa.Sql = sql;
         p->parametrosPesquisa.utilizaMultiplasSelecao = multipla;
         mostrado = false;
-        seams.modal->on(QStringLiteral("F_PesquisaGlobal5Report"), [this, driver](vcl::Form&) {
+        seams.modal->on(u"F_PesquisaGlobal5Report"_s, [this, driver](vcl::Form&) {
             mostrado = true;
             if (driver)
                 driver(*p);
@@ -40,12 +42,12 @@ protected:
     }
     static QStringList lista(const std::unique_ptr<rtl::StringList>& l)
     {
-        return l ? l->toQStringList() : QStringList{QStringLiteral("<nulo>")};
+        return l ? l->toQStringList() : QStringList{u"<nulo>"_s};
     }
     QStringList nomes()
     {
         QStringList l;
-        for (p->Query.First(); !p->Query.Eof(); p->Query.Next()) l << p->Query.FieldByName(QStringLiteral("NOME")).AsString();
+        for (p->Query.First(); !p->Query.Eof(); p->Query.Next()) l << p->Query.FieldByName(u"NOME"_s).AsString();
         return l;
     }
 
@@ -57,7 +59,7 @@ protected:
 
 TEST_F(PesquisaMultipla, MarksComeBackInQueryOrder)
 {
-    const QString sql = QStringLiteral("SELECT 0 SEL, ID, NOME FROM ZORPA.CP_CONTA ORDER BY ID");
+    const QString sql = u"SELECT 0 SEL, ID, NOME FROM ZORPA.CP_CONTA ORDER BY ID"_s;
     using J = fw::TF_PesquisaGlobal5Report;
     struct Caso {
         const char* nome;
@@ -76,17 +78,17 @@ TEST_F(PesquisaMultipla, MarksComeBackInQueryOrder)
         const auto r = abre(sql, true, [&](J& j) {
             EXPECT_TRUE(j.pnlMultiplasSelecao->Visible());
             EXPECT_TRUE(j.grdColunSelecionado->Visible());
-            EXPECT_EQ(j.Coluna(1)->FieldName(), QStringLiteral("ID"));
+            EXPECT_EQ(j.Coluna(1)->FieldName(), u"ID"_s);
             EXPECT_TRUE(j.Coluna(2)->Visible());
             EXPECT_FALSE(j.Coluna(3)->Visible());
-            EXPECT_FALSE(j.ComboBox1->Items().contains(QStringLiteral("SEL")));
+            EXPECT_FALSE(j.ComboBox1->Items().contains(u"SEL"_s));
             c.acoes(j);
             j.B_OK->Click();
         });
         EXPECT_EQ(lista(r), c.esperado);
     }
     // Marks never reach the database.
-    EXPECT_EQ(enviadosCom(QStringLiteral("UPDATE")), 0);
+    EXPECT_EQ(enviadosCom(u"UPDATE"_s), 0);
     // A double click marks the row and confirms.
     const auto r = abre(sql, true, [](J& j) {
         j.Query.setRecNo(3);
@@ -121,24 +123,24 @@ TEST_F(PesquisaMultipla, SearchingWithAQuote)
 {
     using J = fw::TF_PesquisaGlobal5Report;
     // Several rows: the dialog shows; the user looks for d'av in upper case.
-    const auto r = abre(QStringLiteral("SELECT ID, NOME FROM ZORPA.CP_CONTA"), false, [&](J& j) {
+    const auto r = abre(u"SELECT ID, NOME FROM ZORPA.CP_CONTA"_s, false, [&](J& j) {
         EXPECT_EQ(j.Query.RecordCount(), 5);
-        EXPECT_EQ(j.ComboBox1->Text(), QStringLiteral("NOME"));      // DefaultField 2
-        EXPECT_EQ(j.ComboBox2->Text(), QStringLiteral("Contendo"));  // DefaultOperator 3
+        EXPECT_EQ(j.ComboBox1->Text(), u"NOME"_s);      // DefaultField 2
+        EXPECT_EQ(j.ComboBox2->Text(), u"Contendo"_s);  // DefaultOperator 3
         EXPECT_FALSE(j.pnlAtivo->Visible());
-        j.Word_Search->SetText(QStringLiteral("d'av"));
+        j.Word_Search->SetText(u"d'av"_s);
         EXPECT_TRUE(j.B_Localiza->Enabled());
         j.B_Localiza->Click();   // one row: closes with it
-        EXPECT_TRUE(j.Query.SQL().lines().contains(QStringLiteral("WHERE Upper(\"NOME\") LIKE '%D''AV%' ")));
+        EXPECT_TRUE(j.Query.SQL().lines().contains(u"WHERE Upper(\"NOME\") LIKE '%D''AV%' "_s));
     });
     EXPECT_EQ(lista(r), (QStringList{"4"}));
     // The dialog keeps the search text between uses: cleared here by hand.
     p->Word_Search->SetText(QString());
     // Identical case finds nothing in upper case; the list just empties.
-    const auto vazio = abre(QStringLiteral("SELECT ID, NOME FROM ZORPA.CP_CONTA"), false, [&](J& j) {
+    const auto vazio = abre(u"SELECT ID, NOME FROM ZORPA.CP_CONTA"_s, false, [&](J& j) {
         j.RadioIdentico->SetChecked(true);
-        j.ComboBox2->SetText(QStringLiteral("Iniciado"));
-        j.Word_Search->SetText(QStringLiteral("alf"));
+        j.ComboBox2->SetText(u"Iniciado"_s);
+        j.Word_Search->SetText(u"alf"_s);
         j.B_Localiza->Click();
         EXPECT_EQ(j.Query.RecordCount(), 0);
         j.RadioMaiuscula->SetChecked(true);
@@ -154,7 +156,7 @@ TEST_F(PesquisaMultipla, TheActiveFlagFilter)
     QColor corInativa;
     const auto r = abre(kComAtivo, false, [&](J& j) {
         EXPECT_TRUE(j.pnlAtivo->Visible());
-        EXPECT_FALSE(j.ComboBox1->Items().contains(QStringLiteral("ATIVO")));
+        EXPECT_FALSE(j.ComboBox1->Items().contains(u"ATIVO"_s));
         ativos = nomes();
         j.chkInativos->SetChecked(true);
         ambos = nomes();
@@ -165,7 +167,7 @@ TEST_F(PesquisaMultipla, TheActiveFlagFilter)
         inativos = nomes();
         seams.dialogs->clear();
         j.chkInativos->SetChecked(false);   // neither: a message, the list unchanged
-        EXPECT_EQ(mensagens(), (QStringList{QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !")}));
+        EXPECT_EQ(mensagens(), (QStringList{u"Informe uma das situações, \"Ativo\" ou \"Inativo\" !"_s}));
         EXPECT_EQ(nomes(), inativos);
         j.B_Cancela->Click();
     });
@@ -177,16 +179,16 @@ TEST_F(PesquisaMultipla, TheActiveFlagFilter)
 
     // A column that merely holds ATIVO in its name turns nothing on and breaks nothing.
     QStringList relativo;
-    abre(QStringLiteral("SELECT ID, NOME, VALOR RELATIVO FROM ZORPA.CP_CONTA"), false, [&](J& j) {
+    abre(u"SELECT ID, NOME, VALOR RELATIVO FROM ZORPA.CP_CONTA"_s, false, [&](J& j) {
         EXPECT_FALSE(j.pnlAtivo->Visible());
         relativo = nomes();
         j.B_Cancela->Click();
     });
     EXPECT_EQ(relativo.size(), 5);
     // Named by the caller, the flag column is used whatever the statement says.
-    p->parametrosPesquisa.nomeCampoAtivo = QStringLiteral("SITUACAO");
+    p->parametrosPesquisa.nomeCampoAtivo = u"SITUACAO"_s;
     QStringList situacao;
-    abre(QStringLiteral("SELECT ID, NOME, DECODE(ID, 2, 0, 1) SITUACAO FROM ZORPA.CP_CONTA"), false, [&](J& j) {
+    abre(u"SELECT ID, NOME, DECODE(ID, 2, 0, 1) SITUACAO FROM ZORPA.CP_CONTA"_s, false, [&](J& j) {
         EXPECT_TRUE(j.pnlAtivo->Visible());
         situacao = nomes();
         j.B_Cancela->Click();
@@ -198,10 +200,10 @@ TEST_F(PesquisaMultipla, ParametersStartAfreshAfterEveryUse)
 {
     p->parametrosPesquisa.ResultField = 2;
     p->parametrosPesquisa.DefaultOperator = 4;
-    const auto r = abre(QStringLiteral("SELECT ID, NOME FROM ZORPA.CP_CONTA"), false, [](fw::TF_PesquisaGlobal5Report& j) {
-        EXPECT_EQ(j.ComboBox2->Text(), QStringLiteral("="));
+    const auto r = abre(u"SELECT ID, NOME FROM ZORPA.CP_CONTA"_s, false, [](fw::TF_PesquisaGlobal5Report& j) {
+        EXPECT_EQ(j.ComboBox2->Text(), u"="_s);
         EXPECT_EQ(j.Query.RecordCount(), 0);   // equal to nothing: an empty text is no value
-        j.ComboBox2->SetText(QStringLiteral("Contendo"));
+        j.ComboBox2->SetText(u"Contendo"_s);
         j.B_Localiza->Click();
         j.Query.setRecNo(2);
         j.B_OK->Click();
@@ -216,7 +218,7 @@ TEST_F(PesquisaMultipla, ParametersStartAfreshAfterEveryUse)
     EXPECT_TRUE(iguais());
     // Closed without OK: null, reset too.
     p->parametrosPesquisa.DefaultField = 1;
-    EXPECT_EQ(abre(QStringLiteral("SELECT ID, NOME FROM ZORPA.CP_CONTA"), false,
+    EXPECT_EQ(abre(u"SELECT ID, NOME FROM ZORPA.CP_CONTA"_s, false,
                    [](fw::TF_PesquisaGlobal5Report& j) { j.close(); }),
               nullptr);
     EXPECT_TRUE(iguais());
@@ -230,12 +232,12 @@ TEST_F(PesquisaMultipla, ParametersStartAfreshAfterEveryUse)
 
 TEST_F(PesquisaMultipla, TheMarkColumnHasNoTitle)
 {
-    abre(QStringLiteral("SELECT 0 SEL, ID, NOME FROM ZORPA.CP_CONTA ORDER BY ID"), true,
+    abre(u"SELECT 0 SEL, ID, NOME FROM ZORPA.CP_CONTA ORDER BY ID"_s, true,
          [](fw::TF_PesquisaGlobal5Report& j) {
              QAbstractItemModel* m = j.cxGrid1DBTableView1->view()->model();
-             EXPECT_EQ(j.grdColunSelecionado->FieldName(), QStringLiteral("SEL"));
+             EXPECT_EQ(j.grdColunSelecionado->FieldName(), u"SEL"_s);
              EXPECT_EQ(m->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QString());
-             EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("ID"));
+             EXPECT_EQ(m->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), u"ID"_s);
              j.B_Cancela->Click();
          });
     EXPECT_TRUE(mostrado);

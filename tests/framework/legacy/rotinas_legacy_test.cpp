@@ -8,9 +8,11 @@
 #include "framework/legacy/Controles.h"
 #include "framework/legacy/U_ZORPA.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
-const QString kEstornado = QStringLiteral("/*ESTORNADO(I)*/    AND (ci.usuario_estorno IS NOT NULL )/*ESTORNADO(F)*/");
+const QString kEstornado = u"/*ESTORNADO(I)*/    AND (ci.usuario_estorno IS NOT NULL )/*ESTORNADO(F)*/"_s;
 
 }  // namespace
 
@@ -40,45 +42,45 @@ TEST(RotinasCashpatch, SubstituiTexto)
 
 TEST(RotinasCashpatch, BlocosSwitchOffAndBackExactly)
 {
-    const QString desligado = fw::AlternaBlocos(kEstornado, {QStringLiteral("ESTORNADO")}, false);
-    EXPECT_EQ(desligado, QStringLiteral("/*ESTORNADO(R)    AND (ci.usuario_estorno IS NOT NULL )ESTORNADO(R)*/"));
-    EXPECT_EQ(fw::AlternaBlocos(desligado, {QStringLiteral("ESTORNADO")}, true), kEstornado);
+    const QString desligado = fw::AlternaBlocos(kEstornado, {u"ESTORNADO"_s}, false);
+    EXPECT_EQ(desligado, u"/*ESTORNADO(R)    AND (ci.usuario_estorno IS NOT NULL )ESTORNADO(R)*/"_s);
+    EXPECT_EQ(fw::AlternaBlocos(desligado, {u"ESTORNADO"_s}, true), kEstornado);
     // Already in that form: nothing changes.
-    EXPECT_EQ(fw::AlternaBlocos(kEstornado, {QStringLiteral("ESTORNADO")}, true), kEstornado);
+    EXPECT_EQ(fw::AlternaBlocos(kEstornado, {u"ESTORNADO"_s}, true), kEstornado);
     // Several names, only some with blocks; a name may mark several blocks.
-    const QString dois = QStringLiteral("A /*P(I)*/x/*P(F)*/ B /*P(I)*/y/*P(F)*/ C");
-    EXPECT_EQ(fw::AlternaBlocos(dois, {QStringLiteral("NADA"), QStringLiteral("P")}, false),
-              QStringLiteral("A /*P(R)xP(R)*/ B /*P(R)yP(R)*/ C"));
+    const QString dois = u"A /*P(I)*/x/*P(F)*/ B /*P(I)*/y/*P(F)*/ C"_s;
+    EXPECT_EQ(fw::AlternaBlocos(dois, {u"NADA"_s, u"P"_s}, false),
+              u"A /*P(R)xP(R)*/ B /*P(R)yP(R)*/ C"_s);
     // A block without its end marker is left alone.
-    EXPECT_EQ(fw::AlternaBlocos(QStringLiteral("/*P(I)*/ x"), {QStringLiteral("P")}, false), QStringLiteral("/*P(I)*/ x"));
+    EXPECT_EQ(fw::AlternaBlocos(u"/*P(I)*/ x"_s, {u"P"_s}, false), u"/*P(I)*/ x"_s);
 }
 
 TEST_F(LegacyTest, BlocoComParametroNaConsulta)
 {
-    db::Query q(fw::Sessao(), QStringLiteral("Data_Base"));
-    q.SQL().setLines({QStringLiteral("SELECT ID FROM ZORPA.CP_CONTA WHERE 1 = 1"),
-                      QStringLiteral("/*FAIXA(I)*/ AND ID >= :minimo /*FAIXA(F)*/"), QStringLiteral("/*FILTRO*/")});
-    q.ParamByName(QStringLiteral("minimo")).setAsInteger(2);
+    db::Query q(fw::Sessao(), u"Data_Base"_s);
+    q.SQL().setLines({u"SELECT ID FROM ZORPA.CP_CONTA WHERE 1 = 1"_s,
+                      u"/*FAIXA(I)*/ AND ID >= :minimo /*FAIXA(F)*/"_s, u"/*FILTRO*/"_s});
+    q.ParamByName(u"minimo"_s).setAsInteger(2);
     q.Open();
     EXPECT_EQ(q.RecordCount(), 2);
 
-    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, false);
+    fw::AlternaBlocosSQL(q, {u"FAIXA"_s}, false);
     EXPECT_FALSE(q.Active());   // rewriting closes the query
     EXPECT_EQ(q.ParamCount(), 0);
-    EXPECT_TRUE(q.SQL().Text().contains(QStringLiteral("::minimo")));
+    EXPECT_TRUE(q.SQL().Text().contains(u"::minimo"_s));
     q.Open();
     EXPECT_EQ(q.RecordCount(), 3);
 
-    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, true);
+    fw::AlternaBlocosSQL(q, {u"FAIXA"_s}, true);
     ASSERT_EQ(q.ParamCount(), 1);
-    EXPECT_TRUE(q.ParamByName(QStringLiteral("minimo")).Value().isNullOrEmpty());   // back, without a value
+    EXPECT_TRUE(q.ParamByName(u"minimo"_s).Value().isNullOrEmpty());   // back, without a value
 
     // A placeholder comment filled with a condition, line by line.
-    fw::SubstituiTextoSQL(q, QStringLiteral("/*FILTRO*/"), QStringLiteral("AND NOME = 'GAMA'"));
-    fw::AlternaBlocosSQL(q, {QStringLiteral("FAIXA")}, false);
+    fw::SubstituiTextoSQL(q, u"/*FILTRO*/"_s, u"AND NOME = 'GAMA'"_s);
+    fw::AlternaBlocosSQL(q, {u"FAIXA"_s}, false);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("ID")).AsInteger(), 3);
+    EXPECT_EQ(q.FieldByName(u"ID"_s).AsInteger(), 3);
 }
 
 TEST(RotinasCashpatch, CriterioDoUsuarioSoConsulta)
@@ -105,6 +107,6 @@ TEST(RotinasCashpatch, CriterioDoUsuarioSoConsulta)
         "EXISTS (SELECT 1 FROM (INSERT INTO X VALUES (1)))",
     };
     for (const char* c : recusados) EXPECT_ANY_THROW(fw::ChecaCriterioSomenteLeitura(QString::fromUtf8(c))) << c;
-    EXPECT_NO_THROW(fw::ChecaIdentificador(QStringLiteral("ID_CONTA")));
+    EXPECT_NO_THROW(fw::ChecaIdentificador(u"ID_CONTA"_s));
     for (const char* n : {"ID = 1", "\"ID\"", "", "1ID"}) EXPECT_ANY_THROW(fw::ChecaIdentificador(QString::fromLatin1(n))) << n;
 }

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The plant print exports, by family.
@@ -49,23 +51,23 @@ class ExportacoesCertificado : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        arquivoBanco = dir.filePath(QStringLiteral("host.db"));
-        conn = hostdb::createDatabase(arquivoBanco, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        arquivoBanco = dir.filePath(u"host.db"_s);
+        conn = hostdb::createDatabase(arquivoBanco, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         db::BindList nenhum;
-        conn->execute(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"), nenhum);
+        conn->execute(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s, nenhum);
         lib.load(QStringLiteral(TRADEPATCH_LIB));
-        hostdb::writeSessionHandOver(*conn, {{QStringLiteral("SERVER NAME"), arquivoBanco},
-                                             {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                             {QStringLiteral("PASSWORD"), QString()},
-                                             {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                                             {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
-        lib.call(QStringLiteral("DBSync"), conn.get());
+        hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, arquivoBanco},
+                                             {u"USER NAME"_s, u"DEMO"_s},
+                                             {u"PASSWORD"_s, QString()},
+                                             {u"DEFAULT COMPANY"_s, u"1"_s},
+                                             {u"LANGUAGE"_s, u"1"_s}});
+        lib.call(u"DBSync"_s, conn.get());
         if (conn->inTransaction()) conn->commit();
     }
     void TearDown() override
     {
-        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.call(u"LibExit"_s, conn.get());
         lib.unload();
     }
 
@@ -95,10 +97,10 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
             // The stand-alone window: a product typed by hand.
             r = erphost::imprimeCertificadoAvulso(lib, exportacao, conn, 1, {}, [](certificado::TF_CertificadoInspecaoAvulsa& j) {
                 j.Q_Certificado_Avulsa.Append();
-                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("DESCRICAO")).setAsString(QStringLiteral("CARNE BOVINA CONGELADA - ACEM"));
-                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("PESO")).setAsFloat(100);
-                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("VOLUME")).setAsFloat(5);
-                j.Q_Certificado_Avulsa.FieldByName(QStringLiteral("NATUREZA")).setAsString(QStringLiteral("CAIXAS"));
+                j.Q_Certificado_Avulsa.FieldByName(u"DESCRICAO"_s).setAsString(u"CARNE BOVINA CONGELADA - ACEM"_s);
+                j.Q_Certificado_Avulsa.FieldByName(u"PESO"_s).setAsFloat(100);
+                j.Q_Certificado_Avulsa.FieldByName(u"VOLUME"_s).setAsFloat(5);
+                j.Q_Certificado_Avulsa.FieldByName(u"NATUREZA"_s).setAsString(u"CAIXAS"_s);
                 j.Q_Certificado_Avulsa.Post();
             });
         } else {
@@ -107,11 +109,11 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
             });
         }
         EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
-        EXPECT_TRUE(r.texto.contains(QStringLiteral("CARNE BOVINA CONGELADA - ACEM"))) << r.texto.toStdString();
+        EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
     }
     // Previews only: no lot was marked.
     db::BindList nenhum;
-    auto c = conn->openCursor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"), nenhum);
+    auto c = conn->openCursor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"_s, nenhum);
     std::vector<rtl::Variant> linha;
     ASSERT_TRUE(c->next(linha));
     EXPECT_EQ(linha[0].toInt(), 0);
@@ -119,20 +121,20 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
 
 TEST_F(ExportacoesCertificado, TheWindowsGeneralObservationReachesTheGravonaBlock)
 {
-    erphost::JanelaCertificado janela(lib, conn, QStringLiteral("ex_impressao_certificado_sanitario_gravona"));
-    auto* pedidos = janela.findChild<QTableWidget*>(QStringLiteral("pedidos"));
-    auto* obsGeral = janela.findChild<QLineEdit*>(QStringLiteral("edObsGeral"));
-    auto* imprimir = janela.findChild<QPushButton*>(QStringLiteral("imprimir"));
-    auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
-    auto* situacao = janela.findChild<QLabel*>(QStringLiteral("situacao"));
+    erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_certificado_sanitario_gravona"_s);
+    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
+    auto* obsGeral = janela.findChild<QLineEdit*>(u"edObsGeral"_s);
+    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
+    auto* paginas = janela.findChild<QPlainTextEdit*>(u"paginas"_s);
+    auto* situacao = janela.findChild<QLabel*>(u"situacao"_s);
     ASSERT_TRUE(pedidos && obsGeral && imprimir && paginas && situacao);
     pedidos->selectRow(0);
-    obsGeral->setText(QStringLiteral("PRODUTO SOB SIF"));
+    obsGeral->setText(u"PRODUTO SOB SIF"_s);
     imprimir->click();
-    EXPECT_TRUE(paginas->toPlainText().contains(QStringLiteral("\n              PRODUTO SOB SIF\n"))) << paginas->toPlainText().toStdString();
+    EXPECT_TRUE(paginas->toPlainText().contains(u"\n              PRODUTO SOB SIF\n"_s)) << paginas->toPlainText().toStdString();
     // The rows' kind of volume at column 137 is beyond the page: the first
     // warnings and how many more.
-    EXPECT_TRUE(situacao->text().contains(QStringLiteral("Avisos do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 12, Coluna 137; ")))
+    EXPECT_TRUE(situacao->text().contains(u"Avisos do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 12, Coluna 137; "_s))
         << situacao->text().toStdString();
-    EXPECT_TRUE(situacao->text().endsWith(QStringLiteral("(e mais 1)"))) << situacao->text().toStdString();
+    EXPECT_TRUE(situacao->text().endsWith(u"(e mais 1)"_s)) << situacao->text().toStdString();
 }

@@ -17,36 +17,38 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class JanelaCertificadoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        arquivoBanco = dir.filePath(QStringLiteral("host.db"));
-        conn = hostdb::createDatabase(arquivoBanco, {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        arquivoBanco = dir.filePath(u"host.db"_s);
+        conn = hostdb::createDatabase(arquivoBanco, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         db::BindList nenhum;
-        conn->execute(QStringLiteral("BEGIN ZORPA.SET_NLS_PARAMETERS; END;"), nenhum);
+        conn->execute(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s, nenhum);
         lib.load(QStringLiteral(TRADEPATCH_LIB));
-        hostdb::writeSessionHandOver(*conn, {{QStringLiteral("SERVER NAME"), arquivoBanco},
-                                             {QStringLiteral("USER NAME"), QStringLiteral("DEMO")},
-                                             {QStringLiteral("PASSWORD"), QString()},
-                                             {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
-                                             {QStringLiteral("LANGUAGE"), QStringLiteral("1")}});
-        lib.call(QStringLiteral("DBSync"), conn.get());
+        hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, arquivoBanco},
+                                             {u"USER NAME"_s, u"DEMO"_s},
+                                             {u"PASSWORD"_s, QString()},
+                                             {u"DEFAULT COMPANY"_s, u"1"_s},
+                                             {u"LANGUAGE"_s, u"1"_s}});
+        lib.call(u"DBSync"_s, conn.get());
         if (conn->inTransaction()) conn->commit();
     }
     void TearDown() override
     {
-        lib.call(QStringLiteral("LibExit"), conn.get());
+        lib.call(u"LibExit"_s, conn.get());
         lib.unload();
     }
 
     int lotesMarcados()
     {
         db::BindList nenhum;
-        auto c = conn->openCursor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"), nenhum);
+        auto c = conn->openCursor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"_s, nenhum);
         std::vector<rtl::Variant> linha;
         return c->next(linha) ? linha[0].toInt() : -1;
     }
@@ -61,31 +63,31 @@ protected:
 
 TEST_F(JanelaCertificadoTest, UserPicksAnOrderAndPrints)
 {
-    erphost::JanelaCertificado janela(lib, conn, QStringLiteral("ex_impressao_guia_transito_kestavo"));
-    auto* pedidos = janela.findChild<QTableWidget*>(QStringLiteral("pedidos"));
-    auto* saida = janela.findChild<QComboBox*>(QStringLiteral("saida"));
-    auto* arquivo = janela.findChild<QLineEdit*>(QStringLiteral("arquivo"));
-    auto* imprimir = janela.findChild<QPushButton*>(QStringLiteral("imprimir"));
-    auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
-    auto* situacao = janela.findChild<QLabel*>(QStringLiteral("situacao"));
+    erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_guia_transito_kestavo"_s);
+    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
+    auto* saida = janela.findChild<QComboBox*>(u"saida"_s);
+    auto* arquivo = janela.findChild<QLineEdit*>(u"arquivo"_s);
+    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
+    auto* paginas = janela.findChild<QPlainTextEdit*>(u"paginas"_s);
+    auto* situacao = janela.findChild<QLabel*>(u"situacao"_s);
     ASSERT_TRUE(pedidos && saida && arquivo && imprimir && paginas && situacao);
     ASSERT_EQ(pedidos->rowCount(), 4);
-    EXPECT_EQ(pedidos->item(1, 0)->text(), QStringLiteral("502"));
+    EXPECT_EQ(pedidos->item(1, 0)->text(), u"502"_s);
 
     // A preview marks nothing.
     pedidos->selectRow(1);
     imprimir->click();
-    EXPECT_TRUE(paginas->toPlainText().contains(QStringLiteral("CARNE BOVINA CONGELADA - ACEM")));
-    EXPECT_TRUE(situacao->text().startsWith(QStringLiteral("Visualização do documento 1"))) << situacao->text().toStdString();
+    EXPECT_TRUE(paginas->toPlainText().contains(u"CARNE BOVINA CONGELADA - ACEM"_s));
+    EXPECT_TRUE(situacao->text().startsWith(u"Visualização do documento 1"_s)) << situacao->text().toStdString();
     EXPECT_EQ(lotesMarcados(), 0);
 
     // Printed to a text file: the guide's lot is marked and committed.
     saida->setCurrentIndex(2);
     EXPECT_TRUE(arquivo->isEnabled());
-    const QString destino = dir.filePath(QStringLiteral("guia.txt"));
+    const QString destino = dir.filePath(u"guia.txt"_s);
     arquivo->setText(destino);
     imprimir->click();
-    EXPECT_TRUE(situacao->text().startsWith(QStringLiteral("Documento 1 impresso em ") + destino)) << situacao->text().toStdString();
+    EXPECT_TRUE(situacao->text().startsWith(u"Documento 1 impresso em "_s + destino)) << situacao->text().toStdString();
     QFile f(destino);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("CARNE BOVINA CONGELADA - ACEM"));
@@ -97,24 +99,24 @@ TEST_F(JanelaCertificadoTest, UserPicksAnOrderAndPrints)
 // window's edits and the typed products print.
 TEST_F(JanelaCertificadoTest, GuiaAvulsaSemPedidos)
 {
-    erphost::JanelaCertificado janela(lib, conn, QStringLiteral("ex_impressao_guia_transito_avulso_quorvia"));
-    auto* pedidos = janela.findChild<QTableWidget*>(QStringLiteral("pedidos"));
-    auto* transporte = janela.findChild<QLineEdit*>(QStringLiteral("Edit3"));
-    auto* lacre = janela.findChild<QLineEdit*>(QStringLiteral("Edit6"));
-    auto* imprimir = janela.findChild<QPushButton*>(QStringLiteral("imprimir"));
-    auto* paginas = janela.findChild<QPlainTextEdit*>(QStringLiteral("paginas"));
+    erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_guia_transito_avulso_quorvia"_s);
+    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
+    auto* transporte = janela.findChild<QLineEdit*>(u"Edit3"_s);
+    auto* lacre = janela.findChild<QLineEdit*>(u"Edit6"_s);
+    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
+    auto* paginas = janela.findChild<QPlainTextEdit*>(u"paginas"_s);
     ASSERT_TRUE(pedidos && transporte && lacre && imprimir && paginas);
     EXPECT_FALSE(pedidos->isEnabled());
     EXPECT_TRUE(transporte->isEnabled());
-    transporte->setText(QStringLiteral("PLACA: XYZ9A87"));
-    lacre->setText(QStringLiteral("L-123"));
+    transporte->setText(u"PLACA: XYZ9A87"_s);
+    lacre->setText(u"L-123"_s);
     imprimir->click();
     const QString texto = paginas->toPlainText();
-    EXPECT_TRUE(texto.contains(QStringLiteral("MIUDOS BOVINOS CONGELADOS"))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("PLACA: XYZ9A87")));
-    EXPECT_TRUE(texto.contains(QStringLiteral("L-123 /")));
+    EXPECT_TRUE(texto.contains(u"MIUDOS BOVINOS CONGELADOS"_s)) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(u"PLACA: XYZ9A87"_s));
+    EXPECT_TRUE(texto.contains(u"L-123 /"_s));
 
     // On the order documents the two boxes are off.
-    erphost::JanelaCertificado outra(lib, conn, QStringLiteral("ex_impressao_guia_transito_lintaranorte"));
-    EXPECT_FALSE(outra.findChild<QLineEdit*>(QStringLiteral("Edit3"))->isEnabled());
+    erphost::JanelaCertificado outra(lib, conn, u"ex_impressao_guia_transito_lintaranorte"_s);
+    EXPECT_FALSE(outra.findChild<QLineEdit*>(u"Edit3"_s)->isEnabled());
 }

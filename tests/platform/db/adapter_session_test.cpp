@@ -7,6 +7,8 @@
 
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace adaptertest;
 using db::BindList;
 using rtl::Variant;
@@ -360,10 +362,10 @@ TEST(AdapterRole, RedactSecrets)
 
 TEST(AdapterNames, AQuotedUnknownColumnIsAnErrorNotAString)
 {
-    auto conn = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+    auto conn = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
     db::BindList none;
-    EXPECT_THROW(conn->openCursor(QStringLiteral("SELECT 1 FROM DUAL WHERE \"NAO_EXISTE\" = 1"), none),
+    EXPECT_THROW(conn->openCursor(u"SELECT 1 FROM DUAL WHERE \"NAO_EXISTE\" = 1"_s, none),
                  db::EDBEngineError);
-    EXPECT_THROW(conn->openCursor(QStringLiteral("SELECT 1 FROM DUAL ORDER BY \"NAO_EXISTE\""), none),
+    EXPECT_THROW(conn->openCursor(u"SELECT 1 FROM DUAL ORDER BY \"NAO_EXISTE\""_s, none),
                  db::EDBEngineError);
 }

@@ -13,6 +13,8 @@
 
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
@@ -22,8 +24,8 @@ class DataSetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerSchemas({QStringLiteral("ZORPA")});
-        connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+        db::registerSchemas({u"ZORPA"_s});
+        connection = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
         database.adopt(connection);
         exec("CREATE TABLE ZORPA.TESTE (ID NUMBER(10) NOT NULL, NOME VARCHAR2(40), VALOR NUMBER(12,2), "
              "DATA DATE, CONSTRAINT PK_TESTE PRIMARY KEY (ID))");
@@ -52,13 +54,13 @@ protected:
     // A query on "Data_Base" (resolved through the session, as the windows do).
     std::unique_ptr<db::Query> query(const QString& sql)
     {
-        auto q = std::make_unique<db::Query>(session, QStringLiteral("Data_Base"));
+        auto q = std::make_unique<db::Query>(session, u"Data_Base"_s);
         q->SQL().setText(sql);
         return q;
     }
 
     db::Session session;
-    db::Database database{&session, QStringLiteral("Data_Base")};
+    db::Database database{&session, u"Data_Base"_s};
     std::shared_ptr<db::Connection> connection;
     QStringList statements;
     int logToken = 0;

@@ -5,6 +5,8 @@
 
 #include "rtl/DateTime.h"
 
+using namespace Qt::StringLiterals;
+
 using db::DataSetState;
 
 TEST(DataSetParams, NamesComeFromTheTextOutsideLiteralsAndComments)
@@ -115,7 +117,7 @@ TEST_F(DataSetTest, FieldsAndParamsByNameInAnyCaseAndAnyStringKind)
     EXPECT_EQ(&q->FieldByName(u"valor"), &q->Fields(2));
     EXPECT_EQ(&q->FieldByName("Valor"), &q->Fields(2));
     EXPECT_EQ(&q->FieldByName(QLatin1StringView("VALOR")), &q->Fields(2));
-    EXPECT_EQ(&q->FieldByName(QStringLiteral("VaLoR")), &q->Fields(2));
+    EXPECT_EQ(&q->FieldByName(u"VaLoR"_s), &q->Fields(2));
     EXPECT_EQ(&q->FieldByName(u"nome"), &q->Fields(1));   // the first of two of one name
     EXPECT_EQ(q->FindField(u"VALO"), nullptr);
     EXPECT_EQ(q->FindField(u"VALORX"), nullptr);

@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using rtl::Variant;
@@ -66,15 +68,15 @@ std::vector<Variant> everyKind()
         Variant::fromUInt64(std::numeric_limits<uint64_t>::max()),
         Variant::fromSingle(1.25f),
         Variant(QString()),
-        Variant(QStringLiteral("")),
-        Variant(QStringLiteral("plain ASCII")),
-        Variant(QStringLiteral("Ação, coração e pão")),
-        Variant(QStringLiteral("€ 5 — ok 😀")),
+        Variant(u""_s),
+        Variant(u"plain ASCII"_s),
+        Variant(u"Ação, coração e pão"_s),
+        Variant(u"€ 5 — ok 😀"_s),
         Variant(QString(223, u'a')),
         Variant(QString(224, u'b')),
         Variant(QString(5000, u'ç')),
-        Variant::fromAnsiString(QStringLiteral("ansi é")),
-        Variant::fromOleStr(QStringLiteral("ole")),
+        Variant::fromAnsiString(u"ansi é"_s),
+        Variant::fromOleStr(u"ole"_s),
         Variant::fromOleStr(QString()),
         Variant::fromBytes(QByteArray()),
         Variant::fromBytes(QByteArray("a\0b", 3)),
@@ -112,7 +114,7 @@ TEST(DataSetRecords, EveryKindAndTextComeBackAsWritten)
     const std::vector<Variant> values = everyKind();
     db::MemDataSet m;
     for (size_t i = 0; i < values.size(); ++i)
-        m.FieldDefs().Add(QStringLiteral("F%1").arg(i), db::FieldType::Unknown);
+        m.FieldDefs().Add(u"F%1"_s.arg(i), db::FieldType::Unknown);
     m.CreateDataSet();
     for (int copy = 0; copy < 3; ++copy) {
         m.Append();
@@ -125,7 +127,7 @@ TEST(DataSetRecords, EveryKindAndTextComeBackAsWritten)
     m.First();
     std::vector<QStringList> stored;
     for (size_t i = 0; i < values.size(); ++i) {
-        expectSame(m.Fields(int(i)).Value(), values[i], QStringLiteral("posted F%1").arg(i));
+        expectSame(m.Fields(int(i)).Value(), values[i], u"posted F%1"_s.arg(i));
         stored.push_back(readings(m.Fields(int(i))));
     }
     m.Edit();
@@ -148,7 +150,7 @@ TEST(DataSetRecords, EveryKindAndTextComeBackAsWritten)
             Variant want = values[i];
             if (r == 2 && i == 3) want = Variant(QString(400, u'x'));
             if (r == 2 && i == 20) want = Variant::null();
-            expectSame(copy.Fields(int(i)).Value(), want, QStringLiteral("copy record %1 F%2").arg(r).arg(i));
+            expectSame(copy.Fields(int(i)).Value(), want, u"copy record %1 F%2"_s.arg(r).arg(i));
         }
     }
 }
@@ -162,28 +164,27 @@ TEST_F(DataSetTest, QueryRecordsHoldWhatTheCursorReads)
     const struct {
         Variant texto, sigla, grande, valor, conteudo;
     } rows[] = {
-        {Variant(QStringLiteral("ASCII")), Variant(QStringLiteral("AB")), Variant::fromInt64(3000000000LL), Variant(10.25),
+        {Variant(u"ASCII"_s), Variant(u"AB"_s), Variant::fromInt64(3000000000LL), Variant(10.25),
          Variant::fromBytes(QByteArray("xy"))},
-        {Variant(QStringLiteral("Ação é")), Variant(QStringLiteral("ÇÃ")), Variant::fromInt64(-7), Variant(-0.5),
+        {Variant(u"Ação é"_s), Variant(u"ÇÃ"_s), Variant::fromInt64(-7), Variant(-0.5),
          Variant::fromBytes(big)},
-        {Variant(QStringLiteral("€ 😀 ünï")), Variant::null(), Variant::null(), Variant::null(), Variant::null()},
-        {Variant(QString(300, u'z')), Variant(QStringLiteral("x")), Variant::fromInt64(0), Variant(1e15), Variant::null()},
+        {Variant(u"€ 😀 ünï"_s), Variant::null(), Variant::null(), Variant::null(), Variant::null()},
+        {Variant(QString(300, u'z')), Variant(u"x"_s), Variant::fromInt64(0), Variant(1e15), Variant::null()},
         {Variant::null(), Variant::null(), Variant::null(), Variant::null(), Variant::null()},
     };
     int id = 0;
     for (const auto& r : rows) {
-        db::BindList b{{QStringLiteral("ID"), Variant(++id)},          {QStringLiteral("T"), r.texto},
-                       {QStringLiteral("S"), r.sigla},                 {QStringLiteral("G"), r.grande},
-                       {QStringLiteral("V"), r.valor},                 {QStringLiteral("C"), r.conteudo}};
-        connection->execute(QStringLiteral("INSERT INTO ZORPA.VALORES (ID, TEXTO, SIGLA, GRANDE, VALOR, DATA, CONTEUDO) "
-                                           "VALUES (:ID, :T, :S, :G, :V, TO_DATE('18/03/2025 10:30', 'DD/MM/YYYY HH24:MI'), :C)"),
+        db::BindList b{{u"ID"_s, Variant(++id)},          {u"T"_s, r.texto},
+                       {u"S"_s, r.sigla},                 {u"G"_s, r.grande},
+                       {u"V"_s, r.valor},                 {u"C"_s, r.conteudo}};
+        connection->execute(u"INSERT INTO ZORPA.VALORES (ID, TEXTO, SIGLA, GRANDE, VALOR, DATA, CONTEUDO) "
+                                           "VALUES (:ID, :T, :S, :G, :V, TO_DATE('18/03/2025 10:30', 'DD/MM/YYYY HH24:MI'), :C)"_s,
                             b);
     }
     // Over sixteen columns, so values are found past the first group.
-    const QString sql = QStringLiteral(
-        "SELECT ID, TEXTO, SIGLA, GRANDE, VALOR, DATA, CONTEUDO, ID + 0.5 MEIO, VALOR * 2 DOBRO, "
+    const QString sql = u"SELECT ID, TEXTO, SIGLA, GRANDE, VALOR, DATA, CONTEUDO, ID + 0.5 MEIO, VALOR * 2 DOBRO, "
         "TEXTO T2, SIGLA S2, GRANDE G2, VALOR V2, DATA D2, ID I2, TEXTO T3, CONTEUDO C2, GRANDE G3, TEXTO T4, "
-        "TO_CHAR(VALOR) VT FROM ZORPA.VALORES ORDER BY ID");
+        "TO_CHAR(VALOR) VT FROM ZORPA.VALORES ORDER BY ID"_s;
 
     auto q = query(sql);
     q->Open();
@@ -195,7 +196,7 @@ TEST_F(DataSetTest, QueryRecordsHoldWhatTheCursorReads)
         ++n;
         ASSERT_EQ(int(want.size()), q->FieldCount());
         for (int i = 0; i < q->FieldCount(); ++i)
-            expectSame(q->Fields(i).Value(), want[size_t(i)], QStringLiteral("row %1 %2").arg(n).arg(q->Fields(i).FieldName()));
+            expectSame(q->Fields(i).Value(), want[size_t(i)], u"row %1 %2"_s.arg(n).arg(q->Fields(i).FieldName()));
     }
     EXPECT_EQ(n, 5);
     EXPECT_FALSE(cursor->next(want));

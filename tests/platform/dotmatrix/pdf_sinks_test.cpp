@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace dm;
 
 namespace {
@@ -44,21 +46,21 @@ TEST(RelatorioPdf, PagesBecomePdfPagesWithTheirTexts)
     QTemporaryDir pasta;
     TRDprint r(44, 136, TLPP::Seis, TTamanhoFonte::S17cpp);
     r.Abrir();
-    r.ImpF(16, 8, QStringLiteral("CARNE BOVINA CONGELADA"), comp17);
-    r.ImpF(50, 64, QStringLiteral("Campo Grande - MS"), comp17);
+    r.ImpF(16, 8, u"CARNE BOVINA CONGELADA"_s, comp17);
+    r.ImpF(50, 64, u"Campo Grande - MS"_s, comp17);
     r.Novapagina();
-    r.ImpF(16, 8, QStringLiteral("SEGUNDA PAGINA"), comp17);
-    const QString arquivo = pasta.filePath(QStringLiteral("certificado.pdf"));
+    r.ImpF(16, 8, u"SEGUNDA PAGINA"_s, comp17);
+    const QString arquivo = pasta.filePath(u"certificado.pdf"_s);
     escrevePdf(r, arquivo);
     ASSERT_TRUE(le(arquivo).startsWith("%PDF"));
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
-                QStringList{QStringLiteral("certificado.pdf")});
+                QStringList{u"certificado.pdf"_s});
     QProcess texto;
-    texto.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    texto.start(u"pdftotext"_s, {u"-layout"_s, arquivo, u"-"_s});
     ASSERT_TRUE(texto.waitForFinished(30000));
     const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
-    EXPECT_TRUE(saida.contains(QStringLiteral("CARNE BOVINA CONGELADA"))) << saida.toStdString();
-    EXPECT_TRUE(saida.contains(QStringLiteral("Campo Grande - MS")));
+    EXPECT_TRUE(saida.contains(u"CARNE BOVINA CONGELADA"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"Campo Grande - MS"_s));
     EXPECT_EQ(saida.count(u'\f'), 2);   // two pages
 }
 
@@ -66,60 +68,60 @@ TEST(Sinks, FileAndCaptureSinksKeepTheExactBytes)
 {
     QTemporaryDir pasta;
     const QByteArray bytes("\x1b@linha\r\n\f", 10);
-    FileSink arquivo(pasta.filePath(QStringLiteral("impressora.prn")));
-    arquivo.submit(bytes, QStringLiteral("Certificado"));
+    FileSink arquivo(pasta.filePath(u"impressora.prn"_s));
+    arquivo.submit(bytes, u"Certificado"_s);
     EXPECT_EQ(le(arquivo.caminho()), bytes);
     CaptureSink captura;
-    captura.submit(bytes, QStringLiteral("Guia"));
+    captura.submit(bytes, u"Guia"_s);
     ASSERT_EQ(captura.trabalhos.size(), 1u);
     EXPECT_EQ(captura.trabalhos[0].bytes, bytes);
-    EXPECT_EQ(captura.trabalhos[0].titulo, QStringLiteral("Guia"));
-    FileSink semPasta(pasta.filePath(QStringLiteral("nao/existe/x.prn")));
+    EXPECT_EQ(captura.trabalhos[0].titulo, u"Guia"_s);
+    FileSink semPasta(pasta.filePath(u"nao/existe/x.prn"_s));
     EXPECT_THROW(semPasta.submit(bytes, {}), rtl::EInOutError);
 }
 
 TEST(Sinks, LpGetsAnArgumentVectorAndTheBytes)
 {
     QTemporaryDir pasta;
-    const QString registro = pasta.filePath(QStringLiteral("args.txt"));
+    const QString registro = pasta.filePath(u"args.txt"_s);
     // The stand-in lp writes one argument a line and copies the file it got.
-    escreveScript(pasta.filePath(QStringLiteral("lp")),
-                  QStringLiteral("for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n"
-                                 "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > '%1.dados'\n")
+    escreveScript(pasta.filePath(u"lp"_s),
+                  u"for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n"
+                                 "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > '%1.dados'\n"_s
                       .arg(registro).toUtf8());
     PathComPasta path(pasta.path());
     const QByteArray bytes("ESC\x1b\r\n\f", 7);
     // A queue name a shell would have taken apart reaches lp as one argument.
-    LpSink lp(QStringLiteral("matricial; touch x"));
-    lp.submit(bytes, QStringLiteral("Certificado 12"));
+    LpSink lp(u"matricial; touch x"_s);
+    lp.submit(bytes, u"Certificado 12"_s);
     const QStringList args = QString::fromUtf8(le(registro)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(args.size(), 7);
-    EXPECT_EQ(args.mid(0, 6), (QStringList{QStringLiteral("-o"), QStringLiteral("raw"), QStringLiteral("-d"),
-                                           QStringLiteral("matricial; touch x"), QStringLiteral("-t"),
-                                           QStringLiteral("Certificado 12")}));
+    EXPECT_EQ(args.mid(0, 6), (QStringList{u"-o"_s, u"raw"_s, u"-d"_s,
+                                           u"matricial; touch x"_s, u"-t"_s,
+                                           u"Certificado 12"_s}));
     EXPECT_TRUE(args[6].startsWith(u'/'));
-    EXPECT_EQ(le(registro + QStringLiteral(".dados")), bytes);
+    EXPECT_EQ(le(registro + u".dados"_s), bytes);
     EXPECT_FALSE(QFile::exists(args[6]));   // the spool file is gone after the job
-    EXPECT_FALSE(QFile::exists(QStringLiteral("x")));
+    EXPECT_FALSE(QFile::exists(u"x"_s));
 }
 
 TEST(Sinks, LpFailureIsReportedWithItsOutput)
 {
     QTemporaryDir pasta;
-    escreveScript(pasta.filePath(QStringLiteral("lp")), "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    escreveScript(pasta.filePath(u"lp"_s), "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
     PathComPasta path(pasta.path());
-    LpSink lp(QStringLiteral("inexistente"));
+    LpSink lp(u"inexistente"_s);
     try {
-        lp.submit("x", QStringLiteral("Guia"));
+        lp.submit("x", u"Guia"_s);
         FAIL() << "a failed spool must raise";
     } catch (const rtl::EInOutError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("A impressão na fila inexistente falhou (lp terminou com código 1): "
-                                              "lp: The printer or class does not exist."));
+        EXPECT_EQ(e.message(), u"A impressão na fila inexistente falhou (lp terminou com código 1): "
+                                              "lp: The printer or class does not exist."_s);
     }
-    LpSink semPrograma(QStringLiteral("fila"), pasta.filePath(QStringLiteral("nao-existe")));
+    LpSink semPrograma(u"fila"_s, pasta.filePath(u"nao-existe"_s));
     EXPECT_THROW(semPrograma.submit("x", {}), rtl::EInOutError);
     EXPECT_THROW(LpSink(QString()).submit("x", {}), rtl::EInOutError);
-    EXPECT_THROW(LpSink(QStringLiteral("-h")).submit("x", {}), rtl::EInOutError);
+    EXPECT_THROW(LpSink(u"-h"_s).submit("x", {}), rtl::EInOutError);
 }
 
 TEST(Sinks, QueueIsAUserSetting)
@@ -128,11 +130,11 @@ TEST(Sinks, QueueIsAUserSetting)
     const QByteArray anterior = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", pasta.path().toLocal8Bit());
     EXPECT_EQ(filaImpressoraConfigurada(), QString());
-    QDir().mkpath(pasta.filePath(QStringLiteral("Veltrana")));
-    QFile conf(pasta.filePath(QStringLiteral("Veltrana/Patches.conf")));
+    QDir().mkpath(pasta.filePath(u"Veltrana"_s));
+    QFile conf(pasta.filePath(u"Veltrana/Patches.conf"_s));
     ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
     conf.write("[Impressao]\nFilaMatricial=epson_lx300\n");
     conf.close();
-    EXPECT_EQ(filaImpressoraConfigurada(), QStringLiteral("epson_lx300"));
+    EXPECT_EQ(filaImpressoraConfigurada(), u"epson_lx300"_s);
     qputenv("XDG_CONFIG_HOME", anterior);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace dm;
 
 namespace {
@@ -25,34 +27,34 @@ struct Relatorio : ::testing::Test {
 TEST_F(Relatorio, PositionThePageCannotHoldIsReportedAndPrintsNothing)
 {
     r.Abrir();
-    r.ImpF(50, 150, QStringLiteral("2024"), comp17);
-    r.ImpF(50, 100, QStringLiteral("Março"), comp17);   // beyond the page length, within 999: kept
-    r.ImpF(0, 10, QStringLiteral("zero"), comp17);
-    r.ImpF(1000, 10, QStringLiteral("mil"), comp17);
-    r.Imp(10, 137, QStringLiteral("fora"));
-    r.Imp(10, 136, QStringLiteral("borda"));            // starts on the last column: kept whole, cut when rendered
-    EXPECT_EQ(erros, (QStringList{QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"),
-                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 0, Coluna 10"),
-                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 1000, Coluna 10"),
-                                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 10, Coluna 137")}));
-    EXPECT_EQ(r.ListaImpressao(), (QStringList{QStringLiteral("p1 L50 C100 F64 |Março|"),
-                                               QStringLiteral("p1 L10 C136 F0 |borda|")}));
+    r.ImpF(50, 150, u"2024"_s, comp17);
+    r.ImpF(50, 100, u"Março"_s, comp17);   // beyond the page length, within 999: kept
+    r.ImpF(0, 10, u"zero"_s, comp17);
+    r.ImpF(1000, 10, u"mil"_s, comp17);
+    r.Imp(10, 137, u"fora"_s);
+    r.Imp(10, 136, u"borda"_s);            // starts on the last column: kept whole, cut when rendered
+    EXPECT_EQ(erros, (QStringList{u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"_s,
+                                  u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 0, Coluna 10"_s,
+                                  u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 1000, Coluna 10"_s,
+                                  u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 10, Coluna 137"_s}));
+    EXPECT_EQ(r.ListaImpressao(), (QStringList{u"p1 L50 C100 F64 |Março|"_s,
+                                               u"p1 L10 C136 F0 |borda|"_s}));
     const auto paginas = paginasTexto(r);
     ASSERT_EQ(paginas.size(), 1u);
     EXPECT_EQ(paginas[0].size(), 50);   // the page grows to the highest line printed
     EXPECT_EQ(paginas[0][9], QString(135, u' ') + u'b');
-    EXPECT_EQ(paginas[0][49], QString(99, u' ') + QStringLiteral("Março"));
+    EXPECT_EQ(paginas[0][49], QString(99, u' ') + u"Março"_s);
 }
 
 TEST_F(Relatorio, SecondOpenIsReportedAndRaises)
 {
     r.Abrir();
-    r.Imp(1, 1, QStringLiteral("a"));
+    r.Imp(1, 1, u"a"_s);
     EXPECT_THROW(r.Abrir(), rtl::Exception);
-    EXPECT_EQ(erros, QStringList{QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto...")});
+    EXPECT_EQ(erros, QStringList{u"Erro #01 - (ABRIR) Relatório já foi aberto..."_s});
     // The open report is left as it was.
     EXPECT_TRUE(r.Aberto());
-    EXPECT_EQ(r.ListaImpressao(), QStringList{QStringLiteral("p1 L1 C1 F0 |a|")});
+    EXPECT_EQ(r.ListaImpressao(), QStringList{u"p1 L1 C1 F0 |a|"_s});
 }
 
 TEST_F(Relatorio, CancelledSetupDropsTheReportAndLaterCallsRecordNothing)
@@ -61,22 +63,22 @@ TEST_F(Relatorio, CancelledSetupDropsTheReportAndLaterCallsRecordNothing)
     r.OnFechar = [&](TRDprint&) { ++fechados; };
     r.OnSetup = [](TRDprint&) { return false; };
     r.Abrir();
-    r.Imp(1, 1, QStringLiteral("antes"));
+    r.Imp(1, 1, u"antes"_s);
     EXPECT_FALSE(r.Setup());
     EXPECT_FALSE(r.Aberto());
     EXPECT_TRUE(r.Paginas().empty());
-    r.Imp(2, 1, QStringLiteral("depois"));
+    r.Imp(2, 1, u"depois"_s);
     r.Novapagina();
     r.Fechar();
     EXPECT_EQ(fechados, 0);
     EXPECT_TRUE(r.Paginas().empty());
-    EXPECT_EQ(erros, (QStringList{QStringLiteral("Erro #02 - (IMP/IMPF) Relatório não foi aberto..."),
-                                  QStringLiteral("Erro #02 - (NOVA PÁGINA) Relatório não foi aberto..."),
-                                  QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto...")}));
+    EXPECT_EQ(erros, (QStringList{u"Erro #02 - (IMP/IMPF) Relatório não foi aberto..."_s,
+                                  u"Erro #02 - (NOVA PÁGINA) Relatório não foi aberto..."_s,
+                                  u"Erro #02 - (FECHAR) Relatório não foi aberto..."_s}));
     // A confirmed set-up keeps the report.
     r.OnSetup = nullptr;
     r.Abrir();
-    r.Imp(1, 1, QStringLiteral("x"));
+    r.Imp(1, 1, u"x"_s);
     EXPECT_TRUE(r.Setup());
     r.Fechar();
     EXPECT_EQ(fechados, 1);
@@ -90,14 +92,14 @@ TEST_F(Relatorio, PropertiesKeepWhatAJobSetAcrossCloseAndOpen)
     r.TamanhoQteColunas = 155;
     r.TamanhoQteLPP = TLPP::Oito;
     r.FonteTamanhoPadrao = TTamanhoFonte::S20cpp;
-    r.ImpF(53, 150, QStringLiteral("2024"), comp17);
+    r.ImpF(53, 150, u"2024"_s, comp17);
     r.Fechar();
     r.Abrir();
     EXPECT_EQ(r.TamanhoQteLinhas, 57);
     EXPECT_EQ(r.TamanhoQteColunas, 155);
     EXPECT_EQ(r.TamanhoQteLPP, TLPP::Oito);
     EXPECT_EQ(r.FonteTamanhoPadrao, TTamanhoFonte::S20cpp);
-    r.ImpF(53, 150, QStringLiteral("2025"), comp17);   // the wider page now holds column 150
+    r.ImpF(53, 150, u"2025"_s, comp17);   // the wider page now holds column 150
     EXPECT_TRUE(erros.isEmpty());
 }
 
@@ -105,14 +107,14 @@ TEST(RelatorioTexto, TwoPagesRenderAsGoldenText)
 {
     TRDprint r(4, 20, TLPP::Seis, TTamanhoFonte::S10cpp);
     r.Abrir();
-    r.Imp(1, 3, QStringLiteral("CERTIFICADO"));
-    r.ImpF(2, 15, QStringLiteral("1.234,500"), comp17);   // cut at column 20
-    r.Imp(4, 1, QStringLiteral("a\r\nb"));                // line breaks never leave their line
-    r.Imp(1, 5, QStringLiteral("XY"));                    // a later print over an earlier one wins
-    r.Imp(1, 3, QStringLiteral("  "));                    // but a blank erases nothing, as on paper
+    r.Imp(1, 3, u"CERTIFICADO"_s);
+    r.ImpF(2, 15, u"1.234,500"_s, comp17);   // cut at column 20
+    r.Imp(4, 1, u"a\r\nb"_s);                // line breaks never leave their line
+    r.Imp(1, 5, u"XY"_s);                    // a later print over an earlier one wins
+    r.Imp(1, 3, u"  "_s);                    // but a blank erases nothing, as on paper
     r.Novapagina();
-    r.Imp(3, 2, QStringLiteral("página 2 ção"));
-    EXPECT_EQ(textoPaginas(r), QStringLiteral("  CEXYIFICADO\n"
+    r.Imp(3, 2, u"página 2 ção"_s);
+    EXPECT_EQ(textoPaginas(r), u"  CEXYIFICADO\n"
                                               "              1.234,\n"
                                               "\n"
                                               "a  b\n"
@@ -120,22 +122,22 @@ TEST(RelatorioTexto, TwoPagesRenderAsGoldenText)
                                               "\n"
                                               "\n"
                                               " página 2 ção\n"
-                                              "\n"));
-    EXPECT_EQ(r.ListaImpressao(), (QStringList{QStringLiteral("p1 L1 C3 F0 |CERTIFICADO|"),
-                                               QStringLiteral("p1 L2 C15 F64 |1.234,500|"),
-                                               QStringLiteral("p1 L4 C1 F0 |a\r\nb|"),
-                                               QStringLiteral("p1 L1 C5 F0 |XY|"), QStringLiteral("p1 L1 C3 F0 |  |"),
-                                               QStringLiteral("-- página 2"),
-                                               QStringLiteral("p2 L3 C2 F0 |página 2 ção|")}));
+                                              "\n"_s);
+    EXPECT_EQ(r.ListaImpressao(), (QStringList{u"p1 L1 C3 F0 |CERTIFICADO|"_s,
+                                               u"p1 L2 C15 F64 |1.234,500|"_s,
+                                               u"p1 L4 C1 F0 |a\r\nb|"_s,
+                                               u"p1 L1 C5 F0 |XY|"_s, u"p1 L1 C3 F0 |  |"_s,
+                                               u"-- página 2"_s,
+                                               u"p2 L3 C2 F0 |página 2 ção|"_s}));
 }
 
 TEST(RelatorioBytes, PrinterBytesPositionEachTextAndEndLinesWithCrLf)
 {
     TRDprint r(2, 80, TLPP::Oito, TTamanhoFonte::S10cpp);
     r.Abrir();
-    r.ImpF(1, 11, QStringLiteral("ação"), comp17 | negrito);
+    r.ImpF(1, 11, u"ação"_s, comp17 | negrito);
     r.Novapagina();
-    r.Imp(2, 1, QStringLiteral("€"));
+    r.Imp(2, 1, u"€"_s);
     const QByteArray esc("\x1b", 1);
     const QByteArray desliga = esc + "F" + esc + "5" + esc + QByteArray("-\0", 2) + esc + QByteArray("W\0", 2) + "\x12" + esc + "P";
     QByteArray esperado = esc + "@" + esc + "0";

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace report;
 
 namespace {
@@ -106,32 +108,32 @@ TEST(ReportLayout, BandWidthFollowsPaperOrientationAndTenMillimetreMargins)
 TEST(ReportPdf, ListingOfThreePagesReadsBackWithHeaderFooterAndPageNumbers)
 {
     QTemporaryDir dir;
-    const QString memo = QString(QStringLiteral("observação longa ")).repeated(35) + QStringLiteral("FIMDOMEMO");
+    const QString memo = QString(u"observação longa "_s).repeated(35) + u"FIMDOMEMO"_s;
     ASSERT_GE(memo.size(), 600);
     Listing l(120, 5, memo);
     l.report.Device = DeviceType::PDFFile;
-    l.report.TextFileName = dir.filePath(QStringLiteral("lista.pdf"));
+    l.report.TextFileName = dir.filePath(u"lista.pdf"_s);
     l.report.Print();
     EXPECT_EQ(l.report.generationCount(), 1);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lista.pdf")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"lista.pdf"_s});
 
     const QStringList pages = pdfPages(l.report.TextFileName);
     ASSERT_EQ(pages.size(), 3);
-    const QRegularExpression issued(QStringLiteral("Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"));
+    const QRegularExpression issued(u"Emissão: \\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d"_s);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i + 1);
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Listagem de Clientes")));
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Código")));
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("ZORPA - Sistemas Corporativos")));
+        EXPECT_TRUE(pages[i].contains(u"Listagem de Clientes"_s));
+        EXPECT_TRUE(pages[i].contains(u"Código"_s));
+        EXPECT_TRUE(pages[i].contains(u"ZORPA - Sistemas Corporativos"_s));
         EXPECT_TRUE(pages[i].contains(issued));
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("Página: %1").arg(i + 1)));
-        EXPECT_TRUE(pages[i].contains(QStringLiteral("de 3")));
+        EXPECT_TRUE(pages[i].contains(u"Página: %1"_s.arg(i + 1)));
+        EXPECT_TRUE(pages[i].contains(u"de 3"_s));
     }
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("Cliente 001")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("1.234,50")));
-    EXPECT_TRUE(pages[0].contains(QStringLiteral("FIMDOMEMO")));
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("Cliente 120")));
-    EXPECT_TRUE(pages[2].contains(QStringLiteral("120.234,50")));
+    EXPECT_TRUE(pages[0].contains(u"Cliente 001"_s));
+    EXPECT_TRUE(pages[0].contains(u"1.234,50"_s));
+    EXPECT_TRUE(pages[0].contains(u"FIMDOMEMO"_s));
+    EXPECT_TRUE(pages[2].contains(u"Cliente 120"_s));
+    EXPECT_TRUE(pages[2].contains(u"120.234,50"_s));
 }
 
 TEST(ReportPdf, AFailedWriteRaisesAndLeavesNoFile)
@@ -139,7 +141,7 @@ TEST(ReportPdf, AFailedWriteRaisesAndLeavesNoFile)
     QTemporaryDir dir;
     Listing l(3);
     l.report.Device = DeviceType::PDFFile;
-    l.report.TextFileName = dir.filePath(QStringLiteral("nao/existe/lista.pdf"));
+    l.report.TextFileName = dir.filePath(u"nao/existe/lista.pdf"_s);
     EXPECT_THROW(l.report.Print(), rtl::EInOutError);
     EXPECT_FALSE(QFile::exists(l.report.TextFileName));
     l.report.TextFileName.clear();
@@ -148,19 +150,19 @@ TEST(ReportPdf, AFailedWriteRaisesAndLeavesNoFile)
 
 TEST(ReportEngine, StretchingMemoGrowsItsBandAndRightAlignedValuesKeepTheirEdge)
 {
-    const QString memo = QString(QStringLiteral("palavra ")).repeated(75);   // 600 characters
+    const QString memo = QString(u"palavra "_s).repeated(75);   // 600 characters
     Listing l(8, 5, memo);
     const auto doc = l.report.Generate();
     ASSERT_EQ(doc->pageCount(), 1);
 
-    const double row4 = one(*doc, QStringLiteral("Cliente 004")).rect.top();
-    const double row5 = one(*doc, QStringLiteral("Cliente 005")).rect.top();
-    const double row6 = one(*doc, QStringLiteral("Cliente 006")).rect.top();
+    const double row4 = one(*doc, u"Cliente 004"_s).rect.top();
+    const double row5 = one(*doc, u"Cliente 005"_s).rect.top();
+    const double row6 = one(*doc, u"Cliente 006"_s).rect.top();
     EXPECT_DOUBLE_EQ(row5 - row4, 17);   // an empty memo keeps the band's height
     int memoLines = 0;
     double memoBottom = 0;
     for (const DrawCommand& c : doc->pages[0].commands)
-        if (c.type == DrawCommand::Type::Text && c.text.startsWith(QStringLiteral("palavra"))) {
+        if (c.type == DrawCommand::Type::Text && c.text.startsWith(u"palavra"_s)) {
             ++memoLines;
             memoBottom = std::max(memoBottom, c.rect.bottom());
             EXPECT_LE(c.rect.right(), l.memo->Left + l.memo->Width + mmToPx(10) + 0.01);
@@ -169,8 +171,8 @@ TEST(ReportEngine, StretchingMemoGrowsItsBandAndRightAlignedValuesKeepTheirEdge)
     EXPECT_DOUBLE_EQ(row6, memoBottom);   // the next record starts below the memo
 
     // Right-aligned columns share their right edge whatever the text's length.
-    const DrawCommand& id1 = one(*doc, QStringLiteral("1"));
-    const DrawCommand& id8 = one(*doc, QStringLiteral("8"));
+    const DrawCommand& id1 = one(*doc, u"1"_s);
+    const DrawCommand& id8 = one(*doc, u"8"_s);
     EXPECT_EQ(id1.alignment, TextAlignment::Right);
     EXPECT_DOUBLE_EQ(id1.rect.right(), id8.rect.right());
 }
@@ -178,7 +180,7 @@ TEST(ReportEngine, StretchingMemoGrowsItsBandAndRightAlignedValuesKeepTheirEdge)
 TEST(ReportEngine, ABandTallerThanAPageGoesOnOverThePagesWithoutLosingALine)
 {
     QStringList words;
-    for (int i = 0; i < 900; ++i) words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
+    for (int i = 0; i < 900; ++i) words << u"w%1"_s.arg(i, 4, 10, QLatin1Char('0'));
     Listing l(3, 2, words.join(u' '));
     const auto doc = l.report.Generate();
     ASSERT_GE(doc->pageCount(), 2);
@@ -193,7 +195,7 @@ TEST(ReportEngine, ABandTallerThanAPageGoesOnOverThePagesWithoutLosingALine)
             }
     }
     EXPECT_EQ(seen, words);
-    EXPECT_EQ(pageOf(*doc, QStringLiteral("Cliente 003")), doc->pageCount());
+    EXPECT_EQ(pageOf(*doc, u"Cliente 003"_s), doc->pageCount());
 }
 
 TEST(ReportEngine, PageFrameOptionsAndEmptyData)
@@ -220,10 +222,10 @@ TEST(ReportEngine, PageFrameOptionsAndEmptyData)
         ASSERT_EQ(doc->pageCount(), c.pages);
         std::vector<int> headers, footers;
         for (const Page& p : doc->pages) {
-            if (!find(p, QStringLiteral("Listagem de Clientes")).empty()) headers.push_back(p.absoluteNumber);
-            if (!find(p, QStringLiteral(" ZORPA - Sistemas Corporativos")).empty()) footers.push_back(p.absoluteNumber);
+            if (!find(p, u"Listagem de Clientes"_s).empty()) headers.push_back(p.absoluteNumber);
+            if (!find(p, u" ZORPA - Sistemas Corporativos"_s).empty()) footers.push_back(p.absoluteNumber);
             // The column header repeats on every page.
-            EXPECT_EQ(find(p, QStringLiteral("Código")).size(), 1u);
+            EXPECT_EQ(find(p, u"Código"_s).size(), 1u);
         }
         EXPECT_EQ(headers, c.headerPages);
         EXPECT_EQ(footers, c.footerPages);
@@ -233,14 +235,14 @@ TEST(ReportEngine, PageFrameOptionsAndEmptyData)
 TEST(ReportEngine, GroupsTotalsEventsAndPageNumbersRestartingPerGroup)
 {
     db::MemDataSet data;
-    data.FieldDefs().Add(QStringLiteral("GRUPO"), db::FieldType::String, 10);
-    data.FieldDefs().Add(QStringLiteral("VALOR"), db::FieldType::Float);
+    data.FieldDefs().Add(u"GRUPO"_s, db::FieldType::String, 10);
+    data.FieldDefs().Add(u"VALOR"_s, db::FieldType::Float);
     data.CreateDataSet();
     const struct { const char* grupo; double valor; } rows[] = {{"A", 1.5}, {"A", 2}, {"B", 10}, {"C", 3}, {"C", 4}};
     for (const auto& r : rows) {
         data.Append();
-        data.FieldByName(QStringLiteral("GRUPO")).setAsString(QString::fromUtf8(r.grupo));
-        data.FieldByName(QStringLiteral("VALOR")).setAsFloat(r.valor);
+        data.FieldByName(u"GRUPO"_s).setAsString(QString::fromUtf8(r.grupo));
+        data.FieldByName(u"VALOR"_s).setAsFloat(r.valor);
         data.Post();
     }
     data.Last();   // the position is given back after printing
@@ -249,26 +251,26 @@ TEST(ReportEngine, GroupsTotalsEventsAndPageNumbersRestartingPerGroup)
     r.SetDataSet(&data);
     Band& footer = r.PageFooter();
     auto& pageNo = footer.Add<SystemData>();
-    pageNo.Text = QStringLiteral("Pag.: ");
-    Group& g = r.AddGroup(QStringLiteral("GRUPO"));
+    pageNo.Text = u"Pag.: "_s;
+    Group& g = r.AddGroup(u"GRUPO"_s);
     g.NewPage = true;
     g.ResetPageNumber = true;
     auto& name = g.Header().Add<DBText>();
-    name.DataField = QStringLiteral("GRUPO");
+    name.DataField = u"GRUPO"_s;
     auto& sum = g.Footer().Add<DBCalc>();
-    sum.DataField = QStringLiteral("VALOR");
-    sum.DisplayFormat = QStringLiteral("#,0.00");
+    sum.DataField = u"VALOR"_s;
+    sum.DisplayFormat = u"#,0.00"_s;
     auto& total = r.Summary().Add<DBCalc>();
-    total.DataField = QStringLiteral("VALOR");
-    total.DisplayFormat = QStringLiteral("#,0.00");
+    total.DataField = u"VALOR"_s;
+    total.DisplayFormat = u"#,0.00"_s;
     total.Left = 100;
     auto& count = r.Summary().Add<DBCalc>();
     count.Function = CalcFunction::Count;
     count.Left = 200;
     auto& value = r.Detail().Add<DBText>();
-    value.DataField = QStringLiteral("VALOR");
+    value.DataField = u"VALOR"_s;
     // A detail event hides values above 5.
-    r.Detail().BeforePrint = [&](Band&) { value.Visible = data.FieldByName(QStringLiteral("VALOR")).AsFloat() <= 5; };
+    r.Detail().BeforePrint = [&](Band&) { value.Visible = data.FieldByName(u"VALOR"_s).AsFloat() <= 5; };
     int headersPrinted = 0;
     g.Header().AfterPrint = [&](Band&) { ++headersPrinted; };
 
@@ -294,10 +296,10 @@ TEST(ReportEngine, PicturesFitTheirBoxFromAFileOrABlobField)
     square.save(&buffer, "PNG");
 
     db::MemDataSet data;
-    data.FieldDefs().Add(QStringLiteral("LOGOTIPO"), db::FieldType::Blob);
+    data.FieldDefs().Add(u"LOGOTIPO"_s, db::FieldType::Blob);
     data.CreateDataSet();
     data.Append();
-    data.FieldByName(QStringLiteral("LOGOTIPO")).setAsBytes(png);
+    data.FieldByName(u"LOGOTIPO"_s).setAsBytes(png);
     data.Post();
 
     struct Case {
@@ -321,7 +323,7 @@ TEST(ReportEngine, PicturesFitTheirBoxFromAFileOrABlobField)
         img.Width = 100;
         img.Height = 50;
         if (c.fromField)
-            img.DataField = QStringLiteral("LOGOTIPO");
+            img.DataField = u"LOGOTIPO"_s;
         else
             img.Picture = square;
         img.Stretch = c.stretch;

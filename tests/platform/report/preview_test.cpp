@@ -8,6 +8,8 @@
 #include <QScrollBar>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 using namespace report;
 
 namespace {
@@ -109,7 +111,7 @@ TEST(PreviewNavigation, ZoomChoicesAndPageBox)
     nav.setVPosition(100);
     EXPECT_TRUE(nav.gotoPage(3));
     EXPECT_EQ(nav.vPosition(), 0);
-    EXPECT_EQ(nav.statusText(), QStringLiteral("Página 3 de 3"));
+    EXPECT_EQ(nav.statusText(), u"Página 3 de 3"_s);
     EXPECT_FALSE(nav.gotoPage(99));   // clamped to the last page, where it already is
     EXPECT_TRUE(nav.gotoPage(0));     // ... and to the first
     EXPECT_EQ(nav.pageNo(), 1);
@@ -127,7 +129,7 @@ TEST(PreviewViewer, ShowsPagesMadeOncePerBindingAndPrintsThemThroughTheSeam)
 
     QWidget window;
     window.resize(900, 700);
-    auto* viewer = new Viewer(&window, QStringLiteral("ppViewer1"));
+    auto* viewer = new Viewer(&window, u"ppViewer1"_s);
     viewer->setGeometry(0, 0, 900, 700);
     int pageEvents = 0;
     viewer->OnPageChange = [&](vcl::Component*) { ++pageEvents; };
@@ -137,7 +139,7 @@ TEST(PreviewViewer, ShowsPagesMadeOncePerBindingAndPrintsThemThroughTheSeam)
     EXPECT_TRUE(viewer->Generated());
     EXPECT_EQ(viewer->PageCount(), 3);
     EXPECT_EQ(viewer->AbsolutePageNo(), 1);
-    EXPECT_EQ(viewer->Status(), QStringLiteral("Página 1 de 3"));
+    EXPECT_EQ(viewer->Status(), u"Página 1 de 3"_s);
 
     viewer->EnsureGenerated();   // the page box's first entry
     viewer->NextPage();
@@ -160,8 +162,8 @@ TEST(PreviewViewer, ShowsPagesMadeOncePerBindingAndPrintsThemThroughTheSeam)
     ASSERT_EQ(printer->jobs.size(), 1u);
     EXPECT_EQ(dialog->lastMaxPage, 3);
     ASSERT_EQ(printer->jobs[0].pages.size(), 2u);
-    EXPECT_TRUE(printer->jobs[0].pages[0].texts().contains(QStringLiteral("Página: 2")));
-    EXPECT_EQ(printer->jobs[0].title, QStringLiteral("Listagem de Clientes"));
+    EXPECT_TRUE(printer->jobs[0].pages[0].texts().contains(u"Página: 2"_s));
+    EXPECT_EQ(printer->jobs[0].title, u"Listagem de Clientes"_s);
 
     viewer->SetReport(&l.report);   // a new showing makes them again, once
     viewer->EnsureGenerated();

@@ -13,13 +13,15 @@
 
 #include <ostream>
 
+using namespace Qt::StringLiterals;
+
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 // The text of each page of a PDF file, as pdftotext lays it out.
 inline QStringList pdfPages(const QString& file)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    p.start(u"pdftotext"_s, {u"-layout"_s, file, u"-"_s});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         ADD_FAILURE() << "pdftotext failed on " << file.toStdString() << ": " << p.readAllStandardError().toStdString();
         return {};
@@ -38,29 +40,29 @@ struct Listing {
 
     explicit Listing(int rows, int memoRow = 0, const QString& memoText = {})
     {
-        data.FieldDefs().Add(QStringLiteral("ID"), db::FieldType::Integer);
-        data.FieldDefs().Add(QStringLiteral("NOME"), db::FieldType::String, 40);
-        data.FieldDefs().Add(QStringLiteral("VALOR"), db::FieldType::Float);
-        data.FieldDefs().Add(QStringLiteral("OBS"), db::FieldType::Memo);
+        data.FieldDefs().Add(u"ID"_s, db::FieldType::Integer);
+        data.FieldDefs().Add(u"NOME"_s, db::FieldType::String, 40);
+        data.FieldDefs().Add(u"VALOR"_s, db::FieldType::Float);
+        data.FieldDefs().Add(u"OBS"_s, db::FieldType::Memo);
         data.CreateDataSet();
         for (int i = 1; i <= rows; ++i) {
             data.Append();
-            data.FieldByName(QStringLiteral("ID")).setAsInteger(i);
-            data.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0')));
-            data.FieldByName(QStringLiteral("VALOR")).setAsFloat(1000 * i + 234.5);
-            if (i == memoRow) data.FieldByName(QStringLiteral("OBS")).setAsString(memoText);
+            data.FieldByName(u"ID"_s).setAsInteger(i);
+            data.FieldByName(u"NOME"_s).setAsString(u"Cliente %1"_s.arg(i, 3, 10, QLatin1Char('0')));
+            data.FieldByName(u"VALOR"_s).setAsFloat(1000 * i + 234.5);
+            if (i == memoRow) data.FieldByName(u"OBS"_s).setAsString(memoText);
             data.Post();
         }
         data.First();
 
         using namespace report;
-        report.Title = QStringLiteral("Listagem de Clientes");
+        report.Title = u"Listagem de Clientes"_s;
         report.SetDataSet(&data);
 
         Band& header = report.PageHeader();
         header.Height = 40;
         auto& title = header.Add<Label>();
-        title.Caption = QStringLiteral("Listagem de Clientes");
+        title.Caption = u"Listagem de Clientes"_s;
         title.Font.size = 14;
         title.Alignment = TextAlignment::Right;
         title.Width = header.Width();
@@ -87,35 +89,35 @@ struct Listing {
             t.DataField = QString::fromUtf8(c.field);
             t.Width = c.width;
             t.Alignment = c.right ? TextAlignment::Right : TextAlignment::Left;
-            if (QLatin1String(c.field) == QLatin1String("VALOR")) t.DisplayFormat = QStringLiteral("#,0.00");
+            if (QLatin1String(c.field) == QLatin1String("VALOR")) t.DisplayFormat = u"#,0.00"_s;
         }
         memo = &detail.AddPrintable<DBMemo>();
-        memo->DataField = QStringLiteral("OBS");
+        memo->DataField = u"OBS"_s;
         memo->Width = 250;
         memo->Stretch = true;
 
         Band& footer = report.PageFooter();
         footer.Height = 30;
         auto& company = footer.Add<Label>();
-        company.Caption = QStringLiteral(" ZORPA - Sistemas Corporativos");
+        company.Caption = u" ZORPA - Sistemas Corporativos"_s;
         company.Top = 8;
         company.Width = 250;
         auto& issued = footer.Add<SystemData>();
         issued.Data = SystemDataKind::DateTime;
-        issued.Text = QStringLiteral("Emissão: ");
+        issued.Text = u"Emissão: "_s;
         issued.Left = 280;
         issued.Top = 8;
         issued.Width = 200;
         auto& page = footer.Add<SystemData>();
         page.Data = SystemDataKind::PageNumber;
-        page.Text = QStringLiteral("Página: ");
+        page.Text = u"Página: "_s;
         page.Left = footer.Width() - 200;
         page.Top = 8;
         page.Width = 120;
         page.Alignment = TextAlignment::Right;
         auto& count = footer.Add<SystemData>();
         count.Data = SystemDataKind::PageCount;
-        count.Text = QStringLiteral("de ");
+        count.Text = u"de "_s;
         count.Left = footer.Width() - 70;
         count.Top = 8;
         count.Width = 70;

@@ -10,6 +10,8 @@
 #include "report/Pipeline.h"
 #include "report/Template.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace report;
 
 namespace {
@@ -49,8 +51,8 @@ class ReportTemplate : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db::registerSchemas({QStringLiteral("ZORPA")});
-        connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+        db::registerSchemas({u"ZORPA"_s});
+        connection = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
         database.adopt(connection);
         exec("CREATE TABLE ZORPA.PEDIDO (ID NUMBER(10) NOT NULL, CLIENTE VARCHAR2(40), CATEGORIA VARCHAR2(5))");
         exec("CREATE TABLE ZORPA.ITEM (ID_PEDIDO NUMBER(10), PRODUTO VARCHAR2(40), VALOR NUMBER(12,2))");
@@ -62,18 +64,18 @@ protected:
         exec("INSERT INTO ZORPA.ITEM VALUES (3, 'Milho', 7)");
 
         // As a window builds them: query, data source and pipeline per statement.
-        master = new db::Query(session, QStringLiteral("Data_Base"));
-        master->SQL().setText(QStringLiteral("SELECT ID, CLIENTE, CATEGORIA FROM ZORPA.PEDIDO ORDER BY CATEGORIA, ID"));
+        master = new db::Query(session, u"Data_Base"_s);
+        master->SQL().setText(u"SELECT ID, CLIENTE, CATEGORIA FROM ZORPA.PEDIDO ORDER BY CATEGORIA, ID"_s);
         masterSource = std::make_unique<db::DataSource>(master);
-        detail = new db::Query(session, QStringLiteral("Data_Base"));
-        detail->SQL().setText(QStringLiteral("SELECT PRODUTO, VALOR FROM ZORPA.ITEM WHERE ID_PEDIDO = :ID ORDER BY PRODUTO"));
+        detail = new db::Query(session, u"Data_Base"_s);
+        detail->SQL().setText(u"SELECT PRODUTO, VALOR FROM ZORPA.ITEM WHERE ID_PEDIDO = :ID ORDER BY PRODUTO"_s);
         detail->setDataSource(masterSource.get());
         for (auto [name, ds] : {std::pair{"PEDIDO", static_cast<db::DataSet*>(master)}, std::pair{"ITEM", static_cast<db::DataSet*>(detail)}}) {
-            auto* p = new DataPipeline(&window, QStringLiteral("rbpl_") + QLatin1String(name));
+            auto* p = new DataPipeline(&window, u"rbpl_"_s + QLatin1String(name));
             p->SetUserName(QLatin1String(name));
             p->SetDataSet(ds);
         }
-        report = new Report(&window, QStringLiteral("CurrentReport"));
+        report = new Report(&window, u"CurrentReport"_s);
     }
 
     void TearDown() override
@@ -91,9 +93,9 @@ protected:
     }
 
     db::Session session;
-    db::Database database{&session, QStringLiteral("Data_Base")};
+    db::Database database{&session, u"Data_Base"_s};
     std::shared_ptr<db::Connection> connection;
-    vcl::Component window{nullptr, QStringLiteral("F_Documentos")};
+    vcl::Component window{nullptr, u"F_Documentos"_s};
     db::Query* master = nullptr;
     db::Query* detail = nullptr;
     std::unique_ptr<db::DataSource> masterSource;
@@ -105,7 +107,7 @@ protected:
 TEST_F(ReportTemplate, MasterDetailTemplatePrintsEachMasterWithItsItems)
 {
     report->LoadTemplate(kTemplate);
-    EXPECT_EQ(report->Title, QStringLiteral("Pedidos"));
+    EXPECT_EQ(report->Title, u"Pedidos"_s);
     EXPECT_EQ(report->Page.orientation, QPageLayout::Landscape);
     EXPECT_NEAR(report->bandWidth(), mmToPx(297 - 30), 0.01);
     const auto doc = report->Generate();
@@ -125,7 +127,7 @@ TEST_F(ReportTemplate, MasterDetailTemplatePrintsEachMasterWithItsItems)
     EXPECT_EQ(doc->pages[0].texts(), expected);
     // Items print inside the sub-report's columns.
     for (const DrawCommand& c : doc->pages[0].commands)
-        if (c.text == QStringLiteral("Arroz")) {
+        if (c.text == u"Arroz"_s) {
             EXPECT_DOUBLE_EQ(c.rect.left(), mmToPx(15) + 40);
         }
 
@@ -159,7 +161,7 @@ TEST_F(ReportTemplate, BrokenTemplatesNameTheCulprit)
             report->LoadTemplate(c.json);
             ADD_FAILURE() << "no error for " << c.json;
         } catch (const EReportError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Modelo de relatório inválido: ")));
+            EXPECT_TRUE(e.message().startsWith(u"Modelo de relatório inválido: "_s));
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.message().toStdString();
         }
     }

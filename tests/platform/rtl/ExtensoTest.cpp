@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using rtl::Currency;
 using rtl::ValorPorExtenso;
 
@@ -42,7 +44,7 @@ TEST(Extenso, TableOfAmounts)
 
 TEST(Extenso, RoundsToCentsAndUsesTheConfiguredUnits)
 {
-    EXPECT_EQ(ValorPorExtenso(Currency::fromDouble(0.005)), QStringLiteral("um centavo"));
-    rtl::UnidadesExtenso dolar{QStringLiteral("dólar"), QStringLiteral("dólares"), QStringLiteral("cent"), QStringLiteral("cents")};
+    EXPECT_EQ(ValorPorExtenso(Currency::fromDouble(0.005)), u"um centavo"_s);
+    rtl::UnidadesExtenso dolar{u"dólar"_s, u"dólares"_s, u"cent"_s, u"cents"_s};
     EXPECT_EQ(ValorPorExtenso(Currency::fromCents(102), dolar), QString::fromUtf8("um dólar e dois cents"));
 }

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace rtl;
 
 namespace {
@@ -81,12 +83,12 @@ TEST(IniFile, Windows1252FilesStayWindows1252)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("traducao.ini");
-    writeAll(path, toCp1252(QStringLiteral("[Grid]\r\nTexto=Arraste um cabeçalho\r\n")));
+    writeAll(path, toCp1252(u"[Grid]\r\nTexto=Arraste um cabeçalho\r\n"_s));
     IniFile ini(path);
-    EXPECT_EQ(ini.ReadString("Grid", "Texto", ""), QStringLiteral("Arraste um cabeçalho"));
-    ini.WriteString("Grid", "Outro", QStringLiteral("Ação"));
+    EXPECT_EQ(ini.ReadString("Grid", "Texto", ""), u"Arraste um cabeçalho"_s);
+    ini.WriteString("Grid", "Outro", u"Ação"_s);
     EXPECT_EQ(fromCp1252(readAll(path)),
-              QStringLiteral("[Grid]\r\nTexto=Arraste um cabeçalho\r\nOutro=Ação\r\n"));
+              u"[Grid]\r\nTexto=Arraste um cabeçalho\r\nOutro=Ação\r\n"_s);
 }
 
 TEST(IniFile, UnwritableFileRaises)
@@ -103,14 +105,14 @@ TEST(UserSettings, RegistryKeyMapsToTheUsersConfigDir)
     const QByteArray oldXdg = qgetenv("XDG_CONFIG_HOME");
     qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
 
-    const QString key = QStringLiteral("\\Software\\Veltrana\\Preferencias\\OrdemVendaExportacao");
+    const QString key = u"\\Software\\Veltrana\\Preferencias\\OrdemVendaExportacao"_s;
     UserSettings s(key);
     EXPECT_EQ(s.fileName(), dir.path() + "/Veltrana/Preferencias.conf");
     EXPECT_FALSE(s.ValueExists("localizadorPrincipal"));
     EXPECT_EQ(s.ReadString("localizadorPrincipal", "0"), "0");
-    s.WriteString("localizadorPrincipal", QStringLiteral("Container, ação"));
-    EXPECT_EQ(UserSettings(key).ReadString("localizadorPrincipal"), QStringLiteral("Container, ação"));
-    EXPECT_FALSE(UserSettings(QStringLiteral("\\Software\\Veltrana\\Preferencias\\Outra")).ValueExists("localizadorPrincipal"));
+    s.WriteString("localizadorPrincipal", u"Container, ação"_s);
+    EXPECT_EQ(UserSettings(key).ReadString("localizadorPrincipal"), u"Container, ação"_s);
+    EXPECT_FALSE(UserSettings(u"\\Software\\Veltrana\\Preferencias\\Outra"_s).ValueExists("localizadorPrincipal"));
     s.DeleteValue("localizadorPrincipal");
     EXPECT_FALSE(UserSettings(key).ValueExists("localizadorPrincipal"));
 

@@ -5,19 +5,21 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace rtl;
 
 TEST(Text, TrimCaseAndPositions)
 {
-    EXPECT_EQ(Trim(QStringLiteral("\t\r\n a b \x01")), "a b");
-    EXPECT_EQ(TrimLeft(QStringLiteral("  a ")), "a ");
-    EXPECT_EQ(TrimRight(QStringLiteral("  a \n")), "  a");
-    EXPECT_EQ(Trim(QStringLiteral("\u00A0a\u00A0")), QStringLiteral("\u00A0a\u00A0"));  // only <= ' '
+    EXPECT_EQ(Trim(u"\t\r\n a b \x01"_s), "a b");
+    EXPECT_EQ(TrimLeft(u"  a "_s), "a ");
+    EXPECT_EQ(TrimRight(u"  a \n"_s), "  a");
+    EXPECT_EQ(Trim(u"\u00A0a\u00A0"_s), u"\u00A0a\u00A0"_s);  // only <= ' '
 
-    EXPECT_EQ(UpperCase(QStringLiteral("ação")), QStringLiteral("AçãO"));
-    EXPECT_EQ(LowerCase(QStringLiteral("AÇÃO")), QStringLiteral("aÇÃo"));
-    EXPECT_EQ(AnsiUpperCase(QStringLiteral("ação")), QStringLiteral("AÇÃO"));
-    EXPECT_EQ(AnsiLowerCase(QStringLiteral("AÇÃO")), QStringLiteral("ação"));
+    EXPECT_EQ(UpperCase(u"ação"_s), u"AçãO"_s);
+    EXPECT_EQ(LowerCase(u"AÇÃO"_s), u"aÇÃo"_s);
+    EXPECT_EQ(AnsiUpperCase(u"ação"_s), u"AÇÃO"_s);
+    EXPECT_EQ(AnsiLowerCase(u"AÇÃO"_s), u"ação"_s);
 
     struct Case { int index, count; const char* out; };
     const Case copies[] = {{1, 3, "abc"}, {3, 10, "cdef"}, {0, 2, "ab"}, {-5, 2, "ab"}, {7, 1, ""}, {2, 0, ""}, {2, -1, ""}};
@@ -30,10 +32,10 @@ TEST(Text, TrimCaseAndPositions)
     EXPECT_EQ(Pos("", "abc"), 0);
     EXPECT_EQ(StringOfChar(u'*', 3), "***");
     EXPECT_EQ(StringOfChar(u'*', -1), "");
-    EXPECT_EQ(QuotedStr("D'Ávila"), QStringLiteral("'D''Ávila'"));
+    EXPECT_EQ(QuotedStr("D'Ávila"), u"'D''Ávila'"_s);
     EXPECT_TRUE(SameText("Abc", "aBC"));
-    EXPECT_FALSE(SameText(QStringLiteral("ção"), QStringLiteral("ÇÃO")));
-    EXPECT_TRUE(AnsiSameText(QStringLiteral("ção"), QStringLiteral("ÇÃO")));
+    EXPECT_FALSE(SameText(u"ção"_s, u"ÇÃO"_s));
+    EXPECT_TRUE(AnsiSameText(u"ção"_s, u"ÇÃO"_s));
 }
 
 TEST(Text, StringReplace)
@@ -50,16 +52,16 @@ TEST(Encoding, Cp1252Table)
 {
     struct Case { QString text; QByteArray bytes; };
     const Case cases[] = {
-        {QStringLiteral("€"), "\x80"},
-        {QStringLiteral("—"), "\x97"},
-        {QStringLiteral("ç"), "\xE7"},
-        {QStringLiteral("ã"), "\xE3"},
-        {QStringLiteral("É"), "\xC9"},
-        {QStringLiteral("ŒœŠšŽžŸ"), "\x8C\x9C\x8A\x9A\x8E\x9E\x9F"},
-        {QStringLiteral("“”‘’•…"), "\x93\x94\x91\x92\x95\x85"},
-        {QStringLiteral("A\u00A0B"), "A\xA0" "B"},
-        {QStringLiteral("ő"), "?"},              // no code in 1252
-        {QStringLiteral("Ω"), "?"},
+        {u"€"_s, "\x80"},
+        {u"—"_s, "\x97"},
+        {u"ç"_s, "\xE7"},
+        {u"ã"_s, "\xE3"},
+        {u"É"_s, "\xC9"},
+        {u"ŒœŠšŽžŸ"_s, "\x8C\x9C\x8A\x9A\x8E\x9E\x9F"},
+        {u"“”‘’•…"_s, "\x93\x94\x91\x92\x95\x85"},
+        {u"A\u00A0B"_s, "A\xA0" "B"},
+        {u"ő"_s, "?"},              // no code in 1252
+        {u"Ω"_s, "?"},
         {QString::fromUcs4(U"\U0001F600"), "?"},  // one character, one '?'
         {QString::fromUcs4(U"a\U0001F600b\U0001F600"), "a?b?"},
         // A surrogate without its pair is one '?', wherever it stands.
@@ -76,8 +78,8 @@ TEST(Encoding, Cp1252Table)
     for (int b = 0; b < 256; ++b)
         all.append(char(b));
     EXPECT_EQ(toCp1252(fromCp1252(all)), all);
-    EXPECT_EQ(fromCp1252("\x80\xE7"), QStringLiteral("€ç"));
-    EXPECT_EQ(toCp1252Lines({QStringLiteral("ação"), QString()}), QByteArray("a\xE7\xE3o\r\n\r\n"));
+    EXPECT_EQ(fromCp1252("\x80\xE7"), u"€ç"_s);
+    EXPECT_EQ(toCp1252Lines({u"ação"_s, QString()}), QByteArray("a\xE7\xE3o\r\n\r\n"));
 }
 
 TEST(StringList, TextLinesAndValues)

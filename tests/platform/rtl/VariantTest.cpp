@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 using namespace rtl;
 
 TEST(Variant, ConstructorsTagTheirKind)
@@ -18,7 +20,7 @@ TEST(Variant, ConstructorsTagTheirKind)
         {Variant(int64_t(7)), VarType::Int64},
         {Variant(1.5), VarType::Double},
         {Variant(Currency::fromCents(150)), VarType::Currency},
-        {Variant(QStringLiteral("a")), VarType::UString},
+        {Variant(u"a"_s), VarType::UString},
         {Variant("a"), VarType::UString},
         {Variant::fromSmallint(7), VarType::Smallint},
         {Variant::fromShortInt(7), VarType::ShortInt},

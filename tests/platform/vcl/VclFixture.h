@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 class VclTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -18,7 +20,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    vcl::Application app{QStringLiteral("Teste")};
+    vcl::Application app{u"Teste"_s};
     vcl::testing::Seams seams = vcl::testing::installTestSeams(app);
 };
 

@@ -13,6 +13,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 namespace {
@@ -21,49 +23,49 @@ class Base : public Form {
 public:
     using Form::Form;
     QStringList calls;
-    void B_SairClick(Component*) { calls << QStringLiteral("base sair"); }
-    virtual void B_GravaClick(Component*) { calls << QStringLiteral("base grava"); }
+    void B_SairClick(Component*) { calls << u"base sair"_s; }
+    virtual void B_GravaClick(Component*) { calls << u"base grava"_s; }
 };
 
 class Janela : public Base {
 public:
     explicit Janela(Component* owner, db::Session& session)
-        : Base(owner, QStringLiteral("F_Janela")), Q_Item(session, QStringLiteral("Data_Base")),
-          Q_Detalhe(session, QStringLiteral("Data_Base")), Q_Outra(session, QStringLiteral("Data_Base"))
+        : Base(owner, u"F_Janela"_s), Q_Item(session, u"Data_Base"_s),
+          Q_Detalhe(session, u"Data_Base"_s), Q_Outra(session, u"Data_Base"_s)
     {
         FormBuilder b(this);
         auto* layout = new QVBoxLayout(this);
-        b.form().caption(QStringLiteral("Itens")).onCreate(&Janela::FormCreate).onCloseQuery(&Janela::FormCloseQuery);
+        b.form().caption(u"Itens"_s).onCreate(&Janela::FormCreate).onCloseQuery(&Janela::FormCloseQuery);
 
         b.query(VCL_M(Q_Item))
-            .sql({QStringLiteral("SELECT ID, NOME FROM ZORPA.ITEM"), QStringLiteral("ORDER BY ID")})
+            .sql({u"SELECT ID, NOME FROM ZORPA.ITEM"_s, u"ORDER BY ID"_s})
             .cachedUpdates()
             .updateObject(VCL_M(UPD_Item))
-            .insertSql({QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (:ID, :NOME)")})
-            .modifySql({QStringLiteral("UPDATE ZORPA.ITEM SET NOME = :NOME WHERE ID = :OLD_ID")})
-            .deleteSql({QStringLiteral("DELETE FROM ZORPA.ITEM WHERE ID = :OLD_ID")})
+            .insertSql({u"INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (:ID, :NOME)"_s})
+            .modifySql({u"UPDATE ZORPA.ITEM SET NOME = :NOME WHERE ID = :OLD_ID"_s})
+            .deleteSql({u"DELETE FROM ZORPA.ITEM WHERE ID = :OLD_ID"_s})
             .source(VCL_M(DS_Item))
             .afterOpen(&Janela::Q_ItemAfterOpen);
         b.query(VCL_M(Q_Outra)).source(VCL_M(DS_Outra));
         b.source(VCL_M(DS_Segunda), Q_Outra);
         b.query(VCL_M(Q_Detalhe))
-            .sql({QStringLiteral("SELECT ID, TEXTO FROM ZORPA.DETALHE WHERE ID = :ID")})
+            .sql({u"SELECT ID, TEXTO FROM ZORPA.DETALHE WHERE ID = :ID"_s})
             .master(DS_Item);
 
         b.add(VCL_M(Panel1), this).in(layout);
         b.add(VCL_M(ToolBar1), Panel1);
-        b.add(VCL_M(B_Grava), ToolBar1).caption(QStringLiteral("&Grava")).hint(QStringLiteral("Grava o registro"))
+        b.add(VCL_M(B_Grava), ToolBar1).caption(u"&Grava"_s).hint(u"Grava o registro"_s)
             .onClick(&Janela::B_GravaClick);
-        b.add(VCL_M(B_Sair), ToolBar1).caption(QStringLiteral("&Sair")).disabled().onClick(&Base::B_SairClick);
-        b.add(VCL_M(lblNome), Panel1).caption(QStringLiteral("&Nome"));
-        b.add(VCL_M(edtNome), Panel1).field(DS_Item, QStringLiteral("NOME")).onKeyDown(&Janela::edtNomeKeyDown);
-        b.add(VCL_M(chkAtivo), Panel1).caption(QStringLiteral("Ativo")).checked().hidden();
+        b.add(VCL_M(B_Sair), ToolBar1).caption(u"&Sair"_s).disabled().onClick(&Base::B_SairClick);
+        b.add(VCL_M(lblNome), Panel1).caption(u"&Nome"_s);
+        b.add(VCL_M(edtNome), Panel1).field(DS_Item, u"NOME"_s).onKeyDown(&Janela::edtNomeKeyDown);
+        b.add(VCL_M(chkAtivo), Panel1).caption(u"Ativo"_s).checked().hidden();
         b.add(VCL_M(PageControl1), this).in(layout, 1);
-        b.add(VCL_M(TabDados), PageControl1).caption(QStringLiteral("Dados"));
+        b.add(VCL_M(TabDados), PageControl1).caption(u"Dados"_s);
         b.add(VCL_M(Grade), TabDados, GridKind::TableView).source(DS_Item);
-        b.column(VCL_M(ColNome), Grade, QStringLiteral("NOME"), QStringLiteral("Nome"));
+        b.column(VCL_M(ColNome), Grade, u"NOME"_s, u"Nome"_s);
         b.add(VCL_M(PopupMenu1), this);
-        b.item(VCL_M(Grava1), PopupMenu1, QStringLiteral("&Grava"), ShortCut(Qt::Key_S, Qt::ControlModifier))
+        b.item(VCL_M(Grava1), PopupMenu1, u"&Grava"_s, ShortCut(Qt::Key_S, Qt::ControlModifier))
             .onClick(&Janela::B_GravaClick);
     }
 
@@ -90,9 +92,9 @@ public:
 
     int opened = 0;
     int lastKey = 0;
-    void FormCreate(Component*) { calls << QStringLiteral("create"); }
+    void FormCreate(Component*) { calls << u"create"_s; }
     void FormCloseQuery(Component*, bool& CanClose) { CanClose = false; }
-    void B_GravaClick(Component* Sender) override { calls << QStringLiteral("grava ") + Sender->Name(); }
+    void B_GravaClick(Component* Sender) override { calls << u"grava "_s + Sender->Name(); }
     void edtNomeKeyDown(Component*, int& Key, ShiftState) { lastKey = Key; Key = 0; }
     void Q_ItemAfterOpen(db::DataSet&) { ++opened; }
 };
@@ -101,14 +103,14 @@ class BuilderTest : public VclTest {
 protected:
     void SetUp() override
     {
-        connection = db::openConnection({{QStringLiteral("SERVER NAME"), QStringLiteral(":memory:")}});
+        connection = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
         database.adopt(connection);
         db::BindList none;
-        connection->execute(QStringLiteral("CREATE TABLE ZORPA.ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40))"), none);
-        connection->execute(QStringLiteral("CREATE TABLE ZORPA.DETALHE (ID NUMBER(10), TEXTO VARCHAR2(40))"), none);
-        connection->execute(QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (1, 'alfa')"), none);
-        connection->execute(QStringLiteral("INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (2, 'beta')"), none);
-        connection->execute(QStringLiteral("INSERT INTO ZORPA.DETALHE (ID, TEXTO) VALUES (2, 'de beta')"), none);
+        connection->execute(u"CREATE TABLE ZORPA.ITEM (ID NUMBER(10) PRIMARY KEY, NOME VARCHAR2(40))"_s, none);
+        connection->execute(u"CREATE TABLE ZORPA.DETALHE (ID NUMBER(10), TEXTO VARCHAR2(40))"_s, none);
+        connection->execute(u"INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (1, 'alfa')"_s, none);
+        connection->execute(u"INSERT INTO ZORPA.ITEM (ID, NOME) VALUES (2, 'beta')"_s, none);
+        connection->execute(u"INSERT INTO ZORPA.DETALHE (ID, TEXTO) VALUES (2, 'de beta')"_s, none);
         janela = createForm<Janela>(&app, session);
     }
     void TearDown() override
@@ -125,7 +127,7 @@ protected:
     }
 
     db::Session session;
-    db::Database database{&session, QStringLiteral("Data_Base")};
+    db::Database database{&session, u"Data_Base"_s};
     std::shared_ptr<db::Connection> connection;
     Janela* janela = nullptr;
 };
@@ -150,47 +152,47 @@ TEST_F(BuilderTest, EveryControlIsNamedAfterItsMemberOwnedByTheWindowAndOnItsPar
         EXPECT_EQ(c.control->Parent(), c.pai);
         EXPECT_EQ(j.findChild<QWidget*>(QString::fromLatin1(c.nome)), c.control->widget());
     }
-    EXPECT_EQ(j.Grava1->Name(), QStringLiteral("Grava1"));
-    EXPECT_EQ(j.FindComponent(QStringLiteral("Grava1")), j.Grava1);
-    EXPECT_EQ(j.ColNome->Name(), QStringLiteral("ColNome"));
-    EXPECT_EQ(j.Grade->ColumnByName(QStringLiteral("ColNome")), j.ColNome);
+    EXPECT_EQ(j.Grava1->Name(), u"Grava1"_s);
+    EXPECT_EQ(j.FindComponent(u"Grava1"_s), j.Grava1);
+    EXPECT_EQ(j.ColNome->Name(), u"ColNome"_s);
+    EXPECT_EQ(j.Grade->ColumnByName(u"ColNome"_s), j.ColNome);
 }
 
 TEST_F(BuilderTest, CaptionsHintsStatesAndDataFieldsLandOnTheControls)
 {
     Janela& j = *janela;
-    EXPECT_EQ(j.Caption(), QStringLiteral("Itens"));
-    EXPECT_EQ(j.B_Grava->Caption(), QStringLiteral("&Grava"));
-    EXPECT_EQ(j.B_Grava->Hint(), QStringLiteral("Grava o registro"));
+    EXPECT_EQ(j.Caption(), u"Itens"_s);
+    EXPECT_EQ(j.B_Grava->Caption(), u"&Grava"_s);
+    EXPECT_EQ(j.B_Grava->Hint(), u"Grava o registro"_s);
     EXPECT_FALSE(j.B_Sair->Enabled());
-    EXPECT_EQ(j.lblNome->Caption(), QStringLiteral("&Nome"));
+    EXPECT_EQ(j.lblNome->Caption(), u"&Nome"_s);
     EXPECT_TRUE(j.chkAtivo->Checked());
     EXPECT_FALSE(j.chkAtivo->Visible());
     EXPECT_EQ(j.PageControl1->PageCount(), 1);
-    EXPECT_EQ(j.PageControl1->tabBar()->tabText(0), QStringLiteral("Dados"));
-    EXPECT_EQ(j.Grava1->Caption(), QStringLiteral("&Grava"));
+    EXPECT_EQ(j.PageControl1->tabBar()->tabText(0), u"Dados"_s);
+    EXPECT_EQ(j.Grava1->Caption(), u"&Grava"_s);
     EXPECT_EQ(j.Grava1->ShortCut(), ShortCut(Qt::Key_S, Qt::ControlModifier));
-    EXPECT_EQ(j.ColNome->FieldName(), QStringLiteral("NOME"));
-    EXPECT_EQ(j.ColNome->Caption(), QStringLiteral("Nome"));
+    EXPECT_EQ(j.ColNome->FieldName(), u"NOME"_s);
+    EXPECT_EQ(j.ColNome->Caption(), u"Nome"_s);
     EXPECT_EQ(j.Grade->Kind(), GridKind::TableView);
 
     j.Q_Item.Open();
     EXPECT_EQ(j.edtNome->DataSource(), &j.DS_Item);
-    EXPECT_EQ(j.edtNome->Text(), QStringLiteral("alfa"));
+    EXPECT_EQ(j.edtNome->Text(), u"alfa"_s);
     EXPECT_EQ(j.Grade->DataSet(), &j.Q_Item);
 }
 
 TEST_F(BuilderTest, HandlersAreTheWindowsMethodsWithTheEventsArguments)
 {
     Janela& j = *janela;
-    EXPECT_EQ(j.calls, QStringList{QStringLiteral("create")});
+    EXPECT_EQ(j.calls, QStringList{u"create"_s});
 
     j.calls.clear();
     j.B_Grava->Click();                       // the override, through a base's virtual
     j.Grava1->Click();                        // the same method from a menu item
     j.B_Sair->Click();                        // a base class's method
-    EXPECT_EQ(j.calls, (QStringList{QStringLiteral("grava B_Grava"), QStringLiteral("grava Grava1"),
-                                    QStringLiteral("base sair")}));
+    EXPECT_EQ(j.calls, (QStringList{u"grava B_Grava"_s, u"grava Grava1"_s,
+                                    u"base sair"_s}));
 
     int key = VK_F2;
     j.edtNome->OnKeyDown(j.edtNome, key, Qt::NoModifier);
@@ -205,16 +207,16 @@ TEST_F(BuilderTest, HandlersAreTheWindowsMethodsWithTheEventsArguments)
 TEST_F(BuilderTest, DatasetTableNamesOwnsAndWiresTheQueries)
 {
     Janela& j = *janela;
-    EXPECT_EQ(j.Q_Item.Name(), QStringLiteral("Q_Item"));
+    EXPECT_EQ(j.Q_Item.Name(), u"Q_Item"_s);
     EXPECT_EQ(j.Q_Item.Owner(), &j);
-    EXPECT_EQ(j.UPD_Item.Name(), QStringLiteral("UPD_Item"));
-    EXPECT_EQ(j.DS_Item.Name(), QStringLiteral("DS_Item"));
+    EXPECT_EQ(j.UPD_Item.Name(), u"UPD_Item"_s);
+    EXPECT_EQ(j.DS_Item.Name(), u"DS_Item"_s);
     EXPECT_EQ(j.DS_Item.DataSet(), &j.Q_Item);
     for (db::DataSource* s : {&j.DS_Outra, &j.DS_Segunda}) EXPECT_EQ(s->DataSet(), &j.Q_Outra);
-    EXPECT_EQ(j.DS_Outra.Name(), QStringLiteral("DS_Outra"));
-    EXPECT_EQ(j.DS_Segunda.Name(), QStringLiteral("DS_Segunda"));
+    EXPECT_EQ(j.DS_Outra.Name(), u"DS_Outra"_s);
+    EXPECT_EQ(j.DS_Segunda.Name(), u"DS_Segunda"_s);
     EXPECT_EQ(j.Q_Item.SQL().lines(),
-              (QStringList{QStringLiteral("SELECT ID, NOME FROM ZORPA.ITEM"), QStringLiteral("ORDER BY ID")}));
+              (QStringList{u"SELECT ID, NOME FROM ZORPA.ITEM"_s, u"ORDER BY ID"_s}));
     EXPECT_TRUE(j.Q_Item.CachedUpdates());
     EXPECT_EQ(j.Q_Item.UpdateObject(), &j.UPD_Item);
     EXPECT_EQ(j.Q_Detalhe.DataSource(), &j.DS_Item);
@@ -226,21 +228,21 @@ TEST_F(BuilderTest, DatasetTableNamesOwnsAndWiresTheQueries)
     j.Q_Detalhe.Open();
     EXPECT_TRUE(j.Q_Detalhe.IsEmpty());
     j.Q_Item.Next();
-    EXPECT_EQ(j.Q_Detalhe.FieldByName(QStringLiteral("TEXTO")).AsString(), QStringLiteral("de beta"));
+    EXPECT_EQ(j.Q_Detalhe.FieldByName(u"TEXTO"_s).AsString(), u"de beta"_s);
     j.Q_Item.Edit();
-    j.Q_Item.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("beta nova"));
+    j.Q_Item.FieldByName(u"NOME"_s).setAsString(u"beta nova"_s);
     j.Q_Item.Post();
     j.Q_Item.Append();
-    j.Q_Item.FieldByName(QStringLiteral("ID")).setAsInteger(3);
-    j.Q_Item.FieldByName(QStringLiteral("NOME")).setAsString(QStringLiteral("gama"));
+    j.Q_Item.FieldByName(u"ID"_s).setAsInteger(3);
+    j.Q_Item.FieldByName(u"NOME"_s).setAsString(u"gama"_s);
     j.Q_Item.Post();
     j.Q_Item.First();
     j.Q_Item.Delete();
-    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 2")), QStringLiteral("beta"));
+    EXPECT_EQ(nome(u"SELECT NOME FROM ZORPA.ITEM WHERE ID = 2"_s), u"beta"_s);
     j.Q_Item.ApplyUpdates();
-    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 2")), QStringLiteral("beta nova"));
-    EXPECT_EQ(nome(QStringLiteral("SELECT NOME FROM ZORPA.ITEM WHERE ID = 3")), QStringLiteral("gama"));
-    EXPECT_EQ(nome(QStringLiteral("SELECT COUNT(*) FROM ZORPA.ITEM WHERE ID = 1")), QStringLiteral("0"));
+    EXPECT_EQ(nome(u"SELECT NOME FROM ZORPA.ITEM WHERE ID = 2"_s), u"beta nova"_s);
+    EXPECT_EQ(nome(u"SELECT NOME FROM ZORPA.ITEM WHERE ID = 3"_s), u"gama"_s);
+    EXPECT_EQ(nome(u"SELECT COUNT(*) FROM ZORPA.ITEM WHERE ID = 1"_s), u"0"_s);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 namespace {
@@ -105,7 +107,7 @@ TEST_F(VclTest, DataAwareControlsPutTheUsersChangeIntoTheirField)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Record r;
-        auto* f = createForm<Form>(&app, QStringLiteral("F_Dados"));
+        auto* f = createForm<Form>(&app, u"F_Dados"_s);
         QWidget* w = c.make(f, r);
         (new QVBoxLayout(f))->addWidget(w);
         auto* dc = dynamic_cast<DataControl*>(w);
@@ -125,7 +127,7 @@ TEST_F(VclTest, DataAwareControlsPutTheUsersChangeIntoTheirField)
 TEST_F(VclTest, LookupComboBoxWritesAtOnceAndMovesItsList)
 {
     Record r;
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Dados"));
+    auto* f = createForm<Form>(&app, u"F_Dados"_s);
     auto* c = new DBLookupComboBox(f, "DBLookupComboBox1");
     c->SetListSource(&r.listSource);
     c->SetKeyField("CODIGO");
@@ -135,7 +137,7 @@ TEST_F(VclTest, LookupComboBoxWritesAtOnceAndMovesItsList)
 
     // Without a data field: the key chosen by code moves the list.
     c->SetKeyValue(2);
-    EXPECT_EQ(c->Text(), QStringLiteral("Filial"));
+    EXPECT_EQ(c->Text(), u"Filial"_s);
     EXPECT_EQ(r.list.RecNo(), 2);
     EXPECT_EQ(scrolls, 1);
 
@@ -152,12 +154,12 @@ TEST_F(VclTest, LookupComboBoxWritesAtOnceAndMovesItsList)
 
 TEST_F(VclTest, PageControlShowsASheetWithAHiddenTab)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Abas"));
-    auto* pages = new PageControl(f, QStringLiteral("PageControl1"));
-    auto* first = new TabSheet(pages, QStringLiteral("TabSheet1"), QStringLiteral("Geral"));
-    auto* second = new TabSheet(pages, QStringLiteral("TabSheet2"), QStringLiteral("Invoices"));
-    auto* e1 = new Edit(first, QStringLiteral("Edit1"));
-    auto* e2 = new Edit(second, QStringLiteral("Edit2"));
+    auto* f = createForm<Form>(&app, u"F_Abas"_s);
+    auto* pages = new PageControl(f, u"PageControl1"_s);
+    auto* first = new TabSheet(pages, u"TabSheet1"_s, u"Geral"_s);
+    auto* second = new TabSheet(pages, u"TabSheet2"_s, u"Invoices"_s);
+    auto* e1 = new Edit(first, u"Edit1"_s);
+    auto* e2 = new Edit(second, u"Edit2"_s);
     (new QVBoxLayout(first))->addWidget(e1);
     (new QVBoxLayout(second))->addWidget(e2);
     (new QVBoxLayout(f))->addWidget(pages);
@@ -193,14 +195,14 @@ TEST_F(VclTest, PageControlShowsASheetWithAHiddenTab)
 
 TEST_F(VclTest, NumEditTakesBrazilianNumbers)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Num"));
-    auto* n = new NumEdit(f, QStringLiteral("edtCotacao"), 4);
+    auto* f = createForm<Form>(&app, u"F_Num"_s);
+    auto* n = new NumEdit(f, u"edtCotacao"_s, 4);
     n->SetValue(1234.5);
-    EXPECT_EQ(n->Text(), QStringLiteral("1234,5000"));
+    EXPECT_EQ(n->Text(), u"1234,5000"_s);
     EXPECT_DOUBLE_EQ(n->Value(), 1234.5);
     n->clear();
     QTest::keyClicks(n, "12.3,5");   // the point is no decimal separator here
-    EXPECT_EQ(n->Text(), QStringLiteral("123,5"));
+    EXPECT_EQ(n->Text(), u"123,5"_s);
     EXPECT_DOUBLE_EQ(n->Value(), 123.5);
     f->Free();
 }

@@ -13,6 +13,8 @@
 #include <QHeaderView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 namespace {
@@ -42,18 +44,18 @@ struct Data {
 struct EditForm {
     EditForm(Application& app, Data& d)
     {
-        form = createForm<Form>(&app, QStringLiteral("F_Dialogo"));
+        form = createForm<Form>(&app, u"F_Dialogo"_s);
         auto* box = new QVBoxLayout(form);
-        nome = new DBEdit(form, QStringLiteral("DBEdit1"));
-        valor = new DBEdit(form, QStringLiteral("DBEdit2"));
-        ok = new SpeedButton(form, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
+        nome = new DBEdit(form, u"DBEdit1"_s);
+        valor = new DBEdit(form, u"DBEdit2"_s);
+        ok = new SpeedButton(form, u"SpeedButton2"_s, u"&OK"_s);
         box->addWidget(nome);
         box->addWidget(valor);
         box->addWidget(ok);
         nome->SetDataSource(&d.source);
-        nome->SetDataField(QStringLiteral("NOME"));
+        nome->SetDataField(u"NOME"_s);
         valor->SetDataSource(&d.source);
-        valor->SetDataField(QStringLiteral("VALOR"));
+        valor->SetDataField(u"VALOR"_s);
         // The OK of a small dialog: the pending text first, then the result.
         ok->OnClick = [this](Component*) {
             form->SetActiveControl(nullptr);
@@ -72,10 +74,10 @@ TEST_F(VclTest, DBEditShowsTheCurrentRecord)
 {
     Data d;
     EditForm e(app, d);
-    EXPECT_EQ(e.nome->Text(), QStringLiteral("Ana"));
+    EXPECT_EQ(e.nome->Text(), u"Ana"_s);
     d.set.Next();
-    EXPECT_EQ(e.nome->Text(), QStringLiteral("Bruno"));
-    EXPECT_EQ(e.valor->Text(), QStringLiteral("21"));
+    EXPECT_EQ(e.nome->Text(), u"Bruno"_s);
+    EXPECT_EQ(e.valor->Text(), u"21"_s);
     d.set.Close();
     EXPECT_EQ(e.nome->Text(), QString());
     EXPECT_TRUE(e.nome->isReadOnly());
@@ -126,7 +128,7 @@ TEST_F(VclTest, DBEditRefusedValueKeepsTheFocusAndTheDialogOpen)
         e.valor->SetFocus();
         e.valor->selectAll();
         QTest::keyClicks(e.valor, "-abc");   // the letters are refused as typed; "-" alone is no number
-        EXPECT_EQ(e.valor->Text(), QStringLiteral("-"));
+        EXPECT_EQ(e.valor->Text(), u"-"_s);
         e.ok->Click();
         EXPECT_EQ(errors.size(), 1);
         EXPECT_EQ(e.form->ActiveControl(), e.valor);
@@ -149,7 +151,7 @@ TEST_F(VclTest, DBEditChangeIsRefusedWithoutAutoEdit)
     ASSERT_TRUE(vcl::testing::activate(e.form));
     e.nome->SetFocus();
     QTest::keyClicks(e.nome, "Z");
-    EXPECT_EQ(e.nome->Text(), QStringLiteral("Ana"));
+    EXPECT_EQ(e.nome->Text(), u"Ana"_s);
     EXPECT_EQ(d.set.State(), db::DataSetState::Browse);
     e.form->Free();
 }
@@ -172,7 +174,7 @@ TEST_F(VclTest, ExitHandlerDetachedWhileTheActiveControlIsCleared)
     e.nome->OnExit = handler;
     e.nome->SetFocus();
     EXPECT_EQ(exits, 1);
-    EXPECT_EQ(d.set.FieldByName("NOME").AsString(), QStringLiteral("AnaY"));
+    EXPECT_EQ(d.set.FieldByName("NOME").AsString(), u"AnaY"_s);
     EXPECT_EQ(e.form->ActiveControl(), e.nome);
     e.form->Free();
 }
@@ -180,8 +182,8 @@ TEST_F(VclTest, ExitHandlerDetachedWhileTheActiveControlIsCleared)
 TEST_F(VclTest, DBGridFollowsTheDatasetAndTheUser)
 {
     Data d;
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Lista"));
-    auto* grid = new DBGrid(f, QStringLiteral("DBGrid1"));
+    auto* f = createForm<Form>(&app, u"F_Lista"_s);
+    auto* grid = new DBGrid(f, u"DBGrid1"_s);
     (new QVBoxLayout(f))->addWidget(grid);
     f->resize(500, 300);
     grid->SetDataSource(&d.source);
@@ -191,7 +193,7 @@ TEST_F(VclTest, DBGridFollowsTheDatasetAndTheUser)
     // Default columns: one per field.
     EXPECT_EQ(grid->ColumnCount(), 3);
     EXPECT_EQ(grid->FieldCount(), 3);
-    EXPECT_EQ(v->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("NOME"));
+    EXPECT_EQ(v->model()->headerData(0, Qt::Horizontal).toString(), u"NOME"_s);
 
     d.set.Last();
     EXPECT_EQ(v->currentIndex().row(), 2);
@@ -222,8 +224,8 @@ TEST_F(VclTest, DBGridFollowsTheDatasetAndTheUser)
 TEST_F(VclTest, DBGridDeclaredColumnsHiddenColumnsAndReadOnly)
 {
     Data d;
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Lista"));
-    auto* grid = new DBGrid(f, QStringLiteral("DBGrid1"));
+    auto* f = createForm<Form>(&app, u"F_Lista"_s);
+    auto* grid = new DBGrid(f, u"DBGrid1"_s);
     grid->AddColumn("VALOR", "Valor");
     GridColumn* hidden = grid->AddColumn("NOME", "Nome");
     grid->AddColumn("ATIVO");
@@ -231,8 +233,8 @@ TEST_F(VclTest, DBGridDeclaredColumnsHiddenColumnsAndReadOnly)
     hidden->SetVisible(false);
     grid->SetReadOnly(true);
     QAbstractItemModel* m = grid->view()->model();
-    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Valor"));
-    EXPECT_EQ(m->data(m->index(2, 0)).toString(), QStringLiteral("31,5"));
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), u"Valor"_s);
+    EXPECT_EQ(m->data(m->index(2, 0)).toString(), u"31,5"_s);
     EXPECT_FALSE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
     d.set.Close();
     d.set.CreateDataSet();   // declared columns survive a reopen
@@ -246,8 +248,8 @@ TEST_F(VclTest, DBGridDeclaredColumnsHiddenColumnsAndReadOnly)
 TEST_F(VclTest, TableViewSortOrderFooterAndBands)
 {
     Data d;
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Inconsistencia"));
-    auto* view = new DBGrid(f, QStringLiteral("cxGrid1DBTableView1"), GridKind::BandedView);
+    auto* f = createForm<Form>(&app, u"F_Inconsistencia"_s);
+    auto* view = new DBGrid(f, u"cxGrid1DBTableView1"_s, GridKind::BandedView);
     (new QVBoxLayout(f))->addWidget(view);
     f->resize(600, 300);
     const int dados = view->AddBand("Dados");
@@ -263,8 +265,8 @@ TEST_F(VclTest, TableViewSortOrderFooterAndBands)
     view->SetDataSource(&d.source);
     ASSERT_TRUE(vcl::testing::activate(f));
 
-    EXPECT_EQ(view->FooterText(1), QStringLiteral("Total:2"));   // null values are not counted
-    EXPECT_EQ(view->FooterText(2), QStringLiteral("63,00"));
+    EXPECT_EQ(view->FooterText(1), u"Total:2"_s);   // null values are not counted
+    EXPECT_EQ(view->FooterText(2), u"63,00"_s);
     EXPECT_EQ(view->FooterText(0), QString());
 
     // The handler reads the focused column's order before the click turns it.

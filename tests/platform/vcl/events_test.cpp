@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
@@ -27,11 +29,11 @@ TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
     const Case cases[] = {
         {"the silent abort shows nothing", [] { rtl::Abort(); }, true, {}, {}},
         {"the silent abort without a handler", [] { rtl::Abort(); }, false, {}, {}},
-        {"an error goes to OnException", [] { throw rtl::Exception(QStringLiteral("ORA-00001: chave")); }, true,
-         {QStringLiteral("ORA-00001: chave")}, {}},
-        {"a standard error too", [] { throw std::runtime_error("falhou"); }, true, {QStringLiteral("falhou")}, {}},
-        {"without OnException the message is shown", [] { throw rtl::Exception(QStringLiteral("Sem conexão")); },
-         false, {}, {QStringLiteral("Sem conexão.")}},
+        {"an error goes to OnException", [] { throw rtl::Exception(u"ORA-00001: chave"_s); }, true,
+         {u"ORA-00001: chave"_s}, {}},
+        {"a standard error too", [] { throw std::runtime_error("falhou"); }, true, {u"falhou"_s}, {}},
+        {"without OnException the message is shown", [] { throw rtl::Exception(u"Sem conexão"_s); },
+         false, {}, {u"Sem conexão."_s}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,8 +42,8 @@ TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
         app.OnException = nullptr;
         if (c.withHandler)
             app.OnException = [&](Component*, const std::exception& e) { handled << QString::fromUtf8(e.what()); };
-        auto* f = createForm<Form>(&app, QStringLiteral("F_Err"));
-        auto* b = new Button(f, QStringLiteral("Button1"), QStringLiteral("Botão"));
+        auto* f = createForm<Form>(&app, u"F_Err"_s);
+        auto* b = new Button(f, u"Button1"_s, u"Botão"_s);
         b->OnClick = [&](Component*) { c.raise(); };
         f->show();
         // A real click: the error must not reach Qt's event loop.
@@ -50,7 +52,7 @@ TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
         EXPECT_EQ(seams.dialogs->texts(), c.shown);
         if (!c.shown.isEmpty()) {
             EXPECT_EQ(seams.dialogs->last().type, mtError);
-            EXPECT_EQ(seams.dialogs->last().caption, QStringLiteral("Teste"));
+            EXPECT_EQ(seams.dialogs->last().caption, u"Teste"_s);
         }
         f->Free();
     }
@@ -59,23 +61,23 @@ TEST_F(VclTest, HandlerErrorsReachTheApplicationOnce)
 TEST_F(VclTest, AFailingExceptionHandlerStillShowsTheError)
 {
     app.OnException = [](Component*, const std::exception&) { throw std::runtime_error("tradução falhou"); };
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Err"));
-    auto* b = new SpeedButton(f, QStringLiteral("B_Grava"), QStringLiteral("&Grava"));
-    b->OnClick = [](Component*) { throw rtl::Exception(QStringLiteral("ORA-20001: erro original")); };
+    auto* f = createForm<Form>(&app, u"F_Err"_s);
+    auto* b = new SpeedButton(f, u"B_Grava"_s, u"&Grava"_s);
+    b->OnClick = [](Component*) { throw rtl::Exception(u"ORA-20001: erro original"_s); };
     b->Click();
-    EXPECT_EQ(seams.dialogs->texts(), QStringList{QStringLiteral("ORA-20001: erro original.")});
+    EXPECT_EQ(seams.dialogs->texts(), QStringList{u"ORA-20001: erro original."_s});
     f->Free();
 }
 
 TEST_F(VclTest, AClickMadeByAHandlerLetsItsErrorTravelBack)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Nested"));
-    auto* sair = new SpeedButton(f, QStringLiteral("B_Sair"));
-    auto* outer = new SpeedButton(f, QStringLiteral("B_Outer"));
+    auto* f = createForm<Form>(&app, u"F_Nested"_s);
+    auto* sair = new SpeedButton(f, u"B_Sair"_s);
+    auto* outer = new SpeedButton(f, u"B_Outer"_s);
     QStringList trail;
     QStringList handled;
     app.OnException = [&](Component* sender, const std::exception&) { handled << sender->Name(); };
-    sair->OnClick = [](Component*) { throw rtl::Exception(QStringLiteral("no")); };
+    sair->OnClick = [](Component*) { throw rtl::Exception(u"no"_s); };
     outer->OnClick = [&](Component*) {
         trail << "before";
         sair->Click();
@@ -90,15 +92,15 @@ TEST_F(VclTest, AClickMadeByAHandlerLetsItsErrorTravelBack)
 
 TEST_F(VclTest, TimerErrorsAreHandled)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Timer"));
-    auto* t = new Timer(f, QStringLiteral("Timer1"), 5);
+    auto* f = createForm<Form>(&app, u"F_Timer"_s);
+    auto* t = new Timer(f, u"Timer1"_s, 5);
     int ticks = 0;
     QStringList handled;
     app.OnException = [&](Component*, const std::exception& e) { handled << QString::fromUtf8(e.what()); };
     t->OnTimer = [&](Component*) {
         ++ticks;
         t->SetEnabled(false);
-        throw rtl::Exception(QStringLiteral("tick"));
+        throw rtl::Exception(u"tick"_s);
     };
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
     EXPECT_EQ(handled, QStringList{"tick"});
@@ -110,35 +112,35 @@ TEST_F(VclTest, ScriptedDialogsRecordAndAnswer)
     seams.dialogs->answer(mrNo);
     seams.dialogs->rule = [](const DialogRequest& r) { return r.text.startsWith("Dados") ? mrCancel : r.defaultResult; };
 
-    EXPECT_EQ(app.MessageDlg(QStringLiteral("Deseja excluir registro?"), mtConfirmation, mbYesNo), mrNo);
-    EXPECT_EQ(app.MessageDlg(QStringLiteral("Dados alterados. Deseja gravar o registro?"), mtConfirmation,
+    EXPECT_EQ(app.MessageDlg(u"Deseja excluir registro?"_s, mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(app.MessageDlg(u"Dados alterados. Deseja gravar o registro?"_s, mtConfirmation,
                              mbYesNoCancel),
               mrCancel);
-    EXPECT_EQ(app.MessageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                             QStringLiteral(".:: Processo Concluído ::."), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
+    EXPECT_EQ(app.MessageBox(u"Exportação concluída! \r\nDeseja visualizar a planilha?"_s,
+                             u".:: Processo Concluído ::."_s, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2),
               IDNO);
-    app.ShowMessage(QStringLiteral("Relatório exportado com sucesso"));
+    app.ShowMessage(u"Relatório exportado com sucesso"_s);
 
     const auto& shown = seams.dialogs->shown();
     ASSERT_EQ(shown.size(), 4u);
-    EXPECT_EQ(shown[0].caption, QStringLiteral("Confirmação"));
+    EXPECT_EQ(shown[0].caption, u"Confirmação"_s);
     EXPECT_EQ(shown[0].buttons, mbYesNo);
     EXPECT_EQ(shown[1].buttons, mbYesNoCancel);
     EXPECT_EQ(shown[2].kind, DialogKind::MessageBox);
-    EXPECT_EQ(shown[2].caption, QStringLiteral(".:: Processo Concluído ::."));
+    EXPECT_EQ(shown[2].caption, u".:: Processo Concluído ::."_s);
     EXPECT_EQ(shown[2].type, mtConfirmation);
     EXPECT_EQ(shown[2].buttons, mbYesNo);
     EXPECT_EQ(shown[2].defaultResult, IDNO);
     EXPECT_EQ(shown[3].kind, DialogKind::ShowMessage);
-    EXPECT_EQ(shown[3].caption, QStringLiteral("Teste"));
+    EXPECT_EQ(shown[3].caption, u"Teste"_s);
     EXPECT_EQ(shown[3].buttons, mbOK);
 }
 
 TEST_F(VclTest, ModalRunnerDrivesTheFormUntilItsResult)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Filtro"));
-    auto* edit = new Edit(f, QStringLiteral("Edit1"));
-    auto* ok = new SpeedButton(f, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
+    auto* f = createForm<Form>(&app, u"F_Filtro"_s);
+    auto* edit = new Edit(f, u"Edit1"_s);
+    auto* ok = new SpeedButton(f, u"SpeedButton2"_s, u"&OK"_s);
     QStringList trail;
     bool mayClose = false;
     f->OnShow = [&](Component*) { trail << "show"; };
@@ -167,7 +169,7 @@ TEST_F(VclTest, ModalRunnerDrivesTheFormUntilItsResult)
     EXPECT_EQ(f->ShowModal(), mrOk);
     EXPECT_EQ(trail, (QStringList{"show", "activate", "driver", "clicked", "closequery", "clicked", "closequery",
                                   "close"}));
-    EXPECT_EQ(edit->Text(), QStringLiteral("abc"));
+    EXPECT_EQ(edit->Text(), u"abc"_s);
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(seams.modal->shown(), QStringList{"F_Filtro"});
     f->Free();
@@ -177,7 +179,7 @@ TEST_F(VclTest, CloseFromTheFormsOwnCloseHandlerEndsOnce)
 {
     for (const bool modal : {true, false}) {
         SCOPED_TRACE(modal ? "modal" : "modeless");
-        auto* f = createForm<Form>(&app, QStringLiteral("F_Detalhe"));
+        auto* f = createForm<Form>(&app, u"F_Detalhe"_s);
         int closes = 0;
         f->OnClose = [&](Component*, TCloseAction&) {
             ++closes;
@@ -198,10 +200,10 @@ TEST_F(VclTest, CloseFromTheFormsOwnCloseHandlerEndsOnce)
 
 TEST_F(VclTest, AModalFormOpensAnotherAndShowErrorsTravelToTheCaller)
 {
-    auto* outer = createForm<Form>(&app, QStringLiteral("F_Lista"));
-    auto* open = new SpeedButton(outer, QStringLiteral("B_Altera"));
-    auto* inner = createForm<Form>(outer, QStringLiteral("F_Detalhe"));
-    auto* grava = new SpeedButton(inner, QStringLiteral("B_Grava"));
+    auto* outer = createForm<Form>(&app, u"F_Lista"_s);
+    auto* open = new SpeedButton(outer, u"B_Altera"_s);
+    auto* inner = createForm<Form>(outer, u"F_Detalhe"_s);
+    auto* grava = new SpeedButton(inner, u"B_Grava"_s);
     int innerResult = -1;
     grava->OnClick = [&](Component*) { inner->SetModalResult(mrOk); };
     open->OnClick = [&](Component*) { innerResult = inner->ShowModal(); };
@@ -215,7 +217,7 @@ TEST_F(VclTest, AModalFormOpensAnotherAndShowErrorsTravelToTheCaller)
     EXPECT_EQ(seams.modal->shown(), (QStringList{"F_Lista", "F_Detalhe"}));
 
     // An error in OnShow ends ShowModal with that error; the form is not left up.
-    inner->OnShow = [](Component*) { throw rtl::Exception(QStringLiteral("Erro ao abrir")); };
+    inner->OnShow = [](Component*) { throw rtl::Exception(u"Erro ao abrir"_s); };
     EXPECT_THROW(inner->ShowModal(), rtl::Exception);
     EXPECT_FALSE(inner->isVisible());
     EXPECT_FALSE(inner->Modal());
@@ -226,21 +228,21 @@ TEST_F(VclTest, OwnersDestroyWhatTheyOwnLastFirst)
 {
     QStringList destroyed;
     {
-        Application lib(QStringLiteral("lib"));
+        Application lib(u"lib"_s);
         vcl::testing::installTestSeams(lib);
         for (const char* name : {"F_PesquisaGlobal5", "F_Erro"}) {
             auto* f = createForm<Form>(&lib, QString::fromLatin1(name));
             f->OnDestroy = [&destroyed](Component* s) { destroyed << s->Name(); };
         }
-        auto* dm = createForm<DataModule>(&lib, QStringLiteral("DataModule_Library"));
+        auto* dm = createForm<DataModule>(&lib, u"DataModule_Library"_s);
         dm->OnDestroy = [&destroyed](Component* s) { destroyed << s->Name(); };
-        auto* erro = lib.Find<Form>(QStringLiteral("f_erro"));
+        auto* erro = lib.Find<Form>(u"f_erro"_s);
         ASSERT_NE(erro, nullptr);
-        EXPECT_EQ(erro->Name(), QStringLiteral("F_Erro"));
-        auto* memo = new Memo(erro, QStringLiteral("Memo1"));
+        EXPECT_EQ(erro->Name(), u"F_Erro"_s);
+        auto* memo = new Memo(erro, u"Memo1"_s);
         EXPECT_EQ(memo->Owner(), erro);
-        EXPECT_EQ(erro->FindComponent(QStringLiteral("MEMO1")), memo);
-        EXPECT_EQ(erro->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")), memo);
+        EXPECT_EQ(erro->FindComponent(u"MEMO1"_s), memo);
+        EXPECT_EQ(erro->findChild<QPlainTextEdit*>(u"Memo1"_s), memo);
         EXPECT_EQ(memo->application(), &lib);
     }
     EXPECT_EQ(destroyed, (QStringList{"DataModule_Library", "F_Erro", "F_PesquisaGlobal5"}));
@@ -251,7 +253,7 @@ TEST_F(VclTest, WaitCursorIsRestoredOnError)
     try {
         WaitCursor wait(app);
         EXPECT_EQ(seams.cursor->current(), crSQLWait);
-        throw rtl::Exception(QStringLiteral("x"));
+        throw rtl::Exception(u"x"_s);
     } catch (const rtl::Exception&) {
     }
     EXPECT_EQ(seams.cursor->depth(), 0);
@@ -262,8 +264,8 @@ TEST_F(VclTest, ProductionSeamsRunRealLoops)
 {
     // The nested event loop ends when a result is set by an event.
     app.setModalRunner(std::make_shared<EventLoopModalRunner>());
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Real"));
-    auto* ok = new Button(f, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    auto* f = createForm<Form>(&app, u"F_Real"_s);
+    auto* ok = new Button(f, u"B_OK"_s, u"&OK"_s);
     ok->ModalResult = mrOk;
     QTimer::singleShot(0, ok, [ok] { QTest::mouseClick(ok, Qt::LeftButton); });
     QTimer::singleShot(5000, f, [f] { f->SetModalResult(mrAbort); });   // never hang
@@ -275,9 +277,9 @@ TEST_F(VclTest, ProductionSeamsRunRealLoops)
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QStringLiteral("Deseja excluir registro?"));
+        EXPECT_EQ(box->text(), u"Deseja excluir registro?"_s);
         for (QAbstractButton* b : box->buttons())
-            if (b->text() == QStringLiteral("&Não")) b->click();
+            if (b->text() == u"&Não"_s) b->click();
     });
-    EXPECT_EQ(app.MessageDlg(QStringLiteral("Deseja excluir registro?"), mtConfirmation, mbYesNo), mrNo);
+    EXPECT_EQ(app.MessageDlg(u"Deseja excluir registro?"_s, mtConfirmation, mbYesNo), mrNo);
 }

@@ -14,6 +14,8 @@
 
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 namespace {
@@ -31,12 +33,12 @@ struct KeyForm {
             data.FieldByName("A").setAsInteger(i);
             data.Post();
         }
-        form = createForm<Form>(&app, QStringLiteral("F_Keys"));
+        form = createForm<Form>(&app, u"F_Keys"_s);
         auto* box = new QVBoxLayout(form);
-        e1 = new Edit(form, QStringLiteral("e1"));
-        memo = new Memo(form, QStringLiteral("Memo1"));
-        e2 = new Edit(form, QStringLiteral("e2"));
-        grid = new DBGrid(form, QStringLiteral("DBGrid1"));
+        e1 = new Edit(form, u"e1"_s);
+        memo = new Memo(form, u"Memo1"_s);
+        e2 = new Edit(form, u"e2"_s);
+        grid = new DBGrid(form, u"DBGrid1"_s);
         grid->SetDataSource(&source);
         for (QWidget* w : {static_cast<QWidget*>(e1), static_cast<QWidget*>(memo), static_cast<QWidget*>(e2),
                            static_cast<QWidget*>(grid)})
@@ -108,7 +110,7 @@ TEST_F(VclTest, EnterAsTabTable)
         }
         EXPECT_EQ(k.gridEnters, c.gridEnters);
         if (c.key == Qt::Key_X) {
-            EXPECT_EQ(k.e2->Text(), QStringLiteral("x"));
+            EXPECT_EQ(k.e2->Text(), u"x"_s);
         }
         k.form->Free();
     }
@@ -118,7 +120,7 @@ TEST_F(VclTest, EnterAsTabDialogVariantIgnoresAFailingMove)
 {
     KeyForm k(app);
     installEnterAsTab(*k.form, EnterAsTab::Dialog);
-    k.e1->OnExit = [](Component*) { throw rtl::Exception(QStringLiteral("valor inválido")); };
+    k.e1->OnExit = [](Component*) { throw rtl::Exception(u"valor inválido"_s); };
     bool errorSeen = false;
     app.OnException = [&](Component*, const std::exception&) { errorSeen = true; };
     ASSERT_TRUE(vcl::testing::activate(k.form));
@@ -126,13 +128,13 @@ TEST_F(VclTest, EnterAsTabDialogVariantIgnoresAFailingMove)
 
     pressKey(k.form, Qt::Key_Return);
     EXPECT_FALSE(errorSeen);
-    EXPECT_EQ(activeName(k.form), QStringLiteral("e1"));
+    EXPECT_EQ(activeName(k.form), u"e1"_s);
 
     // The list variant lets the same error reach the handler.
     installEnterAsTab(*k.form, EnterAsTab::List);
     pressKey(k.form, Qt::Key_Return);
     EXPECT_TRUE(errorSeen);
-    EXPECT_EQ(activeName(k.form), QStringLiteral("e1"));
+    EXPECT_EQ(activeName(k.form), u"e1"_s);
     k.form->Free();
 }
 
@@ -140,11 +142,11 @@ TEST_F(VclTest, EscClicksTheExitButtonAsItStandsNow)
 {
     for (bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "descendant's handler" : "base handler");
-        auto* f = createForm<Form>(&app, QStringLiteral("F_Single"));
-        auto* edit = new Edit(f, QStringLiteral("Edit1"));
-        auto* sair = new SpeedButton(f, QStringLiteral("B_Sair"), QStringLiteral("&Sair"));
-        auto* menu = new PopupMenu(f, QStringLiteral("PopupMenu3"));
-        auto* sair1 = new MenuItem(menu, QStringLiteral("Sair1"), QStringLiteral("&Sair"), TextToShortCut("Esc"));
+        auto* f = createForm<Form>(&app, u"F_Single"_s);
+        auto* edit = new Edit(f, u"Edit1"_s);
+        auto* sair = new SpeedButton(f, u"B_Sair"_s, u"&Sair"_s);
+        auto* menu = new PopupMenu(f, u"PopupMenu3"_s);
+        auto* sair1 = new MenuItem(menu, u"Sair1"_s, u"&Sair"_s, TextToShortCut("Esc"));
         f->SetPopupMenu(menu);
         sair->OnClick = [f](Component*) { f->Close(); };
         sair1->OnClick = [sair](Component*) { sair->Click(); };
@@ -168,9 +170,9 @@ TEST_F(VclTest, EscClicksTheExitButtonAsItStandsNow)
 
 TEST_F(VclTest, EnterAndEscHaveNoDialogDefaults)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Plain"));
-    auto* edit = new Edit(f, QStringLiteral("Edit1"));
-    auto* ok = new Button(f, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    auto* f = createForm<Form>(&app, u"F_Plain"_s);
+    auto* edit = new Edit(f, u"Edit1"_s);
+    auto* ok = new Button(f, u"B_OK"_s, u"&OK"_s);
     ok->ModalResult = mrOk;
     seams.modal->push([&](Form& form) {
         edit->SetFocus();
@@ -204,12 +206,12 @@ TEST_F(VclTest, ShortcutsBelongToTheFocusedControlsMenuFirst)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* f = createForm<Form>(&app, QStringLiteral("F_Pesquisa"));
-        auto* panel = new Panel(f, QStringLiteral("Panel1"));
-        auto* word = new Edit(panel, QStringLiteral("Word_Search"));
-        auto* edit2 = new Edit(f, QStringLiteral("Edit2"));
-        auto* menu1 = new PopupMenu(f, QStringLiteral("PopupMenu1"));
-        auto* menu2 = new PopupMenu(f, QStringLiteral("PopupMenu2"));
+        auto* f = createForm<Form>(&app, u"F_Pesquisa"_s);
+        auto* panel = new Panel(f, u"Panel1"_s);
+        auto* word = new Edit(panel, u"Word_Search"_s);
+        auto* edit2 = new Edit(f, u"Edit2"_s);
+        auto* menu1 = new PopupMenu(f, u"PopupMenu1"_s);
+        auto* menu2 = new PopupMenu(f, u"PopupMenu2"_s);
         QStringList fired;
         auto item = [&](PopupMenu* m, const char* name, const char* key) {
             auto* it = new MenuItem(m, QString::fromLatin1(name), QString::fromLatin1(name), TextToShortCut(key));
@@ -217,7 +219,7 @@ TEST_F(VclTest, ShortcutsBelongToTheFocusedControlsMenuFirst)
             return it;
         };
         item(menu1, "Pesquisar1", "F3");
-        new MenuItem(menu1, QStringLiteral("N1"), QStringLiteral("-"));
+        new MenuItem(menu1, u"N1"_s, u"-"_s);
         MenuItem* ok1 = item(menu1, "OK1", "Enter");
         item(menu1, "Cancela1", "Esc");
         MenuItem* localizar1 = item(menu2, "Localizar1", "Enter");
@@ -240,6 +242,6 @@ TEST(ShortCutText, RoundTrip)
     const char* texts[] = {"Esc", "Enter", "F3", "Ins", "Ctrl+S", "Ctrl+F4", "Ctrl+Ins", "Ctrl+Enter", "Ctrl+Del",
                            "Alt+Enter", "Alt+F4", "Ctrl+P"};
     for (const char* t : texts) EXPECT_EQ(ShortCutToText(TextToShortCut(QString::fromLatin1(t))), QString::fromLatin1(t));
-    EXPECT_TRUE(isNoShortCut(TextToShortCut(QStringLiteral("Hyper+Q"))));
-    EXPECT_EQ(TextToShortCut(QStringLiteral("ctrl+s")), ShortCut('S', Qt::ControlModifier));
+    EXPECT_TRUE(isNoShortCut(TextToShortCut(u"Hyper+Q"_s)));
+    EXPECT_EQ(TextToShortCut(u"ctrl+s"_s), ShortCut('S', Qt::ControlModifier));
 }

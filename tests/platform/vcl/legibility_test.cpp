@@ -21,31 +21,33 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 TEST_F(VclTest, QtStandardTextsSpeakPortuguese)
 {
     QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Save |
                          QDialogButtonBox::Close);
-    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Cancelar"));
-    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Salvar"));
-    EXPECT_EQ(box.button(QDialogButtonBox::Close)->text(), QStringLiteral("Fechar"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u"Cancelar"_s);
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), u"Salvar"_s);
+    EXPECT_EQ(box.button(QDialogButtonBox::Close)->text(), u"Fechar"_s);
 }
 
 TEST_F(VclTest, AcceleratorsSharedInAWindowAreFound)
 {
-    EXPECT_EQ(AcceleratorOf(QStringLiteral("Mi&núsculas")), QChar(u'N'));
-    EXPECT_EQ(AcceleratorOf(QStringLiteral("P&&D")), QChar());
-    EXPECT_EQ(AcceleratorOf(QStringLiteral("P&&&D")), QChar(u'D'));
+    EXPECT_EQ(AcceleratorOf(u"Mi&núsculas"_s), QChar(u'N'));
+    EXPECT_EQ(AcceleratorOf(u"P&&D"_s), QChar());
+    EXPECT_EQ(AcceleratorOf(u"P&&&D"_s), QChar(u'D'));
 
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Teclas"));
+    auto* f = createForm<Form>(&app, u"F_Teclas"_s);
     auto* box = new QVBoxLayout(f);
-    auto* sair = new SpeedButton(f, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), f);
-    auto* salvar = new SpeedButton(f, QStringLiteral("B_Salvar"), QStringLiteral("&salvar"), f);
-    auto* nome = new Label(f, QStringLiteral("Label1"), QStringLiteral("&Nome"), f);
-    auto* edit = new Edit(f, QStringLiteral("Edit1"), f);
-    auto* novo = new CheckBox(f, QStringLiteral("chkNovo"), QStringLiteral("&Novo"), f);
-    auto* texto = new Label(f, QStringLiteral("Label2"), QStringLiteral("&Sem controle"), f);
+    auto* sair = new SpeedButton(f, u"B_Sair"_s, u"&Sair"_s, f);
+    auto* salvar = new SpeedButton(f, u"B_Salvar"_s, u"&salvar"_s, f);
+    auto* nome = new Label(f, u"Label1"_s, u"&Nome"_s, f);
+    auto* edit = new Edit(f, u"Edit1"_s, f);
+    auto* novo = new CheckBox(f, u"chkNovo"_s, u"&Novo"_s, f);
+    auto* texto = new Label(f, u"Label2"_s, u"&Sem controle"_s, f);
     for (QWidget* w : std::initializer_list<QWidget*>{sair, salvar, nome, edit, novo, texto}) box->addWidget(w);
 
     // A label accelerates only when it focuses a control.
@@ -55,10 +57,10 @@ TEST_F(VclTest, AcceleratorsSharedInAWindowAreFound)
     EXPECT_EQ(clashes[0].controls, (QStringList{"B_Sair", "B_Salvar"}));
 
     nome->SetFocusControl(edit);
-    salvar->SetCaption(QStringLiteral("Sa&lvar"));
+    salvar->SetCaption(u"Sa&lvar"_s);
     clashes = AcceleratorClashes(f);
     ASSERT_EQ(clashes.size(), 1u);
-    EXPECT_EQ(DescribeClashes(clashes), QStringLiteral("N: Label1, chkNovo"));
+    EXPECT_EQ(DescribeClashes(clashes), u"N: Label1, chkNovo"_s);
 
     // A hidden control's letter does not act.
     novo->SetVisible(false);
@@ -68,8 +70,8 @@ TEST_F(VclTest, AcceleratorsSharedInAWindowAreFound)
 
 TEST_F(VclTest, AColouredCaptionGreysWhenDisabled)
 {
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Cor"));
-    auto* b = new SpeedButton(f, QStringLiteral("B_Grava"), QStringLiteral("Grava"), f);
+    auto* f = createForm<Form>(&app, u"F_Cor"_s);
+    auto* b = new SpeedButton(f, u"B_Grava"_s, u"Grava"_s, f);
     const QColor marinho(0, 0, 128);
     b->SetFontColor(marinho);
     b->resize(70, 26);
@@ -143,19 +145,19 @@ struct Registro {
 struct JanelaRegistro {
     JanelaRegistro(Application& app, Registro& r)
     {
-        form = createForm<Form>(&app, QStringLiteral("F_Registro"));
+        form = createForm<Form>(&app, u"F_Registro"_s);
         form->KeyPreview = true;
         auto* box = new QVBoxLayout(form);
         for (const char* campo : {"QTD", "VALOR", "EMISSAO", "NOME"}) {
-            auto* e = new DBEdit(form, QStringLiteral("DB_%1").arg(QLatin1String(campo)), form);
+            auto* e = new DBEdit(form, u"DB_%1"_s.arg(QLatin1String(campo)), form);
             e->SetDataSource(&r.source);
             e->SetDataField(QString::fromLatin1(campo));
             box->addWidget(e);
             edits << e;
         }
-        auto* menu = new PopupMenu(form, QStringLiteral("PopupMenu1"), form);
+        auto* menu = new PopupMenu(form, u"PopupMenu1"_s, form);
         form->SetPopupMenu(menu);
-        auto* sair = new MenuItem(menu, QStringLiteral("Sair1"), QStringLiteral("&Sair"), ShortCut(VK_ESCAPE));
+        auto* sair = new MenuItem(menu, u"Sair1"_s, u"&Sair"_s, ShortCut(VK_ESCAPE));
         // Leaving writes what the focused edit holds, as the record windows do.
         sair->OnClick = [this](Component*) {
             form->SetActiveControl(nullptr);
@@ -194,7 +196,7 @@ TEST_F(VclTest, DataAwareEditsRefuseWhatCannotBeTheirFieldsKind)
     j.form->SetActiveControl(nullptr);
     EXPECT_EQ(r.set.FieldByName("QTD").AsInteger(), -125);
     EXPECT_DOUBLE_EQ(r.set.FieldByName("VALOR").AsFloat(), 12.57);
-    EXPECT_EQ(r.set.FieldByName("EMISSAO").AsString(), QStringLiteral("15/03/2024"));
+    EXPECT_EQ(r.set.FieldByName("EMISSAO").AsString(), u"15/03/2024"_s);
     j.form->Free();
 }
 
@@ -225,7 +227,7 @@ TEST_F(VclTest, EscLeavesARecordWithAHalfTypedValue)
         EXPECT_TRUE(erros.isEmpty()) << erros.join(u'\n').toStdString();
         EXPECT_FALSE(j.form->isVisible());
         EXPECT_EQ(r.set.FieldByName("EMISSAO").AsString(),
-                  c.descartado ? QStringLiteral("05/03/2024") : QStringLiteral("12/05/2024"));
+                  c.descartado ? u"05/03/2024"_s : u"12/05/2024"_s);
         EXPECT_EQ(r.set.FieldByName("QTD").AsInteger(), 7);
         j.form->Free();
     }
@@ -240,14 +242,14 @@ TEST_F(VclTest, FormsOpenCentredAtTheSizeTheyShow)
     };
 
     // Sized by its layout only.
-    auto* f = createForm<Form>(&app, QStringLiteral("F_Layout"));
+    auto* f = createForm<Form>(&app, u"F_Layout"_s);
     f->Position = poScreenCenter;
     auto* box = new QVBoxLayout(f);
-    auto* conteudo = new Panel(f, QStringLiteral("Panel1"), f);
+    auto* conteudo = new Panel(f, u"Panel1"_s, f);
     conteudo->setMinimumSize(500, 300);
     box->addWidget(conteudo);
     // A panel its show handler reveals makes it taller.
-    auto* extra = new Panel(f, QStringLiteral("Panel2"), f);
+    auto* extra = new Panel(f, u"Panel2"_s, f);
     extra->setMinimumSize(500, 200);
     extra->SetVisible(false);
     box->addWidget(extra);
@@ -258,7 +260,7 @@ TEST_F(VclTest, FormsOpenCentredAtTheSizeTheyShow)
     f->Free();
 
     // At its designed position and never placed: centred too; placed: where it was put.
-    auto* g = createForm<Form>(&app, QStringLiteral("F_Projetada"));
+    auto* g = createForm<Form>(&app, u"F_Projetada"_s);
     g->resize(300, 200);
     g->Show();
     EXPECT_TRUE(centrada(g));

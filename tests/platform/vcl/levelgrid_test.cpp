@@ -12,6 +12,8 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 using namespace vcl;
 
 namespace {
@@ -50,9 +52,9 @@ struct Fixture {
         add(units, {"L", "Local"});
         add(units, {"T", "Terceirizado"});
 
-        form = createForm<Form>(nullptr, QStringLiteral("F_Teste"));
+        form = createForm<Form>(nullptr, u"F_Teste"_s);
         auto* box = new QVBoxLayout(form);
-        grid = new LevelGrid(form, QStringLiteral("cxGrid1"), form);
+        grid = new LevelGrid(form, u"cxGrid1"_s, form);
         box->addWidget(grid);
         inv = grid->Level();
         inv->SetDataSource(&dsInvoices);

@@ -17,6 +17,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+using namespace Qt::StringLiterals;
+
 using namespace ov;
 
 namespace {
@@ -43,7 +45,7 @@ protected:
     static QStringList ids(db::DataSet& d)
     {
         QStringList r;
-        for (d.First(); !d.Eof(); d.Next()) r << d.FieldByName(QStringLiteral("ID_ORDEM_VENDA")).AsString();
+        for (d.First(); !d.Eof(); d.Next()) r << d.FieldByName(u"ID_ORDEM_VENDA"_s).AsString();
         d.First();
         return r;
     }
@@ -70,7 +72,7 @@ TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
 {
     auto* l = abreLista();
     l->rbSemContrato->click();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_TRUE(d->rgCategoria->Enabled());
         EXPECT_TRUE(d->rdgTipo->Enabled());
@@ -95,7 +97,7 @@ TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
 TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_FALSE(d->rgCategoria->Enabled());
         EXPECT_TRUE(d->TabInvoices->TabVisible());
@@ -130,7 +132,7 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
 
     l->RdBtnAmbas->click();
     l->rbSemContrato->click();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_FALSE(d->TabInvoices->TabVisible());
         EXPECT_FALSE(d->TabFinanceiro->TabVisible());
@@ -149,7 +151,7 @@ TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
     executa("INSERT INTO ZORPA_FIN.REPRESENTANTE (CODIGO_REPRESENTANTE, NOME, RAZAO_SOCIAL, ID_ENTIDADE) "
             "VALUES (71, 'Agente Sem Tipo', 'Agente Sem Tipo', 101)");
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         db::DataSet& o = l->MainTable;
         o.FieldByName("CODIGO_CLIENTE").setValue(502);
@@ -191,7 +193,7 @@ TEST_F(JanelasTest, HeaderExitsWriteTheOrderOrRefuse)
 TEST_F(JanelasTest, ShippingClosureSavesFirstAndUndoes)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         EXPECT_EQ(d->SpeedButton15->Caption(), kEncerrar);
         l->MainTable.FieldByName("DESCRICAO").setAsString("Descrição alterada");
@@ -218,7 +220,7 @@ TEST_F(JanelasTest, ShippingClosureSavesFirstAndUndoes)
 TEST_F(JanelasTest, AdvancedSearchPreferenceAndMessages)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaLocalizaInvoice"), [&](vcl::Form& f) {
+    seams.modal->on(u"F_OrdemVendaLocalizaInvoice"_s, [&](vcl::Form& f) {
         auto& b = static_cast<TF_OrdemVendaLocalizaInvoice&>(f);
         EXPECT_EQ(b.cbOrigem->Text(), "INVOICE");   // first use
         EXPECT_EQ(b.cbAcao->Text(), "Invoice");
@@ -237,7 +239,7 @@ TEST_F(JanelasTest, AdvancedSearchPreferenceAndMessages)
         b.SetModalResult(vcl::mrCancel);
     });
     l->B_LocalizaInvoice->Click();
-    QSettings s(QStringLiteral("Veltrana"), QStringLiteral("Patches"));
+    QSettings s(u"Veltrana"_s, u"Patches"_s);
     EXPECT_EQ(s.value("Preferencias/OrdemVendaExportacao/localizadorPrincipal").toString(), "\"CONTAINER\"");
     l->Free();
 }
@@ -260,11 +262,11 @@ TEST_F(JanelasTest, LookupsWriteTheCodeOrTheChosenText)
     executa("INSERT INTO ZORPA_VEN.ORDEM_VENDA_OBS_BANCO (ID_ORDEM_VENDA_OBS_BANCO, CODIGO_BANCO, OBSERVACAO) "
             "VALUES (2, 1, 'Segunda conta do banco')");
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         db::DataSet& o = l->MainTable;
         auto escolhe = [&](const QString& texto, const QString& coluna = {}) {
-            seams.modal->on(QStringLiteral("F_PesquisaGlobal5"), [&, texto, coluna](vcl::Form&) {
+            seams.modal->on(u"F_PesquisaGlobal5"_s, [&, texto, coluna](vcl::Form&) {
                 auto* campos = fw::F_PesquisaGlobal5->ComboBox1;
                 if (!coluna.isEmpty()) campos->SetItemIndex(campos->findText(coluna));
                 fw::F_PesquisaGlobal5->Word_Search->SetText(texto);
@@ -298,7 +300,7 @@ TEST_F(JanelasTest, LookupsWriteTheCodeOrTheChosenText)
 TEST_F(JanelasTest, ACancelledCloseKeepsTheLoadedTabs)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         d->PageControl1->SetActivePage(d->TabInvoices);
         d->PageControl1Change(d);
@@ -321,7 +323,7 @@ TEST_F(JanelasTest, ACancelledCloseKeepsTheLoadedTabs)
 TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaLocalizaInvoice"), [&](vcl::Form& f) {
+    seams.modal->on(u"F_OrdemVendaLocalizaInvoice"_s, [&](vcl::Form& f) {
         auto& b = static_cast<TF_OrdemVendaLocalizaInvoice&>(f);
         b.cbOrigem->SetItemIndex(2);
         b.cbOrigemExit(&b);
@@ -332,7 +334,7 @@ TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
     });
     int container = 0;
     bool naAbaInvoices = false;
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         naAbaInvoices = d->PageControl1->ActivePage() == d->TabInvoices;
         container = d->Q_Container.FieldByName("ID_CONTAINER").AsInteger();
@@ -348,9 +350,9 @@ TEST_F(JanelasTest, F3OpensTheLookupOfTheCodeEdit)
 {
     fw::CriaSingleton(fw::F_PesquisaGlobal5);
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
-        seams.modal->on(QStringLiteral("F_PesquisaGlobal5"), [&](vcl::Form&) {
+        seams.modal->on(u"F_PesquisaGlobal5"_s, [&](vcl::Form&) {
             fw::F_PesquisaGlobal5->Word_Search->SetText("cairo");
             fw::F_PesquisaGlobal5->B_Localiza->Click();
         });
@@ -378,7 +380,7 @@ TEST_F(JanelasTest, AProformaLocksTheFieldsItBrings)
     executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 7 WHERE ID_ORDEM_VENDA = 902");
     auto* l = abreLista();
     for (const int id : {902, 901}) {
-        seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&, id](vcl::Form&) {
+        seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&, id](vcl::Form&) {
             auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
             const bool travado = id == 902;
             EXPECT_EQ(d->DBEdit6->ReadOnly(), travado);
@@ -403,10 +405,10 @@ TEST_F(JanelasTest, AProformaLocksTheFieldsItBrings)
 TEST_F(JanelasTest, AddressButtonsShowTheirGroupOnly)
 {
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         bool soImportador = false;
-        seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoComplemento"), [&](vcl::Form&) {
+        seams.modal->on(u"F_OrdemVendaExportacaoComplemento"_s, [&](vcl::Form&) {
             auto* c = d->F_OrdemVendaExportacaoComplemento;
             soImportador = c->GroupBox2->Visible() && !c->GroupBox1->Visible() && !c->GroupBox3->Visible();
             c->DBMemoImportador->setPlainText("Rua do Porto, 10 - Xangai");
@@ -429,7 +431,7 @@ TEST_F(JanelasTest, ARefusedSaveKeepsTheOrderInEditAndAProformaChangeBringsItsPr
     executa("INSERT INTO ZORPA_VEN.PROFORMA_ITEM (ID_PROFORMA_ITEM, ID_PROFORMA, SEQUENCIAL_PRODUTO, PESO_LIQUIDO, VALOR) "
             "VALUES (1, 41, 2003, 2, 3000)");
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         l->MainTable.FieldByName("DESCRICAO").setAsString("");
         d->B_Grava->Click();
@@ -458,7 +460,7 @@ TEST_F(JanelasTest, AProformaChangeIsRefusedOnceProductionIsPlanned)
     executa("INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA) VALUES (41, 'PF-7', 1)");
     executa("INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO) VALUES (1, 901, 2001)");
     auto* l = abreLista();
-    seams.modal->on(QStringLiteral("F_OrdemVendaExportacaoDetalhe"), [&](vcl::Form&) {
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
         auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
         l->MainTable.FieldByName("NUMERO_PROFORMA").setAsString("PF-8");
         d->B_Grava->Click();

@@ -17,13 +17,15 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 class RegrasTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn = hostdb::createDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         base.adopt(conn);
     }
@@ -52,7 +54,7 @@ protected:
 
     std::shared_ptr<db::Connection> conn;
     db::Session session;
-    db::Database base{&session, QStringLiteral("Data_Base")};
+    db::Database base{&session, u"Data_Base"_s};
 };
 
 }  // namespace
@@ -96,8 +98,8 @@ TEST_F(RegrasTest, ListByCompanySituationAndCategory)
     q.SQL().setText(ov::Sql("MainTable").texto());
     q.ParamByName("codigo_empresa").setValue(1);
     q.ParamByName("chave").setValue(903);
-    q.ParamByName("categoria").setValue(QStringLiteral("C"));
-    q.ParamByName("situacao").setValue(QStringLiteral("AB"));
+    q.ParamByName("categoria").setValue(u"C"_s);
+    q.ParamByName("situacao").setValue(u"AB"_s);
     q.Open();
     ASSERT_EQ(q.RecordCount(), 1);
     EXPECT_EQ(q.FieldByName("FECHAMENTO").AsString(), "DEMO - " + rtl::ToQDateTime(45990.625).toString("dd/MM/yyyy HH:mm:ss"));

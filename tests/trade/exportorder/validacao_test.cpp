@@ -12,6 +12,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using V = rtl::Variant;
@@ -20,14 +22,14 @@ class ValidacaoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn = hostdb::createDatabase(QStringLiteral(":memory:"), {{QStringLiteral("USER NAME"), QStringLiteral("DEMO")}});
+        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         base.adopt(conn);
         // Order 901 of company 1 as the list reads it: every check passes.
-        reg.atual = {{"ID_ORDEM_VENDA", V(901)}, {"CODIGO_EMPRESA", V(1)}, {"DESCRICAO", V(QStringLiteral("Contrato Xangai"))},
-                     {"CODIGO_PAIS", V(160)}, {"PAIS_DESTINO", V(2)}, {"CODIGO_INCOTERMS", V(QStringLiteral("CFR"))},
-                     {"CODIGO_FORMA_PAGAMENTO", V(QStringLiteral("CAD"))}, {"CODIGO_CLIENTE", V(500)},
-                     {"TIPO_CONSIGNATARIO", V(QStringLiteral("N"))}, {"TIPO_COMISSAO", V(QStringLiteral("G"))},
+        reg.atual = {{"ID_ORDEM_VENDA", V(901)}, {"CODIGO_EMPRESA", V(1)}, {"DESCRICAO", V(u"Contrato Xangai"_s)},
+                     {"CODIGO_PAIS", V(160)}, {"PAIS_DESTINO", V(2)}, {"CODIGO_INCOTERMS", V(u"CFR"_s)},
+                     {"CODIGO_FORMA_PAGAMENTO", V(u"CAD"_s)}, {"CODIGO_CLIENTE", V(500)},
+                     {"TIPO_CONSIGNATARIO", V(u"N"_s)}, {"TIPO_COMISSAO", V(u"G"_s)},
                      {"CODIGO_AGENTE", V(70)}, {"ID_DESTINO_ABATE", V(1)}, {"SHIP_ANO_INICIO", V(2026)},
                      {"SHIP_SEMANA_INICIO", V(10)}, {"SHIP_ANO_FINAL", V(2026)}, {"SHIP_SEMANA_FINAL", V(12)},
                      {"CODIGO_COMPRADOR", V(100)}};
@@ -59,7 +61,7 @@ protected:
 
     std::shared_ptr<db::Connection> conn;
     db::Session session;
-    db::Database base{&session, QStringLiteral("Data_Base")};
+    db::Database base{&session, u"Data_Base"_s};
     ov::RegistroOrdem reg;
     ov::ContextoGravacao ctx;
     QString proformaOld;
@@ -67,10 +69,10 @@ protected:
 
 TEST_F(ValidacaoTest, AnAcceptedOrderGetsItsIdsAndDescriptions)
 {
-    reg.atual["CODIGO_INCOTERMS"] = V(QStringLiteral("FOB"));
-    reg.atual["TIPO_CONSIGNATARIO"] = V(QStringLiteral("O"));
-    reg.atual["TIPO_COMISSAO"] = V(QStringLiteral("D"));
-    reg.atual["DESCRICAO_TIPO_COMISSAO"] = V(QStringLiteral("antes"));
+    reg.atual["CODIGO_INCOTERMS"] = V(u"FOB"_s);
+    reg.atual["TIPO_CONSIGNATARIO"] = V(u"O"_s);
+    reg.atual["TIPO_COMISSAO"] = V(u"D"_s);
+    reg.atual["DESCRICAO_TIPO_COMISSAO"] = V(u"antes"_s);
     const auto r = valida();
     ASSERT_TRUE(r.aceita) << r.mensagem.toStdString();
     EXPECT_EQ(reg.valor("PAIS_DESTINO").toInt(), 2);
@@ -81,8 +83,8 @@ TEST_F(ValidacaoTest, AnAcceptedOrderGetsItsIdsAndDescriptions)
     EXPECT_EQ(reg.valor("DESCRICAO_TIPO_CONSIGNATARIO").toString(), "Ao Portador");
     EXPECT_EQ(reg.valor("DESCRICAO_TIPO_COMISSAO").toString(), "Deduzido da Fatura");
     // Another commission letter leaves the description as it stands; unknown codes resolve to null.
-    reg.atual["TIPO_COMISSAO"] = V(QStringLiteral("X"));
-    reg.atual["CODIGO_FORMA_PAGAMENTO"] = V(QStringLiteral("NADA"));
+    reg.atual["TIPO_COMISSAO"] = V(u"X"_s);
+    reg.atual["CODIGO_FORMA_PAGAMENTO"] = V(u"NADA"_s);
     ASSERT_TRUE(valida().aceita);
     EXPECT_EQ(reg.valor("DESCRICAO_TIPO_COMISSAO").toString(), "Deduzido da Fatura");
     EXPECT_TRUE(reg.valor("ID_FORMA_PAGAMENTO_EXPORTACAO").isNullOrEmpty());
@@ -104,18 +106,18 @@ TEST_F(ValidacaoTest, EachStepRefusesWithItsMessage)
     };
     const auto campo = [](const char* c, V v) { return [c, v](ov::RegistroOrdem& r, ov::ContextoGravacao&) { r.atual[c] = v; }; };
     const std::vector<Caso> casos = {
-        {"descricao vazia", {}, campo("DESCRICAO", V(QStringLiteral("  "))), 1, T::Aviso, F::Descricao, "",
+        {"descricao vazia", {}, campo("DESCRICAO", V(u"  "_s)), 1, T::Aviso, F::Descricao, "",
          "ATENÇÃO: É necessário informar o Descrição da Ordem de Venda."},
         {"incoterms com integração", {"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_INTEGRACAO_KNRA = 1 WHERE CODIGO_EMPRESA = 1"},
          campo("CODIGO_INCOTERMS", V::null()), 2, T::Aviso, F::Incoterms, "", "ATENÇÃO: É necessário informar o código Incoterms."},
         {"país", {}, campo("CODIGO_PAIS", V::null()), 4, T::Aviso, F::Pais, "", "ATENÇÃO: É necessário informar o País."},
         {"contrato inexistente", {"INSERT INTO ZORPA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, NUMERO_CONTRATO, CODIGO_BANCO, CODIGO_EMPRESA) VALUES (77, 'CC-9', 1, 3)"},
-         campo("NUMERO_CONTRATO_PREFERENCIA", V(QStringLiteral("CC-9"))), 6, T::Erro, F::Nenhum, "",
+         campo("NUMERO_CONTRATO_PREFERENCIA", V(u"CC-9"_s)), 6, T::Erro, F::Nenhum, "",
          "Contrato câmbio preferêncial inexistente nesta empresa!"},
         {"contrato de outro banco",
          {"INSERT INTO ZORPA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, NUMERO_CONTRATO, CODIGO_BANCO, CODIGO_EMPRESA) VALUES (77, 'CC-9', 1, 1)"},
          [](ov::RegistroOrdem& r, ov::ContextoGravacao&) {
-             r.atual["NUMERO_CONTRATO_PREFERENCIA"] = V(QStringLiteral("CC-9"));
+             r.atual["NUMERO_CONTRATO_PREFERENCIA"] = V(u"CC-9"_s);
              r.atual["CODIGO_BANCO_PREFERENCIA"] = V(237);
          },
          6, T::Erro, F::Nenhum, "", "Contrato câmbio preferêncial inexistente nesta empresa para o banco preferêncial informado !"},
@@ -168,8 +170,8 @@ TEST_F(ValidacaoTest, EachStepRefusesWithItsMessage)
          "Atenção! Esse Agente encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "},
         {"proforma congelada", {},
          [](ov::RegistroOrdem& r, ov::ContextoGravacao& c) {
-             r.antigo["NUMERO_PROFORMA"] = V(QStringLiteral("PF-1"));
-             r.atual["NUMERO_PROFORMA"] = V(QStringLiteral("PF-2"));
+             r.antigo["NUMERO_PROFORMA"] = V(u"PF-1"_s);
+             r.atual["NUMERO_PROFORMA"] = V(u"PF-2"_s);
              c.permiteAlterarProforma = false;
          },
          14, T::Aviso, F::Nenhum, "",
@@ -213,23 +215,23 @@ TEST_F(ValidacaoTest, ShippingPeriodAndBlockHistoryThatPass)
 
 TEST_F(ValidacaoTest, FrozenProformaGoesBackAndTheOldNumberPersists)
 {
-    reg.antigo["NUMERO_PROFORMA"] = V(QStringLiteral("PF-1"));
-    reg.atual["NUMERO_PROFORMA"] = V(QStringLiteral("PF-2"));
+    reg.antigo["NUMERO_PROFORMA"] = V(u"PF-1"_s);
+    reg.atual["NUMERO_PROFORMA"] = V(u"PF-2"_s);
     ctx.permiteAlterarProforma = false;
     EXPECT_FALSE(valida().aceita);
     EXPECT_EQ(reg.valor("NUMERO_PROFORMA").toString(), "PF-1");
     EXPECT_EQ(proformaOld, "PF-1");
     // A new order without an old number keeps what the last save held.
     reg.antigo.erase("NUMERO_PROFORMA");
-    reg.atual["NUMERO_PROFORMA"] = V(QStringLiteral("PF-1"));
+    reg.atual["NUMERO_PROFORMA"] = V(u"PF-1"_s);
     ctx.permiteAlterarProforma = true;
     sql("INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA) VALUES (41, 'PF-1', 1)");
     ASSERT_TRUE(valida().aceita);
     EXPECT_EQ(proformaOld, "PF-1");
     EXPECT_EQ(reg.valor("ID_PROFORMA").toInt(), 41);
     EXPECT_FALSE(ov::PerguntaTrocaProforma(reg.valor("NUMERO_PROFORMA"), proformaOld));
-    EXPECT_TRUE(ov::PerguntaTrocaProforma(V(QStringLiteral("PF-3")), proformaOld));
-    EXPECT_FALSE(ov::PerguntaTrocaProforma(V(QStringLiteral("")), proformaOld));
+    EXPECT_TRUE(ov::PerguntaTrocaProforma(V(u"PF-3"_s), proformaOld));
+    EXPECT_FALSE(ov::PerguntaTrocaProforma(V(u""_s), proformaOld));
 }
 
 TEST_F(ValidacaoTest, OneProducingCompanyGetsTheItemsAsItsDistribution)

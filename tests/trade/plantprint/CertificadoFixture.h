@@ -15,19 +15,21 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class CertificadoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostdb::createDatabase(dir.filePath(QStringLiteral("host%1.db").arg(++bancos)));
+        host = hostdb::createDatabase(dir.filePath(u"host%1.db"_s.arg(++bancos)));
         base.adopt(host);
         janela = std::make_unique<certificado::TF_CertificadoInspecao>(base);
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
-                               "VALUES (1, 'Frigorifico Serra Azul', 'Campo Grande', 'MS', 1234)"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
-                               "VALUES (2, 'Frigorifico Trevunda', 'Dourados', 'MS', 5678)"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
-                               "VALUES (6, 'Pranzola', 'Chapeco', 'SC', 9012)"));
+        executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (1, 'Frigorifico Serra Azul', 'Campo Grande', 'MS', 1234)"_s);
+        executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (2, 'Frigorifico Trevunda', 'Dourados', 'MS', 5678)"_s);
+        executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (6, 'Pranzola', 'Chapeco', 'SC', 9012)"_s);
         token = host->addStatementLog([this](const db::StatementLogEntry& e) { enviados << e.sql; });
         host->startTransaction();
     }
@@ -62,58 +64,58 @@ protected:
     }
 
     // An order of a company with its shipment data.
-    void pedido(int numero, int empresa, const QString& observacao = {}, const QString& consignatario = QStringLiteral("CONSIGNATARIO LTDA"),
-                const QString& destino = QStringLiteral("SAO PAULO - SP"))
+    void pedido(int numero, int empresa, const QString& observacao = {}, const QString& consignatario = u"CONSIGNATARIO LTDA"_s,
+                const QString& destino = u"SAO PAULO - SP"_s)
     {
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CONSIGNATARIO, DESTINO, "
+        executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, CONSIGNATARIO, DESTINO, "
                                "REMETENTE, EMBARCADOR, PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, PLACAS, PLACA_VEICULO, "
                                "NUMERO_LACRE, OBSERVACAO_CERTIFICADO) VALUES (:p, :e, :c, :d, 'REMETENTE SA', 'EMBARCADOR SA', "
-                               "'CAMPO GRANDE', 'SERRA AZUL', '', 'ABC1234/XYZ9876', 'ABC1234', 'L-998877', :o)"),
-                {db::BindValue{QStringLiteral("p"), double(numero)}, db::BindValue{QStringLiteral("e"), double(empresa)},
-                 db::BindValue{QStringLiteral("c"), consignatario}, db::BindValue{QStringLiteral("d"), destino},
-                 db::BindValue{QStringLiteral("o"), observacao}});
-        executa(QStringLiteral("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, "
-                               "DATA_EMISSAO, SITUACAO) VALUES (:p, :p, :n, :d, 'G')"),
-                {db::BindValue{QStringLiteral("p"), double(numero)}, db::BindValue{QStringLiteral("n"), double(5000 + numero)},
-                 db::BindValue{QStringLiteral("d"), rtl::Variant::fromDate(emissao)}});
+                               "'CAMPO GRANDE', 'SERRA AZUL', '', 'ABC1234/XYZ9876', 'ABC1234', 'L-998877', :o)"_s,
+                {db::BindValue{u"p"_s, double(numero)}, db::BindValue{u"e"_s, double(empresa)},
+                 db::BindValue{u"c"_s, consignatario}, db::BindValue{u"d"_s, destino},
+                 db::BindValue{u"o"_s, observacao}});
+        executa(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, "
+                               "DATA_EMISSAO, SITUACAO) VALUES (:p, :p, :n, :d, 'G')"_s,
+                {db::BindValue{u"p"_s, double(numero)}, db::BindValue{u"n"_s, double(5000 + numero)},
+                 db::BindValue{u"d"_s, rtl::Variant::fromDate(emissao)}});
     }
 
     // `linhas` products on the order's invoice, named so that they keep
     // their order ("PRODUTO 01", ...), each with one item and one lot of
     // the plant `sif`.
-    void produtos(int numeroPedido, int linhas, bool comestivel = true, const QString& sif = QStringLiteral("1234"))
+    void produtos(int numeroPedido, int linhas, bool comestivel = true, const QString& sif = u"1234"_s)
     {
         for (int i = 1; i <= linhas; ++i) {
             const int produto = numeroPedido * 100 + i;
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, COMESTIVEL) "
-                                   "VALUES (:p, :d, 'CAIXAS', :c)"),
-                    {db::BindValue{QStringLiteral("p"), double(produto)},
-                     db::BindValue{QStringLiteral("d"), QStringLiteral("PRODUTO %1-%2").arg(numeroPedido).arg(i, 2, 10, QLatin1Char('0'))},
-                     db::BindValue{QStringLiteral("c"), comestivel ? 1.0 : 0.0}});
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
-                                   "QUANTIDADE, PESO) VALUES (:n, :p, :q, :w)"),
-                    {db::BindValue{QStringLiteral("n"), double(numeroPedido)}, db::BindValue{QStringLiteral("p"), double(produto)},
-                     db::BindValue{QStringLiteral("q"), double(i)}, db::BindValue{QStringLiteral("w"), 1000.5 * i}});
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
-                                   "VALUES (:p, :o, :p)"),
-                    {db::BindValue{QStringLiteral("p"), double(produto)}, db::BindValue{QStringLiteral("o"), double(numeroPedido)}});
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:p, :p)"),
-                    {db::BindValue{QStringLiteral("p"), double(produto)}});
+            executa(u"INSERT INTO ZORPA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, COMESTIVEL) "
+                                   "VALUES (:p, :d, 'CAIXAS', :c)"_s,
+                    {db::BindValue{u"p"_s, double(produto)},
+                     db::BindValue{u"d"_s, u"PRODUTO %1-%2"_s.arg(numeroPedido).arg(i, 2, 10, QLatin1Char('0'))},
+                     db::BindValue{u"c"_s, comestivel ? 1.0 : 0.0}});
+            executa(u"INSERT INTO ZORPA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, "
+                                   "QUANTIDADE, PESO) VALUES (:n, :p, :q, :w)"_s,
+                    {db::BindValue{u"n"_s, double(numeroPedido)}, db::BindValue{u"p"_s, double(produto)},
+                     db::BindValue{u"q"_s, double(i)}, db::BindValue{u"w"_s, 1000.5 * i}});
+            executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+                                   "VALUES (:p, :o, :p)"_s,
+                    {db::BindValue{u"p"_s, double(produto)}, db::BindValue{u"o"_s, double(numeroPedido)}});
+            executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (:p, :p)"_s,
+                    {db::BindValue{u"p"_s, double(produto)}});
             lote(produto * 10, produto, sif);
         }
     }
 
     void lote(int id, int itemPedidoLote, const QString& sif)
     {
-        executa(QStringLiteral("INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (:i, :l, :s)"),
-                {db::BindValue{QStringLiteral("i"), double(id)}, db::BindValue{QStringLiteral("l"), double(itemPedidoLote)},
-                 db::BindValue{QStringLiteral("s"), sif}});
+        executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_PEDIDO_LOTE, CODIGO_SIF) VALUES (:i, :l, :s)"_s,
+                {db::BindValue{u"i"_s, double(id)}, db::BindValue{u"l"_s, double(itemPedidoLote)},
+                 db::BindValue{u"s"_s, sif}});
     }
 
     void parametros(int empresa, int imprimeDados)
     {
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO) VALUES (:e, :i)"),
-                {db::BindValue{QStringLiteral("e"), double(empresa)}, db::BindValue{QStringLiteral("i"), double(imprimeDados)}});
+        executa(u"INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO) VALUES (:e, :i)"_s,
+                {db::BindValue{u"e"_s, double(empresa)}, db::BindValue{u"i"_s, double(imprimeDados)}});
     }
 
     void prepara(QList<int> pedidos, int empresa = 1, int numero = 777)
@@ -136,7 +138,7 @@ protected:
         QStringList r;
         for (const dm::Chamada& c : janela->RDprint1.Registro())
             if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numero)
-                r << QStringLiteral("C%1 |%2|").arg(c.impressao.coluna).arg(c.impressao.texto);
+                r << u"C%1 |%2|"_s.arg(c.impressao.coluna).arg(c.impressao.texto);
         return r;
     }
     QString texto(int pagina, int numeroLinha, int coluna) const
@@ -145,14 +147,14 @@ protected:
             if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numeroLinha &&
                 c.impressao.coluna == coluna)
                 return c.impressao.texto;
-        return QStringLiteral("<nada>");
+        return u"<nada>"_s;
     }
     int paginas() const { return janela->RDprint1.PaginaAtual(); }
 
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> host;
     db::Session sessao;
-    db::Database base{&sessao, QStringLiteral("Data_Base")};
+    db::Database base{&sessao, u"Data_Base"_s};
     std::unique_ptr<certificado::TF_CertificadoInspecao> janela;
     rtl::TDateTime emissao = rtl::EncodeDate(2024, 3, 10);
     rtl::TDateTime hoje = rtl::EncodeDateTime(2024, 4, 2, 9, 15, 0, 0);

@@ -20,28 +20,30 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using namespace Qt::StringLiterals;
+
 class FamiliaBTest : public ::testing::Test {
 protected:
     using Rotina = void (*)(certificado::TF_CertificadoInspecao**, const certificado::Ambiente&);
 
     void SetUp() override
     {
-        host = hostdb::createDatabase(dir.filePath(QStringLiteral("b%1.db").arg(++bancos)));
+        host = hostdb::createDatabase(dir.filePath(u"b%1.db"_s.arg(++bancos)));
         base.adopt(host);
         janela = std::make_unique<certificado::TF_CertificadoInspecao>(base);
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CIDADE, UF, SIF, ENDERECO, NUMERO, "
+        executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, NOME_FANTASIA, CIDADE, UF, SIF, ENDERECO, NUMERO, "
                                "ESTABELECIMENTO_ORIGEM) VALUES (1, 'FRIGORIFICO SERRA AZUL SA', 'SERRA AZUL', 'CAMPO GRANDE', 'MS', 1234, "
-                               "'RUA DO FRIGORIFICO', '100', '')"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
-                               "VALUES (3, 'CORVELLA ALIMENTOS SA', 'DOURADOS', 'MS', 2211)"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, NUMERO) "
-                               "VALUES (10, 'ATLANTICO IMPORTADORA', 'SANTOS', 'SP', 'AV PORTUARIA', '1')"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, NUMERO) "
-                               "VALUES (20, 'NORTE SUL DISTRIBUIDORA', 'MANAUS', 'AM', 'RUA DO PORTO', '2')"));
-        executa(QStringLiteral("INSERT INTO ZORPA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO) VALUES (7, 'CARRETA FRIGORIFICA')"));
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_VEICULO, PLACA_VEICULO, DATA_SAIDA, NUMERO_LACRE) "
-                               "VALUES (1, 7, 'ABC1234', :d, 'L-998877')"),
-                {db::BindValue{QStringLiteral("d"), rtl::Variant::fromDate(rtl::EncodeDateTime(2024, 3, 10, 14, 30, 0, 0))}});
+                               "'RUA DO FRIGORIFICO', '100', '')"_s);
+        executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CIDADE, UF, SIF) "
+                               "VALUES (3, 'CORVELLA ALIMENTOS SA', 'DOURADOS', 'MS', 2211)"_s);
+        executa(u"INSERT INTO ZORPA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, NUMERO) "
+                               "VALUES (10, 'ATLANTICO IMPORTADORA', 'SANTOS', 'SP', 'AV PORTUARIA', '1')"_s);
+        executa(u"INSERT INTO ZORPA_FIN.CLIENTE (CODIGO_CLIENTE, RAZAO_SOCIAL, CIDADE, UF, ENDERECO, NUMERO) "
+                               "VALUES (20, 'NORTE SUL DISTRIBUIDORA', 'MANAUS', 'AM', 'RUA DO PORTO', '2')"_s);
+        executa(u"INSERT INTO ZORPA_FRO.EQUIPAMENTO (CODIGO_EQUIPAMENTO, DESCRICAO) VALUES (7, 'CARRETA FRIGORIFICA')"_s);
+        executa(u"INSERT INTO ZORPA_VEN.ROMANEIO (SEQUENCIAL_ROMANEIO, CODIGO_VEICULO, PLACA_VEICULO, DATA_SAIDA, NUMERO_LACRE) "
+                               "VALUES (1, 7, 'ABC1234', :d, 'L-998877')"_s,
+                {db::BindValue{u"d"_s, rtl::Variant::fromDate(rtl::EncodeDateTime(2024, 3, 10, 14, 30, 0, 0))}});
         host->startTransaction();
         dynamic_cast<db::sqlite::SqliteConnection&>(*host).session().fixedNow = QDateTime(QDate(2024, 5, 20), QTime(8, 0));
     }
@@ -71,39 +73,39 @@ protected:
 
     // An order of the load, its shipment data as the window's own query
     // reads them.
-    void pedido(int numero, const QString& observacao = {}, const QString& consignatario = QStringLiteral("ATLANTICO IMPORTADORA"),
-                const QString& destino = QStringLiteral("SANTOS - SP"), const QString& remetente = QStringLiteral("FRIGORIFICO SERRA AZUL SA"))
+    void pedido(int numero, const QString& observacao = {}, const QString& consignatario = u"ATLANTICO IMPORTADORA"_s,
+                const QString& destino = u"SANTOS - SP"_s, const QString& remetente = u"FRIGORIFICO SERRA AZUL SA"_s)
     {
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, CONSIGNATARIO, "
+        executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, CONSIGNATARIO, "
                                "DESTINO, REMETENTE, EMBARCADOR, PONTO_EMBARQUE, MARCA, ESTABELECIMENTO_ORIGEM, PLACAS, PLACA_VEICULO, "
                                "NUMERO_LACRE, OBSERVACAO_CERTIFICADO) VALUES (:p, 1, 1, :c, :d, :r, 'TRANSPORTES RIO CLARO', "
-                               "'CAMPO GRANDE - MS', 'SERRA AZUL', '', 'ABC1234', 'ABC1234', 'L-998877', :o)"),
-                {db::BindValue{QStringLiteral("p"), double(numero)}, db::BindValue{QStringLiteral("c"), consignatario},
-                 db::BindValue{QStringLiteral("d"), destino}, db::BindValue{QStringLiteral("r"), remetente},
-                 db::BindValue{QStringLiteral("o"), observacao}});
+                               "'CAMPO GRANDE - MS', 'SERRA AZUL', '', 'ABC1234', 'ABC1234', 'L-998877', :o)"_s,
+                {db::BindValue{u"p"_s, double(numero)}, db::BindValue{u"c"_s, consignatario},
+                 db::BindValue{u"d"_s, destino}, db::BindValue{u"r"_s, remetente},
+                 db::BindValue{u"o"_s, observacao}});
     }
 
     // An invoice of an order for a customer, with `linhas` products coded
     // so that they keep their order ("P<nota>-01", ...).
-    void nota(int pedidoNumero, int numeroNota, int linhas, int cliente = 10, const QString& situacao = QStringLiteral("G"))
+    void nota(int pedidoNumero, int numeroNota, int linhas, int cliente = 10, const QString& situacao = u"G"_s)
     {
         const int sequencial = numeroNota;
-        executa(QStringLiteral("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, DATA_EMISSAO, "
-                               "SITUACAO, CODIGO_CLIENTE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, MARCA) VALUES (:s, :p, :n, :d, :t, :c, 1, 1, 'SERRA AZUL')"),
-                {db::BindValue{QStringLiteral("s"), double(sequencial)}, db::BindValue{QStringLiteral("p"), double(pedidoNumero)},
-                 db::BindValue{QStringLiteral("n"), double(numeroNota)}, db::BindValue{QStringLiteral("d"), rtl::Variant::fromDate(emissao)},
-                 db::BindValue{QStringLiteral("t"), situacao}, db::BindValue{QStringLiteral("c"), double(cliente)}});
+        executa(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA, DATA_EMISSAO, "
+                               "SITUACAO, CODIGO_CLIENTE, CODIGO_EMPRESA, SEQUENCIAL_ROMANEIO, MARCA) VALUES (:s, :p, :n, :d, :t, :c, 1, 1, 'SERRA AZUL')"_s,
+                {db::BindValue{u"s"_s, double(sequencial)}, db::BindValue{u"p"_s, double(pedidoNumero)},
+                 db::BindValue{u"n"_s, double(numeroNota)}, db::BindValue{u"d"_s, rtl::Variant::fromDate(emissao)},
+                 db::BindValue{u"t"_s, situacao}, db::BindValue{u"c"_s, double(cliente)}});
         for (int i = 1; i <= linhas; ++i) {
             const int produto = numeroNota * 100 + i;
-            const QString codigo = QStringLiteral("P%1-%2").arg(numeroNota).arg(i, 2, 10, QLatin1Char('0'));
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, CODIGO_PRODUTO, "
-                                   "DESCRICAO_CERTIFICADO, ESPECIE_VOLUME, SIF) VALUES (:p, :d, 'CAIXAS', :c, :d, 'CAIXAS', 1234)"),
-                    {db::BindValue{QStringLiteral("p"), double(produto)},
-                     db::BindValue{QStringLiteral("d"), QStringLiteral("PRODUTO ") + codigo}, db::BindValue{QStringLiteral("c"), codigo}});
-            executa(QStringLiteral("INSERT INTO ZORPA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) "
-                                   "VALUES (:n, :p, :q, :w)"),
-                    {db::BindValue{QStringLiteral("n"), double(sequencial)}, db::BindValue{QStringLiteral("p"), double(produto)},
-                     db::BindValue{QStringLiteral("q"), double(i)}, db::BindValue{QStringLiteral("w"), 1000.5 * i}});
+            const QString codigo = u"P%1-%2"_s.arg(numeroNota).arg(i, 2, 10, QLatin1Char('0'));
+            executa(u"INSERT INTO ZORPA_VEN.PRODUTO (SEQUENCIAL_PRODUTO, DESCRICAO, NATUREZA_VOLUME, CODIGO_PRODUTO, "
+                                   "DESCRICAO_CERTIFICADO, ESPECIE_VOLUME, SIF) VALUES (:p, :d, 'CAIXAS', :c, :d, 'CAIXAS', 1234)"_s,
+                    {db::BindValue{u"p"_s, double(produto)},
+                     db::BindValue{u"d"_s, u"PRODUTO "_s + codigo}, db::BindValue{u"c"_s, codigo}});
+            executa(u"INSERT INTO ZORPA_VEN.ITEM_SAIDA_PRODUTO (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PRODUTO, QUANTIDADE, PESO) "
+                                   "VALUES (:n, :p, :q, :w)"_s,
+                    {db::BindValue{u"n"_s, double(sequencial)}, db::BindValue{u"p"_s, double(produto)},
+                     db::BindValue{u"q"_s, double(i)}, db::BindValue{u"w"_s, 1000.5 * i}});
         }
     }
 
@@ -129,7 +131,7 @@ protected:
         QStringList l;
         for (const dm::Chamada& c : (r ? *r : rel2()).Registro())
             if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numero)
-                l << QStringLiteral("C%1 F%2 |%3|").arg(c.impressao.coluna).arg(c.impressao.fonte).arg(c.impressao.texto);
+                l << u"C%1 F%2 |%3|"_s.arg(c.impressao.coluna).arg(c.impressao.fonte).arg(c.impressao.texto);
         return l;
     }
     QString texto(int pagina, int numeroLinha, int coluna, const dm::TRDprint* r = nullptr) const
@@ -138,7 +140,7 @@ protected:
             if (c.tipo == dm::Chamada::Imp && c.aceita && c.pagina == pagina && c.impressao.linha == numeroLinha &&
                 c.impressao.coluna == coluna)
                 return c.impressao.texto;
-        return QStringLiteral("<nada>");
+        return u"<nada>"_s;
     }
     int paginas(const dm::TRDprint* r = nullptr) const { return (r ? *r : rel2()).PaginaAtual(); }
 
@@ -161,7 +163,7 @@ protected:
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> host;
     db::Session sessao;
-    db::Database base{&sessao, QStringLiteral("Data_Base")};
+    db::Database base{&sessao, u"Data_Base"_s};
     std::unique_ptr<certificado::TF_CertificadoInspecao> janela;
     rtl::TDateTime emissao = rtl::EncodeDate(2024, 3, 10);
     rtl::TDateTime hoje = rtl::EncodeDateTime(2024, 4, 2, 9, 15, 0, 0);

@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace certificado;
 
 namespace {
@@ -11,7 +13,7 @@ namespace {
 QStringList golden(const QString& nome)
 {
     QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<sem arquivo %1>").arg(nome)};
+    if (!f.open(QIODevice::ReadOnly)) return {u"<sem arquivo %1>"_s.arg(nome)};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -36,7 +38,7 @@ TEST_F(CertificadoTest, KestavoThreeRowsWithoutObservation)
     prepara({10});
     janela->DevudeRadioGroup1.ItemIndex = 1;
     imprime(ImprimeCertificadoSanitarioKestavo);
-    confereGolden(QStringLiteral("kestavo_3_linhas.txt"), lista());
+    confereGolden(u"kestavo_3_linhas.txt"_s, lista());
 }
 
 namespace {
@@ -92,9 +94,9 @@ TEST_F(KestavoTest, ObservationBandsReserveLinesAtTheBottom)
         int ultimoFiller;
     };
     const Caso casos[] = {
-        {1, {{33, QStringLiteral("a")}}, 32},
+        {1, {{33, u"a"_s}}, 32},
         {120, {{33, letras(120)}}, 32},
-        {121, {{32, letras(120)}, {33, QStringLiteral("a")}}, 31},
+        {121, {{32, letras(120)}, {33, u"a"_s}}, 31},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tamanho);
@@ -114,9 +116,9 @@ TEST_F(KestavoTest, LongObservationFollowsTheLastRowAndGoesOnNewPages)
     imprimeKestavo(2, letras(961));
     auto obs = observacoes(1);
     EXPECT_EQ(obs.keys(), faixa(18, 26));
-    EXPECT_EQ(obs.value(26), QStringLiteral("a"));
+    EXPECT_EQ(obs.value(26), u"a"_s);
     EXPECT_EQ(paginas(), 1);
-    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 35, 30), u"5010"_s);
 
     // 2000 characters: sixteen slices on 18-33, a data block, a new page, a
     // filler on line 16, the last 80 characters on line 17, the final block.
@@ -128,8 +130,8 @@ TEST_F(KestavoTest, LongObservationFollowsTheLastRowAndGoesOnNewPages)
     EXPECT_EQ(obs.keys(), (QList<int>{16, 17}));
     EXPECT_EQ(obs.value(16), xs());
     EXPECT_EQ(obs.value(17), letras(80, u'b'));
-    EXPECT_EQ(texto(1, 35, 80), QStringLiteral("      3.001,500"));   // page 1's rows
-    EXPECT_EQ(texto(2, 35, 80), QStringLiteral("          0,000"));   // page 2 has none
+    EXPECT_EQ(texto(1, 35, 80), u"      3.001,500"_s);   // page 1's rows
+    EXPECT_EQ(texto(2, 35, 80), u"          0,000"_s);   // page 2 has none
 }
 
 TEST_F(KestavoTest, ExactlyAMinusNRowsPrintTheObservationOnceInsideTheArea)
@@ -144,16 +146,16 @@ TEST_F(KestavoTest, ExactlyAMinusNRowsPrintTheObservationOnceInsideTheArea)
 
 TEST_F(KestavoTest, ThirtyRowsWithTwoObservationLines)
 {
-    imprimeKestavo(30, QStringLiteral("CARGA INSPECIONADA.\r\n") + letras(150, u'o'));
-    confereGolden(QStringLiteral("kestavo_30_linhas_n2.txt"), lista());
+    imprimeKestavo(30, u"CARGA INSPECIONADA.\r\n"_s + letras(150, u'o'));
+    confereGolden(u"kestavo_30_linhas_n2.txt"_s, lista());
     EXPECT_EQ(linhasDeProduto(1), faixa(16, 31));
     EXPECT_EQ(linhasDeProduto(2), faixa(16, 29));
     EXPECT_EQ(observacoes(2).keys(), faixa(30, 33));
     // The line break counts as two characters and prints as two blanks.
-    EXPECT_EQ(observacoes(1).value(32), QStringLiteral("CARGA INSPECIONADA.  ") + letras(99, u'o'));
+    EXPECT_EQ(observacoes(1).value(32), u"CARGA INSPECIONADA.  "_s + letras(99, u'o'));
     // Each data block shows its own page's totals: rows 1-16, then 17-30.
-    EXPECT_EQ(texto(1, 35, 103), QStringLiteral("    136,00"));
-    EXPECT_EQ(texto(2, 35, 103), QStringLiteral("    329,00"));
+    EXPECT_EQ(texto(1, 35, 103), u"    136,00"_s);
+    EXPECT_EQ(texto(2, 35, 103), u"    329,00"_s);
 }
 
 TEST_F(KestavoTest, DataBlockEditsAndFormats)
@@ -164,30 +166,30 @@ TEST_F(KestavoTest, DataBlockEditsAndFormats)
     janela->edGrau1.Text = QString();
     janela->edVias.Value = 3;
     janela->DevudeDateTimeEdit3.Time = rtl::EncodeTime(14, 30, 0, 0);
-    janela->edit_consignatario.Text = QStringLiteral("   ");   // blanks: the header takes the column, the block prints them
-    janela->edit_notas.Text = QStringLiteral("5010 a 5011");
-    janela->EdtSIF.Text = QStringLiteral("4321");
+    janela->edit_consignatario.Text = u"   "_s;   // blanks: the header takes the column, the block prints them
+    janela->edit_notas.Text = u"5010 a 5011"_s;
+    janela->EdtSIF.Text = u"4321"_s;
     janela->edit_data_emissao.Date = rtl::EncodeDate(2024, 12, 5);
     imprime(ImprimeCertificadoSanitarioKestavo);
-    EXPECT_EQ(texto(1, 35, 122), QStringLiteral(" GRAUS"));
-    EXPECT_EQ(texto(1, 47, 99), QStringLiteral("03"));
-    EXPECT_EQ(texto(1, 45, 49), QStringLiteral("14:30:00"));
-    EXPECT_EQ(texto(1, 39, 106), QStringLiteral("   "));
-    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010 a 5011"));
-    EXPECT_EQ(texto(1, 41, 49), QStringLiteral("SIF - 4321"));
-    EXPECT_EQ(texto(1, 50, 101), QStringLiteral("05"));
-    EXPECT_EQ(texto(1, 50, 115), QStringLiteral("Dezembro"));
+    EXPECT_EQ(texto(1, 35, 122), u" GRAUS"_s);
+    EXPECT_EQ(texto(1, 47, 99), u"03"_s);
+    EXPECT_EQ(texto(1, 45, 49), u"14:30:00"_s);
+    EXPECT_EQ(texto(1, 39, 106), u"   "_s);
+    EXPECT_EQ(texto(1, 35, 30), u"5010 a 5011"_s);
+    EXPECT_EQ(texto(1, 41, 49), u"SIF - 4321"_s);
+    EXPECT_EQ(texto(1, 50, 101), u"05"_s);
+    EXPECT_EQ(texto(1, 50, 115), u"Dezembro"_s);
     // The transfer split replaces five values, even when its edits are empty.
     reinicia();
     pedido(10, 1);
     produtos(10, 1);
     prepara({10});
     janela->CheckBox2.Checked = true;
-    janela->edtMarca.Text = QStringLiteral("MARCA B");
+    janela->edtMarca.Text = u"MARCA B"_s;
     imprime(ImprimeCertificadoSanitarioKestavo);
     EXPECT_EQ(texto(1, 37, 37), QString());
     EXPECT_EQ(texto(1, 37, 106), QString());
-    EXPECT_EQ(texto(1, 39, 37), QStringLiteral("MARCA B"));
+    EXPECT_EQ(texto(1, 39, 37), u"MARCA B"_s);
     EXPECT_EQ(texto(1, 41, 49), QString());
     EXPECT_EQ(texto(1, 41, 106), QString());
 }
@@ -196,34 +198,34 @@ TEST_F(KestavoTest, NoProductsShowsTheMessageAndPrintsAndMarksNothing)
 {
     pedido(10, 1);
     produtos(10, 2);
-    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
-    executa(QStringLiteral("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (99, 11, 'G')"));
+    executa(u"DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"_s);
+    executa(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, SITUACAO) VALUES (99, 11, 'G')"_s);
     // The report query has the rows of another selection; the check runs on its current order.
     pedido(20, 1);
     produtos(20, 1);
     prepara({20});
-    executa(QStringLiteral("DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"));
+    executa(u"DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"_s);
     enviados.clear();
     EXPECT_THROW(imprime(ImprimeCertificadoSanitarioKestavo), rtl::EAbort);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não há produtos para imprimir!")});
+    EXPECT_EQ(mensagens, QStringList{u"Não há produtos para imprimir!"_s});
     EXPECT_TRUE(lista().isEmpty());
     ASSERT_EQ(enviados.size(), 1);
-    EXPECT_EQ(enviados[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), linhasVerificaComestivel({}));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(enviados[0].split(u"\r\n"_s, Qt::SkipEmptyParts), linhasVerificaComestivel({}));
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL"_s).toInt(), 0);
 }
 
 TEST_F(KestavoTest, EveryRowMarksItsLotsWithTheDocument)
 {
     pedido(10, 1);
     produtos(10, 3);
-    lote(90001, 1002, QStringLiteral("5678"));
+    lote(90001, 1002, u"5678"_s);
     prepara({10}, 1, 4321);
     EXPECT_DOUBLE_EQ(janela->nQuantidadeTotalCabecalho, 6);
     EXPECT_DOUBLE_EQ(janela->nPesoTotalCabecalho, 6003);
     janela->DevudeRadioGroup1.ItemIndex = 2;   // "Certificado Adicional"
     imprime(ImprimeCertificadoSanitarioKestavo);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = 'C' AND NUMERO_DOCUMENTO = 4321")).toInt(), 3);
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 90001 AND TIPO_DOCUMENTO IS NULL")).toInt(), 1);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = 'C' AND NUMERO_DOCUMENTO = 4321"_s).toInt(), 3);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = 90001 AND TIPO_DOCUMENTO IS NULL"_s).toInt(), 1);
     int marcacoes = 0;
     for (const QString& sql : enviados)
         if (sql.contains(QLatin1String("FOR REG IN (SELECT /*PRG# 6111*/ LE.ID_LOTE_ENTRADA"))) ++marcacoes;
@@ -239,7 +241,7 @@ TEST_F(KestavoTest, LastRowsObservationWithNoReservedLineContinuesOnANewPage)
     // The first row's order has no observation, the last one's has.
     pedido(10, 1);
     produtos(10, 3);
-    pedido(20, 1, QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
+    pedido(20, 1, u"OBSERVACAO DO SEGUNDO PEDIDO"_s);
     produtos(20, 2);
     prepara({10, 20});
     imprime(ImprimeCertificadoSanitarioKestavo);
@@ -247,18 +249,18 @@ TEST_F(KestavoTest, LastRowsObservationWithNoReservedLineContinuesOnANewPage)
     ASSERT_EQ(paginas(), 2);
     const auto obs = observacoes(2);
     EXPECT_EQ(obs.value(16), xs());
-    EXPECT_EQ(obs.value(17), QStringLiteral("OBSERVACAO DO SEGUNDO PEDIDO"));
-    EXPECT_EQ(texto(2, 35, 30), QStringLiteral("5010 a 5020"));   // the final block on page 2
+    EXPECT_EQ(obs.value(17), u"OBSERVACAO DO SEGUNDO PEDIDO"_s);
+    EXPECT_EQ(texto(2, 35, 30), u"5010 a 5020"_s);   // the final block on page 2
 }
 
 TEST_F(KestavoTest, MixedProductsPrintOnTheEdibleForm)
 {
     pedido(10, 1);
     produtos(10, 2, false);
-    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 1 WHERE SEQUENCIAL_PRODUTO = 1002"));
-    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = NULL WHERE SEQUENCIAL_PRODUTO = 1001"));
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 1 WHERE SEQUENCIAL_PRODUTO = 1002"_s);
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = NULL WHERE SEQUENCIAL_PRODUTO = 1001"_s);
     prepara({10});
     imprime(ImprimeCertificadoSanitarioKestavo);
     EXPECT_EQ(linhasDeProduto(1), (QList<int>{16, 17}));
-    EXPECT_EQ(texto(1, 35, 30), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 35, 30), u"5010"_s);
 }

@@ -6,6 +6,8 @@
 #include "framework/Rotinas.h"
 #include "trade/plantprint/NucleoFamiliaB.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QString fw_justifica(const QString& t) { return fw::JustificaTexto(t, 74); }
 QString fw_justifica72(const QString& t) { return fw::JustificaTexto(t, 72); }
@@ -22,17 +24,17 @@ TEST_F(FamiliaBTest, QuorviaGuiaPorNotaComBlocoB)
     nota(1, 101, 3, 10);
     nota(2, 102, 2, 20);
     prepara({1, 2});
-    janela->edSerie.Text = QStringLiteral("1");
+    janela->edSerie.Text = u"1"_s;
     imprime(ImprimeGuiaTransitoQuorvia);
-    confereGolden(QStringLiteral("b_guia_quorvia_duas_notas.txt"), lista());
+    confereGolden(u"b_guia_quorvia_duas_notas.txt"_s, lista());
     EXPECT_EQ(paginas(), 2);
-    EXPECT_EQ(texto(1, 27, 18), QStringLiteral("101"));
-    EXPECT_EQ(texto(1, 31, 84), QStringLiteral("ATLANTICO IMPORTADORA"));
-    EXPECT_EQ(texto(1, 34, 84), QStringLiteral("SANTOS - SP"));
-    EXPECT_EQ(texto(1, 24, 22), QStringLiteral("<nada>"));   // nothing at the certificate's positions
-    EXPECT_EQ(texto(2, 27, 18), QStringLiteral("102"));
-    EXPECT_EQ(texto(2, 31, 84), QStringLiteral("NORTE SUL DISTRIBUIDORA"));
-    EXPECT_EQ(texto(2, 32, 35), QStringLiteral("S.I.F 1234"));
+    EXPECT_EQ(texto(1, 27, 18), u"101"_s);
+    EXPECT_EQ(texto(1, 31, 84), u"ATLANTICO IMPORTADORA"_s);
+    EXPECT_EQ(texto(1, 34, 84), u"SANTOS - SP"_s);
+    EXPECT_EQ(texto(1, 24, 22), u"<nada>"_s);   // nothing at the certificate's positions
+    EXPECT_EQ(texto(2, 27, 18), u"102"_s);
+    EXPECT_EQ(texto(2, 31, 84), u"NORTE SUL DISTRIBUIDORA"_s);
+    EXPECT_EQ(texto(2, 32, 35), u"S.I.F 1234"_s);
     EXPECT_TRUE(rel2().Erros().isEmpty()) << rel2().Erros().join(u'\n').toStdString();
 }
 
@@ -48,15 +50,15 @@ TEST_F(FamiliaBTest, QuorviaGuiaObservacaoCincoPecasDezLinhas)
     imprime(ImprimeGuiaTransitoQuorvia);
     EXPECT_EQ(janela->Memo1.Text(), quarenta);
     EXPECT_EQ(texto(1, 21, 5), ReplicaCaracter(u'*', 74));
-    EXPECT_EQ(texto(1, 22, 5), QStringLiteral("OBS:"));
-    EXPECT_TRUE(texto(1, 22, 9).startsWith(quarenta + QStringLiteral(" X X")));
-    for (int l = 23; l <= 26; ++l) EXPECT_TRUE(texto(1, l, 9).startsWith(QStringLiteral("X X"))) << l;
+    EXPECT_EQ(texto(1, 22, 5), u"OBS:"_s);
+    EXPECT_TRUE(texto(1, 22, 9).startsWith(quarenta + u" X X"_s));
+    for (int l = 23; l <= 26; ++l) EXPECT_TRUE(texto(1, l, 9).startsWith(u"X X"_s)) << l;
     // The sixth memo line finds the page full: block B, "OBS:" alone on the
     // next page, the last lines only advance.
     EXPECT_EQ(paginas(), 2);
     EXPECT_EQ(linha(2, 12), QStringList{"C5 F64 |OBS:|"});
-    EXPECT_EQ(texto(2, 13, 9), QStringLiteral("<nada>"));
-    EXPECT_EQ(texto(2, 27, 18), QStringLiteral("101"));
+    EXPECT_EQ(texto(2, 13, 9), u"<nada>"_s);
+    EXPECT_EQ(texto(2, 27, 18), u"101"_s);
 }
 
 // Lintara: one guide for every order with the invoice range; the
@@ -73,17 +75,17 @@ TEST_F(FamiliaBTest, LintaraGuiaObservacaoNoPeDeCadaPagina)
     janela->Memo1.SetText(cinquenta);
     janela->edVias.Value = 0;
     imprime(ImprimeGuiaTransitoLintara);
-    confereGolden(QStringLiteral("b_guia_lintara_28_linhas.txt"), lista());
+    confereGolden(u"b_guia_lintara_28_linhas.txt"_s, lista());
     EXPECT_EQ(paginas(), 3);
-    for (int p = 1; p <= 3; ++p) EXPECT_EQ(texto(p, 27, 18), QStringLiteral("101 a 102")) << p;
+    for (int p = 1; p <= 3; ++p) EXPECT_EQ(texto(p, 27, 18), u"101 a 102"_s) << p;
     for (int p = 1; p <= 2; ++p) {
         EXPECT_EQ(texto(p, 25, 5), ReplicaCaracter(u'*', 126));
-        EXPECT_EQ(texto(p, 26, 5), QStringLiteral("Obs:") + cinquenta + QString(72, u'X'));
+        EXPECT_EQ(texto(p, 26, 5), u"Obs:"_s + cinquenta + QString(72, u'X'));
     }
     EXPECT_EQ(texto(3, 14, 5), ReplicaCaracter(u'*', 126));
-    EXPECT_EQ(texto(3, 15, 5), QStringLiteral("Obs:") + cinquenta + QString(72, u'X'));
+    EXPECT_EQ(texto(3, 15, 5), u"Obs:"_s + cinquenta + QString(72, u'X'));
     EXPECT_EQ(texto(3, 26, 5), QString(126, u'X'));
-    EXPECT_EQ(texto(3, 37, 74), QStringLiteral("<nada>"));   // no copies figure at 0
+    EXPECT_EQ(texto(3, 37, 74), u"<nada>"_s);   // no copies figure at 0
 }
 
 // An observation too long for any foot still prints whole, continued on
@@ -101,9 +103,9 @@ TEST_F(FamiliaBTest, LintaraGuiaObservacaoLongaNaoSePerde)
     for (int p = 1; p <= paginas(); ++p)
         for (int l = 12; l <= 26; ++l) {
             const QString t = texto(p, l, 5);
-            if (t.startsWith(QStringLiteral("Obs:")) || t.at(0).isLower()) impresso += t;
+            if (t.startsWith(u"Obs:"_s) || t.at(0).isLower()) impresso += t;
         }
-    EXPECT_TRUE(impresso.startsWith(QStringLiteral("Obs:") + longa.left(50)));
+    EXPECT_TRUE(impresso.startsWith(u"Obs:"_s + longa.left(50)));
     EXPECT_TRUE(impresso.contains(longa.right(30)));
 }
 
@@ -113,80 +115,80 @@ TEST_F(FamiliaBTest, LintaraNorteGuiaObservacaoJustificada)
     nota(1, 101, 2);
     prepara({1});
     imprime(ImprimeGuiaTransitoLintaraNorte);
-    confereGolden(QStringLiteral("b_guia_lintaranorte_memo_vazio.txt"), lista());
+    confereGolden(u"b_guia_lintaranorte_memo_vazio.txt"_s, lista());
     // An empty memo still gets the filler: "OBS:" and eight lines of X.
     EXPECT_EQ(texto(1, 13, 9), ReplicaCaracter(u'*', 74));
-    EXPECT_EQ(linha(1, 14).first(), QStringLiteral("C9 F16 |OBS:|"));
+    EXPECT_EQ(linha(1, 14).first(), u"C9 F16 |OBS:|"_s);
     int linhasX = 0;
     for (int l = 14; l <= 22; ++l)
-        if (linha(1, l).join(u' ').contains(QStringLiteral("X X X"))) ++linhasX;
+        if (linha(1, l).join(u' ').contains(u"X X X"_s)) ++linhasX;
     EXPECT_EQ(linhasX, 8);
-    EXPECT_EQ(texto(1, 28, 30), QStringLiteral("<nada>"));   // no origin when empty
+    EXPECT_EQ(texto(1, 28, 30), u"<nada>"_s);   // no origin when empty
 }
 
 TEST_F(FamiliaBTest, DrumelaPaginaLatchEData)
 {
-    pedido(1, QStringLiteral("OBS DO PEDIDO"));
+    pedido(1, u"OBS DO PEDIDO"_s);
     nota(1, 101, 3);
     prepara({1});
-    janela->Memo1.SetText(QStringLiteral("MEMO"));
+    janela->Memo1.SetText(u"MEMO"_s);
     janela->bDiversos = true;
     janela->bDiversosVerificado = true;
     imprime(ImprimeGuiaTransitoDrumela);
-    confereGolden(QStringLiteral("b_guia_drumela_3_linhas.txt"), lista());
+    confereGolden(u"b_guia_drumela_3_linhas.txt"_s, lista());
     EXPECT_EQ(rel2().FonteTamanhoPadrao, dm::TTamanhoFonte::S17cpp);
     EXPECT_EQ(rel2().TamanhoQteLPP, dm::TLPP::Oito);
     EXPECT_EQ(rel2().TamanhoQteLinhas, 68);
-    EXPECT_EQ(texto(1, 44, 88), QStringLiteral("DIVERSOS"));
-    EXPECT_EQ(texto(1, 48, 84), QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(texto(1, 44, 88), u"DIVERSOS"_s);
+    EXPECT_EQ(texto(1, 48, 84), u"DIVERSOS"_s);
     EXPECT_FALSE(janela->bDiversos);
     EXPECT_FALSE(janela->bDiversosVerificado);
-    EXPECT_EQ(texto(1, 23, 8), QStringLiteral(" ") + fw_justifica(QStringLiteral("MEMO OBS DO PEDIDO")));
-    EXPECT_EQ(janela->Memo1.Text(), QStringLiteral("MEMO"));
+    EXPECT_EQ(texto(1, 23, 8), u" "_s + fw_justifica(u"MEMO OBS DO PEDIDO"_s));
+    EXPECT_EQ(janela->Memo1.Text(), u"MEMO"_s);
     // No billing date for the company: today's date.
     EXPECT_EQ(linha(1, 54), (QStringList{"C66 F64 |CAMPO GRANDE|", "C97 F64 |02|", "C107 F64 |Abril|", "C127 F64 |2024|"}));
-    EXPECT_EQ(texto(1, 50, 23), QStringLiteral("<nada>"));   // seal time 0
+    EXPECT_EQ(texto(1, 50, 23), u"<nada>"_s);   // seal time 0
 }
 
 TEST_F(FamiliaBTest, TessaroDataDaNotaQuandoHaFaturamento)
 {
     pedido(1);
     nota(1, 101, 2);
-    executa(QStringLiteral("INSERT INTO ZORPA_VEN.PARAMETRO_FATURAMENTO (CODIGO_EMPRESA, DATA_FATURAMENTO) VALUES (1, :d)"),
-            {db::BindValue{QStringLiteral("d"), rtl::Variant::fromDate(rtl::EncodeDate(2024, 1, 31))}});
+    executa(u"INSERT INTO ZORPA_VEN.PARAMETRO_FATURAMENTO (CODIGO_EMPRESA, DATA_FATURAMENTO) VALUES (1, :d)"_s,
+            {db::BindValue{u"d"_s, rtl::Variant::fromDate(rtl::EncodeDate(2024, 1, 31))}});
     prepara({1});
     janela->CheckBox2.Checked = true;
     janela->edtMarca.Text = QString();
     imprime(ImprimeGuiaTransitoTessaro);
     EXPECT_EQ(linha(1, 35).mid(1), (QStringList{"C88 F16 |10|", "C99 F16 |Março|", "C126 F16 |24|"}));
-    EXPECT_EQ(texto(1, 28, 25), QStringLiteral("TESSARO - S.I.F.: 5831"));
+    EXPECT_EQ(texto(1, 28, 25), u"TESSARO - S.I.F.: 5831"_s);
 
     reinicia();
     pedido(1);
     nota(1, 101, 2);
     prepara({1});
     janela->CheckBox2.Checked = true;
-    janela->edtMarca.Text = QStringLiteral("MARCA DA TRANSFERENCIA");
+    janela->edtMarca.Text = u"MARCA DA TRANSFERENCIA"_s;
     imprime(ImprimeGuiaTransitoTessaro);
-    EXPECT_EQ(texto(1, 35, 88), QStringLiteral("02"));   // the lookup failed: today
-    EXPECT_EQ(texto(1, 28, 25), QStringLiteral("MARCA DA TRANSFERENCIA"));
+    EXPECT_EQ(texto(1, 35, 88), u"02"_s);   // the lookup failed: today
+    EXPECT_EQ(texto(1, 28, 25), u"MARCA DA TRANSFERENCIA"_s);
 }
 
 TEST_F(FamiliaBTest, AvulsoQuorviaGuiaLinhasXAteALinha25)
 {
     for (int i = 1; i <= 5; ++i)
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.TEMP_CERTIFICADO_AVULSA (DESCRICAO, PESO, VOLUME, NATUREZA) VALUES (:d, 10, 1, 'CX')"),
-                {db::BindValue{QStringLiteral("d"), QStringLiteral("ITEM %1").arg(i)}});
+        executa(u"INSERT INTO ZORPA_VEN.TEMP_CERTIFICADO_AVULSA (DESCRICAO, PESO, VOLUME, NATUREZA) VALUES (:d, 10, 1, 'CX')"_s,
+                {db::BindValue{u"d"_s, u"ITEM %1"_s.arg(i)}});
     TF_CertificadoInspecaoAvulsa avulsa(base);
     PreparaAvulsa(avulsa, 1);
     TF_CertificadoInspecaoAvulsa* variavel = &avulsa;
     ImprimeGuiaTransitoAvulsoQuorvia(&variavel, ambiente);
     const dm::TRDprint& r = avulsa.RDprint1;
-    EXPECT_EQ(texto(1, 16, 5, &r), QStringLiteral("ITEM 5"));
+    EXPECT_EQ(texto(1, 16, 5, &r), u"ITEM 5"_s);
     EXPECT_EQ(texto(1, 17, 5, &r), ReplicaCaracter(u'*', 74));
     for (int l = 18; l <= 25; ++l) EXPECT_EQ(texto(1, l, 5, &r), QString(126, u'X')) << l;
-    EXPECT_EQ(texto(1, 26, 5, &r), QStringLiteral("<nada>"));
-    EXPECT_EQ(texto(1, 39, 72, &r), QStringLiteral("CAMPO GRANDE - MS"));
+    EXPECT_EQ(texto(1, 26, 5, &r), u"<nada>"_s);
+    EXPECT_EQ(texto(1, 39, 72, &r), u"CAMPO GRANDE - MS"_s);
 }
 
 TEST_F(FamiliaBTest, MorviloGuiaQuebraNasLinhasDoMemo)
@@ -195,15 +197,15 @@ TEST_F(FamiliaBTest, MorviloGuiaQuebraNasLinhasDoMemo)
     nota(1, 101, 10);
     prepara({1});
     QStringList linhas;
-    for (int i = 1; i <= 4; ++i) linhas << QStringLiteral("LINHA %1 DA OBSERVACAO").arg(i);
-    janela->Memo1.SetText(linhas.join(QStringLiteral("\r\n")));
+    for (int i = 1; i <= 4; ++i) linhas << u"LINHA %1 DA OBSERVACAO"_s.arg(i);
+    janela->Memo1.SetText(linhas.join(u"\r\n"_s));
     imprime(ImprimeGuiaTransitoMorvilo);
-    confereGolden(QStringLiteral("b_guia_morvilo_10_linhas.txt"), lista());
+    confereGolden(u"b_guia_morvilo_10_linhas.txt"_s, lista());
     // Ten products fill the page: block, then the memo lines from line 15 of
     // page 2 (the guide breaks inside the memo only at line 27).
     EXPECT_EQ(paginas(), 2);
     EXPECT_EQ(linha(2, 15), (QStringList{"C6 F64 |OBS:|", "C12 F64 | " + fw_justifica72(linhas[0]) + "|"}));
-    EXPECT_EQ(texto(2, 25, 110), QStringLiteral("Temp.: 0 GRAUS"));
+    EXPECT_EQ(texto(2, 25, 110), u"Temp.: 0 GRAUS"_s);
 }
 
 // The memo policy: every routine that used to rewrite the window's memo
@@ -220,9 +222,9 @@ class MemoDaJanela : public FamiliaBTest, public ::testing::WithParamInterface<R
 TEST_P(MemoDaJanela, NuncaAlterado)
 {
     QStringList longo;
-    for (int i = 0; i < 14; ++i) longo << QStringLiteral("  linha %1 do memo digitado pelo usuario  ").arg(i);
-    const QString memo = longo.join(QStringLiteral("\r\n"));
-    pedido(1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    for (int i = 0; i < 14; ++i) longo << u"  linha %1 do memo digitado pelo usuario  "_s.arg(i);
+    const QString memo = longo.join(u"\r\n"_s);
+    pedido(1, u"OBSERVACAO DO PEDIDO"_s);
     nota(1, 101, 3);
     prepara({1});
     janela->Memo1.SetText(memo);

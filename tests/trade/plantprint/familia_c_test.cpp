@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+using namespace Qt::StringLiterals;
+
 using namespace certificado;
 
 QT_BEGIN_NAMESPACE
@@ -22,7 +24,7 @@ QString estrelas(int n) { return QString(n, u'*'); }
 QStringList golden(const QString& nome)
 {
     QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
-    if (!f.open(QIODevice::ReadOnly)) return {QStringLiteral("<sem arquivo %1>").arg(nome)};
+    if (!f.open(QIODevice::ReadOnly)) return {u"<sem arquivo %1>"_s.arg(nome)};
     return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
@@ -52,12 +54,12 @@ protected:
         prepara({10});
         imprime(rotina);
     }
-    void metodoC() { executa(QStringLiteral("INSERT INTO ZORPA.CONFIG_ZORPA (ID_CONFIG, CALCULO_FATURAMENTO) VALUES (1, 'METODO_C')")); }
+    void metodoC() { executa(u"INSERT INTO ZORPA.CONFIG_ZORPA (ID_CONFIG, CALCULO_FATURAMENTO) VALUES (1, 'METODO_C')"_s); }
     void parametrosVenda(int imprimeDados, int somaFrete)
     {
-        executa(QStringLiteral("INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA) "
-                               "VALUES (1, :i, :s)"),
-                {db::BindValue{QStringLiteral("i"), double(imprimeDados)}, db::BindValue{QStringLiteral("s"), double(somaFrete)}});
+        executa(u"INSERT INTO ZORPA_VEN.PARAMETROS (CODIGO_EMPRESA, IMPRIME_DADOS_CERTIFICADO, SOMA_FRETE_NOTA) "
+                               "VALUES (1, :i, :s)"_s,
+                {db::BindValue{u"i"_s, double(imprimeDados)}, db::BindValue{u"s"_s, double(somaFrete)}});
     }
     // The lines of a page where a text starts at this column.
     QList<int> linhasNaColuna(int pagina, int coluna, const QString& inicio = {}) const
@@ -109,16 +111,16 @@ TEST_F(FamiliaCTest, WholePagesOfTheMembersOwnBlocks)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.arquivo);
         reinicia();
-        pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+        pedido(10, 1, u"OBSERVACAO DO PEDIDO"_s);
         produtos(10, 2);
-        executa(QStringLiteral("UPDATE ZORPA_VEN.PEDIDO SET MEIO_TRANSPORTE = 'CARRETA PLACA: ABC1234', HORA_LACRE = '06:40'"));
+        executa(u"UPDATE ZORPA_VEN.PEDIDO SET MEIO_TRANSPORTE = 'CARRETA PLACA: ABC1234', HORA_LACRE = '06:40'"_s);
         prepara({10});
         janela->RDprint1.TamanhoQteColunas = 160;
         janela->bLayoutAlternativo = c.alternativo;
-        janela->edSerie.Text = QStringLiteral("A");
+        janela->edSerie.Text = u"A"_s;
         janela->edVias.Value = 2;
         janela->DevudeDateTimeEdit3.Time = rtl::EncodeDateTime(1899, 12, 30, 7, 5, 0, 0);
-        janela->Memo1.SetText(QStringLiteral("MEMO"));
+        janela->Memo1.SetText(u"MEMO"_s);
         imprime(c.rotina);
         confereGolden(QString::fromLatin1(c.arquivo), lista());
     }
@@ -128,18 +130,18 @@ TEST_F(FamiliaCTest, ZelmarCertificateElevenRowsFillOnePage)
 {
     imprimeLinhas(ImprimeCertificadoSanitarioZelmar, 11);
     EXPECT_EQ(paginas(), 1);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(12, 22));
-    EXPECT_TRUE(linhasNaColuna(1, 7, QStringLiteral("*")).isEmpty());
-    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 0);
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(12, 22));
+    EXPECT_TRUE(linhasNaColuna(1, 7, u"*"_s).isEmpty());
+    EXPECT_EQ(ocorrencias(u"CONTINUA..."_s), 0);
     // The page block: 24, 26 to 31 and 34.
     QList<int> bloco;
     for (const dm::Chamada& c : janela->RDprint1.Registro())
         if (c.tipo == dm::Chamada::Imp && c.impressao.linha > 22 && !bloco.contains(c.impressao.linha)) bloco << c.impressao.linha;
     EXPECT_EQ(bloco, (QList<int>{24, 26, 27, 28, 29, 30, 34}));
-    EXPECT_EQ(texto(1, 24, 75), QStringLiteral("     66.033,000"));   // 1000,5 x (1 + ... + 11)
-    EXPECT_EQ(texto(1, 24, 95), QStringLiteral("   66,000"));
-    EXPECT_EQ(texto(1, 29, 25), QStringLiteral("RODOVIARIO - ABC1234"));
-    EXPECT_EQ(texto(1, 28, 32), QStringLiteral("SERRA AZUL - S.I.F 1234"));
+    EXPECT_EQ(texto(1, 24, 75), u"     66.033,000"_s);   // 1000,5 x (1 + ... + 11)
+    EXPECT_EQ(texto(1, 24, 95), u"   66,000"_s);
+    EXPECT_EQ(texto(1, 29, 25), u"RODOVIARIO - ABC1234"_s);
+    EXPECT_EQ(texto(1, 28, 32), u"SERRA AZUL - S.I.F 1234"_s);
     // No date typed: today, 02/04/2024.
     EXPECT_EQ(linha(1, 34), (QStringList{"C87 |02|", "C95 |Abril|", "C132 |24|"}));
 }
@@ -148,18 +150,18 @@ TEST_F(FamiliaCTest, ZelmarCertificateTwelveRowsBreakWithPageTotals)
 {
     imprimeLinhas(ImprimeCertificadoSanitarioZelmar, 12);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(texto(1, 24, 75), QStringLiteral("     66.033,000"));
-    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
-    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{12});
+    EXPECT_EQ(texto(1, 24, 75), u"     66.033,000"_s);
+    EXPECT_EQ(texto(1, 25, 125), u"CONTINUA..."_s);
+    EXPECT_EQ(linhasNaColuna(2, 7, u"PRODUTO"_s), QList<int>{12});
     EXPECT_EQ(linhasNaColuna(2, 7, estrelas(130)), faixa(13, 22));
     // Page 2's block and the window hold row 12 alone.
-    EXPECT_EQ(texto(2, 24, 75), QStringLiteral("     12.006,000"));
-    EXPECT_EQ(texto(2, 24, 95), QStringLiteral("   12,000"));
+    EXPECT_EQ(texto(2, 24, 75), u"     12.006,000"_s);
+    EXPECT_EQ(texto(2, 24, 95), u"   12,000"_s);
     EXPECT_DOUBLE_EQ(janela->nTotalPeso, 12006);
     EXPECT_DOUBLE_EQ(janela->nTotalQuantidade, 12);
-    EXPECT_EQ(janela->vConsignatarioPrimeiraLinha, QStringLiteral("CONSIGNATARIO LTDA"));
-    EXPECT_EQ(janela->vDestinoPrimeiraLinha, QStringLiteral("SAO PAULO - SP"));
-    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 1);
+    EXPECT_EQ(janela->vConsignatarioPrimeiraLinha, u"CONSIGNATARIO LTDA"_s);
+    EXPECT_EQ(janela->vDestinoPrimeiraLinha, u"SAO PAULO - SP"_s);
+    EXPECT_EQ(ocorrencias(u"CONTINUA..."_s), 1);
 }
 
 TEST_F(FamiliaCTest, ZelmarObservationPiecesAndTheirWidths)
@@ -178,7 +180,7 @@ TEST_F(FamiliaCTest, ZelmarObservationPiecesAndTheirWidths)
         prepara({10});
         janela->Memo1.SetText(obs);
         imprime(c.rotina);
-        const QString todo = QStringLiteral("OBS: ") + obs;
+        const QString todo = u"OBS: "_s + obs;
         EXPECT_EQ(texto(1, 14, c.coluna), todo.left(c.largura));
         EXPECT_EQ(texto(1, 15, c.coluna), todo.mid(c.largura) + estrelas(2 * c.largura - 145));
         EXPECT_EQ(texto(1, 16, c.coluna), estrelas(c.largura));
@@ -190,11 +192,11 @@ TEST_F(FamiliaCTest, ObservationJoinsTheThreeTextsOnOneLine)
     pedido(10, 1);
     produtos(10, 1);
     prepara({10});
-    janela->edObsGeral.Text = QStringLiteral("  GERAL ");
-    janela->Memo1.SetText(QStringLiteral("LINHA 1\r\n  LINHA 2"));
-    janela->DBMemo1.SetText(QStringLiteral("PEDIDO"));
+    janela->edObsGeral.Text = u"  GERAL "_s;
+    janela->Memo1.SetText(u"LINHA 1\r\n  LINHA 2"_s);
+    janela->DBMemo1.SetText(u"PEDIDO"_s);
     imprime(ImprimeCertificadoSanitarioZelmar);
-    const QString esperado = QStringLiteral("OBS: GERAL LINHA 1 LINHA 2 PEDIDO");
+    const QString esperado = u"OBS: GERAL LINHA 1 LINHA 2 PEDIDO"_s;
     EXPECT_EQ(texto(1, 13, 7), esperado + estrelas(130 - int(esperado.size())));
 
     // Blank texts: no "OBS: " line, the body is asterisks.
@@ -202,7 +204,7 @@ TEST_F(FamiliaCTest, ObservationJoinsTheThreeTextsOnOneLine)
     pedido(10, 1);
     produtos(10, 1);
     prepara({10});
-    janela->edObsGeral.Text = QStringLiteral("   ");
+    janela->edObsGeral.Text = u"   "_s;
     imprime(ImprimeGuiaTransitoZelmar);
     EXPECT_EQ(linhasNaColuna(1, 13, estrelas(125)), faixa(13, 23));
 }
@@ -217,11 +219,11 @@ TEST_F(FamiliaCTest, ObservationReachingTheEndOfTheBodyBreaksThePage)
     janela->Memo1.SetText(QString(300, u'b'));
     imprime(ImprimeCertificadoSanitarioZelmar);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(texto(1, 22, 7).left(5), QStringLiteral("OBS: "));
-    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
-    EXPECT_TRUE(texto(2, 12, 7).startsWith(QStringLiteral("bbb")));
+    EXPECT_EQ(texto(1, 22, 7).left(5), u"OBS: "_s);
+    EXPECT_EQ(texto(1, 25, 125), u"CONTINUA..."_s);
+    EXPECT_TRUE(texto(2, 12, 7).startsWith(u"bbb"_s));
     EXPECT_EQ(linhasNaColuna(2, 7, estrelas(130)), faixa(14, 22));
-    EXPECT_EQ(texto(2, 24, 75), QStringLiteral("          0,000"));
+    EXPECT_EQ(texto(2, 24, 75), u"          0,000"_s);
 }
 
 TEST_F(FamiliaCTest, ZelmarPageBlockChoices)
@@ -235,8 +237,8 @@ TEST_F(FamiliaCTest, ZelmarPageBlockChoices)
     janela->edVias.Value = 3;
     imprime(ImprimeCertificadoSanitarioZelmar);
     EXPECT_EQ(texto(1, 27, 89), QString(34, u'K'));
-    EXPECT_EQ(texto(1, 30, 32), QStringLiteral("14:30:00"));
-    EXPECT_EQ(texto(1, 31, 64), QStringLiteral("03"));
+    EXPECT_EQ(texto(1, 30, 32), u"14:30:00"_s);
+    EXPECT_EQ(texto(1, 31, 64), u"03"_s);
     EXPECT_EQ(linha(1, 34), (QStringList{"C87 |05|", "C95 |Dezembro|", "C132 |23|"}));
 
     // Seal time 0 and copies 0: neither printed; DIVERSOS without a typed consignee.
@@ -247,10 +249,10 @@ TEST_F(FamiliaCTest, ZelmarPageBlockChoices)
     janela->bDiversos = true;
     janela->bDiversosVerificado = true;
     imprime(ImprimeCertificadoSanitarioZelmar);
-    EXPECT_EQ(texto(1, 30, 32), QStringLiteral("<nada>"));
-    EXPECT_EQ(texto(1, 31, 64), QStringLiteral("<nada>"));
-    EXPECT_EQ(texto(1, 27, 89), QStringLiteral("DIVERSOS"));
-    EXPECT_EQ(texto(1, 29, 84), QStringLiteral("DIVERSOS"));
+    EXPECT_EQ(texto(1, 30, 32), u"<nada>"_s);
+    EXPECT_EQ(texto(1, 31, 64), u"<nada>"_s);
+    EXPECT_EQ(texto(1, 27, 89), u"DIVERSOS"_s);
+    EXPECT_EQ(texto(1, 29, 84), u"DIVERSOS"_s);
 
     // The transfer split replaces shipping point, brand, origin, sender and
     // shipper even when its edits are empty.
@@ -259,9 +261,9 @@ TEST_F(FamiliaCTest, ZelmarPageBlockChoices)
     produtos(10, 2);
     prepara({10});
     janela->CheckBox2.Checked = true;
-    janela->edtMarca.Text = QStringLiteral("MARCA TRANSF");
+    janela->edtMarca.Text = u"MARCA TRANSF"_s;
     imprime(ImprimeGuiaTransitoZelmar);
-    EXPECT_EQ(texto(1, 26, 30), QStringLiteral("MARCA TRANSF"));
+    EXPECT_EQ(texto(1, 26, 30), u"MARCA TRANSF"_s);
     EXPECT_EQ(texto(1, 25, 36), QString());
     EXPECT_EQ(texto(1, 27, 44), QString());
     EXPECT_EQ(texto(1, 27, 102), QString());
@@ -272,14 +274,14 @@ TEST_F(FamiliaCTest, EmptyEdibleCheckShowsTheMessageAndTouchesNothing)
     pedido(10, 1);
     produtos(10, 2);
     prepara({10});
-    executa(QStringLiteral("DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0"));
+    executa(u"DELETE FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 0"_s);
     enviados.clear();
     EXPECT_THROW(imprime(ImprimeCertificadoSanitarioZelmar), rtl::EAbort);
-    EXPECT_EQ(mensagens, QStringList{QStringLiteral("Não há produtos para imprimir!")});
+    EXPECT_EQ(mensagens, QStringList{u"Não há produtos para imprimir!"_s});
     EXPECT_TRUE(lista().isEmpty());
     ASSERT_EQ(enviados.size(), 1);
-    EXPECT_EQ(enviados[0].split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), linhasVerificaComestivelC(QStringLiteral("/*PRG#8992*/")));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(enviados[0].split(u"\r\n"_s, Qt::SkipEmptyParts), linhasVerificaComestivelC(u"/*PRG#8992*/"_s));
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL"_s).toInt(), 0);
 }
 
 TEST_F(FamiliaCTest, LotsOfTheSelectedOrdersAndTheCompanysPlantAreMarkedOnce)
@@ -293,18 +295,18 @@ TEST_F(FamiliaCTest, LotsOfTheSelectedOrdersAndTheCompanysPlantAreMarkedOnce)
         reinicia();
         pedido(10, 1);
         produtos(10, 3);
-        lote(90001, 1002, QStringLiteral("5678"));   // another plant's lot
+        lote(90001, 1002, u"5678"_s);   // another plant's lot
         pedido(20, 1);
         produtos(20, 1);                               // an order not selected
         prepara({10}, 1, 4321);
         janela->DevudeRadioGroup1.ItemIndex = c.documento;
         imprime(ImprimeGuiaTransitoZelmar);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = '%1' "
-                                       "AND NUMERO_DOCUMENTO = 4321")
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO = '%1' "
+                                       "AND NUMERO_DOCUMENTO = 4321"_s
                             .arg(QLatin1String(c.letra)))
                       .toInt(),
                   3);
-        EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NULL")).toInt(), 2);
+        EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NULL"_s).toInt(), 2);
         int marcacoes = 0;
         for (const QString& sql : enviados) {
             if (sql.contains(QLatin1String("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA"))) ++marcacoes;
@@ -320,14 +322,14 @@ TEST_F(FamiliaCTest, EmptyReportQueryPrintsOnePageAndMarksNothing)
     pedido(10, 1);
     produtos(10, 1);
     prepara({10});
-    executa(QStringLiteral("UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"));
+    executa(u"UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"_s);
     janela->Q_Relatorio.Close();
     janela->Q_Relatorio.Open();
     ASSERT_TRUE(janela->Q_Relatorio.IsEmpty());
     imprime(ImprimeGuiaTransitoZelmar);
     EXPECT_EQ(paginas(), 1);
     EXPECT_EQ(linhasNaColuna(1, 13, estrelas(125)), faixa(12, 23));
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL")).toInt(), 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE TIPO_DOCUMENTO IS NOT NULL"_s).toInt(), 0);
 }
 
 // ---- Nastova --------------------------------------------------------------------
@@ -335,9 +337,9 @@ TEST_F(FamiliaCTest, EmptyReportQueryPrintsOnePageAndMarksNothing)
 TEST_F(FamiliaCTest, NastovaCertificateAndBothGuideLayouts)
 {
     imprimeLinhas(ImprimeCertificadoSanitarioNastova, 11);
-    EXPECT_EQ(linhasNaColuna(1, 5, QStringLiteral("PRODUTO")), faixa(14, 23));
-    EXPECT_EQ(texto(1, 24, 20), QStringLiteral("5010"));
-    EXPECT_EQ(texto(1, 25, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linhasNaColuna(1, 5, u"PRODUTO"_s), faixa(14, 23));
+    EXPECT_EQ(texto(1, 24, 20), u"5010"_s);
+    EXPECT_EQ(texto(1, 25, 125), u"CONTINUA..."_s);
     EXPECT_EQ(linha(1, 33), (QStringList{"C95 |02|", "C105 |Abril|", "C134 |24|"}));
 
     // Clear layout, 10 rows: the 10th on page 2 at line 15; block from 25, CONTINUA at 26.
@@ -345,16 +347,16 @@ TEST_F(FamiliaCTest, NastovaCertificateAndBothGuideLayouts)
     pedido(10, 1);
     produtos(10, 10);
     prepara({10});
-    janela->edit_embarcador.Text = QStringLiteral("EMBARCADOR DIGITADO");
+    janela->edit_embarcador.Text = u"EMBARCADOR DIGITADO"_s;
     imprime(ImprimeGuiaTransitoNastova);
-    EXPECT_EQ(linhasNaColuna(1, 8, QStringLiteral("PRODUTO")), faixa(15, 23));
-    EXPECT_EQ(linhasNaColuna(2, 8, QStringLiteral("PRODUTO")), QList<int>{15});
-    EXPECT_EQ(texto(1, 25, 25), QStringLiteral("5010"));
-    EXPECT_EQ(texto(1, 26, 125), QStringLiteral("CONTINUA..."));
+    EXPECT_EQ(linhasNaColuna(1, 8, u"PRODUTO"_s), faixa(15, 23));
+    EXPECT_EQ(linhasNaColuna(2, 8, u"PRODUTO"_s), QList<int>{15});
+    EXPECT_EQ(texto(1, 25, 25), u"5010"_s);
+    EXPECT_EQ(texto(1, 26, 125), u"CONTINUA..."_s);
     // Line 29 has the row's shipper, line 30 the routine's (the typed one).
-    EXPECT_EQ(texto(1, 29, 95), QStringLiteral("EMBARCADOR SA"));
+    EXPECT_EQ(texto(1, 29, 95), u"EMBARCADOR SA"_s);
     EXPECT_EQ(linha(1, 30), (QStringList{"C30 |RODOVIARIO|", "C55 |EMBARCADOR DIGITADO|", "C90 |SAO PAULO - SP|"}));
-    EXPECT_EQ(texto(1, 35, 50), QStringLiteral("           Campo Grande,"));
+    EXPECT_EQ(texto(1, 35, 50), u"           Campo Grande,"_s);
 
     // Set layout: rows 16 to 27, block 29 to 41, date at 49.
     reinicia();
@@ -364,12 +366,12 @@ TEST_F(FamiliaCTest, NastovaCertificateAndBothGuideLayouts)
     janela->bLayoutAlternativo = true;
     janela->edit_consignatario.Text = QString(40, u'K');
     imprime(ImprimeGuiaTransitoNastova);
-    EXPECT_EQ(linhasNaColuna(1, 8, QStringLiteral("PRODUTO")), faixa(16, 18));
+    EXPECT_EQ(linhasNaColuna(1, 8, u"PRODUTO"_s), faixa(16, 18));
     EXPECT_EQ(linhasNaColuna(1, 8, estrelas(128)), faixa(19, 27));
-    EXPECT_EQ(texto(1, 16, 114), QStringLiteral("CAIXAS"));
-    EXPECT_EQ(texto(1, 29, 32), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 16, 114), u"CAIXAS"_s);
+    EXPECT_EQ(texto(1, 29, 32), u"5010"_s);
     EXPECT_EQ(texto(1, 33, 103), QString(40, u'K'));
-    EXPECT_EQ(texto(1, 41, 75), QStringLiteral("<nada>"));   // copies 0
+    EXPECT_EQ(texto(1, 41, 75), u"<nada>"_s);   // copies 0
     EXPECT_EQ(linha(1, 49), (QStringList{"C50 |           Campo Grande,|", "C92 |02|", "C103 |Abril|", "C134 |24|"}));
 }
 
@@ -392,21 +394,21 @@ TEST_F(FamiliaCTest, PelvoraCertificateFollowsTheEdibleFlag)
         reinicia();
         pedido(10, 1);
         produtos(10, 3);
-        executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = :c"), {db::BindValue{QStringLiteral("c"), double(c.comestivel)}});
+        executa(u"UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = :c"_s, {db::BindValue{u"c"_s, double(c.comestivel)}});
         prepara({10});
-        janela->edit_remetente.Text = QStringLiteral("NAO VAI");
+        janela->edit_remetente.Text = u"NAO VAI"_s;
         janela->edit_data_emissao.Date = rtl::EncodeDate(2020, 1, 1);
         imprime(ImprimeCertificadoSanitarioPelvora);
-        EXPECT_EQ(linhasNaColuna(1, 4, QStringLiteral("PRODUTO")), faixa(c.primeira, c.primeira + 2));
+        EXPECT_EQ(linhasNaColuna(1, 4, u"PRODUTO"_s), faixa(c.primeira, c.primeira + 2));
         EXPECT_EQ(linhasNaColuna(1, 4, estrelas(132)), faixa(c.primeira + 3, c.ultima));
-        EXPECT_EQ(texto(1, c.primeira, c.colPeso), QStringLiteral("      1.000,500"));
-        EXPECT_EQ(texto(1, c.bloco, 22), QStringLiteral("5010"));
-        EXPECT_EQ(texto(1, c.bloco + 2, 89), QStringLiteral("REMETENTE SA"));
-        EXPECT_EQ(texto(1, c.bloco + 2, 33), c.transporte ? QStringLiteral("CAMPO GRANDE") : QStringLiteral("<nada>"));
-        EXPECT_EQ(texto(1, c.bloco + 8, 71), c.transporte ? QStringLiteral("00") : QStringLiteral("<nada>"));
-        EXPECT_EQ(texto(1, c.bloco + 10, c.colDia), QStringLiteral("02"));   // today, not the typed date
+        EXPECT_EQ(texto(1, c.primeira, c.colPeso), u"      1.000,500"_s);
+        EXPECT_EQ(texto(1, c.bloco, 22), u"5010"_s);
+        EXPECT_EQ(texto(1, c.bloco + 2, 89), u"REMETENTE SA"_s);
+        EXPECT_EQ(texto(1, c.bloco + 2, 33), c.transporte ? u"CAMPO GRANDE"_s : u"<nada>"_s);
+        EXPECT_EQ(texto(1, c.bloco + 8, 71), c.transporte ? u"00"_s : u"<nada>"_s);
+        EXPECT_EQ(texto(1, c.bloco + 10, c.colDia), u"02"_s);   // today, not the typed date
         EXPECT_EQ(texto(1, c.bloco + 10, 62),
-                  c.transporte ? QStringLiteral("            Campo Grande - MS,") : QStringLiteral("<nada>"));
+                  c.transporte ? u"            Campo Grande - MS,"_s : u"<nada>"_s);
     }
 }
 
@@ -414,19 +416,19 @@ TEST_F(FamiliaCTest, PelvoraMixedProductsPrintAsEdibleAndTheGuideItsOwnLayout)
 {
     pedido(10, 1);
     produtos(10, 2);
-    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 0 WHERE SEQUENCIAL_PRODUTO = 1001"));
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET COMESTIVEL = 0 WHERE SEQUENCIAL_PRODUTO = 1001"_s);
     prepara({10});
     imprime(ImprimeCertificadoSanitarioPelvora);
-    EXPECT_EQ(linhasNaColuna(1, 4, QStringLiteral("PRODUTO")), faixa(15, 16));
+    EXPECT_EQ(linhasNaColuna(1, 4, u"PRODUTO"_s), faixa(15, 16));
 
     reinicia();
     imprimeLinhas(ImprimeGuiaTransitoPelvora, 11);
-    EXPECT_EQ(linhasNaColuna(1, 5, QStringLiteral("PRODUTO")), faixa(15, 24));
-    EXPECT_EQ(texto(1, 26, 20), QStringLiteral("5010"));
-    EXPECT_EQ(texto(1, 26, 125), QStringLiteral("CONTINUA..."));
-    EXPECT_EQ(texto(1, 34, 70), QStringLiteral("00"));
+    EXPECT_EQ(linhasNaColuna(1, 5, u"PRODUTO"_s), faixa(15, 24));
+    EXPECT_EQ(texto(1, 26, 20), u"5010"_s);
+    EXPECT_EQ(texto(1, 26, 125), u"CONTINUA..."_s);
+    EXPECT_EQ(texto(1, 34, 70), u"00"_s);
     EXPECT_EQ(linha(1, 36), (QStringList{"C95 |02|", "C108 |Abril|", "C131 |24|"}));
-    EXPECT_EQ(linhasNaColuna(2, 5, QStringLiteral("PRODUTO")), QList<int>{15});
+    EXPECT_EQ(linhasNaColuna(2, 5, u"PRODUTO"_s), QList<int>{15});
 }
 
 // ---- Fenwara --------------------------------------------------------------------
@@ -436,58 +438,58 @@ TEST_F(FamiliaCTest, FenwaraBreaksAndContinuaLines)
     // Certificate, 23 rows: 22 on page 1, CONTINUA on the line of row 22.
     imprimeLinhas(ImprimeCertificadoSanitarioFenwara, 23);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 36));
-    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));
-    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{15});
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(15, 36));
+    EXPECT_EQ(texto(1, 36, 135), u"CONTINUA..."_s);
+    EXPECT_EQ(linhasNaColuna(2, 7, u"PRODUTO"_s), QList<int>{15});
     EXPECT_EQ(linhasNaColuna(2, 7, estrelas(150)), faixa(16, 36));
-    EXPECT_EQ(texto(1, 38, 93), QStringLiteral("    253.126,500"));   // rows 1 to 22
-    EXPECT_EQ(texto(1, 15, 113), QStringLiteral("        1,00"));
+    EXPECT_EQ(texto(1, 38, 93), u"    253.126,500"_s);   // rows 1 to 22
+    EXPECT_EQ(texto(1, 15, 113), u"        1,00"_s);
     // The year at column 152 is beyond the window's 136 columns: refused and told.
     EXPECT_EQ(linha(1, 51), (QStringList{"C67 |            Campo Grande|", "C115 |02|", "C124 |Abril|"}));
-    EXPECT_TRUE(janela->RDprint1.Erros().contains(QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 152")));
+    EXPECT_TRUE(janela->RDprint1.Erros().contains(u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 152"_s));
 
     // Guide, 22 rows: 21 on page 1, CONTINUA at the counter (36).
     reinicia();
     imprimeLinhas(ImprimeGuiaTransitoFenwara, 22);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 35));
-    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));
-    EXPECT_EQ(linhasNaColuna(2, 7, QStringLiteral("PRODUTO")), QList<int>{15});
-    EXPECT_EQ(texto(1, 15, 113), QStringLiteral("     1,00"));
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(15, 35));
+    EXPECT_EQ(texto(1, 36, 135), u"CONTINUA..."_s);
+    EXPECT_EQ(linhasNaColuna(2, 7, u"PRODUTO"_s), QList<int>{15});
+    EXPECT_EQ(texto(1, 15, 113), u"     1,00"_s);
 }
 
 TEST_F(FamiliaCTest, FenwaraDateLinesTakeASecondLine)
 {
     pedido(10, 1);
     produtos(10, 13);
-    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"));
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"_s);
     prepara({10});
     janela->CheckBox1.Checked = true;
     imprime(ImprimeCertificadoSanitarioFenwara);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), (QList<int>{15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35}));
-    const QString datas = QStringLiteral("PRODUCAO: 10/03/2024 VALIDADE: 08/06/2024");
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), (QList<int>{15, 17, 19, 21, 23, 25, 27, 29, 31, 33, 35}));
+    const QString datas = u"PRODUCAO: 10/03/2024 VALIDADE: 08/06/2024"_s;
     EXPECT_EQ(texto(1, 16, 7), datas + estrelas(150 - int(datas.size())));
-    EXPECT_EQ(texto(1, 36, 135), QStringLiteral("CONTINUA..."));   // the date line of row 11
+    EXPECT_EQ(texto(1, 36, 135), u"CONTINUA..."_s);   // the date line of row 11
 
     // Box clear: no date lines.
     reinicia();
     pedido(10, 1);
     produtos(10, 2);
-    executa(QStringLiteral("UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"));
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET DIAS_VALIDADE = 90"_s);
     prepara({10});
     imprime(ImprimeGuiaTransitoFenwara);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 16));
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(15, 16));
 }
 
 TEST_F(FamiliaCTest, FenwaraObservationIsTheMemoAlone)
 {
-    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    pedido(10, 1, u"OBSERVACAO DO PEDIDO"_s);
     produtos(10, 1);
     prepara({10});
-    janela->edObsGeral.Text = QStringLiteral("GERAL");
+    janela->edObsGeral.Text = u"GERAL"_s;
     janela->Memo1.SetText(QString(140, u'm'));
     imprime(ImprimeCertificadoSanitarioFenwara);
-    EXPECT_EQ(texto(1, 16, 7), QStringLiteral("OBS: ") + QString(140, u'm') + estrelas(5));
+    EXPECT_EQ(texto(1, 16, 7), u"OBS: "_s + QString(140, u'm') + estrelas(5));
     EXPECT_EQ(linhasNaColuna(1, 7, estrelas(150)), faixa(17, 36));
 }
 
@@ -498,24 +500,24 @@ TEST_F(FamiliaCTest, BervanGuideRowsMemoLinesAndBlocks)
     // 12 rows, empty memo: no asterisk line, one block.
     imprimeLinhas(ImprimeGuiaTransitoBervan, 12);
     EXPECT_EQ(paginas(), 1);
-    EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(11, 22));
-    EXPECT_TRUE(linhasNaColuna(1, 8, QStringLiteral("*")).isEmpty());
-    EXPECT_EQ(texto(1, 23, 25), QStringLiteral("5010"));   // the Bervan block
+    EXPECT_EQ(linhasNaColuna(1, 10, u"PRODUTO"_s), faixa(11, 22));
+    EXPECT_TRUE(linhasNaColuna(1, 8, u"*"_s).isEmpty());
+    EXPECT_EQ(texto(1, 23, 25), u"5010"_s);   // the Bervan block
 
     // 13 rows: row 13 and the asterisk line on page 2.
     reinicia();
     imprimeLinhas(ImprimeGuiaTransitoBervan, 13);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(linhasNaColuna(2, 10, QStringLiteral("PRODUTO")), QList<int>{11});
+    EXPECT_EQ(linhasNaColuna(2, 10, u"PRODUTO"_s), QList<int>{11});
     EXPECT_EQ(texto(2, 12, 8), estrelas(73));
-    EXPECT_EQ(ocorrencias(QStringLiteral("CONTINUA...")), 0);
+    EXPECT_EQ(ocorrencias(u"CONTINUA..."_s), 0);
 
     // A memo of three lines from line 21: page block and new page before line 3.
     reinicia();
     pedido(10, 1);
     produtos(10, 9);
     prepara({10});
-    janela->Memo1.SetText(QStringLiteral("PRIMEIRA\r\nSEGUNDA\r\nTERCEIRA"));
+    janela->Memo1.SetText(u"PRIMEIRA\r\nSEGUNDA\r\nTERCEIRA"_s);
     imprime(ImprimeGuiaTransitoBervan);
     EXPECT_EQ(texto(1, 20, 8), estrelas(73));
     EXPECT_EQ(linha(1, 21), (QStringList{"C6 |OBS : |", "C6 |      PRIMEIRA|"}));
@@ -536,8 +538,8 @@ TEST_F(FamiliaCTest, TheCompanysParametersChooseTheBlockOnEveryPage)
         imprimeLinhas(ImprimeGuiaTransitoBervan, 13);
         ASSERT_EQ(paginas(), 2);
         for (int p = 1; p <= 2; ++p) {
-            EXPECT_EQ(texto(p, 26, 31), c.complementar ? QStringLiteral("GRAVONA") : QStringLiteral("<nada>"));
-            EXPECT_EQ(texto(p, 23, 25), c.complementar ? QStringLiteral("<nada>") : QStringLiteral("5010"));
+            EXPECT_EQ(texto(p, 26, 31), c.complementar ? u"GRAVONA"_s : u"<nada>"_s);
+            EXPECT_EQ(texto(p, 23, 25), c.complementar ? u"<nada>"_s : u"5010"_s);
         }
     }
     // The Gravona guide chooses the same way, between its own block and the
@@ -548,41 +550,41 @@ TEST_F(FamiliaCTest, TheCompanysParametersChooseTheBlockOnEveryPage)
         parametrosVenda(c.imprimeDados, c.somaFrete);
         imprimeLinhas(ImprimeGuiaTransitoGravona, 10);
         ASSERT_EQ(paginas(), 2);
-        EXPECT_EQ(linhasNaColuna(1, 10, QStringLiteral("PRODUTO")), faixa(13, 21));
-        EXPECT_EQ(linhasNaColuna(2, 10, QStringLiteral("PRODUTO")), QList<int>{13});
+        EXPECT_EQ(linhasNaColuna(1, 10, u"PRODUTO"_s), faixa(13, 21));
+        EXPECT_EQ(linhasNaColuna(2, 10, u"PRODUTO"_s), QList<int>{13});
         EXPECT_EQ(texto(2, 14, 8), estrelas(73));
         for (int p = 1; p <= 2; ++p) {
-            EXPECT_EQ(texto(p, 26, 31), c.complementar ? QStringLiteral("GRAVONA") : QStringLiteral("CAMPO GRANDE"));
-            EXPECT_EQ(texto(p, c.complementar ? 22 : 23, 25), QStringLiteral("5010"));
+            EXPECT_EQ(texto(p, 26, 31), c.complementar ? u"GRAVONA"_s : u"CAMPO GRANDE"_s);
+            EXPECT_EQ(texto(p, c.complementar ? 22 : 23, 25), u"5010"_s);
         }
     }
 }
 
 TEST_F(FamiliaCTest, GelmoraGuideOwnBlock)
 {
-    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    pedido(10, 1, u"OBSERVACAO DO PEDIDO"_s);
     produtos(10, 2);
     prepara({10});
-    janela->edit_remetente.Text = QStringLiteral("REMETENTE DIGITADO");
+    janela->edit_remetente.Text = u"REMETENTE DIGITADO"_s;
     imprime(ImprimeGuiaTransitoBervanGelmora);
-    EXPECT_EQ(texto(1, 11, 2), QStringLiteral("PRODUTO 10-01"));
+    EXPECT_EQ(texto(1, 11, 2), u"PRODUTO 10-01"_s);
     EXPECT_EQ(texto(1, 13, 2), estrelas(76));
-    EXPECT_EQ(texto(1, 24, 91), QStringLiteral("     3,00"));
-    EXPECT_EQ(texto(1, 26, 84), QStringLiteral("REMETENTE DIGITADO"));
-    EXPECT_EQ(texto(1, 28, 47), QStringLiteral(",1234"));
+    EXPECT_EQ(texto(1, 24, 91), u"     3,00"_s);
+    EXPECT_EQ(texto(1, 26, 84), u"REMETENTE DIGITADO"_s);
+    EXPECT_EQ(texto(1, 28, 47), u",1234"_s);
     EXPECT_EQ(linha(1, 35), (QStringList{"C40 |            Campo Grande|", "C81 |02|", "C91 |Abril|"}));
     EXPECT_EQ(linha(1, 36), (QStringList{"C120 |2024|"}));
-    EXPECT_EQ(texto(1, 32, 10), QStringLiteral("<nada>"));
+    EXPECT_EQ(texto(1, 32, 10), u"<nada>"_s);
 
     // Under METODO_C: label, blank prefix, observation and the short date line.
     reinicia();
     metodoC();
-    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    pedido(10, 1, u"OBSERVACAO DO PEDIDO"_s);
     produtos(10, 2);
     prepara({10});
     imprime(ImprimeGuiaTransitoBervanGelmora);
     EXPECT_EQ(linha(1, 28), (QStringList{"C28 |S.I.F.|", "C33 | 1234|", "C84 |EMBARCADOR SA|"}));
-    EXPECT_EQ(texto(1, 32, 10), QStringLiteral("OBSERVACAO DO PEDIDO"));
+    EXPECT_EQ(texto(1, 32, 10), u"OBSERVACAO DO PEDIDO"_s);
     EXPECT_EQ(linha(1, 34), (QStringList{"C20 |            Campo Grande|", "C70 |02|", "C90 |Abril|", "C115 |24|"}));
 }
 
@@ -591,39 +593,39 @@ TEST_F(FamiliaCTest, GelmoraGuideOwnBlock)
 TEST_F(FamiliaCTest, DravaneIsOnePageAndKeepsTheUsersMemo)
 {
     imprimeLinhas(ImprimeGuiaTransitoDravane, 5);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 19));
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(15, 19));
     EXPECT_EQ(texto(1, 20, 6), estrelas(73));
-    EXPECT_EQ(texto(1, 27, 26), QStringLiteral("5010"));
+    EXPECT_EQ(texto(1, 27, 26), u"5010"_s);
 
     // Thirteen rows: all on the one page, over the block's lines.
     reinicia();
     imprimeLinhas(ImprimeGuiaTransitoDravane, 13);
     EXPECT_EQ(paginas(), 1);
-    EXPECT_EQ(linhasNaColuna(1, 7, QStringLiteral("PRODUTO")), faixa(15, 27));
-    EXPECT_TRUE(linhasNaColuna(1, 6, QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(linhasNaColuna(1, 7, u"PRODUTO"_s), faixa(15, 27));
+    EXPECT_TRUE(linhasNaColuna(1, 6, u"*"_s).isEmpty());
 
     // The order's observation follows the memo's last line; the memo the user
     // typed is the same after the print.
     reinicia();
-    pedido(10, 1, QStringLiteral("OBSERVACAO DO PEDIDO"));
+    pedido(10, 1, u"OBSERVACAO DO PEDIDO"_s);
     produtos(10, 2);
     prepara({10});
-    janela->Memo1.SetText(QStringLiteral("LINHA UM\r\nLINHA DOIS"));
+    janela->Memo1.SetText(u"LINHA UM\r\nLINHA DOIS"_s);
     imprime(ImprimeGuiaTransitoDravane);
     EXPECT_EQ(linha(1, 18), (QStringList{"C6 |OBS : |", "C6 |      LINHA UM|"}));
     EXPECT_EQ(linha(1, 19), (QStringList{"C6 |      LINHA DOIS OBSERVACAO DO PEDIDO|"}));
-    EXPECT_EQ(janela->Memo1.Text(), QStringLiteral("LINHA UM\r\nLINHA DOIS"));
+    EXPECT_EQ(janela->Memo1.Text(), u"LINHA UM\r\nLINHA DOIS"_s);
 
     // No row: no asterisk line, the memo from line 15.
     reinicia();
-    pedido(10, 1, QStringLiteral("SO OBS"));
+    pedido(10, 1, u"SO OBS"_s);
     produtos(10, 1);
     prepara({10});
-    executa(QStringLiteral("UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"));
+    executa(u"UPDATE ZORPA_MAT.NOTA_SAIDA SET SITUACAO = 'C'"_s);
     janela->Q_Relatorio.Close();
     janela->Q_Relatorio.Open();
     imprime(ImprimeGuiaTransitoDravane);
-    EXPECT_TRUE(linhasNaColuna(1, 6, QStringLiteral("*")).isEmpty());
+    EXPECT_TRUE(linhasNaColuna(1, 6, u"*"_s).isEmpty());
 }
 
 // ---- Gravona certificate -----------------------------------------------------
@@ -632,21 +634,21 @@ TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
 {
     // Column 140 is beyond the window's 136: on the design page it is refused and told.
     imprimeLinhas(ImprimeCertificadoSanitarioGravona, 10);
-    EXPECT_TRUE(janela->RDprint1.Erros().contains(QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha 21, Coluna 140")));
+    EXPECT_TRUE(janela->RDprint1.Erros().contains(u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 21, Coluna 140"_s));
 
     // On a wider page, 10 rows: FINALIZADO on line 21, no asterisk line.
     reinicia();
     janela->RDprint1.TamanhoQteColunas = 160;
     imprimeLinhas(ImprimeCertificadoSanitarioGravona, 10);
     EXPECT_EQ(paginas(), 1);
-    EXPECT_EQ(texto(1, 21, 140), QStringLiteral("FINALIZADO   "));
-    EXPECT_TRUE(linhasNaColuna(1, 15, QStringLiteral("*")).isEmpty());
+    EXPECT_EQ(texto(1, 21, 140), u"FINALIZADO   "_s);
+    EXPECT_TRUE(linhasNaColuna(1, 15, u"*"_s).isEmpty());
 
     // 9 rows: no FINALIZADO, an asterisk line at 21.
     reinicia();
     janela->RDprint1.TamanhoQteColunas = 160;
     imprimeLinhas(ImprimeCertificadoSanitarioGravona, 9);
-    EXPECT_EQ(ocorrencias(QStringLiteral("FINALIZADO   ")), 0);
+    EXPECT_EQ(ocorrencias(u"FINALIZADO   "_s), 0);
     EXPECT_EQ(texto(1, 21, 15), estrelas(89));
 
     // 11 rows: CONTINUA on 21, row 11 and FINALIZADO on page 2's line 12.
@@ -654,9 +656,9 @@ TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
     janela->RDprint1.TamanhoQteColunas = 160;
     imprimeLinhas(ImprimeCertificadoSanitarioGravona, 11);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(texto(1, 21, 140), QStringLiteral("CONTINUA..."));
-    EXPECT_EQ(texto(2, 12, 20), QStringLiteral("PRODUTO 10-11"));
-    EXPECT_EQ(texto(2, 12, 140), QStringLiteral("FINALIZADO   "));
+    EXPECT_EQ(texto(1, 21, 140), u"CONTINUA..."_s);
+    EXPECT_EQ(texto(2, 12, 20), u"PRODUTO 10-11"_s);
+    EXPECT_EQ(texto(2, 12, 140), u"FINALIZADO   "_s);
     EXPECT_EQ(texto(2, 13, 15), estrelas(89));
 
     // A memo of 300 characters: three pieces.
@@ -675,7 +677,7 @@ TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
     pedido(10, 1);
     produtos(10, 2);
     prepara({10});
-    janela->Memo1.SetText(QStringLiteral("z"));
+    janela->Memo1.SetText(u"z"_s);
     imprime(ImprimeCertificadoSanitarioGravona);
     EXPECT_EQ(linha(1, 15), (QStringList{"C15 |z|"}));
     EXPECT_TRUE(linha(1, 16).isEmpty());
@@ -685,11 +687,11 @@ TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
     pedido(10, 1);
     produtos(10, 2);
     prepara({10});
-    janela->Memo1.SetText(QString(126 * 8, u'a') + QStringLiteral("FIM"));
+    janela->Memo1.SetText(QString(126 * 8, u'a') + u"FIM"_s);
     imprime(ImprimeCertificadoSanitarioGravona);
     ASSERT_EQ(paginas(), 2);
-    EXPECT_EQ(linhasNaColuna(1, 15, QStringLiteral("aaa")), faixa(15, 21));
-    EXPECT_EQ(linhasNaColuna(2, 15, QStringLiteral("aaa")), QList<int>{12});
+    EXPECT_EQ(linhasNaColuna(1, 15, u"aaa"_s), faixa(15, 21));
+    EXPECT_EQ(linhasNaColuna(2, 15, u"aaa"_s), QList<int>{12});
     EXPECT_EQ(linha(2, 13), (QStringList{"C15 |FIM|"}));
 }
 
@@ -699,7 +701,7 @@ TEST_F(FamiliaCTest, GravonaCertificateUnderMetodoCMovesTenColumnsLeft)
     imprimeLinhas(ImprimeCertificadoSanitarioGravona, 2);
     EXPECT_EQ(linha(1, 12), (QStringList{"C10 |PRODUTO 10-01|", "C88 |      1.000,500|", "C107 |        1,00|", "C127 |CAIXAS|"}));
     // The block takes the stored page totals under METODO_C.
-    EXPECT_EQ(texto(1, 22, 80), QStringLiteral("Totais"));
-    EXPECT_EQ(texto(1, 22, 88), QStringLiteral("      3.001,500"));
-    EXPECT_EQ(texto(1, 22, 107), QStringLiteral("        3,00"));
+    EXPECT_EQ(texto(1, 22, 80), u"Totais"_s);
+    EXPECT_EQ(texto(1, 22, 88), u"      3.001,500"_s);
+    EXPECT_EQ(texto(1, 22, 107), u"        3,00"_s);
 }

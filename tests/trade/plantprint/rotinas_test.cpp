@@ -6,6 +6,8 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+using namespace Qt::StringLiterals;
+
 using namespace certificado;
 
 namespace {
@@ -36,14 +38,14 @@ TEST_F(CertificadoTest, VerificaDiversosDecidesOncePerPrint)
         {"METODO_C compares against the first line", 2, "B", "Y", "B", "Y", false, false, true, "", "", true},
         {"METODO_C with equal first line", 2, "Z", "Z", "B", "Y", false, false, true, "B", "Y", false},
     };
-    executa(QStringLiteral("INSERT INTO ZORPA.CONFIG_ZORPA (ID_CONFIG, CALCULO_FATURAMENTO) VALUES (1, 'METODO_A')"));
+    executa(u"INSERT INTO ZORPA.CONFIG_ZORPA (ID_CONFIG, CALCULO_FATURAMENTO) VALUES (1, 'METODO_A')"_s);
     for (const CasoDiversos& c : casos) {
         SCOPED_TRACE(c.nome);
-        executa(QStringLiteral("UPDATE ZORPA.CONFIG_ZORPA SET CALCULO_FATURAMENTO = :c"),
-                {db::BindValue{QStringLiteral("c"), c.metodoC ? QStringLiteral("METODO_C") : QStringLiteral("metodo_c")}});
+        executa(u"UPDATE ZORPA.CONFIG_ZORPA SET CALCULO_FATURAMENTO = :c"_s,
+                {db::BindValue{u"c"_s, c.metodoC ? u"METODO_C"_s : u"metodo_c"_s}});
         janela->Q_Relatorio.Close();
         janela->Q_Relatorio.SQL().Clear();
-        janela->Q_Relatorio.SQL().Add(QStringLiteral("SELECT %1 CONSIGNATARIO, %2 DESTINO FROM DUAL")
+        janela->Q_Relatorio.SQL().Add(u"SELECT %1 CONSIGNATARIO, %2 DESTINO FROM DUAL"_s
                                           .arg(rtl::QuotedStr(c.cons), rtl::QuotedStr(c.dest)));
         janela->Q_Relatorio.Open();
         janela->nQuantidadePedidos = c.pedidos;
@@ -63,82 +65,82 @@ TEST_F(CertificadoTest, VerificaDiversosDecidesOncePerPrint)
 
 TEST(RemoveQuebraLinha, LineBreaksBecomeBlanksOneForOne)
 {
-    EXPECT_EQ(RemoveQuebraLinha(QStringLiteral("a\r\nb")), QStringLiteral("a  b"));
-    EXPECT_EQ(RemoveQuebraLinha(QStringLiteral("sem quebra")), QStringLiteral("sem quebra"));
-    EXPECT_EQ(RemoveQuebraLinha(QStringLiteral("\nção\r")), QStringLiteral(" ção "));
+    EXPECT_EQ(RemoveQuebraLinha(u"a\r\nb"_s), u"a  b"_s);
+    EXPECT_EQ(RemoveQuebraLinha(u"sem quebra"_s), u"sem quebra"_s);
+    EXPECT_EQ(RemoveQuebraLinha(u"\nção\r"_s), u" ção "_s);
 }
 
 TEST(MarcaLotes, StatementLinesCarryTheRoutinesTags)
 {
     MarcacaoLotes m;
-    m.tagSelecao = QStringLiteral("/*PRG# 8274*/");
-    m.tagUpdate = QStringLiteral("/*PRG# 8274*/");
+    m.tagSelecao = u"/*PRG# 8274*/"_s;
+    m.tagUpdate = u"/*PRG# 8274*/"_s;
     const QStringList l = linhasMarcaLotes(m);
     ASSERT_EQ(l.size(), 21);
-    EXPECT_EQ(l[1], QStringLiteral("FOR REG IN (SELECT /*PRG# 8274*/ LE.ID_LOTE_ENTRADA"));
-    EXPECT_EQ(l[12], QStringLiteral("AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"));
-    EXPECT_EQ(l[13], QStringLiteral("AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)"));
-    EXPECT_EQ(l[15], QStringLiteral("UPDATE /*PRG# 8274*/ ZORPA_PCP.LOTE_ENTRADA"));
+    EXPECT_EQ(l[1], u"FOR REG IN (SELECT /*PRG# 8274*/ LE.ID_LOTE_ENTRADA"_s);
+    EXPECT_EQ(l[12], u"AND IP.SEQUENCIAL_PEDIDO = :SEQUENCIAL_PEDIDO"_s);
+    EXPECT_EQ(l[13], u"AND IP.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO)"_s);
+    EXPECT_EQ(l[15], u"UPDATE /*PRG# 8274*/ ZORPA_PCP.LOTE_ENTRADA"_s);
     m.tagSelecao.clear();
     m.tagUpdate.clear();
     m.forma = MarcacaoLotes::PorSelecao;
     const QStringList s = linhasMarcaLotes(m);
     ASSERT_EQ(s.size(), 20);
-    EXPECT_EQ(s[1], QStringLiteral("FOR REG IN (SELECT LE.ID_LOTE_ENTRADA"));
-    EXPECT_EQ(s[11], QStringLiteral("AND TO_CHAR(E.SIF) = LE.CODIGO_SIF"));
-    EXPECT_EQ(s[12], QStringLiteral("AND IP.SEQUENCIAL_PEDIDO IN (select numero from zorpa.clausula_in where chave = 0))"));
-    EXPECT_EQ(s[14], QStringLiteral("UPDATE ZORPA_PCP.LOTE_ENTRADA"));
-    EXPECT_EQ(s.last(), QStringLiteral("END;"));
+    EXPECT_EQ(s[1], u"FOR REG IN (SELECT LE.ID_LOTE_ENTRADA"_s);
+    EXPECT_EQ(s[11], u"AND TO_CHAR(E.SIF) = LE.CODIGO_SIF"_s);
+    EXPECT_EQ(s[12], u"AND IP.SEQUENCIAL_PEDIDO IN (select numero from zorpa.clausula_in where chave = 0))"_s);
+    EXPECT_EQ(s[14], u"UPDATE ZORPA_PCP.LOTE_ENTRADA"_s);
+    EXPECT_EQ(s.last(), u"END;"_s);
 }
 
 TEST_F(CertificadoTest, LotsOfTheCompanysPlantOnlyAreMarkedInTheHostsTransaction)
 {
     pedido(10, 1);
     produtos(10, 2);            // lots 10010 and 10020 of SIF 1234, the company's plant
-    lote(90001, 1001, QStringLiteral("5678"));   // a lot of another plant on the same item
+    lote(90001, 1001, u"5678"_s);   // a lot of another plant on the same item
     MarcacaoLotes m;
     m.sequencialPedido = 10;
     m.sequencialProduto = 1001;
-    m.tipoDocumento = QStringLiteral("C");
+    m.tipoDocumento = u"C"_s;
     m.numeroDocumento = 41;
     MarcaLotesDocumento(base, m);
     auto marca = [&](int id) {
-        return valor(QStringLiteral("SELECT NVL(TIPO_DOCUMENTO, '-') || '/' || NVL(NUMERO_DOCUMENTO, 0) FROM ZORPA_PCP.LOTE_ENTRADA "
-                                    "WHERE ID_LOTE_ENTRADA = %1").arg(id)).toString();
+        return valor(u"SELECT NVL(TIPO_DOCUMENTO, '-') || '/' || NVL(NUMERO_DOCUMENTO, 0) FROM ZORPA_PCP.LOTE_ENTRADA "
+                                    "WHERE ID_LOTE_ENTRADA = %1"_s.arg(id)).toString();
     };
-    EXPECT_EQ(marca(10010), QStringLiteral("C/41"));
-    EXPECT_EQ(marca(10020), QStringLiteral("-/0"));     // another product
-    EXPECT_EQ(marca(90001), QStringLiteral("-/0"));     // another plant
+    EXPECT_EQ(marca(10010), u"C/41"_s);
+    EXPECT_EQ(marca(10020), u"-/0"_s);     // another product
+    EXPECT_EQ(marca(90001), u"-/0"_s);     // another plant
     // Marking again overwrites; a selection without lots changes nothing and raises nothing.
-    m.tipoDocumento = QStringLiteral("G");
+    m.tipoDocumento = u"G"_s;
     m.numeroDocumento = 42;
     MarcaLotesDocumento(base, m);
-    EXPECT_EQ(marca(10010), QStringLiteral("G/42"));
+    EXPECT_EQ(marca(10010), u"G/42"_s);
     m.sequencialPedido = 999;
     EXPECT_NO_THROW(MarcaLotesDocumento(base, m));
     // No commit: the host's transaction is still open and its rollback takes the marks back.
     for (const QString& sql : enviados) EXPECT_FALSE(sql.contains(QLatin1String("COMMIT"), Qt::CaseInsensitive)) << sql.toStdString();
     ASSERT_TRUE(host->inTransaction());
     host->rollback();
-    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA")).toInt(), 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA"_s).toInt(), 0);
 }
 
 TEST(JanelaCertificado, MemoPresentsLineBreaksAsCrLf)
 {
     TMemo memo;
-    memo.SetText(QStringLiteral("linha 1\nlinha 2\r\nlinha 3\rfim"));
-    EXPECT_EQ(memo.Text(), QStringLiteral("linha 1\r\nlinha 2\r\nlinha 3\r\nfim"));
+    memo.SetText(u"linha 1\nlinha 2\r\nlinha 3\rfim"_s);
+    EXPECT_EQ(memo.Text(), u"linha 1\r\nlinha 2\r\nlinha 3\r\nfim"_s);
 }
 
 TEST_F(CertificadoTest, StandAloneWindowReadsTheTypedProductsAndTheCompanyCity)
 {
-    executa(QStringLiteral("INSERT INTO ZORPA_VEN.TEMP_CERTIFICADO_AVULSA (DESCRICAO, PESO, VOLUME, NATUREZA) "
-                           "VALUES ('MIUDOS BOVINOS', 1250.5, 50, 'CAIXAS')"));
+    executa(u"INSERT INTO ZORPA_VEN.TEMP_CERTIFICADO_AVULSA (DESCRICAO, PESO, VOLUME, NATUREZA) "
+                           "VALUES ('MIUDOS BOVINOS', 1250.5, 50, 'CAIXAS')"_s);
     TF_CertificadoInspecaoAvulsa avulsa(base);
     PreparaAvulsa(avulsa, 1);
-    EXPECT_EQ(avulsa.Q_Empresa.FieldByName(QStringLiteral("DESCRICAO_CIDADE")).AsString(), QStringLiteral("Campo Grande - MS"));
-    EXPECT_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(QStringLiteral("DESCRICAO")).AsString(), QStringLiteral("MIUDOS BOVINOS"));
-    EXPECT_DOUBLE_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(QStringLiteral("PESO")).AsFloat(), 1250.5);
+    EXPECT_EQ(avulsa.Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString(), u"Campo Grande - MS"_s);
+    EXPECT_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(u"DESCRICAO"_s).AsString(), u"MIUDOS BOVINOS"_s);
+    EXPECT_DOUBLE_EQ(avulsa.Q_Certificado_Avulsa.FieldByName(u"PESO"_s).AsFloat(), 1250.5);
     EXPECT_TRUE(avulsa.RDprint1.Aberto());
     EXPECT_EQ(avulsa.RDprint1.TamanhoQteColunas, 136);
     EXPECT_EQ(janela->RDprint2.TamanhoQteLinhas, 50);
@@ -151,19 +153,19 @@ TEST(FormatosDoFormulario, NumbersDatesAndAlignmentAsTheFormsPrintThem)
         QString obtido, esperado;
     };
     const Caso casos[] = {
-        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), 1234.5), 15), QStringLiteral("      1.234,500")},
-        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.000"), 0), 15), QStringLiteral("          0,000")},
-        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), 1234567.891), 10), QStringLiteral("1.234.567,89")},   // never cut
-        {AlinhaDireita(rtl::FormatFloat(QStringLiteral(",0.00"), 12.5), 10), QStringLiteral("     12,50")},
-        {AlinhaDireita(QStringLiteral(" Campo Grande - MS "), 30), QStringLiteral("           Campo Grande - MS")},
-        {rtl::FormatFloat(QStringLiteral("00"), 3), QStringLiteral("03")},
-        {rtl::FormatFloat(QStringLiteral("00"), 12), QStringLiteral("12")},
-        {rtl::TimeToStr(rtl::EncodeTime(14, 30, 0, 0)), QStringLiteral("14:30:00")},
-        {rtl::FormatDateTime(QStringLiteral("dd"), rtl::EncodeDate(2024, 4, 2)), QStringLiteral("02")},
-        {rtl::FormatDateTime(QStringLiteral("yy"), rtl::EncodeDate(2024, 4, 2)), QStringLiteral("24")},
-        {NomeMes(3), QStringLiteral("Março")},
-        {NomeMes(12), QStringLiteral("Dezembro")},
-        {ReplicaCaracter(u'x', 3), QStringLiteral("xxx")},
+        {AlinhaDireita(rtl::FormatFloat(u",0.000"_s, 1234.5), 15), u"      1.234,500"_s},
+        {AlinhaDireita(rtl::FormatFloat(u",0.000"_s, 0), 15), u"          0,000"_s},
+        {AlinhaDireita(rtl::FormatFloat(u",0.00"_s, 1234567.891), 10), u"1.234.567,89"_s},   // never cut
+        {AlinhaDireita(rtl::FormatFloat(u",0.00"_s, 12.5), 10), u"     12,50"_s},
+        {AlinhaDireita(u" Campo Grande - MS "_s, 30), u"           Campo Grande - MS"_s},
+        {rtl::FormatFloat(u"00"_s, 3), u"03"_s},
+        {rtl::FormatFloat(u"00"_s, 12), u"12"_s},
+        {rtl::TimeToStr(rtl::EncodeTime(14, 30, 0, 0)), u"14:30:00"_s},
+        {rtl::FormatDateTime(u"dd"_s, rtl::EncodeDate(2024, 4, 2)), u"02"_s},
+        {rtl::FormatDateTime(u"yy"_s, rtl::EncodeDate(2024, 4, 2)), u"24"_s},
+        {NomeMes(3), u"Março"_s},
+        {NomeMes(12), u"Dezembro"_s},
+        {ReplicaCaracter(u'x', 3), u"xxx"_s},
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 }

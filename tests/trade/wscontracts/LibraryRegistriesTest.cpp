@@ -9,15 +9,17 @@
 
 #include <cstdlib>
 
+using namespace Qt::StringLiterals;
+
 TEST(LibraryRegistries, LoadRegistersEveryContractOnceWithTheConfiguredHost)
 {
     QTemporaryDir config;
     ASSERT_TRUE(config.isValid());
     setenv("XDG_CONFIG_HOME", config.path().toUtf8().constData(), 1);
     {
-        QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Veltrana"),
-                           QStringLiteral("Patches"));
-        settings.setValue(QStringLiteral("WebServices/ServiceNamespace"), QStringLiteral("https://cargas.exemplo.com.br"));
+        QSettings settings(QSettings::IniFormat, QSettings::UserScope, u"Veltrana"_s,
+                           u"Patches"_s);
+        settings.setValue(u"WebServices/ServiceNamespace"_s, u"https://cargas.exemplo.com.br"_s);
     }
 
     wscontracts::registerLibraryContracts();

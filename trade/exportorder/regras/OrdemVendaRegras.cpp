@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <QStandardPaths>
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 namespace {
@@ -46,21 +48,21 @@ Instrucao insereOrdem()
     QStringList nomes = colunas(), params;
     for (const QString& c : nomes) params << QLatin1Char(':') + c;
     Instrucao i;
-    i.nome = QStringLiteral("UPD_MainTable.Insert");
-    i.linhas << QStringLiteral("INSERT /*PRG #7314*/ INTO ZORPA_VEN.ORDEM_VENDA (") + nomes.join(QStringLiteral(", ")) +
+    i.nome = u"UPD_MainTable.Insert"_s;
+    i.linhas << u"INSERT /*PRG #7314*/ INTO ZORPA_VEN.ORDEM_VENDA ("_s + nomes.join(u", "_s) +
                     QLatin1Char(')')
-             << QStringLiteral("VALUES (") + params.join(QStringLiteral(", ")) + QLatin1Char(')');
+             << u"VALUES ("_s + params.join(u", "_s) + QLatin1Char(')');
     return i;
 }
 
 Instrucao alteraOrdem()
 {
     QStringList sets;
-    for (const QString& c : colunas()) sets << c + QStringLiteral(" = :") + c;
+    for (const QString& c : colunas()) sets << c + u" = :"_s + c;
     Instrucao i;
-    i.nome = QStringLiteral("UPD_MainTable.Modify");
-    i.linhas << QStringLiteral("UPDATE /*PRG #7314*/ ZORPA_VEN.ORDEM_VENDA SET") << sets.join(QStringLiteral(", "))
-             << QStringLiteral("WHERE ID_ORDEM_VENDA = :OLD_ID_ORDEM_VENDA");
+    i.nome = u"UPD_MainTable.Modify"_s;
+    i.linhas << u"UPDATE /*PRG #7314*/ ZORPA_VEN.ORDEM_VENDA SET"_s << sets.join(u", "_s)
+             << u"WHERE ID_ORDEM_VENDA = :OLD_ID_ORDEM_VENDA"_s;
     return i;
 }
 
@@ -70,74 +72,74 @@ std::vector<Instrucao> montaLista()
     QStringList colunasOrdem;
     for (const QString& c : colunas())
         if (c != QLatin1String("TIPO_EXPORTACAO_KNRA") && c != QLatin1String("PRE_PAGAMENTO"))
-            colunasOrdem << QStringLiteral("O.") + c;
+            colunasOrdem << u"O."_s + c;
     Instrucao m;
-    m.nome = QStringLiteral("MainTable");
+    m.nome = u"MainTable"_s;
     m.linhas
-        << QStringLiteral("SELECT * FROM (")
-        << QStringLiteral("SELECT /*PROG# 7314*/ ") + colunasOrdem.join(QStringLiteral(", ")) + QLatin1Char(',')
-        << QStringLiteral("  O.DATA_CRIACAO, O.DATA_CONCLUSAO_EXPEDICAO, O.USUARIO_CONCLUSAO_EXPEDICAO, O.SITUACAO_CONCLUSAO_EXPEDICAO,")
-        << QStringLiteral("  NVL(O.TIPO_EXPORTACAO_KNRA, '08') TIPO_EXPORTACAO_KNRA,")
-        << QStringLiteral("  DECODE(O.PRE_PAGAMENTO, NULL, DECODE(PE.VALIDA_PRE_PAGTO_FATURAMENTO, 1, 'P', NULL), O.PRE_PAGAMENTO) PRE_PAGAMENTO,")
-        << QStringLiteral("  C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CS.RAZAO_SOCIAL RAZAO_SOCIAL_CONSIGNATARIO, CN.RAZAO_SOCIAL RAZAO_SOCIAL_NOTIFICADO,")
-        << QStringLiteral("  PA.CODIGO_PAIS, PA.DESCRICAO DESCRICAO_PAIS, PO.DESCRICAO DESCRICAO_PORTO,")
-        << QStringLiteral("  INC.CODIGO_INCOTERMS, INC.DESCRICAO DESCRICAO_INCOTERMS,")
-        << QStringLiteral("  FP.CODIGO_FORMA_PAGAMENTO, FP.DESCRICAO DESCRICAO_FORMA_PAGAMENTO,")
-        << QStringLiteral("  MO.DESCRICAO DESCRICAO_MOEDA, MO.CIFRA CIFRA_MOEDA, R.RAZAO_SOCIAL RAZAO_SOCIAL_AGENTE,")
-        << QStringLiteral("  F.RAZAO_SOCIAL RAZAO_SOCIAL_DESPACHANTE, B.NOME NOME_BANCO,")
-        << QStringLiteral("  CC.NUMERO_CONTRATO NUMERO_CONTRATO_PREFERENCIA, CC.CODIGO_BANCO CODIGO_BANCO_PREFERENCIA, BC.NOME NOME_BANCO_PREFERENCIA,")
-        << QStringLiteral("  DA.DESCRICAO DESCRICAO_DESTINO_ABATE, DA.EXIGE_CONTROLE_CONTRA_MARCA,")
-        << QStringLiteral("  DA.VOLUME_MAXIMO_CONTRA_MARCA QUANTIDADE_MAXIMA_VOLUME, DA.PESO_MAXIMO_CONTRA_MARCA QUANTIDADE_MAXIMA_PESO,")
-        << QStringLiteral("  PF.NUMERO_PROFORMA, NVL(PF.IMPORTADOR, EP.NOME) IMPORTADOR_PROFORMA,")
-        << QStringLiteral("  ID.DESCRICAO DESCRICAO_IDIOMA, EC.NOME NOME_COMPRADOR,")
-        << QStringLiteral("  E.RAZAO_SOCIAL DESC_EMPRESA_FATURAMENTO, E.NOME_FANTASIA,")
-        << QStringLiteral("  (SELECT I.CIFRA FROM ZORPA.CONFIG_ZORPA CZ, ZORPA_FIN.INDICE I WHERE I.CODIGO_INDICE = CZ.MOEDA_NACIONAL) CIFRA_MOEDA_NACIONAL,")
-        << QStringLiteral("  PE.UTILIZA_INTEGRACAO_KNRA,")
-        << QStringLiteral("  DECODE(O.TIPO_CONSIGNATARIO, 'N', 'Nominal', 'Ao Portador') DESCRICAO_TIPO_CONSIGNATARIO,")
-        << QStringLiteral("  DECODE(O.TIPO_COMISSAO, 'G', 'Conta Gráfica', 'R', 'Remeter', 'S', 'Sem Comissão',")
-        << QStringLiteral("         'P', 'Pago em Território Nacional', 'D', 'Deduzido da Fatura') DESCRICAO_TIPO_COMISSAO,")
-        << QStringLiteral("  (SELECT COUNT(*) FROM ZORPA_VEN.INVOICE IV WHERE IV.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA) QTD_INVOICE,")
-        << QStringLiteral("  (SELECT COUNT(*) FROM ZORPA_VEN.INVOICE IV, ZORPA_VEN.CONTAINER CT")
-        << QStringLiteral("    WHERE IV.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA AND CT.ID_INVOICE = IV.ID_INVOICE) CONTAINER,")
-        << QStringLiteral("  DECODE(O.DATA_CONCLUSAO_EXPEDICAO, NULL, NULL, O.USUARIO_CONCLUSAO_EXPEDICAO || ' - ' ||")
-        << QStringLiteral("         TO_CHAR(O.DATA_CONCLUSAO_EXPEDICAO, 'DD/MM/YYYY HH24:MI:SS')) FECHAMENTO,")
-        << QStringLiteral("  (SELECT SUBSTR(LISTAGG(P.DESCRICAO, ', ') WITHIN GROUP (ORDER BY OI.ID_ORDEM_VENDA_ITEM), 1, 500)")
-        << QStringLiteral("     FROM ZORPA_VEN.ORDEM_VENDA_ITEM OI, ZORPA_VEN.PRODUTO P")
-        << QStringLiteral("    WHERE OI.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA AND P.SEQUENCIAL_PRODUTO = OI.SEQUENCIAL_PRODUTO) DESCRICAO_PRODUTO,")
-        << QStringLiteral("  (SELECT DECODE(K.STATUS_INTEGRACAO, 'P', 'PENDENTE', 'I', 'REALIZADA', 'E', 'ERRO', K.STATUS_INTEGRACAO)")
-        << QStringLiteral("     FROM ZORPA_VEN.INTEGRACAO_KNRA K WHERE K.ID_INTEGRACAO_KNRA = (SELECT MAX(K2.ID_INTEGRACAO_KNRA)")
-        << QStringLiteral("       FROM ZORPA_VEN.INTEGRACAO_KNRA K2 WHERE K2.TABELA = 'ORDEM_VENDA' AND K2.CHAVE = O.ID_ORDEM_VENDA")
-        << QStringLiteral("        AND K2.CODIGO_EMPRESA = O.CODIGO_EMPRESA)) STATUS_INTEGRACAO")
-        << QStringLiteral("FROM ZORPA_VEN.ORDEM_VENDA O")
-        << QStringLiteral("  JOIN ZORPA_VEN.PARAMETRO_EXPORTACAO PE ON PE.CODIGO_EMPRESA = O.CODIGO_EMPRESA")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = O.CODIGO_CLIENTE")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = O.CODIGO_CONSIGNATARIO")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.CLIENTE CN ON CN.CODIGO_CLIENTE = O.CODIGO_NOTIFICADO")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIS.PAIS PA ON PA.ID_PAIS = O.PAIS_DESTINO")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.PORTO PO ON PO.SEQUENCIAL_PORTO = O.PORTO_DESTINO")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.INCOTERMS INC ON INC.ID_INCOTERMS = O.ID_INCOTERMS")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.FORMA_PAGAMENTO_EXPORTACAO FP ON FP.ID_FORMA_PAGAMENTO_EXPORTACAO = O.ID_FORMA_PAGAMENTO_EXPORTACAO")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.INDICE MO ON MO.CODIGO_INDICE = O.CODIGO_MOEDA")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = O.CODIGO_AGENTE")
-        << QStringLiteral("  LEFT JOIN ZORPA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_DESPACHANTE")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = O.CODIGO_BANCO")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.CONTRATO_CAMBIO CC ON CC.ID_CONTRATO_CAMBIO = O.ID_CONTRATO_CAMBIO_PREFERENCIA")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIN.BANCO BC ON BC.CODIGO_BANCO = CC.CODIGO_BANCO")
-        << QStringLiteral("  LEFT JOIN ZORPA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.PROFORMA PF ON PF.ID_PROFORMA = O.ID_PROFORMA")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = PF.CODIGO_IMPORTADOR")
-        << QStringLiteral("  LEFT JOIN ZORPA_PCP.IDIOMA ID ON ID.ID_IDIOMA = O.ID_IDIOMA")
-        << QStringLiteral("  LEFT JOIN ZORPA_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = O.CODIGO_COMPRADOR")
-        << QStringLiteral("  LEFT JOIN ZORPA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA")
-        << QStringLiteral("WHERE O.CODIGO_EMPRESA = :codigo_empresa")
-        << QStringLiteral("  AND (:chave = 0 OR O.ID_ORDEM_VENDA = :chave)")
-        << QStringLiteral("  AND O.CATEGORIA = :categoria")
-        << QStringLiteral("  AND ((:situacao = 'A' AND O.DATA_CONCLUSAO_EXPEDICAO IS NULL)")
-        << QStringLiteral("    OR (:situacao = 'F' AND O.DATA_CONCLUSAO_EXPEDICAO IS NOT NULL) OR :situacao = 'AB')")
-        << QStringLiteral(")")
-        << QStringLiteral("/* Clausula WHERE */")
-        << QStringLiteral("/* Clausula ORDER BY */")
-        << QStringLiteral("ORDER BY ID_ORDEM_VENDA DESC");
+        << u"SELECT * FROM ("_s
+        << u"SELECT /*PROG# 7314*/ "_s + colunasOrdem.join(u", "_s) + QLatin1Char(',')
+        << u"  O.DATA_CRIACAO, O.DATA_CONCLUSAO_EXPEDICAO, O.USUARIO_CONCLUSAO_EXPEDICAO, O.SITUACAO_CONCLUSAO_EXPEDICAO,"_s
+        << u"  NVL(O.TIPO_EXPORTACAO_KNRA, '08') TIPO_EXPORTACAO_KNRA,"_s
+        << u"  DECODE(O.PRE_PAGAMENTO, NULL, DECODE(PE.VALIDA_PRE_PAGTO_FATURAMENTO, 1, 'P', NULL), O.PRE_PAGAMENTO) PRE_PAGAMENTO,"_s
+        << u"  C.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CS.RAZAO_SOCIAL RAZAO_SOCIAL_CONSIGNATARIO, CN.RAZAO_SOCIAL RAZAO_SOCIAL_NOTIFICADO,"_s
+        << u"  PA.CODIGO_PAIS, PA.DESCRICAO DESCRICAO_PAIS, PO.DESCRICAO DESCRICAO_PORTO,"_s
+        << u"  INC.CODIGO_INCOTERMS, INC.DESCRICAO DESCRICAO_INCOTERMS,"_s
+        << u"  FP.CODIGO_FORMA_PAGAMENTO, FP.DESCRICAO DESCRICAO_FORMA_PAGAMENTO,"_s
+        << u"  MO.DESCRICAO DESCRICAO_MOEDA, MO.CIFRA CIFRA_MOEDA, R.RAZAO_SOCIAL RAZAO_SOCIAL_AGENTE,"_s
+        << u"  F.RAZAO_SOCIAL RAZAO_SOCIAL_DESPACHANTE, B.NOME NOME_BANCO,"_s
+        << u"  CC.NUMERO_CONTRATO NUMERO_CONTRATO_PREFERENCIA, CC.CODIGO_BANCO CODIGO_BANCO_PREFERENCIA, BC.NOME NOME_BANCO_PREFERENCIA,"_s
+        << u"  DA.DESCRICAO DESCRICAO_DESTINO_ABATE, DA.EXIGE_CONTROLE_CONTRA_MARCA,"_s
+        << u"  DA.VOLUME_MAXIMO_CONTRA_MARCA QUANTIDADE_MAXIMA_VOLUME, DA.PESO_MAXIMO_CONTRA_MARCA QUANTIDADE_MAXIMA_PESO,"_s
+        << u"  PF.NUMERO_PROFORMA, NVL(PF.IMPORTADOR, EP.NOME) IMPORTADOR_PROFORMA,"_s
+        << u"  ID.DESCRICAO DESCRICAO_IDIOMA, EC.NOME NOME_COMPRADOR,"_s
+        << u"  E.RAZAO_SOCIAL DESC_EMPRESA_FATURAMENTO, E.NOME_FANTASIA,"_s
+        << u"  (SELECT I.CIFRA FROM ZORPA.CONFIG_ZORPA CZ, ZORPA_FIN.INDICE I WHERE I.CODIGO_INDICE = CZ.MOEDA_NACIONAL) CIFRA_MOEDA_NACIONAL,"_s
+        << u"  PE.UTILIZA_INTEGRACAO_KNRA,"_s
+        << u"  DECODE(O.TIPO_CONSIGNATARIO, 'N', 'Nominal', 'Ao Portador') DESCRICAO_TIPO_CONSIGNATARIO,"_s
+        << u"  DECODE(O.TIPO_COMISSAO, 'G', 'Conta Gráfica', 'R', 'Remeter', 'S', 'Sem Comissão',"_s
+        << u"         'P', 'Pago em Território Nacional', 'D', 'Deduzido da Fatura') DESCRICAO_TIPO_COMISSAO,"_s
+        << u"  (SELECT COUNT(*) FROM ZORPA_VEN.INVOICE IV WHERE IV.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA) QTD_INVOICE,"_s
+        << u"  (SELECT COUNT(*) FROM ZORPA_VEN.INVOICE IV, ZORPA_VEN.CONTAINER CT"_s
+        << u"    WHERE IV.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA AND CT.ID_INVOICE = IV.ID_INVOICE) CONTAINER,"_s
+        << u"  DECODE(O.DATA_CONCLUSAO_EXPEDICAO, NULL, NULL, O.USUARIO_CONCLUSAO_EXPEDICAO || ' - ' ||"_s
+        << u"         TO_CHAR(O.DATA_CONCLUSAO_EXPEDICAO, 'DD/MM/YYYY HH24:MI:SS')) FECHAMENTO,"_s
+        << u"  (SELECT SUBSTR(LISTAGG(P.DESCRICAO, ', ') WITHIN GROUP (ORDER BY OI.ID_ORDEM_VENDA_ITEM), 1, 500)"_s
+        << u"     FROM ZORPA_VEN.ORDEM_VENDA_ITEM OI, ZORPA_VEN.PRODUTO P"_s
+        << u"    WHERE OI.ID_ORDEM_VENDA = O.ID_ORDEM_VENDA AND P.SEQUENCIAL_PRODUTO = OI.SEQUENCIAL_PRODUTO) DESCRICAO_PRODUTO,"_s
+        << u"  (SELECT DECODE(K.STATUS_INTEGRACAO, 'P', 'PENDENTE', 'I', 'REALIZADA', 'E', 'ERRO', K.STATUS_INTEGRACAO)"_s
+        << u"     FROM ZORPA_VEN.INTEGRACAO_KNRA K WHERE K.ID_INTEGRACAO_KNRA = (SELECT MAX(K2.ID_INTEGRACAO_KNRA)"_s
+        << u"       FROM ZORPA_VEN.INTEGRACAO_KNRA K2 WHERE K2.TABELA = 'ORDEM_VENDA' AND K2.CHAVE = O.ID_ORDEM_VENDA"_s
+        << u"        AND K2.CODIGO_EMPRESA = O.CODIGO_EMPRESA)) STATUS_INTEGRACAO"_s
+        << u"FROM ZORPA_VEN.ORDEM_VENDA O"_s
+        << u"  JOIN ZORPA_VEN.PARAMETRO_EXPORTACAO PE ON PE.CODIGO_EMPRESA = O.CODIGO_EMPRESA"_s
+        << u"  LEFT JOIN ZORPA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = O.CODIGO_CLIENTE"_s
+        << u"  LEFT JOIN ZORPA_FIN.CLIENTE CS ON CS.CODIGO_CLIENTE = O.CODIGO_CONSIGNATARIO"_s
+        << u"  LEFT JOIN ZORPA_FIN.CLIENTE CN ON CN.CODIGO_CLIENTE = O.CODIGO_NOTIFICADO"_s
+        << u"  LEFT JOIN ZORPA_FIS.PAIS PA ON PA.ID_PAIS = O.PAIS_DESTINO"_s
+        << u"  LEFT JOIN ZORPA_VEN.PORTO PO ON PO.SEQUENCIAL_PORTO = O.PORTO_DESTINO"_s
+        << u"  LEFT JOIN ZORPA_VEN.INCOTERMS INC ON INC.ID_INCOTERMS = O.ID_INCOTERMS"_s
+        << u"  LEFT JOIN ZORPA_VEN.FORMA_PAGAMENTO_EXPORTACAO FP ON FP.ID_FORMA_PAGAMENTO_EXPORTACAO = O.ID_FORMA_PAGAMENTO_EXPORTACAO"_s
+        << u"  LEFT JOIN ZORPA_FIN.INDICE MO ON MO.CODIGO_INDICE = O.CODIGO_MOEDA"_s
+        << u"  LEFT JOIN ZORPA_FIN.REPRESENTANTE R ON R.CODIGO_REPRESENTANTE = O.CODIGO_AGENTE"_s
+        << u"  LEFT JOIN ZORPA_MAT.FORNECEDOR F ON F.CODIGO_FORNECEDOR = O.CODIGO_DESPACHANTE"_s
+        << u"  LEFT JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = O.CODIGO_BANCO"_s
+        << u"  LEFT JOIN ZORPA_FIN.CONTRATO_CAMBIO CC ON CC.ID_CONTRATO_CAMBIO = O.ID_CONTRATO_CAMBIO_PREFERENCIA"_s
+        << u"  LEFT JOIN ZORPA_FIN.BANCO BC ON BC.CODIGO_BANCO = CC.CODIGO_BANCO"_s
+        << u"  LEFT JOIN ZORPA_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = O.ID_DESTINO_ABATE"_s
+        << u"  LEFT JOIN ZORPA_VEN.PROFORMA PF ON PF.ID_PROFORMA = O.ID_PROFORMA"_s
+        << u"  LEFT JOIN ZORPA_VEN.ENTIDADE EP ON EP.ID_ENTIDADE = PF.CODIGO_IMPORTADOR"_s
+        << u"  LEFT JOIN ZORPA_PCP.IDIOMA ID ON ID.ID_IDIOMA = O.ID_IDIOMA"_s
+        << u"  LEFT JOIN ZORPA_VEN.ENTIDADE EC ON EC.ID_ENTIDADE = O.CODIGO_COMPRADOR"_s
+        << u"  LEFT JOIN ZORPA_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA"_s
+        << u"WHERE O.CODIGO_EMPRESA = :codigo_empresa"_s
+        << u"  AND (:chave = 0 OR O.ID_ORDEM_VENDA = :chave)"_s
+        << u"  AND O.CATEGORIA = :categoria"_s
+        << u"  AND ((:situacao = 'A' AND O.DATA_CONCLUSAO_EXPEDICAO IS NULL)"_s
+        << u"    OR (:situacao = 'F' AND O.DATA_CONCLUSAO_EXPEDICAO IS NOT NULL) OR :situacao = 'AB')"_s
+        << u")"_s
+        << u"/* Clausula WHERE */"_s
+        << u"/* Clausula ORDER BY */"_s
+        << u"ORDER BY ID_ORDEM_VENDA DESC"_s;
     v.push_back(m);
     v.push_back(insereOrdem());
     v.push_back(alteraOrdem());
@@ -422,27 +424,27 @@ const Instrucao& Sql(const QString& nome)
     for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
-    throw rtl::Exception(QStringLiteral("Instrução %1 não existe.").arg(nome));
+    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 QString SituacaoFiltro(bool abertas, bool fechadas)
 {
-    return abertas ? QStringLiteral("A") : fechadas ? QStringLiteral("F") : QStringLiteral("AB");
+    return abertas ? u"A"_s : fechadas ? u"F"_s : u"AB"_s;
 }
 
 void PreencheSemanas(db::MemDataSet& semanas)
 {
     if (!semanas.Active()) {
         semanas.FieldDefs().Clear();
-        semanas.FieldDefs().Add(QStringLiteral("NUMERO_SEMANA"), db::FieldType::Integer);
-        semanas.FieldDefs().Add(QStringLiteral("SEMANA"), db::FieldType::String, 10);
+        semanas.FieldDefs().Add(u"NUMERO_SEMANA"_s, db::FieldType::Integer);
+        semanas.FieldDefs().Add(u"SEMANA"_s, db::FieldType::String, 10);
         semanas.CreateDataSet();
     }
     semanas.EmptyDataSet();
     for (int n = 1; n <= 52; ++n) {
         semanas.Append();
-        semanas.FieldByName(QStringLiteral("NUMERO_SEMANA")).setAsInteger(n);
-        semanas.FieldByName(QStringLiteral("SEMANA")).setAsString(QStringLiteral("Week %1").arg(n, 2, 10, QLatin1Char('0')));
+        semanas.FieldByName(u"NUMERO_SEMANA"_s).setAsInteger(n);
+        semanas.FieldByName(u"SEMANA"_s).setAsString(u"Week %1"_s.arg(n, 2, 10, QLatin1Char('0')));
         semanas.Post();
     }
     semanas.First();
@@ -450,7 +452,7 @@ void PreencheSemanas(db::MemDataSet& semanas)
 
 QString CifraMoedaNacional(db::Database& base)
 {
-    const auto r = linha(base, QStringLiteral("CifraMoedaNacional"), {});
+    const auto r = linha(base, u"CifraMoedaNacional"_s, {});
     return r.empty() ? QString() : r[0].toString();
 }
 
@@ -459,15 +461,15 @@ void AplicaPadroes(db::DataSet& o, const PadroesNovaOrdem& p)
     auto set = [&](const char* c, const rtl::Variant& v) { o.FieldByName(QString::fromLatin1(c)).setValue(v); };
     set("ID_ORDEM_VENDA", rtl::Variant(p.idOrdemVenda));
     set("CODIGO_EMPRESA", rtl::Variant(p.codigoEmpresa));
-    set("TIPO_CONSIGNATARIO", rtl::Variant(QStringLiteral("N")));
-    set("TIPO_COMISSAO", rtl::Variant(QStringLiteral("G")));
+    set("TIPO_CONSIGNATARIO", rtl::Variant(u"N"_s));
+    set("TIPO_COMISSAO", rtl::Variant(u"G"_s));
     set("PERCENTUAL_COMISSAO", rtl::Variant(0));
     set("VALOR_ADIANTAMENTO", rtl::Variant(0));
     set("EXIGENCIA", rtl::Variant(0));
     set("USUARIO_CRIACAO", rtl::Variant(p.usuario));
-    set("PRE_PAGAMENTO", rtl::Variant(QStringLiteral("P")));
-    set("CATEGORIA", rtl::Variant(QStringLiteral("C")));
-    set("TIPO", rtl::Variant(QStringLiteral("ED")));
+    set("PRE_PAGAMENTO", rtl::Variant(u"P"_s));
+    set("CATEGORIA", rtl::Variant(u"C"_s));
+    set("TIPO", rtl::Variant(u"ED"_s));
     set("TIPO_EXPORTACAO_KNRA", rtl::Variant::null());
     set("CIFRA_MOEDA_NACIONAL", rtl::Variant(p.cifraMoedaNacional));
 }
@@ -512,22 +514,22 @@ void CarregaAbas::Reinicia()
 ColunasTransporte ColunasModoTransporte(const QString& modo)
 {
     if (modo == QLatin1String("M"))
-        return {true, QStringLiteral("Navio"), QStringLiteral("Número BL"), QStringLiteral("Data BL"), true};
+        return {true, u"Navio"_s, u"Número BL"_s, u"Data BL"_s, true};
     if (modo == QLatin1String("A"))
-        return {true, QStringLiteral("No. Vôo"), QStringLiteral("Número AWB"), QStringLiteral("Data AWB"), true};
+        return {true, u"No. Vôo"_s, u"Número AWB"_s, u"Data AWB"_s, true};
     if (modo == QLatin1String("R"))
-        return {true, QStringLiteral("No. Veículo"), QStringLiteral("Número Doc. Transporte"),
-                QStringLiteral("Data Doc. Transporte"), false};
+        return {true, u"No. Veículo"_s, u"Número Doc. Transporte"_s,
+                u"Data Doc. Transporte"_s, false};
     return {};
 }
 
 QString PastaTemporaria(const QString& temp, const QString& alternativa)
 {
     if (!temp.isEmpty()) {
-        const QString p = QDir(temp).filePath(QStringLiteral("ZORPA")) + QLatin1Char('/');
+        const QString p = QDir(temp).filePath(u"ZORPA"_s) + QLatin1Char('/');
         if (QDir().mkpath(p)) return p;
     }
-    const QString a = QDir(alternativa).filePath(QStringLiteral("ZORPA")) + QLatin1Char('/');
+    const QString a = QDir(alternativa).filePath(u"ZORPA"_s) + QLatin1Char('/');
     QDir().mkpath(a);
     return a;
 }
@@ -563,7 +565,7 @@ Saida SaidaParte(db::Database& base, Parte parte, const rtl::Variant& codigo)
     const rtl::Variant nome = r.empty() ? rtl::Variant::null() : r[0];
     s.valores.emplace_back(QString::fromLatin1(d.coluna), nome);
     if (!vazioOuZero(codigo) && !nome.isNullOrEmpty()) {
-        const auto ativa = linha(base, QStringLiteral("EntidadeAtiva"), {B("id_entidade", r[1])});
+        const auto ativa = linha(base, u"EntidadeAtiva"_s, {B("id_entidade", r[1])});
         if (ativa.empty() || ativa[0].isNullOrEmpty() || ativa[0].toDouble() == 0) {
             s.mensagem = QString::fromUtf8(d.mensagem);
             s.erro = true;
@@ -578,18 +580,18 @@ Saida CompradorPadrao(db::Database& base, int codigoEmpresa, const rtl::Variant&
 {
     Saida s;
     if (!vazioOuZero(codigoComprador) || vazioOuZero(codigoCliente)) return s;
-    const auto obriga = linha(base, QStringLiteral("ObrigaComprador"), {B("codigo_empresa", codigoEmpresa)});
+    const auto obriga = linha(base, u"ObrigaComprador"_s, {B("codigo_empresa", codigoEmpresa)});
     if (obriga.empty() || obriga[0].isNullOrEmpty() || obriga[0].toDouble() != 1) return s;
-    const auto c = linha(base, QStringLiteral("Cliente"), {B("codigo", codigoCliente)});
+    const auto c = linha(base, u"Cliente"_s, {B("codigo", codigoCliente)});
     if (c.empty()) return s;
-    s.valores.emplace_back(QStringLiteral("CODIGO_COMPRADOR"), c[1]);
-    s.valores.emplace_back(QStringLiteral("NOME_COMPRADOR"), c[0]);
+    s.valores.emplace_back(u"CODIGO_COMPRADOR"_s, c[1]);
+    s.valores.emplace_back(u"NOME_COMPRADOR"_s, c[0]);
     return s;
 }
 
 bool AgentePossuiTipoComissao(db::Database& base, double codigoAgente)
 {
-    const auto r = linha(base, QStringLiteral("Representante"), {B("codigo", codigoAgente)});
+    const auto r = linha(base, u"Representante"_s, {B("codigo", codigoAgente)});
     return !r.empty() && !r[2].isNullOrEmpty();
 }
 
@@ -597,30 +599,30 @@ Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais)
 {
     Saida s;
     const auto limpaMercado = [&] {
-        s.valores.emplace_back(QStringLiteral("ID_DESTINO_ABATE"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_DESTINO_ABATE"), rtl::Variant::null());
+        s.valores.emplace_back(u"ID_DESTINO_ABATE"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, rtl::Variant::null());
     };
     if (vazioOuZero(codigoPais)) {
         limpaMercado();
         return s;
     }
-    const auto p = linha(base, QStringLiteral("Pais"), {B("codigo_pais", codigoPais)});
+    const auto p = linha(base, u"Pais"_s, {B("codigo_pais", codigoPais)});
     if (p.empty()) {
-        s.mensagem = QStringLiteral("País não cadastrado no Sistema");
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_PAIS"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("CODIGO_PAIS"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("PAIS_DESTINO"), rtl::Variant::null());
+        s.mensagem = u"País não cadastrado no Sistema"_s;
+        s.valores.emplace_back(u"DESCRICAO_PAIS"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"CODIGO_PAIS"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"PAIS_DESTINO"_s, rtl::Variant::null());
         limpaMercado();
         return s;
     }
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_PAIS"), p[0]);
-    s.valores.emplace_back(QStringLiteral("PAIS_DESTINO"), p[1]);
-    const auto m = linha(base, QStringLiteral("MercadosPais"), {B("codigo_pais", codigoPais)});
+    s.valores.emplace_back(u"DESCRICAO_PAIS"_s, p[0]);
+    s.valores.emplace_back(u"PAIS_DESTINO"_s, p[1]);
+    const auto m = linha(base, u"MercadosPais"_s, {B("codigo_pais", codigoPais)});
     if (m.empty()) {
         limpaMercado();
     } else {
-        s.valores.emplace_back(QStringLiteral("ID_DESTINO_ABATE"), m[0]);
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_DESTINO_ABATE"), m[1]);
+        s.valores.emplace_back(u"ID_DESTINO_ABATE"_s, m[0]);
+        s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, m[1]);
         s.mercadoTravado = m[2].toDouble() == 1;
     }
     return s;
@@ -630,30 +632,30 @@ Saida SaidaMercado(db::Database& base, const rtl::Variant& codigoPais, const rtl
 {
     Saida s;
     if (vazioOuZero(idDestinoAbate)) {
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_DESTINO_ABATE"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("QUANTIDADE_MAXIMA_VOLUME"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("QUANTIDADE_MAXIMA_PESO"), rtl::Variant::null());
+        s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"EXIGE_CONTROLE_CONTRA_MARCA"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"QUANTIDADE_MAXIMA_VOLUME"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"QUANTIDADE_MAXIMA_PESO"_s, rtl::Variant::null());
         return s;
     }
     if (vazioOuZero(codigoPais)) {
-        s.mensagem = QStringLiteral("Informe o País");
+        s.mensagem = u"Informe o País"_s;
         s.cancela = true;
         return s;
     }
-    const auto d = linha(base, QStringLiteral("Mercado"), {B("id_destino_abate", idDestinoAbate), B("codigo_pais", codigoPais)});
+    const auto d = linha(base, u"Mercado"_s, {B("id_destino_abate", idDestinoAbate), B("codigo_pais", codigoPais)});
     if (d.empty()) {
-        s.mensagem = QStringLiteral("Destino não cadastrado ou inativo!");
-        s.valores.emplace_back(QStringLiteral("ID_DESTINO_ABATE"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_DESTINO_ABATE"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"), rtl::Variant::null());
+        s.mensagem = u"Destino não cadastrado ou inativo!"_s;
+        s.valores.emplace_back(u"ID_DESTINO_ABATE"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"EXIGE_CONTROLE_CONTRA_MARCA"_s, rtl::Variant::null());
         return s;
     }
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_DESTINO_ABATE"), d[0]);
-    s.valores.emplace_back(QStringLiteral("EXIGE_CONTROLE_CONTRA_MARCA"), d[1]);
+    s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, d[0]);
+    s.valores.emplace_back(u"EXIGE_CONTROLE_CONTRA_MARCA"_s, d[1]);
     if (!d[1].isNullOrEmpty() && d[1].toDouble() == 1) {
-        s.valores.emplace_back(QStringLiteral("QUANTIDADE_MAXIMA_VOLUME"), d[2]);
-        s.valores.emplace_back(QStringLiteral("QUANTIDADE_MAXIMA_PESO"), d[3]);
+        s.valores.emplace_back(u"QUANTIDADE_MAXIMA_VOLUME"_s, d[2]);
+        s.valores.emplace_back(u"QUANTIDADE_MAXIMA_PESO"_s, d[3]);
     }
     return s;
 }
@@ -662,21 +664,21 @@ Saida SaidaPorto(db::Database& base, const rtl::Variant& codigoPais, const rtl::
 {
     Saida s;
     if (vazioOuZero(codigoPais)) {
-        s.mensagem = QStringLiteral("Informe o País de Origem!");
+        s.mensagem = u"Informe o País de Origem!"_s;
         s.erro = s.cancela = true;
         return s;
     }
     if (porto.isNullOrEmpty() || porto.toString().trimmed().isEmpty()) {
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_PORTO"), rtl::Variant(QString()));
+        s.valores.emplace_back(u"DESCRICAO_PORTO"_s, rtl::Variant(QString()));
         return s;
     }
-    const auto p = linha(base, QStringLiteral("Porto"), {B("porto", porto), B("codigo_pais", codigoPais)});
+    const auto p = linha(base, u"Porto"_s, {B("porto", porto), B("codigo_pais", codigoPais)});
     if (p.empty()) {
-        s.mensagem = QStringLiteral("Porto não cadastrado no Sistema ou não corresponte ao país informado!");
+        s.mensagem = u"Porto não cadastrado no Sistema ou não corresponte ao país informado!"_s;
         s.erro = s.cancela = true;
         return s;
     }
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_PORTO"), p[0]);
+    s.valores.emplace_back(u"DESCRICAO_PORTO"_s, p[0]);
     return s;
 }
 
@@ -684,18 +686,18 @@ Saida SaidaIdioma(db::Database& base, const rtl::Variant& idIdioma)
 {
     Saida s;
     if (vazioOuZero(idIdioma)) {
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_IDIOMA"), rtl::Variant::null());
+        s.valores.emplace_back(u"DESCRICAO_IDIOMA"_s, rtl::Variant::null());
         return s;
     }
-    const auto r = linha(base, QStringLiteral("Idioma"), {B("id_idioma", idIdioma)});
+    const auto r = linha(base, u"Idioma"_s, {B("id_idioma", idIdioma)});
     if (r.empty()) {
-        s.mensagem = QStringLiteral("Idioma não cadastrado no Sistema!");
+        s.mensagem = u"Idioma não cadastrado no Sistema!"_s;
         s.erro = s.cancela = true;
-        s.valores.emplace_back(QStringLiteral("DESCRICAO_IDIOMA"), rtl::Variant::null());
-        s.valores.emplace_back(QStringLiteral("ID_IDIOMA"), rtl::Variant::null());
+        s.valores.emplace_back(u"DESCRICAO_IDIOMA"_s, rtl::Variant::null());
+        s.valores.emplace_back(u"ID_IDIOMA"_s, rtl::Variant::null());
         return s;
     }
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_IDIOMA"), r[0]);
+    s.valores.emplace_back(u"DESCRICAO_IDIOMA"_s, r[0]);
     return s;
 }
 
@@ -703,9 +705,9 @@ Saida SaidaMoeda(db::Database& base, const rtl::Variant& codigoMoeda)
 {
     Saida s;
     const auto r = vazioOuZero(codigoMoeda) ? std::vector<rtl::Variant>{}
-                                             : linha(base, QStringLiteral("Moeda"), {B("codigo_indice", codigoMoeda)});
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_MOEDA"), r.empty() ? rtl::Variant(QString()) : r[0]);
-    s.valores.emplace_back(QStringLiteral("CIFRA_MOEDA"), r.empty() ? rtl::Variant(QString()) : r[1]);
+                                             : linha(base, u"Moeda"_s, {B("codigo_indice", codigoMoeda)});
+    s.valores.emplace_back(u"DESCRICAO_MOEDA"_s, r.empty() ? rtl::Variant(QString()) : r[0]);
+    s.valores.emplace_back(u"CIFRA_MOEDA"_s, r.empty() ? rtl::Variant(QString()) : r[1]);
     return s;
 }
 
@@ -713,16 +715,16 @@ Saida SaidaIncoterms(db::Database& base, const rtl::Variant& codigo)
 {
     Saida s;
     const auto r = codigo.isNullOrEmpty() ? std::vector<rtl::Variant>{}
-                                          : linha(base, QStringLiteral("Incoterms"), {B("codigo", codigo)});
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_INCOTERMS"), r.empty() ? rtl::Variant::null() : r[0]);
+                                          : linha(base, u"Incoterms"_s, {B("codigo", codigo)});
+    s.valores.emplace_back(u"DESCRICAO_INCOTERMS"_s, r.empty() ? rtl::Variant::null() : r[0]);
     return s;
 }
 
 Saida SaidaBanco(db::Database& base, const rtl::Variant& codigo)
 {
     Saida s;
-    const auto r = vazioOuZero(codigo) ? std::vector<rtl::Variant>{} : linha(base, QStringLiteral("Banco"), {B("codigo", codigo)});
-    s.valores.emplace_back(QStringLiteral("NOME_BANCO"), r.empty() ? rtl::Variant::null() : r[0]);
+    const auto r = vazioOuZero(codigo) ? std::vector<rtl::Variant>{} : linha(base, u"Banco"_s, {B("codigo", codigo)});
+    s.valores.emplace_back(u"NOME_BANCO"_s, r.empty() ? rtl::Variant::null() : r[0]);
     return s;
 }
 
@@ -730,19 +732,18 @@ Saida SaidaFormaPagamento(db::Database& base, int codigoEmpresa, const rtl::Vari
 {
     Saida s;
     if (codigo.isNullOrEmpty() || codigo.toString().isEmpty()) return s;
-    const auto id = linha(base, QStringLiteral("FormaPagamentoId"), {B("codigo", codigo)});
+    const auto id = linha(base, u"FormaPagamentoId"_s, {B("codigo", codigo)});
     if (id.empty() || id[0].isNullOrEmpty() || id[0].toDouble() <= 0) return s;
-    const auto d = linha(base, QStringLiteral("FormaPagamentoEmpresa"), {B("id", id[0]), B("codigo_empresa", codigoEmpresa)});
-    s.valores.emplace_back(QStringLiteral("DESCRICAO_FORMA_PAGAMENTO"), d.empty() ? rtl::Variant::null() : d[0]);
+    const auto d = linha(base, u"FormaPagamentoEmpresa"_s, {B("id", id[0]), B("codigo_empresa", codigoEmpresa)});
+    s.valores.emplace_back(u"DESCRICAO_FORMA_PAGAMENTO"_s, d.empty() ? rtl::Variant::null() : d[0]);
     return s;
 }
 
-const QString kMensagemComissao = QStringLiteral(
-    "Não é possivel aterar a comissão de uma ordem de venda que ja gerou invoices!\rAltere a comissão dentro do detalhe invoice!");
+const QString kMensagemComissao = u"Não é possivel aterar a comissão de uma ordem de venda que ja gerou invoices!\rAltere a comissão dentro do detalhe invoice!"_s;
 
 int QuantidadeInvoices(db::Database& base, double idOrdemVenda)
 {
-    const auto r = linha(base, QStringLiteral("QtdInvoices"), {B("id_ordem_venda", idOrdemVenda)});
+    const auto r = linha(base, u"QtdInvoices"_s, {B("id_ordem_venda", idOrdemVenda)});
     return r.empty() ? 0 : int(r[0].toDouble());
 }
 
@@ -754,18 +755,18 @@ rtl::Variant TextoPorChave(db::Database& base, const QString& instrucao, const r
 
 bool MoedaTravada(db::Database& base, double idOrdemVenda)
 {
-    return !linha(base, QStringLiteral("HabilitaMoeda"), {B("id_ordem_venda", idOrdemVenda)}).empty();
+    return !linha(base, u"HabilitaMoeda"_s, {B("id_ordem_venda", idOrdemVenda)}).empty();
 }
 
 bool PrePagamentoHabilitado(db::Database& base, const QString& codigoFormaPagamento, const rtl::Variant& idProforma)
 {
     if (codigoFormaPagamento.isEmpty() || !vazioOuZero(idProforma)) return false;
-    const auto r = linha(base, QStringLiteral("PercentualAdiantamento"), {B("codigo", codigoFormaPagamento)});
+    const auto r = linha(base, u"PercentualAdiantamento"_s, {B("codigo", codigoFormaPagamento)});
     return !r.empty() && !r[0].isNullOrEmpty() && r[0].toDouble() > 0;
 }
 
-const QString kEncerrar = QStringLiteral("&Encerrar Expedição");
-const QString kDesfazer = QStringLiteral("&Desfazer Encerramento Expedição");
+const QString kEncerrar = u"&Encerrar Expedição"_s;
+const QString kDesfazer = u"&Desfazer Encerramento Expedição"_s;
 
 QString EncerramentoExpedicao(db::Database& base, double idOrdemVenda, bool fechar, const QString& usuario,
                               double dataHora)
@@ -773,16 +774,16 @@ QString EncerramentoExpedicao(db::Database& base, double idOrdemVenda, bool fech
     db::BindList binds{B("data", fechar ? rtl::Variant::fromDate(dataHora) : rtl::Variant::null()),
                        B("usuario", fechar ? rtl::Variant(usuario) : rtl::Variant::null()),
                        B("situacao", fechar ? 1 : 0), B("id_ordem_venda", idOrdemVenda)};
-    base.connection().execute(Sql(QStringLiteral("EncerraExpedicao")).texto(), binds);
+    base.connection().execute(Sql(u"EncerraExpedicao"_s).texto(), binds);
     if (!fechar) return QString();
     const QDateTime quando = rtl::ToQDateTime(dataHora);
-    return usuario + QStringLiteral(" - ") + quando.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return usuario + u" - "_s + quando.toString(u"dd/MM/yyyy HH:mm:ss"_s);
 }
 
 // ---------------------------------------------------------------- search preference
 
 namespace {
-const QString kChave = QStringLiteral("Preferencias/OrdemVendaExportacao/localizadorPrincipal");
+const QString kChave = u"Preferencias/OrdemVendaExportacao/localizadorPrincipal"_s;
 const char* const kPreferencias[] = {"\"ORDEM VENDA\"", "\"INVOICE\"", "\"CONTAINER\""};
 }  // namespace
 
@@ -810,15 +811,15 @@ int IndicePreferencia(const QString& preferencia)
     return -1;
 }
 
-const QString kMensagemLocaliza = QStringLiteral("Informe a Origem, Campo, Operador e conteúdo a ser buscado!");
+const QString kMensagemLocaliza = u"Informe a Origem, Campo, Operador e conteúdo a ser buscado!"_s;
 
 QString MensagemChaveAusente(int indiceAcao)
 {
     static const char* const alvo[] = {"a Ordem de Venda", "a Invoice", "o Container"};
     static const char* const fim[] = {" Ordem de Venda!", " Invoice!", " Container!"};
     const int i = std::clamp(indiceAcao, 0, 2);
-    return QStringLiteral("Não foi encontrado a referência para ") + QString::fromUtf8(alvo[i]) +
-           QStringLiteral(" com a \"Origem\" escolhida.\rDê preferência a \"Origem\"") + QString::fromUtf8(fim[i]);
+    return u"Não foi encontrado a referência para "_s + QString::fromUtf8(alvo[i]) +
+           u" com a \"Origem\" escolhida.\rDê preferência a \"Origem\""_s + QString::fromUtf8(fim[i]);
 }
 
 QString ChaveDaAcao(int indiceAcao)

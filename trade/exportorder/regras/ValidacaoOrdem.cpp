@@ -6,12 +6,13 @@
 #include "rtl/Exception.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 
+using namespace Qt::StringLiterals;
+
 namespace ov {
 
 const QString kMensagemDistribuicao =
-    QStringLiteral("ATENÇÃO: É necessário ajustar a distribuição de volume a produzir.");
-const QString kPerguntaProforma = QStringLiteral(
-    "O número do proforma foi alterado, essa alteração irá alterar os produtos conforme a nova Proforma, deseja continuar? ");
+    u"ATENÇÃO: É necessário ajustar a distribuição de volume a produzir."_s;
+const QString kPerguntaProforma = u"O número do proforma foi alterado, essa alteração irá alterar os produtos conforme a nova Proforma, deseja continuar? "_s;
 
 namespace {
 
@@ -166,7 +167,7 @@ ResultadoValidacao recusa(int passo, TipoMensagem tipo, const QString& mensagem,
     return r;
 }
 
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+const QString kAdvertencia = u".:: Advertência ::."_s;
 
 // The activity test of one party; an entity id that is not set cannot be
 // tested and stops the save as an error.
@@ -175,7 +176,7 @@ bool parteAtiva(db::Database& base, const char* instrucao, const rtl::Variant& c
     const auto r = linha(base, QString::fromLatin1(instrucao), {B("codigo", codigo)});
     const rtl::Variant entidade = r.empty() ? rtl::Variant::null() : r[1];
     if (vazio(entidade))
-        throw rtl::Exception(QStringLiteral("'%1' não é um valor inteiro válido.").arg(texto(entidade)));
+        throw rtl::Exception(u"'%1' não é um valor inteiro válido."_s.arg(texto(entidade)));
     const rtl::Variant ativa = primeiro(base, "EntidadeAtiva", {B("id_entidade", entidade)});
     return !ativa.isNullOrEmpty() && ativa.toDouble() != 0;
 }
@@ -183,61 +184,61 @@ bool parteAtiva(db::Database& base, const char* instrucao, const rtl::Variant& c
 ResultadoValidacao valida(db::Database& base, RegistroOrdem& r, const ContextoGravacao& ctx, QString& numeroProformaOld)
 {
     auto& a = r.atual;
-    const rtl::Variant empresa = r.valor(QStringLiteral("CODIGO_EMPRESA"));
-    const rtl::Variant idOrdem = r.valor(QStringLiteral("ID_ORDEM_VENDA"));
+    const rtl::Variant empresa = r.valor(u"CODIGO_EMPRESA"_s);
+    const rtl::Variant idOrdem = r.valor(u"ID_ORDEM_VENDA"_s);
     ResultadoValidacao ok;
 
     // 1, 2
-    if (vazio(r.valor(QStringLiteral("DESCRICAO"))))
-        return recusa(1, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o Descrição da Ordem de Venda."),
+    if (vazio(r.valor(u"DESCRICAO"_s)))
+        return recusa(1, TipoMensagem::Aviso, u"ATENÇÃO: É necessário informar o Descrição da Ordem de Venda."_s,
                       FocoRecusa::Descricao);
     if (numero(primeiro(base, "GravaUtilizaKnra", {B("codigo_empresa", empresa)})) == 1 &&
-        r.valor(QStringLiteral("CODIGO_INCOTERMS")).isNullOrEmpty())
-        return recusa(2, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o código Incoterms."),
+        r.valor(u"CODIGO_INCOTERMS"_s).isNullOrEmpty())
+        return recusa(2, TipoMensagem::Aviso, u"ATENÇÃO: É necessário informar o código Incoterms."_s,
                       FocoRecusa::Incoterms);
 
     // 3: the descriptions from the type letters
-    const QString consignatario = texto(r.valor(QStringLiteral("TIPO_CONSIGNATARIO"))).left(1);
-    a[QStringLiteral("DESCRICAO_TIPO_CONSIGNATARIO")] =
-        rtl::Variant(consignatario == QLatin1String("N") ? QStringLiteral("Nominal") : QStringLiteral("Ao Portador"));
+    const QString consignatario = texto(r.valor(u"TIPO_CONSIGNATARIO"_s)).left(1);
+    a[u"DESCRICAO_TIPO_CONSIGNATARIO"_s] =
+        rtl::Variant(consignatario == QLatin1String("N") ? u"Nominal"_s : u"Ao Portador"_s);
     static const std::pair<const char*, const char*> comissoes[] = {
         {"G", "Conta Gráfica"}, {"R", "Remeter"}, {"S", "Sem Comissão"}, {"P", "Pago em Território Nacional"},
         {"D", "Deduzido da Fatura"}};
-    const QString comissao = texto(r.valor(QStringLiteral("TIPO_COMISSAO"))).left(1);
+    const QString comissao = texto(r.valor(u"TIPO_COMISSAO"_s)).left(1);
     for (const auto& [letra, descricao] : comissoes)
-        if (comissao == QLatin1String(letra)) a[QStringLiteral("DESCRICAO_TIPO_COMISSAO")] = rtl::Variant(QString::fromUtf8(descricao));
+        if (comissao == QLatin1String(letra)) a[u"DESCRICAO_TIPO_COMISSAO"_s] = rtl::Variant(QString::fromUtf8(descricao));
 
     // 4, 5
-    if (r.valor(QStringLiteral("CODIGO_PAIS")).isNullOrEmpty()) {
-        auto x = recusa(4, TipoMensagem::Aviso, QStringLiteral("ATENÇÃO: É necessário informar o País."), FocoRecusa::Pais);
+    if (r.valor(u"CODIGO_PAIS"_s).isNullOrEmpty()) {
+        auto x = recusa(4, TipoMensagem::Aviso, u"ATENÇÃO: É necessário informar o País."_s, FocoRecusa::Pais);
         x.mostraAbaDados = true;
         return x;
     }
-    a[QStringLiteral("PAIS_DESTINO")] = primeiro(base, "GravaIdPais", {B("codigo", r.valor(QStringLiteral("CODIGO_PAIS")))});
-    a[QStringLiteral("ID_FORMA_PAGAMENTO_EXPORTACAO")] =
-        primeiro(base, "GravaIdFormaPagamento", {B("codigo", r.valor(QStringLiteral("CODIGO_FORMA_PAGAMENTO")))});
-    a[QStringLiteral("ID_INCOTERMS")] = primeiro(base, "GravaIdIncoterms", {B("codigo", r.valor(QStringLiteral("CODIGO_INCOTERMS")))});
+    a[u"PAIS_DESTINO"_s] = primeiro(base, "GravaIdPais", {B("codigo", r.valor(u"CODIGO_PAIS"_s))});
+    a[u"ID_FORMA_PAGAMENTO_EXPORTACAO"_s] =
+        primeiro(base, "GravaIdFormaPagamento", {B("codigo", r.valor(u"CODIGO_FORMA_PAGAMENTO"_s))});
+    a[u"ID_INCOTERMS"_s] = primeiro(base, "GravaIdIncoterms", {B("codigo", r.valor(u"CODIGO_INCOTERMS"_s))});
 
     // 6: the preferred exchange contract
-    const rtl::Variant contrato = r.valor(QStringLiteral("NUMERO_CONTRATO_PREFERENCIA"));
+    const rtl::Variant contrato = r.valor(u"NUMERO_CONTRATO_PREFERENCIA"_s);
     if (vazio(contrato)) {
-        a[QStringLiteral("ID_CONTRATO_CAMBIO_PREFERENCIA")] = rtl::Variant::null();
+        a[u"ID_CONTRATO_CAMBIO_PREFERENCIA"_s] = rtl::Variant::null();
     } else {
-        const rtl::Variant banco = r.valor(QStringLiteral("CODIGO_BANCO_PREFERENCIA"));
+        const rtl::Variant banco = r.valor(u"CODIGO_BANCO_PREFERENCIA"_s);
         const bool comBanco = !vazio(banco);
         db::BindList b{B("numero_contrato", contrato), B("codigo_empresa", empresa), B("empresa_filial", empresa)};
         if (comBanco) b.push_back(B("codigo_banco", banco));
         const rtl::Variant id = primeiro(base, comBanco ? "GravaContratoPreferenciaBanco" : "GravaContratoPreferencia", b);
         if (id.isNullOrEmpty())
             return recusa(6, TipoMensagem::Erro,
-                          comBanco ? QStringLiteral("Contrato câmbio preferêncial inexistente nesta empresa para o banco preferêncial informado !")
-                                   : QStringLiteral("Contrato câmbio preferêncial inexistente nesta empresa!"));
-        a[QStringLiteral("ID_CONTRATO_CAMBIO_PREFERENCIA")] = id;
+                          comBanco ? u"Contrato câmbio preferêncial inexistente nesta empresa para o banco preferêncial informado !"_s
+                                   : u"Contrato câmbio preferêncial inexistente nesta empresa!"_s);
+        a[u"ID_CONTRATO_CAMBIO_PREFERENCIA"_s] = id;
     }
 
     // 7
-    if (r.valor(QStringLiteral("CODIGO_CLIENTE")).isNullOrEmpty() && ctx.possuiInvoices) {
-        auto x = recusa(7, TipoMensagem::Informacao, QStringLiteral("O importador não pode ser nulo se existir invoice cadastrada!"),
+    if (r.valor(u"CODIGO_CLIENTE"_s).isNullOrEmpty() && ctx.possuiInvoices) {
+        auto x = recusa(7, TipoMensagem::Informacao, u"O importador não pode ser nulo se existir invoice cadastrada!"_s,
                         FocoRecusa::Importador);
         x.mostraAbaDados = true;
         return x;
@@ -246,62 +247,62 @@ ResultadoValidacao valida(db::Database& base, RegistroOrdem& r, const ContextoGr
     // 8: the producing companies and the distribution
     if (ctx.abaProducaoVisivel) {
         if (numero(primeiro(base, "GravaQtdLinhasProducao", {B("id_ordem_venda", idOrdem)})) == 0)
-            return recusa(8, TipoMensagem::Aviso, QStringLiteral("É necessário selecionar pelo menos uma empresa para liberar a produção!"),
+            return recusa(8, TipoMensagem::Aviso, u"É necessário selecionar pelo menos uma empresa para liberar a produção!"_s,
                           FocoRecusa::AbaProducao);
         AtualizaDistribuicao(base, numero(idOrdem));
         if (SaldoDistribuicao(base, numero(idOrdem)) != 0) ok.informacoes << kMensagemDistribuicao;
     }
 
     // 9
-    const rtl::Variant agente = r.valor(QStringLiteral("CODIGO_AGENTE"));
-    if (!agente.isNullOrEmpty() && texto(r.valor(QStringLiteral("TIPO_COMISSAO"))) != QLatin1String("S") &&
+    const rtl::Variant agente = r.valor(u"CODIGO_AGENTE"_s);
+    if (!agente.isNullOrEmpty() && texto(r.valor(u"TIPO_COMISSAO"_s)) != QLatin1String("S") &&
         !AgentePossuiTipoComissao(base, numero(agente)))
         return recusa(9, TipoMensagem::Aviso,
-                      QStringLiteral("Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\rSomente agentes com Tipo de Comissão serão aceitos!"),
+                      u"Agente não possui \"Tipo de Comissão\" informada no seu cadastro.\rSomente agentes com Tipo de Comissão serão aceitos!"_s,
                       FocoRecusa::Nenhum, kAdvertencia);
 
     // 10: the market cannot change once labels were produced
-    if (ctx.emEdicao && (difere(r.valor(QStringLiteral("ID_DESTINO_ABATE")), r.valorAntigo(QStringLiteral("ID_DESTINO_ABATE"))) ||
-                         difere(r.valor(QStringLiteral("PAIS_DESTINO")), r.valorAntigo(QStringLiteral("PAIS_DESTINO"))))) {
+    if (ctx.emEdicao && (difere(r.valor(u"ID_DESTINO_ABATE"_s), r.valorAntigo(u"ID_DESTINO_ABATE"_s)) ||
+                         difere(r.valor(u"PAIS_DESTINO"_s), r.valorAntigo(u"PAIS_DESTINO"_s)))) {
         const double etiquetas =
-            numero(primeiro(base, "GravaEtiquetasProduzidas", {B("id_ordem_venda", r.valorAntigo(QStringLiteral("ID_ORDEM_VENDA")))}));
+            numero(primeiro(base, "GravaEtiquetasProduzidas", {B("id_ordem_venda", r.valorAntigo(u"ID_ORDEM_VENDA"_s))}));
         if (etiquetas > 0)
             return recusa(10, TipoMensagem::Aviso,
-                          QStringLiteral("Alteração do \"Mercado Destino\" não é permitida pois já existem %1 etiquetas produzidas!")
+                          u"Alteração do \"Mercado Destino\" não é permitida pois já existem %1 etiquetas produzidas!"_s
                               .arg(QString::number(etiquetas, 'f', 0)),
                           FocoRecusa::Nenhum, kAdvertencia);
     }
 
     // 11
     if (numero(primeiro(base, "GravaHabilitadoUe", {B("codigo_empresa", ctx.codigoEmpresaTela)})) == 1 &&
-        r.valor(QStringLiteral("ID_DESTINO_ABATE")).isNullOrEmpty())
-        return recusa(11, TipoMensagem::Aviso, QStringLiteral("É Necessário Informar o Destino do Abate !"), FocoRecusa::DestinoAbate);
+        r.valor(u"ID_DESTINO_ABATE"_s).isNullOrEmpty())
+        return recusa(11, TipoMensagem::Aviso, u"É Necessário Informar o Destino do Abate !"_s, FocoRecusa::DestinoAbate);
 
     // 12: the shipping period
-    const rtl::Variant anoIni = r.valor(QStringLiteral("SHIP_ANO_INICIO")), anoFim = r.valor(QStringLiteral("SHIP_ANO_FINAL"));
+    const rtl::Variant anoIni = r.valor(u"SHIP_ANO_INICIO"_s), anoFim = r.valor(u"SHIP_ANO_FINAL"_s);
     if (!(anoIni.isNullOrEmpty() && anoFim.isNullOrEmpty())) {
-        const QString titulo = QStringLiteral("Ordem Venda de Exportação");
+        const QString titulo = u"Ordem Venda de Exportação"_s;
         if (numero(anoFim) < numero(anoIni))
-            return recusa(12, TipoMensagem::Erro, QStringLiteral("O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish"),
+            return recusa(12, TipoMensagem::Erro, u"O ano do Shipments Date não pode ser maior que o ano do Shipments Date Finish"_s,
                           FocoRecusa::Nenhum, titulo);
         if (numero(anoFim) == numero(anoIni) &&
-            numero(r.valor(QStringLiteral("SHIP_SEMANA_FINAL"))) < numero(r.valor(QStringLiteral("SHIP_SEMANA_INICIO"))))
+            numero(r.valor(u"SHIP_SEMANA_FINAL"_s)) < numero(r.valor(u"SHIP_SEMANA_INICIO"_s)))
             return recusa(12, TipoMensagem::Erro,
-                          QStringLiteral("A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish"),
+                          u"A semana do Shipments Date não pode ser maior que a semana do Shipments Date Finish"_s,
                           FocoRecusa::Nenhum, titulo);
     }
 
     // 13: active parties; the importer's block status between importer and notified party
     const auto inativo = [](const char* quem) {
         return recusa(13, TipoMensagem::Erro,
-                      QStringLiteral("Atenção! Esse %1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! ")
+                      u"Atenção! Esse %1 encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s
                           .arg(QString::fromUtf8(quem)));
     };
-    const rtl::Variant cliente = r.valor(QStringLiteral("CODIGO_CLIENTE"));
+    const rtl::Variant cliente = r.valor(u"CODIGO_CLIENTE"_s);
     if (!vazioOuZero(cliente) && !parteAtiva(base, "Cliente", cliente)) return inativo("Importador");
     if (!vazioOuZero(cliente) &&
         texto(primeiro(base, "GravaBloqueioCliente", {B("codigo_cliente", cliente)})) == QLatin1String("B"))
-        return recusa(13, TipoMensagem::Erro, QStringLiteral("Não é possível realizar esta operação com um Cliente Bloqueado!"));
+        return recusa(13, TipoMensagem::Erro, u"Não é possível realizar esta operação com um Cliente Bloqueado!"_s);
     const struct {
         const char* campo;
         const char* instrucao;
@@ -316,24 +317,24 @@ ResultadoValidacao valida(db::Database& base, RegistroOrdem& r, const ContextoGr
     }
 
     // 14, 15, 16: the proforma
-    const rtl::Variant proformaAntiga = r.valorAntigo(QStringLiteral("NUMERO_PROFORMA"));
+    const rtl::Variant proformaAntiga = r.valorAntigo(u"NUMERO_PROFORMA"_s);
     if (!proformaAntiga.isNullOrEmpty()) numeroProformaOld = proformaAntiga.toString();
-    const rtl::Variant proforma = r.valor(QStringLiteral("NUMERO_PROFORMA"));
+    const rtl::Variant proforma = r.valor(u"NUMERO_PROFORMA"_s);
     if (numeroProformaOld != texto(proforma) && !ctx.permiteAlterarProforma) {
-        a[QStringLiteral("NUMERO_PROFORMA")] = numeroProformaOld.isEmpty() ? rtl::Variant::null() : rtl::Variant(numeroProformaOld);
+        a[u"NUMERO_PROFORMA"_s] = numeroProformaOld.isEmpty() ? rtl::Variant::null() : rtl::Variant(numeroProformaOld);
         return recusa(14, TipoMensagem::Aviso,
-                      QStringLiteral("Operação não Permitida! Não é possível alterar a Proforma, pois a Ordem de Venda já está "
-                                     "relacionada a uma Ordem de Produção."));
+                      u"Operação não Permitida! Não é possível alterar a Proforma, pois a Ordem de Venda já está "
+                                     "relacionada a uma Ordem de Produção."_s);
     }
     if (ctx.obrigaInformarProforma && vazio(proforma))
-        return recusa(15, TipoMensagem::Erro, QStringLiteral("Atenção! É Obrigatório informar a Proforma. Por favor verifique! "));
-    a[QStringLiteral("ID_PROFORMA")] =
+        return recusa(15, TipoMensagem::Erro, u"Atenção! É Obrigatório informar a Proforma. Por favor verifique! "_s);
+    a[u"ID_PROFORMA"_s] =
         vazio(proforma) ? rtl::Variant::null() : primeiro(base, "GravaIdProforma", {B("numero_proforma", proforma)});
 
     // 17
     if (numero(primeiro(base, "ObrigaComprador", {B("codigo_empresa", ctx.codigoEmpresaTela)})) == 1 &&
-        r.valor(QStringLiteral("CODIGO_COMPRADOR")).isNullOrEmpty())
-        return recusa(17, TipoMensagem::Aviso, QStringLiteral("É necessário informar o campo Comprador!"), FocoRecusa::Comprador);
+        r.valor(u"CODIGO_COMPRADOR"_s).isNullOrEmpty())
+        return recusa(17, TipoMensagem::Aviso, u"É necessário informar o campo Comprador!"_s, FocoRecusa::Comprador);
 
     return ok;
 }
@@ -371,14 +372,14 @@ int AtualizaDistribuicao(db::Database& base, double idOrdemVenda)
 {
     std::vector<rtl::Variant> empresas;
     {
-        auto c = base.connection().openCursor(Sql(QStringLiteral("GravaLinhasProducao")).texto(), {B("id_ordem_venda", idOrdemVenda)});
+        auto c = base.connection().openCursor(Sql(u"GravaLinhasProducao"_s).texto(), {B("id_ordem_venda", idOrdemVenda)});
         std::vector<rtl::Variant> l;
         while (c->next(l)) empresas.push_back(l[0]);
     }
     if (empresas.size() != 1) return 0;
     std::vector<std::pair<rtl::Variant, double>> produtos;
     {
-        auto c = base.connection().openCursor(Sql(QStringLiteral("Q_AtualizaDistribuicao.Produtos")).texto(),
+        auto c = base.connection().openCursor(Sql(u"Q_AtualizaDistribuicao.Produtos"_s).texto(),
                                               {B("id_ordem_venda", idOrdemVenda)});
         std::vector<rtl::Variant> l;
         while (c->next(l)) produtos.emplace_back(l[0], numero(l[1]));
@@ -392,7 +393,7 @@ int AtualizaDistribuicao(db::Database& base, double idOrdemVenda)
         }
         db::BindList b = chave;
         b.push_back(B("quantidade", quantidade));
-        if (base.connection().execute(Sql(QStringLiteral("Q_AtualizaDistribuicao.Altera")).texto(), b) == 0)
+        if (base.connection().execute(Sql(u"Q_AtualizaDistribuicao.Altera"_s).texto(), b) == 0)
             executa(base, "Q_AtualizaDistribuicao.Insere", b);
     }
     return int(produtos.size());
@@ -405,7 +406,7 @@ double SaldoDistribuicao(db::Database& base, double idOrdemVenda)
 
 bool PermiteAlterarProforma(db::Database& base, double idOrdemVenda)
 {
-    return linha(base, QStringLiteral("Q_VerificaOrdemProducao"), {B("id_ordem_venda", idOrdemVenda)}).empty();
+    return linha(base, u"Q_VerificaOrdemProducao"_s, {B("id_ordem_venda", idOrdemVenda)}).empty();
 }
 
 bool PerguntaTrocaProforma(const rtl::Variant& numeroProforma, const QString& numeroProformaOld)
@@ -422,7 +423,7 @@ int TrocaProdutosProforma(db::Database& base, const QString& numeroProforma, con
     std::vector<std::vector<rtl::Variant>> novos;
     {
         auto c = base.connection().openCursor(
-            Sql(QStringLiteral("Q_InseriProdutosProforma.Produtos")).texto(),
+            Sql(u"Q_InseriProdutosProforma.Produtos"_s).texto(),
             {B("numero_proforma", numeroProforma), B("codigo_empresa", codigoEmpresa), B("id_ordem_venda", idOrdemVenda)});
         std::vector<rtl::Variant> l;
         while (c->next(l)) novos.push_back(l);

@@ -22,7 +22,7 @@ protected:
         dynamic_cast<db::sqlite::SqliteConnection&>(*host).session().fixedNow = QDateTime(QDate(2025, 6, 10), QTime(9, 0));
         lista = vcl::createForm<TF_Identificacao_Credito>(fw::Aplicacao());
         lista->Show();
-        lista->Edit2->SetText(QStringLiteral("12345"));
+        lista->Edit2->SetText(u"12345"_s);
         lista->cxDateEdit1->SetDate(rtl::EncodeDate(2025, 6, 1));
         lista->cxDateEdit2->SetDate(rtl::EncodeDate(2025, 6, 30));
         lista->b_executa->Click();
@@ -38,11 +38,11 @@ protected:
         QStringList r;
         auto& q = lista->Q_Identificao_Credito;
         for (q.First(); !q.Eof(); q.Next())
-            r << q.FieldByName(QStringLiteral("ID_CREDITO_INDEFINIDO")).AsString() + QLatin1Char(':')
-                     + q.FieldByName(QStringLiteral("SITUACAO")).AsString();
+            r << q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsString() + QLatin1Char(':')
+                     + q.FieldByName(u"SITUACAO"_s).AsString();
         return r;
     }
-    void vai(int id) { ASSERT_TRUE(lista->Q_Identificao_Credito.Locate(QStringLiteral("ID_CREDITO_INDEFINIDO"), id)); }
+    void vai(int id) { ASSERT_TRUE(lista->Q_Identificao_Credito.Locate(u"ID_CREDITO_INDEFINIDO"_s, id)); }
     TF_Identificacao_Credito_Detalhe& detalhe(vcl::Form& f) { return dynamic_cast<TF_Identificacao_Credito_Detalhe&>(f); }
 
     TF_Identificacao_Credito* lista = nullptr;
@@ -73,7 +73,7 @@ TEST_F(JanelasCredito, EstornoConfirmadoEDesfeito)
     seams.dialogs->answer(vcl::mrYes);
     lista->bEstornar->Click();
     vai(2);
-    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("SITUACAO")).AsString(), "PENDENTE");
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(u"SITUACAO"_s).AsString(), "PENDENTE");
 }
 
 TEST_F(JanelasCredito, BaixaRapidaIdentificaOCreditoPelaJanela)
@@ -83,16 +83,16 @@ TEST_F(JanelasCredito, BaixaRapidaIdentificaOCreditoPelaJanela)
         auto& d = detalhe(f);
         EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 1.025,00");
         EXPECT_FALSE(d.b_baixar->Enabled());
-        d.edPesquisa->SetText(QStringLiteral("101"));
+        d.edPesquisa->SetText(u"101"_s);
         EXPECT_TRUE(d.b_baixar->Enabled());
         d.b_baixar->Click();
         EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 0,00");
         EXPECT_EQ(d.Q_Titulo.RecordCount(), 1);
-        EXPECT_EQ(d.Q_Titulo.FieldByName(QStringLiteral("ACRESCIMOS")).AsFloat(), 25.0);
+        EXPECT_EQ(d.Q_Titulo.FieldByName(u"ACRESCIMOS"_s).AsFloat(), 25.0);
         d.B_Sair->Click();
     });
     lista->B_Altera->Click();
-    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("SITUACAO")).AsString(), "IDENTIFICADO");
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(u"SITUACAO"_s).AsString(), "IDENTIFICADO");
     EXPECT_FALSE(lista->bEstornar->Enabled());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 1);
 }
@@ -102,7 +102,7 @@ TEST_F(JanelasCredito, ExcessoNoCreditoEDevolucaoPelaJanela)
     vai(2);
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
-        d.edPesquisa->SetText(QStringLiteral("101"));
+        d.edPesquisa->SetText(u"101"_s);
         d.b_baixar->Click();
         EXPECT_EQ(seams.dialogs->last().text, creditid::kMsgUltrapassaCredito);
         EXPECT_EQ(d.Q_Titulo.RecordCount(), 0);
@@ -113,28 +113,28 @@ TEST_F(JanelasCredito, ExcessoNoCreditoEDevolucaoPelaJanela)
             EXPECT_EQ(dev.DBEdit3->Text(), "12345") << "the credit's own account";
             EXPECT_EQ(dev.DBText4->Caption(), "341 - Itaú Unibanco");
             EXPECT_EQ(dev.lbEmpenho->Caption(), "Empenho");
-            dev.DBEdit3->SetText(QStringLiteral("55010"));
+            dev.DBEdit3->SetText(u"55010"_s);
             EXPECT_THROW(dev.DBEdit3Exit(nullptr), rtl::EAbort);
             EXPECT_EQ(seams.dialogs->last().text, "Número de Conta Corrente Inválido !") << "another company's account";
             EXPECT_EQ(dev.DBText3->Caption(), "");
             dev.DBEdit3->SetText(QString());
             dev.B_Grava->Click();
-            EXPECT_EQ(seams.dialogs->last().text, QStringLiteral(" ATENÇÃO: A conta corrente deve ser informada!"));
-            dev.DBEdit3->SetText(QStringLiteral("12345"));
+            EXPECT_EQ(seams.dialogs->last().text, u" ATENÇÃO: A conta corrente deve ser informada!"_s);
+            dev.DBEdit3->SetText(u"12345"_s);
             dev.DBEdit3Exit(nullptr);
-            dev.DBEdit5->SetText(QStringLiteral("501"));
+            dev.DBEdit5->SetText(u"501"_s);
             dev.DBEdit5Exit(nullptr);
             EXPECT_EQ(dev.DBEdit6->Text(), "CR") << "the history's species";
-            dev.DBEdtEmpenho->SetText(QStringLiteral("10"));
+            dev.DBEdtEmpenho->SetText(u"10"_s);
             dev.DBEdtEmpenhoExit(nullptr);
             EXPECT_EQ(dev.DBText2->Caption(), "Devoluções a clientes");
-            dev.DBEdit2->SetText(QStringLiteral("BOA COMPRA"));
-            dev.DBEdit1->SetText(QStringLiteral("40,00"));
+            dev.DBEdit2->SetText(u"BOA COMPRA"_s);
+            dev.DBEdit1->SetText(u"40,00"_s);
             dev.B_Grava->Click();
             EXPECT_TRUE(seams.dialogs->last().text.startsWith(
-                QStringLiteral("ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário")));
+                u"ATENÇÃO: Não é pemitido lançar uma Devolução de Crédito com Histórico Bancário"_s));
             EXPECT_TRUE(dev.isVisible());
-            dev.DBEdit5->SetText(QStringLiteral("601"));
+            dev.DBEdit5->SetText(u"601"_s);
             dev.DBEdit5Exit(nullptr);
             dev.B_Grava->Click();
             EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE ORIGEM = 'R' AND NOMINAL = 'BOA COMPRA'"), 1);
@@ -157,21 +157,21 @@ TEST_F(JanelasCredito, CreditoManualPelaJanela)
 {
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
-        d.edHistorico->SetText(QStringLiteral("601"));
-        d.edEspecie->SetText(QStringLiteral("CR"));
-        d.edValor->SetText(QStringLiteral("1.500,25"));
+        d.edHistorico->SetText(u"601"_s);
+        d.edEspecie->SetText(u"CR"_s);
+        d.edValor->SetText(u"1.500,25"_s);
         d.B_Grava->Click();
         EXPECT_TRUE(seams.dialogs->last().text.startsWith(
-            QStringLiteral("ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário")));
+            u"ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário"_s));
         EXPECT_TRUE(d.isVisible()) << "a refused save keeps the window open";
-        d.edHistorico->SetText(QStringLiteral("501"));
+        d.edHistorico->SetText(u"501"_s);
         d.B_Grava->Click();
     });
     lista->B_Novo->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_INDEFINIDO WHERE ORIGEM = 'M' AND VALOR = 1500.25 "
                     "AND SEQUENCIAL_MOVIMENTO_BANCARIO IS NOT NULL"),
               1);
-    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(QStringLiteral("DESCRICAO_ORIGEM")).AsString(), "Manual");
+    EXPECT_EQ(lista->Q_Identificao_Credito.FieldByName(u"DESCRICAO_ORIGEM"_s).AsString(), "Manual");
     EXPECT_TRUE(lista->B_Exclui->Enabled());
     seams.dialogs->answer(vcl::mrYes);
     lista->B_Exclui->Click();
@@ -189,7 +189,7 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
     vai(1);
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
-        d.edPesquisa->SetText(QStringLiteral("102"));
+        d.edPesquisa->SetText(u"102"_s);
         seams.modal->push([&](vcl::Form& t) {
             auto& dlg = dynamic_cast<TF_Identificacao_Credito_Titulo&>(t);
             EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 500,00");
@@ -197,7 +197,7 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
             EXPECT_EQ(dlg.edContaCD1->Text(), "310102");
             EXPECT_EQ(dlg.edLiquido->Text(), "480,00");
 
-            dlg.edBruto->SetText(QStringLiteral("600,00"));
+            dlg.edBruto->SetText(u"600,00"_s);
             dlg.B_Grava->Click();
             EXPECT_EQ(seams.dialogs->last().text, "Total de Valor Bruto maior que Valor do Título!");
             EXPECT_TRUE(dlg.isVisible());
@@ -205,15 +205,15 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
             dlg.rbLiquido->SetChecked(true);
             EXPECT_TRUE(dlg.edLiquido->Enabled());
             EXPECT_FALSE(dlg.edBruto->Enabled());
-            dlg.edLiquido->SetText(QStringLiteral("450,00"));
+            dlg.edLiquido->SetText(u"450,00"_s);
             dlg.Atualiza_Valor(nullptr);
             EXPECT_EQ(dlg.edBruto->Text(), "470,00");
             EXPECT_EQ(dlg.Label1->Caption(), "Desconto Sugerido");
             EXPECT_EQ(dlg.Label2->Caption(), "50,00");
-            dlg.edContaCD1->SetText(QStringLiteral("3101"));
+            dlg.edContaCD1->SetText(u"3101"_s);
             dlg.B_Grava->Click();
             EXPECT_EQ(seams.dialogs->last().text, "A conta desconto 1 não é do último nível !");
-            dlg.edContaCD1->SetText(QStringLiteral("310102"));
+            dlg.edContaCD1->SetText(u"310102"_s);
             dlg.B_Grava->Click();
         });
         d.b_baixardetalhe->Click();
@@ -231,6 +231,8 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
 #include "finance/creditid/U_DataMovimentoCheque.h"
 #include "finance/creditid/U_Identificacao_Credito_Cheque.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 void sql(db::Connection& c, const QString& texto)
@@ -242,8 +244,8 @@ void sql(db::Connection& c, const QString& texto)
 // The cheque's partial settlement on 12/06 by another credit's movement.
 void movimentoAnterior(db::Connection& c)
 {
-    sql(c, QStringLiteral("INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
-                             "VALOR_BRUTO, VALOR_LIQUIDO, DATA) VALUES (40005, 201, 100, 100, TO_DATE('12/06/2025', 'DD/MM/YYYY'))"));
+    sql(c, u"INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
+                             "VALOR_BRUTO, VALOR_LIQUIDO, DATA) VALUES (40005, 201, 100, 100, TO_DATE('12/06/2025', 'DD/MM/YYYY'))"_s);
 }
 
 TEST_F(JanelasCredito, BaixaRapidaDeChequePerguntaPelaDataDoMovimento)
@@ -259,22 +261,22 @@ TEST_F(JanelasCredito, BaixaRapidaDeChequePerguntaPelaDataDoMovimento)
         d.ComboBox2Change(nullptr);
         EXPECT_TRUE(d.edBanco->isVisible());
         EXPECT_FALSE(d.b_baixarCh->Enabled());
-        d.ePesqCheque->SetText(QStringLiteral("851"));
-        d.edBanco->SetText(QStringLiteral("1"));
-        d.edAgencia->SetText(QStringLiteral("9999"));
-        d.edConta->SetText(QStringLiteral("10299"));
+        d.ePesqCheque->SetText(u"851"_s);
+        d.edBanco->SetText(u"1"_s);
+        d.edAgencia->SetText(u"9999"_s);
+        d.edConta->SetText(u"10299"_s);
         d.b_baixarCh->Click();
         EXPECT_EQ(seams.dialogs->last().text, "Cheque Inexistente nesta empresa!");
         EXPECT_EQ(d.ePesqCheque->Text(), "");
 
         // Declined: nothing is saved.
-        d.ePesqCheque->SetText(QStringLiteral("851"));
-        d.edAgencia->SetText(QStringLiteral("3307"));
+        d.ePesqCheque->SetText(u"851"_s);
+        d.edAgencia->SetText(u"3307"_s);
         seams.dialogs->answer(vcl::mrNo);
         d.b_baixarCh->Click();
         const auto& pergunta = seams.dialogs->shown()[seams.dialogs->count() - 2];
-        EXPECT_EQ(pergunta.text, QStringLiteral("A última data de movimentação deste cheque (12/06/2025)\ré maior do que a "
-                                                "data do crédito (11/06/2025)\rDeseja informar uma data válida ?"));
+        EXPECT_EQ(pergunta.text, u"A última data de movimentação deste cheque (12/06/2025)\ré maior do que a "
+                                                "data do crédito (11/06/2025)\rDeseja informar uma data válida ?"_s);
         EXPECT_EQ(seams.dialogs->last().text, "Data do movimento inválida. Baixa não efetuada.");
         EXPECT_EQ(d.Q_Cheque.RecordCount(), 0);
 
@@ -307,24 +309,24 @@ TEST_F(JanelasCredito, BaixaRapidaDeChequePerguntaPelaDataDoMovimento)
 
 TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoCheque)
 {
-    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET REC_DESCONTO1 = NULL"));
+    sql(*host, u"UPDATE ZORPA_FIN.PARAMETROS SET REC_DESCONTO1 = NULL"_s);
     vai(1);
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
         d.PageControl1->SetActivePage(d.tsCheques);
-        d.ePesqCheque->SetText(QStringLiteral("201"));
+        d.ePesqCheque->SetText(u"201"_s);
         seams.modal->push([&](vcl::Form& c) {
             auto& dlg = dynamic_cast<TF_Identificacao_Credito_Cheque&>(c);
             EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 300,00  em 10/06/2025");
             EXPECT_EQ(dlg.edAcrescimo1->Text(), "3,00");
             EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
             EXPECT_EQ(dlg.edLiquido->Text(), "303,00");
-            dlg.edDesconto1->SetText(QStringLiteral("13,00"));
+            dlg.edDesconto1->SetText(u"13,00"_s);
             dlg.B_Grava->Click();
             EXPECT_EQ(seams.dialogs->last().text, "Falta Conta Desconto 1 !");
             EXPECT_TRUE(dlg.isVisible());
             EXPECT_EQ(dlg.edLiquido->Text(), "290,00");
-            dlg.edContaCD1->SetText(QStringLiteral("310102"));
+            dlg.edContaCD1->SetText(u"310102"_s);
             dlg.B_Grava->Click();
         });
         d.b_baixardetalheCh->Click();
@@ -343,7 +345,7 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoCheque)
 
 TEST_F(JanelasCredito, DataDeIdentificacaoPresaADataDoCredito)
 {
-    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = 'E' WHERE CODIGO_EMPRESA = 1"));
+    sql(*host, u"UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = 'E' WHERE CODIGO_EMPRESA = 1"_s);
     vai(1);
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
@@ -354,7 +356,7 @@ TEST_F(JanelasCredito, DataDeIdentificacaoPresaADataDoCredito)
         d.B_Sair->Click();
     });
     lista->B_Altera->Click();
-    sql(*host, QStringLiteral("UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = NULL"));
+    sql(*host, u"UPDATE ZORPA_FIN.PARAMETROS SET DATA_IDENTIFICACAO_CI = NULL"_s);
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
         EXPECT_EQ(d.cxDateEdit2->Date(), rtl::EncodeDate(2025, 6, 10));

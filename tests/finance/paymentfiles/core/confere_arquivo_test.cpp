@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 struct Registradas : pagfor::Avisos {
@@ -25,7 +27,7 @@ QByteArray linha240(const char* inicio)
 TEST(ConfereArquivo, ReadsTheFileLineByLineAndTellsEachProblem)
 {
     QTemporaryDir dir;
-    const QString nome = QDir(dir.path()).filePath(QStringLiteral("PG031201.REM"));
+    const QString nome = QDir(dir.path()).filePath(u"PG031201.REM"_s);
     const auto grava = [&](const QByteArray& bytes) {
         QFile f(nome);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -33,7 +35,7 @@ TEST(ConfereArquivo, ReadsTheFileLineByLineAndTellsEachProblem)
     };
     pagfor::ContagensRemessa c;
     c.codigoBanco = 341;
-    c.leiautePagfor = QStringLiteral("CNAB 240");
+    c.leiautePagfor = u"CNAB 240"_s;
     c.qtdeDetalhes = 1;
     c.qtdeRegistros = 5;
     c.qtdeRegistrosControle = 4;

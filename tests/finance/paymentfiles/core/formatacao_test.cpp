@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using namespace pagfor;
@@ -23,15 +25,15 @@ TEST(FieldFormat, FillersNeverCutAndTextRules)
         {CompletaZerosEsquerda("123", 2), "123"},
         {CompletaEspacosDireita("AB", 4), "AB  "},
         {CompletaEspacosDireita("ABCDE", 4), "ABCDE"},
-        {ApenasAlfanumericos(QStringLiteral("Ação-1/b Z")), "Ao1bZ"},
+        {ApenasAlfanumericos(u"Ação-1/b Z"_s), "Ao1bZ"},
         {SomenteDigitos("529.982.247-25"), "52998224725"},
         // A name: cut, a-z upper-cased, filled, then accents replaced; the
         // small accented letter ends up small.
-        {CampoNome(QStringLiteral("São João"), 6), "SaO JO"},
-        {CampoNome(QStringLiteral("Ab"), 4), "AB  "},
+        {CampoNome(u"São João"_s, 6), "SaO JO"},
+        {CampoNome(u"Ab"_s, 4), "AB  "},
         // Cleaned first: all capitals.
-        {CampoNomeLimpo(QStringLiteral("São João"), 6), "SAO JO"},
-        {CampoNome(QStringLiteral("Über"), 5), "ÜBER "},
+        {CampoNomeLimpo(u"São João"_s, 6), "SAO JO"},
+        {CampoNome(u"Über"_s, 5), "ÜBER "},
         {TipoPessoa("F"), "1"},
         {TipoPessoa("J"), "2"},
         {TipoPessoa(""), "2"},

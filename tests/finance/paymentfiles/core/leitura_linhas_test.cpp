@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 QList<QByteArray> linhas(const QByteArray& bytes)
 {
     QTemporaryDir dir;
-    const QString nome = QDir(dir.path()).filePath(QStringLiteral("f"));
+    const QString nome = QDir(dir.path()).filePath(u"f"_s);
     QFile f(nome);
     EXPECT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);

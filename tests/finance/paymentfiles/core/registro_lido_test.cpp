@@ -6,29 +6,31 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 TEST(LeituraRegistro, CampoPelaPosicaoDoManual)
 {
     const pagfor::RegistroLido r("0011234 5  ABC", 20);
-    EXPECT_EQ(r.campo(1, 3), QStringLiteral("001"));
-    EXPECT_EQ(r.campo(8, 9), QStringLiteral(" 5"));
-    EXPECT_EQ(r.aparado(8, 14), QStringLiteral("5  ABC"));
+    EXPECT_EQ(r.campo(1, 3), u"001"_s);
+    EXPECT_EQ(r.campo(8, 9), u" 5"_s);
+    EXPECT_EQ(r.aparado(8, 14), u"5  ABC"_s);
     // A line shorter than its layout reads what it has, then nothing.
-    EXPECT_EQ(r.campo(13, 18), QStringLiteral("BC"));
+    EXPECT_EQ(r.campo(13, 18), u"BC"_s);
     EXPECT_EQ(r.campo(16, 20), QString());
     // A field the layout cannot hold is a fault of the column map.
     EXPECT_THROW(r.campo(19, 21), std::logic_error);
     EXPECT_THROW(r.campo(0, 2), std::logic_error);
     EXPECT_THROW(r.campo(5, 4), std::logic_error);
     // Windows-1252.
-    EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), u"SÃO PAULO"_s);
 }
 
 TEST(LeituraRegistro, CampoPeloNome)
 {
     const pagfor::RegistroLido r("0010000 ", 240);
-    EXPECT_EQ(r.campo(pagfor::CampoRegistro{"BANCO", 1, 3}), QStringLiteral("001"));
+    EXPECT_EQ(r.campo(pagfor::CampoRegistro{"BANCO", 1, 3}), u"001"_s);
     EXPECT_EQ(r.aparado(pagfor::CampoRegistro{"TIPO", 8, 8}), QString());
     try {
         (void)r.campo(pagfor::CampoRegistro{"RESERVADO", 230, 241});

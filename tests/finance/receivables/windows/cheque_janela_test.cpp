@@ -10,6 +10,8 @@
 
 #include <QTableView>
 
+using namespace Qt::StringLiterals;
+
 using receber::TF_Impressao_Cheque_Hulvera;
 
 class ChequeJanela : public LegacyTest {
@@ -17,9 +19,9 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        janela = vcl::createForm<TF_Impressao_Cheque_Hulvera>(fw::Aplicacao(), fw::Sessao().DatabaseByName(QStringLiteral("Data_Base")));
+        janela = vcl::createForm<TF_Impressao_Cheque_Hulvera>(fw::Aplicacao(), fw::Sessao().DatabaseByName(u"Data_Base"_s));
         janela->RDprint1.OnFechar = [this](dm::TRDprint& r) { paginas = int(r.Paginas().size()); };
-        janela->DevudeSpinEdit1->SetText(QStringLiteral("237"));
+        janela->DevudeSpinEdit1->SetText(u"237"_s);
         janela->DevudeSpinEdit1Exit(nullptr);
         janela->b_executaClick(nullptr);
         enviados.clear();
@@ -32,8 +34,8 @@ protected:
     QString documentos()
     {
         db::BindList nenhum;
-        auto c = host->openCursor(QStringLiteral("select documento from ZORPA_FIN.MOVIMENTO_BANCARIO where sequencial_conta_corrente = 2370 "
-                                                 "order by sequencial_movimento_bancario"),
+        auto c = host->openCursor(u"select documento from ZORPA_FIN.MOVIMENTO_BANCARIO where sequencial_conta_corrente = 2370 "
+                                                 "order by sequencial_movimento_bancario"_s,
                                   nenhum);
         QStringList r;
         std::vector<rtl::Variant> l;
@@ -46,27 +48,27 @@ protected:
 
 TEST_F(ChequeJanela, TheLeaveStepsFillTheFormAndTheListEnablesTheActions)
 {
-    EXPECT_EQ(janela->Caption(), QStringLiteral("Impressão dos Cheques"));
-    EXPECT_EQ(janela->E_NomeBanco->Text(), QStringLiteral("Banco Bradesco S.A."));
-    EXPECT_EQ(janela->Edit1->Text(), QStringLiteral("3391"));
-    EXPECT_EQ(janela->E_NomeConta->Text(), QStringLiteral("Conta Movimento Cheques"));
-    EXPECT_EQ(janela->E_Inicial->Text(), QStringLiteral("851"));
-    EXPECT_EQ(janela->E_ValorTotal->Text(), QStringLiteral("19.655,45"));
+    EXPECT_EQ(janela->Caption(), u"Impressão dos Cheques"_s);
+    EXPECT_EQ(janela->E_NomeBanco->Text(), u"Banco Bradesco S.A."_s);
+    EXPECT_EQ(janela->Edit1->Text(), u"3391"_s);
+    EXPECT_EQ(janela->E_NomeConta->Text(), u"Conta Movimento Cheques"_s);
+    EXPECT_EQ(janela->E_Inicial->Text(), u"851"_s);
+    EXPECT_EQ(janela->E_ValorTotal->Text(), u"19.655,45"_s);
     EXPECT_TRUE(janela->B_Print->isEnabled());
 
-    janela->DevudeSpinEdit1->SetText(QStringLiteral("998"));
+    janela->DevudeSpinEdit1->SetText(u"998"_s);
     janela->DevudeSpinEdit1Exit(nullptr);
-    EXPECT_EQ(seams.dialogs->texts().last(), QStringLiteral("Banco Inexistente !"));
+    EXPECT_EQ(seams.dialogs->texts().last(), u"Banco Inexistente !"_s);
 }
 
 TEST_F(ChequeJanela, ACancelledSetUpNumbersNothingAndSendsNoCommit)
 {
     const QString antes = documentos();
-    janela->E_Inicial->SetText(QStringLiteral("0"));
+    janela->E_Inicial->SetText(u"0"_s);
     janela->B_PrintClick(nullptr);
     EXPECT_EQ(seams.dialogs->texts().last(), QString::fromUtf8("Número inicial e/ou final não pode ser ZERO !"));
 
-    janela->E_Inicial->SetText(QStringLiteral("851"));
+    janela->E_Inicial->SetText(u"851"_s);
     janela->RDprint1.OnSetup = [](dm::TRDprint&) { return false; };
     seams.dialogs->answer(vcl::mrYes);
     janela->B_PrintClick(nullptr);
@@ -78,7 +80,7 @@ TEST_F(ChequeJanela, ACancelledSetUpNumbersNothingAndSendsNoCommit)
 
 TEST_F(ChequeJanela, AConfirmedRunNumbersTheFirstChequesAndTakesThemOut)
 {
-    janela->E_Final->SetText(QStringLiteral("853"));
+    janela->E_Final->SetText(u"853"_s);
     janela->RDprint1.OnSetup = [](dm::TRDprint&) { return true; };
     seams.dialogs->answer(vcl::mrYes);   // faces
     seams.dialogs->answer(vcl::mrNo);    // backs
@@ -87,9 +89,9 @@ TEST_F(ChequeJanela, AConfirmedRunNumbersTheFirstChequesAndTakesThemOut)
     janela->B_PrintClick(nullptr);
     EXPECT_EQ(paginas, 1);
     // By payee: Auto Posto, Cooperativa, Fazenda take 851 to 853.
-    EXPECT_EQ(documentos(), QStringLiteral("850 853 852 851 - -"));
+    EXPECT_EQ(documentos(), u"850 853 852 851 - -"_s);
     EXPECT_EQ(janela->Cheque.WorkCheque.RecordCount(), 2);
-    EXPECT_EQ(janela->E_ValorTotal->Text(), QStringLiteral("1.680,25"));
+    EXPECT_EQ(janela->E_ValorTotal->Text(), u"1.680,25"_s);
 }
 
 TEST_F(ChequeJanela, TheIssuedListAndTheReceiptsOfTheChosenCheques)
@@ -100,23 +102,23 @@ TEST_F(ChequeJanela, TheIssuedListAndTheReceiptsOfTheChosenCheques)
     EXPECT_EQ(seams.dialogs->texts().last(), QString::fromUtf8("ATENÇÃO: É necessário selecionar os cheques pra emitir o recibo !"));
 
     // Fazenda Boa Esperança (two titles of one supplier) is the third row by payee.
-    janela->E_Final->SetText(QStringLiteral("853"));
+    janela->E_Final->SetText(u"853"_s);
     janela->b_relacaoClick(nullptr);
     const QString relacao = janela->UltimaRelacao.join(u'|');
-    EXPECT_TRUE(relacao.contains(QStringLiteral("Relação Cheques Emitidos"))) << relacao.toStdString();
-    EXPECT_TRUE(relacao.contains(QStringLiteral("Banco: Banco Bradesco S.A."))) << relacao.toStdString();
-    EXPECT_TRUE(relacao.contains(QStringLiteral("Agropecuária Boa Esperança Ltda"))) << relacao.toStdString();
-    EXPECT_TRUE(relacao.contains(QStringLiteral("15.234,70"))) << relacao.toStdString();
+    EXPECT_TRUE(relacao.contains(u"Relação Cheques Emitidos"_s)) << relacao.toStdString();
+    EXPECT_TRUE(relacao.contains(u"Banco: Banco Bradesco S.A."_s)) << relacao.toStdString();
+    EXPECT_TRUE(relacao.contains(u"Agropecuária Boa Esperança Ltda"_s)) << relacao.toStdString();
+    EXPECT_TRUE(relacao.contains(u"15.234,70"_s)) << relacao.toStdString();
 
     janela->DBGrid1->view()->selectRow(2);
-    seams.modal->on(QStringLiteral("F_Relatorio_Recibo"), [](vcl::Form& f) {
+    seams.modal->on(u"F_Relatorio_Recibo"_s, [](vcl::Form& f) {
         static_cast<receber::TF_Relatorio_Recibo&>(f).B_Visualiza->Click();
     });
     janela->SpeedButton2Click(nullptr);
     const QString recibos = janela->UltimosRecibos.join(u'|');
-    EXPECT_TRUE(recibos.contains(QStringLiteral("R E C I B O"))) << recibos.toStdString();
-    EXPECT_TRUE(recibos.contains(QStringLiteral("Recebemos de FRIGORíFICO SERRA AZUL S/A"))) << recibos.toStdString();
-    EXPECT_TRUE(recibos.contains(QStringLiteral("QUINZE MIL DUZENTOS E TRINTA E QUATRO REAIS E SETENTA CENTAVOS"))) << recibos.toStdString();
-    EXPECT_TRUE(recibos.contains(QStringLiteral("DM-4410, NF-4411"))) << recibos.toStdString();
-    EXPECT_TRUE(recibos.contains(QStringLiteral("CAMPO GRANDE, 12 de MARÇO de 2026"))) << recibos.toStdString();
+    EXPECT_TRUE(recibos.contains(u"R E C I B O"_s)) << recibos.toStdString();
+    EXPECT_TRUE(recibos.contains(u"Recebemos de FRIGORíFICO SERRA AZUL S/A"_s)) << recibos.toStdString();
+    EXPECT_TRUE(recibos.contains(u"QUINZE MIL DUZENTOS E TRINTA E QUATRO REAIS E SETENTA CENTAVOS"_s)) << recibos.toStdString();
+    EXPECT_TRUE(recibos.contains(u"DM-4410, NF-4411"_s)) << recibos.toStdString();
+    EXPECT_TRUE(recibos.contains(u"CAMPO GRANDE, 12 de MARÇO de 2026"_s)) << recibos.toStdString();
 }

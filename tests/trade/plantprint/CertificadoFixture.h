@@ -11,11 +11,31 @@
 #include "rtl/DateTime.h"
 #include "trade/plantprint/FamiliaA.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+// Golden print lists; regenerate with PLANTPRINT_GOLDEN_WRITE=1 and review the diff by eye.
+inline QStringList golden(const QString& nome)
+{
+    QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+    if (!f.open(QIODevice::ReadOnly)) return {u"<sem arquivo %1>"_s.arg(nome)};
+    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+inline void confereGolden(const QString& nome, const QStringList& lista)
+{
+    if (qEnvironmentVariableIsSet("PLANTPRINT_GOLDEN_WRITE")) {
+        QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(lista.join(u'\n').toUtf8() + "\n");
+        return;
+    }
+    EXPECT_EQ(lista, golden(nome));
+}
 
 class CertificadoTest : public ::testing::Test {
 protected:

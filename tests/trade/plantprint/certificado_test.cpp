@@ -8,29 +8,6 @@ using namespace Qt::StringLiterals;
 
 using namespace certificado;
 
-namespace {
-
-QStringList golden(const QString& nome)
-{
-    QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
-    if (!f.open(QIODevice::ReadOnly)) return {u"<sem arquivo %1>"_s.arg(nome)};
-    return QString::fromUtf8(f.readAll()).split(u'\n', Qt::SkipEmptyParts);
-}
-
-// Regenerate with PLANTPRINT_GOLDEN_WRITE=1 and review the diff by eye.
-void confereGolden(const QString& nome, const QStringList& lista)
-{
-    if (qEnvironmentVariableIsSet("PLANTPRINT_GOLDEN_WRITE")) {
-        QFile f(QStringLiteral(PLANTPRINT_GOLDEN_DIR "/") + nome);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(lista.join(u'\n').toUtf8() + "\n");
-        return;
-    }
-    EXPECT_EQ(lista, golden(nome));
-}
-
-}  // namespace
-
 TEST_F(CertificadoTest, KestavoThreeRowsWithoutObservation)
 {
     pedido(10, 1);

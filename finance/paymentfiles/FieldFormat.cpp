@@ -1,6 +1,5 @@
 #include "finance/paymentfiles/FieldFormat.h"
 
-#include "finance/paymentfiles/TextoBancario.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -60,12 +59,12 @@ QString Primeiros(const QString& texto, int n)
 
 QString CampoNome(const QString& texto, int n)
 {
-    return SemAcentos(CompletaEspacosDireita(rtl::UpperCase(Primeiros(texto, n)), n));
+    return rtl::SemAcentos(CompletaEspacosDireita(rtl::UpperCase(Primeiros(texto, n)), n));
 }
 
 QString CampoNomeLimpo(const QString& texto, int n)
 {
-    return CompletaEspacosDireita(rtl::UpperCase(Primeiros(SemAcentos(texto), n)), n);
+    return CompletaEspacosDireita(rtl::UpperCase(Primeiros(rtl::SemAcentos(texto), n)), n);
 }
 
 QString ValorCentavos(rtl::Currency valor, int digitos)
@@ -128,7 +127,7 @@ namespace {
 
 QString campoLivre25(const QString& campoLivre)
 {
-    return CompletaEspacosDireita(rtl::UpperCase(SemAcentos(campoLivre)), 25);
+    return CompletaEspacosDireita(rtl::UpperCase(rtl::SemAcentos(campoLivre)), 25);
 }
 
 }  // namespace

@@ -31,4 +31,8 @@ int CompareText(const QString& a, const QString& b);    // ASCII case folded, <0
 enum ReplaceFlag { rfReplaceAll = 1, rfIgnoreCase = 2 };
 QString StringReplace(const QString& s, const QString& oldPattern, const QString& newPattern, int flags);
 
+// Accented and special characters to one plain character each, by the fixed
+// table the bank files and fixed-width forms use.
+QString SemAcentos(const QString& texto);
+
 }  // namespace rtl

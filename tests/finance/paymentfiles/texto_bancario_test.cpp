@@ -1,6 +1,6 @@
-// The core's replacement table of accented characters is the framework's.
+// The bank files and the framework replace accented characters by one table.
 
-#include "finance/paymentfiles/TextoBancario.h"
+#include "rtl/Text.h"
 #include "framework/Rotinas.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ TEST(TextoBancario, SameReplacementsAsTheFramework)
 {
     QString todos;
     for (char16_t c = 1; c < 0xD800; ++c) todos += QChar(c);
-    EXPECT_EQ(pagfor::SemAcentos(todos), fw::RemoveAcentos(todos));
-    EXPECT_EQ(pagfor::SemAcentos(u"Conceição Ñandú"_s), u"Conceicao Nandu"_s);
+    EXPECT_EQ(rtl::SemAcentos(todos), fw::RemoveAcentos(todos));
+    EXPECT_EQ(rtl::SemAcentos(u"Conceição Ñandú"_s), u"Conceicao Nandu"_s);
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// What the title and the cheque settlement dialogs share: the receipt with its
+// gross and net amounts, two additions and two discounts, each with its ledger
+// account; the gross or the net option decides which amount follows the others.
+// Each dialog adds its own heading on row 0 of `grade_` and its own save.
+
+#include "finance/creditid/RotinasCredito.h"
+#include "framework/legacy/C_DetailGrid2.h"
+#include "vcl/ExtCtrls.h"
+#include "vcl/StdCtrls.h"
+
+class QGridLayout;
+
+class TF_Identificacao_Credito_Valores : public fw::TF_DetailGrid2 {
+public:
+    vcl::Label* lbAberto;
+    vcl::RadioButton* rbBruto;
+    vcl::RadioButton* rbLiquido;
+    vcl::Edit* edBruto;
+    vcl::Edit* edLiquido;
+    vcl::Label* Label1;
+    vcl::Label* Label2;
+    vcl::Label* lbAcrescimo1;
+    vcl::Edit* edAcrescimo1;
+    vcl::Edit* edContaCA1;
+    vcl::Label* lbAcrescimo2;
+    vcl::Edit* edAcrescimo2;
+    vcl::Edit* edContaCA2;
+    vcl::Label* lbDesconto1;
+    vcl::Edit* edDesconto1;
+    vcl::Edit* edContaCD1;
+    vcl::Label* lbDesconto2;
+    vcl::Edit* edDesconto2;
+    vcl::Edit* edContaCD2;
+
+    void FormCreate(vcl::Component* Sender);
+    void Verifica_Opcao(vcl::Component* Sender);
+    virtual void Atualiza_Valor(vcl::Component* Sender);
+
+protected:
+    TF_Identificacao_Credito_Valores(vcl::Component* owner, const QString& nome, const QString& titulo);
+
+    creditid::ReceitaTitulo Le() const;
+    void Mostra(const creditid::Recebimento& r);
+    void MostraContas(const creditid::ReceitaTitulo& proposta);
+    static QString texto(const rtl::Variant& v);
+
+    QGridLayout* grade_ = nullptr;
+    creditid::Centavos aberto_ = 0;
+};

@@ -36,6 +36,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         auto* r = new vcl::Label(topo, QString(), texto, this);
         g->addWidget(r, l, c);
     };
+    MontaProforma(b, topo, g, linha++);
     rotulo(u"No. Referência Frigorífico"_s, linha, 0);
     b.add(VCL_M(DBEdit2), topo).field(o, u"NUMERO_REFERENCIA_FRIGORIFICO"_s).at(g, linha, 1);
     rotulo(u"No. Referência Cliente"_s, linha, 3);
@@ -67,7 +68,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .at(g, linha, 6).onClick(&T::btnIdiomaClick);
     b.add(VCL_M(txtIdioma), topo).field(o, u"DESCRICAO_IDIOMA"_s).at(g, linha, 7);
     ++linha;
-    rotulo(u"Tipo Exportação"_s, linha, 0);
+    b.add(VCL_M(lblTipoExportacao), topo).caption(u"Tipo Exportação"_s).at(g, linha, 0);
     b.query(VCL_M(Q_TipoExportacao)).sql(Sql(u"Q_TipoExportacao"_s).linhas);
     b.source(VCL_M(DS_TipoExportacao), Q_TipoExportacao);
     b.add(VCL_M(dbTipoExportacao), topo).field(o, u"TIPO_EXPORTACAO_KNRA"_s).at(g, linha, 1, 1, 3)

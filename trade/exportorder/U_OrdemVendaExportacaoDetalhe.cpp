@@ -32,6 +32,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       Q_Invoice(fw::Sessao(), u"Data_Base"_s),
       Q_Container(fw::Sessao(), u"Data_Base"_s),
       Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
+      Q_Proforma(fw::Sessao(), u"Data_Base"_s),
+      Q_Integracao_KNRA(fw::Sessao(), u"Data_Base"_s),
+      Q_OrdemLinhaOP(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
@@ -49,6 +52,8 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaCabecalho(b);
     MontaVenda(b);
     MontaInvoices(b);
+    MontaKnra(b);
+    MontaLinhaProducao(b);
 }
 
 
@@ -159,6 +164,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     if (inserindo && !lista_->Q_Empresa.IsEmpty() &&
         lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value()))
         o.FieldByName(u"MARCA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
+    configuraIntegracao();
     rgCategoriaClick(Sender);
     rdgTipoClick(Sender);
     const db::Field* exige = o.FindField(u"EXIGE_CONTROLE_CONTRA_MARCA"_s);
@@ -180,6 +186,7 @@ void TF_OrdemVendaExportacaoDetalhe::buscaParametrosExp()
     obrigaInformarProforma = !Q_ParametroExportacao.IsEmpty() &&
                              Q_ParametroExportacao.FieldByName(u"UTILIZA_PROFORMA"_s).AsInteger() == 1 &&
                              rgCategoria->ItemIndex() == 0;
+    configuraProforma();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::rgCategoriaClick(vcl::Component*)
@@ -227,7 +234,7 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
         }
         conta(Aba::Produtos);
     } else if (aba == TabLinhaProducao) {
-        conta(Aba::Producao);
+        if (conta(Aba::Producao)) abreLinhasProducao();
     } else if (aba == TabInvoices) {
         if (conta(Aba::Invoices)) CarregaInvoices();
     } else if (aba == TabFinanceiro) {
@@ -244,8 +251,10 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
 void TF_OrdemVendaExportacaoDetalhe::B_GravaClick(vcl::Component* Sender)
 {
     DBEdit1->SetFocus();
-    for (db::DataSet* d : std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto})
+    for (db::DataSet* d :
+         std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto, &Q_OrdemLinhaOP})
         if (editando(*d)) d->Post();
+    enfileiraAtualizacaoKnra();
     TEditorRegistro::B_GravaClick(Sender);
 }
 

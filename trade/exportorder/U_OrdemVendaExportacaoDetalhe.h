@@ -6,12 +6,17 @@
 // Files by area: this header; U_OrdemVendaExportacaoDetalhe.cpp (tool bar,
 // header panel, page control, life of the window); .Venda.cpp (the "Venda"
 // tab's header fields, their lookups and exit checks); .Invoices.cpp (the
-// invoices / containers / product lines grid and the shipping closure).
+// invoices / containers / product lines grid and the shipping closure);
+// .Proforma.cpp (the proforma link of the "Venda" tab); .Knra.cpp (the
+// integration queue of the outside export-management system);
+// .LinhaProducao.cpp (the "Produção" tab's producing companies).
 // The other tabs are filled by their own areas as they are built.
 
 #include "db/Query.h"
+#include "db/UpdateSQL.h"
 #include "framework/C_DetailGrid5.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/VinculosOrdem.h"
 #include "vcl/Builder.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
@@ -135,8 +140,46 @@ public:
     vcl::DBMemo* edtOutrasInstrucoes;
     vcl::DBMemo* edtObservacaoExigencia;
     vcl::SpeedButton* btnObservacaoExigencia;
+    vcl::Label* lblTipoExportacao;
     db::Query Q_TipoExportacao;
     db::DataSource DS_TipoExportacao;
+
+    // ---- proforma link (U_OrdemVendaExportacaoDetalhe.Proforma.cpp)
+    vcl::DBEdit* edtProforma;
+    vcl::SpeedButton* btnProforma;
+    vcl::DBText* txtProforma;
+    db::Query Q_Proforma;
+    bool vUtilizaAprovacaoWorkflow = false;
+    bool vUtilizaProcessoAceiteWEB = false;
+    void btnProformaClick(vcl::Component* Sender);
+    void edtProformaExit(vcl::Component* Sender);
+    void edtProformaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    bool permiteAlterarProforma();
+    void aplicaProforma(const QString& NovoNumero, const QString& NumeroAnterior);
+
+    // ---- KNRA integration (U_OrdemVendaExportacaoDetalhe.Knra.cpp)
+    vcl::SpeedButton* B_Integrar_KNRA;
+    vcl::Label* lblIntegracao;
+    vcl::DBText* dbIntegracao;
+    vcl::Label* lblOperacao;
+    vcl::DBText* dbOperacao;
+    db::Query Q_Integracao_KNRA;
+    db::UpdateSQL upd_Integracao_KNRA;
+    db::DataSource DS_Integracao_KNRA;
+    // The locks the integration set when the window was last shown.
+    EstadoKnra estadoKnra;
+    void B_Integrar_KNRAClick(vcl::Component* Sender);
+    void Q_Integracao_KNRAAfterInsert(db::DataSet& DataSet);
+    void Q_Integracao_KNRAAfterOpen(db::DataSet& DataSet);
+    void Q_Integracao_KNRAAfterPost(db::DataSet& DataSet);
+
+    // ---- "Produção" tab, producing companies (U_OrdemVendaExportacaoDetalhe.LinhaProducao.cpp)
+    vcl::Panel* pnEmpresasProducao;
+    vcl::LevelGrid* cxGrdProducao;
+    db::Query Q_OrdemLinhaOP;
+    db::DataSource DS_OrdemLinhaOP;
+    void Q_OrdemLinhaOPBeforeInsert(db::DataSet& DataSet);
+    void Q_OrdemLinhaOPBeforePost(db::DataSet& DataSet);
 
     // ---- "Invoices" tab (U_OrdemVendaExportacaoDetalhe.Invoices.cpp)
     vcl::LevelGrid* grdInvoice;
@@ -229,6 +272,19 @@ private:
     void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    // proforma link
+    void MontaProforma(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b, QWidget* topo, QGridLayout* g, int linha);
+    void configuraProforma();
+    // KNRA integration
+    void MontaKnra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void configuraIntegracao();
+    void enfileiraAtualizacaoKnra();
+    void enfileiraKnra(const QString& tipo);
+    QString tipoKnra_;   // 'I' or 'U': what the next queue row carries
+    // "Produção" tab
+    void MontaLinhaProducao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void abreLinhasProducao();
+    bool excluiDistribuicaoProducao(double IdOrdemVenda, const rtl::Variant& CodigoEmpresa);
     void CarregaInvoices();
     // A lookup's choice written into the order's column, then the edit's own exit.
     void PesquisaCodigo(const QString& sql, const QString& campo, void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),

@@ -377,6 +377,8 @@ TEST_F(JanelasTest, F3OpensTheLookupOfTheCodeEdit)
 
 TEST_F(JanelasTest, AProformaLocksTheFieldsItBrings)
 {
+    // A company without proformas clears the link of an order it edits.
+    executa("UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1");
     executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 7 WHERE ID_ORDEM_VENDA = 902");
     auto* l = abreLista();
     for (const int id : {902, 901}) {

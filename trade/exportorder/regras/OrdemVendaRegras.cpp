@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/VinculosOrdem.h"
 
 #include "db/Connection.h"
 #include "rtl/DateTime.h"
@@ -421,7 +422,8 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 
 const Instrucao& Sql(const QString& nome)
 {
-    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao()})
+    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
+                            &CatalogoVinculos()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
     throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));

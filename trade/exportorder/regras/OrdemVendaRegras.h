@@ -74,6 +74,8 @@ public:
     // True when the tab's data must be (re)loaded now; marks it loaded.
     bool PrecisaCarregar(Aba aba);
     void Reinicia();   // reiniciaControlesTela
+    // The products tab reloads on its next visit (a proforma was linked).
+    void RecarregaProdutos() { abriuProdutosInvoice = false; }
 
 private:
     bool abriuProdutosInvoice = false, abriuProducao = false, abriuInvoice = false, abriuFinanceiro = false,

@@ -79,13 +79,18 @@ TEST_F(JanelasTest, NewOrderTakesItsDefaultsAndCategoryC)
         l->MainTable.FieldByName("DESCRICAO").setAsString("Nova ordem");
         l->MainTable.FieldByName("CODIGO_PAIS").setValue(rtl::Variant(160));
         l->MainTable.FieldByName("CODIGO_COMPRADOR").setValue(rtl::Variant(100));
-        // the producing company released on the production tab
-        executa("INSERT INTO ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO (ID_ORDEM_VENDA_LINHA_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA) "
-                "VALUES (7, 1, 1)");
+        // Without a producing company the save is refused and shows the production tab ...
+        d->B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text, "É necessário selecionar pelo menos uma empresa para liberar a produção!");
+        EXPECT_EQ(d->PageControl1->ActivePage(), d->TabLinhaProducao);
+        // ... where the user releases the head office.
+        vcl::GridLevel* empresas = d->cxGrdProducao->Level();
+        ASSERT_TRUE(d->cxGrdProducao->ToggleCheck(empresas->ColumnByName("DbtvProducaoLIBERADO"), 0));
         d->B_Grava->Click();
     });
     l->B_Novo->Click();
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 1").toDouble(), 1);
+    EXPECT_EQ(valor("SELECT CODIGO_EMPRESA FROM ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 1").toInt(), 1);
     EXPECT_EQ(valor("SELECT CATEGORIA || TIPO || TIPO_CONSIGNATARIO || TIPO_COMISSAO || PRE_PAGAMENTO || MARCA "
                     "FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 1").toString(),
               "CEDNGPSerra Azul");

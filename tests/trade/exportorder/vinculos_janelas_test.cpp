@@ -231,6 +231,18 @@ TEST_F(VinculosJanelasTest, KnraQueueFromInclusionToUpdates)
         d->Cancela();
         d->B_Sair->Click();
     });
+
+    // A new order shows no status, starts with the export kind "01" and may be queued.
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
+        auto* d = lista->F_OrdemVendaExportacaoDetalhe.data();
+        EXPECT_EQ(lista->MainTable.FieldByName("TIPO_EXPORTACAO_KNRA").AsString(), "01");
+        EXPECT_TRUE(d->dbIntegracao->text().isEmpty());
+        EXPECT_TRUE(d->dbOperacao->text().isEmpty());
+        EXPECT_TRUE(d->B_Integrar_KNRA->Enabled());
+        d->Cancela();
+        d->B_Sair->Click();
+    });
+    lista->B_Novo->Click();
 }
 
 }  // namespace

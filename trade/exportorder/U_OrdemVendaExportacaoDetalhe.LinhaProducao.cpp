@@ -47,6 +47,11 @@ void TF_OrdemVendaExportacaoDetalhe::abreLinhasProducao()
     Q_OrdemLinhaOP.Close();
     Q_OrdemLinhaOP.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).Value());
     Q_OrdemLinhaOP.Open();
+    // A user who may not change the order changes none of its producing companies either.
+    const db::DataSetState estado = Ordem().State();
+    const bool alteravel = (estado == db::DataSetState::Insert && !NO_Insert) ||
+                           (estado == db::DataSetState::Edit && !NO_Update);
+    Q_OrdemLinhaOP.setReadOnly(!alteravel);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_OrdemLinhaOPBeforeInsert(db::DataSet&)

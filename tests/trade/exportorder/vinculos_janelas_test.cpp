@@ -102,6 +102,19 @@ TEST_F(VinculosJanelasTest, ReleasingAndWithdrawingProducingCompanies)
     EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 0);
 }
 
+TEST_F(VinculosJanelasTest, AUserWhoMayNotChangeTheOrderReleasesNoCompany)
+{
+    executa(u"DELETE FROM ZORPA.USUARIO WHERE LOGIN = 'TESTE'"_s);
+    executa(u"INSERT INTO ZORPA.USUARIO (LOGIN, NOME, NO_INSERT, NO_UPDATE, NO_DELETE) VALUES ('TESTE', 'Teste', 0, 1, 0)"_s);
+    abre(902, [&](TF_OrdemVendaExportacaoDetalhe* d) {
+        d->TabLinhaProducao->SetTabVisible(true);
+        abreProducao(d);
+        EXPECT_FALSE(d->cxGrdProducao->ToggleCheck(d->cxGrdProducao->Level()->ColumnByName("DbtvProducaoLIBERADO"), 1));
+        d->B_Sair->Click();
+    });
+    EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 902"), 1);
+}
+
 TEST_F(VinculosJanelasTest, AProformaTypedOrChosenIsCheckedAndApplied)
 {
     executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"_s);
@@ -140,20 +153,29 @@ TEST_F(VinculosJanelasTest, AProformaTypedOrChosenIsCheckedAndApplied)
         EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND CODIGO_EMPRESA = 2"), 1);
         EXPECT_TRUE(d->DBEdit6->ReadOnly());
         EXPECT_FALSE(d->b_incoterms->Enabled());
+        // The proforma decides the producing companies: their ticks are read-only.
+        EXPECT_TRUE(d->cxGrdProducao->Level()->ColumnByName("DbtvProducaoLIBERADO")->ReadOnly());
         // Leaving again with the same number changes nothing.
         d->edtProformaExit(d);
-        d->Cancela();
-        d->B_Sair->Click();
+        // Saved, the proforma's products join the order's items (Yes to the question).
+        d->B_Grava->Click();
+        EXPECT_TRUE(seams.dialogs->texts().contains(kPerguntaProforma));
     });
+    EXPECT_EQ(valor("SELECT ID_PROFORMA FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901").toInt(), 10);
+    EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 901"), 3);
+    EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 901 "
+                    "AND SEQUENCIAL_PRODUTO = 2003").toDouble(),
+              5000);
 
-    // Once production is planned the link cannot change.
+    // Once production is planned the link cannot change; the number last linked comes back.
     executa(u"INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA) VALUES (1, 901)"_s);
     abre(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
         db::DataSet& o = lista->MainTable;
-        o.FieldByName("NUMERO_PROFORMA").setAsString("PF-2026-010");
+        EXPECT_EQ(o.FieldByName("NUMERO_PROFORMA").AsString(), "PF-2026-010");
+        o.FieldByName("NUMERO_PROFORMA").setAsString("PF-2026-099");
         EXPECT_THROW(d->edtProformaExit(d), rtl::EAbort);
         EXPECT_EQ(seams.dialogs->last().text, kMensagemProformaCongelada);
-        EXPECT_TRUE(o.FieldByName("NUMERO_PROFORMA").Value().isNullOrEmpty());
+        EXPECT_EQ(o.FieldByName("NUMERO_PROFORMA").AsString(), "PF-2026-010");
         d->Cancela();
         d->B_Sair->Click();
     });

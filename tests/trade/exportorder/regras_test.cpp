@@ -11,6 +11,7 @@
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/VinculosOrdem.h"
 
 #include <QDir>
 #include <QSettings>
@@ -62,7 +63,8 @@ protected:
 TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
 {
     int n = 0;
-    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao()}) {
+    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
+                            &ov::CatalogoVinculos()}) {
         for (const ov::Instrucao& i : *cat) {
             SCOPED_TRACE(i.nome.toStdString());
             db::Query q(base);
@@ -78,7 +80,8 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     EXPECT_GT(n, 40);
     // Names are unique across the catalogues, so Sql() finds the one meant.
     QStringList nomes;
-    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao()})
+    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
+                            &ov::CatalogoVinculos()})
         for (const ov::Instrucao& i : *cat) nomes << i.nome;
     EXPECT_EQ(nomes.removeDuplicates(), 0);
 }

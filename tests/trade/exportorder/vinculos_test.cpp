@@ -153,6 +153,8 @@ TEST_F(VinculosTest, TheLookupOffersOnlyFreeApprovedRegularisedProformas)
     EXPECT_EQ(numeros(902, rtl::Variant::null()), (QStringList{u"PF-2026-010"_s, u"PF-2026-011"_s}));
     sql(u"UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 10 WHERE ID_ORDEM_VENDA = 902"_s);
     EXPECT_TRUE(numeros(901, rtl::Variant::null()).isEmpty());
+    // An order already linked to that proforma still finds it.
+    EXPECT_EQ(numeros(901, rtl::Variant(10)), QStringList{u"PF-2026-010"_s});
 }
 
 TEST_F(VinculosTest, ASaveQueuesAnUpdateOnlyAfterTheInclusionWasProcessed)

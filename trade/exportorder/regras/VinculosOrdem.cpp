@@ -60,18 +60,19 @@ std::vector<Instrucao> monta()
     v.push_back(I("ParametrosProforma",
                   {"SELECT NVL(UTILIZA_WORKFLOW_PROFORMA, 0), NVL(UTILIZA_PROCESSO_WEB_PROFORMA, 0)",
                    "FROM ZORPA_VEN.PARAMETRO_EXPORTACAO WHERE CODIGO_EMPRESA = :codigo_empresa"}));
-    // The lookup; its two numbers are written into the text where the marks stand.
+    // The lookup takes a statement text: its numbers are written where their parameters stand.
     v.push_back(I("PesquisaProforma",
                   {"SELECT pf.id_proforma \"Código\", pf.numero_proforma \"Proforma\", nvl(pf.importador, et.nome) \"Importador\"",
                    "  FROM zorpa_ven.proforma pf",
                    "  LEFT JOIN zorpa_fin.cliente cl ON cl.codigo_cliente = pf.codigo_importador",
                    "  LEFT JOIN zorpa_ven.entidade et ON et.id_entidade = cl.id_entidade",
                    "  JOIN zorpa_ven.parametro_exportacao pe ON pe.codigo_empresa = pf.codigo_empresa",
-                   " WHERE pf.codigo_empresa = #EMPRESA#",
+                   " WHERE pf.codigo_empresa = :codigo_empresa",
                    "   AND NOT EXISTS (SELECT 1 FROM zorpa_ven.ordem_venda ov",
-                   "                    WHERE ov.id_proforma = pf.id_proforma AND ov.id_ordem_venda <> #ORDEM##PROFORMA_ATUAL#)",
+                   "                    WHERE ov.id_proforma = pf.id_proforma AND ov.id_ordem_venda <> :id_ordem_venda",
+                   "                      AND ov.id_proforma <> :id_proforma_atual)",
                    "   AND NOT EXISTS (SELECT 1 FROM zorpa_ven.ordem_venda_proforma ovp",
-                   "                    WHERE ovp.id_proforma = pf.id_proforma AND ovp.id_ordem_venda <> #ORDEM#)",
+                   "                    WHERE ovp.id_proforma = pf.id_proforma AND ovp.id_ordem_venda <> :id_ordem_venda)",
                    "    AND PF.SITUACAO IN ('V', decode(pe.utiliza_processo_web_proforma, 1, 'O', 'F')) ",
                    "    AND NVL(PF.SITUACAO_APROVACAO, 'A') = 'A' ",
                    "    AND NVL(PF.REGULARIZADO, 'N') = 'S' "}));
@@ -181,12 +182,12 @@ const std::vector<Instrucao>& CatalogoVinculos()
 
 QString SqlPesquisaProforma(int codigoEmpresa, double idOrdemVenda, const rtl::Variant& idProformaAtual)
 {
+    // Keys are positive: 0 stands for an order without a proforma.
+    const qint64 atual = vazio(idProformaAtual) ? 0 : qint64(idProformaAtual.toDouble());
     QString sql = Sql(u"PesquisaProforma"_s).texto();
-    const bool temAtual = !vazio(idProformaAtual) && idProformaAtual.toDouble() != 0;
-    sql.replace(u"#PROFORMA_ATUAL#"_s,
-                temAtual ? u" AND ov.id_proforma <> %1"_s.arg(qint64(idProformaAtual.toDouble())) : QString());
-    sql.replace(u"#EMPRESA#"_s, QString::number(codigoEmpresa));
-    sql.replace(u"#ORDEM#"_s, QString::number(qint64(idOrdemVenda)));
+    sql.replace(u":id_proforma_atual"_s, QString::number(atual));
+    sql.replace(u":codigo_empresa"_s, QString::number(codigoEmpresa));
+    sql.replace(u":id_ordem_venda"_s, QString::number(qint64(idOrdemVenda)));
     return sql;
 }
 

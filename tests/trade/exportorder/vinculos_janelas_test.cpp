@@ -56,6 +56,9 @@ protected:
 
 TEST_F(VinculosJanelasTest, ReleasingAndWithdrawingProducingCompanies)
 {
+    // Released earlier, company 3 no longer shows: its only line is stopped.
+    executa(u"INSERT INTO ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO (ID_ORDEM_VENDA_LINHA_PRODUCAO, ID_ORDEM_VENDA, CODIGO_EMPRESA) "
+            "VALUES (903, 901, 3)"_s);
     abre(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
         abreProducao(d);
         vcl::LevelGrid* g = d->cxGrdProducao;
@@ -90,7 +93,7 @@ TEST_F(VinculosJanelasTest, ReleasingAndWithdrawingProducingCompanies)
                   "Deseja desmarcá-la e excluir os itens distribuídos relativos a esta Empresa?");
         EXPECT_TRUE(liberado->IsChecked(0));
         EXPECT_EQ(conta("ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 2);
-        EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 1);
+        EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND CODIGO_EMPRESA = 1"), 1);
         // Yes deletes the distribution and the release, whatever the order's own save does.
         seams.dialogs->answer(vcl::IDYES);
         ASSERT_TRUE(g->ToggleCheck(liberado, 0));
@@ -99,7 +102,7 @@ TEST_F(VinculosJanelasTest, ReleasingAndWithdrawingProducingCompanies)
         d->B_Sair->Click();
     });
     EXPECT_EQ(conta("ZORPA_VEN.ITEM_DISTRIBUICAO_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 0);
-    EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 0);
+    EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND CODIGO_EMPRESA = 1"), 0);
 }
 
 TEST_F(VinculosJanelasTest, AUserWhoMayNotChangeTheOrderReleasesNoCompany)
@@ -131,6 +134,8 @@ TEST_F(VinculosJanelasTest, AProformaTypedOrChosenIsCheckedAndApplied)
         EXPECT_TRUE(o.FieldByName("NUMERO_PROFORMA").Value().isNullOrEmpty());
         EXPECT_TRUE(o.FieldByName("ID_PROFORMA").Value().isNullOrEmpty());
 
+        EXPECT_TRUE(d->abas.PrecisaCarregar(Aba::Produtos));   // the products tab seen before
+        EXPECT_FALSE(d->abas.PrecisaCarregar(Aba::Produtos));
         // F3 opens the lookup; the proforma chosen runs the same checks and is applied.
         seams.modal->on(u"F_PesquisaGlobal5"_s, [&](vcl::Form&) {
             fw::F_PesquisaGlobal5->Word_Search->SetText(u"2026"_s);
@@ -148,6 +153,7 @@ TEST_F(VinculosJanelasTest, AProformaTypedOrChosenIsCheckedAndApplied)
         EXPECT_EQ(o.FieldByName("DESCRICAO_INCOTERMS").AsString(), "Free on Board");
         EXPECT_EQ(o.FieldByName("DESCRICAO_PORTO").AsString(), "Xangai");
         EXPECT_EQ(d->numeroProformaOld, "PF-2026-010");
+        EXPECT_TRUE(d->abas.PrecisaCarregar(Aba::Produtos));   // it reloads the proforma's items
         // The proforma's producing companies replace the order's, and its fields lock.
         EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901"), 2);
         EXPECT_EQ(conta("ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA = 901 AND CODIGO_EMPRESA = 2"), 1);

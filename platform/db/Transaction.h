@@ -15,6 +15,7 @@
 #include "db/Connection.h"
 #include "db/Database.h"
 
+
 namespace db {
 
 class TransactionGuard {
@@ -68,6 +69,63 @@ public:
 private:
     Connection& connection_;
     bool started_;
+    bool done_ = false;
+};
+
+// Work that must undo only itself. With no transaction open it is a
+// transaction of its own (commit() commits, a scope left without commit()
+// rolls back). Inside a transaction someone else opened (the host's), it
+// marks a savepoint: rollback() goes back to it, leaving the earlier work
+// and the transaction to their owner, and commit() leaves the work pending
+// for the owner's commit. `name` is a plain identifier of the caller's.
+class SavepointGuard {
+public:
+    SavepointGuard(Database& database, const QString& name) : SavepointGuard(database.ensureConnected(), name) {}
+    SavepointGuard(Connection& connection, const QString& name)
+        : connection_(connection), name_(name), joined_(connection.inTransaction())
+    {
+        if (joined_) {
+            BindList none;
+            connection_.execute(QStringLiteral("SAVEPOINT ") + name_, none);
+        } else {
+            connection_.startTransaction();
+        }
+    }
+    ~SavepointGuard()
+    {
+        try {
+            rollback();
+        } catch (...) {
+            // a failed rollback while an error travels: the session ends the transaction
+        }
+    }
+    SavepointGuard(const SavepointGuard&) = delete;
+    SavepointGuard& operator=(const SavepointGuard&) = delete;
+
+    void commit()
+    {
+        if (!done_ && !joined_ && connection_.inTransaction()) connection_.commit();
+        done_ = true;
+    }
+    void rollback()
+    {
+        if (done_) return;
+        done_ = true;
+        if (!connection_.inTransaction()) return;
+        if (joined_) {
+            BindList none;
+            connection_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT ") + name_, none);
+        } else {
+            connection_.rollback();
+        }
+    }
+    // True when it joined a transaction that was already open.
+    bool joined() const { return joined_; }
+
+private:
+    Connection& connection_;
+    QString name_;
+    bool joined_;
     bool done_ = false;
 };
 

@@ -168,6 +168,13 @@ QString tableBody(const Tokens& t, size_t open, size_t close, TranslatorHost& ho
 
 Translation createTable(Cursor& c, bool temporary, TranslatorHost& host)
 {
+    // IF NOT EXISTS (the host's own scripts only): a table another script made stays as it is
+    bool seNaoExiste = false;
+    if (c.accept("IF")) {
+        c.expect("NOT");
+        c.expect("EXISTS");
+        seNaoExiste = true;
+    }
     const QString name = objectName(c);
     if (c.accept("AS")) {
         if (temporary) unsupported(u"CREATE GLOBAL TEMPORARY TABLE ... AS SELECT"_s);
@@ -195,7 +202,7 @@ Translation createTable(Cursor& c, bool temporary, TranslatorHost& host)
         tr.ddl = Translation::Ddl::CreateTemporary;
         tr.objectDdl = u"CREATE TEMP TABLE IF NOT EXISTS %1 %2"_s.arg(quoted(name), body);
     } else {
-        tr.sql = u"CREATE TABLE %1 %2"_s.arg(quoted(name), body);
+        tr.sql = u"CREATE TABLE %1%2 %3"_s.arg(seNaoExiste ? u"IF NOT EXISTS "_s : QString(), quoted(name), body);
     }
     return tr;
 }

@@ -791,6 +791,12 @@ int64_t Engine::execute(const QString& sql, BindList& params)
     case StatementKind::Rollback:
         rollback();
         return 0;
+    case StatementKind::Savepoint:
+        exec(("SAVEPOINT \"" + e.tr.objectName + "\"").toUtf8().constData());
+        return 0;
+    case StatementKind::RollbackTo:
+        exec(("ROLLBACK TO \"" + e.tr.objectName + "\"").toUtf8().constData());
+        return 0;
     case StatementKind::Empty:
         return 0;
     }

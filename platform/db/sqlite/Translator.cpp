@@ -110,6 +110,7 @@ StatementKind classify(const Tokens& t)
     if (w == QLatin1String("SET")) return StatementKind::SetRole;
     if (w == QLatin1String("COMMIT")) return StatementKind::Commit;
     if (w == QLatin1String("ROLLBACK")) return StatementKind::Rollback;
+    if (w == QLatin1String("SAVEPOINT")) return StatementKind::Savepoint;
     unsupported(u"comando %1"_s.arg(w));
 }
 
@@ -147,6 +148,14 @@ Translation translateSetRole(const Tokens& t)
     unsupported(u"SET (apenas SET ROLE <papel> [IDENTIFIED BY <senha>])"_s);
 }
 
+// The savepoint's name at t[i], the statement's last word: a plain identifier.
+QString savepointName(const Tokens& t, size_t i)
+{
+    if (i >= t.size() || t[i].kind != Token::Ident || nextSig(t, i + 1) < t.size())
+        unsupported(u"SAVEPOINT sem um nome simples"_s);
+    return t[i].key;
+}
+
 }  // namespace
 
 Translation translate(const QString& sql, TranslatorHost& host)
@@ -165,11 +174,26 @@ Translation translate(const Tokens& tokens, TranslatorHost& host)
         return tr;
     case StatementKind::SetRole:
         return translateSetRole(tokens);
+    case StatementKind::Savepoint: {
+        const Tokens t = withoutTerminator(tokens);
+        tr.objectName = savepointName(t, nextSig(t, nextSig(t, 0) + 1));
+        return tr;
+    }
+    case StatementKind::RollbackTo:
+        return tr;
     case StatementKind::Commit:
     case StatementKind::Rollback: {
         const Tokens t = withoutTerminator(tokens);
         size_t i = nextSig(t, nextSig(t, 0) + 1);
         if (i < t.size() && t[i].is("WORK")) i = nextSig(t, i + 1);
+        if (kind == StatementKind::Rollback && i < t.size() && t[i].is("TO")) {
+            // ROLLBACK TO [SAVEPOINT] name: undoes the work since the savepoint, the transaction stays
+            i = nextSig(t, i + 1);
+            if (i < t.size() && t[i].is("SAVEPOINT")) i = nextSig(t, i + 1);
+            tr.kind = StatementKind::RollbackTo;
+            tr.objectName = savepointName(t, i);
+            return tr;
+        }
         if (i < t.size()) unsupported(u"%1 com \"%2\""_s.arg(kind == StatementKind::Commit ? "COMMIT" : "ROLLBACK", t[i].text));
         return tr;
     }

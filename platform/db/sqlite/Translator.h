@@ -38,6 +38,8 @@ enum class StatementKind {
     SetRole,
     Commit,
     Rollback,
+    Savepoint,   // SAVEPOINT name (objectName)
+    RollbackTo,  // ROLLBACK [WORK] TO [SAVEPOINT] name (objectName)
     Empty,
 };
 

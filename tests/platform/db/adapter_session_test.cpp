@@ -259,6 +259,71 @@ TEST(AdapterTransactions, GuardCommitsOrRollsBackOnlyWhatItStarted)
     EXPECT_EQ(count(), "2");
 }
 
+TEST(AdapterTransactions, SavepointUndoesOnlyTheWorkAfterIt)
+{
+    auto c = openFixture();
+    BindList none;
+    auto count = [&] { return fetchAll(*c, "select count(*) from zorpa_ven.item")[0][0]; };
+    c->startTransaction();
+    c->execute("delete zorpa_ven.item where produto = 'PORCO'", none);
+    c->execute("SAVEPOINT antes_da_troca", none);
+    c->execute("delete zorpa_ven.item", none);
+    c->execute("ROLLBACK TO SAVEPOINT antes_da_troca", none);
+    EXPECT_TRUE(c->inTransaction());
+    EXPECT_EQ(count(), "2");
+    c->execute("ROLLBACK WORK TO antes_da_troca", none);   // still there: it can be used again
+    c->commit();
+    EXPECT_EQ(count(), "2");
+    EXPECT_THROW(c->execute("SAVEPOINT a b", none), db::EDatabaseError);
+    EXPECT_THROW(c->execute("ROLLBACK TO SAVEPOINT", none), db::EDatabaseError);
+}
+
+TEST(AdapterTransactions, SavepointGuardOwnsItsTransactionOrOnlyItsSavepoint)
+{
+    auto c = openFixture();
+    BindList none;
+    auto count = [&] { return fetchAll(*c, "select count(*) from zorpa_ven.item")[0][0]; };
+    {
+        db::SavepointGuard s(*c, "transferencia");
+        EXPECT_FALSE(s.joined());
+        c->execute("delete zorpa_ven.item where produto = 'PORCO'", none);
+        s.commit();
+    }
+    EXPECT_FALSE(c->inTransaction());
+    EXPECT_EQ(count(), "2");
+
+    // Joined: its rollback keeps the owner's earlier work and the transaction open.
+    c->startTransaction();
+    c->execute("delete zorpa_ven.item where sequencial_pedido = 11", none);
+    try {
+        db::SavepointGuard s(*c, "transferencia");
+        EXPECT_TRUE(s.joined());
+        c->execute("delete zorpa_ven.item", none);
+        throw std::runtime_error("falhou");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_TRUE(c->inTransaction());
+    EXPECT_EQ(count(), "1");
+    {
+        db::SavepointGuard s(*c, "transferencia");
+        c->execute("delete zorpa_ven.item", none);
+        s.commit();   // the owner commits
+    }
+    EXPECT_TRUE(c->inTransaction());
+    c->rollback();
+    EXPECT_EQ(count(), "2");
+}
+
+TEST(AdapterDdl, CreateTableIfNotExistsKeepsTheFirstDefinition)
+{
+    auto c = openFixture();
+    BindList none;
+    c->execute("CREATE TABLE IF NOT EXISTS ZORPA_VEN.ITEM (OUTRA NUMBER(1))", none);
+    EXPECT_EQ(value(*c, "select count(*) from zorpa_ven.item"), "3");
+    c->execute("CREATE TABLE IF NOT EXISTS ZORPA_VEN.NOVA (ID NUMBER(5))", none);
+    EXPECT_EQ(value(*c, "select count(*) from zorpa_ven.nova"), "0");
+}
+
 TEST_F(TwoSessions, SecondSessionSeesCommittedRowsOnly)
 {
     BindList none;

@@ -96,6 +96,7 @@ void registerPackages()
         packages::registerFuncoesCheque(catalog);
         packages::registerPkgOrdemVenda(catalog);
         packages::registerPkgCreditoIdentificado(catalog);
+        packages::registerPkgEtiquetas(catalog);
     });
 }
 

@@ -19,6 +19,7 @@ void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehi
 void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
 void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates, contract balance
 void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
+void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box, pre-payment check of an order
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

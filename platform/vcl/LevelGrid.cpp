@@ -416,7 +416,9 @@ public:
         if (n->group) {
             if (idx.column() != 0 || role != Qt::DisplayRole) return {};
             LevelColumn* c = n->level->ColumnByField(n->level->groupBy_);
-            return (c ? c->Caption() : n->level->groupBy_) + u": "_s + n->groupValue;
+            QString text = (c ? c->Caption() : n->level->groupBy_) + u": "_s + n->groupValue;
+            if (n->level->OnGetGroupText) n->level->OnGetGroupText(n->level, rtl::Variant(n->groupValue), text);
+            return text;
         }
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return {};

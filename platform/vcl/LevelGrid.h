@@ -149,6 +149,8 @@ public:
     std::function<void(GridLevel* Sender, int Row, bool& Allow)> OnCanFocusRecord;
     std::function<void(GridLevel* Sender, LevelColumn* Column, int Row)> OnCellClick;
     std::function<void(GridLevel* Sender, LevelColumn* Column, int Row, CellStyle& Style)> OnGetCellStyle;
+    // A group row's text ("caption: value" on entry); a handler may add its summaries.
+    std::function<void(GridLevel* Sender, const rtl::Variant& GroupValue, QString& Text)> OnGetGroupText;
 
 private:
     friend class LevelGrid;

@@ -35,6 +35,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       Q_Proforma(fw::Sessao(), u"Data_Base"_s),
       Q_Integracao_KNRA(fw::Sessao(), u"Data_Base"_s),
       Q_OrdemLinhaOP(fw::Sessao(), u"Data_Base"_s),
+      Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
@@ -54,6 +55,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaInvoices(b);
     MontaKnra(b);
     MontaLinhaProducao(b);
+    MontaEtiquetas(b);
 }
 
 
@@ -234,7 +236,10 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
         }
         conta(Aba::Produtos);
     } else if (aba == TabLinhaProducao) {
-        if (conta(Aba::Producao)) abreLinhasProducao();
+        if (conta(Aba::Producao)) {
+            abreLinhasProducao();
+            abreEtiquetasOrdem();
+        }
     } else if (aba == TabInvoices) {
         if (conta(Aba::Invoices)) CarregaInvoices();
     } else if (aba == TabFinanceiro) {
@@ -286,6 +291,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormClose(vcl::Component* Sender, vcl::TClo
     Q_Invoice.Close();
     Q_Container.Close();
     Q_ContainerProduto.Close();
+    Q_EtqOv.Close();
 }
 
 }  // namespace ov

@@ -192,6 +192,23 @@ public:
     db::Query Q_ContainerProduto;
     db::DataSource DS_ContainerProduto;
 
+    // ---- "Produção" tab: produced labels (U_OrdemVendaExportacaoDetalhe.Etiquetas.cpp)
+    vcl::Panel* pnEtiquetas;
+    vcl::Panel* pnBotoesEtiquetas;
+    vcl::SpeedButton* b_SelecionarTodosEtqOV;
+    vcl::SpeedButton* b_DesmarcarTodosEtqOv;
+    vcl::SpeedButton* b_InverterSelecaoEtqOV;
+    vcl::SpeedButton* btnTransfEtqOV;
+    vcl::LevelGrid* cxGrdEtiquetas;
+    vcl::Label* lblTotaisEtiquetas;
+    db::Query Q_EtqOv;
+    db::DataSource DS_EtqOv;
+    void b_SelecionarTodosEtqOVClick(vcl::Component* Sender);
+    void b_DesmarcarTodosEtqOvClick(vcl::Component* Sender);
+    void b_InverterSelecaoEtqOVClick(vcl::Component* Sender);
+    void btnTransfEtqOVClick(vcl::Component* Sender);
+    void abreEtiquetasOrdem();
+
     // ---- state
     QString numeroProformaOld;
     double empresaMatriz = 0;
@@ -285,6 +302,8 @@ private:
     void MontaLinhaProducao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void abreLinhasProducao();
     bool excluiDistribuicaoProducao(double IdOrdemVenda, const rtl::Variant& CodigoEmpresa);
+    void MontaEtiquetas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void TotaisEtiquetas();
     void CarregaInvoices();
     // A lookup's choice written into the order's column, then the edit's own exit.
     void PesquisaCodigo(const QString& sql, const QString& campo, void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),

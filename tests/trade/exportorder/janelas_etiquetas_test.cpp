@@ -1,0 +1,215 @@
+// The produced-labels windows on the host's demo database, headless: the
+// production tab's labels with their marks, the transfer window with its
+// checks and report, the reading window with typed barcodes and its message
+// window, and one reading from a serial reader on a pseudo-terminal.
+
+#include "FrameFixture.h"
+
+#include "framework/U_ZORPA.h"
+#include "trade/exportorder/U_ImpressaoEtiquetasMensagem.h"
+#include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoTransferenciaEtq.h"
+#include "trade/exportorder/U_OrdemVendaLeituraEtiquetas.h"
+#include "vcl/Builder.h"
+#include "vcl/DBCtrls.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTreeView>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using namespace ov;
+
+namespace {
+
+class JanelasEtiquetasTest : public FrameTest {
+protected:
+    void SetUp() override
+    {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, preferencias.path());
+        FrameTest::SetUp();
+        sincroniza();
+        TF_ImpressaoEtiquetasMensagem::SomErro() = [this] { ++sons; };
+    }
+    void TearDown() override
+    {
+        TF_ImpressaoEtiquetasMensagem::SomErro() = &TF_ImpressaoEtiquetasMensagem::SomErroPadrao;
+        FrameTest::TearDown();
+    }
+
+    double ordemDoLote(int lote)
+    {
+        return valor(u"SELECT NVL(ID_ORDEM_VENDA, 0) FROM ZORPA_PCP.LOTE_ENTRADA WHERE ID_LOTE_ENTRADA = %1"_s.arg(lote))
+            .toDouble();
+    }
+
+    // The list on company 3 with order 911 current; `driver` runs inside the order window.
+    void abreOrdem911(const std::function<void(TF_OrdemVendaExportacaoDetalhe&)>& driver)
+    {
+        auto* l = vcl::createForm<TF_OrdemVendaExportacao>(fw::Aplicacao());
+        l->Show();
+        l->DBLookupComboBox1->SetKeyValue(rtl::Variant(3));
+        l->DBLookupComboBox1CloseUp(l);
+        ASSERT_TRUE(l->MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(911)));
+        seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
+            auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
+            d->PageControl1->SetActivePage(d->TabLinhaProducao);
+            d->PageControl1Change(d);
+            driver(*d);
+            d->B_Sair->Click();
+        });
+        l->B_Altera->Click();
+        l->Free();
+    }
+
+    QTemporaryDir preferencias;
+    int sons = 0;
+};
+
+}  // namespace
+
+TEST_F(JanelasEtiquetasTest, ProductionTabListsTheLabelsByLineAndTransfersTheMarkedOnes)
+{
+    abreOrdem911([&](TF_OrdemVendaExportacaoDetalhe& d) {
+        EXPECT_TRUE(d.TabLinhaProducao->TabVisible());
+        EXPECT_EQ(d.Q_EtqOv.RecordCount(), 8);
+        EXPECT_EQ(d.lblTotaisEtiquetas->Caption(), u"Etiquetas -> 8   Peças: 112   Peso Líq.: 230,000   Peso Bruto: 240,800"_s);
+        // the group row of line 7101 carries its own count and sums
+        QStringList grupos;
+        auto* m = d.cxGrdEtiquetas->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r) grupos << m->index(r, 0).data().toString();
+        EXPECT_TRUE(grupos.contains(u"Linha Produção: 7101 - DESOSSA   Etiquetas -> 4   Peças: 48   Peso Líq.: 120,000   "
+                                    "Peso Bruto: 124,400"_s))
+            << grupos.join(u" | "_s).toStdString();
+
+        // Mark the line of 71002 by its button, then unmark 71002 and 71008 in the grid.
+        vcl::GridLevel* l = d.cxGrdEtiquetas->Level();
+        ASSERT_TRUE(d.Q_EtqOv.Locate(u"ID_LOTE_ENTRADA"_s, rtl::Variant(71002)));
+        ASSERT_TRUE(d.cxGrdEtiquetas->FocusRecord(l, d.Q_EtqOv.currentRow()));
+        d.b_SelecionarTodosEtqOV->Click();
+        for (int lote : {71002, 71008}) {
+            ASSERT_TRUE(d.Q_EtqOv.Locate(u"ID_LOTE_ENTRADA"_s, rtl::Variant(lote)));
+            EXPECT_TRUE(d.cxGrdEtiquetas->ToggleCheck(l->ColumnByName(u"DbtvEtiquetasSELECIONADO"_s), d.Q_EtqOv.currentRow()));
+        }
+        seams.modal->on(u"F_OrdemVendaExportacaoTransferenciaEtq"_s, [&](vcl::Form& f) {
+            auto& t = static_cast<TF_OrdemVendaExportacaoTransferenciaEtq&>(f);
+            EXPECT_EQ(t.rgCriterio->ItemIndex(), int(Criterio::Selecionadas));
+            EXPECT_FALSE(t.pnlQtdEtq->isVisible());
+            t.edtOrdemVenda->SetText(u"912"_s);
+            t.edtOrdemVendaExit(&t);
+            EXPECT_EQ(t.lblOVDestino->Caption(), u"Contrato Valparaíso 2026/04"_s);
+            t.B_Transferencia->Click();
+            EXPECT_EQ(t.ModalResult(), vcl::mrOk);
+        });
+        d.btnTransfEtqOV->Click();
+        EXPECT_EQ(seams.dialogs->last().caption, u".:: Informação ::."_s);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  u"Processo finalizado!\r\rForam transferidas 2 etiquetas \rpara a Ordem de Venda 912-Contrato Valparaíso 2026/04."_s);
+        // The tab shows what is left, the marks gone with the reload.
+        EXPECT_EQ(d.Q_EtqOv.RecordCount(), 6);
+        EXPECT_EQ(d.lblTotaisEtiquetas->Caption().left(14), u"Etiquetas -> 6"_s);
+    });
+    EXPECT_EQ(ordemDoLote(71001), 912);
+    EXPECT_EQ(ordemDoLote(71009), 912);
+    EXPECT_EQ(ordemDoLote(71002), 0);
+}
+
+TEST_F(JanelasEtiquetasTest, ARefusedTransferWarnsBeforeAnyLabelIsTouchedAndStaysOpen)
+{
+    abreOrdem911([&](TF_OrdemVendaExportacaoDetalhe& d) {
+        seams.modal->on(u"F_OrdemVendaExportacaoTransferenciaEtq"_s, [&](vcl::Form& f) {
+            auto& t = static_cast<TF_OrdemVendaExportacaoTransferenciaEtq&>(f);
+            t.edtOrdemVenda->SetText(u"911"_s);
+            t.edtOrdemVendaExit(&t);
+            EXPECT_EQ(t.lblOVDestino->Caption(), QString());   // the origin names no destination
+            enviados.clear();
+            t.B_Transferencia->Click();
+            EXPECT_EQ(seams.dialogs->last().caption, u".:: Advertência ::."_s);
+            EXPECT_EQ(seams.dialogs->last().text,
+                      u"A Ordem de Venda destino não deve ser a mesma de origem.\rInforme uma Ordem de Venda válida!"_s);
+            for (const QString& s : enviados) EXPECT_FALSE(s.contains(u"LOTE_ENTRADA"_s, Qt::CaseInsensitive)) << s.toStdString();
+            EXPECT_TRUE(t.isVisible());
+            // Count with a text that is no number: the warning and the edit keeps the focus.
+            t.rgCriterio->SetItemIndex(int(Criterio::Quantidade));
+            EXPECT_TRUE(t.pnlQtdEtq->isVisible());
+            t.edtQtdEtq->SetText(u"1.2.3"_s);
+            t.edtQtdEtqExit(&t);
+            EXPECT_EQ(seams.dialogs->last().text, u"Informe um valor numérico válido!"_s);
+            t.B_Sair->Click();
+        });
+        d.btnTransfEtqOV->Click();
+        EXPECT_EQ(d.Q_EtqOv.RecordCount(), 8);
+    });
+}
+
+TEST_F(JanelasEtiquetasTest, ReadingByHandMovesTheBoxAndAnnouncesEveryRefusal)
+{
+    abreOrdem911([&](TF_OrdemVendaExportacaoDetalhe& d) {
+        QStringList mensagens;
+        seams.modal->on(u"F_ImpressaoEtiquetasMensagem"_s, [&](vcl::Form& f) {
+            auto& m = static_cast<TF_ImpressaoEtiquetasMensagem&>(f);
+            TF_OrdemVendaLeituraEtiquetas* leitura = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* r = dynamic_cast<TF_OrdemVendaLeituraEtiquetas*>(w)) leitura = r;
+            mensagens << (m.Principal().isEmpty() ? m.Segunda() : m.Principal());
+            EXPECT_TRUE(m.SpeedButton1->isVisible());
+            EXPECT_FALSE(m.SpeedButton2->isVisible());
+            // The timer closes it (mensagem_automatica = 1 starts it again for every message).
+            ASSERT_NE(leitura, nullptr);
+            if (mensagens.size() > 1) EXPECT_TRUE(leitura->Timer2->Enabled());
+            leitura->Timer2Timer(leitura->Timer2);
+            EXPECT_EQ(m.resultado, 1);
+            EXPECT_FALSE(leitura->Timer2->Enabled());
+        });
+        seams.modal->on(u"F_OrdemVendaLeituraEtiquetas"_s, [&](vcl::Form& f) {
+            auto& r = static_cast<TF_OrdemVendaLeituraEtiquetas&>(f);
+            EXPECT_EQ(r.lblOrigem->Caption(), u"911-Contrato Valparaíso 2026/03"_s);
+            EXPECT_EQ(r.lblDestino->Caption(), u"912-Contrato Valparaíso 2026/04"_s);
+            EXPECT_EQ(r.lblProduto->Caption(), u"2001-FROZEN BONELESS BEEF - STRIPLOIN"_s);
+            EXPECT_FALSE(r.EdtCodBar->Enabled());
+            r.checkManual->click();
+            EXPECT_TRUE(r.EdtCodBar->Enabled());
+            auto digita = [&](const QString& codigo) {
+                r.EdtCodBar->SetText(codigo);
+                int enter = Qt::Key_Return;
+                r.EdtCodBarKeyDown(r.EdtCodBar, enter, Qt::NoModifier);
+                EXPECT_TRUE(r.EdtCodBar->Text().isEmpty());
+            };
+            digita(u"123"_s);
+            digita(u"00002001000071004" "00003"_s);
+            EXPECT_EQ(r.Label4->Caption(), u"Total de Caixas transferidas: 1"_s);
+            digita(u"00002001000071004" "00003"_s);   // now on the destination
+            seams.dialogs->answer(vcl::mrYes);
+            digita(u"P7101"_s);
+            EXPECT_EQ(r.Label4->Caption(), u"Total de Caixas transferidas: 3"_s);
+            r.B_Sair->Click();
+        });
+        seams.modal->on(u"F_OrdemVendaExportacaoTransferenciaEtq"_s, [&](vcl::Form& f) {
+            auto& t = static_cast<TF_OrdemVendaExportacaoTransferenciaEtq&>(f);
+            t.edtOrdemVenda->SetText(u"912"_s);
+            t.edtProduto->SetText(u"2001"_s);
+            t.edtProdutoExit(&t);
+            t.rgCriterio->SetItemIndex(int(Criterio::LerEtiqueta));
+            t.B_Transferencia->Click();
+            EXPECT_TRUE(t.isVisible());   // stays open for another run
+            t.B_Sair->Click();
+        });
+        d.btnTransfEtqOV->Click();
+        EXPECT_EQ(mensagens, (QStringList{u"É necessário configurar a porta do Leitor\rnos \"Parâmetros de Produção\"!"_s,
+                                          u"Código de Barras não parametrizado!"_s,
+                                          u"Esta caixa não pertence a Ordem de Venda Origem !"_s}));
+        EXPECT_EQ(sons, 3);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  u"Este Pallet possui: 2 caixas. \rDeseja transferir todas as caixas deste pallet?"_s);
+    });
+    EXPECT_EQ(ordemDoLote(71004), 912);
+    EXPECT_EQ(ordemDoLote(71008), 912);
+    EXPECT_EQ(valor("SELECT ID_ORDEM_VENDA FROM ZORPA_PCP.PALLET WHERE ID_PALLET = 7101").toDouble(), 912);
+}

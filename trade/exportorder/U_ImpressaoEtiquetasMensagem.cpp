@@ -107,12 +107,16 @@ std::function<void()>& TF_ImpressaoEtiquetasMensagem::SomErro()
 void TF_ImpressaoEtiquetasMensagem::SomErroPadrao()
 {
     QSettings s(u"Veltrana"_s, u"Patches"_s);
-    const QString arquivo = s.value(u"Etiquetas/SomErro"_s).toString();
+    const QString arquivo = ArquivoSomErro(s);
     const QString tocador = s.value(u"Etiquetas/TocadorSom"_s, u"aplay"_s).toString();
-    if (!arquivo.isEmpty() && QFileInfo(arquivo).isFile() && !tocador.isEmpty() &&
-        QProcess::startDetached(tocador, {arquivo}))
-        return;
+    if (!arquivo.isEmpty() && !tocador.isEmpty() && QProcess::startDetached(tocador, {arquivo})) return;
     QApplication::beep();
+}
+
+QString TF_ImpressaoEtiquetasMensagem::ArquivoSomErro(const QSettings& s)
+{
+    const QString arquivo = s.value(u"Etiquetas/SomErro"_s).toString();
+    return !arquivo.isEmpty() && QFileInfo(arquivo).isFile() ? arquivo : QString();
 }
 
 }  // namespace ov

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QLabel;
+class QSettings;
 
 namespace ov {
 
@@ -46,6 +47,9 @@ public:
     // Tests put their own in its place.
     static std::function<void()>& SomErro();
     static void SomErroPadrao();
+    // The wave file the error sound plays: the setting's, when it names an
+    // existing file; empty for the beep.
+    static QString ArquivoSomErro(const QSettings& s);
 
 private:
     QLabel* principal_;

@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTreeView>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -212,4 +213,81 @@ TEST_F(JanelasEtiquetasTest, ReadingByHandMovesTheBoxAndAnnouncesEveryRefusal)
     EXPECT_EQ(ordemDoLote(71004), 912);
     EXPECT_EQ(ordemDoLote(71008), 912);
     EXPECT_EQ(valor("SELECT ID_ORDEM_VENDA FROM ZORPA_PCP.PALLET WHERE ID_PALLET = 7101").toDouble(), 912);
+}
+
+TEST_F(JanelasEtiquetasTest, ABarcodeFromTheSerialReaderMovesTheBox)
+{
+    // The workstation's reader on the slave side of a pseudo-terminal.
+    int mestre = -1, escravo = -1;
+    char nome[128] = {};
+    ASSERT_EQ(openpty(&mestre, &escravo, nome, nullptr, nullptr), 0);
+    struct Fecha {
+        int a, b;
+        ~Fecha() { ::close(a); ::close(b); }
+    } fecha{mestre, escravo};
+    termios t{};
+    ASSERT_EQ(tcgetattr(mestre, &t), 0);
+    cfmakeraw(&t);
+    tcsetattr(mestre, TCSANOW, &t);
+    executa(u"INSERT INTO ZORPA_PCP.PARAMETRO_BALANCA (ESTACAO, CODIGO_EMPRESA, PORTA_LEITOR, BITS_SEGUNDOS_LEITOR, "
+            "BITS_DADOS_LEITOR, BITS_PARADA_LEITOR, PARIDADE_LEITOR, CONTROLE_FLUXO_LEITOR) "
+            "VALUES (:estacao, 1, :porta, 9600, 8, 1, 'Nenhum', 'Nenhum')"_s,
+            {db::BindValue{u"estacao"_s, fw::NomeEstacao().toUpper()}, db::BindValue{u"porta"_s, QString::fromLatin1(nome)}});
+
+    auto* transferencia = vcl::createForm<TF_OrdemVendaExportacaoTransferenciaEtq>(fw::Aplicacao(), nullptr);
+    transferencia->edtProduto->SetText(u"2001"_s);
+    auto* leitura = vcl::createForm<TF_OrdemVendaLeituraEtiquetas>(fw::Aplicacao(), transferencia);
+    leitura->OrdemVendaOrigem = 911;
+    leitura->OrdemVendaDestino = 912;
+    leitura->Show();
+    EXPECT_EQ(leitura->ConfiguracaoAtual().porta, QString::fromLatin1(nome));
+    EXPECT_EQ(seams.modal->shown().count(u"F_IMPRESSAOETIQUETASMENSAGEM"_s), 0) << "no port message";
+
+    const QByteArray lido = "00002001000071004" "00003\r\n";
+    ASSERT_EQ(::write(mestre, lido.constData(), size_t(lido.size())), lido.size());
+    QElapsedTimer relogio;
+    relogio.start();
+    while (ordemDoLote(71004) != 912 && relogio.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(ordemDoLote(71004), 912);
+    EXPECT_EQ(leitura->tot_caixas(), 1);
+    EXPECT_EQ(leitura->Label4->Caption(), u"Total de Caixas transferidas: 1"_s);
+    leitura->Free();
+    transferencia->Free();
+}
+
+TEST_F(JanelasEtiquetasTest, ErrorSoundIsTheSettingsFileOrElseTheBeep)
+{
+    QSettings s(preferencias.filePath(u"som.ini"_s), QSettings::IniFormat);
+    EXPECT_EQ(TF_ImpressaoEtiquetasMensagem::ArquivoSomErro(s), QString());
+    s.setValue(u"Etiquetas/SomErro"_s, preferencias.filePath(u"Erro.wav"_s));
+    EXPECT_EQ(TF_ImpressaoEtiquetasMensagem::ArquivoSomErro(s), QString());   // missing: the beep
+    QFile f(preferencias.filePath(u"Erro.wav"_s));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(TF_ImpressaoEtiquetasMensagem::ArquivoSomErro(s), preferencias.filePath(u"Erro.wav"_s));
+}
+
+TEST_F(JanelasEtiquetasTest, WithoutAutomaticMessagesOnlyTheFirstTickClosesOne)
+{
+    executa(u"UPDATE ZORPA_PCP.PARAMETROS SET MENSAGEM_AUTOMATICA = 0"_s);
+    auto* leitura = vcl::createForm<TF_OrdemVendaLeituraEtiquetas>(fw::Aplicacao(), nullptr);
+    EXPECT_TRUE(leitura->Timer2->Enabled());   // running from creation
+    EXPECT_EQ(leitura->Timer2->Interval(), 3000);
+    int mostradas = 0;
+    seams.modal->on(u"F_ImpressaoEtiquetasMensagem"_s, [&](vcl::Form& f) {
+        ++mostradas;
+        if (mostradas == 1) {
+            leitura->Timer2Timer(leitura->Timer2);   // the first tick closes the port message
+        } else {
+            EXPECT_FALSE(leitura->Timer2->Enabled());   // nobody starts it again
+            static_cast<TF_ImpressaoEtiquetasMensagem&>(f).SpeedButton1->Click();
+        }
+    });
+    leitura->Show();
+    leitura->checkManual->click();
+    leitura->EdtCodBar->SetText(u"1"_s);
+    leitura->EdtCodBarExit(leitura->EdtCodBar);
+    EXPECT_EQ(mostradas, 2);
+    EXPECT_EQ(sons, 2);
+    leitura->Free();
 }

@@ -641,6 +641,11 @@ void LevelGrid::Rebuild()
                 key = k->level->name_ + u"|r|"_s +
                       valueOf(k->level->DataSet(), k->row, k->level->children_.front()->masterKey_).toString();
             if (!key.isEmpty() && open.count(key)) view_->setExpanded(model_->indexOf(k.get()), true);
+            // A group row's text (with its summaries) runs across the columns.
+            if (k->group) {
+                const QModelIndex i = model_->indexOf(k.get());
+                view_->setFirstColumnSpanned(i.row(), i.parent(), true);
+            }
             restore(k.get());
         }
     };

@@ -38,7 +38,7 @@ TF_OrdemVendaExportacaoTransferenciaEtq::TF_OrdemVendaExportacaoTransferenciaEtq
     vcl::FormBuilder b(this);
     b.form().caption(u"Transferência de Etiquetas entre Ordens de Venda"_s).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
     resize(620, 330);
-    b.add(VCL_M(B_Transferencia), ToolBar1).caption(u"&Transferir"_s).onClick(&T::B_TransferenciaClick);
+    b.add(VCL_M(B_Transferencia), ToolBar1).caption(u"&Transferir"_s).with(fw::EstiloBotao5).onClick(&T::B_TransferenciaClick);
     B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
 
     b.add(VCL_M(pnlCampos), this).in(ClientLayout(), 1);
@@ -235,7 +235,14 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::B_TransferenciaClick(vcl::Componen
             leitura->Free();
             throw;
         }
+        const bool moveu = leitura->tot_caixas() > 0;
         leitura->Free();
+        // Boxes that left the order leave its labels tab too.
+        if (moveu && detalhe_ && detalhe_->Q_EtqOv.Active()) {
+            detalhe_->Q_EtqOv.Close();
+            detalhe_->Q_EtqOv.Open();
+            detalhe_->cxGrdEtiquetas->FullExpand();
+        }
         return;
     }
 

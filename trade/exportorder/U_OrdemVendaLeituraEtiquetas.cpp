@@ -88,7 +88,7 @@ TF_OrdemVendaLeituraEtiquetas::TF_OrdemVendaLeituraEtiquetas(vcl::Component* own
     resize(640, 300);
     B_Novo->SetVisible(false);
     B_Grava->SetVisible(false);
-    b.add(VCL_M(B_Configurar), ToolBar1).caption(u"&Configurar"_s).onClick(&T::B_ConfigurarClick);
+    b.add(VCL_M(B_Configurar), ToolBar1).caption(u"&Configurar"_s).with(fw::EstiloBotao5).onClick(&T::B_ConfigurarClick);
 
     b.add(VCL_M(pnlLeitura), this).in(ClientLayout(), 1);
     auto* g = new QGridLayout(pnlLeitura);

@@ -203,6 +203,7 @@ TEST_F(JanelasEtiquetasTest, ReadingByHandMovesTheBoxAndAnnouncesEveryRefusal)
             t.B_Sair->Click();
         });
         d.btnTransfEtqOV->Click();
+        EXPECT_EQ(d.Q_EtqOv.RecordCount(), 5);   // 71004 and the pallet's two boxes left the tab
         EXPECT_EQ(mensagens, (QStringList{u"É necessário configurar a porta do Leitor\rnos \"Parâmetros de Produção\"!"_s,
                                           u"Código de Barras não parametrizado!"_s,
                                           u"Esta caixa não pertence a Ordem de Venda Origem !"_s}));

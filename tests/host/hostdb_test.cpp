@@ -80,7 +80,7 @@ TEST(HostSchema, EveryDeclaredTableExistsAndRefusesADuplicateKey)
 
     QSet<QString> declared;
     static const QRegularExpression createTable(
-        uR"(CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+([A-Z0-9_.]+))"_s,
+        uR"(CREATE\s+(?:GLOBAL\s+TEMPORARY\s+)?TABLE\s+(?:IF\s+NOT\s+EXISTS\s+)?([A-Z0-9_.]+))"_s,
         QRegularExpression::CaseInsensitiveOption);
     for (const QString& file : hostdb::schemaFiles()) {
         QFile f(file);

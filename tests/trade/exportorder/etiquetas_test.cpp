@@ -317,11 +317,13 @@ namespace {
 struct Janela : AtendimentoLeitura {
     QStringList mensagens, perguntas;
     std::deque<bool> respostas;
+    std::function<void()> aoPerguntar;
     int total = 0;
     void Mensagem(const QString& t) override { mensagens << t; }
     bool Pergunta(const QString& t) override
     {
         perguntas << t;
+        if (aoPerguntar) aoPerguntar();
         if (respostas.empty()) return false;
         const bool r = respostas.front();
         respostas.pop_front();
@@ -452,4 +454,23 @@ TEST_F(EtiquetasTest, ReaderSettingsFromTheWorkstationsRow)
     for (const Caso& k : casos)
         EXPECT_EQ(ConfiguracaoDaLinha(u"p"_s, k.baud, k.dados, k.parada, QString::fromUtf8(k.paridade), QString::fromUtf8(k.fluxo)),
                   k.esperada);
+}
+
+TEST_F(EtiquetasTest, APalletMovesWithAllItsBoxesOrNotAtAll)
+{
+    Janela j;
+    j.respostas = {true};
+    // The pallet's own row cannot be written once the question is answered.
+    j.aoPerguntar = [&] { exec("DROP TABLE ZORPA_PCP.PALLET"); };
+    LeituraEtiquetas l(base, j);
+    l.OrdemVendaOrigem = 911;
+    l.OrdemVendaDestino = 912;
+    l.produto = u"2001"_s;
+    l.codigoEmpresa = 3;
+    l.Processa(u"P7101"_s);
+    EXPECT_EQ(j.mensagens, QStringList{"Erro na transferência do pallet para a nova ordem de venda !"});
+    EXPECT_EQ(ordemDoLote(71008), 911);
+    EXPECT_EQ(ordemDoLote(71009), 911);
+    EXPECT_EQ(j.total, 0);
+    EXPECT_FALSE(conn->inTransaction());
 }

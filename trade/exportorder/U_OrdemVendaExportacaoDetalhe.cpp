@@ -29,12 +29,12 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     : fw::TF_DetailGrid5(owner, u"F_OrdemVendaExportacaoDetalhe"_s),
       Q_ParametroExportacao(fw::Sessao(), u"Data_Base"_s),
       Q_TipoExportacao(fw::Sessao(), u"Data_Base"_s),
-      Q_Invoice(fw::Sessao(), u"Data_Base"_s),
-      Q_Container(fw::Sessao(), u"Data_Base"_s),
-      Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
       Q_Proforma(fw::Sessao(), u"Data_Base"_s),
       Q_Integracao_KNRA(fw::Sessao(), u"Data_Base"_s),
       Q_OrdemLinhaOP(fw::Sessao(), u"Data_Base"_s),
+      Q_Invoice(fw::Sessao(), u"Data_Base"_s),
+      Q_Container(fw::Sessao(), u"Data_Base"_s),
+      Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
       Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {

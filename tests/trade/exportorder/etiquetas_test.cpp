@@ -220,7 +220,9 @@ TEST_F(EtiquetasTest, TransferChecksInTheirOrder)
         EXPECT_EQ(r.aceita, esperada.isEmpty());
         EXPECT_EQ(r.mensagem, esperada);
         EXPECT_EQ(r.foco, c.foco);
-        if (r.aceita) EXPECT_EQ(r.destino, 912);
+        if (r.aceita) {
+            EXPECT_EQ(r.destino, 912);
+        }
     }
 }
 
@@ -406,7 +408,9 @@ TEST_F(EtiquetasTest, ReadingABarcodeChecksTheBoxOrPalletBeforeMovingIt)
         for (int m : c.movidos) movidos << QString::number(m);
         EXPECT_EQ(lotesDa(912), movidos);
         EXPECT_EQ(j.total, c.total);
-        if (!c.respostas.empty()) EXPECT_EQ(j.perguntas.size(), 1);
+        if (!c.respostas.empty()) {
+            EXPECT_EQ(j.perguntas.size(), 1);
+        }
     }
 }
 

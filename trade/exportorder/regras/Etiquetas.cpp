@@ -143,7 +143,7 @@ std::vector<Instrucao> monta()
                   {"SELECT /*PRG #8169*/        O.id_ordem_venda \"Código\",        O.descricao \"Descrição\",        "
                    "O.numero_referencia_frigorifico \"N° Ref Frigorífico\",        O.numero_referencia_frigorifico \"N° Ref "
                    "Cliente.\",        O.shipping_marks \"Shipping Marks\"   FROM Zorpa_Ven.Ordem_Venda O  WHERE "
-                   "O.id_ordem_venda <> %1 AND ZORPA.PERMISSAO_EMPRESA(O.codigo_empresa) = 1 ORDER BY O.descricao "}));
+                   "O.id_ordem_venda <> :ORIGEM AND ZORPA.PERMISSAO_EMPRESA(O.codigo_empresa) = 1 ORDER BY O.descricao "}));
     v.push_back(I("PesquisaProduto",
                   {"SELECT /*PRG #8169*/ codigo_produto \"Código\", descricao \"Descrição\" FROM zorpa_ven.produto "}));
     // ---- reading

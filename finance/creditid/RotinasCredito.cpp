@@ -1,4 +1,5 @@
 #include "finance/creditid/RotinasCredito.h"
+#include "finance/creditid/RotinasInternas.h"
 
 #include "db/Transaction.h"
 
@@ -13,9 +14,7 @@ const QString kMsgUltrapassaCredito = u"ATENÇÃO: O Total líquido dos (Título
 const QString kMsgTitulosDeOutroCliente = u"Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
     "Identificação de Crédito! Por favor, efetue a correção para prosseguir!"_s;
 
-namespace {
-
-using Linha = std::vector<rtl::Variant>;
+namespace interno {
 
 db::BindValue b(const char* nome, const rtl::Variant& v) { return db::BindValue{QString::fromLatin1(nome), v}; }
 
@@ -51,15 +50,6 @@ int64_t proximo(db::Connection& conn, const QString& sequencia)
 {
     return valor(conn, u"SELECT %1.NEXTVAL FROM DUAL"_s.arg(sequencia), {}).toInt64();
 }
-
-// The credit as a move sees it, its row locked for the rest of the transaction.
-struct Credito {
-    int64_t id = 0;
-    Centavos valor = 0;
-    rtl::Variant movimento, tipoBaixa, movimentoDevolucao, dataIdentificacao;
-    double data = 0;
-    int64_t empresa = 0, conta = 0, indice = 0;
-};
 
 Credito travaCredito(db::Connection& conn, int64_t id)
 {
@@ -166,7 +156,9 @@ std::optional<Linha> parametros(db::Connection& conn, int64_t empresa)
 
 bool liga(const rtl::Variant& v) { return !v.isNullOrEmpty() && v.toInt64() == 1; }
 
-}  // namespace
+}  // namespace interno
+
+using namespace interno;
 
 bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const rtl::Variant& outro)
 {

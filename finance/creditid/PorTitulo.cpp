@@ -86,6 +86,10 @@ DocumentoPorTitulo carregaTituloPorTitulo(db::Connection& conn, int64_t empresa,
     ch.descontoAte2 = liga((*p)[10]);
     ch.abatimento2 = liga((*p)[11]);
     d.receita.valores = calculaRecebimento(vt, ch, base);
+    d.padrao.contaAcrescimo1 = (*p)[0];
+    d.padrao.contaAcrescimo2 = (*p)[1];
+    d.padrao.contaDesconto1 = (*p)[2];
+    d.padrao.contaDesconto2 = (*p)[3];
     const auto contaPadrao = [](Centavos v, const rtl::Variant& c) { return v != 0 ? c : rtl::Variant::null(); };
     d.receita.contaAcrescimo1 = contaPadrao(d.receita.valores.acrescimo1, (*p)[0]);
     d.receita.contaAcrescimo2 = contaPadrao(d.receita.valores.acrescimo2, (*p)[1]);
@@ -102,7 +106,8 @@ DocumentoPorTitulo carregaChequePorTitulo(db::Connection& conn, int64_t empresa,
                    "AND CODIGO_EMPRESA_LOCAL = :e AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA_LOCAL) = 1"_s,
                    {b("c", cheque), b("e", empresa)});
     if (!c) throw ErroCredito(u"Cheque Inexistente nesta empresa!"_s);
-    if (!parametros(conn, empresa)) throw ErroCredito(u"Parâmetros Financeiros inexistente nesta empresa!"_s);
+    auto p = parametros(conn, empresa);
+    if (!p) throw ErroCredito(u"Parâmetros Financeiros inexistente nesta empresa!"_s);
     const double base = std::floor(dataBase);
     auto v = linha(conn,
                    u"SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d), "
@@ -121,7 +126,19 @@ DocumentoPorTitulo carregaChequePorTitulo(db::Connection& conn, int64_t empresa,
     d.abertoDia = centavos(num((*v)[1]));
     if (d.aberto <= 0) throw ErroCredito(u"Cheque Inexistente nesta empresa!"_s);
     d.receita.valores.bruto = d.receita.valores.liquido = d.aberto;
+    d.padrao.contaAcrescimo1 = (*p)[0];
+    d.padrao.contaAcrescimo2 = (*p)[1];
+    d.padrao.contaDesconto1 = (*p)[2];
+    d.padrao.contaDesconto2 = (*p)[3];
     return d;
+}
+
+void verificaContasPorTitulo(db::Connection& conn, int64_t empresa, const ReceitaTitulo& r)
+{
+    contaDoSlot(conn, r.contaAcrescimo1, empresa, u"acréscimo 1"_s);
+    contaDoSlot(conn, r.contaAcrescimo2, empresa, u"acréscimo 2"_s);
+    contaDoSlot(conn, r.contaDesconto1, empresa, u"desconto 1"_s);
+    contaDoSlot(conn, r.contaDesconto2, empresa, u"desconto 2"_s);
 }
 
 Centavos disponivelCredito(db::Connection& conn, int64_t idCredito) { return totaisCredito(conn, idCredito).pendente(); }

@@ -24,6 +24,7 @@ struct DocumentoPorTitulo {
     int64_t indice = 0;              // currency the figures are in
     double cotacao = 1;              // factor from the title's currency
     ReceitaTitulo receita;           // gross, net, slots and their account numbers
+    ReceitaTitulo padrao;            // the company's default account of each slot
 };
 
 // The open, approved title of a permitted company, valued as the detail
@@ -64,6 +65,10 @@ struct CreditoUsado {
 // (cheque) per credit and each credit's identification date, all or nothing.
 void baixaPorTitulo(db::Connection& conn, int64_t empresa, const DocumentoPorTitulo& documento,
                     const std::vector<CreditoUsado>& creditos);
+
+// The accounts typed on the slots of a document's receipt: each one numbered
+// must be a last-level, active account of the company. Refusals as ErroCredito.
+void verificaContasPorTitulo(db::Connection& conn, int64_t empresa, const ReceitaTitulo& receita);
 
 extern const QString kMsgSomaTitulo;
 extern const QString kMsgSomaCheque;

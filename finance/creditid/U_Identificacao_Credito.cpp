@@ -2,6 +2,8 @@
 
 #include "finance/creditid/RotinasCredito.h"
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
+#include "finance/creditid/U_Identificacao_Credito_Por_Titulo.h"
+#include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "framework/legacy/U_ZORPA.h"
@@ -130,7 +132,11 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
     b.add(VCL_M(Label1), Panel1).caption(u"Empresa"_s).at(filtro, 0, 0);
     b.add(VCL_M(DBLookupComboBox1), Panel1).at(filtro, 0, 1, 1, 3);
     b.add(VCL_M(Label2), Panel1).caption(u"Conta"_s).at(filtro, 1, 0);
-    b.add(VCL_M(Edit2), Panel1).onExit(&T::Edit2Exit).at(filtro, 1, 1);
+    auto* conta = new QHBoxLayout;
+    filtro->addLayout(conta, 1, 1);
+    b.add(VCL_M(Edit2), Panel1).onExit(&T::Edit2Exit).onKeyDown(&T::Edit2KeyDown).in(conta, 1);
+    b.add(VCL_M(b_Conta), Panel1).caption(u"..."_s).hint(u"Pesquisa contas correntes (F3)"_s).onClick(&T::b_ContaClick)
+        .in(conta);
     b.add(VCL_M(lbNomeConta), Panel1).caption(u"< Todas >"_s).at(filtro, 1, 2);
     b.add(VCL_M(lbBanco), Panel1).caption(u"-"_s).at(filtro, 1, 3);
     b.add(VCL_M(lbAgencia), Panel1).caption(u"-"_s).at(filtro, 1, 4);
@@ -145,6 +151,8 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
     b.add(VCL_M(b_executa), Panel1).caption(u"E&xecuta (F9)"_s)
         .onClick(&T::b_executaClick).at(filtro, 3, 4);
     b.add(VCL_M(bEstornar), Panel1).caption(u"Estornar"_s).onClick(&T::bEstornarClick).at(filtro, 3, 5);
+    b.add(VCL_M(btnPorTitulo), Panel1).caption(u"Por &Título / Cheque"_s).onClick(&T::btnPorTituloClick)
+        .at(filtro, 3, 6);
     b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DataSource1).in(ClientLayout()).onTitleClick(&T::OnCliqueTitulo);
     b_executa->setShortcut(QKeySequence(Qt::Key_F9));
     cbPendentes->setStyleSheet(u"color: red"_s);
@@ -217,6 +225,8 @@ int64_t TF_Identificacao_Credito::CodigoEmpresa() const
 bool TF_Identificacao_Credito::ContaValida()
 {
     const QString texto = Edit2->Text().trimmed();
+    if (Edit2->Text() != new_value) v_sequencialConta = rtl::Variant::null();
+    new_value = Edit2->Text();
     if (texto.isEmpty()) {
         lbNomeConta->SetCaption(u"< Todas >"_s);
         lbBanco->SetCaption(u"-"_s);
@@ -228,8 +238,10 @@ bool TF_Identificacao_Credito::ContaValida()
     q.SQL().setText(u"SELECT C.sequencial_conta_corrente, C.nome nome_conta, C.codigo_indice, B.codigo_banco, B.nome nome_banco, "
         "A.codigo_agencia, A.nome nome_agencia FROM zorpa_fin.conta_corrente C, zorpa_fin.agencia A, zorpa_fin.banco B "
         "WHERE C.numero_conta = :numero AND C.codigo_empresa = :empresa AND A.sequencial_agencia = C.sequencial_agencia "
-        "AND B.codigo_banco = A.codigo_banco AND NVL(C.ativa, 1) = 1"_s);
+        "AND B.codigo_banco = A.codigo_banco AND NVL(C.ativa, 1) = 1 "
+        "AND C.sequencial_conta_corrente = NVL(:escolhida, C.sequencial_conta_corrente)"_s);
     q.ParamByName(u"numero"_s).setAsString(texto);
+    q.ParamByName(u"escolhida"_s).setValue(v_sequencialConta);
     q.ParamByName(u"empresa"_s).setAsInteger(int(CodigoEmpresa()));
     q.Open();
     if (q.Eof()) {
@@ -254,6 +266,57 @@ bool TF_Identificacao_Credito::ContaValida()
 void TF_Identificacao_Credito::Edit2Exit(vcl::Component*)
 {
     if (!ContaValida()) rtl::Abort();
+}
+
+void TF_Identificacao_Credito::Edit2KeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_F3) b_Conta->Click();
+}
+
+void TF_Identificacao_Credito::b_ContaClick(vcl::Component*)
+{
+    Edit2->SetFocus();
+    if (!fw::F_PesquisaGlobal) return;
+    auto& q = fw::F_PesquisaGlobal->Query;
+    q.Close();
+    q.SQL().setLines({u"SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\", c.sequencial_conta_corrente \"ID\""_s,
+                      u"  FROM zorpa_fin.conta_corrente c, zorpa_fin.agencia a"_s,
+                      u" WHERE a.sequencial_agencia = c.sequencial_agencia AND c.codigo_empresa = :empresa"_s,
+                      u"   AND NVL(c.ativa, 1) = 1 AND UPPER(c.nome) LIKE :WordSearch ORDER BY c.nome"_s});
+    q.ParamByName(u"empresa"_s).setAsInteger(int(CodigoEmpresa()));
+    fw::F_PesquisaGlobal->ResultField = 4;
+    fw::F_PesquisaGlobal->WordSearch = true;
+    const rtl::Variant chave = fw::F_PesquisaGlobal->Open();
+    if (chave.isNullOrEmpty()) return;
+    // The picked account wins over others of the same number.
+    const rtl::Variant numero = fw::BuscaValorCampo(u"ZORPA_FIN.CONTA_CORRENTE"_s, u"NUMERO_CONTA"_s,
+                                                    u"SEQUENCIAL_CONTA_CORRENTE"_s, QString(), chave);
+    Edit2->SetText(numero.isNullOrEmpty() ? QString() : numero.toString());
+    new_value = Edit2->Text();
+    v_sequencialConta = chave;
+    Edit2Exit(Edit2);
+}
+
+void TF_Identificacao_Credito::btnPorTituloClick(vcl::Component*)
+{
+    auto* janela = vcl::createForm<TF_Identificacao_Credito_Por_Titulo>(this);
+    janela->Edit1->SetText(Edit2->Text());
+    janela->DevudeDateTimeEdit3->SetDate(cxDateEdit1->Date());
+    janela->DevudeDateTimeEdit4->SetDate(cxDateEdit2->Date());
+    janela->DBLookupComboBox2->SetKeyValue(DBLookupComboBox1->KeyValue());
+    auto& q = Q_Identificao_Credito;
+    janela->Data_Base = q.Active() && !q.IsEmpty() ? std::floor(q.FieldByName(u"DATA"_s).AsDateTime())
+                                                   : std::floor(fw::DataHoraServidor());
+    try {
+        janela->b_executaClick(janela->b_executa);
+        janela->ShowModal();
+    } catch (...) {
+        janela->Free();
+        Reabre();
+        throw;
+    }
+    janela->Free();
+    Reabre();
 }
 
 void TF_Identificacao_Credito::cbEstadoClick(vcl::Component* Sender)
@@ -312,6 +375,7 @@ void TF_Identificacao_Credito::DataSource1DataChange(db::DataSource&, db::Field*
         }
         bEstornar->SetEnabled(semVinculos && !NO_Update);
     }
+    btnPorTitulo->SetEnabled(!NO_Update);
 }
 
 void TF_Identificacao_Credito::bEstornarClick(vcl::Component*)

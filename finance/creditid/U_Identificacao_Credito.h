@@ -27,6 +27,7 @@ public:
     vcl::DBLookupComboBox* DBLookupComboBox1;
     vcl::Label* Label2;
     vcl::Edit* Edit2;
+    vcl::SpeedButton* b_Conta;
     vcl::Label* lbNomeConta;
     vcl::Label* lbBanco;
     vcl::Label* lbAgencia;
@@ -39,6 +40,7 @@ public:
     vcl::CheckBox* cbEstornados;
     vcl::Button* b_executa;
     vcl::Button* bEstornar;
+    vcl::Button* btnPorTitulo;
     // ---- the list
     vcl::DBGrid* DBGrid1;
 
@@ -50,6 +52,8 @@ public:
 
     int64_t sequencial_conta_corrente = -1;
     int64_t indice_conta = 0;
+    rtl::Variant v_sequencialConta;   // the account picked in the look-up; null when typed
+    QString new_value;                // the account text at its last check
     bool pEstornar = true;
     int plano_contas_unificado = 0;
     TF_Identificacao_Credito_Detalhe* F_Identificacao_Credito_Detalhe = nullptr;
@@ -58,6 +62,9 @@ public:
     void FormShow(vcl::Component* Sender);
     void FormDestroy(vcl::Component* Sender);
     void Edit2Exit(vcl::Component* Sender);
+    void Edit2KeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void b_ContaClick(vcl::Component* Sender);
+    void btnPorTituloClick(vcl::Component* Sender);
     void b_executaClick(vcl::Component* Sender);
     void cbEstadoClick(vcl::Component* Sender);
     void bEstornarClick(vcl::Component* Sender);

@@ -46,28 +46,6 @@ bool TF_Identificacao_Credito_Cheque::Baixa(db::Connection& conn, int64_t idCred
     return gravado_;
 }
 
-void TF_Identificacao_Credito_Cheque::Atualiza_Valor(vcl::Component*)
-{
-    creditid::Recebimento r = Le().valores;
-    creditid::atualizaValor(r, rbBruto->Checked());
-    // A slot with an amount and no account takes the parameters' account; a slot at 0 loses its account.
-    const struct {
-        creditid::Centavos valor;
-        vcl::Edit* conta;
-        const rtl::Variant& padrao;
-    } vagas[] = {{r.acrescimo1, edContaCA1, padrao_.contaAcrescimo1},
-                 {r.acrescimo2, edContaCA2, padrao_.contaAcrescimo2},
-                 {r.desconto1, edContaCD1, padrao_.contaDesconto1},
-                 {r.desconto2, edContaCD2, padrao_.contaDesconto2}};
-    for (const auto& v : vagas) {
-        if (v.valor == 0)
-            v.conta->SetText(QString());
-        else if (v.conta->Text().trimmed().isEmpty())
-            v.conta->SetText(texto(v.padrao));
-    }
-    Mostra(r);
-}
-
 bool TF_Identificacao_Credito_Cheque::Verifica_Data_Movimento()
 {
     bool resultado = true;

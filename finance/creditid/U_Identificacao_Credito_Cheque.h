@@ -23,7 +23,6 @@ public:
 
     void Grava() override;
     void B_SairClick(vcl::Component* Sender);
-    void Atualiza_Valor(vcl::Component* Sender) override;
     // False when the date falls before the cheque's last movement and the user gave no valid one.
     bool Verifica_Data_Movimento();
 
@@ -33,6 +32,5 @@ private:
     db::Connection* conn_ = nullptr;
     int64_t idCredito_ = 0, cheque_ = 0;
     double data_ = 0;
-    creditid::ReceitaTitulo padrao_;
     bool gravado_ = false;
 };

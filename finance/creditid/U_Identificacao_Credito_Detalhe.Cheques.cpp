@@ -108,6 +108,7 @@ void TF_Identificacao_Credito_Detalhe::BaixaCheque(int tag)
     const int64_t cheque = LocalizaCheque();
     if (cheque == 0) return;
     if (!F_Identificacao_Credito_Cheque) F_Identificacao_Credito_Cheque = vcl::createForm<TF_Identificacao_Credito_Cheque>(this);
+    F_Identificacao_Credito_Cheque->DefineEmpresa(lista_->CodigoEmpresa());
     const double data = std::floor(cxDateEdit2->Date());
     creditid::ReceitaTitulo proposta;
     try {

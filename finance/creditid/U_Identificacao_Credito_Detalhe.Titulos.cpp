@@ -77,6 +77,7 @@ void TF_Identificacao_Credito_Detalhe::b_baixardetalheClick(vcl::Component*)
 {
     if (edPesquisa->Text().trimmed().isEmpty()) return;
     if (!F_Identificacao_Credito_Titulo) F_Identificacao_Credito_Titulo = vcl::createForm<TF_Identificacao_Credito_Titulo>(this);
+    F_Identificacao_Credito_Titulo->DefineEmpresa(lista_->CodigoEmpresa());
     creditid::PedidoBaixaTitulo p;
     p.idCredito = id_;
     p.titulo = TituloPesquisado();

@@ -21,6 +21,7 @@ bool TF_Identificacao_Credito_Titulo::Baixa(db::Connection& conn, const creditid
     pedido_ = pedido;
     gravado_ = false;
     aberto_ = proposta.valores.bruto;
+    padrao_ = proposta;
     lbTitulo->SetCaption(u"Título: "_s + titulo);
     lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(aberto_));
     MostraContas(proposta);

@@ -1,5 +1,8 @@
 #include "finance/creditid/U_Identificacao_Credito_Valores.h"
 
+#include "db/Query.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/U_Biblioteca.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
@@ -49,18 +52,30 @@ TF_Identificacao_Credito_Valores::TF_Identificacao_Credito_Valores(vcl::Componen
     b.add(VCL_M(Label2), this).at(g, 3, 3);
     b.add(VCL_M(lbAcrescimo1), this).caption(u"Acréscimo 1"_s).at(g, 4, 0);
     b.add(VCL_M(edAcrescimo1), this).onExit(&T::Atualiza_Valor).at(g, 4, 1);
-    b.add(VCL_M(edContaCA1), this).hint(u"Conta Contábil"_s).at(g, 4, 2);
+    b.add(VCL_M(edContaCA1), this).hint(u"Conta Contábil (F3 pesquisa)"_s).onExit(&T::edContaExit)
+        .onKeyDown(&T::edContaKeyDown).at(g, 4, 2);
+    b.add(VCL_M(b_ca1), this).caption(u"..."_s).hint(u"Pesquisa contas contábeis"_s).onClick(&T::b_contaClick).at(g, 4, 3);
+    b.add(VCL_M(lbDescrCA1), this).at(g, 4, 4);
     b.add(VCL_M(lbAcrescimo2), this).caption(u"Acréscimo 2"_s).at(g, 5, 0);
     b.add(VCL_M(edAcrescimo2), this).onExit(&T::Atualiza_Valor).at(g, 5, 1);
-    b.add(VCL_M(edContaCA2), this).hint(u"Conta Contábil"_s).at(g, 5, 2);
+    b.add(VCL_M(edContaCA2), this).hint(u"Conta Contábil (F3 pesquisa)"_s).onExit(&T::edContaExit)
+        .onKeyDown(&T::edContaKeyDown).at(g, 5, 2);
+    b.add(VCL_M(b_ca2), this).caption(u"..."_s).hint(u"Pesquisa contas contábeis"_s).onClick(&T::b_contaClick).at(g, 5, 3);
+    b.add(VCL_M(lbDescrCA2), this).at(g, 5, 4);
     b.add(VCL_M(lbDesconto1), this).caption(u"Desconto 1"_s).at(g, 6, 0);
     b.add(VCL_M(edDesconto1), this).onExit(&T::Atualiza_Valor).at(g, 6, 1);
-    b.add(VCL_M(edContaCD1), this).hint(u"Conta Contábil"_s).at(g, 6, 2);
+    b.add(VCL_M(edContaCD1), this).hint(u"Conta Contábil (F3 pesquisa)"_s).onExit(&T::edContaExit)
+        .onKeyDown(&T::edContaKeyDown).at(g, 6, 2);
+    b.add(VCL_M(b_cd1), this).caption(u"..."_s).hint(u"Pesquisa contas contábeis"_s).onClick(&T::b_contaClick).at(g, 6, 3);
+    b.add(VCL_M(lbDescrCD1), this).at(g, 6, 4);
     b.add(VCL_M(lbDesconto2), this).caption(u"Desconto 2"_s).at(g, 7, 0);
     b.add(VCL_M(edDesconto2), this).onExit(&T::Atualiza_Valor).at(g, 7, 1);
-    b.add(VCL_M(edContaCD2), this).hint(u"Conta Contábil"_s).at(g, 7, 2);
+    b.add(VCL_M(edContaCD2), this).hint(u"Conta Contábil (F3 pesquisa)"_s).onExit(&T::edContaExit)
+        .onKeyDown(&T::edContaKeyDown).at(g, 7, 2);
+    b.add(VCL_M(b_cd2), this).caption(u"..."_s).hint(u"Pesquisa contas contábeis"_s).onClick(&T::b_contaClick).at(g, 7, 3);
+    b.add(VCL_M(lbDescrCD2), this).at(g, 7, 4);
     rbBruto->SetChecked(true);
-    resize(620, 340);
+    resize(760, 360);
 }
 
 void TF_Identificacao_Credito_Valores::FormCreate(vcl::Component* Sender)
@@ -80,6 +95,7 @@ void TF_Identificacao_Credito_Valores::MostraContas(const creditid::ReceitaTitul
     edContaCA2->SetText(texto(proposta.contaAcrescimo2));
     edContaCD1->SetText(texto(proposta.contaDesconto1));
     edContaCD2->SetText(texto(proposta.contaDesconto2));
+    AtualizaDescricoes();
 }
 
 void TF_Identificacao_Credito_Valores::Mostra(const creditid::Recebimento& r)
@@ -125,4 +141,82 @@ void TF_Identificacao_Credito_Valores::Atualiza_Valor(vcl::Component*)
     creditid::Recebimento r = Le().valores;
     creditid::atualizaValor(r, rbBruto->Checked());
     Mostra(r);
+    AjustaContasPadrao();
+}
+
+void TF_Identificacao_Credito_Valores::AjustaContasPadrao()
+{
+    const creditid::Recebimento r = Le().valores;
+    const struct {
+        creditid::Centavos valor;
+        vcl::Edit* conta;
+        const rtl::Variant& padrao;
+    } vagas[] = {{r.acrescimo1, edContaCA1, padrao_.contaAcrescimo1},
+                 {r.acrescimo2, edContaCA2, padrao_.contaAcrescimo2},
+                 {r.desconto1, edContaCD1, padrao_.contaDesconto1},
+                 {r.desconto2, edContaCD2, padrao_.contaDesconto2}};
+    for (const auto& v : vagas) {
+        if (v.valor == 0)
+            v.conta->SetText(QString());
+        else if (v.conta->Text().trimmed().isEmpty())
+            v.conta->SetText(texto(v.padrao));
+    }
+    AtualizaDescricoes();
+}
+
+void TF_Identificacao_Credito_Valores::AtualizaDescricoes()
+{
+    const std::pair<vcl::Edit*, vcl::Label*> vagas[] = {
+        {edContaCA1, lbDescrCA1}, {edContaCA2, lbDescrCA2}, {edContaCD1, lbDescrCD1}, {edContaCD2, lbDescrCD2}};
+    for (const auto& [conta, descricao] : vagas) {
+        const QString numero = conta->Text().trimmed();
+        rtl::Variant d;
+        if (!numero.isEmpty()) {
+            db::Query q(fw::Sessao(), u"Data_Base"_s);
+            q.SQL().setText(u"/*PRG # 6362*/ SELECT Descricao FROM ZORPA_FIS.Conta_Contabil WHERE Conta = :conta "
+                            "AND (codigo_empresa = :empresa OR codigo_empresa IN (SELECT e.codigo_empresa "
+                            "FROM zorpa_fis.filial e WHERE e.codigo_empresa_filial = :empresa))"_s);
+            q.ParamByName(u"conta"_s).setAsString(numero);
+            q.ParamByName(u"empresa"_s).setAsInteger(int(empresa_));
+            q.Open();
+            if (!q.Eof()) d = q.Fields(0).Value();
+        }
+        descricao->SetCaption(texto(d));
+    }
+}
+
+void TF_Identificacao_Credito_Valores::edContaExit(vcl::Component*)
+{
+    AtualizaDescricoes();
+}
+
+void TF_Identificacao_Credito_Valores::edContaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)
+{
+    if (Key != vcl::VK_F3) return;
+    if (Sender == edContaCA1) b_ca1->Click();
+    if (Sender == edContaCA2) b_ca2->Click();
+    if (Sender == edContaCD1) b_cd1->Click();
+    if (Sender == edContaCD2) b_cd2->Click();
+}
+
+void TF_Identificacao_Credito_Valores::b_contaClick(vcl::Component* Sender)
+{
+    vcl::Edit* conta = Sender == b_ca1 ? edContaCA1 : Sender == b_ca2 ? edContaCA2 : Sender == b_cd1 ? edContaCD1 : edContaCD2;
+    conta->SetFocus();
+    if (!fw::F_PesquisaGlobal) return;
+    auto& q = fw::F_PesquisaGlobal->Query;
+    q.Close();
+    q.SQL().setLines({u"/*PRG # 6362*/ SELECT Descricao \"Descrição\", Conta \"Conta Contábil\" FROM ZORPA_FIS.Conta_Contabil"_s,
+                      u" WHERE UPPER(descricao) LIKE :wordsearch"_s,
+                      u"   AND (codigo_empresa = :empresa OR codigo_empresa IN (SELECT codigo_empresa FROM zorpa_fis.filial"_s,
+                      u"        WHERE codigo_empresa_filial = :empresa))"_s,
+                      u"   AND zorpa_fis.pkg_conta_contabil.possui_filhos(codigo_conta_contabil) = 0 AND ativa = 1"_s,
+                      u" ORDER BY Descricao"_s});
+    q.ParamByName(u"empresa"_s).setAsInteger(int(empresa_));
+    fw::F_PesquisaGlobal->ResultField = 2;
+    fw::F_PesquisaGlobal->WordSearch = true;
+    const rtl::Variant v = fw::F_PesquisaGlobal->Open();
+    if (v.isNullOrEmpty()) return;
+    conta->SetText(v.toString());
+    edContaExit(conta);
 }

@@ -32,10 +32,26 @@ public:
     vcl::Label* lbDesconto2;
     vcl::Edit* edDesconto2;
     vcl::Edit* edContaCD2;
+    // Look-up button and description of each slot's account.
+    vcl::SpeedButton* b_ca1;
+    vcl::SpeedButton* b_ca2;
+    vcl::SpeedButton* b_cd1;
+    vcl::SpeedButton* b_cd2;
+    vcl::Label* lbDescrCA1;
+    vcl::Label* lbDescrCA2;
+    vcl::Label* lbDescrCD1;
+    vcl::Label* lbDescrCD2;
+
+    // The company whose ledger accounts the slots take.
+    void DefineEmpresa(int64_t empresa) { empresa_ = empresa; }
 
     void FormCreate(vcl::Component* Sender);
     void Verifica_Opcao(vcl::Component* Sender);
     virtual void Atualiza_Valor(vcl::Component* Sender);
+    // The account look-up of the slot whose button (or account edit, F3) is the sender.
+    void b_contaClick(vcl::Component* Sender);
+    void edContaExit(vcl::Component* Sender);
+    void edContaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 
 protected:
     TF_Identificacao_Credito_Valores(vcl::Component* owner, const QString& nome, const QString& titulo);
@@ -44,6 +60,12 @@ protected:
     void Mostra(const creditid::Recebimento& r);
     void MostraContas(const creditid::ReceitaTitulo& proposta);
     static QString texto(const rtl::Variant& v);
+    // A slot with an amount and no account takes the default account; a slot at 0 loses its account.
+    void AjustaContasPadrao();
+    void AtualizaDescricoes();
+
+    int64_t empresa_ = 0;
+    creditid::ReceitaTitulo padrao_;
 
     QGridLayout* grade_ = nullptr;
     creditid::Centavos aberto_ = 0;

@@ -88,10 +88,12 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
         .sql(sqlCreditos(u"   AND ci.id_credito_indefinido IN (SELECT numero FROM zorpa.clausula_in WHERE chave = 1)"_s,
                          u"ORDER BY Z.VALOR, Z.ID_CREDITO_INDEFINIDO"_s)
                  .split(QLatin1Char('\n')))
-        .cachedUpdates()
-        .beforePost(&T::qryCreditoBeforePost)
-        .afterPost(&T::qryCreditoAfterPost);
+        .cachedUpdates();
     b.source(VCL_M(DS_Credito), qryCredito);
+    // An amount typed in the grid keeps its cents whatever the first row held.
+    qryCredito.DeclareField(u"VALOR_ABERTO"_s, db::FieldType::Float);
+    qryCredito.BeforePost = [this](db::DataSet& d) { qryCreditoBeforePost(d); };
+    qryCredito.AfterPost = [this](db::DataSet& d) { qryCreditoAfterPost(d); };
 
     b.add(VCL_M(PageControl1), this).onChange(&T::PageControl1Change).in(ClientLayout());
     const auto figuras = [&](QGridLayout* g, std::initializer_list<vcl::Label**> rotulos) {
@@ -331,6 +333,7 @@ std::vector<int64_t> TF_Identificacao_Credito_Por_Titulo::Selecionados(vcl::DBGr
 void TF_Identificacao_Credito_Por_Titulo::ReabreAnexados()
 {
     qryCredito.Close();
+    qryCredito.ParamByName(u"codigo_empresa"_s).setAsInteger(int(CodigoEmpresa()));
     qryCredito.Open();
     qryCredito.FieldByName(u"VALOR_ABERTO"_s).setDisplayFormat(u",0.00"_s);
     abertoAnexado_.clear();
@@ -347,7 +350,7 @@ void TF_Identificacao_Credito_Por_Titulo::btnAdicionaClick(vcl::Component*)
     auto& q = qryCreditoIndefinido;
     if (!q.Active() || q.IsEmpty()) return;
     if (!qryCredito.Active() || qryCredito.IsEmpty()) fw::LimpaClausulaIn(1);
-    for (int64_t id : Selecionados(DBGrid1, q)) fw::InsereClausulaIn(1, rtl::Variant(static_cast<long long>(id)));
+    for (int64_t id : Selecionados(DBGrid1, q)) fw::InsereClausulaIn(1, rtl::Variant(double(id)));
     ReabreAnexados();
     // From the first addition on, the attached credits leave the available list.
     fw::SubstituiTextoSQL(q, u"/*FILTRO*/"_s, kForaDosAnexados);
@@ -361,7 +364,7 @@ void TF_Identificacao_Credito_Por_Titulo::btnRemoveClick(vcl::Component*)
     if (!qryCredito.Active() || qryCredito.IsEmpty()) return;
     if (qryCredito.State() == db::DataSetState::Edit || qryCredito.State() == db::DataSetState::Insert) qryCredito.Cancel();
     fw::LimpaClausulaIn(2);
-    for (int64_t id : Selecionados(DBGrid2, qryCredito)) fw::InsereClausulaIn(2, rtl::Variant(static_cast<long long>(id)));
+    for (int64_t id : Selecionados(DBGrid2, qryCredito)) fw::InsereClausulaIn(2, rtl::Variant(double(id)));
     db::BindList nada;
     Conexao().execute(u"BEGIN DELETE FROM zorpa.clausula_in WHERE chave = 1 AND numero IN "
                       "(SELECT numero FROM zorpa.clausula_in WHERE chave = 2); END;"_s,

@@ -367,3 +367,153 @@ TEST_F(JanelasCredito, DataDeIdentificacaoPresaADataDoCredito)
 }
 
 }  // namespace
+
+#include "finance/creditid/U_Identificacao_Credito_Por_Titulo.h"
+#include "framework/U_Erro.h"
+#include "finance/creditid/U_Identificacao_Credito_Por_Titulo_Detalhe.h"
+
+#include <QItemSelectionModel>
+
+namespace {
+
+// Selects the rows of the credits `ids` in a grid, as a user would with Ctrl+click.
+void seleciona(vcl::DBGrid* grade, db::Query& q, std::initializer_list<int> ids)
+{
+    std::vector<int> linhas;
+    int linha = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++linha)
+        for (int id : ids)
+            if (q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsInteger() == id) linhas.push_back(linha);
+    q.First();
+    auto* modelo = grade->view()->selectionModel();
+    modelo->clearSelection();
+    for (int l : linhas)
+        modelo->select(grade->view()->model()->index(l, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
+QStringList chaves(db::Query& q)
+{
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) r << q.FieldByName(u"ID_CREDITO_INDEFINIDO"_s).AsString();
+    q.First();
+    return r;
+}
+
+TEST_F(JanelasCredito, PorTituloTresCreditosPagamUmTitulo)
+{
+    vai(2);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& j = dynamic_cast<TF_Identificacao_Credito_Por_Titulo&>(f);
+        EXPECT_EQ(j.Edit1->Text(), "12345");
+        EXPECT_EQ(j.lblNomeConta->Caption(), "Itaú cobrança");
+        EXPECT_EQ(chaves(j.qryCreditoIndefinido), (QStringList{"1", "2", "3", "4"}));
+        EXPECT_FALSE(j.SpeedButton3->Enabled());
+
+        j.edPesquisa->SetText(u"104"_s);
+        j.b_baixar->Click();
+        EXPECT_EQ(j.lblTitulo->Caption(), "55104/1");
+        EXPECT_EQ(j.lblValorBruto->Caption(), "290,01");
+        EXPECT_EQ(j.lblAcrescimo->Caption(), "10,00");
+        EXPECT_EQ(j.lblValorLiquido->Caption(), "300,01");
+
+        // Adding the same credit twice lists it once; added ones leave the available list.
+        seleciona(j.DBGrid1, j.qryCreditoIndefinido, {2, 3});
+        j.btnAdiciona->Click();
+        ASSERT_TRUE(j.qryCreditoIndefinido.Locate(u"ID_CREDITO_INDEFINIDO"_s, 4));
+        j.btnAdiciona->Click();
+        EXPECT_EQ(chaves(j.qryCredito), (QStringList{"2", "3", "4"}));
+        EXPECT_EQ(chaves(j.qryCreditoIndefinido), (QStringList{"1"}));
+        EXPECT_EQ(j.lblTotalCreditos->Caption(), "300,01");
+        EXPECT_TRUE(j.SpeedButton3->Enabled());
+
+        // More than the credit holds is refused; less stays in the cache and counts in the total.
+        ASSERT_TRUE(j.qryCredito.Locate(u"ID_CREDITO_INDEFINIDO"_s, 4));
+        j.qryCredito.Edit();
+        j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).setAsFloat(100.02);
+        EXPECT_THROW(j.qryCredito.Post(), rtl::EAbort);
+        EXPECT_EQ(j.qryCredito.State(), db::DataSetState::Edit) << "the post was refused";
+        j.qryCredito.Cancel();
+        EXPECT_DOUBLE_EQ(j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).AsFloat(), 100.01);
+        j.qryCredito.Edit();
+        EXPECT_EQ(seams.dialogs->last().text, "O valor digitado é maior que o valor em aberto do crédito, favor corrigir.");
+        j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).setAsFloat(100.00);
+        j.qryCredito.Post();
+        EXPECT_EQ(j.lblTotalCreditos->Caption(), "300,00");
+        j.SpeedButton3->Click();
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "A soma dos créditos excede ou é inferior ao valor líquido do título. Verifique!");
+        EXPECT_EQ(seams.dialogs->last().type, vcl::mtInformation);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 0);
+
+        ASSERT_TRUE(j.qryCredito.Locate(u"ID_CREDITO_INDEFINIDO"_s, 4));
+        j.qryCredito.Edit();
+        j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).setAsFloat(100.01);
+        j.qryCredito.Post();
+        j.SpeedButton3->Click();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 104"), 3);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 3);
+        EXPECT_EQ(valor("SELECT ROUND(SUM(ACRESCIMO1) * 100) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 1000);
+        EXPECT_EQ(valor("SELECT ROUND(MAX(ACRESCIMO1) * 100) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 334);
+        // Cleared: nothing attached, "&Grava" waits for new credits, the title is chosen again.
+        EXPECT_EQ(j.lblValorLiquido->Caption(), "");
+        EXPECT_FALSE(j.qryCredito.Active());
+        EXPECT_FALSE(j.SpeedButton3->Enabled());
+        EXPECT_EQ(chaves(j.qryCreditoIndefinido), (QStringList{"1"}));
+        j.B_Sair->Click();
+    });
+    EXPECT_TRUE(lista->btnPorTitulo->Enabled());
+    seams.modal->on(u"F_Erro"_s, [&](vcl::Form&) { ADD_FAILURE() << fw::F_Erro->sMensagemTecnica.toStdString(); });
+    lista->btnPorTitulo->Click();
+    EXPECT_EQ(listados(), (QStringList{"1:PENDENTE", "2:IDENTIFICADO", "3:IDENTIFICADO", "4:IDENTIFICADO"}));
+}
+
+TEST_F(JanelasCredito, PorTituloDialogoDoTituloDevolveOsValores)
+{
+    vai(2);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& j = dynamic_cast<TF_Identificacao_Credito_Por_Titulo&>(f);
+        j.edPesquisa->SetText(u"104"_s);
+        seams.modal->push([&](vcl::Form& t) {
+            auto& dlg = dynamic_cast<TF_Identificacao_Credito_Por_Titulo_Detalhe&>(t);
+            EXPECT_EQ(dlg.edBruto->Text(), "290,01");
+            EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
+            EXPECT_EQ(dlg.lbDescrCA1->Caption(), "Juros e multas recebidos");
+            dlg.edBruto->SetText(u"290,02"_s);
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "O valor bruto não pode ser maior que o valor em aberto do título.");
+            EXPECT_TRUE(dlg.isVisible());
+            // A partial payment without the addition: the slot loses its account.
+            dlg.edBruto->SetText(u"200,00"_s);
+            dlg.edAcrescimo1->SetText(u"0,00"_s);
+            dlg.Atualiza_Valor(nullptr);
+            EXPECT_EQ(dlg.edContaCA1->Text(), "");
+            EXPECT_EQ(dlg.edLiquido->Text(), "200,00");
+            dlg.edDesconto2->SetText(u"5,00"_s);
+            dlg.Atualiza_Valor(nullptr);
+            EXPECT_EQ(dlg.edContaCD2->Text(), "310102") << "the default account of the slot";
+            dlg.edContaCD2->SetText(u"3101"_s);
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "A conta desconto 2 não é do último nível !");
+            dlg.edContaCD2->SetText(u"310102"_s);
+            dlg.B_Grava->Click();
+        });
+        j.b_baixardetalhe->Click();
+        EXPECT_EQ(j.lblValorLiquido->Caption(), "195,00");
+        EXPECT_EQ(j.lblDesconto->Caption(), "5,00");
+        ASSERT_TRUE(j.qryCreditoIndefinido.Locate(u"ID_CREDITO_INDEFINIDO"_s, 1));
+        j.btnAdiciona->Click();
+        j.qryCredito.Edit();
+        j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).setAsFloat(195.00);
+        j.qryCredito.Post();
+        j.SpeedButton3->Click();
+        j.B_Sair->Click();
+    });
+    lista->btnPorTitulo->Click();
+    EXPECT_EQ(valor("SELECT ROUND(VALOR_BRUTO * 100) FROM ZORPA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 104"),
+              20000);
+    EXPECT_EQ(valor("SELECT CONTA_DESCONTO2 FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 3002);
+    EXPECT_EQ(listados(), (QStringList{"1:PENDENTE", "2:PENDENTE", "3:PENDENTE", "4:PENDENTE"}))
+        << "1.025,00 credit, 195,00 identified";
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include "db/Transaction.h"
 
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -407,6 +408,90 @@ ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo&
 int64_t baixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido, const ReceitaTitulo* ajuste)
 {
     return baixa(conn, pedido, ajuste, nullptr);
+}
+
+namespace {
+
+// The stored amounts and account numbers of a receipt or cheque movement (`de` names the row).
+ReceitaTitulo receitaGravada(db::Connection& conn, const QString& de, const db::BindList& p)
+{
+    auto l = linha(conn,
+                   u"SELECT X.VALOR_BRUTO, X.VALOR_LIQUIDO, X.ACRESCIMO1, X.ACRESCIMO2, X.DESCONTO1, X.DESCONTO2, "
+                   "(SELECT CONTA FROM ZORPA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = X.CONTA_ACRESCIMO1), "
+                   "(SELECT CONTA FROM ZORPA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = X.CONTA_ACRESCIMO2), "
+                   "(SELECT CONTA FROM ZORPA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = X.CONTA_DESCONTO1), "
+                   "(SELECT CONTA FROM ZORPA_FIS.CONTA_CONTABIL WHERE CODIGO_CONTA_CONTABIL = X.CONTA_DESCONTO2) "_s
+                       + de,
+                   p);
+    if (!l) throw ErroCredito(u"Baixa não pertence a este crédito!"_s);
+    ReceitaTitulo r;
+    r.valores.bruto = centavos(num((*l)[0]));
+    r.valores.liquido = centavos(num((*l)[1]));
+    r.valores.acrescimo1 = centavos(num((*l)[2]));
+    r.valores.acrescimo2 = centavos(num((*l)[3]));
+    r.valores.desconto1 = centavos(num((*l)[4]));
+    r.valores.desconto2 = centavos(num((*l)[5]));
+    r.contaAcrescimo1 = (*l)[6];
+    r.contaAcrescimo2 = (*l)[7];
+    r.contaDesconto1 = (*l)[8];
+    r.contaDesconto2 = (*l)[9];
+    return r;
+}
+
+const QString kDeRecebimento = u"FROM ZORPA_FIN.RECEBIMENTO_TITULO X, ZORPA_FIN.CREDITO_IDENTIFICADO L "
+                               "WHERE X.ID_RECEBIMENTO_TITULO = :r AND L.ID_RECEBIMENTO_TITULO = X.ID_RECEBIMENTO_TITULO "
+                               "AND L.ID_CREDITO_INDEFINIDO = :c"_s;
+const QString kDeMovimentoCheque = u"FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE X, ZORPA_FIN.CREDITO_INDEFINIDO CI "
+                                   "WHERE CI.ID_CREDITO_INDEFINIDO = :c AND X.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+                                   "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND X.SEQUENCIAL_CHEQUE_PRE = :r"_s;
+
+// The codes of the accounts typed for the slots that carry an amount (the others none).
+std::array<rtl::Variant, 4> contasDosSlots(db::Connection& conn, int64_t empresa, const Recebimento& v, const ReceitaTitulo& c)
+{
+    const auto conta = [&](Centavos valor, const rtl::Variant& numero, const char* nome) {
+        return valor != 0 ? contaDoSlot(conn, numero, empresa, QString::fromUtf8(nome)) : rtl::Variant::null();
+    };
+    return {conta(v.acrescimo1, c.contaAcrescimo1, "acréscimo 1"), conta(v.acrescimo2, c.contaAcrescimo2, "acréscimo 2"),
+            conta(v.desconto1, c.contaDesconto1, "desconto 1"), conta(v.desconto2, c.contaDesconto2, "desconto 2")};
+}
+
+}  // namespace
+
+ReceitaTitulo receitaBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento)
+{
+    return receitaGravada(conn, kDeRecebimento, {b("r", idRecebimento), b("c", idCredito)});
+}
+
+void alteraContasBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento, const ReceitaTitulo& contas)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    const ReceitaTitulo atual = receitaGravada(conn, kDeRecebimento, {b("r", idRecebimento), b("c", c.id)});
+    const auto k = contasDosSlots(conn, c.empresa, atual.valores, contas);
+    executa(conn,
+            u"UPDATE ZORPA_FIN.RECEBIMENTO_TITULO SET CONTA_ACRESCIMO1 = :ca1, CONTA_ACRESCIMO2 = :ca2, "
+            "CONTA_DESCONTO1 = :cd1, CONTA_DESCONTO2 = :cd2 WHERE ID_RECEBIMENTO_TITULO = :r"_s,
+            {b("ca1", k[0]), b("ca2", k[1]), b("cd1", k[2]), b("cd2", k[3]), b("r", idRecebimento)});
+    g.commit();
+}
+
+ReceitaTitulo receitaBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque)
+{
+    return receitaGravada(conn, kDeMovimentoCheque, {b("r", cheque), b("c", idCredito)});
+}
+
+void alteraContasBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, const ReceitaTitulo& contas)
+{
+    db::TransactionGuard g(conn);
+    const Credito c = travaCredito(conn, idCredito);
+    const ReceitaTitulo atual = receitaGravada(conn, kDeMovimentoCheque, {b("r", cheque), b("c", c.id)});
+    const auto k = contasDosSlots(conn, c.empresa, atual.valores, contas);
+    executa(conn,
+            u"UPDATE ZORPA_FIN.MOVIMENTO_CHEQUE_PRE SET CONTA_ACRESCIMO1 = :ca1, CONTA_ACRESCIMO2 = :ca2, "
+            "CONTA_DESCONTO1 = :cd1, CONTA_DESCONTO2 = :cd2 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m "
+            "AND SEQUENCIAL_CHEQUE_PRE = :ch"_s,
+            {b("ca1", k[0]), b("ca2", k[1]), b("cd1", k[2]), b("cd2", k[3]), b("m", c.movimento), b("ch", cheque)});
+    g.commit();
 }
 
 void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento)

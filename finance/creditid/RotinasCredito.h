@@ -77,6 +77,11 @@ ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo&
 // the gross plus the additions less the discounts), its link to the credit
 // and the identification date, whole. Returns ID_RECEBIMENTO_TITULO.
 int64_t baixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido, const ReceitaTitulo* ajuste = nullptr);
+// The receipt of a title settled against the credit, as stored: amounts and account numbers.
+ReceitaTitulo receitaBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
+// Changes only the ledger accounts of a stored title settlement (the slots that
+// carry an amount; each account last level and active), whole.
+void alteraContasBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento, const ReceitaTitulo& contas);
 // Removes a title settlement (receipt and link) and updates the date.
 void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
 
@@ -108,6 +113,9 @@ void baixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, double
 // with an amount above 0 and no account ("Falta Conta Acréscimo 1 !"...),
 // empty when every such slot has one.
 QString faltaContaSlot(const ReceitaTitulo& r);
+// The same for a cheque settled against the credit.
+ReceitaTitulo receitaBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque);
+void alteraContasBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque, const ReceitaTitulo& contas);
 // Removes the link and the cheque movement together.
 void excluiBaixaCheque(db::Connection& conn, int64_t idCredito, int64_t cheque);
 

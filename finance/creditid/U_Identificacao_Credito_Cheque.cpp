@@ -77,6 +77,7 @@ bool TF_Identificacao_Credito_Cheque::Verifica_Data_Movimento()
 void TF_Identificacao_Credito_Cheque::Grava()
 {
     Atualiza_Valor(nullptr);
+    if (SalvaContas()) return;
     const QString falta = creditid::faltaContaSlot(Le());
     if (!falta.isEmpty()) {
         application()->MessageDlg(falta, vcl::mtError, vcl::mbOK);

@@ -7,11 +7,15 @@
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
 #include "db/Database.h"
 #include "db/Session.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_Biblioteca.h"
+#include "framework/U_ZORPA.h"
+#include "rtl/Format.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -25,7 +29,11 @@ void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identifi
         .items({u"Chave"_s, u"Numero Cheque"_s, u"Código Barra"_s})
         .onChange(&T::ComboBox2Change)
         .at(g, 0, 0);
-    b.add(VCL_M(ePesqCheque), tsCheques).onChange(&T::ePesqChequeChange).at(g, 0, 1);
+    auto* busca = new QHBoxLayout;
+    g->addLayout(busca, 0, 1);
+    b.add(VCL_M(ePesqCheque), tsCheques).onChange(&T::ePesqChequeChange).onKeyDown(&T::ePesqChequeKeyDown).in(busca, 1);
+    b.add(VCL_M(b_Cheque), tsCheques).caption(u"..."_s).hint(u"Pesquisa cheques (F3)"_s).onClick(&T::b_ChequeClick)
+        .in(busca);
     b.add(VCL_M(lbChBanco), tsCheques).caption(u"Bco"_s).at(g, 0, 2);
     b.add(VCL_M(edBanco), tsCheques).at(g, 0, 3);
     b.add(VCL_M(lbChAgencia), tsCheques).caption(u"Ag."_s).at(g, 0, 4);
@@ -48,7 +56,9 @@ void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identifi
               u"   AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE"_s,
               u" ORDER BY M.SEQUENCIAL_CHEQUE_PRE"_s});
     b.source(VCL_M(DS_Cheque), Q_Cheque);
-    b.add(VCL_M(DBGrid2), tsCheques, vcl::GridKind::Grid).source(DS_Cheque).at(g, 1, 0, 1, 12);
+    b.add(VCL_M(DBGrid2), tsCheques, vcl::GridKind::Grid).source(DS_Cheque).onDblClick(&T::b_ModificaChClick)
+        .at(g, 1, 0, 1, 12);
+    b.add(VCL_M(b_ModificaCh), tsCheques).caption(u"Modifica"_s).onClick(&T::b_ModificaChClick).at(g, 2, 10);
     b.add(VCL_M(b_ExcluiCh), tsCheques).caption(u"Exclui"_s).onClick(&T::b_ExcluiChClick).at(g, 2, 11);
     struct Coluna {
         const char* campo;
@@ -146,5 +156,65 @@ void TF_Identificacao_Credito_Detalhe::b_ExcluiChClick(vcl::Component*)
         return;
     const int64_t cheque = Q_Cheque.FieldByName(u"SEQUENCIAL_CHEQUE_PRE"_s).AsInteger();
     Executa([&] { creditid::excluiBaixaCheque(Conexao(), id_, cheque); });
+    AtualizaValorPendente();
+}
+
+void TF_Identificacao_Credito_Detalhe::ePesqChequeKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_F3) b_Cheque->Click();
+}
+
+void TF_Identificacao_Credito_Detalhe::b_ChequeClick(vcl::Component*)
+{
+    ePesqCheque->SetFocus();
+    if (!fw::F_PesquisaGlobal2) return;
+    // Only values of our own reach the text: the company and the currency as whole numbers, the credit's date.
+    const QString data = rtl::FormatDateTime(u"dd/mm/yyyy"_s, std::floor(dataCredito_));
+    const QString sql =
+        u"SELECT C.SEQUENCIAL_CHEQUE_PRE \"Chave\", C.NUMERO_CHEQUE \"Cheque\", C.CODIGO_BARRA \"Código Barra\", "
+        "C.CODIGO_BANCO \"Banco\", C.CODIGO_AGENCIA \"Agência\", C.NUMERO_CONTA \"Conta\", I.CIFRA \"Moeda\", "
+        "C.VALOR \"Valor\", C.VENCIMENTO \"Data Vencimento\", CL.RAZAO_SOCIAL \"Cliente\", "
+        "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(C.SEQUENCIAL_CHEQUE_PRE, TO_DATE('%3', 'DD/MM/YYYY')) \"Valor Aberto\", "
+        "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(C.SEQUENCIAL_CHEQUE_PRE, TO_DATE('%3', 'DD/MM/YYYY')) \"Valor Atualizado\" "
+        "FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL, ZORPA_FIN.INDICE I "
+        "WHERE CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE AND I.CODIGO_INDICE (+) = C.CODIGO_INDICE "
+        "AND C.CODIGO_EMPRESA_LOCAL = %1 AND C.DATA_BAIXA IS NULL AND C.CODIGO_INDICE = %2 "
+        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s.arg(lista_->CodigoEmpresa())
+            .arg(lista_->indice_conta)
+            .arg(data);
+    const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, 1, 2, 1, fw::pgWordSearch);
+    const auto campo = [&](const char* coluna) {
+        const rtl::Variant c = fw::BuscaValorCampo(u"ZORPA_FIN.CHEQUE_PRE"_s, QString::fromLatin1(coluna),
+                                                   u"SEQUENCIAL_CHEQUE_PRE"_s, QString(), v);
+        return c.isNullOrEmpty() ? QString() : c.toString();
+    };
+    if (v.isNullOrEmpty()) {
+        ePesqCheque->SetText(QString());
+        for (vcl::Edit* e : {edBanco, edAgencia, edConta}) e->SetText(QString());
+    } else if (ComboBox2->ItemIndex() == 1) {
+        ePesqCheque->SetText(campo("NUMERO_CHEQUE"));
+        edBanco->SetText(campo("CODIGO_BANCO"));
+        edAgencia->SetText(campo("CODIGO_AGENCIA"));
+        edConta->SetText(campo("NUMERO_CONTA"));
+    } else if (ComboBox2->ItemIndex() == 2) {
+        ePesqCheque->SetText(campo("CODIGO_BARRA"));
+    } else {
+        ePesqCheque->SetText(v.toString());
+    }
+}
+
+void TF_Identificacao_Credito_Detalhe::b_ModificaChClick(vcl::Component*)
+{
+    if (!Q_Cheque.Active() || Q_Cheque.IsEmpty()) return;
+    if (!F_Identificacao_Credito_Cheque) F_Identificacao_Credito_Cheque = vcl::createForm<TF_Identificacao_Credito_Cheque>(this);
+    F_Identificacao_Credito_Cheque->DefineEmpresa(lista_->CodigoEmpresa());
+    const int64_t cheque = Q_Cheque.FieldByName(u"SEQUENCIAL_CHEQUE_PRE"_s).AsInteger();
+    creditid::ReceitaTitulo atual;
+    if (!Executa([&] { atual = creditid::receitaBaixaCheque(Conexao(), id_, cheque); })) return;
+    F_Identificacao_Credito_Cheque->lbCheque->SetCaption(u"Cheque: "_s + Q_Cheque.FieldByName(u"NUMERO_CHEQUE"_s).AsString()
+                                                         + u" - "_s + Q_Cheque.FieldByName(u"CODIGO_ESPECIE"_s).AsString());
+    F_Identificacao_Credito_Cheque->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
+        creditid::alteraContasBaixaCheque(Conexao(), id_, cheque, r);
+    });
     AtualizaValorPendente();
 }

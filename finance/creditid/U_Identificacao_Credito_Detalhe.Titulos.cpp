@@ -6,11 +6,13 @@
 #include "finance/creditid/U_Identificacao_Credito_Titulo.h"
 #include "db/Database.h"
 #include "db/Session.h"
+#include "framework/C_PesquisaGlobal2.h"
 #include "framework/U_Biblioteca.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +23,11 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
     b.add(VCL_M(tsTitulos), PageControl1, u"Títulos"_s);
     auto* g = new QGridLayout(tsTitulos);
     b.add(VCL_M(ComboBox1), tsTitulos).items({u"Chave"_s, u"Número Título"_s, u"Código Barras"_s}).at(g, 0, 0);
-    b.add(VCL_M(edPesquisa), tsTitulos).onChange(&T::edPesquisaChange).at(g, 0, 1);
+    auto* busca = new QHBoxLayout;
+    g->addLayout(busca, 0, 1);
+    b.add(VCL_M(edPesquisa), tsTitulos).onChange(&T::edPesquisaChange).onKeyDown(&T::edPesquisaKeyDown).in(busca, 1);
+    b.add(VCL_M(b_titulos), tsTitulos).caption(u"..."_s).hint(u"Pesquisa títulos (F3)"_s).onClick(&T::b_titulosClick)
+        .in(busca);
     b.add(VCL_M(b_baixar), tsTitulos).caption(u"&Baixar"_s).disabled().onClick(&T::b_baixarClick).at(g, 0, 2);
     b.add(VCL_M(b_baixardetalhe), tsTitulos).caption(u"Baixar(&Detalhes)"_s).disabled()
         .onClick(&T::b_baixardetalheClick).at(g, 0, 3);
@@ -38,7 +44,9 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
               u"   AND T.SEQUENCIAL_TITULO_RECEBER = R.SEQUENCIAL_TITULO_RECEBER"_s,
               u" ORDER BY R.ID_RECEBIMENTO_TITULO"_s});
     b.source(VCL_M(DS_Titulo), Q_Titulo);
-    b.add(VCL_M(DBGrid1), tsTitulos, vcl::GridKind::Grid).source(DS_Titulo).at(g, 1, 0, 1, 6);
+    b.add(VCL_M(DBGrid1), tsTitulos, vcl::GridKind::Grid).source(DS_Titulo).onDblClick(&T::b_modificaClick)
+        .at(g, 1, 0, 1, 6);
+    b.add(VCL_M(b_modifica), tsTitulos).caption(u"Modifica"_s).onClick(&T::b_modificaClick).at(g, 2, 4);
     b.add(VCL_M(b_exclui), tsTitulos).caption(u"Exclui"_s).onClick(&T::b_excluiClick).at(g, 2, 5);
     struct Coluna {
         const char* campo;
@@ -142,5 +150,52 @@ void TF_Identificacao_Credito_Detalhe::b_excluiClick(vcl::Component*)
         return;
     const int64_t recebimento = Q_Titulo.FieldByName(u"ID_RECEBIMENTO_TITULO"_s).AsInteger();
     Executa([&] { creditid::excluiBaixaTitulo(Conexao(), id_, recebimento); });
+    AtualizaValorPendente();
+}
+
+void TF_Identificacao_Credito_Detalhe::edPesquisaKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    if (Key == vcl::VK_F3) b_titulos->Click();
+}
+
+void TF_Identificacao_Credito_Detalhe::b_titulosClick(vcl::Component*)
+{
+    edPesquisa->SetFocus();
+    if (!fw::F_PesquisaGlobal2) return;
+    QString sql = u"SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Número Título\", "
+                  "T.NUMERO_TITULO_BANCO \"Número Título Banco\", I.CIFRA \"Moeda\", T.VALOR \"Valor\", "
+                  "T.VALOR_RECEBIDO \"Valor Recebido\", T.CODIGO_CLIENTE \"Cliente\", C.RAZAO_SOCIAL \"Razão Social\", "
+                  "T.DATA_EMISSAO \"Data Emissão\", T.DATA_VENCIMENTO \"Data Vencimento\", "
+                  "T.DATA_VENCIMENTO_ORIGINAL \"Vencimento Original\" "
+                  "FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.INDICE I, ZORPA_FIN.CLIENTE C "
+                  "WHERE I.CODIGO_INDICE (+) = T.CODIGO_INDICE AND C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
+                  "AND T.DATA_BAIXA IS NULL AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
+                  "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s;
+    // A credit that names its customer lists only that customer's titles and its network's;
+    // the code reaches the text only as a whole number.
+    bool ok = false;
+    const qlonglong cliente = edCliente->Text().trimmed().toLongLong(&ok);
+    if (ok)
+        sql += u" AND (T.CODIGO_CLIENTE = %1 OR T.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE FROM ZORPA_FIN.CLIENTE R, "
+               "ZORPA_FIN.CLIENTE M WHERE M.CODIGO_CLIENTE = %1 AND M.CGC_MATRIZ IS NOT NULL AND R.CGC_MATRIZ = M.CGC_MATRIZ))"_s
+                   .arg(cliente);
+    const int coluna = ComboBox1->ItemIndex() == 2 ? 3 : ComboBox1->ItemIndex() + 1;
+    const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, coluna, 2, 1, fw::pgWordSearch);
+    edPesquisa->SetText(v.isNullOrEmpty() ? QString() : v.toString());
+}
+
+void TF_Identificacao_Credito_Detalhe::b_modificaClick(vcl::Component*)
+{
+    if (!Q_Titulo.Active() || Q_Titulo.IsEmpty()) return;
+    if (!F_Identificacao_Credito_Titulo) F_Identificacao_Credito_Titulo = vcl::createForm<TF_Identificacao_Credito_Titulo>(this);
+    F_Identificacao_Credito_Titulo->DefineEmpresa(lista_->CodigoEmpresa());
+    const int64_t recebimento = Q_Titulo.FieldByName(u"ID_RECEBIMENTO_TITULO"_s).AsInteger();
+    creditid::ReceitaTitulo atual;
+    if (!Executa([&] { atual = creditid::receitaBaixaTitulo(Conexao(), id_, recebimento); })) return;
+    F_Identificacao_Credito_Titulo->lbTitulo->SetCaption(u"Título: "_s + Q_Titulo.FieldByName(u"CODIGO_ESPECIE"_s).AsString()
+                                                         + u" - "_s + Q_Titulo.FieldByName(u"NUMERO_TITULO"_s).AsString());
+    F_Identificacao_Credito_Titulo->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
+        creditid::alteraContasBaixaTitulo(Conexao(), id_, recebimento, r);
+    });
     AtualizaValorPendente();
 }

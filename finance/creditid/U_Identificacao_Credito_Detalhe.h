@@ -50,11 +50,13 @@ public:
     vcl::TabSheet* tsTitulos;
     vcl::ComboBox* ComboBox1;
     vcl::Edit* edPesquisa;
+    vcl::SpeedButton* b_titulos;
     vcl::Button* b_baixar;
     vcl::Button* b_baixardetalhe;
     vcl::Label* Label12;
     vcl::DateEdit* cxDateEdit1;
     vcl::DBGrid* DBGrid1;
+    vcl::Button* b_modifica;
     vcl::Button* b_exclui;
     db::Query Q_Titulo;
     db::DataSource DS_Titulo;
@@ -62,6 +64,7 @@ public:
     vcl::TabSheet* tsCheques;
     vcl::ComboBox* ComboBox2;
     vcl::Edit* ePesqCheque;
+    vcl::SpeedButton* b_Cheque;
     vcl::Label* lbChBanco;
     vcl::Edit* edBanco;
     vcl::Label* lbChAgencia;
@@ -73,6 +76,7 @@ public:
     vcl::Label* Label13;
     vcl::DateEdit* cxDateEdit2;
     vcl::DBGrid* DBGrid2;
+    vcl::Button* b_ModificaCh;
     vcl::Button* b_ExcluiCh;
     db::Query Q_Cheque;
     db::DataSource DS_Cheque;
@@ -97,6 +101,12 @@ public:
     void b_baixarClick(vcl::Component* Sender);
     void b_baixardetalheClick(vcl::Component* Sender);
     void b_excluiClick(vcl::Component* Sender);
+    void b_titulosClick(vcl::Component* Sender);
+    void edPesquisaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void b_modificaClick(vcl::Component* Sender);
+    void b_ChequeClick(vcl::Component* Sender);
+    void ePesqChequeKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void b_ModificaChClick(vcl::Component* Sender);
     void edPesquisaChange(vcl::Component* Sender);
     void ComboBox2Change(vcl::Component* Sender);
     void ePesqChequeChange(vcl::Component* Sender);

@@ -1,5 +1,6 @@
 #include "finance/creditid/U_Identificacao_Credito_Detalhe_Devolucao.h"
 
+#include "framework/C_PesquisaGlobal.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
@@ -35,23 +36,30 @@ TF_Identificacao_Credito_Detalhe_Devolucao::TF_Identificacao_Credito_Detalhe_Dev
     ClientLayout()->addWidget(painel);
     auto* g = new QGridLayout(painel);
     b.add(VCL_M(Label1), this).caption(u"Conta"_s).at(g, 0, 0);
-    b.add(VCL_M(DBEdit3), this).onExit(&T::DBEdit3Exit).at(g, 0, 1);
+    b.add(VCL_M(DBEdit3), this).onExit(&T::DBEdit3Exit).onKeyDown(&T::EditKeyDown).at(g, 0, 1);
+    b.add(VCL_M(b_Conta), this).caption(u"..."_s).hint(u"Pesquisa contas correntes (F3)"_s).onClick(&T::b_ContaClick)
+        .at(g, 0, 4);
     b.add(VCL_M(DBText3), this).at(g, 0, 2, 1, 2);
     b.add(VCL_M(Label2), this).caption(u"Banco"_s).at(g, 1, 0);
     b.add(VCL_M(DBText4), this).at(g, 1, 1, 1, 3);
     b.add(VCL_M(Label3), this).caption(u"Agência"_s).at(g, 2, 0);
     b.add(VCL_M(DBText6), this).at(g, 2, 1, 1, 3);
     b.add(VCL_M(Label4), this).caption(u"Histórico"_s).at(g, 3, 0);
-    b.add(VCL_M(DBEdit5), this).onExit(&T::DBEdit5Exit).at(g, 3, 1);
+    b.add(VCL_M(DBEdit5), this).onExit(&T::DBEdit5Exit).onKeyDown(&T::EditKeyDown).at(g, 3, 1);
+    b.add(VCL_M(b_historico), this).caption(u"..."_s).hint(u"Pesquisa históricos bancários (F3)"_s)
+        .onClick(&T::b_historicoClick).at(g, 3, 4);
     b.add(VCL_M(DBText1), this).at(g, 3, 2, 1, 2);
     b.add(VCL_M(Label5), this).caption(u"Espécie"_s).at(g, 4, 0);
-    b.add(VCL_M(DBEdit6), this).at(g, 4, 1);
+    b.add(VCL_M(DBEdit6), this).onKeyDown(&T::EditKeyDown).at(g, 4, 1);
+    b.add(VCL_M(b_especie), this).caption(u"..."_s).hint(u"Pesquisa espécies (F3)"_s).onClick(&T::b_especieClick)
+        .at(g, 4, 4);
     b.add(VCL_M(Label6), this).caption(u"Documento"_s).at(g, 5, 0);
     b.add(VCL_M(DBEdit7), this).at(g, 5, 1);
     b.add(VCL_M(Label7), this).caption(u"Nominal"_s).at(g, 6, 0);
     b.add(VCL_M(DBEdit2), this).at(g, 6, 1, 1, 3);
     b.add(VCL_M(lbEmpenho), this).caption(u"Empenho"_s).at(g, 7, 0);
-    b.add(VCL_M(DBEdtEmpenho), this).onExit(&T::DBEdtEmpenhoExit).at(g, 7, 1);
+    b.add(VCL_M(DBEdtEmpenho), this).onExit(&T::DBEdtEmpenhoExit).onKeyDown(&T::EditKeyDown).at(g, 7, 1);
+    b.add(VCL_M(b_empenho), this).caption(u"..."_s).hint(u"Pesquisa (F3)"_s).onClick(&T::b_empenhoClick).at(g, 7, 4);
     b.add(VCL_M(DBText2), this).at(g, 7, 2, 1, 2);
     b.add(VCL_M(Label8), this).caption(u"Data"_s).at(g, 8, 0);
     b.add(VCL_M(cxDBDateEdit1), this).at(g, 8, 1);
@@ -185,4 +193,87 @@ void TF_Identificacao_Credito_Detalhe_Devolucao::Grava()
         rtl::Abort();
     }
     gravado_ = true;
+}
+
+namespace {
+
+// Opens the first-generation look-up on `linhas` with the company bound; the picked value or null.
+rtl::Variant pesquisa(const QStringList& linhas, int resultado, bool palavras, int64_t empresa)
+{
+    if (!fw::F_PesquisaGlobal) return rtl::Variant::null();
+    auto& q = fw::F_PesquisaGlobal->Query;
+    q.Close();
+    q.SQL().setLines(linhas);
+    if (q.Params().FindParam(u"empresa"_s)) q.ParamByName(u"empresa"_s).setAsInteger(int(empresa));
+    fw::F_PesquisaGlobal->ResultField = resultado;
+    fw::F_PesquisaGlobal->WordSearch = palavras;
+    return fw::F_PesquisaGlobal->Open();
+}
+
+}  // namespace
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::EditKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)
+{
+    if (Key != vcl::VK_F3) return;
+    if (Sender == DBEdit3) b_Conta->Click();
+    if (Sender == DBEdit5 && b_historico->Enabled()) b_historico->Click();
+    if (Sender == DBEdit6 && b_especie->Enabled()) b_especie->Click();
+    if (Sender == DBEdtEmpenho && b_empenho->Enabled()) b_empenho->Click();
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::b_ContaClick(vcl::Component*)
+{
+    DBEdit3->SetFocus();
+    const rtl::Variant v = pesquisa({u"/*PRG #6358*/ SELECT c.numero_conta \"Conta\", c.nome \"Nome\", a.nome \"Agência\""_s,
+                                     u"  FROM zorpa_fin.conta_corrente c, zorpa_fin.agencia a"_s,
+                                     u" WHERE a.sequencial_agencia = c.sequencial_agencia AND c.codigo_empresa = :empresa"_s,
+                                     u"   AND NVL(c.ativa, 1) = 1 AND UPPER(c.nome) LIKE :WordSearch ORDER BY c.nome"_s},
+                                    1, true, empresa_);
+    if (v.isNullOrEmpty()) return;
+    DBEdit3->SetText(v.toString());
+    DBEdit3Exit(DBEdit3);
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::b_historicoClick(vcl::Component*)
+{
+    DBEdit5->SetFocus();
+    const rtl::Variant v = pesquisa(
+        {u"/*PRG # 8204*/ SELECT H.descricao \"Descrição\", H.codigo_historico_bancario \"Código\","_s,
+         u"       H.codigo_especie_movimento \"Espécie Movimento\""_s,
+         u"  FROM zorpa_fin.historico_bancario h, zorpa_fin.especie_movimento m"_s,
+         u" WHERE m.codigo_especie_movimento = h.codigo_especie_movimento AND H.transferencia = 0"_s,
+         u"   AND H.gera_credito_indefinido = 0 AND H.transferencia_automatica = 0 AND M.TIPO = 'D'"_s,
+         u"   AND UPPER(H.descricao) LIKE :WordSearch ORDER BY H.descricao"_s},
+        2, true, empresa_);
+    if (v.isNullOrEmpty()) return;
+    DBEdit5->SetText(v.toString());
+    DBEdit5Exit(DBEdit5);
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::b_especieClick(vcl::Component*)
+{
+    DBEdit6->SetFocus();
+    const rtl::Variant v = pesquisa({u"/*PRG #8204*/ SELECT codigo_especie_movimento \"Espécie\", tipo \"Tipo\""_s,
+                                     u"  FROM zorpa_fin.especie_movimento WHERE tipo = 'D' ORDER BY codigo_especie_movimento"_s},
+                                    1, false, empresa_);
+    if (v.isNullOrEmpty()) return;
+    DBEdit6->SetText(v.toString());
+}
+
+void TF_Identificacao_Credito_Detalhe_Devolucao::b_empenhoClick(vcl::Component*)
+{
+    DBEdtEmpenho->SetFocus();
+    QStringList sql{u"/*PRG #8204*/ SELECT X.* FROM (SELECT e.codigo_empenho \"Código\", e.descricao \"Descrição\""_s,
+                    u"  FROM zorpa_ger.empenho e WHERE UPPER(e.descricao) LIKE :WordSearch AND e.ativo = 1"_s,
+                    u"   AND e.tipo_empenho_financeiro = 1) X"_s};
+    // With the unified chart the commitment is a last-level ledger account of the company.
+    if (planoUnificado_)
+        sql << u" WHERE EXISTS (SELECT 1 FROM zorpa_fis.conta_contabil cc WHERE cc.conta = X.\"Código\""_s
+            << u"   AND (cc.codigo_empresa = :empresa OR cc.codigo_empresa IN (SELECT f.codigo_empresa"_s
+            << u"        FROM zorpa_fis.filial f WHERE f.codigo_empresa_filial = :empresa))"_s
+            << u"   AND zorpa_fis.pkg_conta_contabil.possui_filhos(cc.codigo_conta_contabil) = 0)"_s;
+    const rtl::Variant v = pesquisa(sql, 1, true, empresa_);
+    if (v.isNullOrEmpty()) return;
+    DBEdtEmpenho->SetText(v.toString());
+    DBEdtEmpenhoExit(DBEdtEmpenho);
 }

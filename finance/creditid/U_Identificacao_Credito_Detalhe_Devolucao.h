@@ -8,6 +8,7 @@
 #include "finance/creditid/RotinasCredito.h"
 #include "framework/legacy/C_DetailGrid2.h"
 #include "vcl/ComCtrls.h"
+#include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
 
 class TF_Identificacao_Credito_Detalhe_Devolucao : public fw::TF_DetailGrid2 {
@@ -37,6 +38,10 @@ public:
     vcl::DateEdit* cxDBDateEdit1;
     vcl::Label* Label9;
     vcl::Edit* DBEdit1;          // value
+    vcl::SpeedButton* b_Conta;
+    vcl::SpeedButton* b_historico;
+    vcl::SpeedButton* b_especie;
+    vcl::SpeedButton* b_empenho;
 
     // A new refund of the credit, from `conta` by default; true when saved.
     bool Adiciona(db::Connection& conn, int64_t idCredito, int64_t empresa, const creditid::ContaCorrente& conta,
@@ -48,6 +53,12 @@ public:
     void DBEdit3Exit(vcl::Component* Sender);
     void DBEdit5Exit(vcl::Component* Sender);
     void DBEdtEmpenhoExit(vcl::Component* Sender);
+    void b_ContaClick(vcl::Component* Sender);
+    void b_historicoClick(vcl::Component* Sender);
+    void b_especieClick(vcl::Component* Sender);
+    void b_empenhoClick(vcl::Component* Sender);
+    // F3 in the account, history, species or commitment edit clicks its button.
+    void EditKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 
 private:
     void MostraConta(const creditid::ContaCorrente& c);

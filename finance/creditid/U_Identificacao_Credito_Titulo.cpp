@@ -35,6 +35,7 @@ bool TF_Identificacao_Credito_Titulo::Baixa(db::Connection& conn, const creditid
 void TF_Identificacao_Credito_Titulo::Grava()
 {
     Atualiza_Valor(nullptr);
+    if (SalvaContas()) return;
     const creditid::ReceitaTitulo r = Le();
     for (;;) {
         try {

@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Biblioteca.h"
+#include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
@@ -219,4 +220,41 @@ void TF_Identificacao_Credito_Valores::b_contaClick(vcl::Component* Sender)
     if (v.isNullOrEmpty()) return;
     conta->SetText(v.toString());
     edContaExit(conta);
+}
+
+bool TF_Identificacao_Credito_Valores::AlteraContas(const creditid::ReceitaTitulo& atual, const QString& rotulo,
+                                                    std::function<void(const creditid::ReceitaTitulo&)> salva)
+{
+    Tag = 1;
+    salvaContas_ = std::move(salva);
+    contasSalvas_ = false;
+    padrao_ = creditid::ReceitaTitulo{};
+    aberto_ = 0;
+    lbAberto->SetCaption(rotulo);
+    const std::initializer_list<vcl::Control*> valores{rbBruto, rbLiquido, edBruto, edLiquido, edAcrescimo1,
+                                                       edAcrescimo2, edDesconto1, edDesconto2};
+    for (vcl::Control* c : valores) c->SetEnabled(false);
+    MostraContas(atual);
+    Mostra(atual.valores);
+    Label1->SetVisible(false);
+    Label2->SetVisible(false);
+    ShowModal();
+    for (vcl::Control* c : valores) c->SetEnabled(true);
+    salvaContas_ = nullptr;
+    Tag = 0;
+    Verifica_Opcao(nullptr);
+    return contasSalvas_;
+}
+
+bool TF_Identificacao_Credito_Valores::SalvaContas()
+{
+    if (!salvaContas_) return false;
+    try {
+        salvaContas_(Le());
+    } catch (const creditid::ErroCredito& e) {
+        application()->MessageDlg(e.message(), vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    contasSalvas_ = true;
+    return true;
 }

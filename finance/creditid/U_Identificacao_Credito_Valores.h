@@ -5,6 +5,8 @@
 // Each dialog adds its own heading on row 0 of `grade_` and its own save.
 
 #include "finance/creditid/RotinasCredito.h"
+
+#include <functional>
 #include "framework/legacy/C_DetailGrid2.h"
 #include "vcl/ExtCtrls.h"
 #include "vcl/StdCtrls.h"
@@ -42,6 +44,10 @@ public:
     vcl::Label* lbDescrCD1;
     vcl::Label* lbDescrCD2;
 
+    // A stored settlement: its amounts shown locked, only the accounts change;
+    // `salva` writes them. True when saved.
+    bool AlteraContas(const creditid::ReceitaTitulo& atual, const QString& rotulo,
+                      std::function<void(const creditid::ReceitaTitulo&)> salva);
     // The company whose ledger accounts the slots take.
     void DefineEmpresa(int64_t empresa) { empresa_ = empresa; }
 
@@ -64,8 +70,13 @@ protected:
     void AjustaContasPadrao();
     void AtualizaDescricoes();
 
+    // In a change of accounts: saves them (a refusal is shown and aborts) and returns true.
+    bool SalvaContas();
+
     int64_t empresa_ = 0;
     creditid::ReceitaTitulo padrao_;
+    std::function<void(const creditid::ReceitaTitulo&)> salvaContas_;
+    bool contasSalvas_ = false;
 
     QGridLayout* grade_ = nullptr;
     creditid::Centavos aberto_ = 0;

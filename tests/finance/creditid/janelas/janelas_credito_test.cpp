@@ -517,3 +517,107 @@ TEST_F(JanelasCredito, PorTituloDialogoDoTituloDevolveOsValores)
 }
 
 }  // namespace
+
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "finance/creditid/U_Identificacao_Credito_Titulo.h"
+
+namespace {
+
+// The values of column `coluna` (1-based) of the rows a look-up lists.
+QStringList coluna(db::Query& q, int coluna)
+{
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) r << q.Fields(coluna - 1).AsString();
+    q.First();
+    return r;
+}
+
+TEST_F(JanelasCredito, PesquisasEAlteracaoDasContasDaBaixa)
+{
+    // The list's account look-up returns the account's key; the number goes into the edit.
+    seams.modal->on(u"F_PesquisaGlobal"_s, [&](vcl::Form&) {
+        auto& q = fw::F_PesquisaGlobal->Query;
+        const QStringList contas = coluna(q, 1);
+        EXPECT_TRUE(contas.contains("12345") && contas.contains("77001"));
+        EXPECT_FALSE(contas.contains("55010")) << "an account of another company";
+        ASSERT_TRUE(q.Locate(u"ID"_s, 900));
+        fw::F_PesquisaGlobal->B_OK->Click();
+    });
+    lista->Edit2->SetText(QString());
+    lista->b_Conta->Click();
+    EXPECT_EQ(lista->Edit2->Text(), "12345");
+    EXPECT_EQ(lista->v_sequencialConta.toInt64(), 900);
+    EXPECT_EQ(lista->sequencial_conta_corrente, 900);
+    seams.modal->on(u"F_PesquisaGlobal"_s, nullptr);
+
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        // Titles: open, approved, of permitted companies; the criterion's column comes back.
+        d.ComboBox1->SetItemIndex(1);
+        seams.modal->push([&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal2->Query;
+            const QStringList chaves = coluna(q, 1);
+            EXPECT_FALSE(chaves.contains("103")) << "not approved";
+            EXPECT_TRUE(chaves.contains("102"));
+            ASSERT_TRUE(q.Locate(u"Chave"_s, 101));
+            fw::F_PesquisaGlobal2->OK1->Click();
+        });
+        int f3 = vcl::VK_F3;
+        d.edPesquisaKeyDown(d.edPesquisa, f3, {});
+        EXPECT_EQ(d.edPesquisa->Text(), "55101/1");
+        d.b_baixar->Click();
+        ASSERT_EQ(d.Q_Titulo.RecordCount(), 1);
+
+        // Only the accounts of a stored settlement change.
+        seams.modal->push([&](vcl::Form& t) {
+            auto& dlg = dynamic_cast<TF_Identificacao_Credito_Titulo&>(t);
+            EXPECT_FALSE(dlg.edAcrescimo1->Enabled());
+            EXPECT_EQ(dlg.edAcrescimo1->Text(), "25,00");
+            EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
+            EXPECT_EQ(dlg.lbDescrCA1->Caption(), "Juros e multas recebidos");
+            // The slot's look-up offers last-level, active accounts only.
+            seams.modal->push([&](vcl::Form&) {
+                auto& q = fw::F_PesquisaGlobal->Query;
+                EXPECT_EQ(coluna(q, 2), (QStringList{"310102", "310101"}));
+                ASSERT_TRUE(q.Locate(u"Conta Contábil"_s, 310102));
+                fw::F_PesquisaGlobal->B_OK->Click();
+            });
+            dlg.b_ca1->Click();
+            EXPECT_EQ(dlg.edContaCA1->Text(), "310102");
+            EXPECT_EQ(dlg.lbDescrCA1->Caption(), "Descontos concedidos");
+            dlg.edContaCA1->SetText(u"310103"_s);
+            dlg.B_Grava->Click();
+            EXPECT_EQ(seams.dialogs->last().text, "A conta acréscimo 1 não está ativa !");
+            dlg.edContaCA1->SetText(u"310102"_s);
+            dlg.B_Grava->Click();
+        });
+        d.b_modifica->Click();
+        EXPECT_EQ(d.lbPendente->Caption(), "Valor Pendente: 0,00");
+
+        // Refund look-ups: debit histories only.
+        d.PageControl1->SetActivePage(d.tsDevolucoes);
+        seams.modal->push([&](vcl::Form& f2) {
+            auto& dev = dynamic_cast<TF_Identificacao_Credito_Detalhe_Devolucao&>(f2);
+            seams.modal->push([&](vcl::Form&) {
+                auto& q = fw::F_PesquisaGlobal->Query;
+                EXPECT_EQ(coluna(q, 2), (QStringList{"601"}));
+                fw::F_PesquisaGlobal->B_OK->Click();
+            });
+            int tecla = vcl::VK_F3;
+            dev.EditKeyDown(dev.DBEdit5, tecla, {});
+            EXPECT_EQ(dev.DBEdit5->Text(), "601");
+            EXPECT_EQ(dev.DBEdit6->Text(), "DB");
+            dev.B_Sair->Click();
+        });
+        seams.dialogs->answer(vcl::mrNo);
+        d.b_addDevolucao->Click();
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT CONTA_ACRESCIMO1 FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 3002);
+    EXPECT_EQ(valor("SELECT ROUND(ACRESCIMO1 * 100) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 2500);
+}
+
+}  // namespace

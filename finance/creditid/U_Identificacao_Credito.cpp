@@ -3,6 +3,7 @@
 #include "finance/creditid/RotinasCredito.h"
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
 #include "finance/creditid/U_Identificacao_Credito_Por_Titulo.h"
+#include "finance/creditid/U_Rel_Identificacao_credito.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
@@ -161,6 +162,8 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
     B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
     B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    B_Print->OnClick = vcl::handler(this, &T::B_PrintClick);
+    Imprime1->OnClick = B_Print->OnClick;
     Novo1->OnClick = B_Novo->OnClick;
     Altera1->OnClick = B_Altera->OnClick;
     Exclui1->OnClick = B_Exclui->OnClick;
@@ -317,6 +320,19 @@ void TF_Identificacao_Credito::btnPorTituloClick(vcl::Component*)
     }
     janela->Free();
     Reabre();
+}
+
+void TF_Identificacao_Credito::B_PrintClick(vcl::Component*)
+{
+    // The reports, not the base's listing of the grid.
+    auto* janela = vcl::createForm<TF_Rel_Identificacao_credito>(this, *this);
+    try {
+        janela->ShowModal();
+    } catch (...) {
+        janela->Free();
+        throw;
+    }
+    janela->Free();
 }
 
 void TF_Identificacao_Credito::cbEstadoClick(vcl::Component* Sender)

@@ -65,6 +65,7 @@ public:
     void Edit2KeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void b_ContaClick(vcl::Component* Sender);
     void btnPorTituloClick(vcl::Component* Sender);
+    void B_PrintClick(vcl::Component* Sender);
     void b_executaClick(vcl::Component* Sender);
     void cbEstadoClick(vcl::Component* Sender);
     void bEstornarClick(vcl::Component* Sender);

@@ -621,3 +621,81 @@ TEST_F(JanelasCredito, PesquisasEAlteracaoDasContasDaBaixa)
 }
 
 }  // namespace
+
+#include "finance/creditid/U_Rel_Identificacao_credito.h"
+#include "report/Document.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+QStringList textos(report::Report& r)
+{
+    const auto d = r.Generate();
+    QStringList t;
+    for (int p = 0; p < d->pageCount(); ++p) t << d->pages[size_t(p)].texts();
+    return t;
+}
+
+TEST_F(JanelasCredito, RelatoriosAnaliticoESinteticoDaLista)
+{
+    // Credit 1 identified by title 101; credit 2 over-identified: a negative pending value.
+    creditid::PedidoBaixaTitulo p;
+    p.idCredito = 1;
+    p.titulo = 101;
+    p.dataIdentificacao = rtl::EncodeDate(2025, 6, 10);
+    creditid::baixaTitulo(*host, p);
+    sql(*host, u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = 480 WHERE ID_CREDITO_INDEFINIDO = 2"_s);
+    p.idCredito = 2;
+    p.titulo = 102;
+    creditid::baixaTitulo(*host, p);
+    sql(*host, u"UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = 470 WHERE ID_CREDITO_INDEFINIDO = 2"_s);
+    lista->b_executa->Click();
+
+    QTemporaryDir dir;
+    seams.modal->push([&](vcl::Form& f) {
+        auto& janela = dynamic_cast<TF_Rel_Identificacao_credito&>(f);
+        EXPECT_EQ(janela.Caption(), "Relatório Identificação de Crédito");
+        EXPECT_TRUE(janela.RbSintetico->Checked());
+        auto sintetico = janela.Relatorio();
+        const QStringList s = textos(*sintetico);
+        EXPECT_TRUE(s.contains("Identificação de Créditos - Sintético"));
+        EXPECT_TRUE(s.contains("12345 - Itaú cobrança"));
+        EXPECT_TRUE(s.contains("01/06/2025 à 30/06/2025"));
+        EXPECT_TRUE(s.contains("(10,00)")) << "a negative pending value in parentheses";
+        EXPECT_TRUE(s.contains("Zorpa - Sistemas Corporativos - RB"));
+        EXPECT_FALSE(s.contains("Títulos"));
+
+        janela.RbAnalitico->SetChecked(true);
+        auto analitico = janela.Relatorio();
+        const QStringList a = textos(*analitico);
+        EXPECT_EQ(a.count("Títulos"), 2) << "credits 1 and 2 only";
+        EXPECT_EQ(a.count("Cheques"), 0);
+        EXPECT_EQ(a.count("Devoluções Créditos"), 4) << "never hidden";
+        EXPECT_TRUE(a.contains("55101/1"));
+        EXPECT_TRUE(a.contains("1.025,00"));
+
+        analitico->Device = report::DeviceType::PDFFile;
+        analitico->TextFileName = dir.filePath(u"analitico.pdf"_s);
+        analitico->Print();
+        janela.B_Sair->Click();
+    });
+    lista->B_Print->Click();
+    QProcess pdf;
+    pdf.start(u"pdftotext"_s, {dir.filePath(u"analitico.pdf"_s), u"-"_s});
+    ASSERT_TRUE(pdf.waitForFinished());
+    const QString texto = QString::fromUtf8(pdf.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(u"Créditos - Analítico"_s)) << texto.left(600).toStdString();
+    EXPECT_TRUE(texto.contains(u"Devoluções Créditos"_s));
+
+    // No account chosen: every account listed, the header says so.
+    lista->Edit2->SetText(QString());
+    lista->b_executa->Click();
+    TF_Rel_Identificacao_credito janela(lista, *lista);
+    const QStringList s = textos(*janela.Relatorio());
+    EXPECT_TRUE(s.contains(" - < Todas >"));
+    EXPECT_EQ(s.count("- - -"), 2) << "bank and agency";
+}
+
+}  // namespace

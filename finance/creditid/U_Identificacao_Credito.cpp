@@ -164,6 +164,8 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
     B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
     B_Print->OnClick = vcl::handler(this, &T::B_PrintClick);
     Imprime1->OnClick = B_Print->OnClick;
+    B_Print->SetEnabled(true);
+    Imprime1->SetEnabled(true);
     Novo1->OnClick = B_Novo->OnClick;
     Altera1->OnClick = B_Altera->OnClick;
     Exclui1->OnClick = B_Exclui->OnClick;

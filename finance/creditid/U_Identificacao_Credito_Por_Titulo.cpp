@@ -96,15 +96,21 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
     qryCredito.AfterPost = [this](db::DataSet& d) { qryCreditoAfterPost(d); };
 
     b.add(VCL_M(PageControl1), this).onChange(&T::PageControl1Change).in(ClientLayout());
+    // The seven figures of the chosen document, caption over value, in a row of their own.
     const auto figuras = [&](QGridLayout* g, std::initializer_list<vcl::Label**> rotulos) {
         const char* nomes[] = {"Número", "Vencimento", "Valor Aberto", "Valor Bruto", "Acréscimo", "Desconto", "Valor Líquido"};
+        auto* f = new QGridLayout;
+        g->addLayout(f, 1, 0, 1, 5);
         int i = 0;
         for (vcl::Label** l : rotulos) {
-            g->addWidget(new QLabel(QString::fromUtf8(nomes[i]), g->parentWidget()), 1 + i / 4 * 2, i % 4);
-            g->addWidget(*l, 2 + i / 4 * 2, i % 4);
+            f->addWidget(new QLabel(QString::fromUtf8(nomes[i]), g->parentWidget()), 0, i);
+            f->addWidget(*l, 1, i);
+            f->setColumnStretch(i, 1);
             (*l)->setStyleSheet(u"font-weight: bold"_s);
+            (*l)->setMinimumHeight(18);
             ++i;
         }
+        g->setColumnStretch(1, 1);
     };
 
     b.add(VCL_M(TabSheet1), PageControl1, u"Título"_s);
@@ -168,6 +174,10 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
     g->addWidget(rodape, 4, 5, Qt::AlignRight);
     b.add(VCL_M(lblTotalCreditos), GroupBox1).caption(u"0,00"_s).at(g, 4, 6);
     lblTotalCreditos->setStyleSheet(u"font-weight: bold"_s);
+    g->setRowStretch(2, 1);
+    g->setRowStretch(3, 1);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(5, 1);
 
     struct Coluna {
         const char* campo;
@@ -178,6 +188,8 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
                                 Coluna{"DOCUMENTO", "Documento"}, Coluna{"DATA", "Data"}, Coluna{"DESCRICAO", "Histórico"}})
             grade->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetReadOnly(true);
         grade->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        grade->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        grade->setMinimumHeight(240);
     }
     DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s)->SetReadOnly(true);
     DBGrid1->SetReadOnly(true);
@@ -209,6 +221,7 @@ void TF_Identificacao_Credito_Por_Titulo::FormShow(vcl::Component* Sender)
     ComboBox2Change(nullptr);
     vSequencialCheque = 0;
     vSequencialTitulo = 0;
+    edPesquisa->SetFocus();
 }
 
 void TF_Identificacao_Credito_Por_Titulo::FormDestroy(vcl::Component* Sender)

@@ -63,11 +63,11 @@ struct Coluna {
 
 // The nine fields of a credit line and their captions.
 const Coluna kColunasCredito[] = {
-    {"Origem", "DESCRICAO_ORIGEM", 0, 62, false},       {"Conta", "NUMERO_CONTA", 64, 50, false},
-    {"Data", "DATA", 116, 58, false},                   {"Histórico", "DESCRICAO_HISTORICO", 176, 150, false},
-    {"Documento", "DOCUMENTO", 328, 70, false},         {"Valor", "VALOR", 400, 72, true},
-    {"Data Identificação", "DATA_IDENTIFICACAO", 478, 70, false}, {"Situação", "SITUACAO", 552, 80, false},
-    {"Pendente", "VL_PENDENTE", 634, 72, true},
+    {"Origem", "DESCRICAO_ORIGEM", 0, 72, false},       {"Conta", "NUMERO_CONTA", 74, 44, false},
+    {"Data", "DATA", 120, 62, false},                   {"Histórico", "DESCRICAO_HISTORICO", 184, 130, false},
+    {"Documento", "DOCUMENTO", 316, 70, false},         {"Valor", "VALOR", 388, 72, true},
+    {"Data Identificação", "DATA_IDENTIFICACAO", 466, 104, false}, {"Situação", "SITUACAO", 572, 84, false},
+    {"Pendente", "VL_PENDENTE", 658, 70, true},
 };
 
 void cabecalhoColunas(report::Band& banda)
@@ -210,15 +210,15 @@ TRelatorioIdentificacaoCredito::TRelatorioIdentificacaoCredito(vcl::Component* o
              u"   AND cc.sequencial_conta_corrente (+) = m.sequencial_conta_corrente"_s,
              u" ORDER BY m.data, m.codigo_especie_movimento"_s});
         const std::initializer_list<Coluna> documentos{
-            {"Chave", "SEQUENCIAL_TITULO_RECEBER", 0, 44, false}, {"Título", "NUMERO_TITULO", 46, 60, false},
-            {"Esp.", "CODIGO_ESPECIE", 108, 28, false},            {"Cliente", "RAZAO_SOCIAL_CLIENTE", 138, 150, false},
-            {"Usuário Criação", "USUARIO_CRIACAO", 290, 110, false}, {"Valor Bruto", "VALOR_BRUTO", 402, 66, true},
-            {"Acrésc.", "ACRESCIMOS", 470, 56, true},               {"Desc.", "DESCONTOS", 528, 56, true},
-            {"Valor Líquido", "VALOR_LIQUIDO", 586, 66, true}};
+            {"Chave", "SEQUENCIAL_TITULO_RECEBER", 0, 40, false}, {"Título", "NUMERO_TITULO", 42, 60, false},
+            {"Esp.", "CODIGO_ESPECIE", 104, 28, false},            {"Cliente", "RAZAO_SOCIAL_CLIENTE", 134, 136, false},
+            {"Usuário Criação", "USUARIO_CRIACAO", 272, 118, false}, {"Valor Bruto", "VALOR_BRUTO", 392, 74, true},
+            {"Acrésc.", "ACRESCIMOS", 468, 56, true},               {"Desc.", "DESCONTOS", 526, 56, true},
+            {"Valor Líquido", "VALOR_LIQUIDO", 584, 80, true}};
         srTitulos = &subLista(detalhe, 16, Q_Rel_Titulo, u"Títulos"_s, documentos);
         std::vector<Coluna> cheques(documentos);
-        cheques[0] = {"Chave", "SEQUENCIAL_CHEQUE_PRE", 0, 44, false};
-        cheques[1] = {"Cheque", "NUMERO_CHEQUE", 46, 60, false};
+        cheques[0] = {"Chave", "SEQUENCIAL_CHEQUE_PRE", 0, 40, false};
+        cheques[1] = {"Cheque", "NUMERO_CHEQUE", 42, 60, false};
         srCheques = &subLista(detalhe, 32, Q_Rel_Cheque, u"Cheques"_s,
                               {cheques[0], cheques[1], cheques[2], cheques[3], cheques[4], cheques[5], cheques[6],
                                cheques[7], cheques[8]});
@@ -234,9 +234,9 @@ TRelatorioIdentificacaoCredito::TRelatorioIdentificacaoCredito(vcl::Component* o
 
     report::Band& total = Summary();
     total.Height = 18;
-    coloca<report::Label>(total, 330, 2, 60, u"Total"_s, true).Alignment = report::TextAlignment::Right;
-    soma(total, 400, 72, "VALOR", kValorCredito);
-    soma(total, 634, 72, "VL_PENDENTE", kValorCredito);
+    coloca<report::Label>(total, 320, 2, 60, u"Total"_s, true).Alignment = report::TextAlignment::Right;
+    soma(total, 388, 72, "VALOR", kValorCredito);
+    soma(total, 658, 70, "VL_PENDENTE", kValorCredito);
 }
 
 void TRelatorioIdentificacaoCredito::ppReportBeforePrint()

@@ -149,4 +149,32 @@ TEST_F(PorTitulo, ChequePagoPorDoisCreditos)
     EXPECT_EQ(recusa(dolar, usados({{1, 8000}})), "Moeda do Cheque e da Conta Corrente devem ser iguais !");
 }
 
+TEST(DuasSessoesPorTitulo, OMesmoCreditoNaoPagaDuasVezes)
+{
+    QTemporaryDir dir;
+    const QString arquivo = dir.filePath(u"base.db"_s);
+    auto a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
+    hostdb::loadDemoData(*a);
+    auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}, {u"BUSY TIMEOUT"_s, u"100"_s}});
+    relogio(*a);
+    relogio(*b);
+    const DocumentoPorTitulo titulo = carregaTituloPorTitulo(*b, 1, 104, dia(3, 6, 2025));
+    const std::vector<CreditoUsado> creditos{{2, 10000}, {3, 10000}, {4, 10001}};
+
+    // A holds credit 3 in its open settlement: B is refused and writes nothing.
+    executa(*a, "UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = 580 WHERE ID_CREDITO_INDEFINIDO = 3");
+    a->startTransaction();
+    baixaTitulo(*a, PedidoBaixaTitulo{3, 102, dia(10, 6, 2025), false, {}, true});
+    EXPECT_ANY_THROW(baixaPorTitulo(*b, 1, titulo, creditos));
+    a->commit();
+    EXPECT_FALSE(b->inTransaction());
+    EXPECT_EQ(conta(*b, "SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 104"), 0);
+
+    // Afterwards credit 3 has 100,00 left, B's settlement goes through once; a second one finds the title settled.
+    baixaPorTitulo(*b, 1, titulo, creditos);
+    EXPECT_EQ(conta(*b, "SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 104"), 3);
+    EXPECT_THROW(baixaPorTitulo(*b, 1, titulo, creditos), ErroCredito);
+    EXPECT_EQ(conta(*b, "SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 4);
+}
+
 }  // namespace

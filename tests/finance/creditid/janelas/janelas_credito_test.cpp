@@ -426,6 +426,15 @@ TEST_F(JanelasCredito, PorTituloTresCreditosPagamUmTitulo)
         EXPECT_EQ(j.lblTotalCreditos->Caption(), "300,01");
         EXPECT_TRUE(j.SpeedButton3->Enabled());
 
+        // Removing one brings it back among the available credits; adding it again restores the list.
+        ASSERT_TRUE(j.qryCredito.Locate(u"ID_CREDITO_INDEFINIDO"_s, 3));
+        j.btnRemove->Click();
+        EXPECT_EQ(chaves(j.qryCredito), (QStringList{"2", "4"}));
+        EXPECT_EQ(chaves(j.qryCreditoIndefinido), (QStringList{"1", "3"}));
+        ASSERT_TRUE(j.qryCreditoIndefinido.Locate(u"ID_CREDITO_INDEFINIDO"_s, 3));
+        j.btnAdiciona->Click();
+        EXPECT_EQ(chaves(j.qryCredito), (QStringList{"2", "3", "4"}));
+
         // More than the credit holds is refused; less stays in the cache and counts in the total.
         ASSERT_TRUE(j.qryCredito.Locate(u"ID_CREDITO_INDEFINIDO"_s, 4));
         j.qryCredito.Edit();

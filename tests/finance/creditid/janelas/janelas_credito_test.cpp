@@ -701,10 +701,14 @@ TEST_F(JanelasCredito, RelatoriosAnaliticoESinteticoDaLista)
     // No account chosen: every account listed, the header says so.
     lista->Edit2->SetText(QString());
     lista->b_executa->Click();
-    TF_Rel_Identificacao_credito janela(lista, *lista);
-    const QStringList s = textos(*janela.Relatorio());
-    EXPECT_TRUE(s.contains(" - < Todas >"));
-    EXPECT_EQ(s.count("- - -"), 2) << "bank and agency";
+    seams.modal->push([&](vcl::Form& f) {
+        auto& janela = dynamic_cast<TF_Rel_Identificacao_credito&>(f);
+        const QStringList s = textos(*janela.Relatorio());
+        EXPECT_TRUE(s.contains(" - < Todas >"));
+        EXPECT_EQ(s.count("- - -"), 2) << "bank and agency";
+        janela.B_Sair->Click();
+    });
+    lista->B_Print->Click();
 }
 
 }  // namespace

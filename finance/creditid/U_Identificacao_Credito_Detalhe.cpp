@@ -12,6 +12,7 @@
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -45,9 +46,26 @@ void TF_Identificacao_Credito_Detalhe::MontaCabecalho(vcl::FormBuilder<TF_Identi
     b.add(VCL_M(Label5), Panel1).caption(u"Data"_s).at(g, 1, 0);
     b.add(VCL_M(edData), Panel1).at(g, 1, 1);
     b.add(VCL_M(Label6), Panel1).caption(u"Histórico"_s).at(g, 1, 2);
-    b.add(VCL_M(edHistorico), Panel1).at(g, 1, 3);
+    using T = TF_Identificacao_Credito_Detalhe;
+    auto* historico = new QHBoxLayout;
+    g->addLayout(historico, 1, 3);
+    b.add(VCL_M(edHistorico), Panel1).onExit(&T::edHistoricoExit).onKeyDown(&T::CabecalhoKeyDown).in(historico);
+    b.add(VCL_M(b_Historico), Panel1).caption(u"..."_s).hint(u"Pesquisa históricos bancários (F3)"_s)
+        .onClick(&T::b_HistoricoClick).in(historico);
+    b.add(VCL_M(lbHistorico), Panel1).in(historico, 1);
     b.add(VCL_M(Label7), Panel1).caption(u"Espécie"_s).at(g, 1, 4);
-    b.add(VCL_M(edEspecie), Panel1).at(g, 1, 5);
+    auto* especie = new QHBoxLayout;
+    g->addLayout(especie, 1, 5);
+    b.add(VCL_M(edEspecie), Panel1).onKeyDown(&T::CabecalhoKeyDown).in(especie);
+    b.add(VCL_M(b_Especie), Panel1).caption(u"..."_s).hint(u"Pesquisa espécies (F3)"_s).onClick(&T::b_EspecieClick)
+        .in(especie);
+    b.add(VCL_M(Label14), Panel1).caption(u"Tipo Baixa"_s).at(g, 2, 4);
+    auto* tipoBaixa = new QHBoxLayout;
+    g->addLayout(tipoBaixa, 2, 5);
+    b.add(VCL_M(edTipoBaixa), Panel1).onExit(&T::edTipoBaixaExit).onKeyDown(&T::CabecalhoKeyDown).in(tipoBaixa);
+    b.add(VCL_M(b_tipo_baixa), Panel1).caption(u"..."_s).hint(u"Pesquisa tipos de baixa (F3)"_s)
+        .onClick(&T::b_tipo_baixaClick).in(tipoBaixa);
+    b.add(VCL_M(lbTipoBaixa), Panel1).in(tipoBaixa, 1);
     b.add(VCL_M(Label8), Panel1).caption(u"Documento"_s).at(g, 2, 0);
     b.add(VCL_M(edDocumento), Panel1).at(g, 2, 1);
     b.add(VCL_M(Label9), Panel1).caption(u"Valor"_s).at(g, 2, 2);
@@ -55,7 +73,12 @@ void TF_Identificacao_Credito_Detalhe::MontaCabecalho(vcl::FormBuilder<TF_Identi
     b.add(VCL_M(rgTipo), Panel1).caption(u"Tipo"_s)
         .items({u"Indefinido"_s, u"Adiantamento"_s}).at(g, 1, 6, 2, 1);
     b.add(VCL_M(Label10), Panel1).caption(u"Cliente"_s).at(g, 3, 0);
-    b.add(VCL_M(edCliente), Panel1).at(g, 3, 1);
+    auto* cliente = new QHBoxLayout;
+    g->addLayout(cliente, 3, 1);
+    b.add(VCL_M(edCliente), Panel1).onExit(&T::edClienteExit).onKeyDown(&T::CabecalhoKeyDown).in(cliente);
+    b.add(VCL_M(b_PesquisaCliente), Panel1).caption(u"..."_s).hint(u"Pesquisa clientes (F3)"_s)
+        .onClick(&T::b_PesquisaClienteClick).in(cliente);
+    b.add(VCL_M(lbCliente), Panel1).in(cliente, 1);
     b.add(VCL_M(Label11), Panel1).caption(u"Data Alteração"_s).at(g, 3, 2);
     b.add(VCL_M(edDataAlteracao), Panel1).at(g, 3, 3);
     b.add(VCL_M(lbPendente), Panel1).at(g, 3, 4, 1, 3);
@@ -98,10 +121,12 @@ int64_t TF_Identificacao_Credito_Detalhe::NovoCredito()
                         + lista_->lbNomeConta->Caption());
     edData->SetDate(std::floor(fw::DataHoraServidor()));
     dataCredito_ = edData->Date();
-    for (vcl::Edit* e : {edHistorico, edEspecie, edDocumento, edValor, edCliente}) {
+    for (vcl::Edit* e : {edHistorico, edEspecie, edTipoBaixa, edDocumento, edValor, edCliente}) {
         e->SetText(QString());
         e->SetEnabled(true);
     }
+    for (vcl::SpeedButton* s : {b_Historico, b_Especie, b_tipo_baixa}) s->SetEnabled(true);
+    for (vcl::Label* l : {lbHistorico, lbTipoBaixa, lbCliente}) l->SetCaption(QString());
     edData->SetEnabled(true);
     rgTipo->SetItemIndex(0);
     edDataAlteracao->SetDate(0);
@@ -116,6 +141,7 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
 {
     db::Query q(fw::Sessao(), u"Data_Base"_s);
     q.SQL().setText(u"SELECT M.DATA, M.CODIGO_HISTORICO, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, CI.VALOR, CI.TIPO, CI.CODIGO_CLIENTE, "
+        "CI.CODIGO_TIPO_BAIXA, "
         "CI.DATA_ALTERACAO_TIPO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME "
         "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, ZORPA_FIN.CONTA_CORRENTE C "
         "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
@@ -134,12 +160,17 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     edDocumento->SetText(q.FieldByName(u"DOCUMENTO"_s).AsString());
     edValor->SetText(creditid::formataValor(creditid::centavos(q.FieldByName(u"VALOR"_s).AsFloat())));
     edCliente->SetText(q.FieldByName(u"CODIGO_CLIENTE"_s).AsString());
+    edTipoBaixa->SetText(q.FieldByName(u"CODIGO_TIPO_BAIXA"_s).AsString());
+    edHistoricoExit(edHistorico);
+    edTipoBaixaExit(edTipoBaixa);
+    edClienteExit(edCliente);
     rgTipo->SetItemIndex(q.FieldByName(u"TIPO"_s).AsString() == QLatin1String("A") ? 1 : 0);
     edDataAlteracao->SetDate(q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).Value().isNullOrEmpty()
                                  ? 0
                                  : q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).AsDateTime());
     // The bank's data of a credit is not changed here.
-    for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor})
+    for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor,
+                                                                edTipoBaixa, b_Historico, b_Especie, b_tipo_baixa})
         c->SetEnabled(false);
     PageControl1->SetEnabled(!lista_->NO_Update);
     // With identification on the credit's own date ("E") the pages' dates are locked to it.
@@ -180,7 +211,19 @@ void TF_Identificacao_Credito_Detalhe::Grava()
     c.historico = edHistorico->Text().trimmed().toLongLong();
     c.especie = edEspecie->Text().trimmed();
     c.documento = edDocumento->Text().trimmed();
-    c.tipoBaixa = 7;
+    // A new credit's settlement type: one for receiving, as the list joins on it.
+    const QString tipoBaixa = edTipoBaixa->Text().trimmed();
+    bool tipoOk = false;
+    c.tipoBaixa = tipoBaixa.toLongLong(&tipoOk);
+    if (id_ == 0
+        && (!tipoOk
+            || fw::BuscaValorCampo(u"ZORPA_FIN.TIPO_BAIXA"_s, u"codigo_tipo_baixa"_s, u"codigo_tipo_baixa"_s,
+                                   u"tipo = 'B' and receber = 1"_s, c.tipoBaixa)
+                   .isNullOrEmpty())) {
+        application()->MessageDlg(u"Tipo de Baixa inválido !"_s, vcl::mtError, vcl::mbOK);
+        edTipoBaixa->SetFocus();
+        rtl::Abort();
+    }
     bool ok = false;
     c.valor = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(edValor->Text().trimmed(), &ok);
     if (!ok || c.valor <= 0) {

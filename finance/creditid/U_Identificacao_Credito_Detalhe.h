@@ -33,8 +33,15 @@ public:
     vcl::DateEdit* edData;
     vcl::Label* Label6;
     vcl::Edit* edHistorico;
+    vcl::SpeedButton* b_Historico;
+    vcl::Label* lbHistorico;
     vcl::Label* Label7;
     vcl::Edit* edEspecie;
+    vcl::SpeedButton* b_Especie;
+    vcl::Label* Label14;
+    vcl::Edit* edTipoBaixa;
+    vcl::SpeedButton* b_tipo_baixa;
+    vcl::Label* lbTipoBaixa;
     vcl::Label* Label8;
     vcl::Edit* edDocumento;
     vcl::Label* Label9;
@@ -42,6 +49,8 @@ public:
     vcl::RadioGroup* rgTipo;
     vcl::Label* Label10;
     vcl::Edit* edCliente;
+    vcl::SpeedButton* b_PesquisaCliente;
+    vcl::Label* lbCliente;
     vcl::Label* Label11;
     vcl::DateEdit* edDataAlteracao;
     vcl::Label* lbPendente;
@@ -101,6 +110,15 @@ public:
     void b_baixarClick(vcl::Component* Sender);
     void b_baixardetalheClick(vcl::Component* Sender);
     void b_excluiClick(vcl::Component* Sender);
+    // ---- look-ups of the credit's own fields (.Pesquisas.cpp)
+    void b_HistoricoClick(vcl::Component* Sender);
+    void edHistoricoExit(vcl::Component* Sender);
+    void b_EspecieClick(vcl::Component* Sender);
+    void b_tipo_baixaClick(vcl::Component* Sender);
+    void edTipoBaixaExit(vcl::Component* Sender);
+    void b_PesquisaClienteClick(vcl::Component* Sender);
+    void edClienteExit(vcl::Component* Sender);
+    void CabecalhoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void b_titulosClick(vcl::Component* Sender);
     void edPesquisaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void b_modificaClick(vcl::Component* Sender);

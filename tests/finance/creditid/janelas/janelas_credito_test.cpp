@@ -10,9 +10,19 @@
 #include "finance/creditid/U_Identificacao_Credito_Detalhe_Devolucao.h"
 #include "rtl/DateTime.h"
 #include "vcl/Application.h"
+#include "framework/C_PesquisaGlobal.h"
 #include "vcl/Dialogs.h"
 
 namespace {
+
+// The values of column `coluna` (1-based) of the rows a look-up lists.
+QStringList coluna(db::Query& q, int coluna)
+{
+    QStringList r;
+    for (q.First(); !q.Eof(); q.Next()) r << q.Fields(coluna - 1).AsString();
+    q.First();
+    return r;
+}
 
 class JanelasCredito : public LegacyTest {
 protected:
@@ -161,10 +171,34 @@ TEST_F(JanelasCredito, CreditoManualPelaJanela)
         d.edEspecie->SetText(u"CR"_s);
         d.edValor->SetText(u"1.500,25"_s);
         d.B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text, "Tipo de Baixa inválido !");
+
+        // The settlement type through its look-up (F3): receiving types only.
+        seams.modal->push([&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal->Query;
+            EXPECT_EQ(coluna(q, 2), (QStringList{"7", "8"}));
+            ASSERT_TRUE(q.Locate(u"Código"_s, 7));
+            fw::F_PesquisaGlobal->B_OK->Click();
+        });
+        int f3 = vcl::VK_F3;
+        d.CabecalhoKeyDown(d.edTipoBaixa, f3, {});
+        EXPECT_EQ(d.edTipoBaixa->Text(), "7");
+        EXPECT_EQ(d.lbTipoBaixa->Caption(), "Recebimento bancário");
+        d.B_Grava->Click();
         EXPECT_TRUE(seams.dialogs->last().text.startsWith(
             u"ATENÇÃO: Não é pemitido lançar crédito indefinido com Histórico Bancário"_s));
         EXPECT_TRUE(d.isVisible()) << "a refused save keeps the window open";
-        d.edHistorico->SetText(u"501"_s);
+
+        // Only credit histories that are neither transfers nor statement-generated are offered.
+        seams.modal->push([&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal->Query;
+            EXPECT_EQ(coluna(q, 2), (QStringList{"501"}));
+            fw::F_PesquisaGlobal->B_OK->Click();
+        });
+        d.b_Historico->Click();
+        EXPECT_EQ(d.edHistorico->Text(), "501");
+        EXPECT_EQ(d.lbHistorico->Caption(), "Crédito não identificado");
+        EXPECT_EQ(d.edEspecie->Text(), "CR");
         d.B_Grava->Click();
     });
     lista->B_Novo->Click();
@@ -532,15 +566,6 @@ TEST_F(JanelasCredito, PorTituloDialogoDoTituloDevolveOsValores)
 #include "finance/creditid/U_Identificacao_Credito_Titulo.h"
 
 namespace {
-
-// The values of column `coluna` (1-based) of the rows a look-up lists.
-QStringList coluna(db::Query& q, int coluna)
-{
-    QStringList r;
-    for (q.First(); !q.Eof(); q.Next()) r << q.Fields(coluna - 1).AsString();
-    q.First();
-    return r;
-}
 
 TEST_F(JanelasCredito, PesquisasEAlteracaoDasContasDaBaixa)
 {

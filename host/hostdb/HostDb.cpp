@@ -95,6 +95,7 @@ void registerPackages()
         packages::registerPkgNotaSaida(catalog);
         packages::registerFuncoesCheque(catalog);
         packages::registerPkgOrdemVenda(catalog);
+        packages::registerPkgOrdemPagamento(catalog);
         packages::registerPkgCreditoIdentificado(catalog);
         packages::registerPkgEtiquetas(catalog);
     });

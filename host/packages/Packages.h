@@ -17,7 +17,8 @@ void registerPkgInconsistenciaContabil(db::sqlite::Catalog& catalog);
 void registerRoleCheck(db::sqlite::Catalog& catalog);
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
 void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
-void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates, contract balance
+void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates
+void registerPkgOrdemPagamento(db::sqlite::Catalog& catalog);   // contract balances, rates, payment-order settlements
 void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
 void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box, pre-payment check of an order
 

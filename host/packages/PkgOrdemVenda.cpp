@@ -1,8 +1,7 @@
 // The host's stored code the export orders call: ZORPA_VEN.PKG_CONTAINER
 // (release for shipping or invoicing and its undo, copies of a container),
 // ZORPA_VEN.PKG_ORDEM_VENDA.COPIAR_ITENS_ORDEM_VENDA, ZORPA_FIN.PKG_FINANCEIRO.
-// VENCIMENTO_PRORROGADO and ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.
-// RETORNA_SALDO_CONTRATO. None of them commits: the caller's transaction
+// VENCIMENTO_PRORROGADO. None of them commits: the caller's transaction
 // holds their work.
 
 #include "db/Types.h"
@@ -152,18 +151,6 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
                             const int semana = int(std::fmod(std::fmod(d, 7.0) + 7.0, 7.0));
                             return rtl::Variant::fromDate(d + (semana == 0 ? 2 : semana == 1 ? 1 : 0));
                         });
-
-    // The contract's value less what its other movements linked.
-    catalog.addFunction(
-        u"ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO"_s, 2,
-        [](CallContext& ctx, const std::vector<rtl::Variant>& a) -> rtl::Variant {
-            return firstValue(ctx.connection,
-                              u"SELECT NVL(C.VALOR_CAMBIO, 0) - NVL((SELECT SUM(M.VALOR) "
-                                             "FROM ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO M WHERE M.ID_CONTRATO_CAMBIO = C.ID_CONTRATO_CAMBIO "
-                                             "AND M.ID_MOVIMENTO_CONTRATO_CAMBIO <> NVL(:movimento, -1)), 0) "
-                                             "FROM ZORPA_FIN.CONTRATO_CAMBIO C WHERE C.ID_CONTRATO_CAMBIO = :contrato"_s,
-                              {{u"movimento"_s, arg(a, 0)}, {u"contrato"_s, arg(a, 1)}});
-        });
 }
 
 }  // namespace hostdb::packages

@@ -1,7 +1,8 @@
-// The export order window opener: the list window, owned by the library's
-// application object, shown by the launcher (modal or not).
+// The export order and payment order window openers: each list window is owned
+// by the library's application object and shown by the launcher (modal or not).
 
 #include "framework/U_Biblioteca.h"
+#include "trade/exportorder/U_OrdemPagamento.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "vcl/Application.h"
 
@@ -13,4 +14,12 @@ TRADEPATCH_EXPORT void Ex_F_OrdemVendaExportacao(void* /*naoUsado*/, bool Modal)
     fw::ExigeSincronizacao();
     ov::F_OrdemVendaExportacao = vcl::createForm<ov::TF_OrdemVendaExportacao>(fw::Aplicacao());
     fw::ExibeForm(ov::F_OrdemVendaExportacao, Modal);
+}
+
+// The payment order list, created like the export order list.
+TRADEPATCH_EXPORT void Ex_F_OrdemPagamento(void* /*naoUsado*/, bool Modal)
+{
+    fw::ExigeSincronizacao();
+    ov::F_OrdemPagamento = vcl::createForm<ov::TF_OrdemPagamento>(fw::Aplicacao());
+    fw::ExibeForm(ov::F_OrdemPagamento, Modal);
 }

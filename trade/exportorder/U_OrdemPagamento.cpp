@@ -47,7 +47,7 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     b.query(VCL_M(Q_Empresa)).sql(SqlCambio(u"OP.Q_Empresa"_s).linhas).afterScroll(&T::Q_EmpresaAfterScroll);
     b.source(VCL_M(DS_Empresa), Q_Empresa);
 
-    b.add(VCL_M(cxGridPrincipalDBBTV), Template_Panel1, vcl::GridKind::TableView).source(DS_MainTable).readOnly()
+    b.add(VCL_M(cxGridPrincipalDBBTV), Template_Panel1, vcl::GridKind::BandedView).source(DS_MainTable).readOnly()
         .in(ClientLayout(), 1).onDblClick(&T::cxGridPrincipalDBBTVCellDblClick).onTitleClick(&T::CliqueTitulo);
     struct Coluna {
         const char* campo;
@@ -58,11 +58,16 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
                                      {"CODIGO_BANCO", "Banco Recebedor"},
                                      {"DESCRICAO_BANCO", "Nome"},
                                      {"DESCRICAO_INDICE", "Moeda"},
-                                     {"VALOR", "Valores - Total"},
-                                     {"VALOR_VINCULADO", "Valores - Vinculado"},
-                                     {"VALOR_SALDO", "Valores - Saldo"}};
-    for (const Coluna& c : colunas)
-        cxGridPrincipalDBBTV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+                                     {"VALOR", "Total"},
+                                     {"VALOR_VINCULADO", "Vinculado"},
+                                     {"VALOR_SALDO", "Saldo"}};
+    const int dados = cxGridPrincipalDBBTV->AddBand(QString());
+    const int valores = cxGridPrincipalDBBTV->AddBand(u"Valores"_s);
+    for (const Coluna& c : colunas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        cxGridPrincipalDBBTV->AddColumn(campo, QString::fromUtf8(c.titulo))
+            ->SetBandIndex(campo.startsWith(u"VALOR"_s) ? valores : dados);
+    }
     cxGridBandTV = cxGridPrincipalDBBTV;
 
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);

@@ -164,6 +164,9 @@ void TF_MovimentoContratoCambio::MainTableBeforePost(db::DataSet& DataSet)
     m.idInvoice = DataSet.FieldByName(u"ID_INVOICE"_s).Value();
     m.codigoEmpresa = DataSet.FieldByName(u"CODIGO_EMPRESA"_s).Value();
     m.dataMovimento = DataSet.FieldByName(u"DATA_MOVIMENTO"_s).Value();
+    // Stored in cents, halves away from zero.
+    if (!DataSet.FieldByName(u"VALOR"_s).Value().isNullOrEmpty())
+        DataSet.FieldByName(u"VALOR"_s).setValue(Dinheiro(DataSet.FieldByName(u"VALOR"_s).Value()).toDouble());
     m.valor = DataSet.FieldByName(u"VALOR"_s).Value();
     m.dataLiquidacao = DataSet.FieldByName(u"DATA_LIQUIDACAO"_s).Value();
     m.notaSaida = DataSet.FieldByName(u"NOTA_SAIDA"_s).Value();
@@ -367,13 +370,16 @@ void TF_MovimentoContratoCambioDetalhe::FormShow(vcl::Component* Sender)
     const bool permite = Q_Parametro.IsEmpty() ||
                          EdicaoContratoLiberada(Q_Parametro.FieldByName(u"utiliza_integracao_knra"_s).Value(),
                                                 Q_Parametro.FieldByName(u"KNRA_PERMITE_EDITAR_CONTRATO"_s).Value());
-    for (vcl::Control* c : std::initializer_list<vcl::Control*>{DBEdit1, DBEdit2, DBEdit3, cxDBDateEdit1, cxDBDateEdit2,
-                                                                 SpeedButton1, SpeedButton2, DBCheckBox1, B_Novo, B_Grava,
-                                                                 edtCotacao})
-        c->SetEnabled(permite);
-    Novo1->SetEnabled(permite);
-    Grava1->SetEnabled(permite);
-    if (permite) {
+    // The lock only takes away: a lookup the mode disabled (the given invoice,
+    // an existing movement's contract) stays disabled when editing is allowed.
+    if (!permite) {
+        for (vcl::Control* c : std::initializer_list<vcl::Control*>{DBEdit1, DBEdit2, DBEdit3, cxDBDateEdit1, cxDBDateEdit2,
+                                                                     SpeedButton1, SpeedButton2, DBCheckBox1, B_Novo,
+                                                                     B_Grava, edtCotacao})
+            c->SetEnabled(false);
+        Novo1->SetEnabled(false);
+        Grava1->SetEnabled(false);
+    } else {
         PermiteDatas(false);
         if (m.FieldByName(u"DATA_LIQUIDACAO"_s).Value().isNullOrEmpty()) PermiteDatas(true);
     }

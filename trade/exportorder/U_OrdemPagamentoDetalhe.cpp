@@ -368,7 +368,8 @@ void TF_OrdemPagamentoDetalhe::edtContaCorenteExit(vcl::Component*)
         const int quantidade = ContaContasCorrentes(c.database(), c.FieldByName(u"CODIGO_BANCO"_s).Value(), numero,
                                                     nUtilizaEmpresaLocal == 1, c.FieldByName(u"CODIGO_EMPRESA"_s).Value());
         if (quantidade < 2) {
-            const ContaCorrente conta = ContaPorNumero(c.database(), valor);
+            const ContaCorrente conta = ContaPorNumero(c.database(), valor, c.FieldByName(u"CODIGO_BANCO"_s).Value(),
+                                                       nUtilizaEmpresaLocal == 1, c.FieldByName(u"CODIGO_EMPRESA"_s).Value());
             PreencheConta(conta.achou ? conta.sequencial : rtl::Variant::null());
             if (!conta.achou) c.FieldByName(u"NUMERO_CONTA"_s).setValue(numero);
             return;
@@ -539,6 +540,8 @@ void TF_OrdemPagamentoDetalhe::Q_OrdemPagamentoItemBeforePost(db::DataSet& DataS
         recusa(u"Operação não permitida! A Soma Total dos valores vinculados não poderá ser maior que o Valor da Ordem "
                "de Pagamento. Por favor verifique"_s,
                vcl::mtError);
+    // Stored in cents, halves away from zero (the check above compared it so).
+    DataSet.FieldByName(u"VALOR_VINCULADO"_s).setValue(Dinheiro(novo).toDouble());
     // 2.
     DataSet.FieldByName(u"TOTAL_VALOR_VINCULADO"_s)
         .setValue((Dinheiro(DataSet.FieldByName(u"TOTAL_VALOR_VINCULADO"_s).Value()) + Dinheiro(novo) - Dinheiro(anterior))
@@ -689,6 +692,8 @@ void TF_OrdemPagamentoDetalhe::Q_OrdemPagamentoMovimentoBeforePost(db::DataSet& 
                                   vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
+    if (!DataSet.FieldByName(u"VALOR"_s).Value().isNullOrEmpty())
+        DataSet.FieldByName(u"VALOR"_s).setValue(Dinheiro(DataSet.FieldByName(u"VALOR"_s).Value()).toDouble());
     const rtl::Variant moeda = DataSet.FieldByName(u"CODIGO_MOEDA"_s).Value();
     if ((moeda.isNullOrEmpty() ? 0.0 : moeda.toDouble()) != c.FieldByName(u"CODIGO_INDICE"_s).AsFloat()) {
         application()->MessageDlg(u"Atenção! A moeda informada na Ordem de Venda "_s + moeda.toString() + u" - "_s +

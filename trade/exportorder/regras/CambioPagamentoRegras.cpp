@@ -40,9 +40,9 @@ std::vector<Instrucao> monta()
 {
     std::vector<Instrucao> v;
     // ---- exchange-contract movements
+    // The invoice's and the movement's filters are parameters of their own.
     v.push_back(I("Movimento.MainTable",
-                  {"SELECT * FROM (",
-                   "SELECT /*PROG# 7548*/ M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.ID_CONTRATO_CAMBIO, M.ID_INVOICE, M.CODIGO_EMPRESA,",
+                  {"SELECT /*PROG# 7548*/ M.ID_MOVIMENTO_CONTRATO_CAMBIO, M.ID_CONTRATO_CAMBIO, M.ID_INVOICE, M.CODIGO_EMPRESA,",
                    "  NVL(M.DATA_MOVIMENTO, TRUNC(M.DATA_CRIACAO)) DATA_MOVIMENTO, M.VALOR, M.ADIANTAMENTO, M.DATA_LIQUIDACAO,",
                    "  NVL(M.TAXA_CONVERSAO, (SELECT MI.VALOR FROM ZORPA_FIN.MOVIMENTO_INDICE MI",
                    "    WHERE MI.CODIGO_INDICE = C.CODIGO_INDICE AND MI.DATA = TRUNC(M.DATA_LIQUIDACAO))) TAXA_CONVERSAO,",
@@ -60,8 +60,7 @@ std::vector<Instrucao> monta()
                    "  AND (M.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)",
                    "  AND NVL(M.DATA_MOVIMENTO, TRUNC(M.DATA_CRIACAO)) BETWEEN :DATA_INICIAL AND :DATA_FINAL",
                    "  AND (:ID_INVOICE IS NULL OR M.ID_INVOICE = :ID_INVOICE)",
-                   "  AND (:ID_MOVIMENTO IS NULL OR M.ID_MOVIMENTO_CONTRATO_CAMBIO = :ID_MOVIMENTO)",
-                   ")"}));
+                   "  AND (:ID_MOVIMENTO IS NULL OR M.ID_MOVIMENTO_CONTRATO_CAMBIO = :ID_MOVIMENTO)"}));
     v.push_back(I("Movimento.Insert",
                   {"INSERT /*PROG# 7548*/ INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO,",
                    "  ID_CONTRATO_CAMBIO, ID_INVOICE, CODIGO_EMPRESA, DATA_MOVIMENTO, VALOR, ADIANTAMENTO, DATA_LIQUIDACAO,",
@@ -194,9 +193,10 @@ std::vector<Instrucao> monta()
     v.push_back(I("NomeBanco", {"SELECT nome FROM zorpa_fin.banco WHERE codigo_banco = :codigo_banco"}));
 
     // ---- payment orders
+    // Its own expressions give the computed columns their types (also with no
+    // row); a title click replaces the ordering after the markers.
     v.push_back(I("OP.MainTable",
-                  {"SELECT * FROM (",
-                   "SELECT OP.ID_ORDEM_PAGAMENTO, OP.CODIGO_EMPRESA, OP.DATA, OP.NUMERO_ORDEM_PAGAMENTO, OP.CODIGO_BANCO,",
+                  {"SELECT OP.ID_ORDEM_PAGAMENTO, OP.CODIGO_EMPRESA, OP.DATA, OP.NUMERO_ORDEM_PAGAMENTO, OP.CODIGO_BANCO,",
                    "  OP.CODIGO_INDICE, OP.VALOR, OP.SEQUENCIAL_CONTA_CORRENTE, B.NOME DESCRICAO_BANCO, I.CIFRA,",
                    "  I.CIFRA || ' - ' || I.DESCRICAO DESCRICAO_INDICE,",
                    "  NVL((SELECT SUM(OPI.VALOR_VINCULADO) FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM OPI",
@@ -211,8 +211,8 @@ std::vector<Instrucao> monta()
                    "WHERE E.CODIGO_EMPRESA = OP.CODIGO_EMPRESA AND B.CODIGO_BANCO(+) = OP.CODIGO_BANCO",
                    "  AND I.CODIGO_INDICE(+) = OP.CODIGO_INDICE AND CC.SEQUENCIAL_CONTA_CORRENTE(+) = OP.SEQUENCIAL_CONTA_CORRENTE",
                    "  AND IC.CODIGO_INDICE(+) = CC.CODIGO_INDICE AND OP.CODIGO_EMPRESA = :CODIGO_EMPRESA",
-                   "ORDER BY OP.DATA DESC, OP.ID_ORDEM_PAGAMENTO DESC",
-                   ")"}));
+                   "/* Clausula WHERE */", "/* Clausula ORDER BY */",
+                   "ORDER BY OP.DATA DESC, OP.ID_ORDEM_PAGAMENTO DESC"}));
     v.push_back(I("OP.Insert",
                   {"INSERT INTO ZORPA_FIN.ORDEM_PAGAMENTO (ID_ORDEM_PAGAMENTO, CODIGO_EMPRESA, DATA, NUMERO_ORDEM_PAGAMENTO,",
                    "  CODIGO_BANCO, CODIGO_INDICE, VALOR, SEQUENCIAL_CONTA_CORRENTE)",
@@ -344,8 +344,13 @@ std::vector<Instrucao> monta()
                    "  AND (:LOCAL = 0 OR CC.CODIGO_EMPRESA = :CODIGO_EMPRESA OR CC.CODIGO_EMPRESA IN",
                    "    (SELECT F.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))"}));
     v.push_back(I("ContaPorNumero",
-                  {"SELECT SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME, CODIGO_INDICE FROM ZORPA_FIN.CONTA_CORRENTE",
-                   "WHERE NUMERO_CONTA = :numero ORDER BY SEQUENCIAL_CONTA_CORRENTE"}));
+                  {"SELECT CC.SEQUENCIAL_CONTA_CORRENTE, CC.NUMERO_CONTA, CC.NOME, CC.CODIGO_INDICE",
+                   "FROM ZORPA_FIN.CONTA_CORRENTE CC, ZORPA_FIN.AGENCIA A",
+                   "WHERE A.SEQUENCIAL_AGENCIA = CC.SEQUENCIAL_AGENCIA AND A.CODIGO_BANCO = :CODIGO_BANCO",
+                   "  AND CC.NUMERO_CONTA = :numero",
+                   "  AND (:LOCAL = 0 OR CC.CODIGO_EMPRESA = :CODIGO_EMPRESA OR CC.CODIGO_EMPRESA IN",
+                   "    (SELECT F.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :CODIGO_EMPRESA))",
+                   "ORDER BY CC.SEQUENCIAL_CONTA_CORRENTE"}));
     v.push_back(I("ContaPorSequencial",
                   {"SELECT SEQUENCIAL_CONTA_CORRENTE, NUMERO_CONTA, NOME, CODIGO_INDICE FROM zorpa_fin.conta_corrente",
                    "WHERE sequencial_conta_corrente = :sequencial"}));
@@ -727,9 +732,12 @@ ContaCorrente conta(const std::vector<rtl::Variant>& r)
 }
 }  // namespace
 
-ContaCorrente ContaPorNumero(db::Database& base, double numeroConta)
+ContaCorrente ContaPorNumero(db::Database& base, double numeroConta, const rtl::Variant& banco, bool empresaLocal,
+                             const rtl::Variant& empresa)
 {
-    return conta(linha(base, u"ContaPorNumero"_s, {B("numero", rtl::Variant(QString::number(qint64(numeroConta))))}));
+    return conta(linha(base, u"ContaPorNumero"_s,
+                       {B("numero", rtl::Variant(QString::number(qint64(numeroConta)))), B("CODIGO_BANCO", banco),
+                        B("LOCAL", empresaLocal ? 1 : 0), B("CODIGO_EMPRESA", empresa)}));
 }
 
 ContaCorrente ContaPorSequencial(db::Database& base, const rtl::Variant& sequencial)

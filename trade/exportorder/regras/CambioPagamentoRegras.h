@@ -157,7 +157,10 @@ struct ContaCorrente {
     bool achou = false;
     rtl::Variant sequencial, numero, nome, codigoIndice;
 };
-ContaCorrente ContaPorNumero(db::Database& base, double numero);
+// The account of that number among the ones counted above (the header's bank,
+// the company rule): another bank's account of the same number is never taken.
+ContaCorrente ContaPorNumero(db::Database& base, double numero, const rtl::Variant& banco, bool empresaLocal,
+                             const rtl::Variant& empresa);
 ContaCorrente ContaPorSequencial(db::Database& base, const rtl::Variant& sequencial);
 // The first-generation lookup's statement (:CODIGO_BANCO, :WORDSEARCH, and :CODIGO_EMPRESA when empresaLocal).
 QStringList PesquisaContaCorrente(bool empresaLocal);

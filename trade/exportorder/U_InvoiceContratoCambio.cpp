@@ -50,6 +50,12 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
         .source(VCL_M(DS_Aplicacao)).afterOpen(&T::Q_AplicacaoAfterOpen).afterInsert(&T::Q_AplicacaoAfterInsert)
         .beforePost(&T::Q_AplicacaoBeforePost).afterPost(&T::Q_AplicacaoAfterPost).afterDelete(&T::Q_AplicacaoAfterDelete);
     b.query(VCL_M(Q_Parametros)).sql(SqlCambio(u"Invoice.Parametros"_s).linhas);
+    for (db::Query* q : {&Q_Adiantamento, &Q_Aplicacao}) {
+        q->DeclareField(u"DATA_MOVIMENTO"_s, db::FieldType::DateTime);
+        q->DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u",0.00"_s);
+    }
+    Q_Aplicacao.DeclareField(u"VALOR_TAXA"_s, db::FieldType::Float).setDisplayFormat(u",0.0000"_s);
+    Q_Aplicacao.DeclareField(u"VALOR_REAIS"_s, db::FieldType::Float).setDisplayFormat(u",0.00"_s);
 
     auto* raiz = new QVBoxLayout(this);
     struct Grupo {

@@ -65,6 +65,10 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(vcl::Component* owner)
     UPD_MainTable.InsertSQL().setText(SqlCambio(u"Movimento.Insert"_s).texto());
     UPD_MainTable.ModifySQL().setText(SqlCambio(u"Movimento.Modify"_s).texto());
     UPD_MainTable.DeleteSQL().setText(SqlCambio(u"Movimento.Delete"_s).texto());
+    // Declared, so that types and formats hold from the first open (an empty list included).
+    MainTable.DeclareField(u"DATA_MOVIMENTO"_s, db::FieldType::DateTime);
+    MainTable.DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
+    MainTable.DeclareField(u"TAXA_CONVERSAO"_s, db::FieldType::Float).setDisplayFormat(u",0.0000"_s);
     MainTable.ParamByName(u"CODIGO_EMPRESA"_s).setValue(0);
     MainTable.ParamByName(u"ID_INVOICE"_s).setValue(rtl::Variant::null());
     MainTable.ParamByName(u"ID_MOVIMENTO"_s).setValue(rtl::Variant::null());
@@ -225,6 +229,8 @@ TF_MovimentoContratoCambioDetalhe::TF_MovimentoContratoCambioDetalhe(vcl::Compon
     b.query(VCL_M(Q_Total)).sql(SqlCambio(u"Movimento.Q_Total"_s).linhas).beforeOpen(&T::Q_TotalBeforeOpen)
         .afterOpen(&T::Q_TotalAfterOpen);
     b.source(VCL_M(DS_Total), Q_Total);
+    for (const char* c : {"VALOR_SALDO_FINANCEIRO", "VALOR_SALDO_CONTRATO", "VALOR_SALDO_APLICACAO"})
+        Q_Total.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
     b.query(VCL_M(Q_Parametro)).sql(SqlCambio(u"Movimento.Q_Parametro"_s).linhas).beforeOpen(&T::Q_ParametroBeforeOpen);
     b.query(VCL_M(Q_Cotacao)).sql(SqlCambio(u"Movimento.Q_Cotacao"_s).linhas).beforeOpen(&T::Q_CotacaoBeforeOpen);
     b.query(VCL_M(Q_Invoice)).sql(SqlCambio(u"Movimento.Q_Invoice"_s).linhas);

@@ -44,6 +44,9 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     UPD_MainTable.ModifySQL().setText(SqlCambio(u"OP.Modify"_s).texto());
     UPD_MainTable.DeleteSQL().setText(SqlCambio(u"OP.Delete"_s).texto());
     MainTable.ParamByName(u"CODIGO_EMPRESA"_s).setValue(0);
+    // Declared, so that types and formats hold from the first open (an empty list included).
+    for (const char* c : {"VALOR", "VALOR_VINCULADO", "VALOR_SALDO", "TOTAL_MOVIMENTOS_CREDITOS", "TOTAL_MOVIMENTOS_DEBITOS"})
+        MainTable.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
     b.query(VCL_M(Q_Empresa)).sql(SqlCambio(u"OP.Q_Empresa"_s).linhas).afterScroll(&T::Q_EmpresaAfterScroll);
     b.source(VCL_M(DS_Empresa), Q_Empresa);
 
@@ -65,8 +68,9 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     const int valores = cxGridPrincipalDBBTV->AddBand(u"Valores"_s);
     for (const Coluna& c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
-        cxGridPrincipalDBBTV->AddColumn(campo, QString::fromUtf8(c.titulo))
-            ->SetBandIndex(campo.startsWith(u"VALOR"_s) ? valores : dados);
+        vcl::GridColumn* col = cxGridPrincipalDBBTV->AddColumn(campo, QString::fromUtf8(c.titulo));
+        col->SetBandIndex(campo.startsWith(u"VALOR"_s) ? valores : dados);
+        col->SetWidth(campo.startsWith(u"DESCRICAO"_s) ? 200 : 115);
     }
     cxGridBandTV = cxGridPrincipalDBBTV;
 

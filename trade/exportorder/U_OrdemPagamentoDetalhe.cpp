@@ -59,6 +59,9 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
         .source(VCL_M(DS_OrdemPagamentoMovimento)).afterOpen(&T::Q_OrdemPagamentoMovimentoAfterOpen)
         .afterInsert(&T::Q_OrdemPagamentoMovimentoAfterInsert).beforePost(&T::Q_OrdemPagamentoMovimentoBeforePost);
     b.query(VCL_M(Q_ValidaOrdemVenda)).sql(SqlCambio(u"Q_ValidaOrdemVenda"_s).linhas);
+    for (const char* c : {"VALOR_VINCULADO", "TOTAL_VALOR_VINCULADO"})
+        Q_OrdemPagamentoItem.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
+    Q_OrdemPagamentoMovimento.DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
 
     db::DataSource& op = lista->DS_MainTable;
     b.add(VCL_M(pnlDados), this).in(ClientLayout());
@@ -106,10 +109,12 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
     botoesItens->addStretch(1);
     b.add(VCL_M(cxGridItemDBTV), tabItensVinculados, vcl::GridKind::TableView).source(DS_OrdemPagamentoItem).readOnly()
         .in(itens, 1).onDblClick(&T::cxGridItemDBTVCellDblClick);
-    cxGridItemDBTV->AddColumn(u"DESCRICAO_ORDEM_VENDA"_s, u"Ordem de Venda"_s);
-    cxGridItemDBTV->AddColumn(u"NUMERO_INVOICE"_s, u"Invoice"_s);
-    cxGridItemDBTV->AddColumn(u"VALOR_VINCULADO"_s, u"Valor Vinculado"_s)->SetSummary(vcl::SummaryKind::Sum, u"##,###,##0.00"_s);
-    cxGridItemDBTV->AddColumn(u"DESCRICAO_TIPO"_s, u"Classe"_s);
+    cxGridItemDBTV->AddColumn(u"DESCRICAO_ORDEM_VENDA"_s, u"Ordem de Venda"_s)->SetWidth(260);
+    cxGridItemDBTV->AddColumn(u"NUMERO_INVOICE"_s, u"Invoice"_s)->SetWidth(120);
+    vcl::GridColumn* vinculado = cxGridItemDBTV->AddColumn(u"VALOR_VINCULADO"_s, u"Valor Vinculado"_s);
+    vinculado->SetSummary(vcl::SummaryKind::Sum, u"##,###,##0.00"_s);
+    vinculado->SetWidth(140);
+    cxGridItemDBTV->AddColumn(u"DESCRICAO_TIPO"_s, u"Classe"_s)->SetWidth(120);
     cxGridItemDBTV->SetFooterVisible(true);
     cxGridItemDBTV->SetPopupMenu(PopupMenu2);
 
@@ -135,7 +140,7 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
                                      {"CONTA", "Conta Contábil"},  {"DESCRICAO_CONTA_CONTABIL", "Descrição"},
                                      {"CODIGO_HISTORICO", "Histórico"}, {"DESCRICAO_HISTORICO", "Descrição"}};
     for (const Coluna& c : colunas)
-        view_OrdemPagamentoMovimento->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        view_OrdemPagamentoMovimento->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetWidth(110);
     view_OrdemPagamentoMovimento->SetPopupMenu(PopupMenu2);
     auto* rodape = new QHBoxLayout;
     movs->addLayout(rodape);
@@ -316,7 +321,8 @@ void TF_OrdemPagamentoDetalhe::edtValorExit(vcl::Component*)
 
 void TF_OrdemPagamentoDetalhe::edtContaCorenteChange(vcl::Component*)
 {
-    if (!editando(Cabecalho())) return;
+    // Only what the user types: loading a record changes nothing.
+    if (!editando(Cabecalho()) || !edtContaCorente->hasFocus() || !edtContaCorente->isModified()) return;
     if (edtBancoRecebedor->Text().trimmed().isEmpty()) {
         application()->MessageDlg(
             u"Atenção! É obrigatório informar o Banco Recebedor para informar a Conta Corrente. Por favor verifique"_s,

@@ -455,6 +455,7 @@ TEST_F(OrdemPagamentoTest, ListOpensOnTheFirstCompanyAndANewOrderIsChecked)
         d.B_Grava->Click();
     });
     l->B_Novo->Click();
+    EXPECT_TRUE(erros.isEmpty());
     EXPECT_EQ(numero(u"SELECT COUNT(*) FROM ZORPA_FIN.ORDEM_PAGAMENTO WHERE VALOR = 1000 AND CODIGO_EMPRESA = 1"_s), 1);
     // An order with items is not deleted from the list.
     l->MainTable.Locate("ID_ORDEM_PAGAMENTO", rtl::Variant(701));

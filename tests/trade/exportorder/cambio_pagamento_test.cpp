@@ -78,6 +78,26 @@ MovimentoCambio movimento(double contrato, double valor)
 
 // ---------------------------------------------------------------- rules and stand-ins
 
+TEST_F(CambioPagamentoTest, EveryStatementRunsOnTheHostSchema)
+{
+    QStringList nomes;
+    for (const Instrucao& i : CatalogoCambioPagamento()) {
+        SCOPED_TRACE(i.nome.toStdString());
+        nomes << i.nome;
+        QString texto = i.texto();
+        // The numbers a lookup pastes.
+        for (const char* marca : {"%MOVIMENTO%", "%EMPRESA%", "%INVOICE%", "%BANCO%", "%MOEDA%", "%ORDEM%", "%MATRIZ%"})
+            texto.replace(QString::fromLatin1(marca), u"0"_s);
+        db::Query q(base());
+        q.SQL().setText(texto);
+        for (int p = 0; p < q.ParamCount(); ++p) q.Params()[p].setValue(rtl::Variant(0));
+        host->startTransaction();
+        EXPECT_NO_THROW(texto.trimmed().left(6).toUpper() == QLatin1String("SELECT") ? q.Open() : q.ExecSQL());
+        host->rollback();
+    }
+    EXPECT_EQ(nomes.removeDuplicates(), 0);
+}
+
 TEST_F(CambioPagamentoTest, DefaultValueIsTheSmallerOpenBalance)
 {
     struct Caso {

@@ -535,14 +535,17 @@ void TF_OrdemPagamentoDetalhe::Q_OrdemPagamentoItemBeforePost(db::DataSet& DataS
         application()->MessageDlg(texto, tipo, vcl::mbOK);
         rtl::Abort();
     };
-    // 1. The linked total against the amount, both in cents.
+    // 1. The linked total against the amount, both in cents: the other items as
+    // stored, read inside the item's save with the order's row locked.
     rtl::Variant anterior = rtl::Variant(0.0);
     if (DataSet.State() == db::DataSetState::Edit) {
         const rtl::Variant v = DataSet.FieldByName(u"VALOR_VINCULADO"_s).OldValue();
         if (!v.isNullOrEmpty()) anterior = v;
     }
     const rtl::Variant novo = DataSet.FieldByName(u"VALOR_VINCULADO"_s).Value();
-    if (TotalVinculadoExcede(c.FieldByName(u"VALOR"_s).Value(), c.FieldByName(u"VALOR_VINCULADO"_s).Value(), novo, anterior))
+    const rtl::Currency outros = VinculadoOutrosItens(base, c.FieldByName(u"ID_ORDEM_PAGAMENTO"_s).Value(),
+                                                      DataSet.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value());
+    if (TotalVinculadoExcede(c.FieldByName(u"VALOR"_s).Value(), rtl::Variant(outros.toDouble()), novo, rtl::Variant(0.0)))
         recusa(u"Operação não permitida! A Soma Total dos valores vinculados não poderá ser maior que o Valor da Ordem "
                "de Pagamento. Por favor verifique"_s,
                vcl::mtError);

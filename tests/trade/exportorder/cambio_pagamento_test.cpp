@@ -110,7 +110,9 @@ TEST_F(CambioPagamentoTest, DefaultValueIsTheSmallerOpenBalance)
         const SaldosMovimento s = LeSaldosMovimento(base(), 5000, 901, 701, rtl::Variant::fromDate(46010));
         const rtl::Variant v = ValorPadraoMovimento(s);
         EXPECT_EQ(v.isNullOrEmpty(), c.esperado.isNullOrEmpty()) << c.invoice << "/" << c.contrato;
-        if (!v.isNullOrEmpty()) EXPECT_DOUBLE_EQ(v.toDouble(), c.esperado.toDouble());
+        if (!v.isNullOrEmpty()) {
+            EXPECT_DOUBLE_EQ(v.toDouble(), c.esperado.toDouble());
+        }
     }
     // A movement's own value is not counted against it; the others are.
     saldos(800, 1000);

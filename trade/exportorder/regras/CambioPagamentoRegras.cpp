@@ -231,6 +231,12 @@ std::vector<Instrucao> monta()
                    "  AND codigo_empresa NOT IN (SELECT f.codigo_empresa_filial FROM zorpa_fis.filial f",
                    "    WHERE f.codigo_empresa <> f.codigo_empresa_filial AND f.coligada = 0)",
                    "ORDER BY 2"}));
+    v.push_back(I("OP.Trava", {"UPDATE ZORPA_FIN.ORDEM_PAGAMENTO SET VALOR = VALOR WHERE ID_ORDEM_PAGAMENTO = :id"}));
+    v.push_back(I("OP.VinculadoOutros",
+                  {"SELECT NVL(SUM(VALOR_VINCULADO), 0) FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM",
+                   "WHERE ID_ORDEM_PAGAMENTO = :id AND ID_ORDEM_PAGAMENTO_ITEM <> NVL(:item, -1)"}));
+    v.push_back(I("Movimento.TravaContrato",
+                  {"UPDATE ZORPA_FIN.CONTRATO_CAMBIO SET VALOR_CONTRATO = VALOR_CONTRATO WHERE ID_CONTRATO_CAMBIO = :id"}));
     v.push_back(I("OP.QtdeItens", {"SELECT COUNT(*) FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM WHERE ID_ORDEM_PAGAMENTO = :id"}));
     v.push_back(I("Q_OrdemPagamentoItem",
                   {"SELECT OPI.ID_ORDEM_PAGAMENTO_ITEM, OPI.ID_ORDEM_PAGAMENTO, OPI.ID_ORDEM_VENDA, OPI.ID_INVOICE,",
@@ -529,6 +535,9 @@ VerificacaoMovimento VerificaMovimento(db::Database& base, const MovimentoCambio
     }
     // 3. The balances.
     if (checaSaldos) {
+        // The contract's row locked first: two links of one contract are checked one after the other.
+        db::BindList trava{B("id", m.idContrato)};
+        base.connection().execute(SqlCambio(u"Movimento.TravaContrato"_s).texto(), trava);
         const rtl::Variant data =
             m.dataMovimento.isNullOrEmpty() || m.dataMovimento.toDouble() <= 0 ? dataServidor : m.dataMovimento;
         const SaldosMovimento s = LeSaldosMovimento(base, m.id, m.idInvoice, m.idContrato, data);
@@ -637,6 +646,13 @@ bool TotalVinculadoExcede(const rtl::Variant& valorOrdem, const rtl::Variant& vi
     auto moeda = [](const rtl::Variant& v) { return v.isNullOrEmpty() ? rtl::Currency() : v.toCurrency(); };
     const rtl::Currency total = (moeda(vinculadoCabecalho) + moeda(novo) - moeda(anterior)).rounded(2);
     return total > moeda(valorOrdem).rounded(2);
+}
+
+rtl::Currency VinculadoOutrosItens(db::Database& base, const rtl::Variant& idOrdemPagamento, const rtl::Variant& idItem)
+{
+    db::BindList trava{B("id", idOrdemPagamento)};
+    base.connection().execute(SqlCambio(u"OP.Trava"_s).texto(), trava);
+    return Dinheiro(primeiro(base, "OP.VinculadoOutros", {B("id", idOrdemPagamento), B("item", nuloSeVazio(idItem))}));
 }
 
 QString CondicaoOrdemVenda(int empresa)

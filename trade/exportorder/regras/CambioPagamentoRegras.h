@@ -125,6 +125,10 @@ VerificacaoCabecalho VerificaCabecalho(db::Database& base, const CabecalhoOrdemP
 bool TotalVinculadoExcede(const rtl::Variant& valorOrdem, const rtl::Variant& vinculadoCabecalho,
                           const rtl::Variant& novo, const rtl::Variant& anterior);
 
+// The linked total of the order's other items, read after locking the order's
+// row: inside an item's save, a second user's item waits for this one.
+rtl::Currency VinculadoOutrosItens(db::Database& base, const rtl::Variant& idOrdemPagamento, const rtl::Variant& idItem);
+
 // The company condition of the export orders a payment order may take: the
 // company or one of its branches (the code is pasted as a number).
 QString CondicaoOrdemVenda(int empresa);

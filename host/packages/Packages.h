@@ -18,9 +18,9 @@ void registerRoleCheck(db::sqlite::Catalog& catalog);
 void registerPkgNotaSaida(db::sqlite::Catalog& catalog);   // billing date, vehicle description
 void registerFuncoesCheque(db::sqlite::Catalog& catalog);      // ZORPA_FIN.DESCRICAO_TITULO, F_TITULOS_PAGOS_CHEQUE
 void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, item copy, due dates
-void registerPkgOrdemPagamento(db::sqlite::Catalog& catalog);   // contract balances, rates, payment-order settlements
+void registerPkgOrdemPagamento(db::sqlite::Catalog& catalog);   // contract balances, rates, payment-order settlements, pre-payment check
 void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
-void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box, pre-payment check of an order
+void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

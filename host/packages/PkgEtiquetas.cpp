@@ -1,7 +1,7 @@
 // The host's stored code the produced labels read: ZORPA_VEN.PESO_BRUTO_PRODUTO
-// (a box's gross weight from its product's packaging) and
-// ZORPA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO (1 when the order's
-// company validates the pre-payment at invoicing, else 0).
+// (a box's gross weight from its product's packaging). Their pre-payment check,
+// ZORPA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO, stands with the
+// payment orders' stored code (PkgOrdemPagamento.cpp).
 
 #include "packages/Packages.h"
 
@@ -28,16 +28,6 @@ void registerPkgEtiquetas(db::sqlite::Catalog& catalog)
                 {db::BindValue{u"produto"_s, arg(a, 0)}});
             const double pecas = arg(a, 2).isNullOrEmpty() ? 0 : arg(a, 2).toDouble();
             return arg(a, 1).toDouble() + pecas * (tara.isNullOrEmpty() ? 0 : tara.toDouble());
-        });
-    catalog.addFunction(
-        u"ZORPA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO"_s, 1,
-        [](db::sqlite::CallContext& ctx, const std::vector<rtl::Variant>& a) -> rtl::Variant {
-            const rtl::Variant v = firstValue(
-                ctx.connection,
-                u"SELECT NVL(P.VALIDA_PRE_PAGTO_FATURAMENTO, 0) FROM ZORPA_VEN.ORDEM_VENDA O, ZORPA_VEN.PARAMETRO_EXPORTACAO P "
-                "WHERE O.ID_ORDEM_VENDA = :id AND P.CODIGO_EMPRESA = O.CODIGO_EMPRESA"_s,
-                {db::BindValue{u"id"_s, arg(a, 0)}});
-            return !v.isNullOrEmpty() && v.toDouble() == 1 ? 1 : 0;
         });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <mutex>
@@ -222,11 +223,35 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
     return db::openConnection(params);
 }
 
+// Large objects of the demo (document models, pictures) live as files named
+// "<SCHEMA>.<TABLE>.<COLUMN>.<KEY COLUMN>=<key>.<ext>" under demo/blob and are
+// written into the row the scripts inserted.
+void loadDemoBlobs(db::Connection& conn)
+{
+    static const QRegularExpression nome(uR"(^(\w+\.\w+)\.(\w+)\.(\w+)=(\d+)\.\w+$)"_s);
+    QDirIterator it(u":/hostdb/demo/blob"_s);
+    QStringList arquivos;
+    while (it.hasNext())
+        arquivos << it.next();
+    arquivos.sort();
+    for (const QString& caminho : arquivos) {
+        const auto m = nome.match(QFileInfo(caminho).fileName());
+        if (!m.hasMatch())
+            throw std::runtime_error("demo blob with an unexpected name: " + caminho.toStdString());
+        QFile f(caminho);
+        f.open(QIODevice::ReadOnly);
+        db::BindList binds{{u"dados"_s, rtl::Variant::fromBytes(f.readAll())}, {u"chave"_s, m.captured(4).toDouble()}};
+        conn.execute(u"UPDATE %1 SET %2 = :dados WHERE %3 = :chave"_s.arg(m.captured(1), m.captured(2), m.captured(3)),
+                     binds);
+    }
+}
+
 void loadDemoData(db::Connection& conn)
 {
     registerPackages();
     db::TransactionGuard transacao(conn);
     runScripts(conn, demoFiles());
+    loadDemoBlobs(conn);
     transacao.commit();
 }
 

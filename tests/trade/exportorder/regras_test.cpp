@@ -11,6 +11,7 @@
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
 #include "trade/exportorder/regras/Etiquetas.h"
+#include "trade/exportorder/regras/DocumentosExportacao.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 
@@ -65,7 +66,8 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
 {
     int n = 0;
     for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
-                            &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas()}) {
+                            &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
+                            &ov::CatalogoDocumentos()}) {
         for (const ov::Instrucao& i : *cat) {
             SCOPED_TRACE(i.nome.toStdString());
             db::Query q(base);
@@ -82,7 +84,8 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     // Names are unique across the catalogues, so Sql() finds the one meant.
     QStringList nomes;
     for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
-                            &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas()})
+                            &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
+                            &ov::CatalogoDocumentos()})
         for (const ov::Instrucao& i : *cat) nomes << i.nome;
     EXPECT_EQ(nomes.removeDuplicates(), 0);
 }

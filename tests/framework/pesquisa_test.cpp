@@ -28,6 +28,8 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
+        // The lookups here read the demo's four parties only (other demo entities are employees and the like).
+        executa(u"DELETE FROM ZORPA_VEN.ENTIDADE WHERE ID_ENTIDADE NOT BETWEEN 100 AND 199"_s);
         executa(u"INSERT INTO ZORPA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (103, 'Frigorífico D''Ávila', 1)"_s);
         sincroniza();
     }

@@ -5,6 +5,7 @@
 #include "vcl/Dialogs.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -37,7 +38,11 @@ TF_AutenticaSenha::TF_AutenticaSenha(vcl::Component* owner) : fw::TF_Single_Form
 void TF_AutenticaSenha::FormShow(vcl::Component* Sender)
 {
     fw::TF_Single_Form5::FormShow(Sender);
-    B_Sair->SetLeft(70);
+    // "Cancelar" moves to the second place, after "Confirmar".
+    if (auto* barra = qobject_cast<QHBoxLayout*>(ToolBar1->layout())) {
+        barra->removeWidget(B_Sair);
+        barra->insertWidget(barra->indexOf(B_Confirma) + 1, B_Sair);
+    }
     edtSenha->SetFocus();
 }
 

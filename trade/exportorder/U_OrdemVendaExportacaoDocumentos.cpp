@@ -99,11 +99,17 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(vcl::Compon
     doc->SetDataSource(&DS_Documentos);
     doc->SetGroupBy(u"PASTA"_s);
     doc->AddColumn(u"cxGrid2DBTableView1PASTA"_s, u"PASTA"_s, u"Pasta"_s)->SetVisible(false);
-    for (auto [campo, titulo] : {std::pair{"DESCRICAO", "Descrição"}, std::pair{"ENVIO", "Envio"},
-                                 std::pair{"USUARIO", "Usuário"}, std::pair{"DESCRICAO_FORMA_ENVIO", "Forma"}}) {
-        vcl::LevelColumn* c = doc->AddColumn(u"cxGrid2DBTableView1"_s + QLatin1String(campo), QLatin1String(campo),
-                                             QString::fromUtf8(titulo));
+    struct Coluna {
+        const char* campo;
+        const char* titulo;
+        int largura;
+    };
+    for (const Coluna& k : {Coluna{"DESCRICAO", "Descrição", 230}, Coluna{"ENVIO", "Envio", 140},
+                            Coluna{"USUARIO", "Usuário", 90}, Coluna{"DESCRICAO_FORMA_ENVIO", "Forma", 80}}) {
+        vcl::LevelColumn* c = doc->AddColumn(u"cxGrid2DBTableView1"_s + QLatin1String(k.campo), QLatin1String(k.campo),
+                                             QString::fromUtf8(k.titulo));
         c->SetReadOnly(true);
+        c->SetWidth(k.largura);
     }
     doc->AddColumn(u"cxGrid2DBTableView1ENVIAR"_s, u"ENVIAR"_s, u"Enviar"_s)->SetCheckBox();
     doc->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn*, int) { Grid = kViewDocumentos; };

@@ -12,9 +12,12 @@
 #include "vcl/Application.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -162,6 +165,7 @@ void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::func
 {
     db::Query& q = itens();
     camposItem_.clear();
+    liquidados_.reset();
     q.Close();
     q.SQL().BeginUpdate();
     q.SQL().setText(janela().SQL_Arquivo);
@@ -262,28 +266,102 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
 
 // ---------------------------------------------------------------- checks
 
+namespace {
+
+// A title key as the database compares it with the whole-number column:
+// false for what is no whole number (text, fractions), which keeps the
+// one-title statement.
+bool chaveInteira(const rtl::Variant& v, int64_t& chave)
+{
+    if (v.isOrdinal()) {
+        chave = v.toInt64();
+        return true;
+    }
+    if (v.isFloat()) {
+        const double d = v.toDouble();
+        if (d >= -9.0e15 && d <= 9.0e15 && d == double(int64_t(d))) {
+            chave = int64_t(d);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Keys per settled-title statement: under the database's limit of
+// expressions in one IN list.
+constexpr int kChavesPorConsulta = 500;
+
+}  // namespace
+
+// The settled titles of the whole item list are read once, in a few
+// statements, before the first title is checked; each item then only looks
+// its key up. The log row is the same one, with the title row's own values.
+void EscritorRemessa::carregaLiquidados()
+{
+    liquidados_.emplace();
+    db::Query& q = itens();
+    const db::Field& tipo = campoItem(u"TIPO"_s);
+    const db::Field& titulo = campoItem(u"SEQUENCIAL_TITULO_PAGAR"_s);
+    std::vector<int64_t> chaves;
+    chaves.reserve(size_t(q.RecordCount()));
+    QSet<int64_t> vistas;
+    for (int linha = 0, total = q.RecordCount(); linha < total; ++linha) {
+        if (q.valueAt(linha, tipo.Index()).toString() != u"D") continue;
+        int64_t chave = 0;
+        if (chaveInteira(q.valueAt(linha, titulo.Index()), chave) && !vistas.contains(chave)) {
+            vistas.insert(chave);
+            chaves.push_back(chave);
+        }
+    }
+    for (size_t inicio = 0; inicio < chaves.size(); inicio += kChavesPorConsulta) {
+        const size_t fim = std::min(chaves.size(), inicio + kChavesPorConsulta);
+        QString lista;
+        for (size_t i = inicio; i < fim; ++i) lista += (i > inicio ? u", :K"_s : u":K"_s) + QString::number(i - inicio);
+        db::Query c(ctx_.sessao, ctx_.nomeBanco);
+        c.SQL().setLines({
+            u"SELECT "_s + politica_.tagPrograma +
+                u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
+            u"  where sequencial_titulo_pagar in ("_s + lista + u")"_s,
+            u"    and data_baixa is not null"_s,
+        });
+        for (size_t i = inicio; i < fim; ++i)
+            c.ParamByName(u"K"_s + QString::number(i - inicio)).setValue(rtl::Variant(static_cast<long long>(chaves[i])));
+        c.Open();
+        for (c.First(); !c.Eof(); c.Next()) {
+            int64_t chave = 0;
+            const rtl::Variant sequencial = c.Fields(0).Value();
+            if (chaveInteira(sequencial, chave) && !liquidados_->contains(chave))
+                liquidados_->insert(chave, {sequencial, c.Fields(1).Value()});
+        }
+    }
+}
+
 void EscritorRemessa::checaTituloLiquidado()
 {
     if (item(u"TIPO"_s) != u"D") return;
-    // One statement for the whole run, opened again for each title.
-    if (!consultaLiquidado_) {
-        consultaLiquidado_ = std::make_unique<db::Query>(ctx_.sessao, ctx_.nomeBanco);
-        consultaLiquidado_->SQL().setLines({
-            u"SELECT "_s + politica_.tagPrograma +
-                u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
-            u"  where sequencial_titulo_pagar = :sequencial"_s,
-            u"    and data_baixa is not null"_s,
-        });
+    const rtl::Variant titulo = itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s);
+    if (titulo.isNullOrEmpty()) return;   // no title row has a null key
+    int64_t chave = 0;
+    if (chaveInteira(titulo, chave)) {
+        if (!liquidados_) carregaLiquidados();
+        if (const auto it = liquidados_->constFind(chave); it != liquidados_->cend())
+            GravaLogRemessa(ctx_, it->first, it->second, u"Título já está liquidado!"_s);
+        return;
     }
-    db::Query& q = *consultaLiquidado_;
-    q.Close();
-    q.ParamByName(u"sequencial"_s).setValue(itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s));
+    // A key the database has to convert: asked on its own, as it stands.
+    db::Query q(ctx_.sessao, ctx_.nomeBanco);
+    q.SQL().setLines({
+        u"SELECT "_s + politica_.tagPrograma +
+            u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
+        u"  where sequencial_titulo_pagar = :sequencial"_s,
+        u"    and data_baixa is not null"_s,
+    });
+    q.ParamByName(u"sequencial"_s).setValue(titulo);
     q.Open();
     if (!q.IsEmpty())
         GravaLogRemessa(ctx_, q.FieldByName(u"sequencial_titulo_pagar"_s).Value(),
                         q.FieldByName(u"codigo_fornecedor"_s).Value(),
                         u"Título já está liquidado!"_s);
-    q.Close();
 }
 
 void EscritorRemessa::checaCnpjCpf()

@@ -20,6 +20,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace db { class Session; class Query; class DataSet; class Field; }
@@ -224,7 +225,10 @@ private:
     QString nomeArquivoPuro_;
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
-    std::unique_ptr<db::Query> consultaLiquidado_;
+    // Settled titles among the open items, by title key: the title row's
+    // key and supplier (read on the first title check of an opening).
+    std::optional<QHash<int64_t, std::pair<rtl::Variant, rtl::Variant>>> liquidados_;
+    void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
     mutable QHash<const QChar*, std::pair<QString, db::Field*>> camposItem_;
 };

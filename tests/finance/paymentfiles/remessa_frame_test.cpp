@@ -8,6 +8,7 @@
 #include "framework/legacy/U_Relatorio_Default.h"
 #include "report/Document.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -21,6 +22,7 @@ using leitor::difere;
 using teste::Ambiente;
 using teste::data;
 using teste::Resultado;
+using teste::Valores;
 
 QString caminho(const Ambiente& a, const QString& nome) { return QDir(a.pasta).filePath(nome); }
 
@@ -388,3 +390,78 @@ TEST(RemessaFrame, CnpjCpfCheckFollowsTheSetting)
 }
 
 }  // namespace
+
+// The settled-title check over a payment longer than one look-up batch:
+// every title item whose title is settled logs its row, with the title
+// row's key and supplier, before the item's other problems and in the
+// items' order; transfers and titles that are not settled log nothing. A
+// payment whose only settled titles belong to transfers is written, byte
+// for byte as pinned here.
+TEST(RemessaFrame, SettledTitlesLogInItemOrderOverManyItems)
+{
+    Ambiente a;
+    a.pagamento(90);
+    struct Esperado {
+        int titulo;
+        int fornecedor;
+        QString texto;
+    };
+    std::vector<Esperado> esperado;
+    std::vector<int> liquidados;
+    const auto liquidado = [](int i) { return i % 7 == 3; };
+    for (int i = 0; i < 1234; ++i) {
+        Valores campos;
+        int titulo = 0;
+        int fornecedor = 500 + i % 3;
+        if (i % 50 == 20) {
+            // A transfer that carries a settled title's key: not a title payment.
+            titulo = 900000 + i;
+            a.insere(u"ZORPA_FIN.TITULO_PAGAR"_s, {{"SEQUENCIAL_TITULO_PAGAR", titulo}, {"CODIGO_EMPRESA", 1},
+                                                   {"CODIGO_FORNECEDOR", 500}, {"NUMERO_TITULO", "T"},
+                                                   {"DATA_VENCIMENTO", data(17, 3, 2025)},
+                                                   {"DATA_BAIXA", data(1, 3, 2025)}});
+            a.item(90, {{"TIPO", "T"}, {"SEQUENCIAL_TITULO_PAGAR", titulo}});
+            continue;
+        }
+        if (i % 97 == 10 && !liquidados.empty()) {
+            // A second item of a title already settled logs again.
+            titulo = liquidados.back();
+            campos = {{"SEQUENCIAL_TITULO_PAGAR", titulo}};
+            fornecedor = a.valor(u"SELECT CODIGO_FORNECEDOR FROM ZORPA_FIN.TITULO_PAGAR WHERE SEQUENCIAL_TITULO_PAGAR = :T"_s,
+                                 {{"T", titulo}}).toInt();
+        } else {
+            campos = {{"CODIGO_FORNECEDOR", fornecedor}};
+            if (liquidado(i)) campos.push_back({"DATA_BAIXA", data(1, 3, 2025)});
+        }
+        if (i % 11 == 5) campos.push_back({"CODIGO_BANCO_FORNECEDOR", " "});
+        const int chave = a.item(90, campos);
+        if (!titulo) titulo = chave;
+        const bool baixado = (i % 97 == 10 && !liquidados.empty()) || liquidado(i);
+        if (baixado) esperado.push_back({titulo, fornecedor, u"Título já está liquidado!"_s});
+        if (liquidado(i) && titulo == chave) liquidados.push_back(chave);
+        if (i % 11 == 5) esperado.push_back({titulo, fornecedor, u"Código banco fornecedor incorreto!"_s});
+    }
+
+    EXPECT_EQ(a.executa(90), Resultado::Cancelado);
+    QStringList lidas, previstas;
+    {
+        auto cursor = a.conn->openCursor(u"SELECT SEQUENCIAL_TITULO_PAGAR, CODIGO_FORNECEDOR, OBSERVACAO "
+                                         "FROM ZORPA_FIN.LOG_REMESSA_PAGFOR ORDER BY ROWID"_s, {});
+        std::vector<rtl::Variant> l;
+        while (cursor->next(l)) lidas << l[0].toString() + u" | "_s + l[1].toString() + u" | "_s + l[2].toString();
+    }
+    for (const Esperado& e : esperado)
+        previstas << QString::number(e.titulo) + u" | "_s + QString::number(e.fornecedor) + u" | "_s + e.texto;
+    ASSERT_GT(previstas.size(), 250);
+    EXPECT_EQ(lidas.join(u'\n').toStdString(), previstas.join(u'\n').toStdString());
+
+    // Mended, with the transfers' titles still settled: written, unchanged.
+    a.exec(u"UPDATE ZORPA_FIN.TITULO_PAGAR SET DATA_BAIXA = NULL WHERE SEQUENCIAL_TITULO_PAGAR < 900000"_s);
+    a.exec(u"UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET CODIGO_BANCO_FORNECEDOR = '341'"_s);
+    EXPECT_EQ(a.executa(90), Resultado::Concluido) << a.erro.toStdString();
+    EXPECT_EQ(a.linhasLog(), 0);
+    const QList<QByteArray> linhas = a.gerado(u"PG031201.REM"_s);
+    EXPECT_EQ(linhas.size(), 2 + 2 + 1234 * 2);   // file and batch framing, segments A and B
+    EXPECT_EQ(QCryptographicHash::hash(a.conteudo(u"PG031201.REM"_s), QCryptographicHash::Sha256).toHex().toStdString(),
+              "26a1dc177163d9b962ef73ba7d9c67ce014cc5c3b74bb085b789e85a2acf5b0a");
+}

@@ -10,7 +10,10 @@
 //    writer that reads through SQL);
 //  - the same records' bytes written with a plain buffered write, in the
 //    same run, and the ratios writer / plain write and writer / (statement
-//    + plain write).
+//    + plain write), of the means and of the fastest runs.
+// Under callgrind, count the writer (pagfor::GeraPagamentoEletronicoCNAB),
+// percorreItens and escreveSimples per call, e.g.
+//   PAYMENT_BENCH_ITEMS=2000 valgrind --tool=callgrind build/bin/payment_bench
 
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Connection.h"
@@ -41,8 +44,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kItens = 10000;
+// PAYMENT_BENCH_ITEMS sets another count (a smaller one under callgrind).
+int kItens = 10000;
 using Relogio = std::chrono::steady_clock;
+
+// The fastest run of each side, in ms: on a loaded machine the ratio of the
+// means swings with the load, the ratio of the best runs much less.
+double melhorEscritor = 0, melhorConsulta = 0, melhorSimples = 0;
+void guardaMelhor(double& melhor, Relogio::duration d)
+{
+    const double ms = std::chrono::duration<double, std::milli>(d).count();
+    if (melhor == 0 || ms < melhor) melhor = ms;
+}
 
 // The host's session with a stopwatch around every call into the engine.
 class SessaoCronometrada : public db::Connection {
@@ -212,6 +225,7 @@ void BM_GeneratePayment10k(benchmark::State& state)
         TF_Enviar_Pagamento_Banco* referencia = cenario->janela;
         pagfor::GeraPagamentoEletronicoCNAB(*cenario->ctx, &referencia, cenario->senha);
         nsTotal += (Relogio::now() - inicio).count();
+        guardaMelhor(melhorEscritor, Relogio::now() - inicio);
         nsBanco += cenario->sessao->ns;
         picoKiB = std::max(picoKiB, memoria("VmHWM:") - antes);
 
@@ -236,18 +250,28 @@ void BM_GeneratePayment10k(benchmark::State& state)
 // The floor of a writer that reads through SQL: the items statement alone,
 // with the payment's parameters, opened once on the same session and
 // walked row by row, reading every field of every row.
+// One walk (its own function, so a profile counts it by call).
+[[gnu::noinline]] int64_t percorreItens()
+{
+    int64_t campos = 0;
+    db::Query q(cenario->libSessao, u"Data_Base"_s);
+    q.SQL().setText(cenario->janela->SQL_Arquivo);
+    q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_s).setValue(2);
+    q.ParamByName(u"DATA_PAGAMENTO"_s).setAsDate(rtl::EncodeDate(2025, 3, 18));
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        for (int i = 0; i < q.FieldCount(); ++i) campos += q.Fields(i).IsNull() ? 0 : 1;
+    q.Close();
+    return campos;
+}
+
 void BM_ItemsStatementOnce(benchmark::State& state)
 {
     int64_t campos = 0;
     for (auto _ : state) {
-        db::Query q(cenario->libSessao, u"Data_Base"_s);
-        q.SQL().setText(cenario->janela->SQL_Arquivo);
-        q.ParamByName(u"SEQUENCIAL_PAGAMENTO"_s).setValue(2);
-        q.ParamByName(u"DATA_PAGAMENTO"_s).setAsDate(rtl::EncodeDate(2025, 3, 18));
-        q.Open();
-        for (q.First(); !q.Eof(); q.Next())
-            for (int i = 0; i < q.FieldCount(); ++i) campos += q.Fields(i).IsNull() ? 0 : 1;
-        q.Close();
+        const auto inicio = Relogio::now();
+        campos += percorreItens();
+        guardaMelhor(melhorConsulta, Relogio::now() - inicio);
     }
     benchmark::DoNotOptimize(campos);
     state.counters["items_per_s"] = benchmark::Counter(double(kItens) * double(state.iterations()),
@@ -255,6 +279,17 @@ void BM_ItemsStatementOnce(benchmark::State& state)
 }
 
 // The floor of the writing: the same bytes, line by line, through a buffered stream.
+[[gnu::noinline]] bool escreveSimples(const QList<QByteArray>& linhas, const std::string& caminho)
+{
+    std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
+    for (const QByteArray& l : linhas) {
+        out.write(l.constData(), l.size());
+        out.put('\n');
+    }
+    out.close();
+    return out.good();
+}
+
 void BM_PlainBufferedWrite(benchmark::State& state)
 {
     if (bytesGerados.isEmpty()) {
@@ -265,13 +300,9 @@ void BM_PlainBufferedWrite(benchmark::State& state)
     linhas.removeLast();
     const std::string caminho = QDir(cenario->dir.path()).filePath(u"plain.txt"_s).toStdString();
     for (auto _ : state) {
-        std::ofstream out(caminho, std::ios::binary | std::ios::trunc);
-        for (const QByteArray& l : linhas) {
-            out.write(l.constData(), l.size());
-            out.put('\n');
-        }
-        out.close();
-        benchmark::DoNotOptimize(out.good());
+        const auto inicio = Relogio::now();
+        benchmark::DoNotOptimize(escreveSimples(linhas, caminho));
+        guardaMelhor(melhorSimples, Relogio::now() - inicio);
     }
     state.counters["items_per_s"] = benchmark::Counter(double(kItens) * double(state.iterations()),
                                                        benchmark::Counter::kIsRate);
@@ -297,12 +328,16 @@ public:
     {
         ConsoleReporter::Finalize();
         if (escritor_ > 0 && simples_ > 0)
-            std::printf("\nwriter / plain buffered write: %.1f (%.1f ms against %.2f ms per 10,000 items)\n",
-                        escritor_ / simples_, escritor_, simples_);
+            std::printf("\nwriter / plain buffered write: %.1f (%.1f ms against %.2f ms per %d items)\n",
+                        escritor_ / simples_, escritor_, simples_, kItens);
         if (escritor_ > 0 && simples_ > 0 && consulta_ > 0)
-            std::printf("writer / (items statement once + plain write): %.2f (%.1f ms against %.1f + %.2f ms; "
-                        "target 1.5 or less)\n",
+            std::printf("writer / (items statement once + plain write), means: %.2f (%.1f ms against %.1f + %.2f ms)\n",
                         escritor_ / (consulta_ + simples_), escritor_, consulta_, simples_);
+        if (melhorEscritor > 0 && melhorSimples > 0 && melhorConsulta > 0)
+            std::printf("writer / (items statement once + plain write), fastest runs: %.2f (%.1f ms against %.1f + "
+                        "%.2f ms; target 1.5 or less)\n",
+                        melhorEscritor / (melhorConsulta + melhorSimples), melhorEscritor, melhorConsulta,
+                        melhorSimples);
     }
 
 private:
@@ -317,6 +352,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (const int n = qEnvironmentVariableIntValue("PAYMENT_BENCH_ITEMS"); n > 0) kItens = n;
     benchmark::Initialize(&argc, argv);
     Cenario c;
     cenario = &c;

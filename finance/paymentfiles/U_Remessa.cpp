@@ -313,19 +313,25 @@ void EscritorRemessa::carregaLiquidados()
             chaves.push_back(chave);
         }
     }
+    if (chaves.empty()) return;
+    // One text for every batch, prepared once: a short last batch repeats
+    // its last key.
+    const int largura = int(std::min<size_t>(chaves.size(), kChavesPorConsulta));
+    QString lista;
+    for (int i = 0; i < largura; ++i) lista += (i ? u", :K"_s : u":K"_s) + QString::number(i);
+    db::Query c(ctx_.sessao, ctx_.nomeBanco);
+    c.SQL().setLines({
+        u"SELECT "_s + politica_.tagPrograma +
+            u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
+        u"  where sequencial_titulo_pagar in ("_s + lista + u")"_s,
+        u"    and data_baixa is not null"_s,
+    });
     for (size_t inicio = 0; inicio < chaves.size(); inicio += kChavesPorConsulta) {
         const size_t fim = std::min(chaves.size(), inicio + kChavesPorConsulta);
-        QString lista;
-        for (size_t i = inicio; i < fim; ++i) lista += (i > inicio ? u", :K"_s : u":K"_s) + QString::number(i - inicio);
-        db::Query c(ctx_.sessao, ctx_.nomeBanco);
-        c.SQL().setLines({
-            u"SELECT "_s + politica_.tagPrograma +
-                u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
-            u"  where sequencial_titulo_pagar in ("_s + lista + u")"_s,
-            u"    and data_baixa is not null"_s,
-        });
-        for (size_t i = inicio; i < fim; ++i)
-            c.ParamByName(u"K"_s + QString::number(i - inicio)).setValue(rtl::Variant(static_cast<long long>(chaves[i])));
+        c.Close();
+        for (int i = 0; i < largura; ++i)
+            c.Params().Items(i).setValue(
+                rtl::Variant(static_cast<long long>(chaves[std::min(inicio + size_t(i), fim - 1)])));
         c.Open();
         for (c.First(); !c.Eof(); c.Next()) {
             int64_t chave = 0;

@@ -12,12 +12,9 @@
 #include "vcl/Application.h"
 
 #include <QDir>
-#include <QSet>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUuid>
-
-#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -287,58 +284,41 @@ bool chaveInteira(const rtl::Variant& v, int64_t& chave)
     return false;
 }
 
-// Keys per settled-title statement: under the database's limit of
-// expressions in one IN list.
-constexpr int kChavesPorConsulta = 500;
-
 }  // namespace
 
-// The settled titles of the whole item list are read once, in a few
-// statements, before the first title is checked; each item then only looks
-// its key up. The log row is the same one, with the title row's own values.
+// The titles of the payment's items are read once, in one statement, on
+// the first title check; each item then looks its key up. A key that
+// statement did not see (no whole number, or an item the host's list holds
+// from elsewhere) is asked on its own, so every item has the answer of the
+// one-title statement, and the log row the same values.
 void EscritorRemessa::carregaLiquidados()
 {
     liquidados_.emplace();
-    db::Query& q = itens();
-    const db::Field& tipo = campoItem(u"TIPO"_s);
-    const db::Field& titulo = campoItem(u"SEQUENCIAL_TITULO_PAGAR"_s);
-    std::vector<int64_t> chaves;
-    chaves.reserve(size_t(q.RecordCount()));
-    QSet<int64_t> vistas;
-    for (int linha = 0, total = q.RecordCount(); linha < total; ++linha) {
-        if (q.valueAt(linha, tipo.Index()).toString() != u"D") continue;
-        int64_t chave = 0;
-        if (chaveInteira(q.valueAt(linha, titulo.Index()), chave) && !vistas.contains(chave)) {
-            vistas.insert(chave);
-            chaves.push_back(chave);
-        }
-    }
-    if (chaves.empty()) return;
-    // One text for every batch, prepared once: a short last batch repeats
-    // its last key.
-    const int largura = int(std::min<size_t>(chaves.size(), kChavesPorConsulta));
-    QString lista;
-    for (int i = 0; i < largura; ++i) lista += (i ? u", :K"_s : u":K"_s) + QString::number(i);
     db::Query c(ctx_.sessao, ctx_.nomeBanco);
     c.SQL().setLines({
         u"SELECT "_s + politica_.tagPrograma +
-            u" sequencial_titulo_pagar, codigo_fornecedor from zorpa_fin.Titulo_Pagar "_s,
-        u"  where sequencial_titulo_pagar in ("_s + lista + u")"_s,
-        u"    and data_baixa is not null"_s,
+            u" t.sequencial_titulo_pagar, t.codigo_fornecedor, t.data_baixa from zorpa_fin.Titulo_Pagar t "_s,
+        u"  where t.sequencial_titulo_pagar in (select i.sequencial_titulo_pagar "_s,
+        u"                                        from zorpa_fin.item_pagamento_eletronico i "_s,
+        u"                                       where i.sequencial_pagamento = :sequencial_pagamento)"_s,
     });
-    for (size_t inicio = 0; inicio < chaves.size(); inicio += kChavesPorConsulta) {
-        const size_t fim = std::min(chaves.size(), inicio + kChavesPorConsulta);
-        c.Close();
-        for (int i = 0; i < largura; ++i)
-            c.Params().Items(i).setValue(
-                rtl::Variant(static_cast<long long>(chaves[std::min(inicio + size_t(i), fim - 1)])));
-        c.Open();
-        for (c.First(); !c.Eof(); c.Next()) {
-            int64_t chave = 0;
-            const rtl::Variant sequencial = c.Fields(0).Value();
-            if (chaveInteira(sequencial, chave) && !liquidados_->contains(chave))
-                liquidados_->insert(chave, {sequencial, c.Fields(1).Value()});
+    c.ParamByName(u"sequencial_pagamento"_s)
+        .setValue(janela().Q_Pagamento.FieldByName(u"SEQUENCIAL_PAGAMENTO"_s).Value());
+    c.Open();
+    const db::Field& sequencial = c.Fields(0);
+    const db::Field& fornecedor = c.Fields(1);
+    const db::Field& baixa = c.Fields(2);
+    for (c.First(); !c.Eof(); c.Next()) {
+        int64_t chave = 0;
+        const rtl::Variant titulo = sequencial.Value();
+        if (!chaveInteira(titulo, chave) || liquidados_->contains(chave)) continue;
+        TituloDoPagamento t;
+        t.liquidado = !baixa.IsNull();
+        if (t.liquidado) {
+            t.sequencial = titulo;
+            t.fornecedor = fornecedor.Value();
         }
+        liquidados_->insert(chave, t);
     }
 }
 
@@ -350,11 +330,12 @@ void EscritorRemessa::checaTituloLiquidado()
     int64_t chave = 0;
     if (chaveInteira(titulo, chave)) {
         if (!liquidados_) carregaLiquidados();
-        if (const auto it = liquidados_->constFind(chave); it != liquidados_->cend())
-            GravaLogRemessa(ctx_, it->first, it->second, u"Título já está liquidado!"_s);
-        return;
+        if (const auto it = liquidados_->constFind(chave); it != liquidados_->cend()) {
+            if (it->liquidado) GravaLogRemessa(ctx_, it->sequencial, it->fornecedor, u"Título já está liquidado!"_s);
+            return;
+        }
     }
-    // A key the database has to convert: asked on its own, as it stands.
+    // Asked on its own, as it stands.
     db::Query q(ctx_.sessao, ctx_.nomeBanco);
     q.SQL().setLines({
         u"SELECT "_s + politica_.tagPrograma +

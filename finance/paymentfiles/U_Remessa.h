@@ -225,9 +225,15 @@ private:
     QString nomeArquivoPuro_;
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
-    // Settled titles among the open items, by title key: the title row's
-    // key and supplier (read on the first title check of an opening).
-    std::optional<QHash<int64_t, std::pair<rtl::Variant, rtl::Variant>>> liquidados_;
+    // The titles of the payment's items by key, read on the first title
+    // check of an opening: whether settled, and then the row's key and
+    // supplier for the log.
+    struct TituloDoPagamento {
+        bool liquidado = false;
+        rtl::Variant sequencial;
+        rtl::Variant fornecedor;
+    };
+    std::optional<QHash<int64_t, TituloDoPagamento>> liquidados_;
     void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
     mutable QHash<const QChar*, std::pair<QString, db::Field*>> camposItem_;

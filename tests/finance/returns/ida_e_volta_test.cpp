@@ -6,6 +6,7 @@
 // and as paid.
 
 #include "AmbienteRetorno.h"
+#include "Linha.h"
 
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco.h"
@@ -107,9 +108,11 @@ QByteArray safra(const QByteArray& remessa)
     });
 }
 
-// Itau's tax records (segment N) follow the tax's own layout in the writer,
-// while the reader takes their amounts from fixed columns: left out of the
-// return, with their complements.
+// Itau's tax records (segment N) are written in each tax's own layout, with
+// 14-digit amounts, while the reader takes a document amount at 44-58, a
+// paid amount at 86-100 and the dates at 100-107 for every tax: left out of
+// the payment's return, with their complements, and gone through one by one
+// below.
 Conversor semTributos(Conversor c)
 {
     return [c](const QByteArray& remessa) {
@@ -126,6 +129,102 @@ Conversor semTributos(Conversor c)
     };
 }
 
+// Unibanco answers in a return layout of its own, wider than the 320
+// columns it receives: this converter is that bank. It moves each detail's
+// fields to the columns the return map reads (item number, name, bank,
+// account, amounts, dates), marks it paid and processed, and chooses the
+// sub-kind by what the record carries: a tax (its item key at 248-258;
+// column 237 "2" for GPS), a bar-code payment (blanks at 37-50), or a
+// credit. Type "1" (boletos of modality 30) keeps its type.
+QByteArray unibanco(const QByteArray& remessa)
+{
+    const auto ddmmaaParaAammdd = [](const QByteArray& d) { return d.mid(4, 2) + d.mid(2, 2) + d.mid(0, 2); };
+    return porLinha(remessa, [&](QByteArray& l, int n) {
+        if (n == 0 || (campo(l, 1, 1) != "1" && campo(l, 1, 1) != "2")) return;
+        const QByteArray r = l;
+        l = QByteArray(500, ' ');
+        poe(l, 1, 1, campo(r, 1, 1));
+        if (campo(r, 1, 1) == "1") {
+            const QByteArray pagamento = campo(r, 84, 89);
+            poe(l, 195, 198, campo(r, 2, 5));
+            poe(l, 199, 204, campo(r, 6, 11));
+            poe(l, 205, 205, campo(r, 12, 12));
+            poe(l, 215, 217, "409");
+            poe(l, 273, 282, campo(r, 59, 68));
+            poe(l, 376, 377, "17");
+            poe(l, 378, 383, pagamento);
+            poe(l, 399, 404, pagamento);
+            poe(l, 405, 417, campo(r, 90, 102));
+            poe(l, 488, 500, campo(r, 142, 154));
+            return;
+        }
+        const QByteArray pagamento = campo(r, 89, 94);
+        poe(l, 66, 78, campo(r, 55, 67));
+        poe(l, 376, 377, "52");
+        if (campo(r, 248, 258) != "00000000000") {   // a tax
+            poe(l, 2, 12, campo(r, 2, 12));
+            poe(l, 13, 42, campo(r, 95, 124));
+            poe(l, 65, 65, "6");
+            poe(l, 334, 334, campo(r, 237, 237) == "2" ? "2" : "1");
+            poe(l, 351, 356, ddmmaaParaAammdd(pagamento));
+            poe(l, 357, 367, campo(r, 248, 258));
+        } else if (campo(r, 37, 50).trimmed().isEmpty()) {   // by bar code
+            poe(l, 44, 47, campo(r, 33, 36));
+            poe(l, 65, 65, "9");
+            poe(l, 100, 105, pagamento);
+            poe(l, 106, 135, campo(r, 95, 124));
+            poe(l, 231, 245, campo(r, 68, 82));
+            poe(l, 253, 258, pagamento);
+        } else {
+            poe(l, 44, 47, campo(r, 33, 36));
+            poe(l, 48, 51, campo(r, 37, 40));
+            poe(l, 52, 61, campo(r, 41, 50));
+            poe(l, 65, 65, "0");
+            poe(l, 79, 93, campo(r, 68, 82));
+            poe(l, 106, 135, campo(r, 95, 124));
+            poe(l, 253, 258, pagamento);
+            poe(l, 324, 325, campo(r, 313, 314));
+            poe(l, 351, 356, pagamento);
+        }
+    });
+}
+
+// What the remittance asked the bank to pay, by item number, where that is
+// not the item's gross or document value.
+using Pedidos = std::function<std::map<QString, double>(const QByteArray&)>;
+
+QString numero(const QByteArray& texto)
+{
+    QByteArray d;
+    for (char ch : texto)
+        if (ch >= '0' && ch <= '9') d += ch;
+    return QString::number(d.toLongLong());
+}
+
+// A boleto: its face value less its discount, plus its fees.
+std::map<QString, double> pedidosBoleto(const QByteArray& remessa)
+{
+    std::map<QString, double> r;
+    porLinha(remessa, [&](QByteArray& l, int) {
+        if (l.size() >= 240 && campo(l, 8, 8) == "3" && campo(l, 14, 14) == "J" && campo(l, 18, 19) != "52")
+            r[numero(campo(l, 183, 202))] = campo(l, 153, 167).toLongLong() / 100.0;
+    });
+    return r;
+}
+
+// Unibanco: every item's own amount, after its increases and reductions.
+std::map<QString, double> pedidosUnibanco(const QByteArray& remessa)
+{
+    std::map<QString, double> r;
+    porLinha(remessa, [&](QByteArray& l, int) {
+        if (campo(l, 1, 1) == "1") r[numero(campo(l, 44, 68))] = campo(l, 142, 154).toLongLong() / 100.0;
+        if (campo(l, 1, 1) != "2") return;
+        const QByteArray chave = campo(l, 248, 258) != "00000000000" ? campo(l, 248, 258) : campo(l, 68, 82);
+        r[numero(chave)] = campo(l, 55, 67).toLongLong() / 100.0;
+    });
+    return r;
+}
+
 struct Caso {
     const char* nome;
     int pagamento;
@@ -133,6 +232,7 @@ struct Caso {
     retorno::Leitor leitor;
     Conversor conversor;
     std::set<QString> fora = {};   // items the converter left out of the return
+    Pedidos pedidos = pedidosBoleto;
 };
 
 void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
@@ -153,11 +253,13 @@ const std::vector<Caso>& casos()
         {"Safra", 47, &pagfor::GeraPagamentoEletronicoSafra, retorno::ProcessarRetornoSafra, safra},
         {"Santander", 46, &pagfor::GeraPagamentoEletronicoSantander, retorno::ProcessarRetornoSantander,
          cnab240("00", [](QByteArray& l) { poe(l, 143, 143, "2"); })},
+        {"Unibanco", 49, &pagfor::GeraPagamentoEletronicoUnibanco, retorno::ProcessarRetornoUnibanco, unibanco, {},
+         pedidosUnibanco},
     };
     return c;
 }
 
-class IdaEVolta : public ::testing::TestWithParam<Caso> {
+class Remessas : public ::testing::Test {
 protected:
     teste::AmbienteRetorno a;
     QTemporaryDir dir;
@@ -194,6 +296,8 @@ protected:
     }
 };
 
+class IdaEVolta : public Remessas, public ::testing::WithParamInterface<Caso> {};
+
 TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
 {
     const Caso& c = GetParam();
@@ -225,17 +329,7 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
         while (cur->next(l))
             if (!c.fora.count(l[0].toString())) itens[l[0].toString()] = {l[1].toString(), l[2].toDouble(), l[3].isNullOrEmpty() ? -1.0 : l[3].toDouble()};
     }
-    // What the remittance asked the bank to pay for a boleto (its face value
-    // less its discount, plus its fees).
-    std::map<QString, double> pedidoBoleto;
-    porLinha(bytes, [&](QByteArray& l, int) {
-        if (l.size() >= 240 && campo(l, 8, 8) == "3" && campo(l, 14, 14) == "J" && campo(l, 18, 19) != "52") {
-            QByteArray d;
-            for (char ch : campo(l, 183, 202))
-                if (ch >= '0' && ch <= '9') d += ch;
-            pedidoBoleto[QString::number(d.toLongLong())] = campo(l, 153, 167).toLongLong() / 100.0;
-        }
-    });
+    const std::map<QString, double> pedido = c.pedidos(bytes);
     std::map<QString, int> vistos;
     for (auto& [id, r] : a.linhas()) {
         const QString item = QString::number(r["NUMERO_PAGAMENTO"].toLongLong());
@@ -243,10 +337,10 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
         ++vistos[item];
         ASSERT_TRUE(itens.count(item)) << "linha " << id << " não é de um item do pagamento";
         EXPECT_EQ(r["SITUACAO"], u"OK"_s);
-        // Its gross amount, or the boleto's face value where the writer sent that.
+        // Its gross amount, or what the remittance asked for it.
         const double pago = rtl::StrToFloat(r["VALOR_PAGAMENTO"]);
         EXPECT_TRUE(pago == itens[item].bruto || pago == itens[item].documento
-                    || (pedidoBoleto.count(item) && pago == pedidoBoleto[item]))
+                    || (pedido.count(item) && pago == pedido.at(item)))
             << pago << " pago, " << itens[item].bruto << " enviado";
     }
     // Every item comes back; one the remittance carried in two records (a
@@ -256,5 +350,73 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
 
 INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return std::string(info.param.nome); });
+
+// Itau's tax records one at a time, each in a return of its own (its
+// batch, the record and its complement): the company-use field at 196-215
+// is the same on both sides, so every tax whose record reads comes back to
+// its own item. Amounts are not compared: the reader's amount and date
+// columns are not where the taxes' layouts put them. IPVA and DPVAT carry
+// the vehicle's state at 52-53, inside the reader's amount at 44-58, and
+// their reading ends there.
+TEST_F(Remessas, ItauTributosVoltamAoSeuItem)
+{
+    const QByteArray bytes = remessa(42, &pagfor::GeraPagamentoEletronicoItau);
+    QList<QByteArray> ls;
+    porLinha(bytes, [&](QByteArray& l, int) { ls << l; });
+    std::map<QByteArray, QString> lidos;   // tax code -> item, title, or the reading's error
+    for (int i = 1; i + 1 < ls.size(); ++i) {
+        if (campo(ls[i], 8, 8) != "3" || campo(ls[i], 14, 14) != "N") continue;
+        int lote = i;
+        while (campo(ls[lote], 8, 8) != "1") --lote;
+        const QByteArray arquivo =
+            cnab240("00")(ls.front() + "\r\n" + ls[lote] + "\r\n" + ls[i] + "\r\n" + ls[i + 1] + "\r\n" +
+                          ls[ls.size() - 2] + "\r\n" + ls.back() + "\r\n");
+        const QString caminho = dir.filePath(u"retorno.ret"_s);
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(arquivo);
+        }
+        const QString erro = a.le(retorno::ProcessarRetornoItau, caminho);
+        QString lido = erro;
+        if (erro.isEmpty())
+            for (auto& [id, r] : a.linhas()) lido += r["NUMERO_PAGAMENTO"] + u' ' + r["NUMERO_TITULO"];
+        lidos[campo(ls[i], 18, 19)] = lido;
+    }
+    const std::map<QByteArray, QString> esperados = {
+        {"01", u"4207 42007"_s}, {"02", u"4208 42008"_s}, {"03", u"4209 42009"_s}, {"05", u"4210 42010"_s},
+        {"07", u"'01234567MS90514' não é um valor numérico válido"_s},
+        {"08", u"'01234567MS90514' não é um valor numérico válido"_s}};
+    EXPECT_EQ(lidos, esperados);
+}
+
+// A tax record as the Itau return's columns give it: document amount
+// 44-58, paid amount 86-100, payment and due date 100-107 (the two fields
+// share column 100: the amount's last digit is the day's first), name
+// 166-195, company-use field 196-215.
+TEST_F(Remessas, ItauLeOTributoPelasColunasDoRetorno)
+{
+    const QString caminho = dir.filePath(u"retorno.ret"_s);
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        teste::Linha n(240);
+        n.poe(1, 3, u"341"_s).poe(4, 7, u"0001"_s).poe(8, 8, u"3"_s).num(9, 13, 1).poe(14, 14, u"N"_s);
+        n.poe(18, 19, u"01"_s).num(44, 58, 740000).num(86, 99, 74000).poe(100, 107, u"05032025"_s);
+        n.poe(166, 195, u"RECEITA FEDERAL"_s).poe(196, 215, u"4207"_s).poe(231, 240, u"00"_s);
+        for (const QByteArray& l : {teste::cnab("0").bytes(), teste::cnab("1").bytes(), n.bytes(),
+                                    teste::cnab("5").bytes(), teste::cnab("9").bytes()})
+            f.write(l + "\r\n");
+    }
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
+    auto linhas = a.linhas();
+    ASSERT_EQ(linhas.size(), 1u);
+    auto& r = linhas.begin()->second;
+    for (const auto& [coluna, valor] : std::map<QString, QString>{
+             {"NUMERO_PAGAMENTO", "4207"}, {"NUMERO_TITULO", "42007"}, {"SITUACAO", "OK"},
+             {"VALOR_DOCUMENTO", "7400"}, {"VALOR_PAGAMENTO", "7400"}, {"DATA_PAGAMENTO", "05/03/2025"},
+             {"DATA_VENCIMENTO", "05/03/2025"}, {"FORNECEDOR", "RECEITA FEDERAL"}, {"BANCO", "341"}})
+        EXPECT_EQ(r[coluna], valor) << coluna.toStdString();
+}
 
 }  // namespace

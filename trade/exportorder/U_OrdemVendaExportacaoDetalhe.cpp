@@ -56,6 +56,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaKnra(b);
     MontaLinhaProducao(b);
     MontaEtiquetas(b);
+    MontaImpressao(b);
 }
 
 

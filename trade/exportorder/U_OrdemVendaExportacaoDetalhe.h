@@ -29,6 +29,7 @@ namespace ov {
 
 class TF_OrdemVendaExportacao;
 class TF_OrdemVendaExportacaoComplemento;
+class RelatorioConfirmacao;
 
 class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
 public:
@@ -181,6 +182,12 @@ public:
     void Q_OrdemLinhaOPBeforeInsert(db::DataSet& DataSet);
     void Q_OrdemLinhaOPBeforePost(db::DataSet& DataSet);
 
+    // ---- order print (U_OrdemVendaExportacaoDetalhe.Impressao.cpp)
+    vcl::SpeedButton* B_Imprimir;
+    // Q_Relatorio and the confirmation's two layouts.
+    RelatorioConfirmacao* Confirmacao = nullptr;
+    void B_ImprimirClick(vcl::Component* Sender);
+
     // ---- "Invoices" tab (U_OrdemVendaExportacaoDetalhe.Invoices.cpp)
     vcl::LevelGrid* grdInvoice;
     vcl::SpeedButton* SpeedButton15;
@@ -303,6 +310,7 @@ private:
     void abreLinhasProducao();
     bool excluiDistribuicaoProducao(double IdOrdemVenda, const rtl::Variant& CodigoEmpresa);
     void MontaEtiquetas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaImpressao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void TotaisEtiquetas();
     void CarregaInvoices();
     // A lookup's choice written into the order's column, then the edit's own exit.

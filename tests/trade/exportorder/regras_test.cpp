@@ -12,6 +12,7 @@
 #include "rtl/DateTime.h"
 #include "trade/exportorder/regras/Etiquetas.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
+#include "trade/exportorder/regras/Impressao.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 
@@ -67,7 +68,7 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     int n = 0;
     for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
                             &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
-                            &ov::CatalogoDocumentos()}) {
+                            &ov::CatalogoDocumentos(), &ov::CatalogoImpressao()}) {
         for (const ov::Instrucao& i : *cat) {
             SCOPED_TRACE(i.nome.toStdString());
             db::Query q(base);
@@ -85,7 +86,7 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     QStringList nomes;
     for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
                             &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
-                            &ov::CatalogoDocumentos()})
+                            &ov::CatalogoDocumentos(), &ov::CatalogoImpressao()})
         for (const ov::Instrucao& i : *cat) nomes << i.nome;
     EXPECT_EQ(nomes.removeDuplicates(), 0);
 }

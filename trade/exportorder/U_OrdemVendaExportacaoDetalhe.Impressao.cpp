@@ -3,6 +3,7 @@
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
+#include "framework/C_Global_Form5.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaImpressao.h"
 #include "vcl/Application.h"
@@ -16,7 +17,8 @@ namespace ov {
 void TF_OrdemVendaExportacaoDetalhe::MontaImpressao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
-    b.add(VCL_M(B_Imprimir), ToolBar1).caption(u"Imprimir"_s).hint(u"Imprimir a confirmação da ordem"_s)
+    b.add(VCL_M(B_Imprimir), ToolBar1).caption(u"&Imprimir"_s).hint(u"Imprimir a confirmação da ordem"_s)
+        .with(fw::EstiloBotao5)
         .onClick(&T::B_ImprimirClick);
     Confirmacao = new RelatorioConfirmacao(this);
 }

@@ -169,14 +169,14 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
     y += 104;
     rotulo(cab, u"Sales Person"_s, 0, y, 90, true);
     campo(cab, u"SALES_NOME"_s, 90, y, 250);
-    rotulo(cab, u"Destination Country :"_s, w / 2, y, 130, true);
-    campo(cab, u"DESTIANTION_COUNTRY"_s, w / 2 + 130, y, w / 2 - 130);
+    rotulo(cab, u"Destination Country :"_s, w / 2, y, 150, true);
+    campo(cab, u"DESTIANTION_COUNTRY"_s, w / 2 + 150, y, w / 2 - 150);
     y += 22;
     rotulo(cab, u"INCLUDED PRODUCTS"_s, 0, y, 200, true);
     y += 16;
-    rotulo(cab, u"QUANTITY(Kg)"_s, 0, y, 90, true).Alignment = report::TextAlignment::Right;
-    rotulo(cab, u"ID"_s, 100, y, 60, true);
-    rotulo(cab, u"DESCRIPTION"_s, 160, y, w - 400, true);
+    rotulo(cab, u"QUANTITY(Kg)"_s, 30, y, 90, true).Alignment = report::TextAlignment::Right;
+    rotulo(cab, u"ID"_s, 130, y, 60, true);
+    rotulo(cab, u"DESCRIPTION"_s, 190, y, w - 430, true);
     rotulo(cab, layoutA ? u"UNIT PRICE US$"_s : u"US$"_s, w - 230, y, 110, true).Alignment = report::TextAlignment::Right;
     rotulo(cab, u"TOTAL US$"_s, w - 110, y, 110, true).Alignment = report::TextAlignment::Right;
     cab.Height = y + 18;
@@ -194,9 +194,9 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
 
     report::Band& det = r.Detail();
     det.Height = 16;
-    campo(det, u"QUANTIDADE_TONELADA"_s, 0, 0, 90, kQtde, true);
-    campo(det, u"CODIGO_PRODUTO"_s, 100, 0, 60);
-    campo(det, u"DESCRICAO_PRODUTO"_s, 160, 0, w - 400);
+    campo(det, u"QUANTIDADE_TONELADA"_s, 30, 0, 90, kQtde, true);
+    campo(det, u"CODIGO_PRODUTO"_s, 130, 0, 60);
+    campo(det, u"DESCRICAO_PRODUTO"_s, 190, 0, w - 430);
     campo(det, u"VALOR_UNITARIO"_s, w - 230, 0, 110, kValor, true);
     campo(det, u"VALOR_TOTAL"_s, w - 110, 0, 110, kValor, true);
 
@@ -214,7 +214,7 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
         c.DisplayFormat = QString::fromLatin1(formato);
         c.Alignment = report::TextAlignment::Right;
     };
-    soma(u"QUANTIDADE_TONELADA"_s, 0, 90, kQtde);
+    soma(u"QUANTIDADE_TONELADA"_s, 30, 90, kQtde);
     soma(u"VALOR_TOTAL"_s, w - 110, 110, kValor);
     double fy = 24;
     auto linha = [&](const QString& legenda, const QString& nome) {
@@ -286,6 +286,7 @@ TF_OrdemVendaImpressao::TF_OrdemVendaImpressao(vcl::Component* owner, RelatorioC
     SetCaption(u"Impressão Ordem Venda Exportação"_s);
     chkImpressaoFichaTecnica = new vcl::CheckBox(this, u"chkImpressaoFichaTecnica"_s,
                                                  u"Imprimir Ficha Técnica dos Produtos"_s, this);
+    ClientLayout()->setContentsMargins(10, 8, 10, 8);
     ClientLayout()->addWidget(chkImpressaoFichaTecnica);
     ClientLayout()->addStretch();
     Q_Produto.SQL().setText(SqlImpressao(u"Q_ProdutoImpressao"_s).texto());

@@ -135,6 +135,7 @@ TF_RFichaTecnica::TF_RFichaTecnica(vcl::Component* owner)
     g->addWidget(btnProduto, 0, 2);
     g->addWidget(lblDescricaoProduto, 0, 3);
     g->setColumnStretch(3, 1);
+    ClientLayout()->setContentsMargins(10, 8, 10, 8);
     ClientLayout()->addWidget(pnlProduto);
     auto caixa = [this](vcl::CheckBox*& c, const char* nome, const QString& texto) {
         c = new vcl::CheckBox(this, QString::fromLatin1(nome), texto, this);
@@ -387,10 +388,10 @@ void TF_RFichaTecnica::montaRelatorio()
                                                              {"NÚMERO DA REVISÃO", "NUMERO_REVISAO"}};
     double x = 0;
     for (const auto& [t, c] : cabecalho) {
-        rotulo(gh, QString::fromUtf8(t), x, 0, 130, true);
-        auto& f = campo(gh, nullptr, QString::fromLatin1(c), x, 14, 130);
+        rotulo(gh, QString::fromUtf8(t), x, 0, 150, true);
+        auto& f = campo(gh, nullptr, QString::fromLatin1(c), x, 14, 150);
         if (QByteArray(c).startsWith("DATA")) f.DisplayFormat = u"dd/mm/yyyy"_s;
-        x += 140;
+        x += 160;
     }
     rotulo(gh, u"PÁGINAS"_s, x, 0, 80, true);
     auto& paginas = gh.Add<report::SystemData>();
@@ -399,10 +400,10 @@ void TF_RFichaTecnica::montaRelatorio()
     paginas.Top = 14;
     paginas.Width = 80;
     paginas.Font.size = 8;
-    rotulo(gh, u"Elaboração:"_s, 0, 28, 70, true);
-    campo(gh, nullptr, u"NOME_USUARIO_PD"_s, 70, 28, 200);
-    rotulo(gh, u"Aprovado por:"_s, 290, 28, 80, true);
-    campo(gh, nullptr, u"NOME_USUARIO_APROVA"_s, 370, 28, 240);
+    rotulo(gh, u"Elaboração:"_s, 0, 28, 80, true);
+    campo(gh, nullptr, u"NOME_USUARIO_PD"_s, 80, 28, 230);
+    rotulo(gh, u"Aprovado por:"_s, 320, 28, 90, true);
+    campo(gh, nullptr, u"NOME_USUARIO_APROVA"_s, 410, 28, 240);
 
     report::Band& det = r.Detail();
     det.Height = 2;

@@ -8,6 +8,7 @@
 #include "framework/U_Preview.h"
 #include "report/Document.h"
 #include "report/Testing.h"
+#include "report/Units.h"
 #include "report/Viewer.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
@@ -16,6 +17,7 @@
 #include "trade/exportorder/U_RFichaTecnica.h"
 #include "trade/exportorder/regras/Impressao.h"
 
+#include <QBuffer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSettings>
@@ -86,6 +88,7 @@ protected:
             const QString arquivo = pasta.filePath(u"previa%1.pdf"_s.arg(previas.size()));
             report::writePdf(*r->Generate(), arquivo);
             previas << paginasPdf(arquivo).join(u"\f"_s);
+            documentos.push_back(r->document());
             papeis.push_back(r->Page.paper);
         });
         seams.modal->on(u"F_Erro"_s, [](vcl::Form& f) {
@@ -150,7 +153,26 @@ protected:
     std::shared_ptr<report::testing::RecordingPrinter> impressora;
     QStringList previas;
     std::vector<QPageSize::PageSizeId> papeis;
+    std::vector<std::shared_ptr<const report::Document>> documentos;
 };
+
+// The top of the first text command holding `texto`, or -1.
+double topo(const report::Document& d, const QString& texto)
+{
+    for (const report::Page& p : d.pages)
+        for (const report::DrawCommand& c : p.commands)
+            if (c.type == report::DrawCommand::Type::Text && c.text.contains(texto)) return c.rect.top();
+    return -1;
+}
+
+int imagens(const report::Document& d)
+{
+    int n = 0;
+    for (const report::Page& p : d.pages)
+        for (const report::DrawCommand& c : p.commands)
+            if (c.type == report::DrawCommand::Type::Image && !c.image.isNull()) ++n;
+    return n;
+}
 
 }  // namespace
 
@@ -318,4 +340,41 @@ TEST_F(ImpressaoTest, SheetRAndDShowsMaterialsOfTheSheetTreeAndRevisions)
     EXPECT_TRUE(t.contains(u"Nova embalagem primária;Validade revista"_s));
     EXPECT_TRUE(t.contains(u"REVISÃO"_s));
     f->Free();
+}
+
+TEST_F(ImpressaoTest, SheetPicturesLoadByExtensionAndAnEmptyTextLetsTheNextBlockMoveUp)
+{
+    QImage foto(40, 30, QImage::Format_RGB32);
+    foto.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    foto.save(&buffer, "PNG");
+    const auto figura = [&](int id, const QString& nome, const QString& descricao) {
+        executa(u"INSERT INTO ZORPA_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGEM_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, ARQUIVO,"
+                " DESCRICAO, NOME_ARQUIVO) VALUES (:id, 2001, 'ES', :arquivo, :descricao, :nome)"_s,
+                {db::BindValue{u"id"_s, double(id)}, db::BindValue{u"arquivo"_s, rtl::Variant::fromBytes(png)},
+                 db::BindValue{u"descricao"_s, descricao}, db::BindValue{u"nome"_s, nome}});
+    };
+    figura(1, u"foto.Png"_s, u"Caixa fechada"_s);
+    // Stored under a name the reader cannot type: the reader finds the format itself.
+    figura(2, u"foto.tif"_s, u"Caixa aberta"_s);
+    const auto gera = [&] {
+        auto* f = ficha();
+        f->edtProduto->SetText(u"2001"_s);
+        f->edtProdutoExit(f->edtProduto);
+        f->B_VisualizaClick(f->B_Visualiza);
+        f->Free();
+        return documentos.back();
+    };
+    // Without a secondary packaging text the photos start where its frame would.
+    const auto vazio = gera();
+    EXPECT_EQ(imagens(*vazio), 2);
+    const double semTexto = topo(*vazio, u"Caixa fechada"_s) - topo(*vazio, u"EMBALAGEM SECUNDÁRIA"_s);
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET DESCRICAO_EMBALAGEM_SECUNDARIA = :t WHERE SEQUENCIAL_PRODUTO = 2001"_s,
+            {db::BindValue{u"t"_s, QString(320, u'x')}});
+    const auto cheio = gera();
+    const double comTexto = topo(*cheio, u"Caixa fechada"_s) - topo(*cheio, u"EMBALAGEM SECUNDÁRIA"_s);
+    // Three print lines of 0.1667 in, the frame's 0.0937 in and the 0.15 in gap.
+    EXPECT_NEAR(comTexto - semTexto, report::toPixels(0.5001 + 0.0937 + 0.15, report::Units::Inches), 0.5);
 }

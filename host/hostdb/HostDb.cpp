@@ -99,6 +99,7 @@ void registerPackages()
         packages::registerPkgOrdemPagamento(catalog);
         packages::registerPkgCreditoIdentificado(catalog);
         packages::registerPkgEtiquetas(catalog);
+        packages::registerPkgContainer(catalog);
     });
 }
 

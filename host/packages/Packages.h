@@ -21,6 +21,7 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog);      // containers, it
 void registerPkgOrdemPagamento(db::sqlite::Catalog& catalog);   // contract balances, rates, payment-order settlements, pre-payment check
 void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
 void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box
+void registerPkgContainer(db::sqlite::Catalog& catalog);       // outgoing invoice numbers of a sales order
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

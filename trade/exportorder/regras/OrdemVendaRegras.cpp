@@ -1,5 +1,6 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
+#include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
 
 #include "db/Connection.h"
@@ -424,7 +425,7 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 const Instrucao& Sql(const QString& nome)
 {
     for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
-                            &CatalogoVinculos(), &CatalogoDocumentos()})
+                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
     throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));

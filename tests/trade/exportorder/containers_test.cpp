@@ -1,0 +1,270 @@
+// Container rules on the demo database: release and its button rule, move and
+// copy targets, shipping sequences, line checks and shipping criteria.
+
+#include "db/Connection.h"
+#include "db/Database.h"
+#include "db/Query.h"
+#include "db/Session.h"
+#include "hostdb/HostDb.h"
+#include "rtl/Exception.h"
+#include "trade/exportorder/regras/Containers.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class ContainersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
+        hostdb::loadDemoData(*conn);
+        base.adopt(conn);
+    }
+
+    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
+    {
+        auto c = conn->openCursor(sql, b);
+        std::vector<rtl::Variant> r;
+        return c->next(r) ? r[0] : rtl::Variant::null();
+    }
+    void exec(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
+
+    std::shared_ptr<db::Connection> conn;
+    db::Session session;
+    db::Database base{&session, u"Data_Base"_s};
+};
+
+const rtl::Variant N = rtl::Variant::null();
+
+}  // namespace
+
+TEST_F(ContainersTest, EveryStatementRunsOnTheHostSchema)
+{
+    for (const ov::Instrucao& i : ov::CatalogoContainers()) {
+        SCOPED_TRACE(i.nome.toStdString());
+        db::Query q(base);
+        q.SQL().setText(i.texto());
+        for (int p = 0; p < q.ParamCount(); ++p) q.Params()[p].setValue(rtl::Variant(901));
+        conn->startTransaction();
+        const QString inicio = i.texto().trimmed().left(6).toUpper();
+        if (inicio == u"SELECT"_s) {
+            EXPECT_NO_THROW(q.Open());
+        } else if (!i.nome.contains(u"Libera"_s) && !i.nome.contains(u"Copia"_s) && !i.nome.contains(u"Desfaz"_s)) {
+            EXPECT_NO_THROW(q.ExecSQL());
+        }
+        conn->rollback();
+    }
+}
+
+// type × loading started × outgoing invoice × sales order → buttons and hints.
+TEST_F(ContainersTest, ReleaseButtonRule)
+{
+    struct Caso {
+        bool aberto;
+        const char* tipo;
+        rtl::Variant iniciou, nota, pedido;
+        bool expedicao, faturamento;
+        bool liberado;
+    };
+    const std::vector<Caso> casos = {
+        {true, "L", 0, N, N, true, false, false},
+        {true, "T", 0, N, N, false, true, false},
+        {true, "A", 0, N, N, true, true, false},
+        {true, "a", 0, N, N, true, true, false},          // first character, upper case
+        {true, "Armazem", 0, N, N, true, true, false},    // 'A': the code is read, not the caption
+        {true, "L", 3, N, 7, false, false, true},         // lots loaded: no undo from the shipping button
+        {true, "A", 0, u"1201"_s, 7, true, false, true},  // invoiced: no undo from the invoicing button
+        {true, "A", 2, u"1201"_s, 7, false, false, true},
+        {true, "T", 0, N, 7, false, true, true},
+        {true, "L", N, N, N, true, false, false},          // no count read counts as none
+        {false, "A", 0, N, N, false, false, false},        // container dataset closed
+        {true, "", 0, N, N, false, false, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " iniciou=" + c.iniciou.toString().toStdString() +
+                     " nota=" + c.nota.toString().toStdString() + " pedido=" + c.pedido.toString().toStdString());
+        const ov::BotoesLiberacao b =
+            ov::RegraBotoesLiberacao(c.aberto, QString::fromLatin1(c.tipo), c.iniciou, c.nota, c.pedido);
+        EXPECT_EQ(b.expedicao, c.expedicao);
+        EXPECT_EQ(b.faturamento, c.faturamento);
+        EXPECT_EQ(b.liberado, c.liberado);
+        EXPECT_EQ(b.hintExpedicao, c.liberado ? "Desfazer liberação para expedição" : "Liberar para expedição");
+        EXPECT_EQ(b.hintFaturamento, c.liberado ? "Desfazer liberação para o Faturamento" : "Liberar para o Faturamento");
+    }
+}
+
+TEST_F(ContainersTest, ReleaseReadsTheContainerAgainAndUndoes)
+{
+    ov::SituacaoLiberacao s = ov::LeContainerLiberacao(base, 901);
+    ASSERT_TRUE(s.existe);
+    EXPECT_EQ(s.tipoEstufagem, "L");
+    EXPECT_FALSE(s.liberado());
+    EXPECT_TRUE(s.botoes().expedicao);
+    EXPECT_EQ(ov::PerguntaLiberacao(true, false, s.numeroContainer), "Deseja liberar para expedição o container MSCU1234565 ?");
+
+    ov::LiberaContainer(base, s.idInvoice.toDouble(), 901, true);
+    s = ov::LeContainerLiberacao(base, 901);
+    ASSERT_TRUE(s.liberado());
+    EXPECT_TRUE(s.nota.isNullOrEmpty());
+    EXPECT_EQ(s.botoes().hintExpedicao, "Desfazer liberação para expedição");
+    EXPECT_EQ(ov::PerguntaLiberacao(true, true, s.numeroContainer),
+              "Deseja cancelar a liberação da expedição do container MSCU1234565 ?");
+
+    // A lot loaded and an outgoing invoice are read fresh: the shipping button goes off.
+    const rtl::Variant pedido = s.sequencialPedido;
+    exec(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+                   "VALUES (77001, :p, 2001)"_s, {{u"p"_s, pedido}});
+    exec(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (77001, 77001)"_s);
+    for (int nota : {1202, 1201})
+        exec(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (:n, :p, :n)"_s,
+                      {{u"n"_s, nota}, {u"p"_s, pedido}});
+    s = ov::LeContainerLiberacao(base, 901);
+    EXPECT_EQ(s.iniciouExpedicao.toDouble(), 1);
+    EXPECT_EQ(s.nota.toString(), "1201,1202");
+    EXPECT_FALSE(s.botoes().expedicao);
+
+    ov::DesfazLiberacaoContainer(base, 901);
+    s = ov::LeContainerLiberacao(base, 901);
+    EXPECT_FALSE(s.liberado());
+    EXPECT_EQ(s.botoes().hintFaturamento, "Liberar para o Faturamento");
+
+    // Invoicing release of the 'A' container, then a container that is gone.
+    ov::LiberaContainer(base, 901, 902, false);
+    EXPECT_TRUE(ov::LeContainerLiberacao(base, 902).liberado());
+    const ov::SituacaoLiberacao sumiu = ov::LeContainerLiberacao(base, 999999);
+    EXPECT_FALSE(sumiu.existe);
+    EXPECT_FALSE(sumiu.botoes().expedicao);
+    EXPECT_FALSE(sumiu.botoes().faturamento);
+}
+
+TEST_F(ContainersTest, InvoicingReleaseNeedsTheOriginByTransportMode)
+{
+    const QString inicio = u"Antes de liberar o container para o faturamento, é necessário informar o "_s;
+    EXPECT_EQ(ov::FaltaOrigemFaturamento(N, u"M"_s), inicio + "Porto Origem da invoice!");
+    EXPECT_EQ(ov::FaltaOrigemFaturamento(u""_s, u"A"_s), inicio + "Aeroporto Origem da invoice!");
+    EXPECT_EQ(ov::FaltaOrigemFaturamento(N, u"R"_s), inicio + "Local de Embarque da invoice!");
+    EXPECT_EQ(ov::FaltaOrigemFaturamento(N, u""_s), inicio + "Local de Embarque da invoice!");
+    EXPECT_TRUE(ov::FaltaOrigemFaturamento(1, u"A"_s).isEmpty());
+    EXPECT_EQ(ov::SucessoLiberacao(false, false), "Liberado para o faturamento com sucesso !");
+    EXPECT_EQ(ov::SucessoLiberacao(false, true), "Cancelado a liberação do faturamento com sucesso !");
+    EXPECT_EQ(ov::ProblemaLiberacaoExpedicao(false), "Problemas ao Liberar o Container para expedição !");
+}
+
+TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
+{
+    exec(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77001, 901, '42/SA')"_s);
+    // '38/SA' belongs to order 903: not a target from order 901.
+    EXPECT_EQ(ov::LocalizaInvoiceDestino(base, 901, u"38/SA"_s).erro, "Invoice inválida !");
+    EXPECT_EQ(ov::LocalizaInvoiceDestino(base, 901, u"99/XX"_s).erro, "Invoice inválida !");
+    EXPECT_EQ(ov::LocalizaInvoiceDestino(base, 901, u"'41/SA' OR 1=1"_s).erro, "Invoice inválida !");
+    const ov::InvoiceDestino d = ov::LocalizaInvoiceDestino(base, 901, u"42/SA"_s);
+    ASSERT_TRUE(d.erro.isEmpty());
+    EXPECT_EQ(d.idInvoice.toDouble(), 77001);
+
+    exec(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77002, 901, '42/SA')"_s);
+    const ov::InvoiceDestino ambigua = ov::LocalizaInvoiceDestino(base, 901, u"42/SA"_s);
+    EXPECT_EQ(ambigua.erro, ov::kInvoiceAmbigua);
+    EXPECT_TRUE(ambigua.idInvoice.isNullOrEmpty());
+
+    EXPECT_EQ(ov::ChecaMovimentoContainer(901, 901), "Este container já pertence a esta invoice !");
+    EXPECT_EQ(ov::ChecaMovimentoContainer(901, N), "Invoice inválida !");
+    EXPECT_TRUE(ov::ChecaMovimentoContainer(901, 77001).isEmpty());
+    EXPECT_TRUE(ov::SqlPesquisaInvoiceDestino(901).endsWith(u"WHERE id_ordem_venda = 901"_s));
+
+    // Three copies land on the target; the count is kept within 1 to 9999.
+    ov::CopiaContainer(base, 901, 77001, 3);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
+    for (int n : {0, -1, 10000}) EXPECT_THROW(ov::CopiaContainer(base, 901, 77001, n), rtl::Exception) << n;
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
+}
+
+TEST_F(ContainersTest, ShippingSequencesAndLineChecks)
+{
+    // Container 902 has one line of company 1 at sequence 1; 77001 is empty.
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77001, 901, 'L')"_s);
+    EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 77001, 1).toDouble(), 1);
+    EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 902, 1).toDouble(), 1);   // the company's own
+    EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 902, 2).toDouble(), 2);   // largest plus 1
+
+    const QString empresa2 = valor(u"SELECT RAZAO_SOCIAL FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s).toString();
+    ASSERT_FALSE(empresa2.isEmpty());
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+          "QUANTIDADE, SEQUENCIA_EMBARQUE) VALUES (77001, 77001, 2001, 2, 100, 1)"_s);
+
+    struct Caso {
+        rtl::Variant empresa, sequencia, produto;
+        QString mensagem;
+        bool erro;
+    };
+    const std::vector<Caso> casos = {
+        {1, 2, 2001, {}, false},
+        {2, 1, 2002, {}, false},   // the same company may reuse its sequence
+        {1, 1, 2001, u"A sequência 1 já foi informada para a empresa 2 - "_s + empresa2 +
+                         u"\rInforme uma seqência posterior ainda não usada!"_s, false},
+        {999, 1, 2001, u"Informe uma empresa válida !"_s, false},
+        {N, 1, 2001, u"Informe uma empresa válida !"_s, false},
+        {1, N, 2001, u"Informe uma sequência de produção válida !"_s, false},
+        {1, 2, 2003, u"Produto inexistente nesta ordem de venda !"_s, true},   // an item of order 902 only
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        const ov::LinhaContainer l{N, 77001, 901, c.empresa, c.sequencia, c.produto};
+        const ov::Recusa r = ov::ChecaLinhaContainer(base, l);
+        EXPECT_EQ(r.mensagem, c.mensagem);
+        EXPECT_EQ(r.erro, c.erro);
+    }
+}
+
+TEST_F(ContainersTest, CriteriaSumWithinTheLineAndCopyByTicking)
+{
+    const ov::LinhaContainer linha{901, 901, 901, 1, 1, 2001};
+    const ov::LinhaContainer outra{902, 901, 901, 1, 1, 2002};
+    auto grava = [&](double id, const ov::Criterio& c) {
+        exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, "
+                       "ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, QUANTIDADE) "
+                       "VALUES (:id, 901, 901, 1, 2001, :di, :df, :q)"_s,
+                      {{u"id"_s, id}, {u"di"_s, c.dataInicial}, {u"df"_s, c.dataFinal}, {u"q"_s, c.quantidade}});
+    };
+    const rtl::Variant d1 = rtl::Variant::fromDate(46000), d2 = rtl::Variant::fromDate(46010);
+    const ov::Criterio c600{N, d1, d2, 600}, c400{N, d1, d1, 400};   // equal dates are fine
+
+    EXPECT_FALSE(ov::ChecaCriterio(base, 901, 1000, c600));
+    grava(77001, c600);
+    EXPECT_FALSE(ov::ChecaCriterio(base, 901, 1000, c400));
+    grava(77002, c400);
+    const ov::Recusa terceira = ov::ChecaCriterio(base, 901, 1000, {N, d1, d2, 1});
+    EXPECT_EQ(terceira.mensagem,
+              "A Soma das Quantidades informada nos critérios(1001) ultrapassou a quantidade do item do container(1000)!");
+    EXPECT_FALSE(terceira.erro);
+    // The edited row counts once, with its new quantity.
+    EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {77001, d1, d2, 700}).mensagem,
+              "A Soma das Quantidades informada nos critérios(1100) ultrapassou a quantidade do item do container(1000)!");
+    EXPECT_FALSE(ov::ChecaCriterio(base, 901, 1000, {77001, d1, d2, 599.5}));
+
+    EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {N, N, d2, 1}).mensagem, "Informe todos os dados para poder gravar o registro !");
+    EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {N, d1, d2, 0}).mensagem, "Informe todos os dados para poder gravar o registro !");
+    const ov::Recusa datas = ov::ChecaCriterio(base, 901, 1000, {N, d2, d1, 1});
+    EXPECT_EQ(datas.mensagem, "A Data Final deverá ser maior que a Data Inicial! ");
+    EXPECT_TRUE(datas.erro);
+
+    // A line with criteria cannot be deleted; the other one can.
+    EXPECT_EQ(ov::CriteriosDaLinha(base, linha), "Sim");
+    EXPECT_EQ(ov::ChecaExclusaoLinha(base, linha).mensagem,
+              "Existe \"critério de expedição\" lançado para esse Item!\rRemova os critérios para poder excluir o Item.");
+    EXPECT_FALSE(ov::ChecaExclusaoLinha(base, outra));
+
+    // Ticking the other line copies the criterion under that line's own id, so
+    // it counts there and not against the source line; unticking removes it.
+    ov::CopiaCriterioParaLinha(base, c600, outra);
+    EXPECT_EQ(valor(u"SELECT SUM(QUANTIDADE) FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = 902"_s)
+                  .toDouble(), 600);
+    EXPECT_EQ(valor(u"SELECT SUM(QUANTIDADE) FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER WHERE ID_CONTAINER_PRODUTO = 901"_s)
+                  .toDouble(), 1000);
+    EXPECT_EQ(ov::CriteriosDaLinha(base, outra), "Sim");
+    ov::RemoveCopiaCriterio(base, c600, outra);
+    EXPECT_EQ(ov::CriteriosDaLinha(base, outra), "Não");
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER"_s).toDouble(), 2);
+}

@@ -1,0 +1,132 @@
+#pragma once
+// Rules of an order's containers, callable without a window: the release for
+// shipping and for invoicing with its button rule, moving and copying a
+// container to another invoice, the shipping sequence and the checks of a
+// product line, and the shipping criteria of a line.
+
+#include "db/Database.h"
+#include "rtl/Variant.h"
+#include "trade/exportorder/regras/OrdemVendaRegras.h"
+
+#include <QString>
+#include <vector>
+
+namespace ov {
+
+const std::vector<Instrucao>& CatalogoContainers();
+
+// ---------------------------------------------------------------- release
+
+extern const QString kLiberarExpedicao;            // hints of the two buttons
+extern const QString kDesfazerExpedicao;
+extern const QString kLiberarFaturamento;
+extern const QString kDesfazerFaturamento;
+
+struct BotoesLiberacao {
+    bool expedicao = false;     // b_LiberarExpedicao enabled
+    bool faturamento = false;   // b_LiberarFaturamento enabled
+    bool liberado = false;      // undo glyphs and hints
+    QString hintExpedicao;
+    QString hintFaturamento;
+};
+
+// setaBotaoLiberarExpedicao: shipping needs 'L' or 'A' and no lot loaded;
+// invoicing 'T' or 'A' and no outgoing invoice.
+BotoesLiberacao RegraBotoesLiberacao(bool containerAberto, const QString& tipoEstufagem,
+                                     const rtl::Variant& iniciouExpedicao, const rtl::Variant& numeroNota,
+                                     const rtl::Variant& sequencialPedido);
+
+// The container as the shipping action reads it again.
+struct SituacaoLiberacao {
+    bool existe = false;
+    QString tipoEstufagem;
+    QString numeroContainer;
+    rtl::Variant idInvoice;
+    rtl::Variant sequencialPedido;
+    rtl::Variant nota;
+    rtl::Variant iniciouExpedicao;
+    BotoesLiberacao botoes() const;   // disabled both when the row is gone
+    bool liberado() const;            // a sales order other than 0
+};
+SituacaoLiberacao LeContainerLiberacao(db::Database& base, double idContainer);
+
+// The package calls; both run in the caller's transaction.
+void LiberaContainer(db::Database& base, double idInvoice, double idContainer, bool paraExpedicao);
+void DesfazLiberacaoContainer(db::Database& base, double idContainer);
+
+// The invoicing release needs the invoice's origin; the warning by transport
+// mode, or empty when the origin is there.
+QString FaltaOrigemFaturamento(const rtl::Variant& portoOrigem, const QString& modoTransporte);
+
+QString PerguntaLiberacao(bool paraExpedicao, bool liberado, const QString& numeroContainer);
+QString SucessoLiberacao(bool paraExpedicao, bool liberado);
+QString ProblemaLiberacaoExpedicao(bool liberado);
+
+// ---------------------------------------------------------------- move and copy
+
+extern const QString kInvoiceInvalida;
+extern const QString kInvoiceAmbigua;
+extern const QString kContainerJaNaInvoice;
+extern const QString kContainerMovido;
+extern const QString kCopiaEfetuada;
+
+struct InvoiceDestino {
+    rtl::Variant idInvoice;   // null when refused
+    QString erro;
+};
+// The target invoice by its number among the order's own invoices; a number
+// that two of them share is refused.
+InvoiceDestino LocalizaInvoiceDestino(db::Database& base, double idOrdemVenda, const QString& numero);
+// The order's invoices for the dialogs' lookup.
+QString SqlPesquisaInvoiceDestino(double idOrdemVenda);
+
+// Empty when the container may go to that invoice, else the error.
+QString ChecaMovimentoContainer(const rtl::Variant& idInvoiceAtual, const rtl::Variant& idInvoiceDestino);
+// Copies the container n times (1 to 9999) onto the invoice through the host's package.
+void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade);
+constexpr int kMinCopias = 1;
+constexpr int kMaxCopias = 9999;
+
+// ---------------------------------------------------------------- product lines
+
+// SugereSequenciaEmpresa: the company's sequence in the container, else the
+// container's largest plus 1 (1 in an empty container).
+rtl::Variant SugereSequenciaEmpresa(db::Database& base, double idContainer, const rtl::Variant& codigoEmpresa);
+
+struct LinhaContainer {
+    rtl::Variant idContainerProduto;
+    rtl::Variant idContainer;
+    rtl::Variant idOrdemVenda;
+    rtl::Variant codigoEmpresa;
+    rtl::Variant sequenciaEmbarque;
+    rtl::Variant sequencialProduto;
+};
+struct Recusa {
+    QString mensagem;        // empty: accepted
+    bool erro = false;       // error box; otherwise the ".:: Advertência ::." warning
+    explicit operator bool() const { return !mensagem.isEmpty(); }
+};
+// The before-post checks of a line in their order: company, sequence,
+// product of the order, sequence of another company.
+Recusa ChecaLinhaContainer(db::Database& base, const LinhaContainer& l);
+// A line with shipping criteria cannot be deleted.
+Recusa ChecaExclusaoLinha(db::Database& base, const LinhaContainer& l);
+// "Sim" when the line has criteria, else "Não".
+QString CriteriosDaLinha(db::Database& base, const LinhaContainer& l);
+
+// ---------------------------------------------------------------- shipping criteria
+
+struct Criterio {
+    rtl::Variant id;                // ID_CRITERIO_EXP_CONTAINER (null while new)
+    rtl::Variant dataInicial, dataFinal;
+    rtl::Variant quantidade;
+};
+// The before-post checks: all data, the dates' order, the sum within the line.
+Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto, double quantidadeLinha,
+                     const Criterio& c);
+// A ticked line receives a copy of the criterion under its own line id.
+void CopiaCriterioParaLinha(db::Database& base, const Criterio& c, const LinhaContainer& alvo);
+// Unticking removes that copy again.
+void RemoveCopiaCriterio(db::Database& base, const Criterio& c, const LinhaContainer& alvo);
+
+}  // namespace ov

@@ -53,6 +53,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaCabecalho(b);
     MontaVenda(b);
     MontaInvoices(b);
+    MontaContainers(b);
     MontaKnra(b);
     MontaLinhaProducao(b);
     MontaEtiquetas(b);

@@ -15,12 +15,14 @@
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "framework/C_DetailGrid5.h"
+#include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 #include "vcl/Builder.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/LevelGrid.h"
+#include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
 class QGridLayout;
@@ -30,6 +32,8 @@ namespace ov {
 class TF_OrdemVendaExportacao;
 class TF_OrdemVendaExportacaoComplemento;
 class RelatorioConfirmacao;
+class TF_OrdemVendaExportacaoDetalheMoverContainer;
+class TF_OrdemVendaExportacaoDetalheCopiarContainer;
 
 class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
 public:
@@ -199,6 +203,30 @@ public:
     db::Query Q_ContainerProduto;
     db::DataSource DS_ContainerProduto;
 
+    // ---- "Invoices" tab: containers (U_OrdemVendaExportacaoDetalhe.Containers.cpp)
+    vcl::Panel* pnlBotoesContainer;
+    vcl::SpeedButton* b_LiberarExpedicao;
+    vcl::SpeedButton* b_LiberarFaturamento;
+    vcl::SpeedButton* b_MoverContainer;
+    vcl::SpeedButton* b_CopiarContainer;
+    vcl::PopupMenu* PopupMenuContainer;
+    vcl::MenuItem* LiberarDesfazerLiberaodaExpedio1;
+    vcl::MenuItem* LiberarDesfazerLiberaodaFaturamento;
+    vcl::MenuItem* MoverContainer1;
+    vcl::MenuItem* CopiarContainer1;
+    TF_OrdemVendaExportacaoDetalheMoverContainer* F_OrdemVendaExportacaoDetalheMoverContainer = nullptr;
+    TF_OrdemVendaExportacaoDetalheCopiarContainer* F_OrdemVendaExportacaoDetalheCopiarContainer = nullptr;
+    void setaBotaoLiberarExpedicao(const rtl::Variant& vTipoEstufagem, const rtl::Variant& vIniciouExpedicao,
+                                   const rtl::Variant& vNumeroNota, const rtl::Variant& vSequencialPedido);
+    void b_LiberarExpedicaoClick(vcl::Component* Sender);
+    void b_LiberarFaturamentoClick(vcl::Component* Sender);
+    void b_MoverContainerClick(vcl::Component* Sender);
+    void b_CopiarContainerClick(vcl::Component* Sender);
+    void Q_ContainerAfterScroll(db::DataSet& DataSet);
+    // Reopens the invoices, containers and lines, standing on the given invoice and container.
+    void ReabreContainers(const rtl::Variant& idInvoice, const rtl::Variant& idContainer);
+    double IdOrdemVenda() const;
+
     // ---- "Produção" tab: produced labels (U_OrdemVendaExportacaoDetalhe.Etiquetas.cpp)
     vcl::Panel* pnEtiquetas;
     vcl::Panel* pnBotoesEtiquetas;
@@ -296,6 +324,9 @@ private:
     void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void aplicaBotoesLiberacao(const BotoesLiberacao& botoes);
+    void salvaOrdemEmEdicao();
     // proforma link
     void MontaProforma(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b, QWidget* topo, QGridLayout* g, int linha);
     void configuraProforma();

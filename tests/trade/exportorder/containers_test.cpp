@@ -222,14 +222,14 @@ TEST_F(ContainersTest, CriteriaSumWithinTheLineAndCopyByTicking)
 {
     const ov::LinhaContainer linha{901, 901, 901, 1, 1, 2001};
     const ov::LinhaContainer outra{902, 901, 901, 1, 1, 2002};
-    auto grava = [&](double id, const ov::Criterio& c) {
+    auto grava = [&](double id, const ov::CriterioExpedicao& c) {
         exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, "
                        "ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, QUANTIDADE) "
                        "VALUES (:id, 901, 901, 1, 2001, :di, :df, :q)"_s,
                       {{u"id"_s, id}, {u"di"_s, c.dataInicial}, {u"df"_s, c.dataFinal}, {u"q"_s, c.quantidade}});
     };
     const rtl::Variant d1 = rtl::Variant::fromDate(46000), d2 = rtl::Variant::fromDate(46010);
-    const ov::Criterio c600{N, d1, d2, 600}, c400{N, d1, d1, 400};   // equal dates are fine
+    const ov::CriterioExpedicao c600{N, d1, d2, 600}, c400{N, d1, d1, 400};   // equal dates are fine
 
     EXPECT_FALSE(ov::ChecaCriterio(base, 901, 1000, c600));
     grava(77001, c600);

@@ -42,6 +42,8 @@ std::vector<Instrucao> montaContainers()
                                                " where numero_invoice = :numero_invoice ",
                                                "   and id_ordem_venda = :id_ordem_venda ",
                                                " order by id_invoice"}));
+    v.push_back(I("Container.Move", {"UPDATE /*PROG# 7313*/ ZORPA_VEN.CONTAINER SET ID_INVOICE = :ID_INVOICE",
+                                     " WHERE ID_CONTAINER = :OLD_ID_CONTAINER"}));
     v.push_back(I("Container.Copia",
                   {"BEGIN", "zorpa_ven.pkg_container.copiar(:id_container, :id_invoice_destino, :quantidade);", "END;"}));
     v.push_back(I("Container.SequenciaEmpresa",
@@ -69,17 +71,17 @@ std::vector<Instrucao> montaContainers()
                    " where id_container = :id_container",
                    "   and codigo_empresa = :codigo_empresa",
                    "   and sequencial_produto = :sequencial_produto"}));
-    v.push_back(I("Criterio.Soma", {" SELECT /*PROG# 7537*/ SUM(C.QUANTIDADE) QUANTIDADE       ",
+    v.push_back(I("CriterioExpedicao.Soma", {" SELECT /*PROG# 7537*/ SUM(C.QUANTIDADE) QUANTIDADE       ",
                                     "   FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER C",
                                     "  WHERE C.ID_CONTAINER_PRODUTO = :id_container_produto",
                                     "    AND C.ID_CRITERIO_EXP_CONTAINER <> :id_criterio_exp_container"}));
-    v.push_back(I("Criterio.Copia",
+    v.push_back(I("CriterioExpedicao.Copia",
                   {" INSERT INTO /*PROG# 7537*/ ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER ",
                    "   (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER, CODIGO_EMPRESA,",
                    "    SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, QUANTIDADE)",
                    " VALUES (ZORPA_VEN.SQ_CRITERIO_EXP_CONTAINER.NEXTVAL, :id_container_produto, :id_container,",
                    "    :codigo_empresa, :sequencial_produto, :data_inicial, :data_final, :quantidade)"}));
-    v.push_back(I("Criterio.RemoveCopia",
+    v.push_back(I("CriterioExpedicao.RemoveCopia",
                   {"DELETE /*PROG# 7537*/ ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER ",
                    " WHERE ID_CONTAINER = :id_container",
                    "   AND CODIGO_EMPRESA = :codigo_empresa",
@@ -272,6 +274,11 @@ QString ChecaMovimentoContainer(const rtl::Variant& idInvoiceAtual, const rtl::V
     return {};
 }
 
+void MoveContainer(db::Database& base, double idContainer, double idInvoiceDestino)
+{
+    executa(base, "Container.Move", {B("ID_INVOICE", idInvoiceDestino), B("OLD_ID_CONTAINER", idContainer)});
+}
+
 void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade)
 {
     if (quantidade < kMinCopias || quantidade > kMaxCopias)
@@ -328,14 +335,14 @@ Recusa ChecaExclusaoLinha(db::Database& base, const LinhaContainer& l)
 
 // ---------------------------------------------------------------- shipping criteria
 
-Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto, double quantidadeLinha, const Criterio& c)
+Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto, double quantidadeLinha, const CriterioExpedicao& c)
 {
     if (vazio(c.dataInicial) || vazio(c.dataFinal) || numero(c.quantidade) <= 0)
         return {u"Informe todos os dados para poder gravar o registro !"_s, false};
     if (c.dataInicial.toDouble() > c.dataFinal.toDouble())
         return {u"A Data Final deverá ser maior que a Data Inicial! "_s, true};
     const double outros = numero(primeiro(
-        base, "Criterio.Soma",
+        base, "CriterioExpedicao.Soma",
         {B("id_container_produto", idContainerProduto),
          B("id_criterio_exp_container", vazio(c.id) ? rtl::Variant(-1.0) : c.id)}));
     const double soma = outros + numero(c.quantidade);
@@ -347,17 +354,17 @@ Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto,
     return {};
 }
 
-void CopiaCriterioParaLinha(db::Database& base, const Criterio& c, const LinhaContainer& alvo)
+void CopiaCriterioParaLinha(db::Database& base, const CriterioExpedicao& c, const LinhaContainer& alvo)
 {
-    executa(base, "Criterio.Copia",
+    executa(base, "CriterioExpedicao.Copia",
             {B("id_container_produto", alvo.idContainerProduto), B("id_container", alvo.idContainer),
              B("codigo_empresa", alvo.codigoEmpresa), B("sequencial_produto", alvo.sequencialProduto),
              B("data_inicial", c.dataInicial), B("data_final", c.dataFinal), B("quantidade", c.quantidade)});
 }
 
-void RemoveCopiaCriterio(db::Database& base, const Criterio& c, const LinhaContainer& alvo)
+void RemoveCopiaCriterio(db::Database& base, const CriterioExpedicao& c, const LinhaContainer& alvo)
 {
-    executa(base, "Criterio.RemoveCopia",
+    executa(base, "CriterioExpedicao.RemoveCopia",
             {B("id_container_produto", alvo.idContainerProduto), B("id_container", alvo.idContainer),
              B("codigo_empresa", alvo.codigoEmpresa), B("sequencial_produto", alvo.sequencialProduto),
              B("data_inicial", c.dataInicial), B("data_final", c.dataFinal), B("quantidade", c.quantidade)});

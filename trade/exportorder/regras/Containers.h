@@ -82,6 +82,8 @@ QString SqlPesquisaInvoiceDestino(double idOrdemVenda);
 
 // Empty when the container may go to that invoice, else the error.
 QString ChecaMovimentoContainer(const rtl::Variant& idInvoiceAtual, const rtl::Variant& idInvoiceDestino);
+// Moves the container to the invoice (the container's own write, ID_INVOICE only).
+void MoveContainer(db::Database& base, double idContainer, double idInvoiceDestino);
 // Copies the container n times (1 to 9999) onto the invoice through the host's package.
 void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade);
 constexpr int kMinCopias = 1;
@@ -116,17 +118,17 @@ QString CriteriosDaLinha(db::Database& base, const LinhaContainer& l);
 
 // ---------------------------------------------------------------- shipping criteria
 
-struct Criterio {
+struct CriterioExpedicao {
     rtl::Variant id;                // ID_CRITERIO_EXP_CONTAINER (null while new)
     rtl::Variant dataInicial, dataFinal;
     rtl::Variant quantidade;
 };
 // The before-post checks: all data, the dates' order, the sum within the line.
 Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto, double quantidadeLinha,
-                     const Criterio& c);
+                     const CriterioExpedicao& c);
 // A ticked line receives a copy of the criterion under its own line id.
-void CopiaCriterioParaLinha(db::Database& base, const Criterio& c, const LinhaContainer& alvo);
+void CopiaCriterioParaLinha(db::Database& base, const CriterioExpedicao& c, const LinhaContainer& alvo);
 // Unticking removes that copy again.
-void RemoveCopiaCriterio(db::Database& base, const Criterio& c, const LinhaContainer& alvo);
+void RemoveCopiaCriterio(db::Database& base, const CriterioExpedicao& c, const LinhaContainer& alvo);
 
 }  // namespace ov

@@ -28,6 +28,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
     b.add(VCL_M(pnlBotoesContainer), TabInvoices).in(linha);
     auto* coluna = new QVBoxLayout(pnlBotoesContainer);
     coluna->setContentsMargins(2, 0, 2, 0);
+    // Wide enough for the undo captions, so the grid keeps its width when they change.
+    pnlBotoesContainer->setFixedWidth(270);
     const QStyle* st = style();
     b.add(VCL_M(b_LiberarExpedicao), pnlBotoesContainer).caption(kLiberarExpedicao).hint(kLiberarExpedicao).in(coluna)
         .onClick(&T::b_LiberarExpedicaoClick);

@@ -9,7 +9,8 @@
 // invoices / containers / product lines grid and the shipping closure);
 // .Proforma.cpp (the proforma link of the "Venda" tab); .Knra.cpp (the
 // integration queue of the outside export-management system);
-// .LinhaProducao.cpp (the "Produção" tab's producing companies).
+// .LinhaProducao.cpp (the "Produção" tab's producing companies);
+// .Containers.cpp (the containers' release, move and copy buttons).
 // The other tabs are filled by their own areas as they are built.
 
 #include "db/Query.h"

@@ -10,6 +10,8 @@
 #include "trade/exportorder/regras/Containers.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -267,4 +269,47 @@ TEST_F(ContainersTest, CriteriaSumWithinTheLineAndCopyByTicking)
     ov::RemoveCopiaCriterio(base, c600, outra);
     EXPECT_EQ(ov::CriteriosDaLinha(base, outra), "Não");
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER"_s).toDouble(), 2);
+}
+
+TEST_F(ContainersTest, NewContainerDefaultsAndPostChecks)
+{
+    std::map<QString, rtl::Variant> novo;
+    for (const ov::PadraoContainer& p : ov::PadroesNovoContainer()) novo[p.campo] = p.valor;
+    EXPECT_EQ(novo.at("TIPO_ESTUFAGEM").toString(), "L");
+    EXPECT_EQ(novo.at("DESC_TIPO_ESTUFAGEM").toString(), "Local");
+    EXPECT_EQ(novo.at("CAMBIO").toString(), "M");
+    for (const char* c : {"VALOR_TAXA_CAMBIO", "VALOR_PREVISTO", "VALOR_ADIANTAMENTO", "VALOR_FRETE", "VALOR_SEGURO",
+                          "EXPORTACAO_INDIRETA", "FATURAMENTO_ANTECIPADO"})
+        EXPECT_EQ(novo.at(QString::fromLatin1(c)).toDouble(), 0) << c;
+
+    // "Terceirizado" is stored as 'A' and reads back as "Ambos".
+    for (const auto& [desc, tipo, volta] : std::vector<std::tuple<QString, QString, QString>>{
+             {"Local", "L", "Local"}, {"Armazem", "T", "Armazem"}, {"Terceirizado", "A", "Ambos"}, {"Ambos", "A", "Ambos"}}) {
+        EXPECT_EQ(ov::TipoEstufagemDaDescricao(desc), tipo);
+        EXPECT_EQ(ov::DescricaoTipoEstufagem(tipo), volta);
+    }
+
+    const QString armazem = u"Os campos: Armazenagem, Transportadora, Placa do Veículo e Lacre são obrigatórios! "
+                            "Verifique se todos estão preenchidos! "_s;
+    const QString indireta = u"Este Container está marcado como Exportação Indireta e não foi informado o Fornecedor! "
+                             "Por favor, verifique! "_s;
+    struct Caso {
+        ov::ContainerPost c;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {{"T", 1, 2, u"ABC1D23"_s, u"L-1"_s, 0, N}, {}},
+        {{"T", 1, 2, u"ABC1D23"_s, u" "_s, 0, N}, armazem},
+        {{"T", N, 2, u"ABC1D23"_s, u"L-1"_s, 0, N}, armazem},
+        {{"T", 1, N, u"ABC1D23"_s, u"L-1"_s, 0, N}, armazem},
+        {{"T", 1, 2, N, u"L-1"_s, 0, N}, armazem},
+        {{"A", N, N, N, N, 0, N}, {}},   // only the warehouse type needs them
+        {{"L", N, N, N, N, 1, N}, indireta},
+        {{"L", N, N, N, N, 1, 33}, {}},
+    };
+    for (const Caso& c : casos) {
+        const ov::Recusa r = ov::ChecaPostContainer(c.c);
+        EXPECT_EQ(r.mensagem, c.mensagem) << c.c.tipoEstufagem.toStdString();
+        EXPECT_EQ(r.erro, !c.mensagem.isEmpty());
+    }
 }

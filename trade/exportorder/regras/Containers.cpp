@@ -238,6 +238,48 @@ QString ProblemaLiberacaoExpedicao(bool liberado)
                     : u"Problemas ao Liberar o Container para expedição !"_s;
 }
 
+// ---------------------------------------------------------------- container row
+
+const std::vector<PadraoContainer>& PadroesNovoContainer()
+{
+    static const std::vector<PadraoContainer> p = {
+        {u"VALOR_TAXA_CAMBIO"_s, 0},  {u"VALOR_PREVISTO"_s, 0},  {u"VALOR_ADIANTAMENTO"_s, 0},
+        {u"INICIOU_EXPEDICAO"_s, 0},  {u"SD_RE_DIFERENTE_INVOICE"_s, 0}, {u"VALOR_FRETE"_s, 0},
+        {u"VALOR_SEGURO"_s, 0},       {u"DESTACA_FRETE_SEGURO_NOTA"_s, 0}, {u"FATURAMENTO_ANTECIPADO"_s, 0},
+        {u"EXPORTACAO_INDIRETA"_s, 0}, {u"TIPO_ESTUFAGEM"_s, u"L"_s}, {u"DESC_TIPO_ESTUFAGEM"_s, u"Local"_s},
+        {u"CAMBIO"_s, u"M"_s},
+    };
+    return p;
+}
+
+QString TipoEstufagemDaDescricao(const QString& descricao)
+{
+    if (descricao == u"Local"_s) return u"L"_s;
+    if (descricao == u"Armazem"_s) return u"T"_s;
+    return u"A"_s;
+}
+
+QString DescricaoTipoEstufagem(const QString& tipo)
+{
+    if (tipo == u"L"_s) return u"Local"_s;
+    if (tipo == u"T"_s) return u"Armazem"_s;
+    return u"Ambos"_s;
+}
+
+Recusa ChecaPostContainer(const ContainerPost& c)
+{
+    if (c.tipoEstufagem == u"T"_s &&
+        (vazio(c.armazem) || vazio(c.transportadora) || vazio(c.placa) || vazio(c.lacre)))
+        return {u"Os campos: Armazenagem, Transportadora, Placa do Veículo e Lacre são obrigatórios! "
+                 "Verifique se todos estão preenchidos! "_s,
+                true};
+    if (numero(c.exportacaoIndireta) == 1 && vazio(c.fornecedorIndireto))
+        return {u"Este Container está marcado como Exportação Indireta e não foi informado o Fornecedor! "
+                 "Por favor, verifique! "_s,
+                true};
+    return {};
+}
+
 // ---------------------------------------------------------------- move and copy
 
 const QString kInvoiceInvalida = u"Invoice inválida !"_s;

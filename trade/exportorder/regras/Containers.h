@@ -15,6 +15,13 @@ namespace ov {
 
 const std::vector<Instrucao>& CatalogoContainers();
 
+// A refused check: its message and its box.
+struct Recusa {
+    QString mensagem;        // empty: accepted
+    bool erro = false;       // error box; otherwise the ".:: Advertência ::." warning
+    explicit operator bool() const { return !mensagem.isEmpty(); }
+};
+
 // ---------------------------------------------------------------- release
 
 extern const QString kLiberarExpedicao;            // hints of the two buttons
@@ -62,6 +69,30 @@ QString PerguntaLiberacao(bool paraExpedicao, bool liberado, const QString& nume
 QString SucessoLiberacao(bool paraExpedicao, bool liberado);
 QString ProblemaLiberacaoExpedicao(bool liberado);
 
+// ---------------------------------------------------------------- container row
+
+// The values a new container starts with (ID_CONTAINER and ID_INVOICE are the caller's).
+struct PadraoContainer {
+    QString campo;
+    rtl::Variant valor;
+};
+const std::vector<PadraoContainer>& PadroesNovoContainer();
+
+// TIPO_ESTUFAGEM from its caption: "Local" 'L', "Armazem" 'T', anything else
+// (the grid's "Terceirizado", "Ambos") 'A'; and back for the grid.
+QString TipoEstufagemDaDescricao(const QString& descricao);
+QString DescricaoTipoEstufagem(const QString& tipo);
+
+// What the before-post checks read of a container.
+struct ContainerPost {
+    QString tipoEstufagem;
+    rtl::Variant armazem, transportadora, placa, lacre;
+    rtl::Variant exportacaoIndireta, fornecedorIndireto;
+};
+// The warehouse fields of a 'T' container, then the supplier of an indirect
+// export. The 'T' check runs whatever grid column has the focus.
+Recusa ChecaPostContainer(const ContainerPost& c);
+
 // ---------------------------------------------------------------- move and copy
 
 extern const QString kInvoiceInvalida;
@@ -102,11 +133,6 @@ struct LinhaContainer {
     rtl::Variant codigoEmpresa;
     rtl::Variant sequenciaEmbarque;
     rtl::Variant sequencialProduto;
-};
-struct Recusa {
-    QString mensagem;        // empty: accepted
-    bool erro = false;       // error box; otherwise the ".:: Advertência ::." warning
-    explicit operator bool() const { return !mensagem.isEmpty(); }
 };
 // The before-post checks of a line in their order: company, sequence,
 // product of the order, sequence of another company.

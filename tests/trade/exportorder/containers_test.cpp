@@ -313,3 +313,22 @@ TEST_F(ContainersTest, NewContainerDefaultsAndPostChecks)
         EXPECT_EQ(r.erro, !c.mensagem.isEmpty());
     }
 }
+
+TEST(ContainersTotais, LineQuantityAndTotals)
+{
+    const rtl::Variant N = rtl::Variant::null();
+    EXPECT_EQ(ov::QuantidadeTotalLinha(u"P"_s, 1000, N, N), 1000);      // nothing stuffed: the ordered quantity
+    EXPECT_EQ(ov::QuantidadeTotalLinha(u"P"_s, 1000, 40, 980.5), 980.5);  // by weight
+    EXPECT_EQ(ov::QuantidadeTotalLinha(u"U"_s, 1000, 40, 980.5), 40);     // by units
+    EXPECT_EQ(ov::QuantidadeTotalLinha(u"U"_s, 1000, N, 980.5), 0);       // weighed but no units counted
+
+    const ov::TotaisLinha fob = ov::CalculaTotalProduto(100, 7.5, 7.0, 0.25, true);
+    EXPECT_DOUBLE_EQ(fob.valorTotal, 750);
+    EXPECT_DOUBLE_EQ(fob.valorTotalTransferencia, 725);
+    EXPECT_DOUBLE_EQ(fob.valorTotalFob, 700);
+    EXPECT_DOUBLE_EQ(fob.valorTotalFobTransferencia, 675);
+    const ov::TotaisLinha semFob = ov::CalculaTotalProduto(100, 7.5, 7.0, 0.25, false);
+    EXPECT_DOUBLE_EQ(semFob.valorTotal, 750);
+    EXPECT_EQ(semFob.valorTotalFob, 0);
+    EXPECT_EQ(semFob.valorTotalFobTransferencia, 0);
+}

@@ -375,6 +375,26 @@ Recusa ChecaExclusaoLinha(db::Database& base, const LinhaContainer& l)
     return {};
 }
 
+double QuantidadeTotalLinha(const QString& tipoUnidade, const rtl::Variant& quantidade,
+                            const rtl::Variant& quantidadeExpedido, const rtl::Variant& pesoExpedido)
+{
+    if (vazio(quantidadeExpedido) && vazio(pesoExpedido)) return numero(quantidade);
+    return tipoUnidade == u"P"_s ? numero(pesoExpedido) : numero(quantidadeExpedido);
+}
+
+TotaisLinha CalculaTotalProduto(double q, double valor, double valorUnitarioFob, double valorDescontoTransferencia,
+                                bool utilizaValorBaseFob)
+{
+    TotaisLinha t;
+    t.valorTotal = q * valor;
+    t.valorTotalTransferencia = (valor - valorDescontoTransferencia) * q;
+    if (utilizaValorBaseFob) {
+        t.valorTotalFob = q * valorUnitarioFob;
+        t.valorTotalFobTransferencia = (valorUnitarioFob - valorDescontoTransferencia) * q;
+    }
+    return t;
+}
+
 // ---------------------------------------------------------------- shipping criteria
 
 Recusa ChecaCriterio(db::Database& base, const rtl::Variant& idContainerProduto, double quantidadeLinha, const CriterioExpedicao& c)

@@ -142,6 +142,18 @@ Recusa ChecaExclusaoLinha(db::Database& base, const LinhaContainer& l);
 // "Sim" when the line has criteria, else "Não".
 QString CriteriosDaLinha(db::Database& base, const LinhaContainer& l);
 
+// The quantity a line's totals use: the ordered quantity while nothing was
+// stuffed, else the stuffed net weight ('P' lines) or units.
+double QuantidadeTotalLinha(const QString& tipoUnidade, const rtl::Variant& quantidade,
+                            const rtl::Variant& quantidadeExpedido, const rtl::Variant& pesoExpedido);
+struct TotaisLinha {
+    double valorTotal = 0, valorTotalFob = 0, valorTotalTransferencia = 0, valorTotalFobTransferencia = 0;
+};
+// CalculaTotalProduto: not rounded here (the lines' query rounds when read
+// again); the FOB totals are 0 unless the company bases prices on FOB.
+TotaisLinha CalculaTotalProduto(double q, double valor, double valorUnitarioFob, double valorDescontoTransferencia,
+                                bool utilizaValorBaseFob);
+
 // ---------------------------------------------------------------- shipping criteria
 
 struct CriterioExpedicao {

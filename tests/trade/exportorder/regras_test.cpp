@@ -10,6 +10,7 @@
 #include "db/Session.h"
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
+#include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/Etiquetas.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
 #include "trade/exportorder/regras/Impressao.h"
@@ -86,7 +87,7 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
     QStringList nomes;
     for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
                             &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
-                            &ov::CatalogoDocumentos(), &ov::CatalogoImpressao()})
+                            &ov::CatalogoDocumentos(), &ov::CatalogoImpressao(), &ov::CatalogoContainers()})
         for (const ov::Instrucao& i : *cat) nomes << i.nome;
     EXPECT_EQ(nomes.removeDuplicates(), 0);
 }

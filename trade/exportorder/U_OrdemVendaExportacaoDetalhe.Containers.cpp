@@ -66,6 +66,24 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
     CopiarContainer1->OnClick = clica(b_CopiarContainer);
     grdInvoice->SetPopupMenu(PopupMenuContainer);
 
+    // The stuffing type by its caption and the sales order a release made.
+    Q_TiposEstufagem.FieldDefs().Add(u"CODIGO"_s, db::FieldType::String, 1);
+    Q_TiposEstufagem.FieldDefs().Add(u"DESCRICAO"_s, db::FieldType::String, 10);
+    Q_TiposEstufagem.CreateDataSet();
+    for (const char* t : {"L", "T", "A"}) {
+        Q_TiposEstufagem.Append();
+        Q_TiposEstufagem.FieldByName(u"CODIGO"_s).setAsString(QString::fromLatin1(t));
+        Q_TiposEstufagem.FieldByName(u"DESCRICAO"_s).setAsString(DescricaoTipoEstufagem(QString::fromLatin1(t)));
+        Q_TiposEstufagem.Post();
+    }
+    if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s)) {
+        vcl::LevelColumn* tipo =
+            cont->AddColumn(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s, u"TIPO_ESTUFAGEM"_s, u"Tipo Estufagem"_s);
+        tipo->SetLookup(&Q_TiposEstufagem, u"CODIGO"_s, u"DESCRICAO"_s);
+        tipo->SetReadOnly(true);
+        cont->AddColumn(u"DTVContainerSEQUENCIAL_PEDIDO"_s, u"SEQUENCIAL_PEDIDO"_s, u"Pedido Venda"_s)->SetReadOnly(true);
+    }
+
     // A container taking the focus sets the release buttons by its own row;
     // a product line turns both off.
     if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s)) {

@@ -13,6 +13,7 @@
 // .Containers.cpp (the containers' release, move and copy buttons).
 // The other tabs are filled by their own areas as they are built.
 
+#include "db/MemDataSet.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "framework/C_DetailGrid5.h"
@@ -215,6 +216,7 @@ public:
     vcl::MenuItem* LiberarDesfazerLiberaodaFaturamento;
     vcl::MenuItem* MoverContainer1;
     vcl::MenuItem* CopiarContainer1;
+    db::MemDataSet Q_TiposEstufagem;   // the stuffing types' captions for the grid
     TF_OrdemVendaExportacaoDetalheMoverContainer* F_OrdemVendaExportacaoDetalheMoverContainer = nullptr;
     TF_OrdemVendaExportacaoDetalheCopiarContainer* F_OrdemVendaExportacaoDetalheCopiarContainer = nullptr;
     void setaBotaoLiberarExpedicao(const rtl::Variant& vTipoEstufagem, const rtl::Variant& vIniciouExpedicao,

@@ -81,6 +81,11 @@ TEST_F(ContainersJanelasTest, ReleaseForShippingAndItsUndo)
         EXPECT_EQ(d->Q_Container.FieldByName("SEQUENCIAL_PEDIDO").AsFloat(), pedido.toDouble());
         EXPECT_EQ(d->b_LiberarExpedicao->Hint(), "Desfazer liberação para expedição");
         EXPECT_EQ(d->b_LiberarFaturamento->Hint(), "Desfazer liberação para o Faturamento");
+        vcl::GridLevel* cont = d->grdInvoice->LevelByName("lvContainer");
+        const int linha = d->Q_Container.currentRow();
+        EXPECT_EQ(d->grdInvoice->CellText(cont->ColumnByName("DTVContainerSEQUENCIAL_PEDIDO"), linha),
+                  pedido.toString());
+        EXPECT_EQ(d->grdInvoice->CellText(cont->ColumnByName("DTVContainerDESC_TIPO_ESTUFAGEM"), linha), "Local");
 
         seams.dialogs->answer(vcl::mrYes);
         d->b_LiberarExpedicao->Click();

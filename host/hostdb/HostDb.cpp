@@ -100,6 +100,7 @@ void registerPackages()
         packages::registerPkgCreditoIdentificado(catalog);
         packages::registerPkgEtiquetas(catalog);
         packages::registerPkgContainer(catalog);
+        packages::registerPkgOrdemCompra(catalog);
     });
 }
 

@@ -22,6 +22,7 @@ void registerPkgOrdemPagamento(db::sqlite::Catalog& catalog);   // contract bala
 void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance packages of credit identification
 void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box
 void registerPkgContainer(db::sqlite::Catalog& catalog);       // outgoing invoice numbers of a sales order
+void registerPkgOrdemCompra(db::sqlite::Catalog& catalog);      // distribution tables of purchase items
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

@@ -58,6 +58,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaLinhaProducao(b);
     MontaEtiquetas(b);
     MontaImpressao(b);
+    MontaOrdemCompra(b);
 }
 
 
@@ -171,6 +172,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     configuraIntegracao();
     rgCategoriaClick(Sender);
     rdgTipoClick(Sender);
+    AbreOrdemCompra();
     const db::Field* exige = o.FindField(u"EXIGE_CONTROLE_CONTRA_MARCA"_s);
     tbContraMarca->SetTabVisible(exige && exige->AsInteger() == 1);
     // Opened from the advanced search for an invoice or a container: its tab, with it focused.
@@ -252,6 +254,8 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
         conta(Aba::DocsAnexos);
     } else if (aba == tabOrdensPagamento) {
         conta(Aba::OrdensPagamento);
+    } else if (aba == tabOrdemCompra) {
+        AbreOrdemCompra();
     }
 }
 

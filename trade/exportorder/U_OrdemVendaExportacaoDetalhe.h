@@ -17,6 +17,7 @@
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
 #include "framework/C_DetailGrid5.h"
+#include "framework/U_Biblioteca.h"
 #include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
@@ -247,6 +248,20 @@ public:
     void btnTransfEtqOVClick(vcl::Component* Sender);
     void abreEtiquetasOrdem();
 
+    // ---- "Ordem Compra" tab (U_OrdemVendaExportacaoDetalhe.OrdemCompra.cpp)
+    vcl::DBGrid* cxgOrdemCompraTB;
+    vcl::SpeedButton* b_IncluirOrdemCompra;
+    vcl::SpeedButton* b_AlteraOrdemCompra;
+    vcl::SpeedButton* B_ExcluirOrdemCompra;
+    db::Query Q_OrdemCompra{fw::Sessao(), QStringLiteral("Data_Base")};
+    db::DataSource Ds_OrdemCompra;
+    void b_IncluirOrdemCompraClick(vcl::Component* Sender);
+    void b_AlteraOrdemCompraClick(vcl::Component* Sender);
+    void B_ExcluirOrdemCompraClick(vcl::Component* Sender);
+    void Q_OrdemCompraAfterOpen(db::DataSet& DataSet);
+    // Reads the order's purchase orders again (on show and on each visit of the tab).
+    void AbreOrdemCompra();
+
     // ---- state
     QString numeroProformaOld;
     double empresaMatriz = 0;
@@ -346,6 +361,9 @@ private:
     void MontaEtiquetas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaImpressao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void TotaisEtiquetas();
+    void MontaOrdemCompra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    enum class AcaoOrdemCompra { Incluir, Alterar, Excluir };
+    void ExecutaOrdemCompra(AcaoOrdemCompra acao, vcl::SpeedButton* botao);
     void CarregaInvoices();
     // A lookup's choice written into the order's column, then the edit's own exit.
     void PesquisaCodigo(const QString& sql, const QString& campo, void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),

@@ -74,6 +74,14 @@ std::vector<Instrucao> monta()
             "    OR (V.ID_ORDEM_VENDA = DECODE(NVL(:ID_ORDEM_VENDA,0),0,V.ID_ORDEM_VENDA,:ID_ORDEM_VENDA) AND :ORIGEM = 'O')",
             " ORDER BY V.ANO_ORDEM_COMPRA DESC, V.NUMERO_ORDEM_COMPRA DESC",
         }),
+        // The export order's purchase-order tab.
+        I("Q_OrdemCompra", {
+            "SELECT V.*, V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,",
+            "       '('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA",
+            "  FROM ZORPA_MAT.V_ORDEM_COMPRA_DIRETA V",
+            " WHERE V.ID_ORDEM_VENDA = :ID_ORDEM_VENDA",
+            " ORDER BY V.ANO_ORDEM_COMPRA DESC, V.NUMERO_ORDEM_COMPRA DESC",
+        }),
         I("qryEmpresa", {
             "SELECT E.CODIGO_EMPRESA, '(' || LPAD(E.CODIGO_EMPRESA, 2, '0') || ') ' || E.RAZAO_SOCIAL RAZAO_SOCIAL,",
             "       E.SMTP, E.PORTA, E.E_MAIL_COMPRADOR, E.CODIGO_INDICE,",
@@ -348,6 +356,52 @@ std::vector<Instrucao> monta()
             "         (SELECT 1 FROM ZORPA_MAT.GRUPO_OBJETO_EMPENHO O WHERE O.CODIGO_FAMILIA = G.CODIGO_FAMILIA",
             "             AND O.CODIGO_GRUPO = G.CODIGO_GRUPO AND O.CODIGO_EMPENHO = E.CODIGO_EMPENHO))",
             "     OR NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 1)",
+        }),
+        // Lookups of the windows' code fields and what their exits read.
+        I("PesquisaFornecedor", {
+            "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.CGC_FORNECEDOR \"CNPJ\",",
+            "       F.CIDADE \"Cidade\"",
+            "  FROM ZORPA_MAT.FORNECEDOR F",
+            " ORDER BY 2",
+        }),
+        I("PesquisaCategoria", {
+            "SELECT C.CODIGO \"Código\", C.DESCRICAO \"Descrição\" FROM ZORPA_MAT.CATEGORIA_COMPRA_DIRETA C",
+            " WHERE C.ID_CATEGORIA_COMPRA_DIRETA > 1",
+            " ORDER BY 1",
+        }),
+        I("PesquisaMoeda", {
+            "SELECT I.CODIGO_INDICE \"Código\", I.CIFRA \"Cifra\", I.DESCRICAO \"Descrição\" FROM ZORPA_FIN.INDICE I",
+            " ORDER BY 1",
+        }),
+        I("PesquisaLocalEntrega", {
+            "SELECT L.SEQUENCIAL_LOCAL_ENTREGA \"Código\", L.DESCRICAO_LOCAL \"Descrição\" FROM ZORPA_MAT.LOCAL_ENTREGA L",
+            " ORDER BY 2",
+        }),
+        I("PesquisaTransportadora", {
+            "SELECT T.SEQUENCIAL_TRANSPORTADORA \"Código\", T.RAZAO_SOCIAL \"Razão Social\" FROM ZORPA_VEN.TRANSPORTADORA T",
+            " ORDER BY 2",
+        }),
+        I("PesquisaTabelaRateio", {
+            "SELECT T.ID_TABELA_RATEIO \"Tabela\", T.DESCRICAO \"Descrição\" FROM ZORPA_GER.TABELA_RATEIO T ORDER BY 2",
+        }),
+        I("PesquisaObjetoCusto", {
+            "SELECT O.CODIGO_OBJETO_CUSTO \"Código\", O.DESCRICAO \"Descrição\" FROM ZORPA_GER.OBJETO_CUSTO O",
+            " WHERE O.ATIVO = 1 ORDER BY 1",
+        }),
+        I("DescricaoFornecedor", {
+            "SELECT RAZAO_SOCIAL FROM ZORPA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :CODIGO",
+        }),
+        I("DescricaoMoeda", {
+            "SELECT '(' || CIFRA || ') ' || DESCRICAO FROM ZORPA_FIN.INDICE WHERE CODIGO_INDICE = :CODIGO",
+        }),
+        I("DescricaoTransportadora", {
+            "SELECT RAZAO_SOCIAL FROM ZORPA_VEN.TRANSPORTADORA WHERE SEQUENCIAL_TRANSPORTADORA = :CODIGO",
+        }),
+        I("DescricaoTabelaRateio", {
+            "SELECT DESCRICAO FROM ZORPA_GER.TABELA_RATEIO WHERE ID_TABELA_RATEIO = :CODIGO",
+        }),
+        I("DescricaoEmpenho", {
+            "SELECT DESCRICAO FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :CODIGO AND ATIVO = 1",
         }),
         I("EmailsFornecedor", {
             "SELECT E_MAIL FROM ZORPA_VEN.ENTIDADE_EMAIL WHERE ID_ENTIDADE = :ID_ENTIDADE AND TIPO = 'CP' ORDER BY E_MAIL",

@@ -166,7 +166,7 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     b.add(VCL_M(btnTabelaDistribuicao), grpDistribuicao).caption(u"..."_s).hint(u"Pesquisa Tabela (F3)"_s).in(barra)
         .onClick(&T::btnTabelaDistribuicaoClick);
     b.add(VCL_M(lblTabelaDistribuicao), grpDistribuicao).in(barra, 1);
-    b.add(VCL_M(btnGerarDistribuicao), grpDistribuicao).caption(u"&Gerar"_s).hint(u"Gerar Distribuição"_s).in(barra)
+    b.add(VCL_M(btnGerarDistribuicao), grpDistribuicao).caption(u"Ge&rar"_s).hint(u"Gerar Distribuição"_s).in(barra)
         .onClick(&T::btnGerarDistribuicaoClick);
     b.add(VCL_M(grdDistrib), grpDistribuicao, vcl::GridKind::TableView).source(DS_Distrib).readOnly().in(d, 1)
         .onDblClick(&T::btnAlteraDistribClick);

@@ -248,9 +248,9 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     campo(h, 124, 54, 200, u"EMP_FONE_FAX"_s);
     coloca<report::Label>(h, 0, 72, 120, u"CNPJ / I.E.:"_s);
     campo(h, 124, 72, 200, u"EMP_CNPJ"_s);
-    coloca<report::Label>(h, w - 250, 0, 130, u"Ordem de Compra Nº"_s, true);
+    coloca<report::Label>(h, w - 290, 0, 170, u"Ordem de Compra Nº"_s, true);
     campo(h, w - 115, 0, 115, u"ORDEM_COMPRA"_s).Font.bold = true;
-    coloca<report::Label>(h, w - 250, 18, 130, u"Emissão:"_s);
+    coloca<report::Label>(h, w - 290, 18, 170, u"Emissão:"_s);
     campo(h, w - 115, 18, 115, u"DATA_EMISSAO"_s, u"dd/mm/yyyy"_s);
     const char* const fornecedor[][2] = {{"Fornecedor:", "FORNECEDOR"}, {"Endereço:", "ENDERECO"},
                                          {"CNPJ:", "CGC_FORNECEDOR"},   {"Cidade:", "CIDADE"},
@@ -564,7 +564,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick(vcl::Component*)
         db::TransactionGuard t(base);
         for (Q_Fornecedor.First(); !Q_Fornecedor.Eof(); Q_Fornecedor.Next()) {
             if (Q_Fornecedor.FieldByName(u"ENVIAR_ORDEM"_s).AsInteger() != 1) continue;
-            const rtl::Variant numero = Q_Fornecedor.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value();
+            const rtl::Variant numero(Q_Fornecedor.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).AsFloat());
             if (Q_Fornecedor.FieldByName(u"FORMA_ENVIO"_s).AsString() == kImpresso) {
                 fw::InsereClausulaInXE(1, numero);
                 anosImpressos.insert(Q_Fornecedor.FieldByName(u"ANO_ORDEM_COMPRA"_s).AsFloat());

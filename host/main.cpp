@@ -6,6 +6,7 @@
 //   erp-host run cashpatch SLIP|DUPLICATE [--first N] [--load R --invoices N1,N2] [--titles T1,T2] [--out FILE|--printer]
 //   erp-host sql [--db FILE] "STATEMENT"                one statement on the database
 //   erp-host demo --db FILE --out DIR                   demo database and a headless tour
+//   erp-host compras [--db FILE]                        the direct purchase order list and sending (display)
 //
 // Without a display (no DISPLAY nor WAYLAND_DISPLAY, QT_QPA_PLATFORM unset)
 // Qt runs on the offscreen platform. Each command lives in commands/.
@@ -32,6 +33,7 @@ const Command kCommands[] = {
     {"run", erphost::runCommand},
     {"sql", erphost::sqlCommand},
     {"demo", erphost::demoCommand},
+    {"compras", erphost::comprasCommand},
 };
 
 }  // namespace

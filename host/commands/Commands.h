@@ -10,5 +10,6 @@ int runCommand(const QStringList& args);      // run LIBRARY EXPORT: one export,
 int windowCommand(const QStringList& args);   // window: pick a library, call its exports
 int sqlCommand(const QStringList& args);      // sql "STATEMENT": one statement on the database
 int demoCommand(const QStringList& args);     // demo: the demo database and a headless tour
+int comprasCommand(const QStringList& args);  // compras: the direct purchase order list (display)
 
 }  // namespace erphost

@@ -27,7 +27,8 @@ int usage()
     err(u"uso: erp-host [window] [--db ARQUIVO]\n"
                        "     erp-host run BIBLIOTECA EXPORTACAO [--modal] [--payment N [--reenviar]] [--file RETORNO] [--db ARQUIVO]\n"
                        "     erp-host sql [--db ARQUIVO] \"COMANDO\"\n"
-                       "     erp-host demo --db ARQUIVO --out PASTA\n"_s);
+                       "     erp-host demo --db ARQUIVO --out PASTA\n"
+                       "     erp-host compras [--db ARQUIVO]\n"_s);
     return 2;
 }
 

@@ -144,6 +144,7 @@ void TF_OrdemCompraDireta::Monta()
     for (const Coluna& c : colunas) {
         vcl::GridColumn* col = cxGridPrincipalDBTV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
         col->SetReadOnly(QLatin1String(c.campo) != QLatin1String("SELECIONADO"));
+        col->SetCaption(QString::fromUtf8(c.titulo));
     }
     cxGridPrincipalDBTV->ColumnByFieldName(u"SEQUENCIAL_ORDEM_COMPRA"_s)->SetVisible(false);
 

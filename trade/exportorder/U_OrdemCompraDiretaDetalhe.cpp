@@ -40,6 +40,23 @@ double num(const rtl::Variant& v)
     }
 }
 
+// Writes a value only when it differs, so that showing an order leaves it unchanged.
+void atribui(db::Field& f, const rtl::Variant& v)
+{
+    const rtl::Variant atual = f.Value();
+    if (atual.isNullOrEmpty() && v.isNullOrEmpty()) return;
+    // An amount never stored reads as zero.
+    if (atual.isNullOrEmpty() && v.type() == rtl::VarType::Double && v.toDouble() == 0) return;
+    if (!atual.isNullOrEmpty() && !v.isNullOrEmpty()) {
+        try {
+            if (atual.toDouble() == v.toDouble()) return;
+        } catch (const rtl::Exception&) {
+            if (atual.toString() == v.toString()) return;
+        }
+    }
+    f.setValue(v);
+}
+
 const QStringList kItensNaoGravados{u"TOTAL_GERAL"_s, u"ITENS_BRC_RASTREADO"_s, u"IPI"_s, u"TOTAL_ITEM"_s,
                                     u"DESCRICAO_MATERIAL"_s, u"SUBTOTAL"_s, u"VALOR_TOTAL_ITEM"_s, u"TOTAL_ST"_s,
                                     u"TOTAL_FRETE"_s, u"TOTAL_DESCONTO"_s, u"TOTAL_ACRESCIMO"_s, u"TOTAL_IPI"_s,
@@ -350,7 +367,7 @@ bool TF_OrdemCompraDiretaDetalhe::editavel(vcl::Control* c) const
 
 void TF_OrdemCompraDiretaDetalhe::AplicaSaida(const Saida& s, vcl::DBEdit* edit)
 {
-    for (const auto& [campo, valor] : s.valores) Ordem().FieldByName(campo).setValue(valor);
+    for (const auto& [campo, valor] : s.valores) atribui(Ordem().FieldByName(campo), valor);
     if (s.mensagem.isEmpty()) return;
     if (vcl::Application* app = application()) app->MessageDlg(s.mensagem, vcl::mtError, vcl::mbOK);
     if (s.cancela) {
@@ -505,10 +522,10 @@ void TF_OrdemCompraDiretaDetalhe::CalculaTotaisCompra()
                                                  o.FieldByName(u"TIPO_ACRESCIMO"_s).AsString());
     AbreItens(da.desconto, da.acrescimo);
     if (permiteAlteracao && editando(o)) {
-        o.FieldByName(u"VALOR_TOTAL"_s).setValue(oc::Arredonda2(Q_ItemCompra.FieldByName(u"TOTAL_GERAL"_s).AsFloat()));
+        atribui(o.FieldByName(u"VALOR_TOTAL"_s), oc::Arredonda2(Q_ItemCompra.FieldByName(u"TOTAL_GERAL"_s).AsFloat()));
         // The printed order reads the discount and surcharge values.
-        o.FieldByName(u"VALOR_DESCONTOS"_s).setValue(da.desconto);
-        o.FieldByName(u"VALOR_ACRESCIMOS"_s).setValue(da.acrescimo);
+        atribui(o.FieldByName(u"VALOR_DESCONTOS"_s), da.desconto);
+        atribui(o.FieldByName(u"VALOR_ACRESCIMOS"_s), da.acrescimo);
     }
 }
 
@@ -652,6 +669,9 @@ void TF_OrdemCompraDiretaDetalhe::Q_ItemCompraAfterOpen(db::DataSet& DataSet)
                  !f.FieldName().startsWith(u"CODIGO_"_s) && !f.FieldName().endsWith(u"_ORDEM_COMPRA"_s))
             f.setDisplayFormat(u"###,###,##0.00"_s);
     }
+    // The totals panel shows the formats just set.
+    DS_ItemCompra.setEnabled(false);
+    DS_ItemCompra.setEnabled(true);
     const db::Query& par = lista_->Q_Parametros;
     const bool brc = par.Active() && !par.IsEmpty() && par.FieldByName(u"UTILIZA_NORMATIVA_BRC"_s).AsInteger() == 1;
     if (!brc) {

@@ -262,6 +262,8 @@ void TF_OrdemCompraDiretaDetalheItem::Q_TotalDistribAfterOpen(db::DataSet& DataS
 {
     DataSet.FieldByName(u"VALOR_DISTRIBUIDO"_s).setDisplayFormat(u"###,###,##0.00"_s);
     DataSet.FieldByName(u"VALOR_A_DISTRIBUIR"_s).setDisplayFormat(u"###,###,##0.00"_s);
+    DS_TotalDistrib.setEnabled(false);
+    DS_TotalDistrib.setEnabled(true);
 }
 
 bool TF_OrdemCompraDiretaDetalheItem::ValidaDistribuicao()
@@ -389,6 +391,8 @@ void TF_OrdemCompraDiretaDetalheItem::Q_DistribAfterOpen(db::DataSet& DataSet)
     SetFlagKey(&DataSet, {u"ID_ITEM_COMPRA_CUSTO"_s});
     SetFlagField(&DataSet, {u"DESCRICAO_OBJ"_s, u"DESCRICAO_EMPENHO"_s}, {});
     DataSet.FieldByName(u"VALOR"_s).setDisplayFormat(u"###,###,##0.00"_s);
+    DS_Distrib.setEnabled(false);
+    DS_Distrib.setEnabled(true);
 }
 
 void TF_OrdemCompraDiretaDetalheItem::Q_DistribBeforeInsert(db::DataSet&)

@@ -91,7 +91,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     using T = TF_OrdemCompraDiretaDetalhe;
     vcl::FormBuilder b(this);
     b.form().caption(u"Detalhes Compra Direta"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
-        .onDestroy(&T::FormDestroy).onClose(&T::FormClose).onActivate(&T::FormActivate);
+        .onDestroy(&T::FormDestroy).onClose(&T::FormCloseOrdem).onActivate(&T::FormActivate);
     resize(980, 640);
     B_Grava->OnClick = vcl::handler(this, &T::B_GravaClick);
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
@@ -849,6 +849,28 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaFechamento()
     for (const auto& m : mensagens)
         if (app) app->MessageDlg(m.texto, m.erro ? vcl::mtError : vcl::mtWarning, vcl::mbOK);
     return mensagens.empty();
+}
+
+void TF_OrdemCompraDiretaDetalhe::FormCloseOrdem(vcl::Component*, vcl::TCloseAction& Action)
+{
+    if (!MainTable || NO_Update) return;
+    if (editando(*MainTable)) ExecutaOnExit();
+    if (!MainTable->UpdatesPending() && !fw::RegistroAlteradoXE(MainTable)) return;
+    vcl::Application* app = application();
+    const int r = app ? app->MessageDlg(u"Dados alterados. Deseja gravar o registro?"_s, vcl::mtConfirmation,
+                                        vcl::mbYesNoCancel)
+                      : vcl::mrCancel;
+    if (r == vcl::mrYes) {
+        // Saved only when the closing checks pass; otherwise the window stays.
+        if (ValidaFechamento())
+            Grava();
+        else
+            Action = vcl::caNone;
+    } else if (r == vcl::mrNo) {
+        Cancela();
+    } else {
+        Action = vcl::caNone;
+    }
 }
 
 void TF_OrdemCompraDiretaDetalhe::B_GravaClick(vcl::Component* Sender)

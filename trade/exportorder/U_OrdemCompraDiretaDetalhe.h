@@ -148,6 +148,8 @@ public:
     void btnAlteraParcelaClick(vcl::Component* Sender);
     void Q_CondicaoPagamentoAfterOpen(db::DataSet& DataSet);
     void Q_CondicaoPagamentoAfterPost(db::DataSet& DataSet);
+    // Closing with changes asks, and saves only when the closing checks pass.
+    void FormCloseOrdem(vcl::Component* Sender, vcl::TCloseAction& Action);
     void B_GravaClick(vcl::Component* Sender);
     void B_NovoClick(vcl::Component* Sender);
     void B_FecharReabrirClick(vcl::Component* Sender);

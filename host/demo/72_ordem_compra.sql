@@ -18,8 +18,7 @@ INSERT INTO ZORPA_MAT.LOCAL_ENTREGA VALUES (2, 'Expedição', 0, 'Rodovia BR-163
 
 INSERT INTO ZORPA_VEN.TRANSPORTADORA VALUES (1, 'Transportes Rio Claro Ltda', '33.444.555/0001-66');
 
-INSERT INTO ZORPA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (7200, 'Agropecuária Boa Esperança Ltda', 1);
-INSERT INTO ZORPA_VEN.ENTIDADE (ID_ENTIDADE, NOME, ATIVA) VALUES (7201, 'José da Conceição Müller', 1);
+-- The suppliers' e-mail addresses hang on their entity ids (the entities' own rows are not needed here).
 INSERT INTO ZORPA_VEN.ENTIDADE_EMAIL VALUES (7200, 'vendas@boaesperanca.com.br', 'CP');
 INSERT INTO ZORPA_VEN.ENTIDADE_EMAIL VALUES (7200, 'financeiro@boaesperanca.com.br', 'FI');
 INSERT INTO ZORPA_VEN.ENTIDADE_EMAIL VALUES (7200, 'pedidos@boaesperanca.com.br', 'CP');

@@ -122,7 +122,7 @@ void TF_OrdemCompraDireta::Monta()
 
     const Instrucao& lista = oc::SqlOC(u"MainTable"_s);
     b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert)
-        .beforePost(&T::MainTableBeforePost).afterOpen(&T::MainTableAfterOpen);
+        .beforePost(&T::MainTableBeforePost).afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPostLista);
     MainTable.setCachedUpdates(true);
     MainTable.setUpdateTableName(u"zorpa_mat.ordem_compra"_s);
     qryEmpresa.SQL().setLines(oc::SqlOC(u"qryEmpresa"_s).linhas);
@@ -317,6 +317,13 @@ void TF_OrdemCompraDireta::MainTableBeforePost(db::DataSet& DataSet)
     const rtl::Variant previsao = campo("PREVISAO_ENTREGA").Value();
     if (!previsao.isNullOrEmpty() && previsao.toDouble() >= 0)
         campo("PRAZO_ENTREGA").setValue(oc::PrazoEntrega(fw::DataHoraServidorXE(), previsao.toDouble()));
+}
+
+void TF_OrdemCompraDireta::MainTableAfterPostLista(db::DataSet& DataSet)
+{
+    fw::TCF_EntryGridXE::MainTableAfterPost(DataSet);
+    // Outside the editor only the selection mark is posted, and it is never stored.
+    if (!F_OrdemCompraDiretaDetalhe || !F_OrdemCompraDiretaDetalhe->isVisible()) MainTable.CommitUpdates();
 }
 
 bool TF_OrdemCompraDireta::possuiItens(double numeroOrdemCompra, double anoOrdemCompra)

@@ -74,6 +74,7 @@ public:
     void MainTableAfterInsert(db::DataSet& DataSet);
     void MainTableBeforePost(db::DataSet& DataSet);
     void MainTableAfterOpen(db::DataSet& DataSet);
+    void MainTableAfterPostLista(db::DataSet& DataSet);
 
 private:
     TF_OrdemCompraDireta(vcl::Component* owner, bool criouConexao);

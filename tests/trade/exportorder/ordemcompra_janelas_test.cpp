@@ -169,6 +169,15 @@ TEST_F(OrdemCompraJanelasTest, TotalsInstalmentsClosingAndReopening)
         EXPECT_DOUBLE_EQ(e->Q_CondicaoPagamento.FieldByName(u"VALOR_PARCELA"_s).AsFloat(), 330.06);
         EXPECT_DOUBLE_EQ(e->Q_CondicaoPagamento.FieldByName(u"TOTAL_PARCELAS"_s).AsFloat(), 990);
 
+        // Another condition answered No: the previous one comes back and the instalments stay.
+        e->cmbPrazoPagamentoEnter(e);
+        o.FieldByName(u"ID_CONDICAO_PAGAMENTO_COMPRA"_s).setValue(2);
+        seams.dialogs->answer(vcl::mrNo);
+        e->cmbPrazoPagamentoCloseUp(e);
+        EXPECT_EQ(seams.dialogs->last().text, u"Esta mudança irá regerar as parcelas! Deseja prosseguir?"_s);
+        EXPECT_EQ(o.FieldByName(u"ID_CONDICAO_PAGAMENTO_COMPRA"_s).AsInteger(), 1);
+        EXPECT_EQ(e->Q_CondicaoPagamento.RecordCount(), 3);
+
         // TESTE holds no authority: the order goes to the workflow.
         seams.dialogs->answer(vcl::mrYes);
         e->B_FecharReabrir->Click();
@@ -398,4 +407,26 @@ TEST_F(OrdemCompraJanelasTest, AnEmailOrderWithoutItsAutoTextIsNotMarkedSent)
     EXPECT_EQ(valor(u"SELECT ENVIADA FROM ZORPA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 2"_s).toInt(), 0);
     // The send ends at the first e-mail order: no preview follows.
     EXPECT_FALSE(previa);
+}
+
+TEST_F(OrdemCompraJanelasTest, APdfOverTheAttachmentLimitIsLeftOutAndTheEmailStillQueued)
+{
+    executa(u"UPDATE ZORPA.AUTO_TEXTO SET TAMANHO_MAXIMO_ANEXO = 0"_s);
+    abreLista(u"C"_s);
+    lista->SelecionaTodos(1);
+    posiciona(u"2026/2"_s);
+    seams.modal->on(u"CF_PreviewXE"_s, [](vcl::Form& f) { f.Close(); });
+    seams.modal->on(u"F_OrdemCompraDiretaEnviar"_s, [&](vcl::Form& f) {
+        auto& s = static_cast<TF_OrdemCompraDiretaEnviar&>(f);
+        seams.dialogs->answer(vcl::mrYes);
+        s.b_Enviar->Click();
+        s.Close();
+    });
+    lista->btnEnviarOrdemCompra->Click();
+    EXPECT_TRUE(seams.dialogs->texts().contains(
+        u"ATENÇÃO: Cada arquivo anexado deverá ter no máximo 0 Mb.\nOs Arquivos abaixo não serão anexados.\n"
+        "Arquivo: ORDEM_COMPRA.PDF Ordem Compra: 2026/2"_s));
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.NOTIFICACAO"_s).toInt(), 1);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.NOTIFICACAO_ANEXO"_s).toInt(), 0);
+    EXPECT_EQ(valor(u"SELECT ENVIADA FROM ZORPA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 2"_s).toInt(), 1);
 }

@@ -7,6 +7,7 @@
 #include "framework/U_PreviewXE.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/Application.h"
@@ -94,6 +95,9 @@ const QStringList kDadosEmail{
 // (and equals NUMERO unless it is 0) and whose year is ANO.
 const QStringList kRelatorio{
     u"SELECT O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA ORDEM_COMPRA,"_s,
+    u"       O.ANO_ORDEM_COMPRA || '/' || O.NUMERO_ORDEM_COMPRA PROCESSO, O.SEQUENCIAL_ORDEM_COMPRA, O.CODIGO_EMPRESA,"_s,
+    u"       NVL(P.IMPRIME_PRAZO_PGTO_OC, 'D') IMPRIME_PRAZO_PGTO_OC, NVL(P.FORMATO_CONDICAO_PAGAMENTO, 0) FORMATO_CONDICAO_PAGAMENTO,"_s,
+    u"       (SELECT MIN(FU.NOME) FROM ZORPA_RH.FUNCIONARIO FU WHERE TRIM(FU.USUARIO) = O.USUARIO_CRIACAO) FANTASIA,"_s,
     u"       O.DATA_EMISSAO, NVL(O.FRETE, 0) FRETE, NVL(O.VALOR_ACRESCIMOS, 0) VALOR_ACRESCIMO,"_s,
     u"       NVL(O.VALOR_DESCONTOS, 0) VALOR_DESCONTO, SUBSTR(CP.DESCRICAO, 1, 400) CONDICAO_PAGAMENTO,"_s,
     u"       I.CODIGO_MATERIAL, M.DESCRICAO MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO,"_s,
@@ -270,6 +274,9 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     coloca<report::Label>(h, 0, y, 150, u"Condições de Pagamento:"_s);
     campo(h, 154, y, 400, u"CONDICAO_PAGAMENTO"_s);
     y += 16;
+    coloca<report::Label>(h, 0, y, 150, u"Processo de Compra:"_s);
+    campo(h, 154, y, 200, u"PROCESSO"_s);
+    y += 16;
     coloca<report::Label>(h, 0, y, 120, u"Local Entrega:"_s);
     campo(h, 124, y, 220, u"LOCAL_ENTREGA"_s);
     coloca<report::Label>(h, 360, y, 120, u"Frete:"_s);
@@ -293,6 +300,10 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         if (c.direita) l.Alignment = report::TextAlignment::Right;
     }
     h.Height = y + 18;
+    // The order's instalments beside the supplier block.
+    auto* parcelas = &coloca<report::Memo>(h, 470, 100, w - 470);
+    parcelas->Height = 112;
+    h.BeforePrint = [this, parcelas](report::Band&) { parcelas->Text = TextoParcelas(); };
 
     report::Band& d = r.Detail();
     d.Height = 16;
@@ -337,8 +348,41 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     auto& obs = coloca<report::DBMemo>(f, 104, y, w - 104);
     obs.DataField = u"OBSERVACAO"_s;
     obs.Stretch = true;
-    f.Height = y + 20;
-    f.BeforePrint = [this, total](report::Band&) {
+    y += 22;
+    auto* tituloCondicoes =
+        &coloca<report::Label>(f, 0, y, w, u"LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"_s, true);
+    auto* condicoes = &coloca<report::Memo>(f, 0, y + 18, w);
+    condicoes->Height = 60;
+    std::vector<report::Printable*> assinaturas;
+    const char* const caixas[] = {"Data", "Gerente", "Aprovação"};
+    for (int i = 0; i < 3; ++i) {
+        auto& linha = f.Add<report::Shape>();
+        linha.Type = report::ShapeType::HorizontalLine;
+        linha.Left = 20 + i * 240;
+        linha.Top = y + 100;
+        linha.Width = 200;
+        assinaturas.push_back(&linha);
+        assinaturas.push_back(&coloca<report::Label>(f, 20 + i * 240, y + 104, 200, QString::fromUtf8(caixas[i])));
+    }
+    auto* aprovadoPor = &coloca<report::Label>(f, 0, y, 200, u"Aprovado eletronicamente por:"_s, true);
+    auto* aprovadores = &coloca<report::Memo>(f, 204, y, w - 204);
+    aprovadores->Height = 34;
+    auto* comprador = &coloca<report::Label>(f, 0, y + 36, 200, u"Comprador(a):"_s, true);
+    auto* fantasia = &campo(f, 204, y + 36, w - 204, u"FANTASIA"_s);
+    f.Height = y + 124;
+    f.BeforePrint = [this, total, tituloCondicoes, condicoes, assinaturas, aprovadoPor, aprovadores, comprador,
+                     fantasia](report::Band&) {
+        // Special-authority conditions, else the company's, else the electronic signature.
+        QStringList texto = CondicoesEspeciais();
+        if (texto.isEmpty()) texto = CondicoesEmpresa();
+        const bool temCondicoes = !texto.isEmpty();
+        tituloCondicoes->Visible = temCondicoes;
+        condicoes->Visible = temCondicoes;
+        condicoes->Text = texto.join(u'\n');
+        for (report::Printable* p : assinaturas) p->Visible = temCondicoes;
+        for (report::Printable* p : std::initializer_list<report::Printable*>{aprovadoPor, aprovadores, comprador, fantasia})
+            p->Visible = !temCondicoes;
+        aprovadores->Text = Aprovadores();
         const QString moeda = Q_Relatorio.FieldByName(u"DESCRICAO_MOEDA"_s).AsString().toUpper();
         total->Caption = moeda == QLatin1String("DOLAR") ? u"Total USD:"_s
                          : moeda == QLatin1String("GUARANI") ? u"Total GS:"_s
@@ -354,6 +398,80 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     emissao.Text = u"Emissão: "_s;
     emissao.DisplayFormat = u"dd/mm/yyyy hh:nn"_s;
     emissao.Alignment = report::TextAlignment::Right;
+}
+
+QString TF_OrdemCompraDiretaEnviar::TextoParcelas()
+{
+    db::Query q(Global_LibraryBase());
+    q.SQL().setText(u"SELECT NVL(F.DIAS, 0) DIAS, P.DATA_VENCIMENTO, P.VALOR_PARCELA "
+                    "FROM ZORPA_MAT.PAGAMENTO_ORDEM P, ZORPA_MAT.FORMA_PAGAMENTO F "
+                    "WHERE P.ANO_ORDEM_COMPRA = :ANO AND P.NUMERO_ORDEM_COMPRA = :NUMERO "
+                    "AND F.CODIGO_FORMA_PAGAMENTO(+) = P.CODIGO_FORMA_PAGAMENTO ORDER BY 1, 2"_s);
+    q.ParamByName(u"ANO"_s).setValue(Q_Relatorio.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
+    q.ParamByName(u"NUMERO"_s).setValue(Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
+    q.Open();
+    const bool forma = Q_Relatorio.FieldByName(u"FORMATO_CONDICAO_PAGAMENTO"_s).AsInteger() == 1;
+    const bool dias = Q_Relatorio.FieldByName(u"IMPRIME_PRAZO_PGTO_OC"_s).AsString() != QLatin1String("D");
+    QStringList linhas{forma ? u"Forma Pagamento    Valor"_s
+                             : (dias ? u"Dias Vencimento    Valor Parcela"_s : u"Data Vencimento    Valor Parcela"_s)};
+    for (; !q.Eof(); q.Next()) {
+        const int d = q.FieldByName(u"DIAS"_s).AsInteger();
+        QString quando;
+        if (forma)
+            quando = d == 0 ? u"A Vista"_s : QString::number(d) + u" DIAS"_s;
+        else if (dias)
+            quando = QString::number(d);
+        else
+            quando = rtl::FormatDateTime(u"dd/mm/yyyy"_s, q.FieldByName(u"DATA_VENCIMENTO"_s).AsFloat());
+        linhas << quando.leftJustified(19) + rtl::FormatFloat(u"###,###,##0.00"_s, q.FieldByName(u"VALOR_PARCELA"_s).AsFloat());
+    }
+    return linhas.join(u'\n');
+}
+
+QStringList TF_OrdemCompraDiretaEnviar::CondicoesEspeciais()
+{
+    db::Query q(Global_LibraryBase());
+    q.SQL().setText(u"SELECT DISTINCT C.CODIGO || ' - ' || C.DESCRICAO FROM ZORPA_MAT.CONDICOES_COMPRA C "
+                    "WHERE C.CODIGO_EMPRESA = :EMPRESA AND EXISTS (SELECT 1 FROM ZORPA_MAT.ALCADA_ESPECIAL A, "
+                    "ZORPA_MAT.ITEM_COMPRA I, ZORPA_MAT.MATERIAL M WHERE A.CODIGO_EMPRESA = :EMPRESA "
+                    "AND A.IMPRIME_CONDICOES = 1 AND I.ANO_ORDEM_COMPRA = :ANO AND I.NUMERO_ORDEM_COMPRA = :NUMERO "
+                    "AND M.CODIGO_MATERIAL = I.CODIGO_MATERIAL AND A.CODIGO_FAMILIA = M.CODIGO_FAMILIA "
+                    "AND A.CODIGO_GRUPO = M.CODIGO_GRUPO) ORDER BY 1"_s);
+    q.ParamByName(u"EMPRESA"_s).setValue(Q_Relatorio.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+    q.ParamByName(u"ANO"_s).setValue(Q_Relatorio.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
+    q.ParamByName(u"NUMERO"_s).setValue(Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
+    q.Open();
+    QStringList r;
+    for (; !q.Eof(); q.Next()) r << q.Fields(0).AsString();
+    return r;
+}
+
+QStringList TF_OrdemCompraDiretaEnviar::CondicoesEmpresa()
+{
+    db::Query q(Global_LibraryBase());
+    q.SQL().setText(u"SELECT C.CODIGO || ' - ' || C.DESCRICAO FROM ZORPA_MAT.CONDICOES_COMPRA C "
+                    "WHERE C.CODIGO_EMPRESA = :EMPRESA AND EXISTS (SELECT 1 FROM ZORPA_MAT.ALCADA A "
+                    "WHERE A.CODIGO_EMPRESA = :EMPRESA AND A.IMPRIME = 1) ORDER BY C.CODIGO"_s);
+    q.ParamByName(u"EMPRESA"_s).setValue(Q_Relatorio.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+    q.Open();
+    QStringList r;
+    for (; !q.Eof(); q.Next()) r << q.Fields(0).AsString();
+    return r;
+}
+
+QString TF_OrdemCompraDiretaEnviar::Aprovadores()
+{
+    db::Query q(Global_LibraryBase());
+    q.SQL().setText(u"SELECT NVL(F.NOME, H.USUARIO), H.USUARIO, H.DATA FROM ZORPA_GER.HISTORICO_WORKFLOW H, "
+                    "ZORPA_RH.FUNCIONARIO F WHERE H.ID_TABELA_BASE = 2 AND H.RESPOSTA = 'A' AND H.CHAVE = :CHAVE "
+                    "AND TRIM(F.USUARIO(+)) = H.USUARIO ORDER BY H.DATA"_s);
+    q.ParamByName(u"CHAVE"_s).setValue(Q_Relatorio.FieldByName(u"SEQUENCIAL_ORDEM_COMPRA"_s).Value());
+    q.Open();
+    QStringList r;
+    for (; !q.Eof(); q.Next())
+        r << q.Fields(0).AsString() + u" ("_s + q.Fields(1).AsString() + u") - "_s +
+                 rtl::FormatDateTime(u"dd/mm/yyyy hh:nn"_s, q.Fields(2).AsFloat());
+    return r.join(u", "_s);
 }
 
 void TF_OrdemCompraDiretaEnviar::FormShow(vcl::Component*)

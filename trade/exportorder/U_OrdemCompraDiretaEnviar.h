@@ -64,6 +64,11 @@ public:
 private:
     void MontaRelatorio();
     void AbreRelatorio(int chave, double numero, double ano);
+    // Blocks of the printed order, for the current order of Q_Relatorio.
+    QString TextoParcelas();
+    QStringList CondicoesEspeciais();
+    QStringList CondicoesEmpresa();
+    QString Aprovadores();
     // False when the notification could not be queued.
     bool GeraNotificacaoEmail(std::unique_ptr<fw::TEntidade> entidade, const QString& arquivo, const QString& nome);
     QString EmailsFornecedor(const rtl::Variant& idEntidade);

@@ -361,6 +361,12 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
     EXPECT_TRUE(pdf[0].contains(u"2026/2"_s));
     EXPECT_TRUE(pdf[0].contains(u"Filme plástico termoencolhível"_s));
     EXPECT_TRUE(pdf[0].contains(u"470,00"_s));   // items 420.00 + freight 50.00
+    EXPECT_TRUE(pdf[0].contains(u"Data Vencimento"_s));
+    EXPECT_TRUE(pdf[0].contains(u"25/01/2027"_s));
+    // The company's authority prints its general conditions in place of the electronic signature.
+    EXPECT_TRUE(pdf[0].contains(u"LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"_s));
+    EXPECT_TRUE(pdf[0].contains(u"2 - Entregas de segunda a sexta-feira"_s));
+    EXPECT_FALSE(pdf[0].contains(u"Aprovado eletronicamente por:"_s));
     EXPECT_EQ(texto(u"SELECT DESTINATARIO || ' | ' || ASSUNTO || ' | ' || CHAVE || ' | ' || TABELA FROM ZORPA.NOTIFICACAO"_s),
               u"pedidos@boaesperanca.com.br;vendas@boaesperanca.com.br | Ordem de Compra 2026/2 - Frigorífico Serra "
               "Azul S/A | 20262 | ZORPA_MAT.ORDEM_COMPRA"_s);

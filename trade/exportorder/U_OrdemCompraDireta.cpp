@@ -4,6 +4,7 @@
 #include "framework/C_PesquisaGlobalXE.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Global_Library.h"
+#include "framework/U_Listagem5.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -357,7 +358,8 @@ void TF_OrdemCompraDireta::B_ExcluiClick(vcl::Component*)
 
 void TF_OrdemCompraDireta::B_PrintClick(vcl::Component*)
 {
-    // The listing print of the grid is not part of this generation's base.
+    if (!btnImprime->Enabled() || MainTable.IsEmpty()) return;
+    fw::ImprimeListagem(*cxGridPrincipalDBTV, Caption());
 }
 
 // ---------------------------------------------------------------- selection

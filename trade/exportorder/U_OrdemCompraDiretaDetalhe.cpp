@@ -67,10 +67,12 @@ const QStringList kItensNaoGravados{u"TOTAL_GERAL"_s, u"ITENS_BRC_RASTREADO"_s, 
 
 TF_OrdemCompraDiretaDetalhe::TF_OrdemCompraDiretaDetalhe(vcl::Component* owner, TF_OrdemCompraDireta* lista)
     : fw::TCF_DetailGridXE(owner, u"F_OrdemCompraDiretaDetalhe"_s), Q_ItemCompra(fw::Sessao()),
-      Q_ListaCondicaoPagamento(fw::Sessao()), Q_CondicaoPagamento(fw::Sessao()), lista_(lista)
+      Q_ListaCondicaoPagamento(fw::Sessao()), Q_CondicaoPagamento(fw::Sessao()), Q_ItensOcorencias(fw::Sessao()),
+      Q_Historico(fw::Sessao()), lista_(lista)
 {
     if (fw::Global_Library) {
-        for (db::Query* q : {&Q_ItemCompra, &Q_ListaCondicaoPagamento, &Q_CondicaoPagamento})
+        for (db::Query* q : {&Q_ItemCompra, &Q_ListaCondicaoPagamento, &Q_CondicaoPagamento, &Q_ItensOcorencias,
+                             &Q_Historico})
             q->setDatabase(&fw::Global_Library->DBXConnection);
     }
     Monta();
@@ -299,6 +301,39 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     auto* ob = new QVBoxLayout(tabObservacao);
     ob->addWidget(new vcl::Label(tabObservacao, QString(), u"Justificativa"_s, this));
     b.add(VCL_M(mmoJustificativa), tabObservacao).field(o, u"OBSERVACAO"_s).in(ob, 1);
+
+    // ---- receiving divergences
+    b.query(VCL_M(Q_ItensOcorencias)).sql(oc::SqlOC(u"Q_ItensOcorencias"_s).linhas);
+    b.source(VCL_M(DS_ItensOcorencias), Q_ItensOcorencias);
+    b.query(VCL_M(Q_Historico)).sql(oc::SqlOC(u"Q_Historico"_s).linhas);
+    b.source(VCL_M(DS_Historico), Q_Historico);
+    auto* dv = new QVBoxLayout(tabDivergencias);
+    b.add(VCL_M(grdItensOcorrencias), tabDivergencias, vcl::GridKind::BandedView).source(DS_ItensOcorencias)
+        .readOnly().in(dv, 2);
+    struct ColunaBanda {
+        const char* campo;
+        const char* titulo;
+        int banda;
+    };
+    for (const char* banda : {"Divergência", "Ocorrência de Resolução", "Criação", "Aprovação"})
+        grdItensOcorrencias->AddBand(QString::fromUtf8(banda));
+    static const ColunaBanda colunasItens[] = {
+        {"CASO", "Ocorrência", 0}, {"SITUACAO_CASO", "Situação Ocorrência", 0}, {"DIVERGENCIA", "Divergência", 0},
+        {"TIPO", "Tipo", 0}, {"SITUACAO_ITEM", "Situação", 0}, {"CODIGO_MATERIAL", "Material", 0},
+        {"MATERIAL", "Descrição", 0}, {"OCORRENCIA", "Ocorrência", 1}, {"OPERACAO", "Operação", 1},
+        {"SOLICITA_JUSTIFICATIVA", "Solicita Justificativa", 1}, {"SOLICITA_APROVACAO", "Solicita Aprovação", 1},
+        {"JUSTIFICATIVA", "Justificativa", 1}, {"DATA_CRIACAO", "Data", 2}, {"USUARIO_CRIACAO", "Usuário", 2},
+        {"DATA_APROVACAO", "Data", 3}, {"USUARIO_APROVACAO", "Usuário", 3}};
+    for (const ColunaBanda& c : colunasItens)
+        grdItensOcorrencias->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetBandIndex(c.banda);
+    b.add(VCL_M(grdHistorico), tabDivergencias, vcl::GridKind::BandedView).source(DS_Historico).readOnly().in(dv, 1);
+    grdHistorico->AddBand(u"Ocorrência"_s);
+    grdHistorico->AddBand(u"Estação de Trabalho"_s);
+    static const ColunaBanda historico[] = {{"CASO", "Ocorrência", 0},       {"SITUACAO_CASO", "Situação", 0},
+                                            {"DATA", "Data", 0},             {"USUARIO", "Usuário", 0},
+                                            {"NOME_TERMINAL", "Estação", 1}, {"DESCRICAO", "Descrição", 1}};
+    for (const ColunaBanda& c : historico)
+        grdHistorico->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetBandIndex(c.banda);
 }
 
 void TF_OrdemCompraDiretaDetalhe::FormCreate(vcl::Component* Sender)
@@ -355,7 +390,8 @@ void TF_OrdemCompraDiretaDetalhe::FormShow(vcl::Component* Sender)
         lblEmpresaDestino->SetCaption(lista_->qryEmpresa.FieldByName(u"RAZAO_SOCIAL"_s).AsString());
     DBCkB_RedespachoClick(Sender);
     HabilitaEdicao();
-    tabDivergencias->SetTabVisible(false);
+    tabDivergencias->SetTabVisible(par.Active() && !par.IsEmpty() &&
+                                   par.FieldByName(u"UTILIZA_CONSOLE_DIVERGENCIA"_s).AsInteger() == 1);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -550,6 +586,13 @@ void TF_OrdemCompraDiretaDetalhe::cmbTipoAcrescimoExit(vcl::Component*) { Calcul
 void TF_OrdemCompraDiretaDetalhe::PageControl1Change(vcl::Component*)
 {
     if (PageControl1->ActivePage() == tabItens) CalculaTotaisCompra();
+    if (PageControl1->ActivePage() != tabDivergencias) return;
+    for (db::Query* q : {&Q_ItensOcorencias, &Q_Historico}) {
+        q->Close();
+        q->ParamByName(u"ANO_ORDEM_COMPRA"_s).setValue(Ordem().FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
+        q->ParamByName(u"NUMERO_ORDEM_COMPRA"_s).setValue(Ordem().FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
+        q->Open();
+    }
 }
 
 void TF_OrdemCompraDiretaDetalhe::DBCkB_RedespachoClick(vcl::Component*)

@@ -101,6 +101,10 @@ public:
     // ---- "Observação"
     vcl::DBMemo* mmoJustificativa;
 
+    // ---- "Ocorrências de Divergências" (shown when the company uses the divergence console)
+    vcl::DBGrid* grdItensOcorrencias;
+    vcl::DBGrid* grdHistorico;
+
     db::Query Q_ItemCompra;
     db::DataSource DS_ItemCompra;
     db::Query Q_ListaCondicaoPagamento;
@@ -109,6 +113,10 @@ public:
     db::DataSource DS_TipoAcrescimoDesconto;
     db::Query Q_CondicaoPagamento;
     db::DataSource DS_CondicaoPagamento;
+    db::Query Q_ItensOcorencias;
+    db::DataSource DS_ItensOcorencias;
+    db::Query Q_Historico;
+    db::DataSource DS_Historico;
 
     TF_OrdemCompraDiretaDetalheItem* F_OrdemCompraDiretaDetalheItem = nullptr;
 

@@ -436,3 +436,30 @@ TEST_F(OrdemCompraJanelasTest, APdfOverTheAttachmentLimitIsLeftOutAndTheEmailSti
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.NOTIFICACAO_ANEXO"_s).toInt(), 0);
     EXPECT_EQ(valor(u"SELECT ENVIADA FROM ZORPA_MAT.ORDEM_COMPRA WHERE NUMERO_ORDEM_COMPRA = 2"_s).toInt(), 1);
 }
+
+TEST_F(OrdemCompraJanelasTest, DivergencesTabShowsTheReceivingCasesOfTheOrder)
+{
+    abreLista(u"O"_s);
+    posiciona(u"2026/2"_s);
+    auto* e = lista->F_OrdemCompraDiretaDetalhe;
+    seams.modal->on(u"F_OrdemCompraDiretaDetalhe"_s, [&](vcl::Form&) {
+        EXPECT_TRUE(e->tabDivergencias->TabVisible());   // company 1 uses the divergence console
+        e->PageControl1->SetActivePage(e->tabDivergencias);
+        e->PageControl1Change(e);
+        ASSERT_EQ(e->Q_ItensOcorencias.RecordCount(), 1);
+        EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"TIPO"_s).AsString(), u"Nota Entrada x Físico"_s);
+        EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"SITUACAO_ITEM"_s).AsString(), u"Aguardando Aprovação"_s);
+        EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"OCORRENCIA"_s).AsString(), u"Aceitar com desconto"_s);
+        EXPECT_EQ(e->Q_Historico.RecordCount(), 1);
+        EXPECT_EQ(e->grdItensOcorrencias->BandCaption(1), u"Ocorrência de Resolução"_s);
+        e->B_Sair->Click();
+    });
+    e->AlteraRegistro(lista->MainTable);
+    // A company without the console hides the tab.
+    executa(u"UPDATE ZORPA_MAT.NOTA_ENTRADA_PARAMETROS SET UTILIZA_CONSOLE_DIVERGENCIA = 0"_s);
+    seams.modal->on(u"F_OrdemCompraDiretaDetalhe"_s, [&](vcl::Form&) {
+        EXPECT_FALSE(e->tabDivergencias->TabVisible());
+        e->B_Sair->Click();
+    });
+    e->AlteraRegistro(lista->MainTable);
+}

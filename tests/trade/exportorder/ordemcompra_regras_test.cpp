@@ -51,10 +51,11 @@ TEST_F(OrdemCompraRegrasTest, EveryStatementOfTheCatalogueRuns)
         q.SQL().setText(i.texto());
         for (int p = 0; p < q.Params().Count(); ++p) q.Params().Items(p).setValue(rtl::Variant(0.0));
         const QString t = i.texto().trimmed().toUpper();
-        if (t.startsWith(u"SELECT"_s) || t.startsWith(u"/*"_s))
+        if (t.startsWith(u"SELECT"_s) || t.startsWith(u"/*"_s)) {
             EXPECT_NO_THROW(q.Open());
-        else if (!t.startsWith(u"BEGIN"_s))
+        } else if (!t.startsWith(u"BEGIN"_s)) {
             EXPECT_NO_THROW(q.ExecSQL());
+        }
     }
 }
 
@@ -313,7 +314,14 @@ TEST_F(OrdemCompraRegrasTest, DistributionRowsAndTheItemTotal)
         EXPECT_EQ(oc::ChecaLinhaDistribuicao(base, l), c.esperado);
     }
 
-    // Unified chart of accounts: the account takes objects 10 and 20 only; an account of no company is refused.
+    // Unified chart of accounts: the ledger accounts of company 1 with their cost objects.
+    executa(u"INSERT INTO ZORPA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, ATIVA, "
+            "POSSUI_CENTRO_CUSTO) VALUES (7210, 410101, 'Material de embalagem', 1, 1, 1)"_s);
+    executa(u"INSERT INTO ZORPA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, ATIVA, "
+            "POSSUI_CENTRO_CUSTO) VALUES (7211, 410102, 'Manutenção de equipamentos', 1, 1, 1)"_s);
+    for (const char* par : {"7210, 10", "7210, 20", "7211, 20"})
+        executa(u"INSERT INTO ZORPA_FIS.CONTA_CONTABIL_OBJETO_CUSTO VALUES (%1)"_s.arg(QLatin1String(par)));
+    // The account takes objects 10 and 20 only; an account of no company is refused.
     const QString objeto = u"Objeto de Custo não permitido para esta Conta Contábil! Verificar Tabela de Rateio! "_s;
     oc::LinhaDistribuicao l{100, 0, 400, true, 410101.0, 30.0, 1};
     EXPECT_EQ(oc::ChecaLinhaDistribuicao(base, l), objeto);

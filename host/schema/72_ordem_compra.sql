@@ -37,12 +37,10 @@ ALTER TABLE ZORPA_MAT.FORNECEDOR ADD (
   NOME_VENDEDOR        VARCHAR2(60)
 );
 
+-- The company's mail server and phone come with the export documents' columns.
 ALTER TABLE ZORPA_FIS.EMPRESA ADD (
   E_MAIL_COMPRADOR  VARCHAR2(200),
-  CODIGO_INDICE     NUMBER(5),           -- the company's default currency
-  SMTP              VARCHAR2(100),
-  PORTA             NUMBER(5),
-  FONE              VARCHAR2(20)
+  CODIGO_INDICE     NUMBER(5)            -- the company's default currency
 );
 
 CREATE TABLE ZORPA_MAT.FAMILIA (

@@ -101,7 +101,7 @@ std::vector<Instrucao> monta()
         // The order's items with the totals over all of them.
         I("Q_ItemCompra", {
             "SELECT I.ID_ITEM_COMPRA, I.ANO_ORDEM_COMPRA, I.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL,",
-            "       M.DESCRICAO DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO,",
+            "       M.NOME DESCRICAO_MATERIAL, I.QUANTIDADE, I.CODIGO_UNIDADE_MEDIDA, I.VALOR_UNITARIO,",
             "       I.PERCENTUAL_IPI, NVL(I.VALOR_IPI, 0) VALOR_IPI, NVL(I.TIPO_IPI, 'P') TIPO_IPI,",
             "       DECODE(NVL(I.TIPO_IPI, 'P'), 'P', I.PERCENTUAL_IPI, I.VALOR_IPI) IPI,",
             "       NVL(I.VALOR_ICMS_ST, 0) VALOR_ICMS_ST, I.TIPO_APLICACAO, NVL(I.MARCA, 'DEFAULT') MARCA,",
@@ -205,7 +205,7 @@ std::vector<Instrucao> monta()
         // Materials a user may put on an item: available ones; for direct
         // application only those bought directly by the user's groups.
         I("Material", {
-            "SELECT M.DESCRICAO, M.CODIGO_UNIDADE_MEDIDA, NVL(M.ID_TIPO_MATERIAL_BRC, 0) ID_TIPO_MATERIAL_BRC,",
+            "SELECT M.NOME, M.CODIGO_UNIDADE_MEDIDA, NVL(M.ID_TIPO_MATERIAL_BRC, 0) ID_TIPO_MATERIAL_BRC,",
             "       NVL(B.DESCRICAO, '-') DESCRICAO_TIPO_MATERIAL_BRC",
             "  FROM ZORPA_MAT.MATERIAL M, ZORPA_MAT.FAMILIA F, ZORPA_MAT.GRUPO G, ZORPA_MAT.BRC_TIPO_MATERIAL B",
             " WHERE M.CODIGO_MATERIAL = :CODIGO_MATERIAL AND M.SITUACAO = 'D'",
@@ -217,7 +217,7 @@ std::vector<Instrucao> monta()
             "           AND U.CODIGO_GRUPO = M.CODIGO_GRUPO AND U.USUARIO = :USUARIO AND U.PERMITE_COMPRA_DIRETA = 1)))",
         }),
         I("PesquisaMaterial", {
-            "SELECT M.CODIGO_MATERIAL \"Código\", M.DESCRICAO \"Descrição\", M.CODIGO_UNIDADE_MEDIDA \"Unidade Medida\"",
+            "SELECT M.CODIGO_MATERIAL \"Código\", M.NOME \"Descrição\", M.CODIGO_UNIDADE_MEDIDA \"Unidade Medida\"",
             "  FROM ZORPA_MAT.MATERIAL M, ZORPA_MAT.FAMILIA F, ZORPA_MAT.GRUPO G",
             " WHERE M.SITUACAO = 'D' AND F.CODIGO_FAMILIA = M.CODIGO_FAMILIA",
             "   AND G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO",
@@ -411,7 +411,7 @@ std::vector<Instrucao> monta()
             "       D.DESCRICAO DIVERGENCIA,",
             "       DECODE(I.TIPO, 'NO', 'Nota Entrada x Ordem Compra', 'NF', 'Nota Entrada x Físico') TIPO,",
             "       DECODE(I.SITUACAO, 'P', 'Pendente', 'N', 'Aguardando Aprovação', 'A', 'Aprovada', 'R', 'Reprovada') SITUACAO_ITEM,",
-            "       I.CODIGO_MATERIAL, M.DESCRICAO MATERIAL, C.DESCRICAO OCORRENCIA, C.OPERACAO,",
+            "       I.CODIGO_MATERIAL, M.NOME MATERIAL, C.DESCRICAO OCORRENCIA, C.OPERACAO,",
             "       DECODE(C.SOLICITA_JUSTIFICATIVA, 1, 'Sim', 'Não') SOLICITA_JUSTIFICATIVA,",
             "       DECODE(C.SOLICITA_APROVACAO, 1, 'Sim', 'Não') SOLICITA_APROVACAO, I.JUSTIFICATIVA,",
             "       I.DATA_CRIACAO, I.USUARIO_CRIACAO, I.DATA_APROVACAO, I.USUARIO_APROVACAO",

@@ -4,6 +4,7 @@
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
+#include <charconv>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
@@ -74,9 +75,43 @@ QString ValorCentavos(rtl::Currency valor, int digitos)
     return centavos < 0 ? u'-' + numero : numero;
 }
 
-QString DataDDMMAAAA(rtl::TDateTime data) { return rtl::FormatDateTime(u"ddmmyyyy"_s, data); }
+namespace {
 
-QString HoraHHNNSS(rtl::TDateTime hora) { return rtl::FormatDateTime(u"hhnnss"_s, hora); }
+// As the "dd", "mm", "yyyy" of a date mask: the number zero-filled on the
+// left to the width, never cut (a minus sign, if any, counts in the width).
+void acrescentaNumero(QString& texto, int valor, int largura)
+{
+    char digitos[16];
+    const auto fim = std::to_chars(digitos, digitos + sizeof digitos, valor).ptr;
+    for (auto n = fim - digitos; n < largura; ++n) texto += u'0';
+    texto += QLatin1StringView(digitos, fim - digitos);
+}
+
+}  // namespace
+
+// Written straight from the date's parts: the same text as the masks
+// "ddmmyyyy" and "hhnnss", without reading a mask for every record.
+QString DataDDMMAAAA(rtl::TDateTime data)
+{
+    const rtl::DateParts p = rtl::DecodeDateTime(data);
+    QString texto;
+    texto.reserve(8);
+    acrescentaNumero(texto, p.day, 2);
+    acrescentaNumero(texto, p.month, 2);
+    acrescentaNumero(texto, p.year, 4);
+    return texto;
+}
+
+QString HoraHHNNSS(rtl::TDateTime hora)
+{
+    const rtl::DateParts p = rtl::DecodeDateTime(hora);
+    QString texto;
+    texto.reserve(6);
+    acrescentaNumero(texto, p.hour, 2);
+    acrescentaNumero(texto, p.minute, 2);
+    acrescentaNumero(texto, p.second, 2);
+    return texto;
+}
 
 QString TipoPessoa(const QString& tipo) { return tipo == u"F" ? u"1"_s : u"2"_s; }
 

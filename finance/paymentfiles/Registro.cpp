@@ -17,9 +17,13 @@ EstouroContador::EstouroContador(int64_t v, int l)
 
 Registro& Registro::contador(int64_t v, int n)
 {
-    const QString texto = QString::number(v);
-    if (v < 0 || texto.size() > n) throw EstouroContador(v, n);
-    return escreve(CompletaZerosEsquerda(texto, n), n);
+    char digitos[24];
+    const auto fim = std::to_chars(digitos, digitos + sizeof digitos, v).ptr;
+    if (v < 0 || fim - digitos > n) throw EstouroContador(v, n);
+    abre();
+    preenche(u'0', n - (fim - digitos));
+    texto_ += QLatin1StringView(digitos, fim - digitos);
+    return fecha(n);
 }
 
 Registro& Registro::at(int posicao)

@@ -1,6 +1,7 @@
 #include "finance/paymentfiles/RegrasLeiaute.h"
 
 #include "db/DataSet.h"
+#include "db/Field.h"
 #include "rtl/Text.h"
 
 using namespace Qt::StringLiterals;
@@ -27,33 +28,48 @@ constexpr CampoNumerico kCamposNumericos[] = {
     {"CODIGO_FILIAL", "Filial de destino", false},
 };
 
-bool soDigitos(const QString& texto)
+// Digits only, blanks and control characters around left out (as Trim).
+bool soDigitosAparado(const QString& texto)
 {
-    for (QChar c : texto)
-        if (c < u'0' || c > u'9') return false;
+    const QChar* b = texto.constData();
+    const QChar* e = b + texto.size();
+    while (b < e && *b <= u' ') ++b;
+    while (e > b && e[-1] <= u' ') --e;
+    for (; b < e; ++b)
+        if (*b < u'0' || *b > u'9') return false;
     return true;
 }
 
 }  // namespace
 
-QStringList ValoresQueOLeiauteNaoCarrega(const db::DataSet& itens, const QStringList& camposNumericos,
-                                         bool pagamentoSemData)
+CamposDoLeiaute::CamposDoLeiaute(const db::DataSet& itens, const QStringList& camposNumericos)
 {
-    QStringList mensagens;
     for (const CampoNumerico& c : kCamposNumericos) {
         const QString campo = QString::fromLatin1(c.campo);
         if (!c.sempre && !camposNumericos.contains(campo)) continue;
-        const db::Field* f = itens.FindField(campo);
-        if (!f) continue;
-        const QString valor = rtl::Trim(f->AsString());
-        if (!soDigitos(valor))
-            mensagens << QString::fromUtf8(c.rotulo) + u" \""_s + valor +
+        if (const db::Field* f = itens.FindField(campo)) numericos_.push_back({f, c.rotulo});
+    }
+    valorBruto_ = itens.FindField(u"VALOR_BRUTO"_s);
+}
+
+QStringList CamposDoLeiaute::recusas(bool pagamentoSemData) const
+{
+    QStringList mensagens;
+    for (const Numerico& c : numericos_) {
+        const QString texto = c.campo->AsString();
+        if (!soDigitosAparado(texto))
+            mensagens << QString::fromUtf8(c.rotulo) + u" \""_s + rtl::Trim(texto) +
                              u"\" deve conter somente números!"_s;
     }
     if (pagamentoSemData) mensagens << u"Data de pagamento não preenchida!"_s;
-    if (const db::Field* f = itens.FindField(u"VALOR_BRUTO"_s); f && f->IsNull())
-        mensagens << u"Valor a pagar não preenchido!"_s;
+    if (valorBruto_ && valorBruto_->IsNull()) mensagens << u"Valor a pagar não preenchido!"_s;
     return mensagens;
+}
+
+QStringList ValoresQueOLeiauteNaoCarrega(const db::DataSet& itens, const QStringList& camposNumericos,
+                                         bool pagamentoSemData)
+{
+    return CamposDoLeiaute(itens, camposNumericos).recusas(pagamentoSemData);
 }
 
 }  // namespace pagfor

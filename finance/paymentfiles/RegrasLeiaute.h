@@ -3,7 +3,9 @@
 
 #include <QStringList>
 
-namespace db { class DataSet; }
+#include <vector>
+
+namespace db { class DataSet; class Field; }
 
 namespace pagfor {
 
@@ -13,5 +15,21 @@ namespace pagfor {
 // `camposNumericos`), a payment without date, an item without amount.
 QStringList ValoresQueOLeiauteNaoCarrega(const db::DataSet& itens, const QStringList& camposNumericos,
                                          bool pagamentoSemData);
+
+// The same, with the fields looked up once for every row a writer walks:
+// valid while the dataset keeps the fields it had when this was made.
+class CamposDoLeiaute {
+public:
+    CamposDoLeiaute(const db::DataSet& itens, const QStringList& camposNumericos);
+    QStringList recusas(bool pagamentoSemData) const;
+
+private:
+    struct Numerico {
+        const db::Field* campo;
+        const char* rotulo;
+    };
+    std::vector<Numerico> numericos_;
+    const db::Field* valorBruto_ = nullptr;
+};
 
 }  // namespace pagfor

@@ -162,6 +162,7 @@ void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::func
 {
     db::Query& q = itens();
     camposItem_.clear();
+    camposLeiaute_.reset();
     liquidados_.reset();
     q.Close();
     q.SQL().BeginUpdate();
@@ -216,8 +217,8 @@ void EscritorRemessa::recusaCodigoBarras()
 void EscritorRemessa::checaCamposDoLeiaute()
 {
     const bool semData = janela().Q_Pagamento.FieldByName(u"DATA_PAGAMENTO"_s).IsNull();
-    for (const QString& mensagem : ValoresQueOLeiauteNaoCarrega(itens(), politica_.camposNumericos, semData))
-        logItem(mensagem);
+    if (!camposLeiaute_) camposLeiaute_.emplace(itens(), politica_.camposNumericos);
+    for (const QString& mensagem : camposLeiaute_->recusas(semData)) logItem(mensagem);
 }
 
 AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario) const

@@ -10,6 +10,7 @@
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "finance/paymentfiles/Avisos.h"
 #include "finance/paymentfiles/Registro.h"
+#include "finance/paymentfiles/RegrasLeiaute.h"
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
@@ -237,6 +238,8 @@ private:
     void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
     mutable QHash<const QChar*, std::pair<QString, db::Field*>> camposItem_;
+    // The fields of the layout check, looked up on the first item of an opening.
+    std::optional<CamposDoLeiaute> camposLeiaute_;
 };
 
 }  // namespace pagfor

@@ -32,10 +32,18 @@ QString TrimRight(const QString& s)
 
 QString UpperCase(const QString& s)
 {
+    // A text with nothing to change is shared, not copied.
+    qsizetype i = 0;
+    const qsizetype n = s.size();
+    const QChar* d = s.constData();
+    while (i < n && !(d[i] >= u'a' && d[i] <= u'z'))
+        ++i;
+    if (i == n)
+        return s;
     QString r = s;
-    for (QChar& c : r)
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - 32);
+    for (QChar* c = r.data() + i, *fim = r.data() + n; c != fim; ++c)
+        if (*c >= u'a' && *c <= u'z')
+            *c = QChar(c->unicode() - 32);
     return r;
 }
 
@@ -161,10 +169,24 @@ const QHash<char16_t, char16_t>& tabela()
 
 QString SemAcentos(const QString& texto)
 {
+    // Plain ASCII other than the quotes stays as it is: such a text is
+    // shared, not rebuilt.
+    const auto trocavel = [](char16_t c) { return c >= 0x80 || c == u'"' || c == u'\''; };
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    const QChar* d = texto.constData();
+    while (i < n && !trocavel(d[i].unicode()))
+        ++i;
+    if (i == n)
+        return texto;
     const auto& t = tabela();
     QString r;
-    r.reserve(texto.size());
-    for (QChar c : texto) r += QChar(t.value(c.unicode(), c.unicode()));
+    r.reserve(n);
+    r.append(d, i);
+    for (; i < n; ++i) {
+        const char16_t c = d[i].unicode();
+        r += QChar(trocavel(c) ? t.value(c, c) : c);
+    }
     return r;
 }
 

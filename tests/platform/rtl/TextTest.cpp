@@ -17,6 +17,8 @@ TEST(Text, TrimCaseAndPositions)
     EXPECT_EQ(Trim(u"\u00A0a\u00A0"_s), u"\u00A0a\u00A0"_s);  // only <= ' '
 
     EXPECT_EQ(UpperCase(u"ação"_s), u"AçãO"_s);
+    EXPECT_EQ(UpperCase(u"RUA ÇA, nº 5b"_s), u"RUA ÇA, Nº 5B"_s);
+    EXPECT_EQ(UpperCase(u"JÁ EM MAIÚSCULAS"_s), u"JÁ EM MAIÚSCULAS"_s);
     EXPECT_EQ(LowerCase(u"AÇÃO"_s), u"aÇÃo"_s);
     EXPECT_EQ(AnsiUpperCase(u"ação"_s), u"AÇÃO"_s);
     EXPECT_EQ(AnsiLowerCase(u"AÇÃO"_s), u"ação"_s);

@@ -5,6 +5,7 @@
 #include "finance/paymentfiles/Registro.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
 
 #include <gtest/gtest.h>
 
@@ -84,6 +85,26 @@ TEST(FieldFormat, AmountsDatesAndTimes)
         {HoraHHNNSS(rtl::EncodeDateTime(2024, 12, 3, 9, 5, 1, 0)), "090501"},
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtido.toStdString(), c.esperado);
+}
+
+// Dates and times are written from their parts: the same text as the
+// masks, also at the ends of the calendar and where milliseconds round up.
+TEST(FieldFormat, DatesAndTimesAsTheirMasks)
+{
+    const rtl::TDateTime valores[] = {
+        0,                                                   // no date: 30/12/1899
+        -1.25,
+        rtl::EncodeDate(1, 1, 1),
+        rtl::EncodeDate(999, 5, 9),
+        rtl::EncodeDateTime(9999, 12, 31, 23, 59, 59, 999),
+        rtl::EncodeDateTime(2025, 3, 17, 23, 59, 59, 999) + 0.4 / 86400000.0,
+        rtl::EncodeDateTime(2025, 3, 17, 23, 59, 59, 999) + 0.6 / 86400000.0,   // rounds to the next day
+        rtl::EncodeDateTime(2024, 2, 29, 0, 0, 0, 0),
+    };
+    for (const rtl::TDateTime v : valores) {
+        EXPECT_EQ(DataDDMMAAAA(v), rtl::FormatDateTime(u"ddmmyyyy"_s, v)) << v;
+        EXPECT_EQ(HoraHHNNSS(v), rtl::FormatDateTime(u"hhnnss"_s, v)) << v;
+    }
 }
 
 TEST(FieldFormat, DueDateFactorStartsAgainAt1000)

@@ -120,15 +120,35 @@ EscritorRemessa::~EscritorRemessa() = default;
 db::Query& EscritorRemessa::itens() const { return janela().Q_Arquivo; }
 
 // The fields stay the same objects while the items are open: each is
-// looked up by name once per opening. The names are literals, so the
-// text's address finds them; the name itself is still compared.
+// looked up by name once per opening. The names are mostly literals, so
+// the text's address finds them; the same address and length is the same
+// name, as the kept copy holds that text unchanged.
 const db::Field& EscritorRemessa::campoItem(const QString& campo) const
 {
-    if (const auto it = camposItem_.constFind(campo.constData()); it != camposItem_.cend() && it->first == campo)
-        return *it->second;
-    db::Field& f = itens().FieldByName(campo);
-    camposItem_.insert(campo.constData(), {campo, &f});
-    return f;
+    const QChar* texto = campo.constData();
+    const qsizetype tamanho = campo.size();
+    size_t i = size_t((uint64_t(reinterpret_cast<uintptr_t>(texto)) * 0x9E3779B97F4A7C15ull) >> 56) % kCamposItem;
+    for (size_t tentativas = 0; tentativas < kCamposItem; ++tentativas, i = (i + 1) % kCamposItem) {
+        CampoItem& e = camposItem_[i];
+        if (!e.campo) {
+            db::Field& f = itens().FieldByName(campo);
+            // Three quarters full at most, so a probe always ends.
+            if (qtdeCamposItem_ < kCamposItem * 3 / 4) {
+                e = {texto, tamanho, campo, &f};
+                ++qtdeCamposItem_;
+            }
+            return f;
+        }
+        if (e.texto == texto && e.tamanho == tamanho) return *e.campo;
+    }
+    return itens().FieldByName(campo);
+}
+
+void EscritorRemessa::esqueceCamposItem()
+{
+    if (qtdeCamposItem_ == 0) return;
+    for (CampoItem& e : camposItem_) e = {};
+    qtdeCamposItem_ = 0;
 }
 
 QString EscritorRemessa::item(const QString& campo) const { return campoItem(campo).AsString(); }
@@ -161,7 +181,7 @@ bool EscritorRemessa::emBranco(const QString& texto) { return rtl::Trim(texto).i
 void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::function<void(db::Query&)>& parametros)
 {
     db::Query& q = itens();
-    camposItem_.clear();
+    esqueceCamposItem();
     camposLeiaute_.reset();
     liquidados_.reset();
     q.Close();

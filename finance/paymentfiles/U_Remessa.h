@@ -17,6 +17,7 @@
 #include "rtl/Variant.h"
 
 #include <QHash>
+#include <array>
 #include <QString>
 #include <functional>
 #include <initializer_list>
@@ -237,7 +238,19 @@ private:
     std::optional<QHash<int64_t, TituloDoPagamento>> liquidados_;
     void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
-    mutable QHash<const QChar*, std::pair<QString, db::Field*>> camposItem_;
+    // The item fields by the address of the name's text: a small table
+    // probed in place. The name is kept, so its text cannot be freed and
+    // its address taken by another name while the entry lives.
+    struct CampoItem {
+        const QChar* texto = nullptr;
+        qsizetype tamanho = 0;
+        QString nome;
+        db::Field* campo = nullptr;
+    };
+    static constexpr size_t kCamposItem = 256;
+    mutable std::array<CampoItem, kCamposItem> camposItem_;
+    mutable size_t qtdeCamposItem_ = 0;
+    void esqueceCamposItem();
     // The fields of the layout check, looked up on the first item of an opening.
     std::optional<CamposDoLeiaute> camposLeiaute_;
 };

@@ -1,5 +1,8 @@
 #include "rtl/Text.h"
 
+#include <algorithm>
+#include <array>
+
 #include <QHash>
 
 namespace rtl {
@@ -179,13 +182,19 @@ QString SemAcentos(const QString& texto)
         ++i;
     if (i == n)
         return texto;
+    // The first 256 characters by index, the few above them by the table.
+    static const std::array<char16_t, 256> latin = [] {
+        std::array<char16_t, 256> a{};
+        for (char16_t c = 0; c < 256; ++c) a[c] = tabela().value(c, c);
+        return a;
+    }();
     const auto& t = tabela();
-    QString r;
-    r.reserve(n);
-    r.append(d, i);
+    QString r(n, Qt::Uninitialized);
+    QChar* o = r.data();
+    std::copy(d, d + i, o);
     for (; i < n; ++i) {
         const char16_t c = d[i].unicode();
-        r += QChar(trocavel(c) ? t.value(c, c) : c);
+        o[i] = QChar(c < 256 ? latin[c] : t.value(c, c));
     }
     return r;
 }

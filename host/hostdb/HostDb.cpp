@@ -101,6 +101,7 @@ void registerPackages()
         packages::registerPkgEtiquetas(catalog);
         packages::registerPkgContainer(catalog);
         packages::registerPkgOrdemCompra(catalog);
+        packages::registerPkgInvoice(catalog);
     });
 }
 

@@ -23,6 +23,7 @@ void registerPkgCreditoIdentificado(db::sqlite::Catalog& catalog);   // finance 
 void registerPkgEtiquetas(db::sqlite::Catalog& catalog);       // gross weight of a box
 void registerPkgContainer(db::sqlite::Catalog& catalog);       // outgoing invoice numbers of a sales order
 void registerPkgOrdemCompra(db::sqlite::Catalog& catalog);      // distribution tables of purchase items
+void registerPkgInvoice(db::sqlite::Catalog& catalog);            // invoice expenses, index values, receipts
 
 // First column of the first row, or null when there is no row.
 rtl::Variant firstValue(db::Connection& conn, const QString& sql, const db::BindList& params = {});

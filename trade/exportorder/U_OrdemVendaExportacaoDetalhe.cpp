@@ -8,6 +8,8 @@
 #include "vcl/Application.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoComplemento.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheDesconto.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -36,6 +38,15 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       Q_Container(fw::Sessao(), u"Data_Base"_s),
       Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
       Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
+      // "Financeiro" and "Ordens Pagamento"
+      Q_ContratoCambio(fw::Sessao(), u"Data_Base"_s),
+      Q_ResumoFinanceiro(fw::Sessao(), u"Data_Base"_s),
+      Q_Desconto(fw::Sessao(), u"Data_Base"_s),
+      Q_OrdensPagamento(fw::Sessao(), u"Data_Base"_s),
+      qryOPInvoice(fw::Sessao(), u"Data_Base"_s),
+      qryInvoiceContrato(fw::Sessao(), u"Data_Base"_s),
+      qryMovimentacaoFinanceira(fw::Sessao(), u"Data_Base"_s),
+      qryResumoFinanceiroHistorico(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
@@ -59,6 +70,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaEtiquetas(b);
     MontaImpressao(b);
     MontaOrdemCompra(b);
+    MontaFinanceiro(b);
 }
 
 
@@ -124,6 +136,8 @@ void TF_OrdemVendaExportacaoDetalhe::FormCreate(vcl::Component* Sender)
     fw::TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = DBEdit1;
     F_OrdemVendaExportacaoComplemento = vcl::createForm<TF_OrdemVendaExportacaoComplemento>(this, lista_->DS_MainTable);
+    F_OrdemVendaExportacaoDetalheInvoice = vcl::createForm<TF_OrdemVendaExportacaoDetalheInvoice>(this, this);
+    F_OrdemVendaExportacaoDetalheDesconto = vcl::createForm<TF_OrdemVendaExportacaoDetalheDesconto>(this, this);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::reiniciaControlesTela()
@@ -166,6 +180,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
         vAtivaControleFinanceiroNaOrdemPagamento = !q.IsEmpty() && q.Fields(0).AsInteger() == 1;
     }
     rgCategoriaPropertiesChange(Sender);
+    AbreResumoFinanceiro();
     if (inserindo && !lista_->Q_Empresa.IsEmpty() &&
         lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value()))
         o.FieldByName(u"MARCA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
@@ -247,13 +262,13 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
     } else if (aba == TabInvoices) {
         if (conta(Aba::Invoices)) CarregaInvoices();
     } else if (aba == TabFinanceiro) {
-        conta(Aba::Financeiro);
+        if (conta(Aba::Financeiro)) CarregaFinanceiro();
     } else if (aba == TabDocumento) {
         conta(Aba::Documentos);
     } else if (aba == TabDocsAnexos) {
         conta(Aba::DocsAnexos);
     } else if (aba == tabOrdensPagamento) {
-        conta(Aba::OrdensPagamento);
+        if (conta(Aba::OrdensPagamento)) CarregaOrdensPagamento();
     } else if (aba == tabOrdemCompra) {
         AbreOrdemCompra();
     }
@@ -263,7 +278,7 @@ void TF_OrdemVendaExportacaoDetalhe::B_GravaClick(vcl::Component* Sender)
 {
     DBEdit1->SetFocus();
     for (db::DataSet* d :
-         std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto, &Q_OrdemLinhaOP})
+         std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto, &Q_OrdemLinhaOP, &Q_Desconto})
         if (editando(*d)) d->Post();
     enfileiraAtualizacaoKnra();
     TEditorRegistro::B_GravaClick(Sender);
@@ -298,6 +313,9 @@ void TF_OrdemVendaExportacaoDetalhe::FormClose(vcl::Component* Sender, vcl::TClo
     Q_Container.Close();
     Q_ContainerProduto.Close();
     Q_EtqOv.Close();
+    for (db::Query* q : {&Q_ContratoCambio, &Q_ResumoFinanceiro, &Q_Desconto, &Q_OrdensPagamento, &qryOPInvoice,
+                         &qryInvoiceContrato, &qryMovimentacaoFinanceira, &qryResumoFinanceiroHistorico})
+        q->Close();
 }
 
 }  // namespace ov

@@ -28,6 +28,9 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
+#include <array>
+#include <map>
+
 class QGridLayout;
 
 namespace ov {
@@ -37,10 +40,15 @@ class TF_OrdemVendaExportacaoComplemento;
 class RelatorioConfirmacao;
 class TF_OrdemVendaExportacaoDetalheMoverContainer;
 class TF_OrdemVendaExportacaoDetalheCopiarContainer;
+class TF_OrdemVendaExportacaoDetalheInvoice;
+class TF_OrdemVendaExportacaoDetalheDesconto;
 
 class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
 public:
     TF_OrdemVendaExportacaoDetalhe(vcl::Component* owner, TF_OrdemVendaExportacao* lista);
+    TF_OrdemVendaExportacao* Lista() const { return lista_; }
+    db::DataSet& Ordem() const;
+    db::Database& Base() const;
 
     // ---- header panel (U_OrdemVendaExportacaoDetalhe.cpp)
     vcl::Panel* pnlCabecalho;
@@ -205,6 +213,115 @@ public:
     db::DataSource DS_Container;
     db::Query Q_ContainerProduto;
     db::DataSource DS_ContainerProduto;
+    // the invoice level (U_OrdemVendaExportacaoDetalhe.Invoices.cpp)
+    db::UpdateSQL Upd_Invoice;
+    vcl::SpeedButton* b_adiciona;   // "Inclui Item"
+    vcl::SpeedButton* b_modifica;   // "Altera Item"
+    vcl::SpeedButton* b_exclui;     // "Exclui Item"
+    vcl::PopupMenu* PopupMenuInvoice;
+    vcl::MenuItem* AdicionaInvoice1;
+    vcl::MenuItem* ModificaInvoice1;
+    vcl::MenuItem* ExcluiInvoice1;
+    TF_OrdemVendaExportacaoDetalheInvoice* F_OrdemVendaExportacaoDetalheInvoice = nullptr;
+    rtl::Variant ValorMoedaVenda, ValorMoedaNacional, ValorFrete;
+    int RecordInvoice = -1;
+    int RecordInvoiceOP = -1;
+    void Q_InvoiceAfterOpen(db::DataSet& DataSet);
+    void Q_InvoiceBeforeInsert(db::DataSet& DataSet);
+    void Q_InvoiceAfterInsert(db::DataSet& DataSet);
+    void Q_InvoiceBeforePost(db::DataSet& DataSet);
+    void Q_InvoiceAfterPost(db::DataSet& DataSet);
+    void Q_InvoiceAfterDelete(db::DataSet& DataSet);
+    void Q_InvoiceBeforeEdit(db::DataSet& DataSet);
+    void Q_InvoiceAfterEdit(db::DataSet& DataSet);
+    void Q_InvoiceAfterScroll(db::DataSet& DataSet);
+    void Q_InvoiceCalcFields(db::DataSet& DataSet);
+    void b_adicionaClick(vcl::Component* Sender);
+    void b_modificaClick(vcl::Component* Sender);
+    void b_excluiClick(vcl::Component* Sender);
+    void Adiciona1Click(vcl::Component* Sender);
+    void Modifica1Click(vcl::Component* Sender);
+    void Exclui1Click(vcl::Component* Sender);
+    // The totals of the invoice Q_Invoice stands on, from its containers, into its grid row.
+    void RecalculaTotalInvoice();
+    // A container's negotiated exchange needs its date and rate: a warning and a silent abort.
+    void validaCambio(db::DataSet& DataSet);
+    // The invoice level has the focus (or no level has).
+    bool NivelInvoiceFocado() const;
+
+    // ---- "Financeiro" tab (U_OrdemVendaExportacaoDetalhe.Financeiro.cpp)
+    vcl::GroupBox* gbResumoFinanceiro;
+    vcl::DBText* lbEstimadoPrevisto;
+    vcl::DBText* lbAdtoPrevisto;
+    vcl::DBText* lbSaldoPrevisto;
+    vcl::DBText* lbAdtoRecebido;
+    vcl::DBText* lbSaldoRecebido;
+    vcl::LevelGrid* grdContratoCambio;
+    vcl::DBText* lbTotalVinculado;
+    vcl::Label* lbSaldoAplicacaoContrato;
+    vcl::GroupBox* gbDescontos;
+    vcl::LevelGrid* DTV_Desconto;
+    vcl::SpeedButton* b_AdicionaDesconto;
+    vcl::SpeedButton* b_ModificaDesconto;
+    vcl::SpeedButton* b_ExcluiDesconto;
+    vcl::PopupMenu* PopupMenuDesconto;
+    vcl::MenuItem* AdicionaDesconto1;
+    vcl::MenuItem* ModificaDesconto1;
+    vcl::MenuItem* ExcluiDesconto1;
+    db::Query Q_ContratoCambio;
+    db::DataSource DS_ContratoCambio;
+    db::Query Q_ResumoFinanceiro;
+    db::DataSource DS_ResumoFinanceiro;
+    db::Query Q_Desconto;
+    db::UpdateSQL Upd_Desconto;
+    db::DataSource DS_Desconto;
+    TF_OrdemVendaExportacaoDetalheDesconto* F_OrdemVendaExportacaoDetalheDesconto = nullptr;
+    void Q_ContratoCambioAfterOpen(db::DataSet& DataSet);
+    void Q_ResumoFinanceiroAfterOpen(db::DataSet& DataSet);
+    void Q_DescontoAfterOpen(db::DataSet& DataSet);
+    void Q_DescontoAfterInsert(db::DataSet& DataSet);
+    void Q_DescontoBeforePost(db::DataSet& DataSet);
+    void Q_DescontoAfterPost(db::DataSet& DataSet);
+    void b_AdicionaDescontoClick(vcl::Component* Sender);
+    void b_ModificaDescontoClick(vcl::Component* Sender);
+    void b_ExcluiDescontoClick(vcl::Component* Sender);
+    // The discount's national value while it is edited: value x rate, unrounded.
+    void ValorMoedaNacionalDesconto();
+    void PesquisaInvoiceDesconto();
+    void PesquisaTituloDesconto();
+    void CarregaFinanceiro();
+
+    // ---- "Ordens Pagamento" tab (U_OrdemVendaExportacaoDetalhe.Financeiro.cpp)
+    vcl::Panel* pnlResumoFinanceiroOP;
+    vcl::Label* lbAdiantamentosOP;
+    vcl::Label* lbSaldoOP;
+    vcl::Label* lbDebitoOP;
+    vcl::Label* lbCreditoOP;
+    vcl::Label* lbTotalLiquidoOP;
+    vcl::LevelGrid* cxGridOrdensPagamento;
+    vcl::LevelGrid* grdOPInvoice;
+    vcl::LevelGrid* grdMovimentacaoFinanceira;
+    vcl::LevelGrid* grdResumoFinanceiroHistorico;
+    db::Query Q_OrdensPagamento;
+    db::DataSource DS_OrdensPagamento;
+    db::Query qryOPInvoice;
+    db::DataSource dsOPInvoice;
+    db::Query qryInvoiceContrato;
+    db::DataSource dsInvoiceContrato;
+    db::Query qryMovimentacaoFinanceira;
+    db::DataSource dsMovimentacaoFinanceira;
+    db::Query qryResumoFinanceiroHistorico;
+    db::DataSource dsResumoFinanceiroHistorico;
+    void Q_OrdensPagamentoAfterOpen(db::DataSet& DataSet);
+    void qryOPInvoiceBeforeOpen(db::DataSet& DataSet);
+    void qryOPInvoiceAfterOpen(db::DataSet& DataSet);
+    void qryInvoiceContratoAfterOpen(db::DataSet& DataSet);
+    void qryResumoFinanceiroHistoricoBeforeOpen(db::DataSet& DataSet);
+    void qryMovimentacaoFinanceiraBeforeOpen(db::DataSet& DataSet);
+    void atualizaMovimentosOrdemPagamento();
+    void CarregaOrdensPagamento();
+    // The summary and the history totals the show handler reopens.
+    void AbreResumoFinanceiro();
 
     // ---- "Invoices" tab: containers (U_OrdemVendaExportacaoDetalhe.Containers.cpp)
     vcl::Panel* pnlBotoesContainer;
@@ -364,6 +481,9 @@ private:
     void MontaOrdemCompra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     enum class AcaoOrdemCompra { Incluir, Alterar, Excluir };
     void ExecutaOrdemCompra(AcaoOrdemCompra acao, vcl::SpeedButton* botao);
+    void MontaFinanceiro(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    // Invoice totals recomputed from the containers, shown instead of the select's (by ID_INVOICE).
+    std::map<double, std::array<double, 3>> totaisTela_;
     void CarregaInvoices();
     // A lookup's choice written into the order's column, then the edit's own exit.
     void PesquisaCodigo(const QString& sql, const QString& campo, void (TF_OrdemVendaExportacaoDetalhe::*saida)(vcl::Component*),
@@ -371,8 +491,6 @@ private:
     std::vector<std::pair<vcl::Control*, vcl::SpeedButton*>> botaoDe_;
     // Writes an exit check's values into the order, shows its message and cancels when it says so.
     void AplicaSaida(const Saida& s, vcl::Control* foco = nullptr);
-    db::DataSet& Ordem() const;
-    db::Database& Base() const;
 
     TF_OrdemVendaExportacao* lista_;
     int carregou_[7] = {};

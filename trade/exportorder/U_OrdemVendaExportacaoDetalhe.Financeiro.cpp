@@ -36,6 +36,19 @@ void formato(db::DataSet& d, std::initializer_list<const char*> campos, const QS
         if (db::Field* f = d.FindField(QString::fromLatin1(c))) f->setDisplayFormat(mascara);
 }
 
+// Opens with the controls told once, after the open handler set the formats.
+void abre(db::Query& q)
+{
+    q.DisableControls();
+    try {
+        q.Open();
+    } catch (...) {
+        q.EnableControls();
+        throw;
+    }
+    q.EnableControls();
+}
+
 vcl::LevelColumn* coluna(vcl::GridLevel* nivel, const char* campo, const char* titulo)
 {
     return nivel->AddColumn(u"col"_s + QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(titulo));
@@ -224,10 +237,10 @@ void TF_OrdemVendaExportacaoDetalhe::AbreResumoFinanceiro()
     if (vAtivaControleFinanceiroNaOrdemPagamento) {
         Q_ResumoFinanceiro.Close();
         Q_ResumoFinanceiro.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).Value());
-        Q_ResumoFinanceiro.Open();
+        abre(Q_ResumoFinanceiro);
     }
     qryResumoFinanceiroHistorico.Close();
-    qryResumoFinanceiroHistorico.Open();
+    abre(qryResumoFinanceiroHistorico);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CarregaFinanceiro()
@@ -235,13 +248,13 @@ void TF_OrdemVendaExportacaoDetalhe::CarregaFinanceiro()
     const rtl::Variant id = Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).Value();
     Q_ResumoFinanceiro.Close();
     Q_ResumoFinanceiro.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(id);
-    Q_ResumoFinanceiro.Open();
+    abre(Q_ResumoFinanceiro);
     Q_ContratoCambio.Close();
     Q_ContratoCambio.ParamByName(u"id_ordem_Venda"_s).setValue(id);
-    Q_ContratoCambio.Open();
+    abre(Q_ContratoCambio);
     Q_Desconto.Close();
     Q_Desconto.ParamByName(u"id_ordem_venda"_s).setValue(id);
-    Q_Desconto.Open();
+    abre(Q_Desconto);
     // The invoices' value against the contracts applied to them.
     if (!Q_Invoice.Active()) CarregaInvoices();
     double invoices = 0, aplicado = 0;
@@ -257,7 +270,7 @@ void TF_OrdemVendaExportacaoDetalhe::CarregaOrdensPagamento()
 {
     Q_OrdensPagamento.Close();
     Q_OrdensPagamento.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).Value());
-    Q_OrdensPagamento.Open();
+    abre(Q_OrdensPagamento);
     const QString cifra = Q_OrdensPagamento.IsEmpty() ? QString() : Q_OrdensPagamento.FieldByName(u"CIFRA"_s).AsString();
     const QStringList legendas = LegendasOrdemPagamento(cifra);
     vcl::Label* rotulos[] = {lbAdiantamentosOP, lbSaldoOP, lbDebitoOP, lbCreditoOP, lbTotalLiquidoOP};
@@ -269,7 +282,7 @@ void TF_OrdemVendaExportacaoDetalhe::atualizaMovimentosOrdemPagamento()
 {
     for (db::Query* q : {&qryOPInvoice, &qryInvoiceContrato, &qryMovimentacaoFinanceira}) {
         q->Close();
-        if (Q_OrdensPagamento.Active()) q->Open();
+        if (Q_OrdensPagamento.Active()) abre(*q);
     }
     grdOPInvoice->FullExpand();
 }

@@ -28,6 +28,16 @@ bool editando(const db::DataSet& d)
     return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
+// Whether a field holds another value than it was read with (1 and 1.0 are the same).
+bool mudou(const db::Field& f)
+{
+    const rtl::Variant a = f.Value(), b = f.OldValue();
+    if (a.isNullOrEmpty() || b.isNullOrEmpty()) return a.isNullOrEmpty() != b.isNullOrEmpty();
+    bool na = false, nb = false;
+    const double x = a.toString().toDouble(&na), y = b.toString().toDouble(&nb);
+    return na && nb ? x != y : a.toString() != b.toString();
+}
+
 double parametro(const db::Query& q, const char* coluna)
 {
     if (!q.Active() || q.IsEmpty()) return 0;
@@ -200,10 +210,10 @@ void TF_OrdemVendaExportacaoDetalhe::Q_InvoiceBeforePost(db::DataSet& d)
         campo("NUMERO_INVOICE").setAsString(ProximoNumeroInvoice(Base(), matriz));
     }
     if (d.State() == db::DataSetState::Edit && !nova) {
-        bool mudou = false;
+        bool alterado = false;
         for (const char* c : {"ID_INVOICE", "PERCENTUAL_COMISSAO", "TIPO_COMISSAO", "CODIGO_AGENTE"})
-            mudou = mudou || !(campo(c).Value() == campo(c).OldValue());
-        if (mudou && InvoiceComContainerFaturado(Base(), campo("ID_INVOICE").AsFloat(),
+            alterado = alterado || mudou(campo(c));
+        if (alterado && InvoiceComContainerFaturado(Base(), campo("ID_INVOICE").AsFloat(),
                                                  Ordem().FieldByName(u"CODIGO_EMPRESA"_s).AsInteger())) {
             vcl::Application* app = application();
             if (app->MessageDlg(kPerguntaComissao, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) {
@@ -299,7 +309,7 @@ void TF_OrdemVendaExportacaoDetalhe::b_adicionaClick(vcl::Component*)
     if (grdInvoice->CanFocus()) grdInvoice->SetFocus();
     // The container levels open the container window, which comes with the containers.
     if (NivelInvoiceFocado()) F_OrdemVendaExportacaoDetalheInvoice->NovoRegistro(Q_Invoice);
-    RecalculaTotalInvoice();
+    ajustaColunasModoTransporte();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_modificaClick(vcl::Component*)
@@ -317,6 +327,7 @@ void TF_OrdemVendaExportacaoDetalhe::b_modificaClick(vcl::Component*)
         Altera();
     }
     janela->AlteraRegistro(Q_Invoice);
+    ajustaColunasModoTransporte();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::b_excluiClick(vcl::Component*)

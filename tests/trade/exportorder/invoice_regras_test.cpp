@@ -342,3 +342,19 @@ TEST_F(InvoiceRegrasTest, FinancialSummaryAndPaymentOrders)
     EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_REAIS").AsFloat(), 315000);
     EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_TOTAL_APLICADO").AsFloat(), 60000);
 }
+
+TEST_F(InvoiceRegrasTest, GeneratedOrdersOfAnInvoiceAndTheBillingCompanyLock)
+{
+    executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA, SITUACAO, DATA_EMISSAO, CODIGO_CLIENTE, "
+            "CODIGO_REPRESENTANTE) VALUES (68001, 1, 'A', 46008, 500, 70)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+            "VALUES (68001, 68001, 2001, 12500)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO, QUANTIDADE) "
+            "VALUES (68002, 68001, 2002, 100)"_s);
+    db::Query& p = abre("Q_PedidosGerados", {{"ID_INVOICE", 901}});
+    EXPECT_EQ(p.RecordCount(), 2);   // every item of the container's sales order
+    EXPECT_EQ(p.FieldByName("RAZAO_SOCIAL_CLIENTE").AsString(), "Shanghai Meat Trading Co.");
+    EXPECT_FALSE(InvoiceComPedidoFaturado(base, 901));
+    executa(u"UPDATE ZORPA_VEN.PEDIDO SET SITUACAO = 'F' WHERE SEQUENCIAL_PEDIDO = 68001"_s);
+    EXPECT_TRUE(InvoiceComPedidoFaturado(base, 901));
+}

@@ -404,6 +404,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_Or
                                  std::pair{"DATA_ENTRADA", "Data Entrada"}, std::pair{"RAZAO_SOCIAL", "Fornecedor"},
                                  std::pair{"CONTA_CONTABIL", "Conta Contábil"}, std::pair{"VALOR", "Valor"}})
         r->AddColumn(u"col"_s + QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    r->ColumnByName(u"colCODIGO_EMPRESA"_s)->SetWidth(260);
 
     auto* vs = new QVBoxLayout(tsResumoDespesas);
     b.add(VCL_M(cxGridResumoDespesas), tsResumoDespesas).in(vs, 1);
@@ -411,7 +412,8 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_Or
     s->SetDataSource(&DS_Despesas);
     s->SetReadOnly(true);
     s->SetGroupBy(u"CONTA_CONTABIL"_s);
-    s->AddColumn(u"colPrevisto"_s, u"PREVISTO"_s, u"Valor Previsto"_s);
+    s->AddColumn(u"colContaContabil"_s, u"CONTA_CONTABIL"_s, u"Conta Contábil"_s)->SetVisible(false);
+    s->AddColumn(u"colPrevisto"_s, u"PREVISTO"_s, u"Valor Previsto"_s)->SetWidth(260);
     s->AddColumn(u"colRealizado"_s, u"REALIZADO"_s, u"Valor Realizado"_s);
     s->AddColumn(u"colDiferenca"_s, u"DIFERENCA"_s, u"Diferença"_s);
     // cxGridDBResumoDespesasCustomDrawCell: a negative difference in red.

@@ -140,8 +140,8 @@ TEST_F(InvoiceRegrasTest, NewInvoiceCopiesTheLatestInvoiceOrTheProformasPorts)
     EXPECT_TRUE(mapa(PadroesNovaInvoice(base, o, 77, {}, true))[u"NUMERO_INVOICE"_s].isNullOrEmpty());
 
     // Order 902 has no invoice: the ports come from its proforma.
-    executa(u"INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA, PORTO_ORIGEM, PORTO_DESTINO) "
-            "VALUES (7, 'PF-7', 1, 1, 3)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.PROFORMA (ID_PROFORMA, NUMERO_PROFORMA, CODIGO_EMPRESA, PORTO_ORIGEM, PORTO_DESTINO, "
+            "PAIS_DESTINO, SITUACAO) VALUES (7, 'PF-7', 1, 1, 3, 3, 'V')"_s);
     o.atual[u"ID_ORDEM_VENDA"_s] = 902;
     auto primeira = mapa(PadroesNovaInvoice(base, o, 78, {}, false));
     EXPECT_EQ(primeira[u"DESC_PORTO_ORIGEM"_s].toString(), "Santos");

@@ -1,6 +1,7 @@
 #include "trade/exportorder/regras/InvoiceRegras.h"
 
 #include "db/Connection.h"
+#include "db/Query.h"
 #include "rtl/Currency.h"
 #include "rtl/Exception.h"
 
@@ -96,15 +97,6 @@ std::vector<Instrucao> monta()
                    "WHERE I.id_invoice = (SELECT MAX(X.id_invoice) FROM zorpa_ven.invoice X WHERE X.id_ordem_venda = :id_ordem_venda)",
                    "  AND CT.Id_Companhia_Transporte = I.Id_Companhia_Transporte",
                    "  AND PO.sequencial_porto = I.porto_origem AND PD.sequencial_porto = I.porto_destino"}));
-    v.push_back(I("ProformaPortos",
-                  {"SELECT PF.PORTO_ORIGEM, PF.PORTO_DESTINO, PO.DESCRICAO DESCRICAO_PORTO_ORIGEM,",
-                   "  PD.DESCRICAO DESCRICAO_PORTO_DESTINO",
-                   "FROM ZORPA_VEN.PROFORMA PF",
-                   "  LEFT JOIN ZORPA_VEN.PORTO PO ON PO.SEQUENCIAL_PORTO = PF.PORTO_ORIGEM",
-                   "  LEFT JOIN ZORPA_VEN.PORTO PD ON PD.SEQUENCIAL_PORTO = PF.PORTO_DESTINO",
-                   "WHERE PF.NUMERO_PROFORMA = :numero_proforma AND PF.CODIGO_EMPRESA = :codigo_empresa",
-                   "  AND (PF.ID_ORDEM_VENDA IS NULL OR PF.ID_ORDEM_VENDA = :id_ordem_venda)"}));
-
     // The head company's counter: incremented and read in the save's transaction.
     v.push_back(I("IncrementaNumeroInvoice",
                   {"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO ",
@@ -529,15 +521,18 @@ Valores PadroesNovaInvoice(db::Database& base, const RegistroOrdem& ordem, doubl
                                 "DESC_PORTO_ORIGEM", "DESC_PORTO_DESTINO"};
         for (size_t i = 0; i < std::size(campos); ++i) v.emplace_back(QString::fromLatin1(campos[i]), ultima.at(i));
     } else if (!ordem.valor(u"NUMERO_PROFORMA"_s).isNullOrEmpty()) {
-        const auto p = linha(base, u"ProformaPortos"_s,
-                             {B("numero_proforma", ordem.valor(u"NUMERO_PROFORMA"_s)),
-                              B("codigo_empresa", ordem.valor(u"CODIGO_EMPRESA"_s)),
-                              B("id_ordem_venda", ordem.valor(u"ID_ORDEM_VENDA"_s))});
-        if (!p.empty()) {
-            v.emplace_back(u"PORTO_ORIGEM"_s, p.at(0));
-            v.emplace_back(u"PORTO_DESTINO"_s, p.at(1));
-            v.emplace_back(u"DESC_PORTO_ORIGEM"_s, p.at(2));
-            v.emplace_back(u"DESC_PORTO_DESTINO"_s, p.at(3));
+        // The order window's proforma query, as the proforma link reads it.
+        db::Query p(base);
+        p.SQL().setLines(Sql(u"Q_Proforma"_s).linhas);
+        p.ParamByName(u"NUMERO_PROFORMA"_s).setValue(ordem.valor(u"NUMERO_PROFORMA"_s));
+        p.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(ordem.valor(u"ID_ORDEM_VENDA"_s));
+        p.ParamByName(u"CODIGO_EMPRESA"_s).setValue(ordem.valor(u"CODIGO_EMPRESA"_s));
+        p.Open();
+        if (!p.IsEmpty()) {
+            v.emplace_back(u"PORTO_ORIGEM"_s, p.FieldByName(u"PORTO_ORIGEM"_s).Value());
+            v.emplace_back(u"PORTO_DESTINO"_s, p.FieldByName(u"PORTO_DESTINO"_s).Value());
+            v.emplace_back(u"DESC_PORTO_ORIGEM"_s, p.FieldByName(u"DESCRICAO_PORTO_ORIGEM"_s).Value());
+            v.emplace_back(u"DESC_PORTO_DESTINO"_s, p.FieldByName(u"DESCRICAO_PORTO_DESTINO"_s).Value());
         }
     }
     return v;

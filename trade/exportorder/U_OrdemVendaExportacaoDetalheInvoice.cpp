@@ -566,8 +566,8 @@ void TF_OrdemVendaExportacaoDetalheInvoice::AplicaTravasIntegracao(bool editaInv
     TabSheet1->SetEnabled(editaInvoice);
     TabSheet2->SetEnabled(editaInvoice);
     grdEnvioBanco->SetPopupMenu(editaInvoice ? PopupMenu2 : nullptr);
-    // The contract panel's include and delete buttons follow editaContrato when it is wired in.
-    TabSheet5->setProperty("editaContrato", editaContrato);
+    // The contract panel's include and delete buttons follow it when the panel is wired in.
+    EditaContrato = editaContrato;
 }
 
 // ---------------------------------------------------------------- transport mode and lookups

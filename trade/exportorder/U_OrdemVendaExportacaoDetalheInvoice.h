@@ -27,6 +27,8 @@ public:
 
     // utiliza_integracao_knra copied in before an opening under the integration (0: none).
     double Parametro_KNRA = 0;
+    // Whether the integration lets the contract tab include and delete movements.
+    bool EditaContrato = true;
 
     vcl::PageControl* PageControl1;
     vcl::TabSheet* TabSheet1;   // "Geral"

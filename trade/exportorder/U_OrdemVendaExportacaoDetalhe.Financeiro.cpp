@@ -231,7 +231,6 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
 void TF_OrdemVendaExportacaoDetalhe::AbreResumoFinanceiro()
 {
     if (!Ordem().Active()) return;
-    tabOrdensPagamento->SetTabVisible(tabOrdensPagamento->TabVisible());
     pnlResumoFinanceiroOP->SetVisible(vAtivaControleFinanceiroNaOrdemPagamento);
     cxGridOrdensPagamento->Level()->ColumnByName(u"colNUMERO_CONTA"_s)->SetVisible(vAtivaControleFinanceiroNaOrdemPagamento);
     if (vAtivaControleFinanceiroNaOrdemPagamento) {

@@ -308,7 +308,11 @@ void TF_OrdemVendaExportacaoDetalhe::b_adicionaClick(vcl::Component*)
     }
     if (grdInvoice->CanFocus()) grdInvoice->SetFocus();
     // The container levels open the container window, which comes with the containers.
-    if (NivelInvoiceFocado()) F_OrdemVendaExportacaoDetalheInvoice->NovoRegistro(Q_Invoice);
+    if (!NivelInvoiceFocado()) return;
+    // A lock an earlier change under the integration set does not carry over to a new invoice.
+    F_OrdemVendaExportacaoDetalheInvoice->Parametro_KNRA = 0;
+    F_OrdemVendaExportacaoDetalheInvoice->AplicaTravasIntegracao(true, true);
+    F_OrdemVendaExportacaoDetalheInvoice->NovoRegistro(Q_Invoice);
     ajustaColunasModoTransporte();
 }
 

@@ -476,7 +476,6 @@ void TF_OrdemVendaExportacaoDetalheInvoice::FormShow(vcl::Component* Sender)
             }
         }
     }
-    for (vcl::TabSheet* t : {TabSheet5}) t->SetTabVisible(true);
     cxGrid5->FullExpand();
     cxGridResumoDespesas->FullExpand();
     if (ParametroExp("UTILIZA_PROFORMA") == 1) {
@@ -490,8 +489,11 @@ void TF_OrdemVendaExportacaoDetalheInvoice::FormShow(vcl::Component* Sender)
         for (vcl::Control* c : std::initializer_list<vcl::Control*>{DBEdit8, SpeedButton2, DBEdit9, SpeedButton3})
             c->SetEnabled(true);
     }
-    const bool somenteLeitura = ParametroExp("UTILIZA_INTEGRACAO_KNRA") == 1 && ParametroExp("KNRA_PERMITE_EDITAR_INVOICE") != 1;
-    for (vcl::LevelGrid* g : {grdEnvioBanco, DBTVHistoricoInvoice}) g->Level()->SetReadOnly(somenteLeitura || g == DBTVHistoricoInvoice);
+    // Under the integration's lock the dispatches are only shown; history entries
+    // are always changed through their editor.
+    grdEnvioBanco->Level()->SetReadOnly(ParametroExp("UTILIZA_INTEGRACAO_KNRA") == 1 &&
+                                        ParametroExp("KNRA_PERMITE_EDITAR_INVOICE") != 1);
+    DBTVHistoricoInvoice->Level()->SetReadOnly(true);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::FormActivate(vcl::Component* Sender)

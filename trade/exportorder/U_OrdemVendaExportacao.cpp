@@ -305,13 +305,20 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick(vcl::Component*)
     db::DataSet& r = busca->Q_Pesquisa;
     if (acao == QLatin1String("ORDEM VENDA")) {
         AbreOrdem(r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
-    } else if (acao == QLatin1String("INVOICE") || acao == QLatin1String("CONTAINER")) {
-        // The order opens on the invoices tab, the invoice or container focused.
+    } else if (acao == QLatin1String("INVOICE")) {
+        // The invoice window on the invoice found, its order the list's current row.
         const double id = r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat();
-        const rtl::Variant foco = r.FindField(u"ID_CONTAINER"_s) && acao == QLatin1String("CONTAINER")
-                                      ? r.FieldByName(u"ID_CONTAINER"_s).Value()
-                                      : r.FieldByName(u"ID_INVOICE"_s).Value();
-        F_OrdemVendaExportacaoDetalhe->FocoInicial(acao == QLatin1String("CONTAINER"), foco);
+        if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(id))) {
+            B_LocalizaClick(this);
+            if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(id))) return;
+        }
+        F_OrdemVendaExportacaoDetalhe->AbreInvoicePesquisada(r.FieldByName(u"ID_INVOICE"_s).Value());
+    } else if (acao == QLatin1String("CONTAINER")) {
+        // The order opens on the invoices tab, the container focused.
+        const double id = r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat();
+        const rtl::Variant foco = r.FindField(u"ID_CONTAINER"_s) ? r.FieldByName(u"ID_CONTAINER"_s).Value()
+                                                                  : r.FieldByName(u"ID_INVOICE"_s).Value();
+        F_OrdemVendaExportacaoDetalhe->FocoInicial(true, foco);
         AbreOrdem(id);
         F_OrdemVendaExportacaoDetalhe->FocoInicial(false, rtl::Variant::null());
     }

@@ -295,6 +295,34 @@ bool TF_OrdemVendaExportacaoDetalhe::NivelInvoiceFocado() const
     return !nivel || nivel == grdInvoice->Level();
 }
 
+void TF_OrdemVendaExportacaoDetalhe::AbreInvoicePesquisada(const rtl::Variant& idInvoice)
+{
+    db::DataSet& o = Ordem();
+    Q_ParametroExportacao.Close();
+    Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+    Q_ParametroExportacao.Open();
+    empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+    totaisTela_.clear();
+    Q_Invoice.Close();
+    Q_Invoice.ParamByName(u"id_ordem_venda"_s).setValue(o.FieldByName(u"ID_ORDEM_VENDA"_s).Value());
+    Q_Invoice.ParamByName(u"id_invoice"_s).setValue(idInvoice);
+    Q_Invoice.ParamByName(u"utiliza_valor_base_fob"_s)
+        .setValue(int(parametro(Q_ParametroExportacao, "UTILIZA_VALOR_BASE_FOB")));
+    Q_Invoice.Open();
+    // The order window shows all of the order's invoices again on its next showing.
+    abas.Reinicia();
+    if (Q_Invoice.IsEmpty()) return;
+    auto* janela = F_OrdemVendaExportacaoDetalheInvoice;
+    janela->Parametro_KNRA = 0;
+    janela->AplicaTravasIntegracao(true, true);
+    janela->B_Novo->SetEnabled(false);
+    struct Devolve {
+        vcl::SpeedButton* novo;
+        ~Devolve() { novo->SetEnabled(true); }
+    } devolve{janela->B_Novo};
+    janela->AlteraRegistro(Q_Invoice);
+}
+
 void TF_OrdemVendaExportacaoDetalhe::b_adicionaClick(vcl::Component*)
 {
     db::DataSet& o = Ordem();

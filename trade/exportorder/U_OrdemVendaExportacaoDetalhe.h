@@ -248,6 +248,9 @@ public:
     void validaCambio(db::DataSet& DataSet);
     // The invoice level has the focus (or no level has).
     bool NivelInvoiceFocado() const;
+    // The advanced search's "Invoice": the invoice window on that invoice of the
+    // list's current order, without "Novo".
+    void AbreInvoicePesquisada(const rtl::Variant& idInvoice);
 
     // ---- "Financeiro" tab (U_OrdemVendaExportacaoDetalhe.Financeiro.cpp)
     vcl::GroupBox* gbResumoFinanceiro;

@@ -14,6 +14,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoiceHistorico.h"
+#include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
 #include "trade/exportorder/regras/InvoiceRegras.h"
 
 #include <QSettings>
@@ -376,4 +377,33 @@ TEST_F(InvoiceJanelasTest, RecalculatedTotalsShowInTheRowAndGoIntoTheNextEdit)
         EXPECT_DOUBLE_EQ(i.FieldByName("VALOR_MOEDA_NACIONAL").AsFloat(), 480000);
         i.Cancel();
     });
+}
+
+TEST_F(InvoiceJanelasTest, TheSearchOpensTheInvoiceWindowOnTheInvoiceFound)
+{
+    auto* l = vcl::createForm<TF_OrdemVendaExportacao>(fw::Aplicacao());
+    l->Show();
+    seams.modal->on(u"F_OrdemVendaLocalizaInvoice"_s, [&](vcl::Form& f) {
+        auto& b = static_cast<TF_OrdemVendaLocalizaInvoice&>(f);
+        b.cbOrigem->SetItemIndex(1);
+        b.cbOrigemExit(&b);
+        ASSERT_TRUE(b.Q_Pesquisa.Locate("ID_INVOICE", rtl::Variant(901)));
+        b.cbAcao->SetItemIndex(1);
+        b.B_ConfirmaClick(&b);
+    });
+    bool novo = true;
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalheInvoice"_s, [&](vcl::Form& f) {
+        auto& j = static_cast<TF_OrdemVendaExportacaoDetalheInvoice&>(f);
+        db::DataSet& i = l->F_OrdemVendaExportacaoDetalhe->Q_Invoice;
+        EXPECT_EQ(i.RecordCount(), 1);
+        EXPECT_EQ(i.State(), db::DataSetState::Edit);
+        novo = j.B_Novo->Enabled();
+        i.FieldByName("NOME_NAVIO").setAsString("MSC Aurora II");
+        j.B_GravaClick(&j);
+    });
+    l->B_LocalizaInvoice->Click();
+    EXPECT_FALSE(novo);
+    EXPECT_TRUE(l->F_OrdemVendaExportacaoDetalhe->F_OrdemVendaExportacaoDetalheInvoice->B_Novo->Enabled());
+    EXPECT_EQ(valor("SELECT NOME_NAVIO FROM ZORPA_VEN.INVOICE WHERE ID_INVOICE = 901").toString(), "MSC Aurora II");
+    l->Free();
 }

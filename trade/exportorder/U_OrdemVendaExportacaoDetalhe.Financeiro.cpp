@@ -187,6 +187,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     coluna(oi, "DESCRICAO_CLASSE", "Classe");
     coluna(oi, "VALOR_VINCULADO_INVOICE", "Valor Vinculado");
     oi->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool&) { RecordInvoiceOP = row; };
+    grdOPInvoice->OnKeyDown = vcl::handler(this, &T::grdInvoiceDBTableView1KeyDown);
     vcl::GridLevel* ic = oi->AddChild(u"grdInvoiceDBTableView2"_s, u"ID_ORDEM_PAGAMENTO_ITEM"_s, u"ID_ORDEM_PAGAMENTO_ITEM"_s);
     ic->SetDataSource(&dsInvoiceContrato);
     ic->SetReadOnly(true);

@@ -85,6 +85,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
 
     b.add(VCL_M(grdInvoice), TabInvoices).in(tab, 1);
     grdInvoice->SetPopupMenu(PopupMenuInvoice);
+    grdInvoice->OnKeyDown = vcl::handler(this, &T::DTVInvoiceKeyDown);
     vcl::GridLevel* inv = grdInvoice->Level();
     inv->SetDataSource(&DS_Invoice);
     inv->SetReadOnly(true);
@@ -377,6 +378,30 @@ void TF_OrdemVendaExportacaoDetalhe::b_excluiClick(vcl::Component*)
         throw;
     }
     Q_Invoice.CommitUpdates();
+}
+
+namespace {
+void expandeOuRecolhe(vcl::LevelGrid* grade, vcl::GridLevel* nivel, int linha, int tecla)
+{
+    if (linha < 0 || (tecla != vcl::VK_LEFT && tecla != vcl::VK_RIGHT)) return;
+    try {
+        if (tecla == vcl::VK_LEFT)
+            grade->Collapse(nivel, linha);
+        else
+            grade->Expand(nivel, linha);
+    } catch (...) {
+    }
+}
+}  // namespace
+
+void TF_OrdemVendaExportacaoDetalhe::DTVInvoiceKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    expandeOuRecolhe(grdInvoice, grdInvoice->Level(), RecordInvoice, Key);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::grdInvoiceDBTableView1KeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    expandeOuRecolhe(grdOPInvoice, grdOPInvoice->Level(), RecordInvoiceOP, Key);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Adiciona1Click(vcl::Component*)

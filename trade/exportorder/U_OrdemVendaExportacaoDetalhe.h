@@ -239,6 +239,9 @@ public:
     void b_adicionaClick(vcl::Component* Sender);
     void b_modificaClick(vcl::Component* Sender);
     void b_excluiClick(vcl::Component* Sender);
+    // Left collapses, Right expands the last focused invoice's containers.
+    void DTVInvoiceKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void grdInvoiceDBTableView1KeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void Adiciona1Click(vcl::Component* Sender);
     void Modifica1Click(vcl::Component* Sender);
     void Exclui1Click(vcl::Component* Sender);

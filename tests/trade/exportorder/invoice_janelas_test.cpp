@@ -366,10 +366,18 @@ TEST_F(InvoiceJanelasTest, UnderTheIntegrationLockTheInvoiceWindowCannotSave)
     });
 }
 
-TEST_F(InvoiceJanelasTest, RecalculatedTotalsShowInTheRowAndGoIntoTheNextEdit)
+TEST_F(InvoiceJanelasTest, ArrowsFoldTheInvoiceAndRecalculatedTotalsGoIntoTheNextEdit)
 {
     executa("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, VALOR_TOTAL) VALUES (68001, 68001, 480000)");
     comOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe& d) {
+        // Left and Right fold and unfold the focused invoice's containers.
+        ASSERT_TRUE(d.grdInvoice->FocusRecord(d.grdInvoice->Level(), 0));
+        int tecla = vcl::VK_LEFT;
+        d.DTVInvoiceKeyDown(d.grdInvoice, tecla, {});
+        EXPECT_FALSE(d.grdInvoice->Expanded(d.grdInvoice->Level(), 0));
+        tecla = vcl::VK_RIGHT;
+        d.DTVInvoiceKeyDown(d.grdInvoice, tecla, {});
+        EXPECT_TRUE(d.grdInvoice->Expanded(d.grdInvoice->Level(), 0));
         d.RecalculaTotalInvoice();
         db::DataSet& i = d.Q_Invoice;
         EXPECT_DOUBLE_EQ(i.FieldByName("TELA_VALOR_MOEDA_NACIONAL").AsFloat(), 480000);

@@ -37,7 +37,6 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       Q_Invoice(fw::Sessao(), u"Data_Base"_s),
       Q_Container(fw::Sessao(), u"Data_Base"_s),
       Q_ContainerProduto(fw::Sessao(), u"Data_Base"_s),
-      Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
       // "Financeiro" and "Ordens Pagamento"
       Q_ContratoCambio(fw::Sessao(), u"Data_Base"_s),
       Q_ResumoFinanceiro(fw::Sessao(), u"Data_Base"_s),
@@ -47,6 +46,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       qryInvoiceContrato(fw::Sessao(), u"Data_Base"_s),
       qryMovimentacaoFinanceira(fw::Sessao(), u"Data_Base"_s),
       qryResumoFinanceiroHistorico(fw::Sessao(), u"Data_Base"_s),
+      Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;

@@ -4,6 +4,7 @@
 // invoice, the transport captions, the invoice's history, bank dispatches and
 // forecasts, discounts and the payment-order captions.
 
+#include "DespesasInvoice.h"
 #include "FrameFixture.h"
 
 #include "framework/U_ZORPA.h"
@@ -33,6 +34,7 @@ protected:
         FrameTest::SetUp();
         sincroniza();
         executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET CODIGO_COMPRADOR = 100");   // the company obliges a buyer
+        for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
     }
 
     // Opens order `id` (any situation) in the order window and runs `corpo` in it.

@@ -11,6 +11,8 @@
 #include "hostdb/HostDb.h"
 #include "trade/exportorder/regras/InvoiceRegras.h"
 
+#include "DespesasInvoice.h"
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +27,7 @@ protected:
         conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
         hostdb::loadDemoData(*conn);
         base.adopt(conn);
+        for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
     }
 
     rtl::Variant valor(const QString& sql, const db::BindList& b = {})

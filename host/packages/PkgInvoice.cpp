@@ -1,8 +1,7 @@
 // The host's stored code the export invoices call: ZORPA_VEN.PKG_INVOICE.
 // RATEIO_DESPESAS_INVOICE (an incoming invoice's cost apportioned to the
-// export invoices it serves), ZORPA_FIN.VALOR_INDICE (an index's value of a
-// day) and ZORPA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA. None of
-// them writes.
+// export invoices it serves) and ZORPA_FIN.PKG_RECEBIMENTO_FATURA.
+// VALOR_RECEBIMENTO_MOEDA. Neither writes.
 
 #include "db/Types.h"
 #include "packages/Packages.h"
@@ -53,13 +52,6 @@ void registerPkgInvoice(db::sqlite::Catalog& catalog)
         const bool ultima = invoices.back() == invoice.toDouble();
         const int64_t centavos = ultima ? total - parte * (n - 1) : parte;
         return rtl::Variant(double(centavos) / 100.0);
-    });
-
-    catalog.addFunction(u"ZORPA_FIN.VALOR_INDICE"_s, 2, [](CallContext& ctx, const Args& a) {
-        return firstValue(ctx.connection,
-                          u"SELECT VALOR FROM ZORPA_FIN.VALOR_INDICE_DIA WHERE CODIGO_INDICE = :indice "
-                          "AND DATA = TRUNC(:data)"_s,
-                          {bind("indice", arg(a, 0)), bind("data", arg(a, 1))});
     });
 
     catalog.addFunction(u"ZORPA_FIN.PKG_RECEBIMENTO_FATURA.VALOR_RECEBIMENTO_MOEDA"_s, 1,

@@ -35,6 +35,7 @@ protected:
         sincroniza();
         executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET CODIGO_COMPRADOR = 100");   // the company obliges a buyer
         for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
+        for (const char* sql : kOrdemPagamento901) executa(QString::fromUtf8(sql));
     }
 
     // Opens order `id` (any situation) in the order window and runs `corpo` in it.
@@ -310,12 +311,12 @@ TEST_F(InvoiceJanelasTest, DiscountsResolveTheTypedNumbersAndStoreCents)
         d.PageControl1Change(&d);
         // The invoices' value less the contracts applied to them.
         const double vendas = d.grdInvoice->Level()->FooterSum("TELA_VALOR_MOEDA_VENDA");
-        EXPECT_EQ(d.lbSaldoAplicacaoContrato->Caption(), rtl::FormatFloat(u",0.00"_s, vendas - 60000));
+        EXPECT_EQ(d.lbSaldoAplicacaoContrato->Caption(), rtl::FormatFloat(u",0.00"_s, vendas - 20000));
         EXPECT_EQ(d.lbEstimadoPrevisto->Caption(), "349.850,00 ");
         seams.modal->push([&](vcl::Form& e) {
             auto& j = static_cast<TF_OrdemVendaExportacaoDetalheDesconto&>(e);
             db::DataSet& q = d.Q_Desconto;
-            EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TAXA_CAMBIO").AsFloat(), 0);   // no rate for today
+            EXPECT_DOUBLE_EQ(q.FieldByName("VALOR_TAXA_CAMBIO").AsFloat(), 5.3301);   // the dollar's last rate
             EXPECT_FALSE(q.FieldByName("DATA_TAXA_CAMBIO").Value().isNullOrEmpty());
             q.FieldByName("NUMERO_INVOICE").setAsString("38/SA");   // an invoice of another order
             q.FieldByName("NUMERO_TITULO").setAsString("EXP-41/1");
@@ -337,7 +338,10 @@ TEST_F(InvoiceJanelasTest, DiscountsResolveTheTypedNumbersAndStoreCents)
         d.PageControl1->SetActivePage(d.tabOrdensPagamento);
         d.PageControl1Change(&d);
         EXPECT_EQ(d.lbTotalLiquidoOP->Caption(), "Total Líquido (US$)");
-        EXPECT_EQ(d.qryOPInvoice.RecordCount(), 2);
+        EXPECT_EQ(d.Q_OrdensPagamento.RecordCount(), 2);
+        ASSERT_TRUE(d.Q_OrdensPagamento.Locate("ID_ORDEM_PAGAMENTO", rtl::Variant(68001)));
+        EXPECT_EQ(d.qryOPInvoice.RecordCount(), 1);   // the lists follow the current payment order
+        EXPECT_EQ(d.qryOPInvoice.FieldByName("DESCRICAO_CLASSE").AsString(), "Saldo");
         EXPECT_EQ(d.qryMovimentacaoFinanceira.RecordCount(), 1);
     });
 }

@@ -28,6 +28,7 @@ protected:
         hostdb::loadDemoData(*conn);
         base.adopt(conn);
         for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
+        for (const char* sql : kOrdemPagamento901) executa(QString::fromUtf8(sql));
     }
 
     rtl::Variant valor(const QString& sql, const db::BindList& b = {})
@@ -282,11 +283,11 @@ TEST_F(InvoiceRegrasTest, DiscountKeysComeFromTheTypedNumbersOfThisOrder)
     EXPECT_TRUE(PesquisaTitulosDesconto(base, 901, u"41/SA' OR '1'='1"_s).isEmpty());
     EXPECT_TRUE(PesquisaTitulosDesconto(base, 901, u"41/SA"_s).endsWith(u"C.ID_INVOICE = 901)"_s));
 
-    const auto [semTaxa, hoje] = TaxaDoDia(base, 2);
+    const auto [semTaxa, hoje] = TaxaDoDia(base, 3);   // no euro rate published
     EXPECT_EQ(semTaxa, 0);
-    executa(u"INSERT INTO ZORPA_FIN.VALOR_INDICE_DIA (CODIGO_INDICE, DATA, VALOR) VALUES (2, :d, 5.12345)"_s,
+    executa(u"INSERT INTO ZORPA_FIN.MOVIMENTO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES (3, :d, 5.12345)"_s,
                   {{u"d"_s, hoje}});
-    EXPECT_DOUBLE_EQ(TaxaDoDia(base, 2).first, 5.12345);
+    EXPECT_DOUBLE_EQ(TaxaDoDia(base, 3).first, 5.12345);
 }
 
 TEST_F(InvoiceRegrasTest, StoredAmountsAreRoundedToCentsHalfAwayFromZero)
@@ -331,19 +332,24 @@ TEST_F(InvoiceRegrasTest, FinancialSummaryAndPaymentOrders)
     EXPECT_DOUBLE_EQ(abre("Q_ResumoFinanceiro", {{"ID_ORDEM_VENDA", 901}}).FieldByName("VALOR_ADTO_PREVISTO").AsFloat(),
                      104955);
 
-    // Referenced by items and by a movement, the payment order is listed once.
+    // Referenced by an item and by a movement, a payment order is listed once.
     db::Query& op = abre("Q_OrdensPagamento", {{"ID_ORDEM_VENDA", 901}});
-    EXPECT_EQ(op.RecordCount(), 1);
+    EXPECT_EQ(op.RecordCount(), 2);
+    ASSERT_TRUE(op.Locate("ID_ORDEM_PAGAMENTO", rtl::Variant(68001)));
     EXPECT_EQ(op.FieldByName("DESCRICAO_MOEDA").AsString(), "US$ - Dólar americano");
     EXPECT_EQ(LegendasOrdemPagamento(op.FieldByName("CIFRA").AsString()).at(4), "Total Líquido (US$)");
     EXPECT_EQ(LegendasOrdemPagamento({}).at(0), "Adiantamentos ()");
-    db::Query& itens = abre("qryOPInvoice", {{"ID_ORDEM_VENDA", 901}, {"ID_ORDEM_PAGAMENTO", 68001}});
-    EXPECT_EQ(itens.RecordCount(), 2);
-    EXPECT_EQ(itens.FieldByName("DESCRICAO_CLASSE").AsString(), "Adiantamento");
+    EXPECT_EQ(abre("qryOPInvoice", {{"ID_ORDEM_VENDA", 901}, {"ID_ORDEM_PAGAMENTO", 68001}}).FieldByName("DESCRICAO_CLASSE").AsString(),
+              "Saldo");
+    EXPECT_EQ(abre("qryOPInvoice", {{"ID_ORDEM_VENDA", 901}, {"ID_ORDEM_PAGAMENTO", 701}}).FieldByName("DESCRICAO_CLASSE").AsString(),
+              "Adiantamento");
+    EXPECT_DOUBLE_EQ(abre("qryInvoiceContrato", {{"ID_ORDEM_VENDA", 901}, {"ID_ORDEM_PAGAMENTO", 701}})
+                         .FieldByName("VALOR_VINCULADO_CONTRATO").AsFloat(),
+                     30000);
     EXPECT_EQ(abre("qryResumoFinanceiroHistorico", {{"ID_ORDEM_VENDA", 901}}).FieldByName("DESC_TIPO_ESPECIE").AsString(), "DEB");
     db::Query& cc = abre("Q_ContratoCambio", {{"id_ordem_Venda", 901}});
-    EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_REAIS").AsFloat(), 315000);
-    EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_TOTAL_APLICADO").AsFloat(), 60000);
+    EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_REAIS").AsFloat(), 20000 * 5.25);
+    EXPECT_DOUBLE_EQ(cc.FieldByName("VALOR_TOTAL_APLICADO").AsFloat(), 20000);
 }
 
 TEST_F(InvoiceRegrasTest, GeneratedOrdersOfAnInvoiceAndTheBillingCompanyLock)

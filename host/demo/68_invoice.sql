@@ -1,6 +1,6 @@
 -- Export invoices of the demo: company 1 numbers its invoices (counter 41,
 -- suffix SA) and has a default agent; invoice 901 of order 901 with its
--- carrier, status, commission and a receivable title of its second container's sales order.
+-- carrier, status and commission, and a receivable title.
 
 UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET NUMERACAO_AUTOMATICA_INVOICE = 1, ULTIMO_NUMERO_INVOICE = 41,
   SUFIXO_NUMERACAO_INVOICE = 'SA', CODIGO_AGENTE_PADRAO = 70 WHERE CODIGO_EMPRESA = 1;
@@ -27,9 +27,8 @@ INSERT INTO ZORPA_VEN.ORDEM_VENDA_HISTORICO (ID_ORDEM_VENDA_HISTORICO, ID_INVOIC
 INSERT INTO ZORPA_VEN.INVOICE_ENVIO_BANCO (ID_INVOICE_ENVIO_BANCO, ID_INVOICE, NUMERO_COURRIER, DETALHES)
 VALUES (68001, 902, 'DHL 4471230', 'Jogo completo de documentos originais');
 
--- The second container of invoice 901 went to the plant as sales order 68001 (the plant's own
--- order rows are not part of this demo) and has its receivable title.
-UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 68001 WHERE ID_CONTAINER = 902;
+-- The receivable title of sales order 68001 (the plant's order rows and the container it
+-- releases are not part of this demo).
 INSERT INTO ZORPA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_CLIENTE, NUMERO_TITULO, DATA_EMISSAO,
   DATA_VENCIMENTO, VALOR) VALUES (68001, 1, 500, 'EXP-41/1', 46008, 46068, 98125);
 INSERT INTO ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) VALUES (68001, 68001);

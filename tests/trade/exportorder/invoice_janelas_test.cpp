@@ -36,6 +36,7 @@ protected:
         executa("UPDATE ZORPA_VEN.ORDEM_VENDA SET CODIGO_COMPRADOR = 100");   // the company obliges a buyer
         for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
         for (const char* sql : kOrdemPagamento901) executa(QString::fromUtf8(sql));
+        for (const char* sql : kContainerLiberado901) executa(QString::fromUtf8(sql));
     }
 
     // Opens order `id` (any situation) in the order window and runs `corpo` in it.

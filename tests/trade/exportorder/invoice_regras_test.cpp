@@ -29,6 +29,7 @@ protected:
         base.adopt(conn);
         for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
         for (const char* sql : kOrdemPagamento901) executa(QString::fromUtf8(sql));
+        for (const char* sql : kContainerLiberado901) executa(QString::fromUtf8(sql));
     }
 
     rtl::Variant valor(const QString& sql, const db::BindList& b = {})

@@ -2,7 +2,6 @@
 // by the library's application object and shown by the launcher (modal or not).
 
 #include "framework/U_Biblioteca.h"
-#include "trade/exportorder/U_InvoiceContratoCambio.h"
 #include "trade/exportorder/U_OrdemPagamento.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "vcl/Application.h"
@@ -23,12 +22,4 @@ TRADEPATCH_EXPORT void Ex_F_OrdemPagamento(void* /*naoUsado*/, bool Modal)
     fw::ExigeSincronizacao();
     ov::F_OrdemPagamento = vcl::createForm<ov::TF_OrdemPagamento>(fw::Aplicacao());
     fw::ExibeForm(ov::F_OrdemPagamento, Modal);
-}
-
-// The exchange contracts of an invoice in a window of their own, until the
-// invoice window holds them in its contract tab.
-TRADEPATCH_EXPORT void Ex_F_InvoiceContratoCambio(void* /*naoUsado*/, bool Modal)
-{
-    fw::ExigeSincronizacao();
-    fw::ExibeForm(vcl::createForm<ov::TF_InvoiceContratoCambioAvulso>(fw::Aplicacao()), Modal);
 }

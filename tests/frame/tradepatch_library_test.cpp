@@ -51,7 +51,6 @@ TEST_F(TradepatchLibrary, ExportsOnlyTheEntryPoints)
 {
     EXPECT_EQ(erphost::elfExports(kBiblioteca),
               (QStringList{"DBSync",
-                           "Ex_F_InvoiceContratoCambio",
                            "Ex_F_OrdemPagamento",
                            "Ex_F_OrdemVendaExportacao",
                            "LibExit",

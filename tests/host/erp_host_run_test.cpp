@@ -76,7 +76,7 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
     const Saida s = roda({"demo", "--db", QDir(out).filePath(u"demo.db"_s), "--out", out});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.contains(u"== Biblioteca tradepatch\ncarregada: libtradepatch.so\n"
-                                              "exportações: DBSync, Ex_F_InvoiceContratoCambio, Ex_F_OrdemPagamento, "
+                                              "exportações: DBSync, Ex_F_OrdemPagamento, "
                                               "Ex_F_OrdemVendaExportacao, LibExit, "
                                               "ex_ImpressaoCertificadoSanitarioKestavoDravane, "
                                               "ex_ImpressaoGuiaTransitoBervan, "

@@ -111,30 +111,3 @@ private:
 };
 
 }  // namespace ov
-
-namespace ov {
-
-// The contracts of any invoice of the permitted companies, in a window of its
-// own, for as long as the invoice window does not hold them: the invoice box
-// on top, the two groups below.
-class TF_InvoiceContratoCambioAvulso : public vcl::Form {
-public:
-    explicit TF_InvoiceContratoCambioAvulso(vcl::Component* owner);
-
-    vcl::Panel* pnlInvoice;
-    vcl::Label* lblInvoice;
-    vcl::DBLookupComboBox* cmbInvoice;
-    db::Query Q_Invoices;
-    db::DataSource DS_Invoices;
-    TF_InvoiceContratoCambio* Painel() const { return painel_; }
-
-    void FormShow(vcl::Component* Sender);
-    void cmbInvoiceCloseUp(vcl::Component* Sender);
-    // Shows the contracts of that invoice.
-    void MostraInvoice(double idInvoice);
-
-private:
-    TF_InvoiceContratoCambio* painel_ = nullptr;
-};
-
-}  // namespace ov

@@ -7,6 +7,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/U_InvoiceContratoCambio.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoiceHistorico.h"
@@ -457,6 +458,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::FormShow(vcl::Component* Sender)
     Reabre(Q_DespesasPrevisao, u"id_invoice"_s);
     Reabre(Q_Despesas, u"ID_INVOICE"_s);
     AtualizaTotais();
+    MontaContratos();
     NumeroEditavel(ParametroExp("NUMERACAO_AUTOMATICA_INVOICE") != 1);
     // Default agent: the order header's, else the company's.
     if (i.FieldByName(u"CODIGO_AGENTE"_s).Value().isNullOrEmpty() && editando(i)) {
@@ -530,6 +532,53 @@ void TF_OrdemVendaExportacaoDetalheInvoice::B_SairClick(vcl::Component* Sender)
         Grava();
     }
     TEditorRegistro::B_SairClick(Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalheInvoice::MontaContratos()
+{
+    db::DataSet& i = Invoice();
+    if (!contratos_) {
+        contratos_ = vcl::createForm<TF_InvoiceContratoCambio>(this, i.FieldByName(u"ID_INVOICE"_s).AsFloat(),
+                                                              detalhe_->Ordem().FieldByName(u"CODIGO_EMPRESA"_s).AsInteger());
+        contratos_->setParent(TabSheet5, Qt::Widget);
+        auto* l = qobject_cast<QBoxLayout*>(TabSheet5->layout());
+        if (!l) l = new QVBoxLayout(TabSheet5);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(contratos_, 1);
+        contratos_->AtualizaTotais = [this] { TotaisDosContratos(); };
+        contratos_->SaldoAplicar = [this] { return rtl::Variant(totais_.saldo); };
+        contratos_->InvoiceEmInsercao = [this] { return Invoice().State() == db::DataSetState::Insert; };
+        contratos_->InvoiceEmEdicao = [this] {
+            const db::DataSetState s = Invoice().State();
+            return s == db::DataSetState::Insert || s == db::DataSetState::Edit;
+        };
+        // An invoice being entered or changed is saved before a movement points at it.
+        contratos_->GravaInvoice = [this] {
+            Grava();
+            Altera();
+        };
+        contratos_->show();
+    }
+    contratos_->Abre();
+    if (!EditaContrato) {
+        for (vcl::SpeedButton* b : {contratos_->btnIncluirAdiantamentoContrato, contratos_->btnExcluirAdiantamentoContrato,
+                                    contratos_->btnIncluirAplicacoesContrato, contratos_->btnExcluirAplicacoesContrato})
+            b->SetEnabled(false);
+    }
+    TotaisDosContratos();
+}
+
+void TF_OrdemVendaExportacaoDetalheInvoice::TotaisDosContratos()
+{
+    auto soma = [](db::DataSet& d) {
+        rtl::Currency total;
+        if (!d.Active() || d.IsEmpty()) return 0.0;
+        const db::Bookmark marca = d.GetBookmark();
+        for (d.First(); !d.Eof(); d.Next()) total += d.FieldByName(u"VALOR"_s).AsCurrency();
+        d.GotoBookmark(marca);
+        return total.toDouble();
+    };
+    AtualizaTotais(soma(contratos_->Q_Adiantamento), soma(contratos_->Q_Aplicacao));
 }
 
 TotaisJanela TF_OrdemVendaExportacaoDetalheInvoice::AtualizaTotais(double adiantamento, double aplicacao)

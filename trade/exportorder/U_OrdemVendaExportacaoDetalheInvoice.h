@@ -20,6 +20,7 @@
 namespace ov {
 
 class TF_OrdemVendaExportacaoDetalhe;
+class TF_InvoiceContratoCambio;
 
 class TF_OrdemVendaExportacaoDetalheInvoice : public fw::TF_DetailGrid5 {
 public:
@@ -164,6 +165,8 @@ public:
     // what the panel tests before a new movement).
     TotaisJanela AtualizaTotais(double adiantamento = 0, double aplicacao = 0);
     const TotaisJanela& Totais() const { return totais_; }
+    // The "Contrato de Câmbio" tab's advances and applications (made at the first show).
+    TF_InvoiceContratoCambio* Contratos() const { return contratos_; }
 
     // Set by the order window before an opening.
     void NumeroEditavel(bool editavel);
@@ -234,6 +237,9 @@ private:
 
     TF_OrdemVendaExportacaoDetalhe* detalhe_;
     TotaisJanela totais_;
+    TF_InvoiceContratoCambio* contratos_ = nullptr;
+    void MontaContratos();
+    void TotaisDosContratos();
     bool editaInvoice_ = true;
     std::vector<std::pair<vcl::Control*, vcl::SpeedButton*>> botaoDe_;
 };

@@ -9,6 +9,7 @@
 
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/U_InvoiceContratoCambio.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheDesconto.h"
@@ -421,4 +422,27 @@ TEST_F(InvoiceJanelasTest, TheSearchOpensTheInvoiceWindowOnTheInvoiceFound)
     EXPECT_TRUE(l->F_OrdemVendaExportacaoDetalhe->F_OrdemVendaExportacaoDetalheInvoice->B_Novo->Enabled());
     EXPECT_EQ(valor("SELECT NOME_NAVIO FROM ZORPA_VEN.INVOICE WHERE ID_INVOICE = 901").toString(), "MSC Aurora II");
     l->Free();
+}
+
+TEST_F(InvoiceJanelasTest, TheContractTabHoldsTheInvoicesAdvancesAndTheTotalsFollowThem)
+{
+    executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET PERMITE_VINC_CONTRATO_INVOICE = 1 WHERE CODIGO_EMPRESA = 1"_s);
+    comOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe&) {
+        naJanelaInvoice([&](TF_OrdemVendaExportacaoDetalheInvoice& f) {
+            TF_InvoiceContratoCambio* c = f.Contratos();
+            ASSERT_NE(c, nullptr);
+            EXPECT_EQ(c->parentWidget(), f.TabSheet5);
+            // The demo's advance of 20,000.00 on contract A-1.
+            ASSERT_EQ(c->Q_Adiantamento.RecordCount(), 1);
+            EXPECT_EQ(f.lbAdiantamento->Caption(), u"20.000,00"_s);
+            // A row typed in place moves the window's totals.
+            c->Q_Adiantamento.Append();
+            c->Q_Adiantamento.FieldByName("NUMERO_CONTRATO").setValue(u"A-1"_s);
+            c->Q_Adiantamento.FieldByName("VALOR").setValue(1500.25);
+            c->Q_Adiantamento.FieldByName("DATA_MOVIMENTO").setValue(rtl::Variant::fromDate(46010));
+            c->Q_Adiantamento.Post();
+            EXPECT_EQ(f.lbAdiantamento->Caption(), u"21.500,25"_s);
+            EXPECT_DOUBLE_EQ(f.Totais().adiantamento, 21500.25);
+        });
+    });
 }

@@ -185,11 +185,6 @@ std::vector<Instrucao> monta()
                    "  SELECT F.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = %EMPRESA% UNION",
                    "  SELECT F2.CODIGO_EMPRESA_FILIAL FROM ZORPA_FIS.FILIAL F, ZORPA_FIS.FILIAL F2",
                    "  WHERE F.CODIGO_EMPRESA_FILIAL = %EMPRESA% AND F2.CODIGO_EMPRESA = F.CODIGO_EMPRESA)"}));
-    v.push_back(I("Invoice.Lista",
-                  {"SELECT I.ID_INVOICE, O.CODIGO_EMPRESA, I.NUMERO_INVOICE || ' - ' || O.DESCRICAO DESCRICAO",
-                   "FROM ZORPA_VEN.INVOICE I, ZORPA_VEN.ORDEM_VENDA O",
-                   "WHERE O.ID_ORDEM_VENDA = I.ID_ORDEM_VENDA AND ZORPA.PERMISSAO_EMPRESA(O.CODIGO_EMPRESA) = 1",
-                   "ORDER BY I.ID_INVOICE"}));
     v.push_back(I("NomeBanco", {"SELECT nome FROM zorpa_fin.banco WHERE codigo_banco = :codigo_banco"}));
 
     // ---- payment orders

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/ProdutosRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 #include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
@@ -425,7 +426,8 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 const Instrucao& Sql(const QString& nome)
 {
     for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
-                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers()})
+                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers(),
+                            &CatalogoProdutos()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
     throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));

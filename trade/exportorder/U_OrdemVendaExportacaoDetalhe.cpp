@@ -47,6 +47,12 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
       qryMovimentacaoFinanceira(fw::Sessao(), u"Data_Base"_s),
       qryResumoFinanceiroHistorico(fw::Sessao(), u"Data_Base"_s),
       Q_EtqOv(fw::Sessao(), u"Data_Base"_s),
+      Q_Produto(fw::Sessao(), u"Data_Base"_s),
+      Q_LookupProduto(fw::Sessao(), u"Data_Base"_s),
+      Q_Anexos(fw::Sessao(), u"Data_Base"_s),
+      Q_ContraMarca(fw::Sessao(), u"Data_Base"_s),
+      Q_OrdemVendaDocumento(fw::Sessao(), u"Data_Base"_s),
+      qryDocsAnexos(fw::Sessao(), u"Data_Base"_s),
       lista_(lista)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
@@ -71,6 +77,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaImpressao(b);
     MontaOrdemCompra(b);
     MontaFinanceiro(b);
+    MontaProdutos(b);
+    MontaContraMarca(b);
+    MontaDocumentos(b);
 }
 
 
@@ -163,6 +172,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     buscaParametrosExp();
     TabDocumento->SetTabVisible(false);
     TituloColunasValor();
+    ConfiguraColunasProduto();
     TempZorpa = PastaTemporaria(QDir::tempPath(), QStandardPaths::writableLocation(QStandardPaths::CacheLocation));
     TabDadosShow(Sender);
     HabilitaMoeda(o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat());
@@ -253,7 +263,9 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
             Ordem().Post();
             Ordem().Edit();
         }
-        conta(Aba::Produtos);
+        if (conta(Aba::Produtos)) CarregaProdutos();
+    } else if (aba == tbContraMarca) {
+        CarregaContraMarcas();
     } else if (aba == TabLinhaProducao) {
         if (conta(Aba::Producao)) {
             abreLinhasProducao();
@@ -264,9 +276,9 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
     } else if (aba == TabFinanceiro) {
         if (conta(Aba::Financeiro)) CarregaFinanceiro();
     } else if (aba == TabDocumento) {
-        conta(Aba::Documentos);
+        if (conta(Aba::Documentos)) CarregaDocumentos();
     } else if (aba == TabDocsAnexos) {
-        conta(Aba::DocsAnexos);
+        if (conta(Aba::DocsAnexos)) CarregaDocsAnexos();
     } else if (aba == tabOrdensPagamento) {
         if (conta(Aba::OrdensPagamento)) CarregaOrdensPagamento();
     } else if (aba == tabOrdemCompra) {
@@ -277,8 +289,9 @@ void TF_OrdemVendaExportacaoDetalhe::PageControl1Change(vcl::Component*)
 void TF_OrdemVendaExportacaoDetalhe::B_GravaClick(vcl::Component* Sender)
 {
     DBEdit1->SetFocus();
-    for (db::DataSet* d :
-         std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto, &Q_OrdemLinhaOP, &Q_Desconto})
+    for (db::DataSet* d : std::initializer_list<db::DataSet*>{&Q_Invoice, &Q_Container, &Q_ContainerProduto,
+                                                                  &Q_OrdemLinhaOP, &Q_Desconto, &Q_Produto, &Q_Anexos,
+                                                                  &Q_OrdemVendaDocumento})
         if (editando(*d)) d->Post();
     enfileiraAtualizacaoKnra();
     TEditorRegistro::B_GravaClick(Sender);
@@ -316,6 +329,11 @@ void TF_OrdemVendaExportacaoDetalhe::FormClose(vcl::Component* Sender, vcl::TClo
     for (db::Query* q : {&Q_ContratoCambio, &Q_ResumoFinanceiro, &Q_Desconto, &Q_OrdensPagamento, &qryOPInvoice,
                          &qryInvoiceContrato, &qryMovimentacaoFinanceira, &qryResumoFinanceiroHistorico})
         q->Close();
+    // A document row still being typed is kept rather than silently dropped.
+    if (editando(Q_OrdemVendaDocumento)) Q_OrdemVendaDocumento.Post();
+    for (db::DataSet* d : std::initializer_list<db::DataSet*>{&Q_Produto, &Q_Anexos, &Q_ContraMarca,
+                                                                &Q_OrdemVendaDocumento, &qryDocsAnexos})
+        d->Close();
 }
 
 }  // namespace ov

@@ -33,6 +33,8 @@
 
 class QGridLayout;
 
+#include <functional>
+
 namespace ov {
 
 class TF_OrdemVendaExportacao;
@@ -42,6 +44,10 @@ class TF_OrdemVendaExportacaoDetalheMoverContainer;
 class TF_OrdemVendaExportacaoDetalheCopiarContainer;
 class TF_OrdemVendaExportacaoDetalheInvoice;
 class TF_OrdemVendaExportacaoDetalheDesconto;
+class TF_OrdemVendaExportacaoDetalheProduto;
+class TF_OrdemVendaExportacaoCopia;
+class TF_OrdemVendaExportacaoDetalheContraMarca;
+class TF_OrdemVendaExportacaoDetalheDocsAnexos;
 
 class TF_OrdemVendaExportacaoDetalhe : public fw::TF_DetailGrid5 {
 public:
@@ -384,6 +390,63 @@ public:
     void Q_OrdemCompraAfterOpen(db::DataSet& DataSet);
     // Reads the order's purchase orders again (on show and on each visit of the tab).
     void AbreOrdemCompra();
+    // ---- "Produtos", "Contra Marca", "Documentos" and "Documentos Anexos" tabs
+    // (U_OrdemVendaExportacaoDetalhe.Produtos.cpp, .ContraMarca.cpp, .Documentos.cpp)
+    vcl::LevelGrid* DTVProduto;
+    vcl::SpeedButton* b_AdicionaProduto;
+    vcl::SpeedButton* b_ExcluiProduto;
+    vcl::SpeedButton* b_AlteraProduto;
+    vcl::SpeedButton* b_CopiaItens;
+    vcl::Label* lblAdiantamento;
+    vcl::DBText* txtAdiantamento;
+    vcl::DBEdit* edtTextoEtiquetaInterna;
+    vcl::DBMemo* DBMemo2;
+    vcl::PopupMenu* pmProduto;
+    vcl::MenuItem* Adiciona2;
+    vcl::MenuItem* Exclui2;
+    vcl::MenuItem* Modifica2;
+    vcl::GroupBox* grpAnexos;
+    vcl::LevelGrid* cxGrid5DBTableView1;
+    vcl::SpeedButton* SpeedButton5;
+    vcl::SpeedButton* SpeedButton6;
+    vcl::SpeedButton* SpeedButton7;
+    db::Query Q_Produto;
+    db::UpdateSQL Upd_Produto;
+    db::DataSource DS_Produto;
+    db::Query Q_LookupProduto;
+    db::DataSource DS_LookupProduto;
+    db::Query Q_Anexos;
+    db::UpdateSQL Upd_Anexos;
+    db::DataSource DS_Anexos;
+    vcl::LevelGrid* grdContraMarca;
+    vcl::SpeedButton* AddContraMarca;
+    vcl::SpeedButton* AltContraMarca;
+    vcl::SpeedButton* ExclContraMarca;
+    db::Query Q_ContraMarca;
+    db::UpdateSQL upd_ContraMarca;
+    db::DataSource dsContraMarca;
+    vcl::LevelGrid* cxGrid6DBTableView1;
+    vcl::SpeedButton* B_ImprimeDocumento;
+    vcl::SpeedButton* B_AdicionaDocumento;
+    vcl::SpeedButton* B_ExcluiDocumento;
+    db::Query Q_OrdemVendaDocumento;
+    db::UpdateSQL Upd_OrdemVendaDocumento;
+    db::DataSource DTS_OrdemVendaDocumento;
+    vcl::LevelGrid* grdDocsAnexosDBTableView1;
+    vcl::SpeedButton* btnAdicionarDoc;
+    vcl::SpeedButton* btnAlterarDoc;
+    vcl::SpeedButton* btnExcluirDoc;
+    db::Query qryDocsAnexos;
+    db::UpdateSQL updDocsAnexos;
+    db::DataSource dsDocsAnexos;
+    vcl::SpeedButton* btnAddObservacaoExigencia;
+    vcl::SpeedButton* btnObservacaoBancoCatalogo;
+    TF_OrdemVendaExportacaoDetalheProduto* F_OrdemVendaExportacaoDetalheProduto = nullptr;
+    TF_OrdemVendaExportacaoCopia* F_OrdemVendaExportacaoCopia = nullptr;
+    TF_OrdemVendaExportacaoDetalheContraMarca* F_OrdemVendaExportacaoDetalheContraMarca = nullptr;
+    TF_OrdemVendaExportacaoDetalheDocsAnexos* F_OrdemVendaExportacaoDetalheDocsAnexos = nullptr;
+    // The file dialog (a test answers it): the chosen path, empty when cancelled.
+    std::function<QString(const QString& filtro)> EscolheArquivo;
 
     // ---- state
     QString numeroProformaOld;
@@ -461,7 +524,72 @@ public:
     // "Valor " + the national and the sale currency's symbols on the invoice grid.
     void TituloColunasValor();
 
+    // ---- "Produtos" tab
+    void CalculaTotalProdutoOrdem();
+    // The product columns by UTILIZA_VALOR_BASE_FOB (when the parameters row exists).
+    void ConfiguraColunasProduto();
+    // The products tab locked while the order is tied to a proforma.
+    bool ProdutosTravados() const;
+    void CarregaProdutos();
+    void Q_ProdutoBeforeInsert(db::DataSet& DataSet);
+    void Q_ProdutoAfterInsert(db::DataSet& DataSet);
+    void Q_ProdutoBeforePost(db::DataSet& DataSet);
+    void Q_ProdutoAfterPost(db::DataSet& DataSet);
+    void Q_ProdutoAfterDelete(db::DataSet& DataSet);
+    void Q_ProdutoAfterOpen(db::DataSet& DataSet);
+    void DTVProdutoCODIGO_PRODUTOPropertiesButtonClick();
+    void b_AdicionaProdutoClick(vcl::Component* Sender);
+    void b_ExcluiProdutoClick(vcl::Component* Sender);
+    void b_AlteraProdutoClick(vcl::Component* Sender);
+    void b_CopiaItensClick(vcl::Component* Sender);
+    void Q_AnexosBeforeInsert(db::DataSet& DataSet);
+    void Q_AnexosAfterInsert(db::DataSet& DataSet);
+    void Q_AnexosAfterPost(db::DataSet& DataSet);
+    void Q_AnexosAfterDelete(db::DataSet& DataSet);
+    void SpeedButton5Click(vcl::Component* Sender);
+    void SpeedButton6Click(vcl::Component* Sender);
+    void SpeedButton7Click(vcl::Component* Sender);
+    void cxGrid5DBTableView1DESCRICAOPropertiesButtonClick();
+
+    // ---- "Contra Marca" tab
+    void CarregaContraMarcas();
+    void AddContraMarcaClick(vcl::Component* Sender);
+    void AltContraMarcaClick(vcl::Component* Sender);
+    void ExclContraMarcaClick(vcl::Component* Sender);
+    void Q_ContraMarcaAfterInsert(db::DataSet& DataSet);
+    void Q_ContraMarcaAfterOpen(db::DataSet& DataSet);
+    void Q_ContraMarcaBeforePost(db::DataSet& DataSet);
+    void Q_ContraMarcaAfterPost(db::DataSet& DataSet);
+
+    // ---- "Documentos" and "Documentos Anexos" tabs, the catalogues
+    void CarregaDocumentos();
+    void CarregaDocsAnexos();
+    void Q_OrdemVendaDocumentoAfterInsert(db::DataSet& DataSet);
+    void Q_OrdemVendaDocumentoAfterPost(db::DataSet& DataSet);
+    void Q_OrdemVendaDocumentoAfterDelete(db::DataSet& DataSet);
+    void Q_OrdemVendaDocumentoBeforePost(db::DataSet& DataSet);
+    void cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesButtonClick();
+    void cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesValidate(db::Field& Sender);
+    void B_AdicionaDocumentoClick(vcl::Component* Sender);
+    void B_ExcluiDocumentoClick(vcl::Component* Sender);
+    void B_ImprimeDocumentoClick(vcl::Component* Sender);
+    void qryDocsAnexosAfterInsert(db::DataSet& DataSet);
+    void qryDocsAnexosBeforePost(db::DataSet& DataSet);
+    void btnAdicionarDocClick(vcl::Component* Sender);
+    void btnAlterarDocClick(vcl::Component* Sender);
+    void btnExcluirDocClick(vcl::Component* Sender);
+    void grdDocsAnexosDBTableView1Column2PropertiesStartClick();
+    void btnAddObservacaoExigenciaClick(vcl::Component* Sender);
+    void btnObservacaoBancoCatalogoClick(vcl::Component* Sender);
+    // A file out of the database into a private file, opened with the desktop's program.
+    void AbreArquivo(const QString& nomeArmazenado, const QByteArray& conteudo);
+
 private:
+    void MontaProdutos(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaContraMarca(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaDocumentos(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void abreDocumentoAnexo();
+    bool calculando_ = false;
     void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);

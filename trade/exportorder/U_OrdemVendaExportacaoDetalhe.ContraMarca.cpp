@@ -126,11 +126,10 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContraMarcaBeforePost(db::DataSet& DataSe
     cm.mercado = o.FieldByName(u"ID_DESTINO_ABATE"_s).AsString() + u" - "_s +
                  o.FieldByName(u"DESCRICAO_DESTINO_ABATE"_s).AsString();
     std::vector<ItemContraMarca> marcados;
-    itens.First();
-    while (!itens.Eof()) {
+    std::vector<rtl::Variant> desmarcados;
+    for (itens.First(); !itens.Eof(); itens.Next()) {
         if (itens.FieldByName(u"SELECIONADO"_s).AsInteger() != 1) {
-            // An unticked item leaves the counter-mark when it is written.
-            itens.Delete();
+            desmarcados.push_back(itens.FieldByName(u"ID_OV_CONTRA_MARCA_ITEM"_s).Value());
             continue;
         }
         ItemContraMarca i;
@@ -143,8 +142,10 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContraMarcaBeforePost(db::DataSet& DataSe
             i.quantidadeItemOrdem = Q_Produto.FieldByName(u"QUANTIDADE"_s).AsFloat();
         }
         marcados.push_back(i);
-        itens.Next();
     }
+    // An unticked item leaves the counter-mark when it is written.
+    for (const rtl::Variant& id : desmarcados)
+        if (itens.Locate(u"ID_OV_CONTRA_MARCA_ITEM"_s, id)) itens.Delete();
     const ValidacaoContraMarca v = ValidaContraMarca(Base(), cm, marcados);
     if (!v.aceita) {
         application()->MessageDlg(v.mensagem, vcl::mtError, vcl::mbOK);

@@ -89,9 +89,9 @@ TF_OrdemVendaExportacaoObservacaoBanco::TF_OrdemVendaExportacaoObservacaoBanco(v
 void TF_OrdemVendaExportacaoObservacaoBanco::FormCreate(vcl::Component* Sender)
 {
     fw::TF_EntryGrid5::FormCreate(Sender);
-    // The editor has no owner: this list releases it.
+    // Owned by the application, not by this list, which releases it itself.
     F_OrdemVendaExportacaoObservacaoBancoDetalhe =
-        vcl::createForm<TF_OrdemVendaExportacaoObservacaoBancoDetalhe>(nullptr, DS_MainTable);
+        vcl::createForm<TF_OrdemVendaExportacaoObservacaoBancoDetalhe>(application(), DS_MainTable);
 }
 
 void TF_OrdemVendaExportacaoObservacaoBanco::FormShow(vcl::Component* Sender)

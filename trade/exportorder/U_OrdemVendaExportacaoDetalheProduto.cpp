@@ -75,7 +75,7 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
     rotulo(Panel2, p2, u"Valor Total"_s, 0, 2);
     b.add(VCL_M(txtValorTotal), Panel2).field(ds, u"VALOR_TOTAL"_s).at(p2, 0, 3);
 
-    b.add(VCL_M(grbDadosProdutos), this).caption(u"Especificação do Produto"_s).in(ClientLayout(), 1);
+    b.add(VCL_M(grbDadosProdutos), this).caption(u"Especificação do Produto"_s).in(ClientLayout());
     auto* g = new QGridLayout(grbDadosProdutos);
     QWidget* e = grbDadosProdutos;
     struct Campo {
@@ -173,6 +173,8 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
     // The technical sheet report is not part of this library yet: the link shows disabled.
     b.add(VCL_M(lblVisualizarFichaTecnica), pnlDadosAddProduto).caption(u"Visualizar Ficha Técnica"_s).at(pa, 1, 0, 1, 2)
         .disabled();
+    // Hidden groups leave no gaps: what shows stays at the top.
+    ClientLayout()->addStretch(0);
 }
 
 db::Query& TF_OrdemVendaExportacaoDetalheProduto::Item() const

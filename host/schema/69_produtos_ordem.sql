@@ -28,11 +28,8 @@ ALTER TABLE ZORPA_VEN.ORDEM_VENDA_ITEM ADD (
 -- Net weight of one box: the counter-marks count boxes of weight items by it.
 ALTER TABLE ZORPA_VEN.PRODUTO ADD (PESO_LIQUIDO NUMBER(15,3));
 
--- Production: a lot belongs to a production table and a product; production
--- items carry what is planned for a counter-mark item.
-ALTER TABLE ZORPA_PCP.LOTE_ENTRADA ADD (ID_TABELA_PCP NUMBER(10), SEQUENCIAL_PRODUTO NUMBER(10), PESO NUMBER(15,3));
-ALTER TABLE ZORPA_PCP.ITEM_TABELA_PCP ADD (ID_TABELA_PCP NUMBER(10), QUANTIDADE_PRODUZIR NUMBER(15,3),
-  ID_OV_CONTRA_MARCA_ITEM NUMBER(10));
+-- Production items carry what is planned for a counter-mark item.
+ALTER TABLE ZORPA_PCP.ITEM_TABELA_PCP ADD (QUANTIDADE_PRODUZIR NUMBER(15,3), ID_OV_CONTRA_MARCA_ITEM NUMBER(10));
 
 CREATE TABLE ZORPA_VEN.LAYOUT_EXP (
   ID_LAYOUT_EXP  NUMBER(10) NOT NULL,

@@ -135,7 +135,7 @@ TEST_F(ProdutosJanelasTest, ProducedQuantityProformaLockAndFirstItemOfANewOrder)
 {
     executa(u"INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, ID_TABELA_PCP) "
             "VALUES (1, 901, 2001, 5)"_s);
-    executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) VALUES (9001, 5, 2001, 40)"_s);
+    executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) VALUES (9001, 1, 2001, 40)"_s);
     naOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
         abreAba(d, d->TabProdutos);
         db::Query& q = d->Q_Produto;
@@ -149,7 +149,8 @@ TEST_F(ProdutosJanelasTest, ProducedQuantityProformaLockAndFirstItemOfANewOrder)
         EXPECT_EQ(q.State(), db::DataSetState::Browse);   // the row's changes are discarded
         EXPECT_DOUBLE_EQ(q.FieldByName("QUANTIDADE").AsFloat(), 25000);
     });
-    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 7 WHERE ID_ORDEM_VENDA = 902"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_PROFORMA = 11 WHERE ID_ORDEM_VENDA = 902"_s);
+    executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_PROFORMA = 1 WHERE CODIGO_EMPRESA = 1"_s);
     naOrdem(902, [&](TF_OrdemVendaExportacaoDetalhe* d) {
         abreAba(d, d->TabProdutos);
         EXPECT_FALSE(d->DTVProduto->Level()->NewItemRow());
@@ -289,7 +290,7 @@ TEST_F(ProdutosJanelasTest, CounterMarksWithinTheMarketLimitsAndOnlyBeforeProduc
         // Once something is produced, counter-marks no longer change.
         executa(u"INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, ID_TABELA_PCP) "
                 "VALUES (1, 901, 2001, 5)"_s);
-        executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) VALUES (9001, 5, 2001, 40)"_s);
+        executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) VALUES (9001, 1, 2001, 40)"_s);
         EXPECT_THROW(d->AddContraMarcaClick(d), rtl::EAbort);
         EXPECT_EQ(seams.dialogs->last().text, kProduzidosAlteracao);
         EXPECT_THROW(d->ExclContraMarcaClick(d), rtl::EAbort);

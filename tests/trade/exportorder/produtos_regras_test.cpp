@@ -37,16 +37,16 @@ protected:
         std::vector<rtl::Variant> r;
         return c->next(r) ? r[0] : rtl::Variant::null();
     }
-    // A produced lot of the order's product (weight in kg), on production table 77.
+    // Produced lots of the order's product (weight in kg each), of one production item on production table 77.
     void produz(int idOrdem, int produto, double peso, int n = 1)
     {
         static int id = 5000;
+        const int item = ++id;
         executa(u"INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, "
-                "ID_TABELA_PCP) SELECT %1, %2, %3, 77 FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM ZORPA_PCP.ITEM_TABELA_PCP "
-                "WHERE ID_ORDEM_VENDA = %2 AND SEQUENCIAL_PRODUTO = %3)"_s.arg(++id).arg(idOrdem).arg(produto));
+                "ID_TABELA_PCP) VALUES (%1, %2, %3, 77)"_s.arg(item).arg(idOrdem).arg(produto));
         for (int i = 0; i < n; ++i)
-            executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) "
-                    "VALUES (%1, 77, %2, %3)"_s.arg(++id).arg(produto).arg(peso));
+            executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) "
+                    "VALUES (%1, %2, %3, %4)"_s.arg(++id).arg(item).arg(produto).arg(peso));
     }
 
     std::shared_ptr<db::Connection> conn;

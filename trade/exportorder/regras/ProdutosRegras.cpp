@@ -147,14 +147,18 @@ const std::vector<Instrucao>& CatalogoProdutos()
                                        " WHERE CODIGO_FICHA_TECNICA = :CODIGO_FICHA_TECNICA"}));
         v.push_back(I("ProducaoProduto",
                       {"SELECT /*PRG #8214*/ COUNT(1) quantidade,", "       SUM(l.peso) peso",
-                       "  FROM zorpa_ven.produto p, zorpa_pcp.lote_entrada l, zorpa_pcp.item_tabela_pcp i",
-                       " WHERE l.id_tabela_pcp = i.id_tabela_pcp", "   AND l.sequencial_produto = p.sequencial_produto",
+                       "  FROM zorpa_ven.produto p, zorpa_pcp.lote_entrada l, zorpa_pcp.item_tabela_pcp li,",
+                       "       zorpa_pcp.item_tabela_pcp i",
+                       " WHERE li.id_item_tabela_pcp = l.id_item_tabela_pcp",
+                       "   AND li.id_tabela_pcp = i.id_tabela_pcp", "   AND l.sequencial_produto = p.sequencial_produto",
                        "   AND i.sequencial_produto = p.sequencial_produto", "   AND p.codigo_produto = :codigo_produto",
                        "   AND i.id_ordem_venda = :id_ordem_venda"}));
         v.push_back(I("ProducaoOrdem",
                       {" SELECT /*PRG #8214*/ COUNT(1) quantidade,", "        SUM(l.peso) peso",
-                       "   FROM zorpa_ven.produto p, zorpa_pcp.lote_entrada l, zorpa_pcp.item_tabela_pcp i",
-                       "  WHERE l.id_tabela_pcp = i.id_tabela_pcp", "    AND l.sequencial_produto = p.sequencial_produto",
+                       "   FROM zorpa_ven.produto p, zorpa_pcp.lote_entrada l, zorpa_pcp.item_tabela_pcp li,",
+                       "        zorpa_pcp.item_tabela_pcp i",
+                       "  WHERE li.id_item_tabela_pcp = l.id_item_tabela_pcp",
+                       "    AND li.id_tabela_pcp = i.id_tabela_pcp", "    AND l.sequencial_produto = p.sequencial_produto",
                        "    AND i.sequencial_produto = p.sequencial_produto", "    AND i.id_ordem_venda = :id_ordem_venda"}));
         // ---- product window
         v.push_back(I("qryTemplateExp",

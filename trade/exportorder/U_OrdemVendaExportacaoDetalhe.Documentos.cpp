@@ -12,6 +12,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContraMarca.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheDocsAnexos.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheProduto.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDocumentos.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoObservacaoBanco.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "vcl/Application.h"
@@ -52,7 +53,6 @@ void TF_OrdemVendaExportacaoDetalhe::MontaDocumentos(vcl::FormBuilder<TF_OrdemVe
     doc->addLayout(barra);
     b.add(VCL_M(B_AdicionaDocumento), TabDocumento).caption(u"Inclui Item"_s).in(barra).onClick(&T::B_AdicionaDocumentoClick);
     b.add(VCL_M(B_ExcluiDocumento), TabDocumento).caption(u"Exclui Item"_s).in(barra).onClick(&T::B_ExcluiDocumentoClick);
-    // The export documents window is not part of this library yet.
     b.add(VCL_M(B_ImprimeDocumento), TabDocumento).caption(u"Enviar Documentos"_s).in(barra).disabled()
         .onClick(&T::B_ImprimeDocumentoClick);
     barra->addStretch(1);
@@ -107,6 +107,7 @@ void TF_OrdemVendaExportacaoDetalhe::CarregaDocumentos()
     Q_OrdemVendaDocumento.Close();
     Q_OrdemVendaDocumento.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(Ordem().FieldByName(u"ID_ORDEM_VENDA"_s).Value());
     Q_OrdemVendaDocumento.Open();
+    B_ImprimeDocumento->SetEnabled(!Q_OrdemVendaDocumento.IsEmpty());
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_OrdemVendaDocumentoAfterInsert(db::DataSet& DataSet)
@@ -134,13 +135,13 @@ void TF_OrdemVendaExportacaoDetalhe::Q_OrdemVendaDocumentoBeforePost(db::DataSet
 void TF_OrdemVendaExportacaoDetalhe::Q_OrdemVendaDocumentoAfterPost(db::DataSet& DataSet)
 {
     gravaImediato(DataSet);
-    B_ImprimeDocumento->SetEnabled(false);
+    B_ImprimeDocumento->SetEnabled(!DataSet.IsEmpty());
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_OrdemVendaDocumentoAfterDelete(db::DataSet& DataSet)
 {
     gravaImediato(DataSet);
-    B_ImprimeDocumento->SetEnabled(false);
+    B_ImprimeDocumento->SetEnabled(!DataSet.IsEmpty());
 }
 
 void TF_OrdemVendaExportacaoDetalhe::cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesButtonClick()
@@ -180,7 +181,16 @@ void TF_OrdemVendaExportacaoDetalhe::B_ExcluiDocumentoClick(vcl::Component*)
     Q_OrdemVendaDocumento.Delete();
 }
 
-void TF_OrdemVendaExportacaoDetalhe::B_ImprimeDocumentoClick(vcl::Component*) {}
+void TF_OrdemVendaExportacaoDetalhe::B_ImprimeDocumentoClick(vcl::Component*)
+{
+    if (!B_ImprimeDocumento->Enabled()) return;
+    auto* janela = vcl::createForm<TF_OrdemVendaExportacaoDocumentos>(this, lista_);
+    struct Libera {
+        vcl::Form* f;
+        ~Libera() { f->Release(); }
+    } libera{janela};
+    janela->ShowModal();
+}
 
 // ---------------------------------------------------------------- attached documents
 

@@ -355,22 +355,25 @@ TEST_F(ProdutosJanelasTest, PicturesAndAttachedDocumentsOpenFromPrivateFiles)
 
 TEST_F(ProdutosJanelasTest, DocumentModelsFollowTheLookupsRuleAndCataloguesKeepTheirKeys)
 {
-    naOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
+    naOrdem(902, [&](TF_OrdemVendaExportacaoDetalhe* d) {
         abreAba(d, d->TabDocumento);
+        EXPECT_FALSE(d->B_ImprimeDocumento->Enabled());   // no model chosen yet
         d->B_AdicionaDocumentoClick(d);
         db::Query& q = d->Q_OrdemVendaDocumento;
-        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(3);   // a folder group the user has no access to
+        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(7403);   // a folder group the user has no access to
         EXPECT_TRUE(q.FieldByName("MODELO").Value().isNullOrEmpty());
         EXPECT_THROW(q.Post(), rtl::EAbort);
         EXPECT_EQ(seams.dialogs->last().text, kModeloNaoPermitido);
-        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(1);
+        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(7401);
         EXPECT_EQ(q.FieldByName("MODELO").AsString(), "Packing List");
         q.Post();
-        EXPECT_EQ(valor(u"SELECT ID_MODELO_DOCUMENTO FROM ZORPA_VEN.ORDEM_VENDA_DOCUMENTO WHERE ID_ORDEM_VENDA = 901"_s).toInt64(), 1);
+        EXPECT_EQ(valor(u"SELECT ID_MODELO_DOCUMENTO FROM ZORPA_VEN.ORDEM_VENDA_DOCUMENTO WHERE ID_ORDEM_VENDA = 902"_s).toInt64(),
+                  7401);
         EXPECT_EQ(q.FieldByName("TIPO").AsString(), "Relatório");
+        EXPECT_TRUE(d->B_ImprimeDocumento->Enabled());
         // The same model twice is refused.
         d->B_AdicionaDocumentoClick(d);
-        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(1);
+        q.FieldByName("ID_MODELO_DOCUMENTO").setValue(7401);
         EXPECT_THROW(q.Post(), rtl::EAbort);
         q.Cancel();
 

@@ -8,7 +8,9 @@
 #include "db/UpdateSQL.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/regras/DocumentosExportacao.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
+#include "trade/exportorder/regras/VinculosOrdem.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,7 +61,8 @@ protected:
 TEST_F(ProdutosRegrasTest, EveryStatementRunsAndNamesAreUnique)
 {
     QStringList outros;
-    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao()})
+    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
+                            &CatalogoVinculos(), &CatalogoDocumentos()})
         for (const Instrucao& i : *cat) outros << i.nome;
     for (const Instrucao& i : CatalogoProdutos()) {
         SCOPED_TRACE(i.nome.toStdString());
@@ -322,19 +325,20 @@ TEST_F(ProdutosRegrasTest, TypedModelCodesFollowTheLookupsAccessRule)
         for (; !q.Eof(); q.Next()) ids << q.Fields(0).AsString();
         return ids;
     };
-    EXPECT_EQ(lookup(901), (QStringList{"1", "2"}));   // model 3 is in a group the user has no access to
-    ModeloDocumento m = VerificaModeloDocumento(base, 901, 1, {});
+    // Model 7403 lies in a folder whose group the user does not belong to.
+    EXPECT_EQ(lookup(902), (QStringList{"7401", "7402"}));
+    ModeloDocumento m = VerificaModeloDocumento(base, 902, 7401, {});
     EXPECT_TRUE(m.permitido);
     EXPECT_EQ(m.descricao, "Packing List");
     EXPECT_EQ(m.tipo, "Relatório");
-    EXPECT_EQ(VerificaModeloDocumento(base, 901, 2, {}).tipo, "Documento");
-    EXPECT_FALSE(VerificaModeloDocumento(base, 901, 3, {}).permitido);
-    EXPECT_FALSE(VerificaModeloDocumento(base, 901, 99, {}).permitido);
+    EXPECT_EQ(VerificaModeloDocumento(base, 902, 7402, {}).tipo, "Documento");
+    EXPECT_FALSE(VerificaModeloDocumento(base, 902, 7403, {}).permitido);
+    EXPECT_FALSE(VerificaModeloDocumento(base, 902, 99, {}).permitido);
     // Once chosen, a model is offered no more, except to the row that holds it.
     executa(u"INSERT INTO ZORPA_VEN.ORDEM_VENDA_DOCUMENTO (ID_ORDEM_VENDA_DOCUMENTO, ID_ORDEM_VENDA, ID_MODELO_DOCUMENTO) "
-            "VALUES (5, 901, 1)"_s);
-    EXPECT_EQ(lookup(901), (QStringList{"2"}));
-    EXPECT_FALSE(VerificaModeloDocumento(base, 901, 1, {}).permitido);
-    EXPECT_TRUE(VerificaModeloDocumento(base, 901, 1, 5).permitido);
-    EXPECT_TRUE(VerificaModeloDocumento(base, 902, 1, {}).permitido);
+            "VALUES (5, 902, 7401)"_s);
+    EXPECT_EQ(lookup(902), (QStringList{"7402"}));
+    EXPECT_FALSE(VerificaModeloDocumento(base, 902, 7401, {}).permitido);
+    EXPECT_TRUE(VerificaModeloDocumento(base, 902, 7401, 5).permitido);
+    EXPECT_TRUE(VerificaModeloDocumento(base, 903, 7401, {}).permitido);
 }

@@ -4,12 +4,14 @@
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_RFichaTecnica.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "vcl/Application.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -170,9 +172,16 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
     b.add(VCL_M(edtPrevisaoInicioProducao2), pnlDadosAddProduto).field(ds, u"PREVISAO_INICIO_PRODUCAO"_s).at(pa, 0, 1);
     rotulo(pnlDadosAddProduto, pa, u"Previsão Embarque"_s, 0, 2);
     b.add(VCL_M(edtPrevisaoEmbarque2), pnlDadosAddProduto).field(ds, u"PREVISAO_EMBARQUE"_s).at(pa, 0, 3);
-    // The technical sheet report is not part of this library yet: the link shows disabled.
     b.add(VCL_M(lblVisualizarFichaTecnica), pnlDadosAddProduto).caption(u"Visualizar Ficha Técnica"_s).at(pa, 1, 0, 1, 2)
-        .disabled();
+        .with([](vcl::SpeedButton* l) {
+            l->SetFlat(true);
+            QFont f = l->font();
+            f.setUnderline(true);
+            l->setFont(f);
+            l->SetCursor(vcl::crHandPoint);
+            l->SetFontColor(QColor(0, 0, 128));
+        })
+        .onClick(&T::lblVisualizarFichaTecnicaClick);
     // Hidden groups leave no gaps: what shows stays at the top.
     ClientLayout()->addStretch(0);
 }
@@ -408,6 +417,25 @@ void TF_OrdemVendaExportacaoDetalheProduto::btnVisualizarImagemClick(vcl::Compon
     if (q.IsEmpty() || q.FieldByName(u"ARQUIVO_IMAGEM_JPG"_s).Value().isNullOrEmpty()) return;
     detalhe_->AbreArquivo(q.FieldByName(u"DESCRICAO_ARQUIVO_IMAGEM_JPG"_s).AsString(),
                           q.FieldByName(u"ARQUIVO_IMAGEM_JPG"_s).AsBytes());
+}
+
+void TF_OrdemVendaExportacaoDetalheProduto::lblVisualizarFichaTecnicaClick(vcl::Component*)
+{
+    // The sheet shows the item's product alone.
+    fw::LimpaClausulaIn(1);
+    QPointer<TF_RFichaTecnica> ficha = vcl::createForm<TF_RFichaTecnica>(application());
+    struct Libera {
+        QPointer<TF_RFichaTecnica>& f;
+        ~Libera()
+        {
+            if (f) f->Free();
+        }
+    } libera{ficha};
+    ficha->edtProduto->SetText(Item().FieldByName(u"CODIGO_PRODUTO"_s).AsString());
+    ficha->edtProdutoExit(ficha->edtProduto);
+    ficha->ckbLayoutComercial->SetChecked(false);
+    ficha->ckbLayoutExportacao->SetChecked(true);
+    ficha->B_VisualizaClick(ficha->B_Visualiza);
 }
 
 void TF_OrdemVendaExportacaoDetalheProduto::btnExcluirArquivoClick(vcl::Component*)

@@ -72,7 +72,7 @@ public:
     vcl::Panel* pnlDadosAddProduto;
     vcl::DBEdit* edtPrevisaoInicioProducao2;
     vcl::DBEdit* edtPrevisaoEmbarque2;
-    vcl::Label* lblVisualizarFichaTecnica;
+    vcl::SpeedButton* lblVisualizarFichaTecnica;   // a link: underlined, hand cursor
 
     void FormShow(vcl::Component* Sender);
     void edtCodigoProdutoExit(vcl::Component* Sender);
@@ -91,6 +91,7 @@ public:
     void btnVisualizarArquivoClick(vcl::Component* Sender);
     void btnExcluirArquivoClick(vcl::Component* Sender);
     void btnVisualizarImagemClick(vcl::Component* Sender);
+    void lblVisualizarFichaTecnicaClick(vcl::Component* Sender);
     void CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     // Fills the item from the product's export template (a new item, once per code).
     void PreencheTemplate(const QString& codigo);

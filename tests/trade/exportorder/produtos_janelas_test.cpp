@@ -411,3 +411,23 @@ TEST_F(ProdutosJanelasTest, DocumentModelsFollowTheLookupsRuleAndCataloguesKeepT
         EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA_OBS_BANCO WHERE OBSERVACAO = 'Swift BBDEBRSPSPO'"_s).toInt64(), 1);
     });
 }
+
+TEST_F(ProdutosJanelasTest, ShortPanelWithTheSupplyRegisterAndTheTechnicalSheetOfTheItemAlone)
+{
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET ATIVA_CAD_PRODUTO_SUPRIMENTO = 1"_s);
+    executa(u"INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 2002)"_s);
+    naOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
+        abreAba(d, d->TabProdutos);
+        seams.modal->on(u"F_OrdemVendaExportacaoDetalheProduto"_s, [&](vcl::Form&) {
+            auto* w = d->F_OrdemVendaExportacaoDetalheProduto;
+            EXPECT_TRUE(w->vAtivaCadProdutoSuprimento);
+            EXPECT_LT(w->height(), 400);   // 300 asked; the panels' own minimum may add a few pixels
+            EXPECT_TRUE(w->pnlDadosAddProduto->isVisibleTo(w));
+            EXPECT_FALSE(w->grbDadosProdutos->isVisibleTo(w));
+            w->lblVisualizarFichaTecnicaClick(w);
+            EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA.CLAUSULA_IN WHERE CHAVE = 1"_s).toInt64(), 0);
+            w->B_Sair->Click();
+        });
+        d->b_AlteraProduto->Click();
+    });
+}

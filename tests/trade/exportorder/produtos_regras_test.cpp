@@ -8,6 +8,7 @@
 #include "db/UpdateSQL.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
@@ -62,7 +63,7 @@ TEST_F(ProdutosRegrasTest, EveryStatementRunsAndNamesAreUnique)
 {
     QStringList outros;
     for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
-                            &CatalogoVinculos(), &CatalogoDocumentos()})
+                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers()})
         for (const Instrucao& i : *cat) outros << i.nome;
     for (const Instrucao& i : CatalogoProdutos()) {
         SCOPED_TRACE(i.nome.toStdString());

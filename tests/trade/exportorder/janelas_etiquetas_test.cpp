@@ -164,7 +164,9 @@ TEST_F(JanelasEtiquetasTest, ReadingByHandMovesTheBoxAndAnnouncesEveryRefusal)
             EXPECT_FALSE(m.SpeedButton2->isVisible());
             // The timer closes it (mensagem_automatica = 1 starts it again for every message).
             ASSERT_NE(leitura, nullptr);
-            if (mensagens.size() > 1) EXPECT_TRUE(leitura->Timer2->Enabled());
+            if (mensagens.size() > 1) {
+                EXPECT_TRUE(leitura->Timer2->Enabled());
+            }
             leitura->Timer2Timer(leitura->Timer2);
             EXPECT_EQ(m.resultado, 1);
             EXPECT_FALSE(leitura->Timer2->Enabled());

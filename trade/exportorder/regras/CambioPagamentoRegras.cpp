@@ -11,13 +11,7 @@ namespace ov {
 
 namespace {
 
-Instrucao I(const char* nome, std::initializer_list<const char*> linhas)
-{
-    Instrucao i;
-    i.nome = QString::fromLatin1(nome);
-    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
-    return i;
-}
+constexpr auto* I = &DeclaraInstrucao;
 
 // The company set of :empresa: itself, its head offices and their branches.
 #define GRUPO_EMPRESAS                                                                                      \

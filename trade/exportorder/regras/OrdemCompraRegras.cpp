@@ -15,13 +15,7 @@ namespace ov::oc {
 
 namespace {
 
-Instrucao I(const char* nome, std::initializer_list<const char*> linhas)
-{
-    Instrucao i;
-    i.nome = QString::fromLatin1(nome);
-    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
-    return i;
-}
+constexpr auto* I = &DeclaraInstrucao;
 
 db::BindValue B(const char* nome, const rtl::Variant& v)
 {

@@ -16,15 +16,17 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-namespace {
-
-Instrucao I(const char* nome, std::initializer_list<const char*> linhas)
+Instrucao DeclaraInstrucao(const char* nome, std::initializer_list<const char*> linhas)
 {
     Instrucao i;
     i.nome = QString::fromLatin1(nome);
     for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
     return i;
 }
+
+namespace {
+
+constexpr auto* I = &DeclaraInstrucao;
 
 // The list query's order columns that UPD_MainTable writes.
 const char* const kColunasGravadas =

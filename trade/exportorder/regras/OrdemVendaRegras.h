@@ -24,6 +24,8 @@ struct Instrucao {
     QStringList linhas;
     QString texto() const { return linhas.join(QLatin1Char('\n')); }
 };
+// A catalogue entry from its name and its lines as the statement stands.
+Instrucao DeclaraInstrucao(const char* nome, std::initializer_list<const char*> linhas);
 
 // The list window's statements (MainTable, UPD_MainTable, Q_Empresa, ...).
 const std::vector<Instrucao>& CatalogoLista();

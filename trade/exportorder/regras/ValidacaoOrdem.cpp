@@ -16,13 +16,7 @@ const QString kPerguntaProforma = u"O número do proforma foi alterado, essa alt
 
 namespace {
 
-Instrucao I(const char* nome, std::initializer_list<const char*> linhas)
-{
-    Instrucao i;
-    i.nome = QString::fromLatin1(nome);
-    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
-    return i;
-}
+constexpr auto* I = &DeclaraInstrucao;
 
 std::vector<Instrucao> montaGravacao()
 {

@@ -640,19 +640,24 @@ void TF_OrdemCompraDiretaDetalhe::Salva()
     Altera();
 }
 
+namespace {
+// The totals follow whatever the item editor did, also after an error (a destructor may not throw).
+struct RecalculaTotais {
+    TF_OrdemCompraDiretaDetalhe* j;
+    ~RecalculaTotais()
+    {
+        try {
+            j->CalculaTotaisCompra();
+        } catch (...) {
+        }
+    }
+};
+}  // namespace
+
 void TF_OrdemCompraDiretaDetalhe::B_AdicionaClick(vcl::Component*)
 {
     if (!B_Adiciona->Enabled()) return;
-    struct Totais {
-        TF_OrdemCompraDiretaDetalhe* j;
-        ~Totais()
-        {
-            try {
-                j->CalculaTotaisCompra();
-            } catch (...) {
-            }
-        }
-    } totais{this};
+    const RecalculaTotais totais{this};
     Salva();
     F_OrdemCompraDiretaDetalheItem->NovoRegistro(Q_ItemCompra);
 }
@@ -660,16 +665,7 @@ void TF_OrdemCompraDiretaDetalhe::B_AdicionaClick(vcl::Component*)
 void TF_OrdemCompraDiretaDetalhe::B_AlteraClick(vcl::Component*)
 {
     if (!B_Altera->Enabled() || Q_ItemCompra.IsEmpty()) return;
-    struct Totais {
-        TF_OrdemCompraDiretaDetalhe* j;
-        ~Totais()
-        {
-            try {
-                j->CalculaTotaisCompra();
-            } catch (...) {
-            }
-        }
-    } totais{this};
+    const RecalculaTotais totais{this};
     Salva();
     F_OrdemCompraDiretaDetalheItem->AlteraRegistro(Q_ItemCompra);
 }
@@ -677,16 +673,7 @@ void TF_OrdemCompraDiretaDetalhe::B_AlteraClick(vcl::Component*)
 void TF_OrdemCompraDiretaDetalhe::B_ExcluiClick(vcl::Component*)
 {
     if (!B_Exclui->Enabled() || Q_ItemCompra.IsEmpty()) return;
-    struct Totais {
-        TF_OrdemCompraDiretaDetalhe* j;
-        ~Totais()
-        {
-            try {
-                j->CalculaTotaisCompra();
-            } catch (...) {
-            }
-        }
-    } totais{this};
+    const RecalculaTotais totais{this};
     Salva();
     // The item's distribution goes with it.
     const double item = Q_ItemCompra.FieldByName(u"ID_ITEM_COMPRA"_s).AsFloat();

@@ -1,4 +1,4 @@
--- An export order's products with their packaging and label specification,
+-- An export order's products with their packaging and label particulars,
 -- the masters they point to (label layouts, print images, technical sheets,
 -- export templates), the counter-marks that split an order by market limits,
 -- its picture attachments and attached documents (the document models and

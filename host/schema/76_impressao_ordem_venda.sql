@@ -1,6 +1,6 @@
 -- The order confirmation and the products' technical sheets: the addresses,
 -- contacts and countries the confirmation prints, the employee of a user, and
--- a product's specification, standards, nutrition table, pictures, packaging
+-- a product's particulars, standards, nutrition table, pictures, packaging
 -- materials, revisions and fiscal data.
 
 ALTER TABLE ZORPA_FIS.EMPRESA ADD (ID_PAIS NUMBER(10));

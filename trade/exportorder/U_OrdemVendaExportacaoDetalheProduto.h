@@ -1,6 +1,6 @@
 #pragma once
 // One product of an export order: the product with its unit kind, quantity
-// and prices, and the specification production and label printing use. Every
+// and prices, and the product particulars production and label printing use. Every
 // control is bound to the order window's DS_Produto, so it edits the current
 // item row and saves through that dataset's checks.
 

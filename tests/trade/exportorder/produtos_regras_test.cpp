@@ -184,7 +184,7 @@ TEST_F(ProdutosRegrasTest, QuantityMayNotGoBelowWhatWasProduced)
     EXPECT_EQ(ProducaoOrdem(base, 902).lotes, 0);
 }
 
-TEST_F(ProdutosRegrasTest, TemplateFillsOrClearsTheSpecificationAndItsLabelFileFollowsThePost)
+TEST_F(ProdutosRegrasTest, TemplateFillsOrClearsTheProductParticularsAndItsLabelFileFollowsThePost)
 {
     executa(u"UPDATE ZORPA_VEN.PRODUTO_TEMPLATE_EXPORTACAO SET ARQUIVO_ETIQUETA = :a WHERE SEQUENCIAL_PRODUTO = 2001"_s,
             {db::BindValue{u"a"_s, rtl::Variant::fromBytes("BM-bytes")}});

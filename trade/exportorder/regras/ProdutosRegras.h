@@ -66,7 +66,7 @@ struct Producao {
 };
 Producao ProducaoOrdem(db::Database& base, double idOrdemVenda, const QString& codigoProduto = {});
 
-// The product window's template fill: the specification columns of the item
+// The product window's template fill: the particulars columns of the item (cut, packing, label data)
 // (a dataset in edit or insert) from the product's export template, cleared
 // where the template has nothing; returns whether the item now carries a
 // label file name (the template's file is copied in after the post).

@@ -85,6 +85,43 @@ std::vector<Instrucao> montaContainers()
                    "   AND DATA_INICIAL = :data_inicial",
                    "   AND DATA_FINAL = :data_final",
                    "   AND QUANTIDADE = :quantidade"}));
+    // The criteria window: the line's criteria, their writes, and the
+    // container's lines with the tick of the current criterion.
+    v.push_back(I("Q_CriterioExpedicao",
+                  {"SELECT /*PROG# 7537*/ C.ID_CRITERIO_EXP_CONTAINER, C.ID_CONTAINER_PRODUTO, C.ID_CONTAINER,",
+                   "       C.CODIGO_EMPRESA, C.SEQUENCIAL_PRODUTO, C.DATA_INICIAL, C.DATA_FINAL, C.QUANTIDADE,",
+                   "       C.USUARIO_CRIACAO",
+                   "  FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER C",
+                   " WHERE C.ID_CONTAINER_PRODUTO = :ID_CONTAINER_PRODUTO",
+                   " ORDER BY C.DATA_INICIAL, C.ID_CRITERIO_EXP_CONTAINER"}));
+    v.push_back(I("Upd_CriterioExpedicaoInsert",
+                  {"INSERT /*PROG# 7537*/ INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER",
+                   "  (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO,",
+                   "   DATA_INICIAL, DATA_FINAL, QUANTIDADE, USUARIO_CRIACAO)",
+                   "VALUES (:ID_CRITERIO_EXP_CONTAINER, :ID_CONTAINER_PRODUTO, :ID_CONTAINER, :CODIGO_EMPRESA,",
+                   "   :SEQUENCIAL_PRODUTO, :DATA_INICIAL, :DATA_FINAL, :QUANTIDADE, :USUARIO_CRIACAO)"}));
+    v.push_back(I("Upd_CriterioExpedicaoModify",
+                  {"UPDATE /*PROG# 7537*/ ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER",
+                   "   SET DATA_INICIAL = :DATA_INICIAL, DATA_FINAL = :DATA_FINAL, QUANTIDADE = :QUANTIDADE,",
+                   "       USUARIO_CRIACAO = :USUARIO_CRIACAO",
+                   " WHERE ID_CRITERIO_EXP_CONTAINER = :OLD_ID_CRITERIO_EXP_CONTAINER"}));
+    v.push_back(I("Upd_CriterioExpedicaoDelete",
+                  {"DELETE /*PROG# 7537*/ FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER",
+                   " WHERE ID_CRITERIO_EXP_CONTAINER = :OLD_ID_CRITERIO_EXP_CONTAINER"}));
+    v.push_back(I("Q_ProdutosCriterio",
+                  {"SELECT /*PROG# 7537*/ CP.ID_CONTAINER_PRODUTO, CP.ID_CONTAINER, CP.CODIGO_EMPRESA,",
+                   "       CP.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO,",
+                   "       CASE WHEN EXISTS (SELECT 1 FROM ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER C",
+                   "                          WHERE C.ID_CONTAINER = CP.ID_CONTAINER",
+                   "                            AND C.CODIGO_EMPRESA = CP.CODIGO_EMPRESA",
+                   "                            AND C.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO",
+                   "                            AND C.DATA_INICIAL = :data_inicial",
+                   "                            AND C.DATA_FINAL = :data_final",
+                   "                            AND C.QUANTIDADE = :quantidade) THEN 1 ELSE 0 END ALTERAR",
+                   "  FROM ZORPA_VEN.CONTAINER_PRODUTO CP, ZORPA_VEN.PRODUTO P",
+                   " WHERE P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO",
+                   "   AND CP.ID_CONTAINER = :id_container",
+                   " ORDER BY CP.ID_CONTAINER, CP.CODIGO_EMPRESA, P.DESCRICAO"}));
     return v;
 }
 

@@ -74,7 +74,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     b.source(VCL_M(DS_Invoice), Q_Invoice);
     b.query(VCL_M(Q_Container)).sql(Sql(u"Q_Container"_s).linhas);
     b.source(VCL_M(DS_Container), Q_Container);
-    b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas);
+    b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(upd_ContainerProduto)).modifySql(Sql(u"upd_ContainerProdutoModify"_s).linhas);
     b.source(VCL_M(DS_ContainerProduto), Q_ContainerProduto);
 
     b.add(VCL_M(PopupMenuInvoice), this);

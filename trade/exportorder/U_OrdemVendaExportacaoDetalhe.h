@@ -42,6 +42,7 @@ class TF_OrdemVendaExportacaoComplemento;
 class RelatorioConfirmacao;
 class TF_OrdemVendaExportacaoDetalheMoverContainer;
 class TF_OrdemVendaExportacaoDetalheCopiarContainer;
+class TF_OrdemVendaExportacaoDetalheContainerProduto;
 class TF_OrdemVendaExportacaoDetalheInvoice;
 class TF_OrdemVendaExportacaoDetalheDesconto;
 class TF_OrdemVendaExportacaoDetalheProduto;
@@ -218,6 +219,7 @@ public:
     db::Query Q_Container;
     db::DataSource DS_Container;
     db::Query Q_ContainerProduto;
+    db::UpdateSQL upd_ContainerProduto;
     db::DataSource DS_ContainerProduto;
     // the invoice level (U_OrdemVendaExportacaoDetalhe.Invoices.cpp)
     db::UpdateSQL Upd_Invoice;
@@ -349,6 +351,9 @@ public:
     db::MemDataSet Q_TiposEstufagem;   // the stuffing types' captions for the grid
     TF_OrdemVendaExportacaoDetalheMoverContainer* F_OrdemVendaExportacaoDetalheMoverContainer = nullptr;
     TF_OrdemVendaExportacaoDetalheCopiarContainer* F_OrdemVendaExportacaoDetalheCopiarContainer = nullptr;
+    TF_OrdemVendaExportacaoDetalheContainerProduto* F_OrdemVendaExportacaoDetalheContainerProduto = nullptr;
+    // Opens the product line the invoices grid stands on.
+    void AlteraContainerProduto();
     void setaBotaoLiberarExpedicao(const rtl::Variant& vTipoEstufagem, const rtl::Variant& vIniciouExpedicao,
                                    const rtl::Variant& vNumeroNota, const rtl::Variant& vSequencialPedido);
     void b_LiberarExpedicaoClick(vcl::Component* Sender);

@@ -6,6 +6,8 @@
 
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainerProduto.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheCopiarContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheMoverContainer.h"
 
@@ -188,5 +190,82 @@ TEST_F(ContainersJanelasTest, MoveAndCopyDialogs)
         d->b_CopiarContainer->Click();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001").toDouble(), 4);
         EXPECT_EQ(d->Q_Invoice.FieldByName("ID_INVOICE").AsInteger(), 77001);
+    });
+}
+
+// The product-line window from a double click on the line in the invoices
+// grid: the enabling by the container, the product exit's refusals and fill,
+// and the criteria opened after the line was saved.
+TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
+{
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'P', VALOR_UNITARIO = 8.1, VALOR_UNITARIO_FOB = 7.9, "
+            "VALOR_FRETE = 0.2 WHERE ID_ORDEM_VENDA_ITEM = 902"_s);
+    executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET PERMITE_ALTERAR_VLR_CONTAINER = 0"_s);
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        ASSERT_TRUE(d->Q_ContainerProduto.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
+        vcl::GridLevel* lv = d->grdInvoice->LevelByName("lvContainerProduto");
+        ASSERT_TRUE(d->grdInvoice->FocusRecord(lv, d->Q_ContainerProduto.currentRow()));
+        auto* f = d->F_OrdemVendaExportacaoDetalheContainerProduto;
+        seams.modal->on(u"F_OrdemVendaExportacaoDetalheContainerProduto"_s, [&](vcl::Form&) {
+            // Container 901 is 'L' without an invoice number: the line is open,
+            // the prices only by the setting, the stuffed fields only for 'T'.
+            EXPECT_TRUE(f->edtEmpresa->Enabled());
+            EXPECT_TRUE(f->edtQuantidade->Enabled());
+            EXPECT_TRUE(f->B_Criterios->Enabled());
+            EXPECT_FALSE(f->edtValor->Enabled());
+            EXPECT_FALSE(f->gbEstufado->Enabled());
+            EXPECT_FALSE(f->rgLocalExpedicao->Enabled());
+            db::Query& l = d->Q_ContainerProduto;
+            EXPECT_EQ(l.FieldByName("LOCAL_EXPEDICAO").AsString(), "L");
+            EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_TOTAL").AsFloat(), 12500 * 7.85);
+
+            // A code the products lack is refused; one the order lacks keeps prices.
+            l.FieldByName("CODIGO_PRODUTO").setValue(u"999999"_s);
+            EXPECT_THROW(f->edtProdutoExit(f->edtProduto), rtl::EAbort);
+            EXPECT_EQ(seams.dialogs->last().text, "Produto não localizado.");
+            EXPECT_EQ(seams.dialogs->last().caption, ".:: advertência ::.");
+            l.FieldByName("CODIGO_PRODUTO").setValue(u"1001"_s);
+            f->edtProdutoExit(f->edtProduto);
+            EXPECT_EQ(l.FieldByName("DESCRICAO_PRODUTO").AsString(), "CARNE BOVINA CONGELADA - ACEM");
+            EXPECT_EQ(l.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 2001);
+            EXPECT_DOUBLE_EQ(l.FieldByName("VALOR").AsFloat(), 7.85);
+            // The order's product fills the line from its item.
+            l.FieldByName("CODIGO_PRODUTO").setValue(u"2002"_s);
+            f->edtProdutoExit(f->edtProduto);
+            EXPECT_EQ(l.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 2002);
+            EXPECT_EQ(l.FieldByName("DESCRICAO_TIPO_UNIDADE").AsString(), "Peso");
+            EXPECT_DOUBLE_EQ(l.FieldByName("VALOR").AsFloat(), 8.1);
+            EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_FRETE").AsFloat(), 0.2);
+            l.FieldByName("QUANTIDADE").setValue(1000);
+            f->edtTotaisExit(f->edtQuantidade);
+            EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_TOTAL").AsFloat(), 8100);
+
+            // The criteria save the line first, then open on it.
+            seams.modal->on(u"F_OrdemVendaExportacaoCriterioExpedicaoContainer"_s, [&](vcl::Form& janela) {
+                auto& c = dynamic_cast<TF_OrdemVendaExportacaoCriterioExpedicaoContainer&>(janela);
+                EXPECT_EQ(valor(u"SELECT SEQUENCIAL_PRODUTO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s)
+                              .toInt(),
+                          2002);
+                c.b_adiciona->Click();
+                c.Q_CriterioExpedicao.FieldByName("DATA_INICIAL").setValue(rtl::Variant(46419.0));
+                c.Q_CriterioExpedicao.FieldByName("DATA_FINAL").setValue(rtl::Variant(46446.0));
+                c.Q_CriterioExpedicao.FieldByName("QUANTIDADE").setValue(600);
+                c.Q_CriterioExpedicao.Post();
+                c.B_Sair->Click();
+            });
+            f->B_Criterios->Click();
+            EXPECT_EQ(l.FieldByName("CRITERIOS").AsString(), "Sim");
+
+            // With criteria the product can no longer change.
+            l.FieldByName("CODIGO_PRODUTO").setValue(u"2001"_s);
+            EXPECT_THROW(f->edtProdutoExit(f->edtProduto), rtl::EAbort);
+            EXPECT_EQ(seams.dialogs->last().text,
+                      "Existe \"critério de expedição\" lançado para esse Item!\rRemova os critérios para poder alterar o produto ou a empresa.");
+            l.FieldByName("CODIGO_PRODUTO").setValue(u"2002"_s);
+            f->B_Grava->Click();
+            f->B_Sair->Click();
+        });
+        d->grdInvoice->OnDblClick(d->grdInvoice);
+        EXPECT_EQ(valor(u"SELECT QUANTIDADE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 1000);
     });
 }

@@ -332,3 +332,32 @@ TEST(ContainersTotais, LineQuantityAndTotals)
     EXPECT_EQ(semFob.valorTotalFob, 0);
     EXPECT_EQ(semFob.valorTotalFobTransferencia, 0);
 }
+
+// invoice number × stuffing type × integration × price setting → what the product-line window enables.
+TEST(ContainersRegras, ProductLineEnabling)
+{
+    struct Caso {
+        rtl::Variant nota;
+        const char* tipo;
+        double knra, precos;
+        bool campos, local, estufado, valores, criterios;
+    };
+    const Caso casos[] = {
+        {N, "L", 0, 0, true, false, false, false, true},
+        {N, "A", 0, 1, true, true, false, true, true},
+        {N, "T", 0, 0, true, false, true, false, true},
+        {rtl::Variant(u"123"_s), "T", 0, 1, false, false, false, true, false},
+        {rtl::Variant(u"123"_s), "A", 1, 0, false, false, false, false, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.tipo) + " nota=" + c.nota.toString().toStdString());
+        const QString tipo = QString::fromLatin1(c.tipo);
+        const ov::HabilitacaoLinha h =
+            ov::RegraHabilitacaoLinha(c.nota, N, tipo, ov::DescricaoTipoEstufagem(tipo), c.knra, c.precos);
+        EXPECT_EQ(h.campos, c.campos);
+        EXPECT_EQ(h.localExpedicao, c.local);
+        EXPECT_EQ(h.estufado, c.estufado);
+        EXPECT_EQ(h.precos, c.valores);
+        EXPECT_EQ(h.criterios, c.criterios);
+    }
+}

@@ -85,6 +85,16 @@ std::vector<Instrucao> montaContainers()
                    "   AND DATA_INICIAL = :data_inicial",
                    "   AND DATA_FINAL = :data_final",
                    "   AND QUANTIDADE = :quantidade"}));
+    v.push_back(I("LinhaContainer.ItemDaOrdem",
+                  {"select /*PRG #8209*/ oi.sequencial_produto, oi.tipo_unidade, oi.valor_unitario, oi.valor_unitario_fob, oi.valor_frete ",
+                   "     , pp.descricao_ministerio descricao_idioma",
+                   "  from zorpa_ven.ordem_venda_item oi",
+                   "  join zorpa_ven.produto p on p.sequencial_produto = oi.sequencial_produto",
+                   "  left join zorpa_ven.produto_pcp pp on pp.sequencial_produto = p.sequencial_produto",
+                   "                                    and pp.id_idioma = :id_idioma",
+                   " where oi.id_ordem_venda = :id_ordem_venda",
+                   "   and p.codigo_produto = :codigo_produto",
+                   " order by oi.id_ordem_venda_item"}));
     // The criteria window: the line's criteria, their writes, and the
     // container's lines with the tick of the current criterion.
     v.push_back(I("Q_CriterioExpedicao",
@@ -425,6 +435,41 @@ TotaisLinha CalculaTotalProduto(double q, double valor, double valorUnitarioFob,
         t.valorTotalFobTransferencia = (valorUnitarioFob - valorDescontoTransferencia) * q;
     }
     return t;
+}
+
+const QString kCriteriosImpedemProduto =
+    u"Existe \"critério de expedição\" lançado para esse Item!\rRemova os critérios para poder alterar o produto ou a empresa."_s;
+
+HabilitacaoLinha RegraHabilitacaoLinha(const rtl::Variant& numeroNota, const rtl::Variant& notaSaida,
+                                       const QString& tipoEstufagem, const QString& descTipoEstufagem,
+                                       double parametroKnra, double permiteAlterarValor)
+{
+    HabilitacaoLinha h;
+    const bool aberto = vazio(numeroNota) && vazio(notaSaida);
+    h.campos = aberto;
+    h.criterios = aberto || parametroKnra == 1;
+    h.localExpedicao = aberto && descTipoEstufagem == u"Ambos"_s;
+    h.estufado = aberto && tipoEstufagem == u"T"_s;
+    h.precos = permiteAlterarValor == 1;
+    return h;
+}
+
+ItemDaOrdem ItemDaOrdemPorCodigo(db::Database& base, const rtl::Variant& idOrdemVenda, const QString& codigoProduto,
+                                 const rtl::Variant& idIdioma)
+{
+    ItemDaOrdem i;
+    const auto r = linhas(base, "LinhaContainer.ItemDaOrdem",
+                          {B("id_idioma", idIdioma), B("id_ordem_venda", idOrdemVenda),
+                           B("codigo_produto", codigoProduto)});
+    if (r.empty()) return i;
+    i.existe = true;
+    i.sequencialProduto = r[0][0];
+    i.tipoUnidade = r[0][1];
+    i.valorUnitario = r[0][2];
+    i.valorUnitarioFob = r[0][3];
+    i.valorFrete = r[0][4];
+    i.descricaoIdioma = r[0][5];
+    return i;
 }
 
 // ---------------------------------------------------------------- shipping criteria

@@ -154,6 +154,32 @@ struct TotaisLinha {
 TotaisLinha CalculaTotalProduto(double q, double valor, double valorUnitarioFob, double valorDescontoTransferencia,
                                 bool utilizaValorBaseFob);
 
+// What the product-line window lets change: everything of the line while the
+// container has no invoice number, "Local Expedição" only for "Ambos", the
+// stuffed fields only for 'T', the prices by the setting alone, and the
+// criteria always when the integration is on.
+struct HabilitacaoLinha {
+    bool campos = false;          // company, product, sequence, quantity, freight, discount, "Novo"
+    bool localExpedicao = false;
+    bool estufado = false;
+    bool precos = false;
+    bool criterios = false;
+};
+HabilitacaoLinha RegraHabilitacaoLinha(const rtl::Variant& numeroNota, const rtl::Variant& notaSaida,
+                                       const QString& tipoEstufagem, const QString& descTipoEstufagem,
+                                       double parametroKnra, double permiteAlterarValor);
+
+// The order's item of a product, as a line takes it over.
+struct ItemDaOrdem {
+    bool existe = false;
+    rtl::Variant sequencialProduto, tipoUnidade, valorUnitario, valorUnitarioFob, valorFrete;
+    rtl::Variant descricaoIdioma;
+};
+ItemDaOrdem ItemDaOrdemPorCodigo(db::Database& base, const rtl::Variant& idOrdemVenda, const QString& codigoProduto,
+                                 const rtl::Variant& idIdioma);
+
+extern const QString kCriteriosImpedemProduto;
+
 // ---------------------------------------------------------------- shipping criteria
 
 struct CriterioExpedicao {

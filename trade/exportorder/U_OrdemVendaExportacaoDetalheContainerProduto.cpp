@@ -152,8 +152,9 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::habilitaCampos()
     const HabilitacaoLinha h = RegraHabilitacaoLinha(s.nota, rtl::Variant::null(), tipo, DescricaoTipoEstufagem(tipo),
                                                      Parametro_KNRA,
                                                      parametro(detalhe_->Q_ParametroExportacao, "PERMITE_ALTERAR_VLR_CONTAINER"));
-    if (B_Novo) B_Novo->SetEnabled(h.campos);
-    if (Novo1) Novo1->SetEnabled(h.campos);
+    // New lines belong to the container's own window: here a line is only changed.
+    if (B_Novo) B_Novo->SetEnabled(false);
+    if (Novo1) Novo1->SetEnabled(false);
     for (vcl::Control* k : std::initializer_list<vcl::Control*>{edtEmpresa, b_empresa, edtProduto, b_produto, edtSequencia,
                                                                  edtQuantidade, b_valor_unit, edtFrete, edtDesconto})
         k->SetEnabled(h.campos);

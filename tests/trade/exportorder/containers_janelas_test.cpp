@@ -212,6 +212,7 @@ TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
             EXPECT_TRUE(f->edtEmpresa->Enabled());
             EXPECT_TRUE(f->edtQuantidade->Enabled());
             EXPECT_TRUE(f->B_Criterios->Enabled());
+            EXPECT_FALSE(f->B_Novo->Enabled());   // lines are added in the container's window
             EXPECT_FALSE(f->edtValor->Enabled());
             EXPECT_FALSE(f->gbEstufado->Enabled());
             EXPECT_FALSE(f->rgLocalExpedicao->Enabled());

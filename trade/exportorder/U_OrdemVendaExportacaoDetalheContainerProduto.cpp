@@ -190,7 +190,6 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::FormShow(vcl::Component* Se
     const QString tipo = detalhe_->Q_Container.FieldByName(u"TIPO_ESTUFAGEM"_s).AsString();
     if ((tipo == u"L"_s || tipo == u"T"_s) && linha().State() != db::DataSetState::Browse)
         linha().FieldByName(u"LOCAL_EXPEDICAO"_s).setValue(tipo == u"L"_s ? u"L"_s : u"A"_s);
-    edtTotaisExit(Sender);
 }
 
 void TF_OrdemVendaExportacaoDetalheContainerProduto::edtEmpresaExit(vcl::Component*)

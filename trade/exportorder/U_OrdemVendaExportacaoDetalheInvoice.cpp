@@ -713,22 +713,24 @@ void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit7Exit(vcl::Component*)
                             u"tipo = '"_s + ModoAtual() + u"'"_s, i.FieldByName(u"ID_COMPANHIA_TRANSPORTE"_s).Value()));
 }
 
-void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit8Exit(vcl::Component*)
+// A port's name for the current transport mode (origin and destination alike).
+void TF_OrdemVendaExportacaoDetalheInvoice::DescricaoPorto(const QString& campo, const QString& descricaoCampo)
 {
     db::DataSet& i = Invoice();
-    if (!editando(i) || i.FieldByName(u"PORTO_ORIGEM"_s).Value().isNullOrEmpty()) return;
-    i.FieldByName(u"DESC_PORTO_ORIGEM"_s)
+    if (!editando(i) || i.FieldByName(campo).Value().isNullOrEmpty()) return;
+    i.FieldByName(descricaoCampo)
         .setValue(descricao(u"zorpa_ven.porto"_s, u"descricao"_s, u"sequencial_porto"_s,
-                            u"modo_transporte = '"_s + ModoAtual() + u"'"_s, i.FieldByName(u"PORTO_ORIGEM"_s).Value()));
+                            u"modo_transporte = '"_s + ModoAtual() + u"'"_s, i.FieldByName(campo).Value()));
+}
+
+void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit8Exit(vcl::Component*)
+{
+    DescricaoPorto(u"PORTO_ORIGEM"_s, u"DESC_PORTO_ORIGEM"_s);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit9Exit(vcl::Component*)
 {
-    db::DataSet& i = Invoice();
-    if (!editando(i) || i.FieldByName(u"PORTO_DESTINO"_s).Value().isNullOrEmpty()) return;
-    i.FieldByName(u"DESC_PORTO_DESTINO"_s)
-        .setValue(descricao(u"zorpa_ven.porto"_s, u"descricao"_s, u"sequencial_porto"_s,
-                            u"modo_transporte = '"_s + ModoAtual() + u"'"_s, i.FieldByName(u"PORTO_DESTINO"_s).Value()));
+    DescricaoPorto(u"PORTO_DESTINO"_s, u"DESC_PORTO_DESTINO"_s);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit10Exit(vcl::Component*)

@@ -239,6 +239,7 @@ private:
     TotaisJanela totais_;
     TF_InvoiceContratoCambio* contratos_ = nullptr;
     void MontaContratos();
+    void DescricaoPorto(const QString& campo, const QString& descricaoCampo);
     void TotaisDosContratos();
     bool editaInvoice_ = true;
     std::vector<std::pair<vcl::Control*, vcl::SpeedButton*>> botaoDe_;

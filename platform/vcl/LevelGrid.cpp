@@ -357,6 +357,30 @@ public:
         return nullptr;
     }
 
+    // The new-item row becomes the record its typing appended (dataset row
+    // `row`) and a fresh new-item row follows it. Done in place, so the cell
+    // being edited keeps its index and Tab goes on to the next cell. False
+    // when the record does not sit where the new-item row is (grouping).
+    bool adoptNewItem(GridLevel* level, int row)
+    {
+        Node* n = newItemNode();
+        if (!n || n->level != level || !level->groupBy_.isEmpty() || n->indexInParent != int(root_.kids.size()) - 1)
+            return false;
+        n->newItem = false;
+        n->row = row;
+        emit dataChanged(indexOf(n, 0), indexOf(n, columnCount({}) - 1));
+        const int at = int(root_.kids.size());
+        beginInsertRows({}, at, at);
+        auto fresh = std::make_unique<Node>();
+        fresh->level = level;
+        fresh->newItem = true;
+        fresh->parent = &root_;
+        fresh->indexInParent = at;
+        root_.kids.push_back(std::move(fresh));
+        endInsertRows();
+        return true;
+    }
+
     Node* newItemNode() const
     {
         for (const auto& k : root_.kids)
@@ -567,6 +591,29 @@ private:
     LevelGrid* g_;
 };
 
+// ---------------------------------------------------------------- view
+
+// Tab and Backtab go on along the row's cells, as in a data grid, wrapping to
+// the next or previous row; a tree view alone would move them down and up.
+class LevelGrid::View : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
+    {
+        const QModelIndex cur = currentIndex();
+        if ((action != MoveNext && action != MovePrevious) || !cur.isValid() || !model())
+            return QTreeView::moveCursor(action, mods);
+        const int last = model()->columnCount(cur.parent()) - 1;
+        if (action == MoveNext && cur.column() < last) return cur.siblingAtColumn(cur.column() + 1);
+        if (action == MovePrevious && cur.column() > 0) return cur.siblingAtColumn(cur.column() - 1);
+        const QModelIndex row = QTreeView::moveCursor(action == MoveNext ? MoveDown : MoveUp, mods);
+        if (!row.isValid() || (row.row() == cur.row() && row.parent() == cur.parent())) return cur;
+        return row.siblingAtColumn(action == MoveNext ? 0 : model()->columnCount(row.parent()) - 1);
+    }
+};
+
 // ---------------------------------------------------------------- grid
 
 LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
@@ -575,7 +622,7 @@ LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     top_ = std::make_unique<GridLevel>(this, nullptr, name + u"Level1"_s);
     auto* box = new QVBoxLayout(this);
     box->setContentsMargins(0, 0, 0, 0);
-    view_ = new QTreeView(this);
+    view_ = new View(this);
     view_->setObjectName(name + u"_view"_s);
     model_ = new Model(this);
     view_->setModel(model_);
@@ -630,6 +677,7 @@ void LevelGrid::Rebuild()
     };
     remember(&model_->root_);
     GridLevel* focusLevel = FocusedLevel();
+    const int focusColumn = std::max(0, view_->currentIndex().column());
     ++rebuilding_;
     model_->build();
     std::function<void(Model::Node*)> restore = [&](Model::Node* p) {
@@ -654,7 +702,8 @@ void LevelGrid::Rebuild()
     GridLevel* l = focusLevel ? focusLevel : top_.get();
     if (db::DataSet* ds = l->DataSet(); ds && ds->Active() && ds->currentRow() >= 0)
         if (Model::Node* n = model_->find(l, ds->currentRow()))
-            view_->selectionModel()->setCurrentIndex(model_->indexOf(n), QItemSelectionModel::NoUpdate);
+            view_->selectionModel()->setCurrentIndex(
+                model_->indexOf(n, std::min(focusColumn, model_->columnCount({}) - 1)), QItemSelectionModel::NoUpdate);
     --rebuilding_;
 }
 
@@ -672,7 +721,7 @@ void LevelGrid::levelEvent(GridLevel* level, db::DataEvent e)
     switch (e) {
     case db::DataEvent::ActiveChange:
     case db::DataEvent::DataSetChange:
-        Rebuild();
+        if (appending_ == 0) Rebuild();
         break;
     case db::DataEvent::RecordChange:
     case db::DataEvent::StateChange:
@@ -948,7 +997,20 @@ bool LevelGrid::EditNewItem(LevelColumn* column, const QString& text)
     db::DataSet* ds = level->DataSet();
     if (!level->newItemRow_ || column->readOnly_ || level->readOnly_ || !ds || !ds->Active() || !ds->CanModify())
         return false;
-    if (ds->State() != db::DataSetState::Insert) ds->Append();
+    if (ds->State() != db::DataSetState::Insert) {
+        // A reset of the whole view here would drop the open editor and with
+        // it the Tab that is committing it: the row is turned in place.
+        ++appending_;
+        try {
+            ds->Append();
+        } catch (...) {
+            --appending_;
+            Rebuild();
+            throw;
+        }
+        --appending_;
+        if (!model_->adoptNewItem(level, ds->currentRow())) Rebuild();
+    }
     db::Field& f = ds->FieldByName(column->fieldName_);
     if (column->kind_ == LevelColumnKind::Lookup)
         f.setValue(column->LookupKeyFor(text));

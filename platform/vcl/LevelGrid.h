@@ -223,6 +223,7 @@ public:
 private:
     class Model;
     class Delegate;
+    class View;
     friend class GridLevel;
     friend class LevelColumn;
     friend class Model;
@@ -240,6 +241,7 @@ private:
     bool multiSelect_ = false;
     int rebuilding_ = 0;
     int moving_ = 0;
+    int appending_ = 0;   // the new-item row is appending its record: no rebuild
 };
 
 }  // namespace vcl

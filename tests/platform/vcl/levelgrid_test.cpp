@@ -269,3 +269,34 @@ TEST_F(VclTest, LevelGridNewItemRowAppends)
     f.inv->SetReadOnly(true);
     EXPECT_FALSE(model->flags(model->index(3, 0, {})) & Qt::ItemIsEditable);
 }
+
+// Typing into the new-item row and pressing Tab goes on in the next cell of
+// the record the typing appended, as it does in any other row.
+TEST_F(VclTest, LevelGridNewItemRowTabMovesToTheNextCell)
+{
+    Fixture f;
+    f.cont->SetDataSource(nullptr);
+    f.inv->AddColumn("colId", "ID_INVOICE", "Id");
+    f.inv->SetNewItemRow(true);
+    f.form->show();
+    f.form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.form));
+    QTreeView* view = f.grid->view();
+    auto* model = view->model();
+    view->setFocus();
+    view->setCurrentIndex(model->index(2, 0, {}));
+    auto foco = [view] { return QApplication::focusWidget() ? QApplication::focusWidget() : view; };
+    // Each key to whatever has the focus: the first one opens the cell's editor.
+    for (const char ch : std::string("12/AB")) QTest::keyClick(foco(), ch);
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    ASSERT_EQ(f.invoices.State(), db::DataSetState::Insert);
+    EXPECT_EQ(view->currentIndex().row(), 2);
+    EXPECT_EQ(view->currentIndex().column(), 1);
+    QTest::keyClicks(foco(), "3");
+    QTest::keyClick(foco(), Qt::Key_Tab);
+    f.invoices.Post();
+    f.invoices.Last();
+    EXPECT_EQ(f.invoices.FieldByName("NUMERO_INVOICE").AsString(), "12/AB");
+    EXPECT_EQ(f.invoices.FieldByName("ID_INVOICE").AsInteger(), 3);
+    EXPECT_EQ(f.invoices.RecordCount(), 3);
+}

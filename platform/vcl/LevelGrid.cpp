@@ -597,7 +597,13 @@ private:
 // the next or previous row; a tree view alone would move them down and up.
 class LevelGrid::View : public QTreeView {
 public:
-    using QTreeView::QTreeView;
+    View(LevelGrid* g) : QTreeView(g), g_(g) {}
+
+    void nextCell()
+    {
+        const QModelIndex i = moveCursor(MoveNext, Qt::NoModifier);
+        if (i.isValid()) setCurrentIndex(i);
+    }
 
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
@@ -605,13 +611,24 @@ protected:
         const QModelIndex cur = currentIndex();
         if ((action != MoveNext && action != MovePrevious) || !cur.isValid() || !model())
             return QTreeView::moveCursor(action, mods);
-        const int last = model()->columnCount(cur.parent()) - 1;
+        const int last = lastColumn(cur);
         if (action == MoveNext && cur.column() < last) return cur.siblingAtColumn(cur.column() + 1);
-        if (action == MovePrevious && cur.column() > 0) return cur.siblingAtColumn(cur.column() - 1);
+        if (action == MovePrevious && cur.column() > 0) return cur.siblingAtColumn(std::min(cur.column(), last + 1) - 1);
         const QModelIndex row = QTreeView::moveCursor(action == MoveNext ? MoveDown : MoveUp, mods);
         if (!row.isValid() || (row.row() == cur.row() && row.parent() == cur.parent())) return cur;
-        return row.siblingAtColumn(action == MoveNext ? 0 : model()->columnCount(row.parent()) - 1);
+        return row.siblingAtColumn(action == MoveNext ? 0 : lastColumn(row));
     }
+
+private:
+    // The last cell of a row: its level's own columns, not the widest level's.
+    int lastColumn(const QModelIndex& i) const
+    {
+        Model::Node* n = g_->model_->nodeOf(i);
+        if (!n || !n->level || n->group) return 0;
+        return std::max(0, int(n->level->VisibleColumns().size()) - 1);
+    }
+
+    LevelGrid* g_;
 };
 
 // ---------------------------------------------------------------- grid
@@ -791,6 +808,13 @@ void LevelGrid::clicked(const QModelIndex& index)
 
 bool LevelGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == view_ && enterAsTab_ && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            static_cast<View*>(view_)->nextCell();
+            return true;
+        }
+    }
     if (o == view_ && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F3) {
         LevelColumn* c = FocusedColumn();
         if (c && c->kind_ == LevelColumnKind::ButtonEdit && c->OnButtonClick) {

@@ -202,6 +202,9 @@ public:
     std::vector<int> SelectedRows(GridLevel* level) const;
     void SelectRow(GridLevel* level, int row, bool add = true);
     void ClearSelection();
+    // Enter commits the cell and goes on to the next one, as Tab does.
+    bool EnterAsTab() const { return enterAsTab_; }
+    void SetEnterAsTab(bool v) { enterAsTab_ = v; }
 
     // ---- editing as the user does: false when the cell refuses (a read-only
     // column, level or dataset); a value the dataset refuses raises.
@@ -239,6 +242,7 @@ private:
     QTreeView* view_ = nullptr;
     Model* model_ = nullptr;
     bool multiSelect_ = false;
+    bool enterAsTab_ = false;
     int rebuilding_ = 0;
     int moving_ = 0;
     int appending_ = 0;   // the new-item row is appending its record: no rebuild

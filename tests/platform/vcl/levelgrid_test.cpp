@@ -293,7 +293,12 @@ TEST_F(VclTest, LevelGridNewItemRowTabMovesToTheNextCell)
     EXPECT_EQ(view->currentIndex().row(), 2);
     EXPECT_EQ(view->currentIndex().column(), 1);
     QTest::keyClicks(foco(), "3");
-    QTest::keyClick(foco(), Qt::Key_Tab);
+    // Enter, where the grid says so, commits and goes on as Tab does; past a
+    // level's last cell the next row's first.
+    f.grid->SetEnterAsTab(true);
+    QTest::keyClick(foco(), Qt::Key_Return);
+    EXPECT_EQ(view->currentIndex().row(), 3);
+    EXPECT_EQ(view->currentIndex().column(), 0);
     f.invoices.Post();
     f.invoices.Last();
     EXPECT_EQ(f.invoices.FieldByName("NUMERO_INVOICE").AsString(), "12/AB");

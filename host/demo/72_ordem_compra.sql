@@ -16,7 +16,7 @@ INSERT INTO ZORPA_MAT.CATEGORIA_COMPRA_DIRETA VALUES (4, 400, 'Almoxarifado', 0,
 INSERT INTO ZORPA_MAT.LOCAL_ENTREGA VALUES (1, 'Almoxarifado central', 1, 'Rodovia BR-163, km 480', 'Zona Industrial', '79114-000', 'Campo Grande', 'MS');
 INSERT INTO ZORPA_MAT.LOCAL_ENTREGA VALUES (2, 'Expedição', 0, 'Rodovia BR-163, km 480', 'Zona Industrial', '79114-000', 'Campo Grande', 'MS');
 
-INSERT INTO ZORPA_VEN.TRANSPORTADORA VALUES (1, 'Transportes Rio Claro Ltda', '33.444.555/0001-66');
+INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, CNPJ) VALUES (1, 'Transportes Rio Claro Ltda', '33.444.555/0001-66');
 
 -- The suppliers' e-mail addresses hang on their entity ids (the entities' own rows are not needed here).
 INSERT INTO ZORPA_VEN.ENTIDADE_EMAIL VALUES (7200, 'vendas@boaesperanca.com.br', 'CP');

@@ -1,13 +1,22 @@
-// The "Invoices" tab's container level: the release for shipping and for
+// The "Invoices" tab's container and product-line levels: the containers'
+// dataset with its writes, defaults, checks and per-row locks, the lookups of
+// the warehouse, remittance invoice and carrier, the remittance fill, the
+// product lines as the grid edits them, the release for shipping and for
 // invoicing with its undo, and the buttons that move or copy a container.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
+#include "db/Transaction.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Biblioteca.h"
+#include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainerProduto.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheCopiarContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheMoverContainer.h"
+#include "trade/exportorder/regras/InvoiceRegras.h"
+#include "trade/exportorder/regras/ProdutosRegras.h"
 #include "vcl/Application.h"
 
 #include <QBoxLayout>
@@ -16,6 +25,44 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+namespace {
+
+// The window's two styles of the container levels: grey for what may be
+// typed into, and the container level's own background.
+const vcl::CellStyle cxStyle15{QColor(0xCF, 0xCF, 0xCF), QColor(), false};
+const vcl::CellStyle cxStyle21{QColor(0xDF, 0xDE, 0xFF), QColor(), false};
+const vcl::CellStyle kSemEstilo{};
+const QString kAdvertencia = u".:: Advertência ::."_s;
+
+bool emEdicao(const db::DataSet& d)
+{
+    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
+}
+
+double parametroExp(const db::Query& q, const char* coluna)
+{
+    if (!q.Active() || q.IsEmpty()) return 0;
+    const db::Field* f = q.FindField(QString::fromLatin1(coluna));
+    return f ? f->AsFloat() : 0;
+}
+
+QString textoParametro(const db::Query& q, const char* coluna)
+{
+    if (!q.Active() || q.IsEmpty()) return {};
+    const db::Field* f = q.FindField(QString::fromLatin1(coluna));
+    return f ? f->AsString() : QString();
+}
+
+// Runs `f` with a flag up, so a field's change handler does not answer the
+// window's own writes.
+struct Sinal {
+    int& n;
+    explicit Sinal(int& v) : n(v) { ++n; }
+    ~Sinal() { --n; }
+};
+
+}  // namespace
 
 void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
 {
@@ -67,29 +114,12 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
     CopiarContainer1->OnClick = clica(b_CopiarContainer);
     grdInvoice->SetPopupMenu(PopupMenuContainer);
 
-    // The stuffing type by its caption and the sales order a release made.
-    Q_TiposEstufagem.FieldDefs().Add(u"CODIGO"_s, db::FieldType::String, 1);
-    Q_TiposEstufagem.FieldDefs().Add(u"DESCRICAO"_s, db::FieldType::String, 10);
-    Q_TiposEstufagem.CreateDataSet();
-    for (const char* t : {"L", "T", "A"}) {
-        Q_TiposEstufagem.Append();
-        Q_TiposEstufagem.FieldByName(u"CODIGO"_s).setAsString(QString::fromLatin1(t));
-        Q_TiposEstufagem.FieldByName(u"DESCRICAO"_s).setAsString(DescricaoTipoEstufagem(QString::fromLatin1(t)));
-        Q_TiposEstufagem.Post();
-    }
-    if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s)) {
-        vcl::LevelColumn* tipo =
-            cont->AddColumn(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s, u"TIPO_ESTUFAGEM"_s, u"Tipo Estufagem"_s);
-        tipo->SetLookup(&Q_TiposEstufagem, u"CODIGO"_s, u"DESCRICAO"_s);
-        tipo->SetReadOnly(true);
-        cont->AddColumn(u"DTVContainerSEQUENCIAL_PEDIDO"_s, u"SEQUENCIAL_PEDIDO"_s, u"Pedido Venda"_s)->SetReadOnly(true);
-    }
-
     // A container taking the focus sets the release buttons by its own row;
     // a product line turns both off.
     if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s)) {
         cont->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool& allow) {
             allow = true;
+            RecordContainer = row;
             try {
                 const rtl::Variant id = Q_Container.valueAt(row, Q_Container.FieldByName(u"ID_CONTAINER"_s).Index());
                 aplicaBotoesLiberacao(LeContainerLiberacao(Base(), id.toDouble()).botoes());
@@ -104,8 +134,6 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
             b_LiberarExpedicao->SetEnabled(false);
             b_LiberarFaturamento->SetEnabled(false);
         };
-    Q_Container.AfterScroll = [this](db::DataSet& d) { Q_ContainerAfterScroll(d); };
-    Q_Container.AfterOpen = [this](db::DataSet& d) { Q_ContainerAfterScroll(d); };
     aplicaBotoesLiberacao(BotoesLiberacao{});
 
     F_OrdemVendaExportacaoDetalheMoverContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheMoverContainer>(this, this);
@@ -164,21 +192,6 @@ void TF_OrdemVendaExportacaoDetalhe::setaBotaoLiberarExpedicao(const rtl::Varian
 {
     aplicaBotoesLiberacao(RegraBotoesLiberacao(Q_Container.Active(), vTipoEstufagem.toString(), vIniciouExpedicao,
                                                vNumeroNota, vSequencialPedido));
-}
-
-void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterScroll(db::DataSet&)
-{
-    if (!Q_Container.Active() || Q_Container.IsEmpty()) {
-        aplicaBotoesLiberacao(BotoesLiberacao{});
-        return;
-    }
-    // The loaded lots and outgoing invoices come from the sales order: read them with the row.
-    const SituacaoLiberacao s = LeContainerLiberacao(Base(), Q_Container.FieldByName(u"ID_CONTAINER"_s).AsFloat());
-    if (!s.existe) {
-        aplicaBotoesLiberacao(BotoesLiberacao{});
-        return;
-    }
-    setaBotaoLiberarExpedicao(s.tipoEstufagem, s.iniciouExpedicao, s.nota, s.sequencialPedido);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::ReabreContainers(const rtl::Variant& idInvoice, const rtl::Variant& idContainer)
@@ -272,6 +285,521 @@ void TF_OrdemVendaExportacaoDetalhe::b_CopiarContainerClick(vcl::Component*)
 {
     if (!Q_Container.Active() || Q_Container.IsEmpty()) return;
     F_OrdemVendaExportacaoDetalheCopiarContainer->ShowModal();
+}
+
+// ---------------------------------------------------------------- the container level's dataset and columns
+
+void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
+{
+    using T = TF_OrdemVendaExportacaoDetalhe;
+    b.query(VCL_M(Q_Container)).sql(Sql(u"Q_Container"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(Upd_Container)).insertSql(Sql(u"Upd_Container.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_Container.Modify"_s).linhas).deleteSql(Sql(u"Upd_Container.Delete"_s).linhas)
+        .beforeInsert(&T::Q_ContainerBeforeInsert).afterInsert(&T::Q_ContainerAfterInsert)
+        .beforePost(&T::Q_ContainerBeforePost).afterPost(&T::Q_ContainerAfterPost)
+        .afterDelete(&T::Q_ContainerAfterDelete).afterOpen(&T::Q_ContainerAfterOpen)
+        .afterScroll(&T::Q_ContainerAfterScroll);
+    b.source(VCL_M(DS_Container), Q_Container);
+    b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(upd_ContainerProduto)).insertSql(Sql(u"Upd_ContainerProduto.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_ContainerProduto.Modify"_s).linhas).deleteSql(Sql(u"Upd_ContainerProduto.Delete"_s).linhas)
+        .afterOpen(&T::Q_ContainerProdutoAfterOpen).beforePost(&T::Q_ContainerProdutoBeforePost)
+        .afterPost(&T::Q_ContainerProdutoAfterPost);
+    b.source(VCL_M(DS_ContainerProduto), Q_ContainerProduto);
+    b.query(VCL_M(Q_VerificaProduto)).sql(Sql(u"Container.Q_VerificaProduto"_s).linhas);
+    b.query(VCL_M(Q_LocalizaItem)).sql(Sql(u"Container.Q_LocalizaItem"_s).linhas);
+    b.source(VCL_M(DS_LocalizaItem), Q_LocalizaItem);
+    b.query(VCL_M(Q_LocalizaProduto)).sql(Sql(u"Container.Q_LocalizaProduto"_s).linhas);
+    b.source(VCL_M(dsLocalizaProduto), Q_LocalizaProduto);
+    // The product line the grid stands on offers its product's prices.
+    Q_ContainerProduto.AfterScroll = [this](db::DataSet& d) {
+        if (d.IsEmpty()) return;
+        for (db::Query* q : {&Q_LocalizaItem, &Q_LocalizaProduto}) {
+            q->Close();
+            q->ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+            q->ParamByName(u"sequencial_produto"_s).setValue(d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).AsFloat());
+            q->Open();
+        }
+    };
+
+    // The stuffing type's list in the grid.
+    Q_TiposEstufagem.FieldDefs().Add(u"DESCRICAO"_s, db::FieldType::String, 20);
+    Q_TiposEstufagem.CreateDataSet();
+    for (const QString& t : {u"Local"_s, u"Terceirizado"_s}) {
+        Q_TiposEstufagem.Append();
+        Q_TiposEstufagem.FieldByName(u"DESCRICAO"_s).setAsString(t);
+        Q_TiposEstufagem.Post();
+    }
+}
+
+void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod)
+{
+    grdInvoice->SetMultiSelect(true);
+    auto col = [](vcl::GridLevel* nivel, const char* prefixo, const char* campo, const QString& titulo) {
+        const QString f = QString::fromLatin1(campo);
+        return nivel->AddColumn(QString::fromLatin1(prefixo) + f, f, titulo);
+    };
+    col(cont, "DTVContainer", "NUMERO_CONTAINER", u"No. Container"_s);
+    col(cont, "DTVContainer", "DATA_CARREGAMENTO", u"Data Estufagem"_s);
+    col(cont, "DTVContainer", "DESC_TIPO_ESTUFAGEM", u"Tipo Estufagem"_s)
+        ->SetLookup(&Q_TiposEstufagem, u"DESCRICAO"_s, u"DESCRICAO"_s);
+    vcl::LevelColumn* armazem = col(cont, "DTVContainer", "ID_ARMAZEM_EXPORTACAO", u"Armazem"_s);
+    armazem->SetButtonEdit();
+    armazem->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick(); };
+    col(cont, "DTVContainer", "DESCRICAO_ARMAZEM", u"Nome Armazem"_s)->SetReadOnly(true);
+    vcl::LevelColumn* nota = col(cont, "DTVContainer", "NOTA_SAIDA", u"NF Remessa"_s);
+    nota->SetButtonEdit();
+    nota->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerNOTA_SAIDAPropertiesButtonClick(); };
+    vcl::LevelColumn* transp = col(cont, "DTVContainer", "SEQUENCIAL_TRANSPORTADORA", u"Transportadora"_s);
+    transp->SetButtonEdit();
+    transp->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick(); };
+    col(cont, "DTVContainer", "RAZAO_SOCIAL_TRANSPORTADORA", u"Razão Social Transportadora"_s)->SetReadOnly(true);
+    col(cont, "DTVContainer", "PLACA_VEICULO", u"Placa Veículo"_s);
+    col(cont, "DTVContainer", "LACRE", u"Lacre"_s);
+    col(cont, "DTVContainer", "LACRE_SIF", u"Lacre SIF"_s);
+    col(cont, "DTVContainer", "DATA_TAXA_CAMBIO", u"Data Câmbio"_s);
+    col(cont, "DTVContainer", "VALOR_TAXA_CAMBIO", u"Valor Câmbio"_s);
+    col(cont, "DTVContainer", "OBSERVACAO_EXPEDICAO", u"Observação Expedição"_s);
+    col(cont, "DTVContainer", "VALOR_FRETE", u"Frete"_s);
+    col(cont, "DTVContainer", "SEQUENCIAL_PEDIDO", u"Pedido Venda"_s)->SetReadOnly(true);
+    col(cont, "DTVContainer", "NUMERO_NOTA", u"No. NF"_s)->SetReadOnly(true);
+    col(cont, "DTVContainer", "DESCRICAO_SITUACAO", u"Situação"_s)->SetReadOnly(true);
+    for (const char* oculto : {"ID_CONTAINER", "ID_INVOICE", "INICIOU_EXPEDICAO"}) {
+        vcl::LevelColumn* c = col(cont, "DTVContainer", oculto, QString::fromLatin1(oculto));
+        c->SetVisible(false);
+        c->SetReadOnly(true);
+    }
+    for (int i = 0; i < cont->ColumnCount(); ++i) cont->Column(i)->SetStyle(cxStyle21);
+
+    vcl::LevelColumn* empresa = col(prod, "DTVContainerProduto", "CODIGO_EMPRESA", u"Empresa"_s);
+    empresa->SetButtonEdit();
+    empresa->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick(); };
+    col(prod, "DTVContainerProduto", "SEQUENCIA_EMBARQUE", u"Seq."_s);
+    vcl::LevelColumn* produto = col(prod, "DTVContainerProduto", "CODIGO_PRODUTO", u"Produto"_s);
+    produto->SetButtonEdit();
+    produto->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick(); };
+    col(prod, "DTVContainerProduto", "DESCRICAO_PRODUTO", u"Descrição"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "DESCRICAO_TIPO_UNIDADE", u"Und"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "QUANTIDADE", u"Quantidade Pedido"_s);
+    col(prod, "DTVContainerProduto", "QUANTIDADE_EXPEDIDO", u"Estufado (Und)"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "PESO_EXPEDIDO", u"Estufado (Peso Liq.)"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "PESO_BRUTO_EXPEDIDO", u"Estufado (Peso Bruto)"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "VALOR", u"Valor"_s)->SetLookup(&Q_LocalizaItem, u"VALOR"_s, u"VALOR"_s);
+    col(prod, "DTVContainerProduto", "VALOR_UNITARIO_FOB", u"Unitário FOB"_s)
+        ->SetLookup(&Q_LocalizaProduto, u"VALOR_UNITARIO_FOB"_s, u"VALOR_UNITARIO_FOB"_s);
+    col(prod, "DTVContainerProduto", "VALOR_TOTAL_FOB", u"Total FOB"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "VALOR_FRETE", u"Frete"_s)->SetReadOnly(true);
+    col(prod, "DTVContainerProduto", "VALOR_TOTAL", u"Total Geral"_s)->SetReadOnly(true);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::ConfiguraColunasContainer()
+{
+    // A company without export parameters keeps the grid as designed.
+    if (!Q_ParametroExportacao.Active() || Q_ParametroExportacao.IsEmpty()) return;
+    const bool fob = parametroExp(Q_ParametroExportacao, "UTILIZA_VALOR_BASE_FOB") == 1;
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    cont->ColumnByName(u"DTVContainerVALOR_FRETE"_s)->SetVisible(!fob);
+    prod->ColumnByName(u"DTVContainerProdutoVALOR_UNITARIO_FOB"_s)->SetVisible(fob);
+    prod->ColumnByName(u"DTVContainerProdutoVALOR_TOTAL_FOB"_s)->SetVisible(fob);
+    prod->ColumnByName(u"DTVContainerProdutoVALOR"_s)->SetVisible(true);
+    prod->ColumnByName(u"DTVContainerProdutoVALOR_FRETE"_s)->SetVisible(fob);
+}
+
+// ---------------------------------------------------------------- container events
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerBeforeInsert(db::DataSet&)
+{
+    // The first container of an order being edited saves the order first.
+    if (emEdicao(Ordem()) && Q_Container.RecordCount() == 0) {
+        Grava();
+        Altera();
+    }
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterInsert(db::DataSet& d)
+{
+    Sinal s(validandoContainer_);
+    d.FieldByName(u"ID_CONTAINER"_s).setValue(fw::ProximoSequencial(u"zorpa_ven.sq_container"_s));
+    if (Q_Invoice.Active() && !Q_Invoice.IsEmpty())
+        d.FieldByName(u"ID_INVOICE"_s).setValue(Q_Invoice.FieldByName(u"ID_INVOICE"_s).Value());
+    for (const PadraoContainer& p : PadroesNovoContainer()) d.FieldByName(p.campo).setValue(p.valor);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerBeforePost(db::DataSet& d)
+{
+    auto campo = [&d](const char* c) -> db::Field& { return d.FieldByName(QString::fromLatin1(c)); };
+    vcl::Application* app = application();
+    {
+        Sinal s(validandoContainer_);
+        // The type follows its caption; a record whose caption nobody set keeps its type.
+        const QString descricao = campo("DESC_TIPO_ESTUFAGEM").AsString();
+        if (!descricao.isEmpty()) {
+            const QString tipo = TipoEstufagemDaDescricao(descricao);
+            if (tipo == u"L"_s)
+                for (const char* c : {"ID_ARMAZEM_EXPORTACAO", "DESCRICAO_ARMAZEM", "NOTA_SAIDA", "SEQUENCIAL_NOTA_REMESSA",
+                                      "SEQUENCIAL_TRANSPORTADORA", "RAZAO_SOCIAL_TRANSPORTADORA", "PLACA_VEICULO"})
+                    campo(c).setValue(rtl::Variant::null());
+            campo("TIPO_ESTUFAGEM").setAsString(tipo);
+        }
+    }
+    ContainerPost c;
+    c.tipoEstufagem = campo("TIPO_ESTUFAGEM").AsString();
+    c.armazem = campo("ID_ARMAZEM_EXPORTACAO").Value();
+    c.transportadora = campo("SEQUENCIAL_TRANSPORTADORA").Value();
+    c.placa = campo("PLACA_VEICULO").Value();
+    c.lacre = campo("LACRE").Value();
+    c.exportacaoIndireta = campo("EXPORTACAO_INDIRETA").Value();
+    c.fornecedorIndireto = campo("CODIGO_FORNECEDOR_IND").Value();
+    QString recusa = ChecaPostContainer(c).mensagem;
+    if (recusa.isEmpty()) recusa = ChecaTransportadoraAtiva(Base(), c.transportadora);
+    if (recusa.isEmpty()) recusa = ChecaFornecedorAtivo(Base(), c.fornecedorIndireto);
+    if (!recusa.isEmpty()) {
+        app->MessageDlg(recusa, vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    validaCambio(d);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::gravaPostContainer(db::DataSet& d, const std::function<void()>& passos)
+{
+    // Inside a save (the container window's, or a product line's window) the
+    // write joins its transaction and its commit or rollback ends it; a post
+    // of the grid alone is written and committed here as one unit.
+    db::TransactionGuard transacao(Base());
+    try {
+        d.ApplyUpdates();
+        if (passos) passos();
+        transacao.commit();
+    } catch (...) {
+        transacao.rollback();
+        // The row is back in edit with what was typed, or the deleted row comes back.
+        try {
+            if (d.UpdateStatus() == db::UpdateStatus::Deleted)
+                d.CancelUpdates();
+            else if (d.State() == db::DataSetState::Browse && !d.IsEmpty())
+                d.Edit();
+        } catch (...) {
+        }
+        throw;
+    }
+    d.CommitUpdates();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterPost(db::DataSet& d)
+{
+    const double id = d.FieldByName(u"ID_CONTAINER"_s).AsFloat();
+    const QString tipo = d.FieldByName(u"TIPO_ESTUFAGEM"_s).AsString();
+    const rtl::Variant remessa = d.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s).Value();
+    gravaPostContainer(d, [&] {
+        Q_VerificaProduto.Close();
+        Q_VerificaProduto.ParamByName(u"ID_CONTAINER"_s).setValue(id);
+        Q_VerificaProduto.Open();
+        if (tipo == u"T"_s) {
+            if (Q_VerificaProduto.FieldByName(u"QUANTIDADE"_s).AsInteger() == 0 && !remessa.isNullOrEmpty()) {
+                BuscaDadosProdutoNFRemessa();
+            } else {
+                Q_ContainerProduto.Close();
+                Q_ContainerProduto.ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+                Q_ContainerProduto.Open();
+            }
+        }
+        RecalculaTotalInvoice();
+    });
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterDelete(db::DataSet& d)
+{
+    gravaPostContainer(d, [this] { RecalculaTotalInvoice(); });
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterOpen(db::DataSet& d)
+{
+    // The fields' handlers: made again with the fields at every open.
+    auto campo = [&d](const char* c) -> db::Field& { return d.FieldByName(QString::fromLatin1(c)); };
+    campo("DESC_TIPO_ESTUFAGEM").OnChange = [this](db::Field& f) { DTVContainerDESC_TIPO_ESTUFAGEMPropertiesChange(f); };
+    campo("ID_ARMAZEM_EXPORTACAO").OnChange = [this](db::Field& f) {
+        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+        Sinal s(validandoContainer_);
+        Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), f.Value()));
+    };
+    campo("NOTA_SAIDA").OnChange = [this](db::Field& f) {
+        if (validandoContainer_) return;
+        Sinal s(validandoContainer_);
+        db::Field& sequencial = Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s);
+        if (f.AsString().trimmed().isEmpty()) {
+            sequencial.setValue(rtl::Variant::null());
+            f.setValue(rtl::Variant::null());
+        }
+        if (!sequencial.Value().isNullOrEmpty()) f.setValue(NumeroNotaSaida(Base(), sequencial.Value()));
+    };
+    campo("SEQUENCIAL_TRANSPORTADORA").OnChange = [this](db::Field& f) {
+        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+        Sinal s(validandoContainer_);
+        Q_Container.FieldByName(u"RAZAO_SOCIAL_TRANSPORTADORA"_s).setValue(RazaoTransportadora(Base(), f.Value()));
+        const QString recusa = ChecaTransportadoraAtiva(Base(), f.Value());
+        if (!recusa.isEmpty()) {
+            application()->MessageDlg(recusa, vcl::mtError, vcl::mbOK);
+            Q_Container.Cancel();
+            rtl::Abort();
+        }
+    };
+    MascarasContainer.clear();
+    if (!d.IsEmpty()) {
+        campo("VALOR_TAXA_CAMBIO").setDisplayFormat(u",0.0000"_s);
+        for (const char* c : {"VALOR_PREVISTO", "VALOR_ADIANTAMENTO", "VALOR_FECHAMENTO", "FRETE_COMPANHIA", "VALOR_SEGURO"})
+            campo(c).setDisplayFormat(u",0.00"_s);
+        campo("VALOR_FRETE").setDisplayFormat(u",0.000"_s);
+        if (!Q_ParametroExportacao.Active()) buscaParametrosExp();
+        MascarasContainer[u"NUMERO_RE"_s] = textoParametro(Q_ParametroExportacao, "MASCARA_NUMERO_RE").trimmed();
+        MascarasContainer[u"NUMERO_SD"_s] = textoParametro(Q_ParametroExportacao, "MASCARA_NUMERO_SD").trimmed();
+        const QString mascara = textoParametro(Q_ParametroExportacao, "MASCARA_NUMERO_CONTAINER");
+        if (!mascara.isEmpty()) MascarasContainer[u"NUMERO_CONTAINER"_s] = mascara;
+    }
+    Q_ContainerAfterScroll(d);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::aplicaTravasContainer(const TravasContainer& t, bool produtos)
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    auto trava = [cont](const char* nome, bool aberto, bool estilo15) {
+        vcl::LevelColumn* c = cont->ColumnByName(u"DTVContainer"_s + QString::fromLatin1(nome));
+        c->SetReadOnly(!aberto);
+        c->SetStyle(estilo15 ? cxStyle15 : cxStyle21);
+    };
+    trava("ID_ARMAZEM_EXPORTACAO", t.armazem, t.estilo15Armazem);
+    trava("NOTA_SAIDA", t.nfRemessa, t.estilo15NfRemessa);
+    trava("SEQUENCIAL_TRANSPORTADORA", t.transportadora, t.estilo15Transportadora);
+    trava("PLACA_VEICULO", t.placa, t.estilo15Placa);
+    if (!produtos) return;
+    trava("DATA_CARREGAMENTO", t.dataEstufagem, t.estilo15Data);
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    auto coluna = [prod](const char* nome) { return prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(nome)); };
+    if (t.estufadoDefinido) {
+        coluna("QUANTIDADE_EXPEDIDO")->SetReadOnly(!t.estufadoEditavel);
+        coluna("PESO_EXPEDIDO")->SetReadOnly(!t.estufadoEditavel);
+    }
+    for (const char* c : {"CODIGO_PRODUTO", "QUANTIDADE", "VALOR_UNITARIO_FOB", "VALOR"}) coluna(c)->SetReadOnly(!t.produtoEditavel);
+    for (const char* c : {"VALOR_UNITARIO_FOB", "VALOR"}) coluna(c)->SetStyle(t.precosEstilo15 ? cxStyle15 : kSemEstilo);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterScroll(db::DataSet&)
+{
+    if (!Q_Container.Active() || Q_Container.IsEmpty()) {
+        aplicaBotoesLiberacao(BotoesLiberacao{});
+        return;
+    }
+    const double id = Q_Container.FieldByName(u"ID_CONTAINER"_s).AsFloat();
+    // The loaded lots and outgoing invoices come from the sales order: read them with the row.
+    const SituacaoLiberacao s = LeContainerLiberacao(Base(), id);
+    if (!s.existe) {
+        aplicaBotoesLiberacao(BotoesLiberacao{});
+        return;
+    }
+    Q_VerificaProduto.Close();
+    Q_VerificaProduto.ParamByName(u"ID_CONTAINER"_s).setValue(id);
+    Q_VerificaProduto.Open();
+    const rtl::Variant numeroNota = Q_Container.FieldByName(u"NUMERO_NOTA"_s).Value();
+    aplicaTravasContainer(RegraTravasContainer(Q_Container.FieldByName(u"TIPO_ESTUFAGEM"_s).AsString(),
+                                               Q_VerificaProduto.FieldByName(u"QUANTIDADE"_s).AsInteger(),
+                                               Q_Container.FieldByName(u"NOTA_SAIDA"_s).Value(), numeroNota,
+                                               parametroExp(Q_ParametroExportacao, "PERMITE_ALTERAR_VLR_CONTAINER")),
+                          true);
+    // "Inclui Item" and "Exclui Item" by the outgoing invoice and the integration's lock.
+    const bool travaKnra = parametroExp(Q_ParametroExportacao, "UTILIZA_INTEGRACAO_KNRA") != 0 &&
+                           parametroExp(Q_ParametroExportacao, "KNRA_PERMITE_EDITAR_INVOICE") != 1 &&
+                           parametroExp(Q_ParametroExportacao, "KNRA_PERMITE_EDITAR_CONTAINER") != 1;
+    const bool faturado = !numeroNota.isNullOrEmpty() && !numeroNota.toString().trimmed().isEmpty();
+    const bool produtoFocado = grdInvoice->FocusedLevel() == grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    b_adiciona->SetEnabled(!travaKnra && (!faturado || !produtoFocado));
+    b_exclui->SetEnabled(!travaKnra && !faturado);
+    setaBotaoLiberarExpedicao(s.tipoEstufagem, s.iniciouExpedicao, s.nota, s.sequencialPedido);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerDESC_TIPO_ESTUFAGEMPropertiesChange(db::Field& f)
+{
+    if (validandoContainer_) return;
+    const QString descricao = f.AsString();
+    if (descricao == u"Armazem"_s) {
+        Sinal s(validandoContainer_);
+        Q_Container.FieldByName(u"TIPO_ESTUFAGEM"_s).setAsString(u"T"_s);
+    }
+    Q_VerificaProduto.Close();
+    Q_VerificaProduto.ParamByName(u"ID_CONTAINER"_s).setValue(Q_Container.FieldByName(u"ID_CONTAINER"_s).AsFloat());
+    Q_VerificaProduto.Open();
+    aplicaTravasContainer(RegraTravasTipoEstufagem(TipoEstufagemDaDescricao(descricao),
+                                                   Q_VerificaProduto.FieldByName(u"QUANTIDADE"_s).AsInteger()),
+                          false);
+    // The choice made in the grid's column is posted at once.
+    vcl::LevelColumn* coluna = grdInvoice->LevelByName(u"lvContainer"_s)->ColumnByName(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s);
+    if (grdInvoice->FocusedColumn() == coluna && Q_Container.State() == db::DataSetState::Edit) Q_Container.Post();
+}
+
+// ---------------------------------------------------------------- container lookups
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick()
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    if (cont->ColumnByName(u"DTVContainerID_ARMAZEM_EXPORTACAO"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaArmazem(), 1, 2, 1, fw::pgWordSearch, QString());
+    if (v.isNullOrEmpty()) return;
+    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
+    Sinal s(validandoContainer_);
+    Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).setValue(v);
+    Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), v));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick()
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    if (cont->ColumnByName(u"DTVContainerNOTA_SAIDA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
+    const QString sql = SqlPesquisaNFRemessa(IdOrdemVenda(), Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).Value());
+    if (sql.isEmpty()) {
+        application()->MessageDlg(kInformeArmazem, vcl::mtInformation, vcl::mbOK);
+        return;
+    }
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 6, 2, 1, fw::pgWordSearch, QString());
+    if (v.isNullOrEmpty()) return;
+    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
+    Sinal s(validandoContainer_);
+    Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s).setValue(v);
+    Q_Container.FieldByName(u"NOTA_SAIDA"_s).setValue(NumeroNotaSaida(Base(), v));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick()
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    if (cont->ColumnByName(u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaTransportadora(), 1, 2, 1, fw::pgWordSearch, QString());
+    if (v.isNullOrEmpty()) return;
+    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
+    // The carrier's own check runs as if typed.
+    Q_Container.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).setValue(v);
+}
+
+// ---------------------------------------------------------------- remittance fill
+
+void TF_OrdemVendaExportacaoDetalhe::BuscaDadosProdutoNFRemessa()
+{
+    if (!Q_Container.Active() || Q_Container.IsEmpty()) return;
+    const ResultadoRemessa r = ov::BuscaDadosProdutoNFRemessa(Base(), IdOrdemVenda(),
+                                                              Q_Container.FieldByName(u"ID_CONTAINER"_s).AsFloat(),
+                                                              Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s).Value());
+    if (r.recusa) {
+        if (r.recusa.erro)
+            application()->MessageDlg(r.recusa.mensagem, vcl::mtError, vcl::mbOK);
+        else
+            application()->MessageBox(r.recusa.mensagem, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
+        rtl::Abort();
+    }
+    Q_ContainerProduto.Close();
+    Q_ContainerProduto.ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+    Q_ContainerProduto.Open();
+}
+
+// ---------------------------------------------------------------- product lines in the grid
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
+{
+    for (const char* c : {"PESO_EXPEDIDO", "PESO_BRUTO_EXPEDIDO"}) d.FieldByName(QString::fromLatin1(c)).setDisplayFormat(u",0.000"_s);
+    if (!Q_ParametroExportacao.Active()) buscaParametrosExp();
+    grdInvoice->LevelByName(u"lvContainerProduto"_s)
+        ->ColumnByName(u"DTVContainerProdutoSEQUENCIA_EMBARQUE"_s)
+        ->SetVisible(textoParametro(Q_ParametroExportacao, "TIPO_TRANSFERENCIA") == u"F"_s);
+    // What is typed into the grid's own cells (the product-line window has its own checks).
+    auto daGrade = [this](const char* coluna) {
+        vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+        return grdInvoice->FocusedLevel() == prod &&
+               grdInvoice->FocusedColumn() == prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(coluna));
+    };
+    d.FieldByName(u"CODIGO_PRODUTO"_s).OnChange = [this, daGrade](db::Field& f) {
+        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_PRODUTO")) return;
+        Sinal s(validandoContainer_);
+        const auto [sequencial, descricao] = ProdutoPorCodigo(Base(), f.AsString().trimmed());
+        Q_ContainerProduto.FieldByName(u"DESCRICAO_PRODUTO"_s).setValue(descricao);
+        Q_ContainerProduto.FieldByName(u"SEQUENCIAL_PRODUTO"_s).setValue(sequencial);
+        BuscaDadosProduto();
+        Q_LocalizaItem.Close();
+        Q_LocalizaItem.ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+        Q_LocalizaItem.ParamByName(u"sequencial_produto"_s).setValue(sequencial.isNullOrEmpty() ? 0.0 : sequencial.toDouble());
+        Q_LocalizaItem.Open();
+    };
+    d.FieldByName(u"CODIGO_EMPRESA"_s).OnChange = [this, daGrade](db::Field& f) {
+        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
+            f.AsString().trimmed().isEmpty())
+            return;
+        if (EmpresaExiste(Base(), f.Value())) return;
+        application()->MessageBox(kEmpresaNaoLocalizada, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
+        Q_ContainerProduto.Cancel();
+        rtl::Abort();
+    };
+}
+
+void TF_OrdemVendaExportacaoDetalhe::BuscaDadosProduto()
+{
+    db::Query& l = Q_ContainerProduto;
+    const DadosProduto p = ov::BuscaDadosProduto(Base(), IdOrdemVenda(), l.FieldByName(u"CODIGO_PRODUTO"_s).AsString().trimmed());
+    if (!p.existe) return;
+    Sinal s(validandoContainer_);
+    l.FieldByName(u"TIPO_UNIDADE"_s).setValue(p.tipoUnidade);
+    l.FieldByName(u"VALOR"_s).setValue(p.valorUnitario);
+    l.FieldByName(u"VALOR_UNITARIO_FOB"_s).setValue(p.valorUnitarioFob);
+    l.FieldByName(u"VALOR_FRETE"_s).setValue(p.valorFrete);
+    l.FieldByName(u"DESCRICAO_TIPO_UNIDADE"_s).setValue(DescricaoTipoUnidade(p.tipoUnidade.toString()));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoBeforePost(db::DataSet& d)
+{
+    auto campo = [&d](const char* c) -> db::Field& { return d.FieldByName(QString::fromLatin1(c)); };
+    {
+        Sinal s(validandoContainer_);
+        const auto produto = ProdutoPorCodigo(Base(), campo("CODIGO_PRODUTO").AsString().trimmed());
+        if (!produto.first.isNullOrEmpty()) campo("SEQUENCIAL_PRODUTO").setValue(produto.first);
+        campo("TIPO_UNIDADE").setAsString(campo("DESCRICAO_TIPO_UNIDADE").AsString() == u"Peso"_s ? u"P"_s : u"U"_s);
+    }
+    LinhaContainer l;
+    l.idContainerProduto = campo("ID_CONTAINER_PRODUTO").Value();
+    l.idContainer = campo("ID_CONTAINER").Value();
+    l.idOrdemVenda = IdOrdemVenda();
+    l.codigoEmpresa = campo("CODIGO_EMPRESA").Value();
+    l.sequenciaEmbarque = campo("SEQUENCIA_EMBARQUE").Value();
+    l.sequencialProduto = campo("SEQUENCIAL_PRODUTO").Value();
+    Recusa r = ChecaLinhaContainer(Base(), l);
+    if (!r)
+        r = ChecaPrecoLinha(Base(), l.idOrdemVenda, l.sequencialProduto, campo("VALOR").Value(),
+                            campo("VALOR_UNITARIO_FOB").Value(),
+                            parametroExp(Q_ParametroExportacao, "PERMITE_ALTERAR_VLR_CONTAINER"));
+    if (!r) return;
+    if (r.erro)
+        application()->MessageDlg(r.mensagem, vcl::mtError, vcl::mbOK);
+    else
+        application()->MessageBox(r.mensagem, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
+    rtl::Abort();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterPost(db::DataSet& d)
+{
+    gravaPostContainer(d, [this] { RecalculaTotalInvoice(); });
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick()
+{
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    if (prod->ColumnByName(u"DTVContainerProdutoCODIGO_PRODUTO"_s)->ReadOnly() || Q_ContainerProduto.IsEmpty()) return;
+    const rtl::Variant v =
+        fw::F_PesquisaGlobal5->Open(SqlPesquisaProdutoOrdem(IdOrdemVenda()), 1, 2, 1, fw::pgWordSearch, QString());
+    if (v.isNullOrEmpty()) return;
+    if (Q_ContainerProduto.State() == db::DataSetState::Browse) Q_ContainerProduto.Edit();
+    Q_ContainerProduto.FieldByName(u"CODIGO_PRODUTO"_s).setValue(v);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick()
+{
+    if (Q_ContainerProduto.IsEmpty()) return;
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaEmpresa(), 1, 2, 1, fw::pgWordSearch, QString());
+    if (v.isNullOrEmpty()) return;
+    if (Q_ContainerProduto.State() == db::DataSetState::Browse) Q_ContainerProduto.Edit();
+    Q_ContainerProduto.FieldByName(u"CODIGO_EMPRESA"_s).setValue(v);
 }
 
 }  // namespace ov

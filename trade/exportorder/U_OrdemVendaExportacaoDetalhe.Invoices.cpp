@@ -72,11 +72,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     for (const char* c : {"TELA_VALOR_MOEDA_VENDA", "TELA_VALOR_MOEDA_NACIONAL", "TELA_VALOR_FRETE"})
         Q_Invoice.DeclareField(QString::fromLatin1(c), db::FieldType::Float, 0, db::FieldKind::Calculated);
     b.source(VCL_M(DS_Invoice), Q_Invoice);
-    b.query(VCL_M(Q_Container)).sql(Sql(u"Q_Container"_s).linhas);
-    b.source(VCL_M(DS_Container), Q_Container);
-    b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(upd_ContainerProduto)).modifySql(Sql(u"upd_ContainerProdutoModify"_s).linhas);
-    b.source(VCL_M(DS_ContainerProduto), Q_ContainerProduto);
+    MontaGradeContainers(b);
 
     b.add(VCL_M(PopupMenuInvoice), this);
     b.item(VCL_M(AdicionaInvoice1), PopupMenuInvoice, u"Adiciona"_s).onClick(&T::Adiciona1Click);
@@ -105,18 +101,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     inv->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool&) { RecordInvoice = row; };
     vcl::GridLevel* cont = inv->AddChild(u"lvContainer"_s, u"ID_INVOICE"_s, u"ID_INVOICE"_s);
     cont->SetDataSource(&DS_Container);
-    cont->SetReadOnly(true);
-    cont->AddColumn(u"DTVContainerNUMERO_CONTAINER"_s, u"NUMERO_CONTAINER"_s, u"Container"_s);
-    cont->AddColumn(u"DTVContainerPLACA_VEICULO"_s, u"PLACA_VEICULO"_s, u"Placa"_s);
-    cont->AddColumn(u"DTVContainerNUMERO_LACRE"_s, u"NUMERO_LACRE"_s, u"Lacre"_s);
-    cont->AddColumn(u"DTVContainerSITUACAO"_s, u"SITUACAO"_s, u"Situação"_s);
-    vcl::GridLevel* prod = cont->AddChild(u"lvContainerProduto"_s, u"ID_CONTAINER"_s,
-                                          u"ID_CONTAINER"_s);
+    vcl::GridLevel* prod = cont->AddChild(u"lvContainerProduto"_s, u"ID_CONTAINER"_s, u"ID_CONTAINER"_s);
     prod->SetDataSource(&DS_ContainerProduto);
-    prod->SetReadOnly(true);
-    prod->AddColumn(u"DTVProdutoDESCRICAO"_s, u"DESCRICAO_PRODUTO"_s, u"Produto"_s);
-    prod->AddColumn(u"DTVProdutoQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s);
-    prod->AddColumn(u"DTVProdutoVALOR"_s, u"VALOR"_s, u"Valor"_s);
+    MontaNiveisContainer(cont, prod);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CarregaInvoices()
@@ -136,6 +123,7 @@ void TF_OrdemVendaExportacaoDetalhe::CarregaInvoices()
         q->Open();
     }
     ajustaColunasModoTransporte();
+    ConfiguraColunasContainer();
     grdInvoice->FullExpand();
     if (!focoChave_.isNullOrEmpty()) {
         db::Query& alvo = focoContainer_ ? Q_Container : Q_Invoice;

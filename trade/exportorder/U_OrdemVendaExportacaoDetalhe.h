@@ -365,6 +365,40 @@ public:
     void ReabreContainers(const rtl::Variant& idInvoice, const rtl::Variant& idContainer);
     double IdOrdemVenda() const;
 
+    // ---- "Invoices" tab: the container and product-line levels of the grid
+    // (U_OrdemVendaExportacaoDetalhe.Containers.cpp)
+    db::UpdateSQL Upd_Container;
+    db::Query Q_VerificaProduto{fw::Sessao(), QStringLiteral("Data_Base")};
+    db::Query Q_LocalizaItem{fw::Sessao(), QStringLiteral("Data_Base")};
+    db::DataSource DS_LocalizaItem;
+    db::Query Q_LocalizaProduto{fw::Sessao(), QStringLiteral("Data_Base")};
+    db::DataSource dsLocalizaProduto;
+    int RecordContainer = -1;
+    // The edit masks the export parameters give the container's fields (field name -> mask).
+    std::map<QString, QString> MascarasContainer;
+    void Q_ContainerBeforeInsert(db::DataSet& DataSet);
+    void Q_ContainerAfterInsert(db::DataSet& DataSet);
+    void Q_ContainerBeforePost(db::DataSet& DataSet);
+    void Q_ContainerAfterPost(db::DataSet& DataSet);
+    void Q_ContainerAfterDelete(db::DataSet& DataSet);
+    void Q_ContainerAfterOpen(db::DataSet& DataSet);
+    void Q_ContainerProdutoAfterOpen(db::DataSet& DataSet);
+    void Q_ContainerProdutoBeforePost(db::DataSet& DataSet);
+    void Q_ContainerProdutoAfterPost(db::DataSet& DataSet);
+    // The remittance invoice's products as lines of the current container.
+    void BuscaDadosProdutoNFRemessa();
+    // The order item's unit kind and prices into the current product line.
+    void BuscaDadosProduto();
+    // The stuffing type chosen in the grid.
+    void DTVContainerDESC_TIPO_ESTUFAGEMPropertiesChange(db::Field& Sender);
+    void DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick();
+    void DTVContainerNOTA_SAIDAPropertiesButtonClick();
+    void DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick();
+    void DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick();
+    void DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick();
+    // The container's and its lines' columns by UTILIZA_VALOR_BASE_FOB.
+    void ConfiguraColunasContainer();
+
     // ---- "Produção" tab: produced labels (U_OrdemVendaExportacaoDetalhe.Etiquetas.cpp)
     vcl::Panel* pnEtiquetas;
     vcl::Panel* pnBotoesEtiquetas;
@@ -599,6 +633,12 @@ private:
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    // The container and product-line datasets and levels (called by MontaInvoices).
+    void MontaGradeContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod);
+    void aplicaTravasContainer(const TravasContainer& t, bool produtos);
+    void gravaPostContainer(db::DataSet& d, const std::function<void()>& passos);
+    int validandoContainer_ = 0;
     void aplicaBotoesLiberacao(const BotoesLiberacao& botoes);
     void salvaOrdemEmEdicao();
     // proforma link

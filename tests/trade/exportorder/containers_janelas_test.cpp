@@ -201,6 +201,9 @@ TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
     executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'P', VALOR_UNITARIO = 8.1, VALOR_UNITARIO_FOB = 7.9, "
             "VALOR_FRETE = 0.2 WHERE ID_ORDEM_VENDA_ITEM = 902"_s);
     executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET PERMITE_ALTERAR_VLR_CONTAINER = 0"_s);
+    // The grid lists the lines of containers that have their sales order.
+    executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77901, 1)"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77901 WHERE ID_CONTAINER = 901"_s);
     naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
         ASSERT_TRUE(d->Q_ContainerProduto.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
         vcl::GridLevel* lv = d->grdInvoice->LevelByName("lvContainerProduto");

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Query.h"
 #include "db/Session.h"
+#include "db/UpdateSQL.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/regras/Containers.h"
@@ -49,7 +50,9 @@ TEST_F(ContainersTest, EveryStatementRunsOnTheHostSchema)
         SCOPED_TRACE(i.nome.toStdString());
         db::Query q(base);
         q.SQL().setText(i.texto());
-        for (int p = 0; p < q.ParamCount(); ++p) q.Params()[p].setValue(rtl::Variant(901));
+        // New rows take a key of their own; everything else reads order 901's rows.
+        const int chave = i.texto().contains(u"INSERT"_s, Qt::CaseInsensitive) ? 99901 : 901;
+        for (int p = 0; p < q.ParamCount(); ++p) q.Params()[p].setValue(rtl::Variant(chave));
         conn->startTransaction();
         const QString inicio = i.texto().trimmed().left(6).toUpper();
         if (inicio == u"SELECT"_s) {
@@ -360,4 +363,77 @@ TEST(ContainersRegras, ProductLineEnabling)
         EXPECT_EQ(h.precos, c.valores);
         EXPECT_EQ(h.criterios, c.criterios);
     }
+}
+
+// Upd_Container writes every column of a container and reads it back through
+// Q_Container; its update leaves the key and the six first/last dates alone;
+// its delete goes by the old key.
+TEST_F(ContainersTest, ContainerColumnsRoundTripThroughTheUpdateObject)
+{
+    db::UpdateSQL upd;
+    upd.InsertSQL().AddStrings(ov::Sql(u"Upd_Container.Insert"_s).linhas);
+    upd.ModifySQL().AddStrings(ov::Sql(u"Upd_Container.Modify"_s).linhas);
+    upd.DeleteSQL().AddStrings(ov::Sql(u"Upd_Container.Delete"_s).linhas);
+    db::Query q(base);
+    q.SQL().setText(ov::Sql(u"Q_Container"_s).texto());
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    auto abre = [&] {
+        q.Close();
+        q.ParamByName(u"id_ordem_venda"_s).setValue(901);
+        q.Open();
+    };
+    // A value of the column's kind that differs per column and per round.
+    auto de = [&](const QString& coluna, int i, int rodada) -> rtl::Variant {
+        if (coluna == u"ID_CONTAINER"_s) return 99001;
+        if (coluna == u"ID_INVOICE"_s) return 901;
+        if (coluna == u"TIPO_ESTUFAGEM"_s || coluna == u"CAMBIO"_s) return rodada == 0 ? u"T"_s : u"N"_s;
+        switch (q.FieldByName(coluna).DataType()) {
+        case db::FieldType::String: case db::FieldType::WideString: case db::FieldType::Memo: case db::FieldType::WideMemo:
+            return u"%1-%2"_s.arg(i).arg(rodada);
+        case db::FieldType::Date: case db::FieldType::DateTime: case db::FieldType::TimeStamp:
+            return rtl::Variant(46000.0 + i + 100 * rodada);
+        default:
+            return rtl::Variant(double(i + 100 * rodada) + (coluna.startsWith(u"VALOR"_s) ? 0.25 : 0));
+        }
+    };
+    auto confere = [&](const QString& coluna, const rtl::Variant& esperado) {
+        const db::Field& f = q.FieldByName(coluna);
+        if (esperado.isString())
+            EXPECT_EQ(f.AsString(), esperado.toString()) << coluna.toStdString();
+        else
+            EXPECT_DOUBLE_EQ(f.AsFloat(), esperado.toDouble()) << coluna.toStdString();
+    };
+    const QStringList colunas = ov::ColunasInsercaoContainer();
+    const QStringList fixas = ov::ColunasSoNaInclusaoContainer();
+    ASSERT_EQ(colunas.size(), 42);
+    abre();
+    q.Append();
+    for (int i = 0; i < colunas.size(); ++i) q.FieldByName(colunas[i]).setValue(de(colunas[i], i, 0));
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    abre();
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER"_s, rtl::Variant(99001)));
+    for (int i = 0; i < colunas.size(); ++i) confere(colunas[i], de(colunas[i], i, 0));
+    EXPECT_EQ(q.FieldByName(u"DESC_TIPO_ESTUFAGEM"_s).AsString(), "Armazem");
+
+    q.Edit();
+    for (int i = 0; i < colunas.size(); ++i)
+        if (colunas[i] != u"ID_CONTAINER"_s && colunas[i] != u"ID_INVOICE"_s)
+            q.FieldByName(colunas[i]).setValue(de(colunas[i], i, 1));
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    abre();
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER"_s, rtl::Variant(99001)));
+    for (int i = 0; i < colunas.size(); ++i) {
+        const int rodada = fixas.contains(colunas[i]) || colunas[i] == u"ID_INVOICE"_s ? 0 : 1;
+        confere(colunas[i], de(colunas[i], i, rodada));
+    }
+
+    q.Delete();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 99001"_s).toInt(), 0);
 }

@@ -9,6 +9,8 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 
 #include <QString>
+#include <QStringList>
+#include <utility>
 #include <vector>
 
 namespace ov {
@@ -92,6 +94,85 @@ struct ContainerPost {
 // The warehouse fields of a 'T' container, then the supplier of an indirect
 // export. The 'T' check runs whatever grid column has the focus.
 Recusa ChecaPostContainer(const ContainerPost& c);
+
+// The columns Upd_Container writes on insert (the key first), and those its
+// update leaves alone (the key and the first and last slaughter, production
+// and expiry dates).
+QStringList ColunasInsercaoContainer();
+QStringList ColunasSoNaInclusaoContainer();
+
+// The carrier and the indirect-export supplier must be active entities
+// (empty or 0 passes); the carrier's message first.
+extern const QString kTransportadoraInativa;
+extern const QString kFornecedorInativo;
+QString ChecaTransportadoraAtiva(db::Database& base, const rtl::Variant& transportadora);
+QString ChecaFornecedorAtivo(db::Database& base, const rtl::Variant& fornecedor);
+
+// Whether the container has product lines (Q_VerificaProduto).
+int LinhasDoContainer(db::Database& base, double idContainer);
+
+// The names the grid's lookups and validations show.
+rtl::Variant NomeArmazem(db::Database& base, const rtl::Variant& idArmazem);
+rtl::Variant NumeroNotaSaida(db::Database& base, const rtl::Variant& sequencialNotaSaida);
+rtl::Variant RazaoTransportadora(db::Database& base, const rtl::Variant& transportadora);
+
+// The grid's lookups; only numbers are appended.
+QString SqlPesquisaArmazem();
+QString SqlPesquisaTransportadora();
+// The remittance invoices of the order to the container's warehouse (empty
+// when the container has no warehouse: nothing to look up).
+QString SqlPesquisaNFRemessa(double idOrdemVenda, const rtl::Variant& idArmazem);
+extern const QString kInformeArmazem;
+QString SqlPesquisaProdutoOrdem(double idOrdemVenda);
+QString SqlPesquisaEmpresa();
+
+// The products of a remittance invoice as lines of the container
+// (BuscaDadosProdutoNFRemessa): one line per item, in one unit of work; a
+// line its checks refuse stops the fill, writes nothing and gives the refusal.
+struct ResultadoRemessa {
+    Recusa recusa;
+    int linhas = 0;
+};
+ResultadoRemessa BuscaDadosProdutoNFRemessa(db::Database& base, double idOrdemVenda, double idContainer,
+                                           const rtl::Variant& sequencialNotaRemessa);
+
+// The order item's unit kind and prices for a product code (BuscaDadosProduto).
+struct DadosProduto {
+    bool existe = false;
+    rtl::Variant tipoUnidade, valorUnitario, valorUnitarioFob, valorFrete;
+};
+DadosProduto BuscaDadosProduto(db::Database& base, double idOrdemVenda, const QString& codigoProduto);
+// SEQUENCIAL_PRODUTO and DESCRICAO of a product code (null when unknown).
+std::pair<rtl::Variant, rtl::Variant> ProdutoPorCodigo(db::Database& base, const QString& codigoProduto);
+bool EmpresaExiste(db::Database& base, const rtl::Variant& codigoEmpresa);
+extern const QString kEmpresaNaoLocalizada;
+
+// Without permission to change a container's prices, a line's sale and FOB
+// prices must be among the order's prices of the product.
+Recusa ChecaPrecoLinha(db::Database& base, const rtl::Variant& idOrdemVenda, const rtl::Variant& sequencialProduto,
+                       const rtl::Variant& valor, const rtl::Variant& valorUnitarioFob, double permiteAlterarValor);
+
+// The editability of the grid's cells for the focused container.
+struct TravasContainer {
+    bool dataEstufagem = true;    // "Data Estufagem"
+    bool armazem = false;         // "Armazem" button and cell
+    bool nfRemessa = false;       // "NF Remessa" button and cell
+    bool transportadora = false;  // "Transportadora" button and cell
+    bool placa = false;           // "Placa Veículo"
+    bool estilo15Data = false;    // the grey style on each (else the level's own)
+    bool estilo15Armazem = false, estilo15NfRemessa = false, estilo15Transportadora = false, estilo15Placa = false;
+    bool estufadoEditavel = false;      // product level's "Estufado (Und)" and "Estufado (Peso Liq.)"
+    bool estufadoDefinido = false;      // whether the rule says anything about them
+    bool produtoEditavel = false;       // "Produto", "Quantidade Pedido", "Unitário FOB", "Valor"
+    bool precosEstilo15 = true;         // "Unitário FOB" and "Valor" grey
+};
+// After a scroll: type, lines, remittance number, outgoing invoice numbers
+// and the price setting decide.
+TravasContainer RegraTravasContainer(const QString& tipoEstufagem, int linhas, const rtl::Variant& notaSaida,
+                                     const rtl::Variant& numeroNota, double permiteAlterarValor);
+// After the stuffing type is chosen in the grid: 'T' and 'A' open the
+// warehouse data, the remittance only while the container has no lines.
+TravasContainer RegraTravasTipoEstufagem(const QString& tipoEstufagem, int linhas);
 
 // ---------------------------------------------------------------- move and copy
 

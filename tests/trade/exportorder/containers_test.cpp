@@ -437,3 +437,144 @@ TEST_F(ContainersTest, ContainerColumnsRoundTripThroughTheUpdateObject)
     q.CommitUpdates();
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 99001"_s).toInt(), 0);
 }
+
+// The carrier's and the indirect supplier's entities: active passes, inactive
+// or missing refuses with its message, empty or 0 is not looked at.
+TEST_F(ContainersTest, CarrierAndSupplierMustBeActiveEntities)
+{
+    exec(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7, 'Inativa', 102)"_s);
+    exec(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (8, 'Sem entidade')"_s);
+    exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7901, 'Ativo', 101)"_s);
+    exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7902, 'Inativo', 102)"_s);
+    const QString transp = u"Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "_s;
+    const QString forn = u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
+    for (const auto& [codigo, esperado] : std::vector<std::pair<rtl::Variant, QString>>{
+             {1, {}}, {7, transp}, {8, transp}, {0, {}}, {N, {}}})
+        EXPECT_EQ(ov::ChecaTransportadoraAtiva(base, codigo), esperado) << codigo.toString().toStdString();
+    for (const auto& [codigo, esperado] : std::vector<std::pair<rtl::Variant, QString>>{
+             {7901, {}}, {7902, forn}, {0, {}}, {N, {}}})
+        EXPECT_EQ(ov::ChecaFornecedorAtivo(base, codigo), esperado) << codigo.toString().toStdString();
+}
+
+// The remittance invoice's items become the container's lines: the warehouse
+// company, sequence 1, the remittance quantity, the invoice item's stuffed
+// units and weight and the order item's prices; a refused line writes nothing.
+TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
+{
+    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5, VALOR_FRETE = 0.4 "
+          "WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, SEQUENCIAL_NOTA_REMESSA) "
+          "VALUES (77001, 901, 'T', 7901)"_s);
+    const ov::ResultadoRemessa r = ov::BuscaDadosProdutoNFRemessa(base, 901, 77001, 7901);
+    EXPECT_FALSE(r.recusa);
+    EXPECT_EQ(r.linhas, 2);
+    auto c = conn->openCursor(u"SELECT SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, SEQUENCIA_EMBARQUE, TIPO_UNIDADE, QUANTIDADE, "
+                               "QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, VALOR, VALOR_UNITARIO_FOB, VALOR_FRETE, LOCAL_EXPEDICAO "
+                               "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 77001 ORDER BY SEQUENCIAL_PRODUTO"_s,
+                              {});
+    std::vector<rtl::Variant> l;
+    ASSERT_TRUE(c->next(l));
+    EXPECT_EQ(l[0].toInt(), 2001);
+    EXPECT_EQ(l[1].toInt(), 2);
+    EXPECT_EQ(l[2].toInt(), 1);
+    EXPECT_EQ(l[3].toString(), "P");
+    EXPECT_DOUBLE_EQ(l[4].toDouble(), 12500);
+    EXPECT_DOUBLE_EQ(l[5].toDouble(), 500);
+    EXPECT_DOUBLE_EQ(l[6].toDouble(), 12400);
+    EXPECT_DOUBLE_EQ(l[7].toDouble(), 7.9);
+    EXPECT_DOUBLE_EQ(l[8].toDouble(), 7.5);
+    EXPECT_DOUBLE_EQ(l[9].toDouble(), 0.4);
+    EXPECT_EQ(l[10].toString(), "L");
+    ASSERT_TRUE(c->next(l));
+    EXPECT_EQ(l[0].toInt(), 2002);
+    EXPECT_EQ(l[3].toString(), "U");
+    EXPECT_DOUBLE_EQ(l[4].toDouble(), 12000);
+    EXPECT_FALSE(c->next(l));
+
+    // Another company already at sequence 1: the first line is refused and none is written,
+    // also inside a transaction someone else opened.
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77002, 901, 'T')"_s);
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+          "SEQUENCIA_EMBARQUE) VALUES (77002, 77002, 2002, 1, 1)"_s);
+    conn->startTransaction();
+    const ov::ResultadoRemessa recusa = ov::BuscaDadosProdutoNFRemessa(base, 901, 77002, 7901);
+    EXPECT_TRUE(conn->inTransaction());
+    conn->commit();
+    EXPECT_TRUE(recusa.recusa.mensagem.startsWith(u"A sequência 1 já foi informada para a empresa 1 - "_s));
+    EXPECT_EQ(recusa.linhas, 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 77002"_s).toInt(), 1);
+    // No remittance, nothing to do.
+    EXPECT_EQ(ov::BuscaDadosProdutoNFRemessa(base, 901, 77002, N).linhas, 0);
+}
+
+// The grid's lines: only containers with a sales order; the sales order's own
+// company net of the same product's transfer lines; criteria; rounded totals;
+// a netted quantity written back adds the transfers again.
+TEST_F(ContainersTest, ProductLevelListsNetsAndWritesBack)
+{
+    exec(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77001, 1)"_s);
+    exec(u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77001 WHERE ID_CONTAINER = 901"_s);
+    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET TIPO_UNIDADE = 'P', QUANTIDADE_EXPEDIDO = 100, PESO_EXPEDIDO = 2500.555, "
+          "PESO_BRUTO_EXPEDIDO = 2600 WHERE ID_CONTAINER_PRODUTO = 901"_s);
+    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+          "SEQUENCIA_EMBARQUE, TIPO_UNIDADE, QUANTIDADE, VALOR, QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, PESO_BRUTO_EXPEDIDO) "
+          "VALUES (77001, 901, 2001, 2, 2, 'U', 30, 7.85, 30, 700.111, 720)"_s);
+    exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+          "CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77001, 901, 901, 1, 2001, 10)"_s);
+    db::UpdateSQL upd;
+    upd.ModifySQL().AddStrings(ov::Sql(u"Upd_ContainerProduto.Modify"_s).linhas);
+    db::Query q(base);
+    q.SQL().setText(ov::Sql(u"Q_ContainerProduto"_s).texto());
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    q.ParamByName(u"id_ordem_venda"_s).setValue(901);
+    q.Open();
+    // Container 902 has no sales order: only 901's three lines.
+    EXPECT_EQ(q.RecordCount(), 3);
+    EXPECT_FALSE(q.Locate(u"ID_CONTAINER"_s, rtl::Variant(902)));
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(901)));
+    EXPECT_EQ(q.FieldByName(u"TIPO_EXPEDICAO"_s).AsString(), "FATURAMENTO");
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).AsFloat(), 70);
+    EXPECT_NEAR(q.FieldByName(u"PESO_EXPEDIDO"_s).AsFloat(), 1800.444, 1e-9);
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"PESO_BRUTO_EXPEDIDO"_s).AsFloat(), 1880);
+    EXPECT_EQ(q.FieldByName(u"CRITERIOS"_s).AsString(), "Sim");
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL"_s).AsFloat(), 14133.49);   // 1800.444 x 7.85 = 14133.4854
+    EXPECT_EQ(q.FieldByName(u"DESCRICAO_TIPO_UNIDADE"_s).AsString(), "Peso");
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(77001)));
+    EXPECT_EQ(q.FieldByName(u"TIPO_EXPEDICAO"_s).AsString(), "TRANSFERENCIA");
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).AsFloat(), 30);
+    EXPECT_EQ(q.FieldByName(u"CRITERIOS"_s).AsString(), "Não");
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL"_s).AsFloat(), 235.5);
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(902)));
+    EXPECT_DOUBLE_EQ(q.FieldByName(u"VALOR_TOTAL"_s).AsFloat(), 76800);   // nothing stuffed: the ordered quantity
+
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(901)));
+    q.Edit();
+    q.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).setValue(80);
+    q.Post();
+    q.ApplyUpdates();
+    q.CommitUpdates();
+    EXPECT_DOUBLE_EQ(valor(u"SELECT QUANTIDADE_EXPEDIDO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s)
+                         .toDouble(),
+                     110);
+    EXPECT_NEAR(valor(u"SELECT PESO_EXPEDIDO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s).toDouble(),
+                2500.555, 1e-9);
+}
+
+// Without permission to change a container's prices, a line's prices must be the order's.
+TEST_F(ContainersTest, LinePricesMustBeTheOrdersWithoutPermission)
+{
+    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    const QString venda = u"Valor Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."_s;
+    const QString fob = u"Valor FOB Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."_s;
+    struct Caso {
+        rtl::Variant valor, fob;
+        double permite;
+        QString mensagem;
+    };
+    for (const Caso& c : std::vector<Caso>{{7.9, 7.5, 0, {}}, {8.0, 7.5, 0, venda}, {7.9, 7.4, 0, fob}, {8.0, 7.4, 1, {}}}) {
+        const ov::Recusa r = ov::ChecaPrecoLinha(base, 901, 2001, c.valor, c.fob, c.permite);
+        EXPECT_EQ(r.mensagem, c.mensagem) << c.valor.toString().toStdString();
+        EXPECT_FALSE(r.erro);
+    }
+}

@@ -19,6 +19,7 @@
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "vcl/Application.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QStyle>
 
@@ -300,6 +301,13 @@ void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_Or
         .afterDelete(&T::Q_ContainerAfterDelete).afterOpen(&T::Q_ContainerAfterOpen)
         .afterScroll(&T::Q_ContainerAfterScroll);
     b.source(VCL_M(DS_Container), Q_Container);
+    // Whether the edit starts in the grid's "Tipo Estufagem" cell (the grid
+    // moves its current cell when the record changes state).
+    Q_Container.BeforeEdit = [this](db::DataSet&) {
+        vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+        tipoNaGrade_ = grdInvoice->FocusedLevel() == cont &&
+                       grdInvoice->FocusedColumn() == cont->ColumnByName(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s);
+    };
     b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(upd_ContainerProduto)).insertSql(Sql(u"Upd_ContainerProduto.Insert"_s).linhas)
         .modifySql(Sql(u"Upd_ContainerProduto.Modify"_s).linhas).deleteSql(Sql(u"Upd_ContainerProduto.Delete"_s).linhas)
@@ -630,9 +638,10 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerDESC_TIPO_ESTUFAGEMPropertiesCh
     aplicaTravasContainer(RegraTravasTipoEstufagem(TipoEstufagemDaDescricao(descricao),
                                                    Q_VerificaProduto.FieldByName(u"QUANTIDADE"_s).AsInteger()),
                           false);
-    // The choice made in the grid's column is posted at once.
-    vcl::LevelColumn* coluna = grdInvoice->LevelByName(u"lvContainer"_s)->ColumnByName(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s);
-    if (grdInvoice->FocusedColumn() == coluna && Q_Container.State() == db::DataSetState::Edit) Q_Container.Post();
+    // The choice made in the grid's own column is posted at once; the
+    // container window's edit of the same record waits for its save.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (tipoNaGrade_ && (!modal || modal == window()) && Q_Container.State() == db::DataSetState::Edit) Q_Container.Post();
 }
 
 // ---------------------------------------------------------------- container lookups

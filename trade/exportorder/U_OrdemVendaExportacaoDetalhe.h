@@ -639,6 +639,7 @@ private:
     void aplicaTravasContainer(const TravasContainer& t, bool produtos);
     void gravaPostContainer(db::DataSet& d, const std::function<void()>& passos);
     int validandoContainer_ = 0;
+    bool tipoNaGrade_ = false;
     void aplicaBotoesLiberacao(const BotoesLiberacao& botoes);
     void salvaOrdemEmEdicao();
     // proforma link

@@ -28,8 +28,8 @@ protected:
         sincroniza();
     }
 
-    // Opens order 901 on its invoices tab and runs `passo` with the window.
-    void naAbaInvoices(const std::function<void(TF_OrdemVendaExportacaoDetalhe*)>& passo)
+    // Opens an order (901 unless told) on its invoices tab and runs `passo` with the window.
+    void naAbaInvoices(const std::function<void(TF_OrdemVendaExportacaoDetalhe*)>& passo, int ordem = 901)
     {
         auto* l = vcl::createForm<TF_OrdemVendaExportacao>(fw::Aplicacao());
         l->Show();
@@ -40,7 +40,7 @@ protected:
             passo(d);
             d->B_Sair->Click();
         });
-        l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(901));
+        l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(ordem));
         l->B_Altera->Click();
         l->Free();
     }
@@ -51,8 +51,16 @@ protected:
         return d->grdInvoice->FocusRecord(d->grdInvoice->LevelByName("lvContainer"), d->Q_Container.currentRow());
     }
 
+    static vcl::LevelColumn* coluna(TF_OrdemVendaExportacaoDetalhe* d, const char* nivel, const char* nome)
+    {
+        return d->grdInvoice->LevelByName(QString::fromLatin1(nivel))->ColumnByName(QString::fromLatin1(nome));
+    }
+
     QTemporaryDir preferencias;
 };
+
+const QColor kCinza(0xCF, 0xCF, 0xCF);     // cxStyle15
+const QColor kContainer(0xDF, 0xDE, 0xFF);  // cxStyle21
 
 }  // namespace
 
@@ -272,4 +280,268 @@ TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
         d->grdInvoice->OnDblClick(d->grdInvoice);
         EXPECT_EQ(valor(u"SELECT QUANTIDADE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 1000);
     });
+}
+
+// Step by step the focused container decides which of its cells and of its
+// lines' cells may be typed into, and their colours.
+TEST_F(ContainersJanelasTest, LocksAndStylesFollowTheFocusedContainer)
+{
+    executa("INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER, TIPO_ESTUFAGEM, CAMBIO) "
+            "VALUES (77001, 901, 'TGHU0000001', 'T', 'M')");
+    executa("UPDATE ZORPA_VEN.CONTAINER SET TIPO_ESTUFAGEM = 'T' WHERE ID_CONTAINER = 902");
+    // Container 903 of order 903 stands in for an invoiced one: 901 gets a sales order with an outgoing invoice.
+    executa("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77001, 1)");
+    executa("INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (77001, 77001, 4711)");
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        struct Esperado {
+            int container;
+            bool armazem, nf, transp, placa;
+            QColor corArmazem, corNf;
+            bool estufadoEditavel;
+        };
+        for (const Esperado& e : std::vector<Esperado>{
+                 {901, false, false, false, false, kContainer, kContainer, false},   // 'L'
+                 {77001, true, true, true, true, kCinza, kCinza, false},             // 'T' without lines
+                 {902, true, false, true, true, kCinza, kContainer, true},           // 'T' with lines, no remittance
+             }) {
+            SCOPED_TRACE(e.container);
+            ASSERT_TRUE(focaContainer(d, e.container));
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerID_ARMAZEM_EXPORTACAO")->ReadOnly(), !e.armazem);
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerNOTA_SAIDA")->ReadOnly(), !e.nf);
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerSEQUENCIAL_TRANSPORTADORA")->ReadOnly(), !e.transp);
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerPLACA_VEICULO")->ReadOnly(), !e.placa);
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerID_ARMAZEM_EXPORTACAO")->Style().background, e.corArmazem);
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerNOTA_SAIDA")->Style().background, e.corNf);
+            EXPECT_FALSE(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->ReadOnly());
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->Style().background, kContainer);
+            EXPECT_FALSE(coluna(d, "lvContainerProduto", "DTVContainerProdutoCODIGO_PRODUTO")->ReadOnly());
+            if (e.container == 902)
+                EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoPESO_EXPEDIDO")->ReadOnly(), !e.estufadoEditavel);
+            EXPECT_TRUE(d->b_exclui->Enabled());
+        }
+        // A 'T' container whose lines came from its remittance invoice: the stuffed columns are read only again.
+        executa("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_NOTA_REMESSA = 7901 WHERE ID_CONTAINER = 902");
+        d->ReabreContainers(901, 902);
+        EXPECT_FALSE(coluna(d, "lvContainer", "DTVContainerNOTA_SAIDA")->ReadOnly());
+        EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerNOTA_SAIDA")->Style().background, kCinza);
+        EXPECT_TRUE(coluna(d, "lvContainerProduto", "DTVContainerProdutoPESO_EXPEDIDO")->ReadOnly());
+
+        // Outgoing invoice numbers lock the stuffing date and the lines' product, quantity and prices.
+        executa("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77001 WHERE ID_CONTAINER = 901");
+        d->ReabreContainers(901, 901);
+        EXPECT_EQ(d->Q_Container.FieldByName("NUMERO_NOTA").AsString(), "4711");
+        EXPECT_TRUE(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->ReadOnly());
+        EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->Style().background, kCinza);
+        for (const char* c : {"DTVContainerProdutoCODIGO_PRODUTO", "DTVContainerProdutoQUANTIDADE",
+                              "DTVContainerProdutoVALOR_UNITARIO_FOB", "DTVContainerProdutoVALOR"})
+            EXPECT_TRUE(coluna(d, "lvContainerProduto", c)->ReadOnly()) << c;
+        EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR")->Style().background, kCinza);
+        EXPECT_FALSE(d->b_exclui->Enabled());
+        EXPECT_TRUE(d->b_adiciona->Enabled());
+    });
+}
+
+// "Terceirizado" chosen in the grid is posted at once as 'A' and reads back
+// as "Ambos"; a 'T' container the grid posts without its warehouse data is
+// refused and stays in edit.
+TEST_F(ContainersJanelasTest, StuffingTypeChosenInTheGridAndTheWarehouseCheck)
+{
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        ASSERT_TRUE(focaContainer(d, 901));
+        vcl::LevelColumn* tipo = coluna(d, "lvContainer", "DTVContainerDESC_TIPO_ESTUFAGEM");
+        d->grdInvoice->SetFocusedColumn(tipo);
+        ASSERT_EQ(d->grdInvoice->FocusedColumn(), tipo);
+        ASSERT_TRUE(d->grdInvoice->EditCell(tipo, d->Q_Container.currentRow(), "Terceirizado"));
+        EXPECT_EQ(d->Q_Container.State(), db::DataSetState::Browse);
+        EXPECT_EQ(valor("SELECT TIPO_ESTUFAGEM FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901").toString(), "A");
+        // The warehouse's columns opened with the choice.
+        EXPECT_FALSE(coluna(d, "lvContainer", "DTVContainerID_ARMAZEM_EXPORTACAO")->ReadOnly());
+        d->ReabreContainers(901, 901);
+        EXPECT_EQ(d->grdInvoice->CellText(tipo, d->Q_Container.currentRow()), "Ambos");
+
+        // A warehouse container without its carrier: the post is refused and the row stays in edit.
+        d->grdInvoice->SetFocusedColumn(coluna(d, "lvContainer", "DTVContainerLACRE"));
+        d->Q_Container.Edit();
+        d->Q_Container.FieldByName("DESC_TIPO_ESTUFAGEM").setValue(u"Armazem"_s);
+        EXPECT_EQ(d->Q_Container.FieldByName("TIPO_ESTUFAGEM").AsString(), "T");
+        d->Q_Container.FieldByName("ID_ARMAZEM_EXPORTACAO").setValue(1);
+        EXPECT_EQ(d->Q_Container.FieldByName("DESCRICAO_ARMAZEM").AsString(), "Armazém Portuário Santos");
+        EXPECT_THROW(d->Q_Container.Post(), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Os campos: Armazenagem, Transportadora, Placa do Veículo e Lacre são obrigatórios! "
+                  "Verifique se todos estão preenchidos! ");
+        EXPECT_EQ(d->Q_Container.State(), db::DataSetState::Edit);
+        EXPECT_EQ(valor("SELECT TIPO_ESTUFAGEM FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901").toString(), "A");
+        d->Q_Container.Cancel();
+
+        // The remittance lookup of a container without lines needs its warehouse first.
+        executa("INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, CAMBIO) VALUES (77001, 901, 'T', 'M')");
+        d->ReabreContainers(901, 77001);
+        ASSERT_FALSE(coluna(d, "lvContainer", "DTVContainerNOTA_SAIDA")->ReadOnly());
+        const int antes = seams.dialogs->count();
+        d->DTVContainerNOTA_SAIDAPropertiesButtonClick();
+        ASSERT_EQ(seams.dialogs->count(), antes + 1);
+        EXPECT_EQ(seams.dialogs->last().text, "Informe o Armazém!");
+        EXPECT_EQ(d->Q_Container.State(), db::DataSetState::Browse);
+    });
+}
+
+// A new 'T' container with a remittance invoice, posted: written, and its
+// lines come from the invoice; posted again, no line is added. A fill whose
+// line is refused writes neither the lines nor the container, which stays in edit.
+TEST_F(ContainersJanelasTest, PostingAWarehouseContainerFillsItsLinesFromTheRemittance)
+{
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        ASSERT_TRUE(focaContainer(d, 902));
+        auto novo = [&](const char* numero) {
+            d->Q_Container.Append();
+            db::Query& c = d->Q_Container;
+            EXPECT_EQ(c.FieldByName("TIPO_ESTUFAGEM").AsString(), "L");
+            EXPECT_EQ(c.FieldByName("CAMBIO").AsString(), "M");
+            EXPECT_EQ(c.FieldByName("ID_INVOICE").AsInteger(), 901);
+            c.FieldByName("NUMERO_CONTAINER").setValue(QString::fromLatin1(numero));
+            c.FieldByName("DESC_TIPO_ESTUFAGEM").setValue(u"Armazem"_s);
+            c.FieldByName("ID_ARMAZEM_EXPORTACAO").setValue(1);
+            c.FieldByName("SEQUENCIAL_TRANSPORTADORA").setValue(1);
+            c.FieldByName("PLACA_VEICULO").setValue(u"XYZ9A88"_s);
+            c.FieldByName("LACRE").setValue(u"L-77"_s);
+            c.FieldByName("SEQUENCIAL_NOTA_REMESSA").setValue(7901);
+            return c.FieldByName("ID_CONTAINER").AsInteger();
+        };
+        const int id = novo("TGHU7777777");
+        EXPECT_EQ(d->Q_Container.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA").AsString(), "Transportes Rio Claro Ltda");
+        d->Q_Container.Post();
+        EXPECT_FALSE(d->Q_Container.UpdatesPending());
+        EXPECT_EQ(valor("SELECT TIPO_ESTUFAGEM FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :i", {{"i", id}}).toString(), "T");
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :i AND CODIGO_EMPRESA = 2 "
+                        "AND SEQUENCIA_EMBARQUE = 1",
+                        {{"i", id}})
+                      .toInt(),
+                  2);
+        d->Q_Container.Edit();
+        d->Q_Container.FieldByName("LACRE").setValue(u"L-78"_s);
+        d->Q_Container.Post();
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :i", {{"i", id}}).toInt(), 2);
+        EXPECT_EQ(valor("SELECT LACRE FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :i", {{"i", id}}).toString(), "L-78");
+
+        // The warehouse company is unknown: the fill is refused, nothing is written.
+        executa("UPDATE ZORPA_VEN.REMESSA_ARMAZENAGEM SET CODIGO_EMPRESA_ARMAZENAGEM = 999");
+        const int outro = novo("TGHU8888888");
+        EXPECT_THROW(d->Q_Container.Post(), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, "Informe uma empresa válida !");
+        EXPECT_EQ(seams.dialogs->last().caption, ".:: Advertência ::.");
+        EXPECT_EQ(d->Q_Container.State(), db::DataSetState::Edit);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :i", {{"i", outro}}).toInt(), 0);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :i", {{"i", outro}}).toInt(), 0);
+        d->Q_Container.Cancel();
+    });
+}
+
+// The first container of an order being edited saves the order first.
+TEST_F(ContainersJanelasTest, TheFirstContainerSavesTheOrderFirst)
+{
+    executa("INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE, MODO_TRANSPORTE) "
+            "VALUES (77001, 902, '77/SA', 'M')");
+    naAbaInvoices(
+        [&](TF_OrdemVendaExportacaoDetalhe* d) {
+            ASSERT_TRUE(d->Q_Container.IsEmpty());
+            // No rows, no formats or masks.
+            EXPECT_TRUE(d->Q_Container.FieldByName("VALOR_FRETE").DisplayFormat().isEmpty());
+            EXPECT_TRUE(d->MascarasContainer.empty());
+            ASSERT_EQ(d->Ordem().State(), db::DataSetState::Edit);
+            d->Ordem().FieldByName("DESCRICAO").setValue(u"Contrato San Antonio revisto"_s);
+            d->Q_Container.Append();
+            EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").toString(),
+                      "Contrato San Antonio revisto");
+            EXPECT_EQ(d->Ordem().State(), db::DataSetState::Edit);
+            d->Q_Container.FieldByName("NUMERO_CONTAINER").setValue(u"TGHU1111111"_s);
+            d->Q_Container.Post();
+            // The next one does not.
+            d->Ordem().FieldByName("DESCRICAO").setValue(u"Outra descrição"_s);
+            d->Q_Container.Append();
+            EXPECT_EQ(valor("SELECT DESCRICAO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 902").toString(),
+                      "Contrato San Antonio revisto");
+            d->Q_Container.Cancel();
+            d->Ordem().Cancel();
+        },
+        902);
+}
+
+// A product line typed into the grid is written with the line's checks; a
+// refused one stays in edit and nothing is written.
+TEST_F(ContainersJanelasTest, ProductLinesTypedInTheGridAreWrittenOrRefused)
+{
+    executa("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77901, 1)");
+    executa("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77901 WHERE ID_CONTAINER = 901");
+    executa("INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+            "SEQUENCIA_EMBARQUE, QUANTIDADE, VALOR) VALUES (77001, 901, 2002, 2, 2, 10, 6.4)");
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        db::Query& l = d->Q_ContainerProduto;
+        vcl::GridLevel* prod = d->grdInvoice->LevelByName("lvContainerProduto");
+        ASSERT_TRUE(l.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
+        ASSERT_TRUE(d->grdInvoice->FocusRecord(prod, l.currentRow()));
+        vcl::LevelColumn* quantidade = coluna(d, "lvContainerProduto", "DTVContainerProdutoQUANTIDADE");
+        d->grdInvoice->SetFocusedColumn(quantidade);
+        ASSERT_TRUE(d->grdInvoice->EditCell(quantidade, l.currentRow(), "13000"));
+        l.Post();
+        EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901").toInt(), 13000);
+        d->ReabreContainers(901, 901);
+        ASSERT_TRUE(l.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
+        EXPECT_EQ(d->grdInvoice->CellText(coluna(d, "lvContainerProduto", "DTVContainerProdutoQUANTIDADE"), l.currentRow()),
+                  l.FieldByName("QUANTIDADE").DisplayText());
+        EXPECT_DOUBLE_EQ(l.FieldByName("QUANTIDADE").AsFloat(), 13000);
+
+        // Sequence 2 belongs to company 2 in this container.
+        l.Edit();
+        l.FieldByName("SEQUENCIA_EMBARQUE").setValue(2);
+        EXPECT_THROW(l.Post(), rtl::EAbort);
+        EXPECT_TRUE(seams.dialogs->last().text.startsWith(u"A sequência 2 já foi informada para a empresa 2 - "_s));
+        EXPECT_EQ(seams.dialogs->last().caption, ".:: Advertência ::.");
+        EXPECT_EQ(l.State(), db::DataSetState::Edit);
+        EXPECT_EQ(valor("SELECT SEQUENCIA_EMBARQUE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901").toInt(), 1);
+        l.Cancel();
+
+        // An unknown company typed into its cell is refused at once.
+        vcl::LevelColumn* empresa = coluna(d, "lvContainerProduto", "DTVContainerProdutoCODIGO_EMPRESA");
+        d->grdInvoice->SetFocusedColumn(empresa);
+        EXPECT_THROW(d->grdInvoice->EditCell(empresa, l.currentRow(), "999"), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, "Empresa informada não foi localizada!\rInforme uma empresa válida.");
+        EXPECT_EQ(l.State(), db::DataSetState::Browse);
+
+        // A product typed in: its description, id and the order item's prices.
+        executa("UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'U', VALOR_UNITARIO = 6.5, VALOR_UNITARIO_FOB = 6.1, "
+                "VALOR_FRETE = 0.4 WHERE ID_ORDEM_VENDA_ITEM = 902");
+        vcl::LevelColumn* produto = coluna(d, "lvContainerProduto", "DTVContainerProdutoCODIGO_PRODUTO");
+        d->grdInvoice->SetFocusedColumn(produto);
+        ASSERT_TRUE(d->grdInvoice->EditCell(produto, l.currentRow(), "2002"));
+        EXPECT_EQ(l.FieldByName("SEQUENCIAL_PRODUTO").AsInteger(), 2002);
+        EXPECT_EQ(l.FieldByName("DESCRICAO_PRODUTO").AsString(), "FROZEN BONELESS BEEF - TOPSIDE");
+        EXPECT_EQ(l.FieldByName("DESCRICAO_TIPO_UNIDADE").AsString(), "Unidade");
+        EXPECT_DOUBLE_EQ(l.FieldByName("VALOR").AsFloat(), 6.5);
+        EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_FRETE").AsFloat(), 0.4);
+        l.Cancel();
+    });
+}
+
+// The export parameters shape the containers' columns: formats and masks with
+// rows, the freight on the container or on its lines by the FOB base.
+TEST_F(ContainersJanelasTest, ParametersShapeTheContainerColumns)
+{
+    for (int fob : {0, 1}) {
+        SCOPED_TRACE(fob);
+        executa("UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET UTILIZA_VALOR_BASE_FOB = :f, MASCARA_NUMERO_CONTAINER = 'AAAA9999999', "
+                "MASCARA_NUMERO_RE = ' 99/9999999-999 '",
+                {{"f", fob}});
+        naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+            EXPECT_EQ(d->Q_Container.FieldByName("VALOR_FRETE").DisplayFormat(), ",0.000");
+            EXPECT_EQ(d->Q_Container.FieldByName("VALOR_TAXA_CAMBIO").DisplayFormat(), ",0.0000");
+            EXPECT_EQ(d->MascarasContainer.at(u"NUMERO_CONTAINER"_s), "AAAA9999999");
+            EXPECT_EQ(d->MascarasContainer.at(u"NUMERO_RE"_s), "99/9999999-999 ;0");
+            EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerVALOR_FRETE")->Visible(), fob == 0);
+            EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR_UNITARIO_FOB")->Visible(), fob == 1);
+            EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR_TOTAL_FOB")->Visible(), fob == 1);
+            EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR_FRETE")->Visible(), fob == 1);
+            EXPECT_TRUE(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR")->Visible());
+        });
+    }
 }

@@ -129,6 +129,23 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
             }
         };
     }
+    // With the container level focused, Left collapses and Right expands the
+    // container last offered the focus; errors are ignored.
+    grdInvoice->OnKeyDown = [this](vcl::Component* Sender, int& Key, vcl::ShiftState Shift) {
+        vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+        if (grdInvoice->FocusedLevel() != cont) {
+            DTVInvoiceKeyDown(Sender, Key, Shift);
+            return;
+        }
+        if (RecordContainer < 0 || (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT)) return;
+        try {
+            if (Key == vcl::VK_LEFT)
+                grdInvoice->Collapse(cont, RecordContainer);
+            else
+                grdInvoice->Expand(cont, RecordContainer);
+        } catch (...) {
+        }
+    };
     if (vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s))
         prod->OnCanFocusRecord = [this](vcl::GridLevel*, int, bool& allow) {
             allow = true;
@@ -737,7 +754,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
         if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
             f.AsString().trimmed().isEmpty())
             return;
-        if (EmpresaExiste(Base(), f.Value())) return;
+        if (EmpresaPermitida(Base(), f.Value())) return;
         application()->MessageBox(kEmpresaNaoLocalizada, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
         Q_ContainerProduto.Cancel();
         rtl::Abort();

@@ -338,6 +338,15 @@ TEST_F(ContainersJanelasTest, LocksAndStylesFollowTheFocusedContainer)
         EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR")->Style().background, kCinza);
         EXPECT_FALSE(d->b_exclui->Enabled());
         EXPECT_TRUE(d->b_adiciona->Enabled());
+
+        // Left and Right collapse and expand the focused container's lines.
+        vcl::GridLevel* cont = d->grdInvoice->LevelByName("lvContainer");
+        const int linha = d->Q_Container.currentRow();
+        for (const auto& [tecla, aberto] : std::vector<std::pair<int, bool>>{{vcl::VK_LEFT, false}, {vcl::VK_RIGHT, true}}) {
+            int k = tecla;
+            d->grdInvoice->OnKeyDown(d->grdInvoice, k, {});
+            EXPECT_EQ(d->grdInvoice->Expanded(cont, linha), aberto);
+        }
     });
 }
 

@@ -344,6 +344,9 @@ void montaGrade(std::vector<Instrucao>& v)
     v.push_back(I("Container.EntidadeFornecedor",
                   {"SELECT ID_ENTIDADE FROM ZORPA_MAT.FORNECEDOR WHERE CODIGO_FORNECEDOR = :codigo"}));
     v.push_back(I("Container.EntidadeAtiva", {"SELECT NVL(ATIVA, 0) FROM ZORPA_VEN.ENTIDADE WHERE ID_ENTIDADE = :id_entidade"}));
+    v.push_back(I("Container.EmpresaPermitida",
+                  {"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :codigo_empresa",
+                   "   AND ZORPA.PERMISSAO_EMPRESA(CODIGO_EMPRESA) = 1"}));
     v.push_back(I("Container.NomeArmazem",
                   {"SELECT NOME FROM ZORPA_VEN.ARMAZEM_EXPORTACAO WHERE ID_ARMAZEM_EXPORTACAO = :id"}));
     v.push_back(I("Container.NumeroNotaSaida",
@@ -670,7 +673,9 @@ QString SqlPesquisaProdutoOrdem(double idOrdemVenda)
 
 QString SqlPesquisaEmpresa()
 {
-    return u"SELECT /*PRG# 7313*/ codigo_empresa \"Código\", razao_social \"Razão Social\" FROM zorpa_fis.Empresa E"_s;
+    // Only the companies the user may work with.
+    return u"SELECT /*PRG# 7313*/ codigo_empresa \"Código\", razao_social \"Razão Social\" FROM zorpa_fis.Empresa E"
+           " WHERE zorpa.permissao_empresa(E.codigo_empresa) = 1"_s;
 }
 
 DadosProduto BuscaDadosProduto(db::Database& base, double idOrdemVenda, const QString& codigoProduto)
@@ -694,10 +699,10 @@ std::pair<rtl::Variant, rtl::Variant> ProdutoPorCodigo(db::Database& base, const
     return {r[0][0], r[0][1]};
 }
 
-bool EmpresaExiste(db::Database& base, const rtl::Variant& codigoEmpresa)
+bool EmpresaPermitida(db::Database& base, const rtl::Variant& codigoEmpresa)
 {
     return !vazio(codigoEmpresa) &&
-           !primeiro(base, "Container.EmpresaExiste", {B("codigo_empresa", codigoEmpresa)}).isNullOrEmpty();
+           !primeiro(base, "Container.EmpresaPermitida", {B("codigo_empresa", codigoEmpresa)}).isNullOrEmpty();
 }
 
 const QString kEmpresaNaoLocalizada = u"Empresa informada não foi localizada!\rInforme uma empresa válida."_s;

@@ -144,7 +144,8 @@ struct DadosProduto {
 DadosProduto BuscaDadosProduto(db::Database& base, double idOrdemVenda, const QString& codigoProduto);
 // SEQUENCIAL_PRODUTO and DESCRICAO of a product code (null when unknown).
 std::pair<rtl::Variant, rtl::Variant> ProdutoPorCodigo(db::Database& base, const QString& codigoProduto);
-bool EmpresaExiste(db::Database& base, const rtl::Variant& codigoEmpresa);
+// A company the user may work with (the grid's "Empresa" lookup and validation).
+bool EmpresaPermitida(db::Database& base, const rtl::Variant& codigoEmpresa);
 extern const QString kEmpresaNaoLocalizada;
 
 // Without permission to change a container's prices, a line's sale and FOB

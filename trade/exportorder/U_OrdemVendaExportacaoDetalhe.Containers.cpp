@@ -667,7 +667,7 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOProperties
 {
     vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
     if (cont->ColumnByName(u"DTVContainerID_ARMAZEM_EXPORTACAO"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaArmazem(), 1, 2, 1, fw::pgWordSearch, QString());
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaArmazem(), 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
@@ -684,7 +684,7 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick
         application()->MessageDlg(kInformeArmazem, vcl::mtInformation, vcl::mbOK);
         return;
     }
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 6, 2, 1, fw::pgWordSearch, QString());
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 6, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
@@ -696,7 +696,7 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerSEQUENCIAL_TRANSPORTADORAProper
 {
     vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
     if (cont->ColumnByName(u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaTransportadora(), 1, 2, 1, fw::pgWordSearch, QString());
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaTransportadora(), 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     // The carrier's own check runs as if typed.
@@ -813,7 +813,7 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerProdutoCODIGO_PRODUTOProperties
     vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
     if (prod->ColumnByName(u"DTVContainerProdutoCODIGO_PRODUTO"_s)->ReadOnly() || Q_ContainerProduto.IsEmpty()) return;
     const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlPesquisaProdutoOrdem(IdOrdemVenda()), 1, 2, 1, fw::pgWordSearch, QString());
+        fw::F_PesquisaGlobal5->Open(SqlPesquisaProdutoOrdem(IdOrdemVenda()), 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     if (Q_ContainerProduto.State() == db::DataSetState::Browse) Q_ContainerProduto.Edit();
     Q_ContainerProduto.FieldByName(u"CODIGO_PRODUTO"_s).setValue(v);
@@ -822,7 +822,7 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerProdutoCODIGO_PRODUTOProperties
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick()
 {
     if (Q_ContainerProduto.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaEmpresa(), 1, 2, 1, fw::pgWordSearch, QString());
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaEmpresa(), 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     if (Q_ContainerProduto.State() == db::DataSetState::Browse) Q_ContainerProduto.Edit();
     Q_ContainerProduto.FieldByName(u"CODIGO_EMPRESA"_s).setValue(v);

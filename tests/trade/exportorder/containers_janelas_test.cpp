@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
@@ -553,4 +554,51 @@ TEST_F(ContainersJanelasTest, ParametersShapeTheContainerColumns)
             EXPECT_TRUE(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR")->Visible());
         });
     }
+}
+
+// The container's lookups: the warehouse with its name, the remittance invoices
+// of the order to that warehouse (the invoice's key comes back, its number is
+// shown), the carrier with its name; an inactive carrier is refused.
+TEST_F(ContainersJanelasTest, WarehouseRemittanceAndCarrierLookups)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    executa("INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, CAMBIO) VALUES (77001, 901, 'T', 'M')");
+    executa("INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) "
+            "VALUES (7, 'Fretes Parados Ltda', 102)");
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        ASSERT_TRUE(focaContainer(d, 77001));
+        auto escolhe = [&](const QString& texto, const QString& campo = {}) {
+            seams.modal->on(u"F_PesquisaGlobal5"_s, [&, texto, campo](vcl::Form&) {
+                auto* campos = fw::F_PesquisaGlobal5->ComboBox1;
+                if (!campo.isEmpty()) campos->SetItemIndex(campos->findText(campo));
+                EXPECT_EQ(fw::F_PesquisaGlobal5->ComboBox2->Text(), "Contendo");
+                fw::F_PesquisaGlobal5->Word_Search->SetText(texto);
+                fw::F_PesquisaGlobal5->B_Localiza->Click();   // a single hit is taken
+            });
+        };
+        db::Query& c = d->Q_Container;
+        escolhe(u"Santos"_s);
+        d->DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick();
+        EXPECT_EQ(c.State(), db::DataSetState::Edit);
+        EXPECT_EQ(c.FieldByName("ID_ARMAZEM_EXPORTACAO").AsInteger(), 1);
+        EXPECT_EQ(c.FieldByName("DESCRICAO_ARMAZEM").AsString(), "Armazém Portuário Santos");
+        escolhe(u"55001"_s, u"Nota Saída"_s);
+        d->DTVContainerNOTA_SAIDAPropertiesButtonClick();
+        EXPECT_EQ(c.FieldByName("SEQUENCIAL_NOTA_REMESSA").AsInteger(), 7901);
+        EXPECT_EQ(c.FieldByName("NOTA_SAIDA").AsString(), "55001");
+        escolhe(u"Rio Claro"_s);
+        d->DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick();
+        EXPECT_EQ(c.FieldByName("SEQUENCIAL_TRANSPORTADORA").AsInteger(), 1);
+        EXPECT_EQ(c.FieldByName("RAZAO_SOCIAL_TRANSPORTADORA").AsString(), "Transportes Rio Claro Ltda");
+        // Another warehouse has no remittance of this order.
+        c.FieldByName("ID_ARMAZEM_EXPORTACAO").setValue(2);
+        EXPECT_EQ(c.FieldByName("DESCRICAO_ARMAZEM").AsString(), "Armazém Itajaí Frio");
+
+        escolhe(u"Parados"_s);
+        EXPECT_THROW(d->DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick(), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! ");
+        EXPECT_EQ(c.State(), db::DataSetState::Browse);
+        EXPECT_TRUE(c.FieldByName("ID_ARMAZEM_EXPORTACAO").IsNull());
+    });
 }

@@ -359,7 +359,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_Or
 
 void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod)
 {
+    // Several containers may be selected; Enter goes on to the next cell as Tab does.
     grdInvoice->SetMultiSelect(true);
+    grdInvoice->SetEnterAsTab(true);
     auto col = [](vcl::GridLevel* nivel, const char* prefixo, const char* campo, const QString& titulo) {
         const QString f = QString::fromLatin1(campo);
         return nivel->AddColumn(QString::fromLatin1(prefixo) + f, f, titulo);

@@ -331,6 +331,24 @@ void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_Or
         .afterOpen(&T::Q_ContainerProdutoAfterOpen).beforePost(&T::Q_ContainerProdutoBeforePost)
         .afterPost(&T::Q_ContainerProdutoAfterPost);
     b.source(VCL_M(DS_ContainerProduto), Q_ContainerProduto);
+    // The cell an edit of a line starts in (the grid moves its current cell
+    // when the record changes state): prices chosen there are posted at once.
+    Q_ContainerProduto.BeforeEdit = [this](db::DataSet&) {
+        vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+        colunaEdicaoLinha_ = grdInvoice->FocusedLevel() == prod ? grdInvoice->FocusedColumn() : nullptr;
+    };
+    // A line with shipping criteria is not deleted; a deleted line is written at once.
+    Q_ContainerProduto.BeforeDelete = [this](db::DataSet& d) {
+        LinhaContainer l;
+        l.idContainer = d.FieldByName(u"ID_CONTAINER"_s).Value();
+        l.codigoEmpresa = d.FieldByName(u"CODIGO_EMPRESA"_s).Value();
+        l.sequencialProduto = d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).Value();
+        const Recusa r = ChecaExclusaoLinha(Base(), l);
+        if (!r) return;
+        application()->MessageBox(r.mensagem, u".:: advertência ::."_s, vcl::MB_OK | vcl::MB_ICONWARNING);
+        rtl::Abort();
+    };
+    Q_ContainerProduto.AfterDelete = [this](db::DataSet& d) { gravaPostContainer(d, [this] { RecalculaTotalInvoice(); }); };
     b.query(VCL_M(Q_VerificaProduto)).sql(Sql(u"Container.Q_VerificaProduto"_s).linhas);
     b.query(VCL_M(Q_LocalizaItem)).sql(Sql(u"Container.Q_LocalizaItem"_s).linhas);
     b.source(VCL_M(DS_LocalizaItem), Q_LocalizaItem);
@@ -752,6 +770,16 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
         Q_LocalizaItem.ParamByName(u"sequencial_produto"_s).setValue(sequencial.isNullOrEmpty() ? 0.0 : sequencial.toDouble());
         Q_LocalizaItem.Open();
     };
+    // A price chosen from its cell's list is posted at once.
+    for (const char* preco : {"VALOR", "VALOR_UNITARIO_FOB"})
+        d.FieldByName(QString::fromLatin1(preco)).OnChange = [this, preco](db::Field&) {
+            vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+            QWidget* modal = QApplication::activeModalWidget();
+            if (validandoContainer_ || Q_ContainerProduto.State() != db::DataSetState::Edit || (modal && modal != window()) ||
+                !colunaEdicaoLinha_ || colunaEdicaoLinha_ != prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(preco)))
+                return;
+            Q_ContainerProduto.Post();
+        };
     d.FieldByName(u"CODIGO_EMPRESA"_s).OnChange = [this, daGrade](db::Field& f) {
         if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
             f.AsString().trimmed().isEmpty())

@@ -640,6 +640,7 @@ private:
     void gravaPostContainer(db::DataSet& d, const std::function<void()>& passos);
     int validandoContainer_ = 0;
     bool tipoNaGrade_ = false;
+    vcl::LevelColumn* colunaEdicaoLinha_ = nullptr;
     void aplicaBotoesLiberacao(const BotoesLiberacao& botoes);
     void salvaOrdemEmEdicao();
     // proforma link

@@ -34,15 +34,25 @@ protected:
     {
         auto* l = vcl::createForm<TF_OrdemVendaExportacao>(fw::Aplicacao());
         l->Show();
+        bool rodou = false;
         seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
             auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
             d->PageControl1->SetActivePage(d->TabInvoices);
             d->PageControl1Change(d);
-            passo(d);
+            // An error escaping the step would end the modal run silently: it fails the test here.
+            try {
+                passo(d);
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << "exceção: " << e.what() << " / " << seams.dialogs->last().text.toStdString();
+            } catch (...) {
+                ADD_FAILURE() << "exceção";
+            }
+            rodou = true;
             d->B_Sair->Click();
         });
         l->MainTable.Locate("ID_ORDEM_VENDA", rtl::Variant(ordem));
         l->B_Altera->Click();
+        EXPECT_TRUE(rodou);
         l->Free();
     }
 
@@ -483,6 +493,8 @@ TEST_F(ContainersJanelasTest, ProductLinesTypedInTheGridAreWrittenOrRefused)
 {
     executa("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77901, 1)");
     executa("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77901 WHERE ID_CONTAINER = 901");
+    // The line's prices are the order's (the company may not change them), but for its sale price.
+    executa("UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET VALOR = 7, VALOR_UNITARIO_FOB = 7.85 WHERE ID_CONTAINER_PRODUTO = 901");
     executa("INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
             "SEQUENCIA_EMBARQUE, QUANTIDADE, VALOR) VALUES (77001, 901, 2002, 2, 2, 10, 6.4)");
     naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
@@ -491,6 +503,19 @@ TEST_F(ContainersJanelasTest, ProductLinesTypedInTheGridAreWrittenOrRefused)
         ASSERT_TRUE(l.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
         ASSERT_TRUE(d->grdInvoice->FocusRecord(prod, l.currentRow()));
         vcl::LevelColumn* quantidade = coluna(d, "lvContainerProduto", "DTVContainerProdutoQUANTIDADE");
+        d->grdInvoice->SetFocusedColumn(quantidade);
+        ASSERT_TRUE(d->grdInvoice->EditCell(quantidade, l.currentRow(), "13000"));
+        // A sale price outside the order's is refused.
+        EXPECT_THROW(l.Post(), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text, "Valor Unitário de Venda digitado não pertence ao produto desta Ordem de Venda.");
+        EXPECT_EQ(l.State(), db::DataSetState::Edit);
+        // The order's price chosen from its cell's list is posted at once.
+        vcl::LevelColumn* preco = coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR");
+        l.Cancel();
+        d->grdInvoice->SetFocusedColumn(preco);
+        ASSERT_TRUE(d->grdInvoice->EditCell(preco, l.currentRow(), d->Q_LocalizaItem.FieldByName("VALOR").DisplayText()));
+        EXPECT_EQ(l.State(), db::DataSetState::Browse);
+        EXPECT_DOUBLE_EQ(valor("SELECT VALOR FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901").toDouble(), 7.85);
         d->grdInvoice->SetFocusedColumn(quantidade);
         ASSERT_TRUE(d->grdInvoice->EditCell(quantidade, l.currentRow(), "13000"));
         l.Post();
@@ -530,6 +555,17 @@ TEST_F(ContainersJanelasTest, ProductLinesTypedInTheGridAreWrittenOrRefused)
         EXPECT_DOUBLE_EQ(l.FieldByName("VALOR").AsFloat(), 6.5);
         EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_FRETE").AsFloat(), 0.4);
         l.Cancel();
+
+        // A line with shipping criteria is not deleted; one without is deleted and written at once.
+        executa("INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, "
+                "ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77001, 901, 901, 1, 2001, 10)");
+        EXPECT_THROW(l.Delete(), rtl::EAbort);
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Existe \"critério de expedição\" lançado para esse Item!\rRemova os critérios para poder excluir o Item.");
+        ASSERT_TRUE(l.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(77001)));
+        l.Delete();
+        EXPECT_FALSE(l.UpdatesPending());
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO IN (901, 77001)").toInt(), 1);
     });
 }
 

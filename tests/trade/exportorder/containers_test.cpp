@@ -572,7 +572,8 @@ TEST_F(ContainersTest, LinePricesMustBeTheOrdersWithoutPermission)
         double permite;
         QString mensagem;
     };
-    for (const Caso& c : std::vector<Caso>{{7.9, 7.5, 0, {}}, {8.0, 7.5, 0, venda}, {7.9, 7.4, 0, fob}, {8.0, 7.4, 1, {}}}) {
+    for (const Caso& c : std::vector<Caso>{
+             {7.9, 7.5, 0, {}}, {8.0, 7.5, 0, venda}, {7.9, 7.4, 0, fob}, {7.9, N, 0, fob}, {8.0, 7.4, 1, {}}}) {
         const ov::Recusa r = ov::ChecaPrecoLinha(base, 901, 2001, c.valor, c.fob, c.permite);
         EXPECT_EQ(r.mensagem, c.mensagem) << c.valor.toString().toStdString();
         EXPECT_FALSE(r.erro);

@@ -10,7 +10,9 @@
 // .Proforma.cpp (the proforma link of the "Venda" tab); .Knra.cpp (the
 // integration queue of the outside export-management system);
 // .LinhaProducao.cpp (the "Produção" tab's producing companies);
-// .Containers.cpp (the containers' release, move and copy buttons).
+// .Containers.cpp (the invoices grid's container and product-line levels:
+// their datasets, checks, locks and lookups, the remittance fill, and the
+// containers' release, move and copy buttons).
 // The other tabs are filled by their own areas as they are built.
 
 #include "db/MemDataSet.h"

@@ -578,6 +578,14 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterOpen(db::DataSet& d)
         }
         if (!sequencial.Value().isNullOrEmpty()) f.setValue(NumeroNotaSaida(Base(), sequencial.Value()));
     };
+    // The vehicle plate is kept in upper case, as typed into its cell.
+    campo("PLACA_VEICULO").OnChange = [this](db::Field& f) {
+        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+        const QString placa = f.AsString().toUpper();
+        if (placa == f.AsString()) return;
+        Sinal s(validandoContainer_);
+        f.setAsString(placa);
+    };
     campo("SEQUENCIAL_TRANSPORTADORA").OnChange = [this](db::Field& f) {
         if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
         Sinal s(validandoContainer_);

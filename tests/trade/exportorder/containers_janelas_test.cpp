@@ -423,7 +423,8 @@ TEST_F(ContainersJanelasTest, PostingAWarehouseContainerFillsItsLinesFromTheRemi
             c.FieldByName("DESC_TIPO_ESTUFAGEM").setValue(u"Armazem"_s);
             c.FieldByName("ID_ARMAZEM_EXPORTACAO").setValue(1);
             c.FieldByName("SEQUENCIAL_TRANSPORTADORA").setValue(1);
-            c.FieldByName("PLACA_VEICULO").setValue(u"XYZ9A88"_s);
+            c.FieldByName("PLACA_VEICULO").setValue(u"xyz9a88"_s);
+            EXPECT_EQ(c.FieldByName("PLACA_VEICULO").AsString(), "XYZ9A88");
             c.FieldByName("LACRE").setValue(u"L-77"_s);
             c.FieldByName("SEQUENCIAL_NOTA_REMESSA").setValue(7901);
             return c.FieldByName("ID_CONTAINER").AsInteger();

@@ -3,6 +3,7 @@
 #include "trade/exportorder/regras/VinculosOrdem.h"
 #include "trade/exportorder/regras/Containers.h"
 #include "trade/exportorder/regras/DocumentosExportacao.h"
+#include "trade/exportorder/regras/ContainerJanela.h"
 
 #include "db/Connection.h"
 #include "rtl/DateTime.h"
@@ -420,7 +421,7 @@ const Instrucao& Sql(const QString& nome)
 {
     for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
                             &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers(),
-                            &CatalogoProdutos()})
+                            &CatalogoProdutos(), &CatalogoContainerJanela()})
         for (const Instrucao& i : *cat)
             if (i.nome == nome) return i;
     throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));

@@ -314,13 +314,14 @@ void TF_OrdemVendaExportacao::B_LocalizaInvoiceClick(vcl::Component*)
         }
         F_OrdemVendaExportacaoDetalhe->AbreInvoicePesquisada(r.FieldByName(u"ID_INVOICE"_s).Value());
     } else if (acao == QLatin1String("CONTAINER")) {
-        // The order opens on the invoices tab, the container focused.
+        // The container window on the container found, its order the list's current row.
         const double id = r.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat();
-        const rtl::Variant foco = r.FindField(u"ID_CONTAINER"_s) ? r.FieldByName(u"ID_CONTAINER"_s).Value()
-                                                                  : r.FieldByName(u"ID_INVOICE"_s).Value();
-        F_OrdemVendaExportacaoDetalhe->FocoInicial(true, foco);
-        AbreOrdem(id);
-        F_OrdemVendaExportacaoDetalhe->FocoInicial(false, rtl::Variant::null());
+        if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(id))) {
+            B_LocalizaClick(this);
+            if (!MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(id))) return;
+        }
+        F_OrdemVendaExportacaoDetalhe->AbreContainerPesquisado(
+            r.FindField(u"ID_CONTAINER"_s) ? r.FieldByName(u"ID_CONTAINER"_s).Value() : rtl::Variant::null());
     }
 }
 

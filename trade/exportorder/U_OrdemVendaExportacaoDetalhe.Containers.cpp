@@ -12,7 +12,6 @@
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
-#include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainerProduto.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheCopiarContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheMoverContainer.h"
 #include "trade/exportorder/regras/InvoiceRegras.h"
@@ -156,30 +155,6 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
 
     F_OrdemVendaExportacaoDetalheMoverContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheMoverContainer>(this, this);
     F_OrdemVendaExportacaoDetalheCopiarContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheCopiarContainer>(this, this);
-    F_OrdemVendaExportacaoDetalheContainerProduto =
-        vcl::createForm<TF_OrdemVendaExportacaoDetalheContainerProduto>(this, this);
-    // A double click on a product line opens it.
-    grdInvoice->OnDblClick = [this](vcl::Component*) {
-        if (grdInvoice->FocusedLevel() == grdInvoice->LevelByName(u"lvContainerProduto"_s)) AlteraContainerProduto();
-    };
-}
-
-void TF_OrdemVendaExportacaoDetalhe::AlteraContainerProduto()
-{
-    if (!Q_ContainerProduto.Active() || Q_ContainerProduto.IsEmpty()) return;
-    const rtl::Variant idContainer = Q_ContainerProduto.FieldByName(u"ID_CONTAINER"_s).Value();
-    const rtl::Variant idLinha = Q_ContainerProduto.FieldByName(u"ID_CONTAINER_PRODUTO"_s).Value();
-    // The container's stuffing type and invoice numbers decide what may change.
-    Q_Container.Locate(u"ID_CONTAINER"_s, idContainer);
-    const rtl::Variant idInvoice = Q_Container.FieldByName(u"ID_INVOICE"_s).Value();
-    F_OrdemVendaExportacaoDetalheContainerProduto->Parametro_KNRA =
-        Q_ParametroExportacao.Active() && !Q_ParametroExportacao.IsEmpty()
-            ? Q_ParametroExportacao.FieldByName(u"UTILIZA_INTEGRACAO_KNRA"_s).AsFloat()
-            : 0;
-    F_OrdemVendaExportacaoDetalheContainerProduto->AlteraRegistro(Q_ContainerProduto);
-    ReabreContainers(idInvoice, idContainer);
-    if (Q_ContainerProduto.Locate(u"ID_CONTAINER_PRODUTO"_s, idLinha))
-        grdInvoice->FocusRecord(grdInvoice->LevelByName(u"lvContainerProduto"_s), Q_ContainerProduto.currentRow());
 }
 
 double TF_OrdemVendaExportacaoDetalhe::IdOrdemVenda() const

@@ -325,8 +325,10 @@ void TF_OrdemVendaExportacaoDetalhe::b_adicionaClick(vcl::Component*)
         return;
     }
     if (grdInvoice->CanFocus()) grdInvoice->SetFocus();
-    // The container levels open the container window, which comes with the containers.
-    if (!NivelInvoiceFocado()) return;
+    if (!NivelInvoiceFocado()) {
+        NovoContainer();
+        return;
+    }
     // A lock an earlier change under the integration set does not carry over to a new invoice.
     F_OrdemVendaExportacaoDetalheInvoice->Parametro_KNRA = 0;
     F_OrdemVendaExportacaoDetalheInvoice->AplicaTravasIntegracao(true, true);
@@ -340,7 +342,10 @@ void TF_OrdemVendaExportacaoDetalhe::b_modificaClick(vcl::Component*)
     const double knra = parametro(Q_ParametroExportacao, "UTILIZA_INTEGRACAO_KNRA");
     auto* janela = F_OrdemVendaExportacaoDetalheInvoice;
     if (grdInvoice->CanFocus()) grdInvoice->SetFocus();
-    if (!NivelInvoiceFocado()) return;
+    if (!NivelInvoiceFocado()) {
+        AlteraContainer();
+        return;
+    }
     janela->Parametro_KNRA = knra;
     janela->AplicaTravasIntegracao(knra == 0 || parametro(Q_ParametroExportacao, "KNRA_PERMITE_EDITAR_INVOICE") == 1,
                                    knra == 0 || parametro(Q_ParametroExportacao, "KNRA_PERMITE_EDITAR_CONTRATO") == 1);
@@ -354,7 +359,11 @@ void TF_OrdemVendaExportacaoDetalhe::b_modificaClick(vcl::Component*)
 
 void TF_OrdemVendaExportacaoDetalhe::b_excluiClick(vcl::Component*)
 {
-    if (!Q_Invoice.Active() || Q_Invoice.IsEmpty() || !NivelInvoiceFocado()) return;
+    if (!Q_Invoice.Active() || Q_Invoice.IsEmpty()) return;
+    if (!NivelInvoiceFocado()) {
+        ExcluiContainersSelecionados();
+        return;
+    }
     if (application()->MessageDlg(u"Deseja excluir registro?"_s, vcl::mtConfirmation, vcl::mbYesNo) != vcl::mrYes) return;
     // The delete and its write are one unit: a refused delete brings the invoice back.
     db::TransactionGuard transacao(Base());

@@ -71,6 +71,7 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     MontaVenda(b);
     MontaInvoices(b);
     MontaContainers(b);
+    MontaContainerJanela(b);
     MontaKnra(b);
     MontaLinhaProducao(b);
     MontaEtiquetas(b);

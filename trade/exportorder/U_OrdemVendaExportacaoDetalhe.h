@@ -44,7 +44,7 @@ class TF_OrdemVendaExportacaoComplemento;
 class RelatorioConfirmacao;
 class TF_OrdemVendaExportacaoDetalheMoverContainer;
 class TF_OrdemVendaExportacaoDetalheCopiarContainer;
-class TF_OrdemVendaExportacaoDetalheContainerProduto;
+class TF_OrdemVendaExportacaoDetalheContainer;
 class TF_OrdemVendaExportacaoDetalheInvoice;
 class TF_OrdemVendaExportacaoDetalheDesconto;
 class TF_OrdemVendaExportacaoDetalheProduto;
@@ -353,9 +353,6 @@ public:
     db::MemDataSet Q_TiposEstufagem;   // the stuffing types' captions for the grid
     TF_OrdemVendaExportacaoDetalheMoverContainer* F_OrdemVendaExportacaoDetalheMoverContainer = nullptr;
     TF_OrdemVendaExportacaoDetalheCopiarContainer* F_OrdemVendaExportacaoDetalheCopiarContainer = nullptr;
-    TF_OrdemVendaExportacaoDetalheContainerProduto* F_OrdemVendaExportacaoDetalheContainerProduto = nullptr;
-    // Opens the product line the invoices grid stands on.
-    void AlteraContainerProduto();
     void setaBotaoLiberarExpedicao(const rtl::Variant& vTipoEstufagem, const rtl::Variant& vIniciouExpedicao,
                                    const rtl::Variant& vNumeroNota, const rtl::Variant& vSequencialPedido);
     void b_LiberarExpedicaoClick(vcl::Component* Sender);
@@ -400,6 +397,16 @@ public:
     void DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick();
     // The container's and its lines' columns by UTILIZA_VALOR_BASE_FOB.
     void ConfiguraColunasContainer();
+
+    // ---- containers window (U_OrdemVendaExportacaoDetalhe.ContainerJanela.cpp): the container
+    // editor, opened from the invoices tab's container and product levels and from the advanced search
+    TF_OrdemVendaExportacaoDetalheContainer* F_OrdemVendaExportacaoDetalheContainer = nullptr;
+    // The tab's buttons on the container levels: a new container, the focused one, the selected ones deleted.
+    void NovoContainer();
+    void AlteraContainer();
+    void ExcluiContainersSelecionados();
+    // The advanced search's "Container": the container window on that container of the list's current order.
+    void AbreContainerPesquisado(const rtl::Variant& idContainer);
 
     // ---- "Produção" tab: produced labels (U_OrdemVendaExportacaoDetalhe.Etiquetas.cpp)
     vcl::Panel* pnEtiquetas;
@@ -635,6 +642,7 @@ private:
     void MontaVenda(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaInvoices(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
+    void MontaContainerJanela(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     // The container and product-line datasets and levels (called by MontaInvoices).
     void MontaGradeContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod);

@@ -6,6 +6,8 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
+#include "trade/exportorder/regras/ContainerJanela.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "vcl/Application.h"
 #include "vcl/ExtCtrls.h"
@@ -36,14 +38,16 @@ QString numeroSql(double v)
 }  // namespace
 
 TF_OrdemVendaExportacaoDetalheContainerProduto::TF_OrdemVendaExportacaoDetalheContainerProduto(
-    vcl::Component* owner, TF_OrdemVendaExportacaoDetalhe* detalhe)
-    : fw::TF_DetailGrid5(owner, u"F_OrdemVendaExportacaoDetalheContainerProduto"_s), detalhe_(detalhe)
+    vcl::Component* owner, TF_OrdemVendaExportacaoDetalheContainer* container)
+    : fw::TF_DetailGrid5(owner, u"F_OrdemVendaExportacaoDetalheContainerProduto"_s),
+      container_(container),
+      detalhe_(container->Detalhe())
 {
     using T = TF_OrdemVendaExportacaoDetalheContainerProduto;
     vcl::FormBuilder b(this);
     b.form().caption(u"Item do Container"_s).onShow(&T::FormShow);
     resize(720, 470);
-    db::DataSource& ds = detalhe->DS_ContainerProduto;
+    db::DataSource& ds = container->DS_ContainerProduto;
 
     b.add(VCL_M(B_Criterios), ToolBar1).caption(u"&Critérios Expedição"_s).with(fw::EstiloBotao5)
         .onClick(&T::B_CriteriosClick);
@@ -136,7 +140,7 @@ TF_OrdemVendaExportacaoDetalheContainerProduto::TF_OrdemVendaExportacaoDetalheCo
 
 db::Query& TF_OrdemVendaExportacaoDetalheContainerProduto::linha() const
 {
-    return detalhe_->Q_ContainerProduto;
+    return container_->Q_ContainerProduto;
 }
 
 void TF_OrdemVendaExportacaoDetalheContainerProduto::adverte(const QString& texto)
@@ -152,9 +156,8 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::habilitaCampos()
     const HabilitacaoLinha h = RegraHabilitacaoLinha(s.nota, rtl::Variant::null(), tipo, DescricaoTipoEstufagem(tipo),
                                                      Parametro_KNRA,
                                                      parametro(detalhe_->Q_ParametroExportacao, "PERMITE_ALTERAR_VLR_CONTAINER"));
-    // New lines belong to the container's own window: here a line is only changed.
-    if (B_Novo) B_Novo->SetEnabled(false);
-    if (Novo1) Novo1->SetEnabled(false);
+    if (B_Novo) B_Novo->SetEnabled(h.campos);
+    if (Novo1) Novo1->SetEnabled(h.campos);
     for (vcl::Control* k : std::initializer_list<vcl::Control*>{edtEmpresa, b_empresa, edtProduto, b_produto, edtSequencia,
                                                                  edtQuantidade, b_valor_unit, edtFrete, edtDesconto})
         k->SetEnabled(h.campos);
@@ -205,8 +208,7 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::edtEmpresaExit(vcl::Compone
         if (codigo.isNullOrEmpty())
             l.FieldByName(u"SEQUENCIA_EMBARQUE"_s).setValue(rtl::Variant::null());
         else
-            l.FieldByName(u"SEQUENCIA_EMBARQUE"_s)
-                .setValue(SugereSequenciaEmpresa(detalhe_->Base(), l.FieldByName(u"ID_CONTAINER"_s).AsFloat(), codigo));
+            container_->setaSequenciaEmbarque();
     }
 }
 
@@ -250,20 +252,19 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::edtProdutoExit(vcl::Compone
 void TF_OrdemVendaExportacaoDetalheContainerProduto::edtTotaisExit(vcl::Component*)
 {
     db::Query& l = linha();
-    if (!l.Active() || l.IsEmpty()) return;
-    const bool editando = l.State() != db::DataSetState::Browse;
-    if (!editando) l.Edit();
-    const double q = QuantidadeTotalLinha(l.FieldByName(u"TIPO_UNIDADE"_s).AsString(), l.FieldByName(u"QUANTIDADE"_s).Value(),
-                                          l.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).Value(),
-                                          l.FieldByName(u"PESO_EXPEDIDO"_s).Value());
-    const TotaisLinha t = CalculaTotalProduto(q, l.FieldByName(u"VALOR"_s).AsFloat(),
-                                              l.FieldByName(u"VALOR_UNITARIO_FOB"_s).AsFloat(),
-                                              l.FieldByName(u"VALOR_DESCONTO_TRANSFERENCIA"_s).AsFloat(),
-                                              parametro(detalhe_->Q_ParametroExportacao, "UTILIZA_VALOR_BASE_FOB") == 1);
-    l.FieldByName(u"VALOR_TOTAL"_s).setValue(t.valorTotal);
-    l.FieldByName(u"VALOR_TOTAL_TRANSFERENCIA"_s).setValue(t.valorTotalTransferencia);
-    l.FieldByName(u"VALOR_TOTAL_FOB"_s).setValue(t.valorTotalFob);
-    l.FieldByName(u"VALOR_TOTAL_FOB_TRANSFERENCIA"_s).setValue(t.valorTotalFobTransferencia);
+    if (!l.Active()) return;
+    if (l.State() == db::DataSetState::Browse) {
+        if (l.IsEmpty()) return;
+        l.Edit();
+    }
+    container_->CalculaTotalProduto();
+}
+
+bool TF_OrdemVendaExportacaoDetalheContainerProduto::verificaValorCampoOVItem(const QString& codProduto,
+                                                                              const QString& campo,
+                                                                              const rtl::Variant& valor, double idOV)
+{
+    return ValorCampoOVItem(detalhe_->Base(), codProduto, campo, valor, idOV);
 }
 
 void TF_OrdemVendaExportacaoDetalheContainerProduto::b_empresaClick(vcl::Component* Sender)

@@ -2,7 +2,8 @@
 // "Item do Container": one product line of a container (company, product,
 // quantity, prices, freight, transfer discount, the customer's description)
 // and from there its shipping criteria. It edits the current row of the
-// order window's container lines.
+// container window's lines, which creates it and opens it for a new line, a
+// change or a deletion.
 
 #include "framework/C_DetailGrid5.h"
 #include "trade/exportorder/regras/Containers.h"
@@ -13,10 +14,11 @@
 namespace ov {
 
 class TF_OrdemVendaExportacaoDetalhe;
+class TF_OrdemVendaExportacaoDetalheContainer;
 
 class TF_OrdemVendaExportacaoDetalheContainerProduto : public fw::TF_DetailGrid5 {
 public:
-    TF_OrdemVendaExportacaoDetalheContainerProduto(vcl::Component* owner, TF_OrdemVendaExportacaoDetalhe* detalhe);
+    TF_OrdemVendaExportacaoDetalheContainerProduto(vcl::Component* owner, TF_OrdemVendaExportacaoDetalheContainer* container);
 
     double Parametro_KNRA = 0;
 
@@ -60,11 +62,15 @@ public:
     void b_valor_unit_fobClick(vcl::Component* Sender);
     void B_CriteriosClick(vcl::Component* Sender);
     void habilitaCampos();
+    // Whether an item of the order idOV, of the product codProduto, holds `valor`
+    // in the column `campo` ("valor_unitario" or "valor_unitario_fob"; any other is refused).
+    bool verificaValorCampoOVItem(const QString& codProduto, const QString& campo, const rtl::Variant& valor, double idOV);
 
 private:
     db::Query& linha() const;
     void adverte(const QString& texto);
     void pesquisaPreco(const char* coluna, const QString& campo);
+    TF_OrdemVendaExportacaoDetalheContainer* container_;
     TF_OrdemVendaExportacaoDetalhe* detalhe_;
 };
 

@@ -8,6 +8,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainerProduto.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheCopiarContainer.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheMoverContainer.h"
@@ -212,33 +213,31 @@ TEST_F(ContainersJanelasTest, MoveAndCopyDialogs)
     });
 }
 
-// The product-line window from a double click on the line in the invoices
-// grid: the enabling by the container, the product exit's refusals and fill,
-// and the criteria opened after the line was saved.
+// The product-line window from the container window that a double click on
+// the container in the invoices grid opens: the enabling by the container,
+// the product exit's refusals and fill, and the criteria opened after the
+// line was saved.
 TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
 {
     executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET TIPO_UNIDADE = 'P', VALOR_UNITARIO = 8.1, VALOR_UNITARIO_FOB = 7.9, "
             "VALOR_FRETE = 0.2 WHERE ID_ORDEM_VENDA_ITEM = 902"_s);
     executa(u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET PERMITE_ALTERAR_VLR_CONTAINER = 0"_s);
-    // The grid lists the lines of containers that have their sales order.
-    executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77901, 1)"_s);
-    executa(u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77901 WHERE ID_CONTAINER = 901"_s);
     naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
-        ASSERT_TRUE(d->Q_ContainerProduto.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
-        vcl::GridLevel* lv = d->grdInvoice->LevelByName("lvContainerProduto");
-        ASSERT_TRUE(d->grdInvoice->FocusRecord(lv, d->Q_ContainerProduto.currentRow()));
-        auto* f = d->F_OrdemVendaExportacaoDetalheContainerProduto;
+        // A container not yet released: its lines can change.
+        ASSERT_TRUE(focaContainer(d, 901));
+        auto* janela = d->F_OrdemVendaExportacaoDetalheContainer;
+        auto* f = janela->F_OrdemVendaExportacaoDetalheContainerProduto;
         seams.modal->on(u"F_OrdemVendaExportacaoDetalheContainerProduto"_s, [&](vcl::Form&) {
             // Container 901 is 'L' without an invoice number: the line is open,
             // the prices only by the setting, the stuffed fields only for 'T'.
             EXPECT_TRUE(f->edtEmpresa->Enabled());
             EXPECT_TRUE(f->edtQuantidade->Enabled());
             EXPECT_TRUE(f->B_Criterios->Enabled());
-            EXPECT_FALSE(f->B_Novo->Enabled());   // lines are added in the container's window
+            EXPECT_TRUE(f->B_Novo->Enabled());   // the next line from here too
             EXPECT_FALSE(f->edtValor->Enabled());
             EXPECT_FALSE(f->gbEstufado->Enabled());
             EXPECT_FALSE(f->rgLocalExpedicao->Enabled());
-            db::Query& l = d->Q_ContainerProduto;
+            db::Query& l = janela->Q_ContainerProduto;
             EXPECT_EQ(l.FieldByName("LOCAL_EXPEDICAO").AsString(), "L");
             EXPECT_DOUBLE_EQ(l.FieldByName("VALOR_TOTAL").AsFloat(), 12500 * 7.85);
 
@@ -287,6 +286,11 @@ TEST_F(ContainersJanelasTest, ProductLineWindowFromTheGrid)
             l.FieldByName("CODIGO_PRODUTO").setValue(u"2002"_s);
             f->B_Grava->Click();
             f->B_Sair->Click();
+        });
+        seams.modal->on(u"F_OrdemVendaExportacaoDetalheContainer"_s, [&](vcl::Form&) {
+            ASSERT_TRUE(janela->Q_ContainerProduto.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
+            janela->DBTVContainerProdutoDetalhe->OnDblClick(janela->DBTVContainerProdutoDetalhe);
+            janela->B_Sair->Click();
         });
         d->grdInvoice->OnDblClick(d->grdInvoice);
         EXPECT_EQ(valor(u"SELECT QUANTIDADE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 1000);

@@ -11,6 +11,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoComplemento.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
 #include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
 #include "vcl/Builder.h"
 
@@ -325,7 +326,7 @@ TEST_F(JanelasTest, ACancelledCloseKeepsTheLoadedTabs)
     l->Free();
 }
 
-TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
+TEST_F(JanelasTest, SearchOpensTheContainerWindowOnTheChosenContainer)
 {
     auto* l = abreLista();
     seams.modal->on(u"F_OrdemVendaLocalizaInvoice"_s, [&](vcl::Form& f) {
@@ -337,17 +338,21 @@ TEST_F(JanelasTest, SearchOpensTheOrderOnTheChosenContainer)
         b.B_ConfirmaClick(&b);
         EXPECT_EQ(b.ModalResult(), vcl::mrYes);
     });
-    int container = 0;
-    bool naAbaInvoices = false;
-    seams.modal->on(u"F_OrdemVendaExportacaoDetalhe"_s, [&](vcl::Form&) {
-        auto* d = l->F_OrdemVendaExportacaoDetalhe.data();
-        naAbaInvoices = d->PageControl1->ActivePage() == d->TabInvoices;
-        container = d->Q_Container.FieldByName("ID_CONTAINER").AsInteger();
-        d->B_Sair->Click();
+    int container = 0, ordem = 0;
+    bool novo = true;
+    auto* c = l->F_OrdemVendaExportacaoDetalhe->F_OrdemVendaExportacaoDetalheContainer;
+    seams.modal->on(u"F_OrdemVendaExportacaoDetalheContainer"_s, [&](vcl::Form&) {
+        container = c->Container().FieldByName("ID_CONTAINER").AsInteger();
+        ordem = l->MainTable.FieldByName("ID_ORDEM_VENDA").AsInteger();
+        novo = c->B_Novo->Enabled();
+        c->B_Sair->Click();
     });
     l->B_LocalizaInvoice->Click();
-    EXPECT_TRUE(naAbaInvoices);
     EXPECT_EQ(container, 902);
+    EXPECT_EQ(ordem, 901);   // its order is the list's current row
+    EXPECT_FALSE(novo);
+    EXPECT_TRUE(c->B_Novo->Enabled());
+    EXPECT_FALSE(seams.modal->shown().contains(u"F_OrdemVendaExportacaoDetalhe"_s));
     l->Free();
 }
 

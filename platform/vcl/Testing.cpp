@@ -2,6 +2,8 @@
 
 #include "vcl/Form.h"
 
+#include "rtl/Exception.h"
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -41,10 +43,22 @@ void ScriptedModalRunner::Run(Form& form)
         driver = fallback;
     }
     activate(&form);
-    if (driver)
-        driver(form);
-    else
+    if (!driver) {
         form.Close();
+        return;
+    }
+    const QString name = form.Name();
+    try {
+        driver(form);
+    } catch (const rtl::EAbort&) {
+        throw;   // a silent abort is a window's own answer, not a broken driver
+    } catch (const std::exception& e) {
+        driverErrors_ << name + u": "_s + QString::fromUtf8(e.what());
+        throw;
+    } catch (...) {
+        driverErrors_ << name + u": erro desconhecido"_s;
+        throw;
+    }
 }
 
 bool ShellRecorder::Open(const QString& target, const QString& verb)

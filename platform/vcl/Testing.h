@@ -55,11 +55,17 @@ public:
 
     // Names of the forms run, in order.
     const QStringList& shown() const { return shown_; }
+    // Errors that escaped a driver ("form: message"). They still travel on to
+    // the caller of ShowModal, whose handler may show and swallow them, so a
+    // fixture looks here to fail a test whose driver stopped half-way.
+    const QStringList& driverErrors() const { return driverErrors_; }
+    void clearDriverErrors() { driverErrors_.clear(); }
 
 private:
     std::deque<Driver> queue_;
     std::map<QString, Driver> byName_;
     QStringList shown_;
+    QStringList driverErrors_;
 };
 
 class MemoryClipboard : public ClipboardService {

@@ -52,6 +52,8 @@ protected:
 
     void TearDown() override
     {
+        // A window driver that stopped on an error left the rest of its test unrun.
+        EXPECT_TRUE(seams.modal->driverErrors().isEmpty()) << seams.modal->driverErrors().join(u"\n"_s).toStdString();
         fw::DescarregaBiblioteca();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

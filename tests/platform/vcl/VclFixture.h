@@ -15,6 +15,7 @@ class VclTest : public ::testing::Test {
 protected:
     void TearDown() override
     {
+        EXPECT_TRUE(seams.modal->driverErrors().isEmpty()) << seams.modal->driverErrors().join(u"\n"_s).toStdString();
         // Forms released during the test go before the application does.
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();

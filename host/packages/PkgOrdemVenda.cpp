@@ -82,7 +82,20 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
         },
         {db::ParamDirection::Input});
 
-    // Copies a container (not its release) with its product lines, n times, onto an invoice.
+    // Copies a container with its product lines, n times, onto an invoice: its
+    // own data (stuffing, warehouse, carrier, seals, exchange kind, freight,
+    // remarks, flags, lines with their prices) but nothing that belongs to the
+    // one container shipped: its release and sales order, its titles and
+    // advance, its remittance invoice, registration numbers and certificates,
+    // and the lines' stuffed quantities.
+    static const QString kColunasContainerCopia = u"NUMERO_CONTAINER, DATA_ESTUFAGEM, PLACA_VEICULO, NUMERO_LACRE, TIPO, "
+        "CAMBIO, DATA_CARREGAMENTO, LACRE, LACRE_SIF, DATA_TAXA_CAMBIO, VALOR_TAXA_CAMBIO, VALOR_PREVISTO, DATA_PREVISTA, "
+        "OBSERVACAO_EXPEDICAO, TIPO_ESTUFAGEM, ID_ARMAZEM_EXPORTACAO, SEQUENCIAL_TRANSPORTADORA, SD_RE_DIFERENTE_INVOICE, "
+        "VALOR_FRETE, FRETE_COMPANHIA, MARCA, VALOR_SEGURO, DESTACA_FRETE_SEGURO_NOTA, FATURAMENTO_ANTECIPADO, "
+        "EXPORTACAO_INDIRETA, CODIGO_FORNECEDOR_IND"_s;
+    static const QString kColunasLinhaCopia = u"SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, SEQUENCIA_EMBARQUE, TIPO_UNIDADE, "
+        "QUANTIDADE, VALOR, VALOR_UNITARIO_FOB, VALOR_FRETE, VALOR_DESCONTO_TRANSFERENCIA, PERMITE_CARREGAR_PRODUCAO_DIA, "
+        "DESATIVAR_CONTRATO, DESATIVAR_TOLERANCIA_EXPEDICAO, DESCRICAO_CLIENTE, LOCAL_EXPEDICAO, DRAWBACK"_s;
     catalog.addProcedure(
         u"ZORPA_VEN.PKG_CONTAINER.COPIAR"_s,
         [](CallContext& ctx, std::vector<rtl::Variant>& a) {
@@ -94,10 +107,9 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
             for (int n = 0; n < quantidade; ++n) {
                 const double novo = proximo(ctx.connection, u"ZORPA_VEN.SQ_CONTAINER"_s);
                 executa(ctx.connection,
-                        u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER, DATA_ESTUFAGEM, "
-                                       "PLACA_VEICULO, NUMERO_LACRE, TIPO, CAMBIO, SITUACAO) "
-                                       "SELECT :novo, :destino, NUMERO_CONTAINER, DATA_ESTUFAGEM, PLACA_VEICULO, NUMERO_LACRE, "
-                                       "TIPO, CAMBIO, 'A' FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :origem"_s,
+                        u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, SITUACAO, "_s + kColunasContainerCopia +
+                            u") SELECT :novo, :destino, 'A', "_s + kColunasContainerCopia +
+                            u" FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = :origem"_s,
                         {{u"novo"_s, novo}, {u"destino"_s, arg(a, 1)}, {u"origem"_s, arg(a, 0)}});
                 auto linhas = ctx.connection.openCursor(
                     u"SELECT ID_CONTAINER_PRODUTO FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = :origem "
@@ -108,10 +120,9 @@ void registerPkgOrdemVenda(db::sqlite::Catalog& catalog)
                 while (linhas->next(l)) ids.push_back(l[0]);
                 for (const rtl::Variant& id : ids)
                     executa(ctx.connection,
-                            u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "
-                                           "SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR) "
-                                           "SELECT :novo_id, :novo, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, QUANTIDADE, VALOR "
-                                           "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = :id"_s,
+                            u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, "_s +
+                                kColunasLinhaCopia + u") SELECT :novo_id, :novo, "_s + kColunasLinhaCopia +
+                                u" FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = :id"_s,
                             {{u"novo_id"_s, proximo(ctx.connection, u"ZORPA_VEN.SQ_CONTAINER_PRODUTO"_s)},
                              {u"novo"_s, novo},
                              {u"id"_s, id}});

@@ -180,8 +180,21 @@ TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
     EXPECT_TRUE(ov::SqlPesquisaInvoiceDestino(901).endsWith(u"WHERE id_ordem_venda = 901"_s));
 
     // Three copies land on the target; the count is kept within 1 to 9999.
+    // A copy carries the container's own data and lines, not what belongs to
+    // the one container shipped (release, remittance invoice, stuffed weights).
+    exec(u"UPDATE ZORPA_VEN.CONTAINER SET TIPO_ESTUFAGEM = 'T', ID_ARMAZEM_EXPORTACAO = 5, LACRE = 'L-77', "
+          "SEQUENCIAL_NOTA_REMESSA = 88, SEQUENCIAL_PEDIDO = 99, OBSERVACAO_EXPEDICAO = 'frágil' WHERE ID_CONTAINER = 901"_s);
+    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PESO_EXPEDIDO = 10, VALOR_UNITARIO_FOB = 4.5 WHERE ID_CONTAINER = 901"_s);
     ov::CopiaContainer(base, 901, 77001, 3);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001 AND TIPO_ESTUFAGEM = 'T' "
+                     "AND ID_ARMAZEM_EXPORTACAO = 5 AND LACRE = 'L-77' AND OBSERVACAO_EXPEDICAO = 'frágil' "
+                     "AND SEQUENCIAL_NOTA_REMESSA IS NULL AND SEQUENCIAL_PEDIDO IS NULL"_s).toDouble(), 3);
+    const double linhas = valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 901"_s).toDouble();
+    ASSERT_GT(linhas, 0);
+    EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO P, ZORPA_VEN.CONTAINER C WHERE P.ID_CONTAINER = "
+                     "C.ID_CONTAINER AND C.ID_INVOICE = 77001 AND P.VALOR_UNITARIO_FOB = 4.5 AND P.PESO_EXPEDIDO IS NULL"_s)
+                  .toDouble(), 3 * linhas);
     for (int n : {0, -1, 10000}) EXPECT_THROW(ov::CopiaContainer(base, 901, 77001, n), rtl::Exception) << n;
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
 }

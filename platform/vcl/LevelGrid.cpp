@@ -457,7 +457,7 @@ public:
             return {};
         }
         if (n->newItem) {
-            if (role == Qt::DisplayRole && idx.column() == 0) return u"(novo item)"_s;
+            if (role == Qt::DisplayRole && idx.column() == 0) return n->level->newItemText_;
             return {};
         }
         try {

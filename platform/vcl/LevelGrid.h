@@ -136,6 +136,9 @@ public:
     void SetReadOnly(bool r) { readOnly_ = r; }
     bool NewItemRow() const { return newItemRow_; }
     void SetNewItemRow(bool v);
+    // What the new-item row reads in its first cell.
+    QString NewItemRowText() const { return newItemText_; }
+    void SetNewItemRowText(const QString& t) { newItemText_ = t; }
 
     // Sums read by code: every record of the dataset, the records under one
     // master key value, or the records of one group. Null values count as 0.
@@ -164,6 +167,7 @@ private:
     QString groupBy_;
     bool readOnly_ = false;
     bool newItemRow_ = false;
+    QString newItemText_ = QStringLiteral("(novo item)");
 };
 
 class LevelGrid : public QWidget, public Control {

@@ -40,6 +40,8 @@ TF_OrdemVendaExportacaoCriterioExpedicaoContainer::TF_OrdemVendaExportacaoCriter
     vcl::GridLevel* c = grdCriterios->Level();
     c->SetDataSource(&DS_CriterioExpedicao);
     c->SetNewItemRow(true);
+    c->SetNewItemRowText(u"Clique aqui para incluir um novo Registro"_s);
+    grdCriterios->SetEnterAsTab(true);
     c->AddColumn(u"grdCriteriosDATA_INICIAL"_s, u"DATA_INICIAL"_s, u"Data Inicial"_s)->SetWidth(110);
     c->AddColumn(u"grdCriteriosDATA_FINAL"_s, u"DATA_FINAL"_s, u"Data Final"_s)->SetWidth(110);
     c->AddColumn(u"grdCriteriosQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s)->SetWidth(120);

@@ -116,6 +116,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     vcl::GridLevel* d = DTV_Desconto->Level();
     d->SetDataSource(&DS_Desconto);
     d->SetNewItemRow(true);
+    d->SetNewItemRowText(u"Clique aqui para incluir um novo registro"_s);
+    DTV_Desconto->SetEnterAsTab(true);
     vcl::LevelColumn* inv = coluna(d, "NUMERO_INVOICE", "Invoice");
     inv->SetButtonEdit();
     inv->OnButtonClick = [this](vcl::LevelColumn*) { PesquisaInvoiceDesconto(); };

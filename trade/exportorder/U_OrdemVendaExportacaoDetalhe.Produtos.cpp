@@ -78,6 +78,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     vcl::GridLevel* p = DTVProduto->Level();
     p->SetDataSource(&DS_Produto);
     p->SetNewItemRow(true);
+    p->SetNewItemRowText(u"Clique aqui para incluir um novo registro"_s);
+    DTVProduto->SetEnterAsTab(true);
     vcl::LevelColumn* codigo = p->AddColumn(u"DTVProdutoCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s);
     codigo->SetButtonEdit();
     codigo->OnButtonClick = [this](vcl::LevelColumn*) { DTVProdutoCODIGO_PRODUTOPropertiesButtonClick(); };

@@ -396,6 +396,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::MontaAbas(vcl::FormBuilder<TF_Orde
     lc->AddColumn(u"cxGrid2TIPO"_s, u"DESCRICAO_TIPO"_s, u"Tipo"_s)->SetReadOnly(true);
     lc->AddColumn(u"cxGrid2NUMERO"_s, u"NUMERO"_s, u"Número"_s)->SetWidth(220);
     lc->SetNewItemRow(true);
+    lc->SetNewItemRowText(u"Clique aqui para incluir um novo Registro"_s);
 
     // "Exportação Indireta"
     b.query(VCL_M(Q_ExportIndireta)).sql(Sql(u"ContainerJanela.Q_ExportIndireta"_s).linhas).cachedUpdates()

@@ -784,7 +784,25 @@ void LevelGrid::currentChanged(const QModelIndex& now, const QModelIndex& before
 {
     if (rebuilding_ || moving_) return;
     Model::Node* n = model_->nodeOf(now);
-    if (!now.isValid() || n->group || n->newItem || n->captions) return;
+    if (now.isValid() && n->newItem) {
+        // Going to the new-item row leaves the record being typed: it is posted,
+        // as leaving any row posts it; a refused post keeps the focus on it.
+        db::DataSet* ds = n->level->DataSet();
+        if (!ds || (ds->State() != db::DataSetState::Insert && ds->State() != db::DataSetState::Edit)) return;
+        const int column = now.column();
+        const QPersistentModelIndex back(before);
+        const bool posted = RunHandler(this, [ds] { ds->Post(); }, Origin::EventLoop);
+        // The post rebuilt the rows: the focus goes where the user asked, or back.
+        Model::Node* target = posted ? model_->newItemNode() : nullptr;
+        ++moving_;
+        if (target)
+            view_->selectionModel()->setCurrentIndex(model_->indexOf(target, column), QItemSelectionModel::NoUpdate);
+        else if (!posted && back.isValid())
+            view_->selectionModel()->setCurrentIndex(back, QItemSelectionModel::NoUpdate);
+        --moving_;
+        return;
+    }
+    if (!now.isValid() || n->group || n->captions) return;
     bool allow = true;
     RunHandler(this, [&] {
         if (n->level->OnCanFocusRecord) n->level->OnCanFocusRecord(n->level, n->row, allow);

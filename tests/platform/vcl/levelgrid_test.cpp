@@ -299,7 +299,21 @@ TEST_F(VclTest, LevelGridNewItemRowTabMovesToTheNextCell)
     QTest::keyClick(foco(), Qt::Key_Return);
     EXPECT_EQ(view->currentIndex().row(), 3);
     EXPECT_EQ(view->currentIndex().column(), 0);
-    f.invoices.Post();
+    // Reaching the new-item row left the typed record: it is posted.
+    EXPECT_EQ(f.invoices.State(), db::DataSetState::Browse);
+
+    // A record its checks refuse keeps the focus and stays being typed.
+    f.invoices.BeforePost = [](db::DataSet& d) {
+        if (d.FieldByName("NUMERO_INVOICE").AsString().isEmpty()) rtl::Abort();
+    };
+    view->setCurrentIndex(model->index(3, 1, {}));
+    ASSERT_TRUE(model->setData(model->index(3, 1, {}), "4", Qt::EditRole));   // an ID, no number
+    ASSERT_EQ(f.invoices.State(), db::DataSetState::Insert);
+    view->setCurrentIndex(model->index(4, 0, {}));
+    EXPECT_EQ(f.invoices.State(), db::DataSetState::Insert);
+    EXPECT_EQ(view->currentIndex().row(), 3);
+    f.invoices.Cancel();
+    f.invoices.BeforePost = nullptr;
     f.invoices.Last();
     EXPECT_EQ(f.invoices.FieldByName("NUMERO_INVOICE").AsString(), "12/AB");
     EXPECT_EQ(f.invoices.FieldByName("ID_INVOICE").AsInteger(), 3);

@@ -3,6 +3,7 @@
 #include "vcl/DBGrids.h"
 #include "vcl/Events.h"
 #include "vcl/Form.h"
+#include "vcl/LevelGrid.h"
 #include "vcl/StdCtrls.h"
 
 namespace vcl {
@@ -19,6 +20,8 @@ void EnterAsTabKeyPress(Form& form, QChar& key, EnterAsTab variant)
             grid->SetSelectedIndex(0);
         return;
     }
+    // A level grid that walks its own cells on Enter keeps the key.
+    if (auto* grid = dynamic_cast<LevelGrid*>(active); grid && grid->EnterAsTab()) return;
     switch (variant) {
     case EnterAsTab::Memo:
         if (dynamic_cast<CustomMemo*>(active)) return;

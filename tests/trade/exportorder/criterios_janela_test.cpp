@@ -5,6 +5,11 @@
 #include "FrameFixture.h"
 
 #include "framework/U_ZORPA.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QTreeView>
+#include <tuple>
 #include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
 
 using namespace Qt::StringLiterals;
@@ -167,5 +172,33 @@ TEST_F(CriteriosJanelaTest, TickingAnotherLineCopiesTheCurrentCriterion)
         EXPECT_FALSE(inclui(f, u"01/03/2027"_s, u"31/03/2027"_s, u"1"_s));
         EXPECT_EQ(seams.dialogs->last().text,
                   "A Soma das Quantidades informada nos critérios(1201) ultrapassou a quantidade do item do container(1000)!");
+    });
+}
+
+// The way a user types criteria: into the new-item row, Tab between the
+// cells, Enter to finish; each criterion lands in its own cells and is written.
+TEST_F(CriteriosJanelaTest, CriteriaTypedAtTheKeyboard)
+{
+    naJanela([&](auto* f) {
+        QTreeView* view = f->grdCriterios->view();
+        f->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+        view->setFocus();
+        auto foco = [view] { return QApplication::focusWidget() ? QApplication::focusWidget() : view; };
+        auto digita = [&](const QString& texto, Qt::Key fim) {
+            for (const QChar ch : texto) QTest::keyClick(foco(), ch.toLatin1());
+            QTest::keyClick(foco(), fim);
+        };
+        for (const auto& [de, ate, q] : {std::tuple{"01/02/2027", "28/02/2027", "600"},
+                                        std::tuple{"01/03/2027", "31/03/2027", "400"}}) {
+            view->setCurrentIndex(view->model()->index(view->model()->rowCount({}) - 1, 0, {}));
+            digita(QString::fromLatin1(de), Qt::Key_Tab);
+            digita(QString::fromLatin1(ate), Qt::Key_Tab);
+            digita(QString::fromLatin1(q), Qt::Key_Return);
+            EXPECT_EQ(f->Q_CriterioExpedicao.State(), db::DataSetState::Browse) << q;
+        }
+        EXPECT_EQ(soma(901), 1000);
+        EXPECT_EQ(f->Q_CriterioExpedicao.RecordCount(), 2);
+        EXPECT_EQ(seams.dialogs->texts().join(u" | "_s), QString());
     });
 }

@@ -457,7 +457,7 @@ public:
             return {};
         }
         if (n->newItem) {
-            if (role == Qt::DisplayRole && idx.column() == 0) return n->level->newItemText_;
+            if ((role == Qt::DisplayRole && idx.column() == 0) || role == Qt::ToolTipRole) return n->level->newItemText_;
             return {};
         }
         try {

@@ -36,6 +36,21 @@ TF_OrdemVendaExportacaoCriterioExpedicaoContainer::TF_OrdemVendaExportacaoCriter
     b.add(VCL_M(b_adiciona), ToolBar1).caption(u"Inclui Item"_s).with(fw::EstiloBotao5).onClick(&T::b_adicionaClick);
     b.add(VCL_M(b_exclui), ToolBar1).caption(u"Exclui Item"_s).with(fw::EstiloBotao5).onClick(&T::b_excluiClick);
 
+    DS_ContainerProduto.setDataSet(&linha_);
+    auto* chaves = new QHBoxLayout;
+    ClientLayout()->addLayout(chaves);
+    auto chave = [&](vcl::DBCheckBox*& k, const char* nome, const QString& titulo, const char* campo) {
+        b.add(::vcl::member(k, QString::fromLatin1(nome)), this).caption(titulo).field(DS_ContainerProduto, QString::fromLatin1(campo))
+            .in(chaves);
+        k->ValueChecked = u"1"_s;
+        k->ValueUnchecked = u"0"_s;
+    };
+    chave(cbPermiteCarregarProducaoDia, "cbPermiteCarregarProducaoDia", u"Permite Carregar Produção Dia"_s,
+          "PERMITE_CARREGAR_PRODUCAO_DIA");
+    chave(cbDesativarContrato, "cbDesativarContrato", u"Desativar Validação do Contrato de Produção"_s, "DESATIVAR_CONTRATO");
+    chave(cbDesativarTolerancia, "cbDesativarTolerancia", u"Desativar Tolerância"_s, "DESATIVAR_TOLERANCIA_EXPEDICAO");
+    chaves->addStretch(1);
+
     b.add(VCL_M(grdCriterios), this).in(ClientLayout(), 1);
     vcl::GridLevel* c = grdCriterios->Level();
     c->SetDataSource(&DS_CriterioExpedicao);
@@ -123,6 +138,11 @@ void TF_OrdemVendaExportacaoCriterioExpedicaoContainer::FormShow(vcl::Component*
 void TF_OrdemVendaExportacaoCriterioExpedicaoContainer::FormClose(vcl::Component*, vcl::TCloseAction&)
 {
     if (Q_CriterioExpedicao.State() != db::DataSetState::Browse) Q_CriterioExpedicao.Post();
+    // The switches changed the line: it is written now and stays in edit.
+    if (linha_.State() == db::DataSetState::Edit || linha_.State() == db::DataSetState::Insert) {
+        linha_.Post();
+        linha_.Edit();
+    }
     Criterios = CriteriosDaLinha(linha_.database(), linhaAtual());
     Q_CriterioExpedicao.Close();
     Q_Produtos.Close();

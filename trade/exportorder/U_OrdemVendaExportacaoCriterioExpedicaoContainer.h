@@ -9,6 +9,7 @@
 #include "framework/C_Form5.h"
 #include "trade/exportorder/regras/Containers.h"
 #include "vcl/Builder.h"
+#include "vcl/DBCtrls.h"
 #include "vcl/LevelGrid.h"
 
 namespace ov {
@@ -29,6 +30,11 @@ public:
     db::Query Q_Produtos;
     db::UpdateSQL Upd_Produtos;   // never applied: the tick only drives the copy
     db::DataSource DS_Produtos;
+    // The line's own switches, on the line itself.
+    db::DataSource DS_ContainerProduto;
+    vcl::DBCheckBox* cbPermiteCarregarProducaoDia;
+    vcl::DBCheckBox* cbDesativarContrato;
+    vcl::DBCheckBox* cbDesativarTolerancia;
 
     // "Sim" or "Não" once the window closed.
     QString Criterios;

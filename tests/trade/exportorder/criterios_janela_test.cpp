@@ -4,6 +4,7 @@
 
 #include "FrameFixture.h"
 
+#include "db/UpdateSQL.h"
 #include "framework/U_ZORPA.h"
 
 #include <QApplication>
@@ -201,4 +202,37 @@ TEST_F(CriteriosJanelaTest, CriteriaTypedAtTheKeyboard)
         EXPECT_EQ(f->Q_CriterioExpedicao.RecordCount(), 2);
         EXPECT_EQ(seams.dialogs->texts().join(u" | "_s), QString());
     });
+}
+
+// The line's three switches sit on the line itself: ticked here, the line is
+// written when the window closes and stays in edit for its own window.
+TEST_F(CriteriosJanelaTest, LineSwitchesAreWrittenOnClose)
+{
+    db::UpdateSQL upd;
+    upd.ModifySQL().setText(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = "
+                            ":PERMITE_CARREGAR_PRODUCAO_DIA, DESATIVAR_CONTRATO = :DESATIVAR_CONTRATO, "
+                            "DESATIVAR_TOLERANCIA_EXPEDICAO = :DESATIVAR_TOLERANCIA_EXPEDICAO "
+                            "WHERE ID_CONTAINER_PRODUTO = :OLD_ID_CONTAINER_PRODUTO"_s);
+    linha->Close();
+    linha->setCachedUpdates(true);
+    linha->setUpdateObject(&upd);
+    // As the container window does: a posted line is written at once.
+    linha->AfterPost = [](db::DataSet& d) {
+        d.ApplyUpdates();
+        d.CommitUpdates();
+    };
+    linha->Open();
+    naJanela([&](auto* f) {
+        EXPECT_FALSE(f->cbDesativarTolerancia->Checked());
+        // As the user clicks them.
+        QTest::mouseClick(f->cbDesativarTolerancia, Qt::LeftButton);
+        QTest::mouseClick(f->cbDesativarContrato, Qt::LeftButton);
+        QTest::mouseClick(f->cbDesativarContrato, Qt::LeftButton);   // ticked and unticked again
+    });
+    EXPECT_EQ(linha->State(), db::DataSetState::Edit);
+    EXPECT_EQ(valor(u"SELECT DESATIVAR_TOLERANCIA_EXPEDICAO FROM ZORPA_VEN.CONTAINER_PRODUTO "
+                     "WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 1);
+    EXPECT_EQ(valor(u"SELECT DESATIVAR_CONTRATO FROM ZORPA_VEN.CONTAINER_PRODUTO "
+                     "WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 0);
+    linha->Cancel();
 }

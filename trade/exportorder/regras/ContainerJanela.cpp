@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/ContainerJanela.h"
+#include "trade/exportorder/regras/ConsultasCatalogo.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -220,40 +221,7 @@ std::vector<Instrucao> monta()
     return v;
 }
 
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-std::vector<std::vector<rtl::Variant>> linhas(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(QString::fromLatin1(nome)).texto(), binds);
-    std::vector<std::vector<rtl::Variant>> r;
-    std::vector<rtl::Variant> l;
-    while (cursor->next(l)) r.push_back(l);
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linhas(base, nome, binds);
-    return r.empty() || r[0].empty() ? rtl::Variant::null() : r[0][0];
-}
-
-void executa(db::Database& base, const char* nome, db::BindList binds)
-{
-    base.connection().execute(Sql(QString::fromLatin1(nome)).texto(), binds);
-}
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
-
-double numero(const rtl::Variant& v)
-{
-    return vazio(v) ? 0.0 : v.toDouble();
-}
+using namespace consulta;
 
 // A key as it goes into a lookup's text: digits only.
 QString chave(double v)

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/Containers.h"
+#include "trade/exportorder/regras/ConsultasCatalogo.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -379,40 +380,7 @@ void montaGrade(std::vector<Instrucao>& v)
 
 namespace {
 
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-std::vector<std::vector<rtl::Variant>> linhas(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(QString::fromLatin1(nome)).texto(), binds);
-    std::vector<std::vector<rtl::Variant>> r;
-    std::vector<rtl::Variant> l;
-    while (cursor->next(l)) r.push_back(l);
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linhas(base, nome, binds);
-    return r.empty() || r[0].empty() ? rtl::Variant::null() : r[0][0];
-}
-
-void executa(db::Database& base, const char* nome, db::BindList binds)
-{
-    base.connection().execute(Sql(QString::fromLatin1(nome)).texto(), binds);
-}
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
-
-double numero(const rtl::Variant& v)
-{
-    return vazio(v) ? 0.0 : v.toDouble();
-}
+using namespace consulta;
 
 // A quantity as the messages show it: "1001", "1000,5".
 QString textoQuantidade(double v)

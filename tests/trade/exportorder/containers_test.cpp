@@ -476,13 +476,16 @@ TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
 {
     exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5, VALOR_FRETE = 0.4 "
           "WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    // Product 2001 says its lines may load the day's production; 2002 says nothing (the setting decides).
+    exec(u"UPDATE ZORPA_VEN.PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = 1 WHERE SEQUENCIAL_PRODUTO = 2001"_s);
     exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, SEQUENCIAL_NOTA_REMESSA) "
           "VALUES (77001, 901, 'T', 7901)"_s);
     const ov::ResultadoRemessa r = ov::BuscaDadosProdutoNFRemessa(base, 901, 77001, 7901);
     EXPECT_FALSE(r.recusa);
     EXPECT_EQ(r.linhas, 2);
     auto c = conn->openCursor(u"SELECT SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, SEQUENCIA_EMBARQUE, TIPO_UNIDADE, QUANTIDADE, "
-                               "QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, VALOR, VALOR_UNITARIO_FOB, VALOR_FRETE, LOCAL_EXPEDICAO "
+                               "QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, VALOR, VALOR_UNITARIO_FOB, VALOR_FRETE, LOCAL_EXPEDICAO, "
+                               "PERMITE_CARREGAR_PRODUCAO_DIA "
                                "FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 77001 ORDER BY SEQUENCIAL_PRODUTO"_s,
                               {});
     std::vector<rtl::Variant> l;
@@ -498,10 +501,12 @@ TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
     EXPECT_DOUBLE_EQ(l[8].toDouble(), 7.5);
     EXPECT_DOUBLE_EQ(l[9].toDouble(), 0.4);
     EXPECT_EQ(l[10].toString(), "L");
+    EXPECT_EQ(l[11].toInt(), 1);
     ASSERT_TRUE(c->next(l));
     EXPECT_EQ(l[0].toInt(), 2002);
     EXPECT_EQ(l[3].toString(), "U");
     EXPECT_DOUBLE_EQ(l[4].toDouble(), 12000);
+    EXPECT_EQ(l[11].toInt(), 0);   // the demo's setting is not METODO_J
     EXPECT_FALSE(c->next(l));
 
     // Another company already at sequence 1: the first line is refused and none is written,

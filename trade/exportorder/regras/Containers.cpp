@@ -717,13 +717,16 @@ ResultadoRemessa BuscaDadosProdutoNFRemessa(db::Database& base, double idOrdemVe
             return r;
         }
         // The line's totals are not stored: the lines' query computes them when read.
+        // A new line takes the product's own "load the day's production" flag when it has one.
+        const rtl::Variant doProduto =
+            primeiro(base, "ContainerJanela.PermiteCarregarProducaoDia", {B("sequencial_produto", i[2])});
         const rtl::Variant id = primeiro(base, "Container.ProximaLinha", {});
         executa(base, "Container.NovaLinhaRemessa",
                 {B("ID_CONTAINER_PRODUTO", id), B("ID_CONTAINER", idContainer), B("CODIGO_EMPRESA", i[0]),
                  B("SEQUENCIA_EMBARQUE", 1), B("SEQUENCIAL_PRODUTO", i[2]), B("TIPO_UNIDADE", i[3]),
                  B("QUANTIDADE", i[11]), B("VALOR", i[10]), B("VALOR_UNITARIO_FOB", i[8]), B("VALOR_FRETE", i[9]),
                  B("QUANTIDADE_EXPEDIDO", i[4]), B("PESO_EXPEDIDO", i[5]),
-                 B("PERMITE_CARREGAR_PRODUCAO_DIA", carregaDia ? 1 : 0)});
+                 B("PERMITE_CARREGAR_PRODUCAO_DIA", doProduto.isNullOrEmpty() ? rtl::Variant(carregaDia ? 1 : 0) : doProduto)});
         ++r.linhas;
     }
     unidade.commit();

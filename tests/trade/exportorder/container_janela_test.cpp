@@ -3,6 +3,7 @@
 // after a release, the defaults and the before-post checks of a line, the
 // price check's column and the indirect export's invoice lookup.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -17,23 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ContainerJanelaTest : public ::testing::Test {
+class ContainerJanelaTest : public BaseDemoTest {
 protected:
-    void SetUp() override
-    {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
-    }
-
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
-    void exec(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
-
     // The window's lines of a container: key, company, product, criteria, total, lines without key.
     std::vector<std::vector<rtl::Variant>> linhas(double idContainer)
     {
@@ -52,25 +38,21 @@ protected:
     // A line of container 77 without a key.
     void linhaSemChave(int empresa, int produto, const char* local)
     {
-        exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR,"
-             " LOCAL_EXPEDICAO) VALUES (77, :e, :p, 10, 2, :l)"_s,
-             {{u"e"_s, empresa}, {u"p"_s, produto}, {u"l"_s, QString::fromLatin1(local)}});
+        executa(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE, VALOR,"
+                 " LOCAL_EXPEDICAO) VALUES (77, :e, :p, 10, 2, :l)"_s,
+                 {{u"e"_s, empresa}, {u"p"_s, produto}, {u"l"_s, QString::fromLatin1(local)}});
     }
     void containerSemChaves()
     {
-        exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER) VALUES (77, 901, 'TEST0000077')"_s);
+        executa(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, NUMERO_CONTAINER) VALUES (77, 901, 'TEST0000077')"_s);
         linhaSemChave(1, 2001, "L");
         linhaSemChave(1, 2001, "L");   // same company, product and place: one key for both
         linhaSemChave(1, 2001, "A");
         linhaSemChave(2, 2002, "L");
-        exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER, CODIGO_EMPRESA,"
-             " SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (7701, 77, 2, 2002, 5)"_s);
+        executa(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER, CODIGO_EMPRESA,"
+                 " SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (7701, 77, 2, 2002, 5)"_s);
     }
     rtl::Variant semChave() { return valor(u"SELECT COUNT(1) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 77 AND ID_CONTAINER_PRODUTO IS NULL"_s); }
-
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
 };
 
 }  // namespace
@@ -122,7 +104,7 @@ TEST_F(ContainerJanelaTest, KeyRepairInsideAnOpenTransactionEndsWithIt)
     containerSemChaves();
     // The caller's transaction rolled back: no key and no moved criterion remain.
     conn->startTransaction();
-    exec(u"UPDATE ZORPA_VEN.CONTAINER SET NUMERO_CONTAINER = 'OUTRO' WHERE ID_CONTAINER = 77"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER SET NUMERO_CONTAINER = 'OUTRO' WHERE ID_CONTAINER = 77"_s);
     EXPECT_EQ(ov::ReparaChavesProdutos(base, 77), 3);
     EXPECT_TRUE(conn->inTransaction());   // no commit of its own
     EXPECT_EQ(semChave().toInt(), 0);
@@ -141,10 +123,10 @@ TEST_F(ContainerJanelaTest, KeyRepairInsideAnOpenTransactionEndsWithIt)
 
 TEST_F(ContainerJanelaTest, LinesBeforeAndAfterARelease)
 {
-    exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER,"
-         " CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (7702, 902, 901, 1, 2002, 5)"_s);
-    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PESO_EXPEDIDO = 100.004, QUANTIDADE_EXPEDIDO = 9, TIPO_UNIDADE = 'P',"
-         " VALOR = 7.855 WHERE ID_CONTAINER_PRODUTO = 901"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER,"
+             " CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (7702, 902, 901, 1, 2002, 5)"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PESO_EXPEDIDO = 100.004, QUANTIDADE_EXPEDIDO = 9, TIPO_UNIDADE = 'P',"
+             " VALOR = 7.855 WHERE ID_CONTAINER_PRODUTO = 901"_s);
     auto antes = linhas(901);
     ASSERT_EQ(antes.size(), 2u);
     EXPECT_EQ(antes[0][0].toInt(), 901);
@@ -153,8 +135,8 @@ TEST_F(ContainerJanelaTest, LinesBeforeAndAfterARelease)
     EXPECT_EQ(antes[1][3].toString(), u"Sim"_s);
 
     // Released: only the lines of the sales order the release made.
-    exec(u"UPDATE ZORPA_VEN.CONTAINER SET USUARIO_LIBERACAO_EXPEDICAO = 'DEMO', SEQUENCIAL_PEDIDO = 66 WHERE ID_CONTAINER = 901"_s);
-    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET SEQUENCIAL_PEDIDO = 66 WHERE ID_CONTAINER_PRODUTO = 902"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER SET USUARIO_LIBERACAO_EXPEDICAO = 'DEMO', SEQUENCIAL_PEDIDO = 66 WHERE ID_CONTAINER = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET SEQUENCIAL_PEDIDO = 66 WHERE ID_CONTAINER_PRODUTO = 902"_s);
     const auto depois = linhas(901);
     ASSERT_EQ(depois.size(), 1u);
     EXPECT_EQ(depois[0][0].toInt(), 902);
@@ -190,9 +172,9 @@ TEST_F(ContainerJanelaTest, NewLineDefaults)
 // Each case breaks one thing of a good line; the checks answer in their order.
 TEST_F(ContainerJanelaTest, LineChecksInTheirOrder)
 {
-    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.85, VALOR_UNITARIO_FOB = 7.1 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
-    exec(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT 7, 'Filial Sete' FROM DUAL"
-         " WHERE NOT EXISTS (SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 7)"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.85, VALOR_UNITARIO_FOB = 7.1 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) SELECT 7, 'Filial Sete' FROM DUAL"
+             " WHERE NOT EXISTS (SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 7)"_s);
     const QString codigo2001 = valor(u"SELECT CODIGO_PRODUTO FROM ZORPA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 2001"_s).toString();
     const QString empresa1 = valor(u"SELECT RAZAO_SOCIAL FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s).toString();
     auto boa = [&] {
@@ -270,7 +252,7 @@ TEST_F(ContainerJanelaTest, LineChecksInTheirOrder)
     }
 
     // What an accepted line takes: its product key, its total, its unit kind, the product's production-day flag.
-    exec(u"UPDATE ZORPA_VEN.PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = 1 WHERE SEQUENCIAL_PRODUTO = 2001"_s);
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = 1 WHERE SEQUENCIAL_PRODUTO = 2001"_s);
     ov::LinhaJanela l = boa();
     l.descricaoTipoUnidade = u"Unidade"_s;
     l.quantidadeExpedido = 4;
@@ -296,14 +278,14 @@ TEST_F(ContainerJanelaTest, LineChecksInTheirOrder)
 
 TEST_F(ContainerJanelaTest, PriceCheckTakesOnlyItsTwoColumns)
 {
-    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.85, VALOR_UNITARIO_FOB = 7.1 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.85, VALOR_UNITARIO_FOB = 7.1 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
     const QString codigo = valor(u"SELECT CODIGO_PRODUTO FROM ZORPA_VEN.PRODUTO WHERE SEQUENCIAL_PRODUTO = 2001"_s).toString();
     EXPECT_TRUE(ov::ValorCampoOVItem(base, codigo, u"valor_unitario"_s, 7.85, 901));
     EXPECT_FALSE(ov::ValorCampoOVItem(base, codigo, u"valor_unitario"_s, 7.1, 901));
     EXPECT_TRUE(ov::ValorCampoOVItem(base, codigo, u"VALOR_UNITARIO_FOB"_s, 7.1, 901));
     EXPECT_FALSE(ov::ValorCampoOVItem(base, codigo, u"valor_unitario"_s, 7.85, 902));
     // An item without a FOB price takes a line without one.
-    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO_FOB = NULL WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO_FOB = NULL WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
     EXPECT_TRUE(ov::ValorCampoOVItem(base, codigo, u"valor_unitario_fob"_s, rtl::Variant::null(), 901));
     EXPECT_FALSE(ov::ValorCampoOVItem(base, codigo, u"valor_unitario_fob"_s, 7.1, 901));
     for (const char* campo : {"quantidade", "valor_unitario = valor_unitario or 1", "1=1 --", ""})
@@ -322,16 +304,16 @@ TEST_F(ContainerJanelaTest, InboundInvoiceLookupOffersTheSuppliersOpenElectronic
     };
     // Newest first; the model-1 invoice 7803 is not offered.
     EXPECT_EQ(chaves(780, 901), (QList<int>{7802, 7801}));
-    exec(u"UPDATE ZORPA_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 7802"_s);
+    executa(u"UPDATE ZORPA_MAT.NOTA_ENTRADA SET SITUACAO = 'C' WHERE SEQUENCIAL_NOTA_ENTRADA = 7802"_s);
     EXPECT_EQ(chaves(780, 901), (QList<int>{7801}));
     // Referenced by this container: gone here, still offered to another.
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_EXPORT_INDIRETA (ID_CONTAINER_EXPORT_INDIRETA, ID_CONTAINER, SEQUENCIAL_NOTA_ENTRADA)"
-         " VALUES (1, 901, 7801)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER_EXPORT_INDIRETA (ID_CONTAINER_EXPORT_INDIRETA, ID_CONTAINER, SEQUENCIAL_NOTA_ENTRADA)"
+             " VALUES (1, 901, 7801)"_s);
     EXPECT_TRUE(chaves(780, 901).isEmpty());
     EXPECT_EQ(chaves(780, 902), (QList<int>{7801}));
     EXPECT_TRUE(chaves(781, 902).isEmpty());   // another supplier's
     // A company the user may not see keeps its invoices to itself.
-    exec(u"INSERT INTO ZORPA.USUARIO_EMPRESA (LOGIN, CODIGO_EMPRESA) VALUES ('DEMO', 2)"_s);
+    executa(u"INSERT INTO ZORPA.USUARIO_EMPRESA (LOGIN, CODIGO_EMPRESA) VALUES ('DEMO', 2)"_s);
     EXPECT_TRUE(chaves(780, 902).isEmpty());
     EXPECT_EQ(ov::NotasExportacaoIndireta(base, 901), 1);
     ov::ExcluiNotasExportacaoIndireta(base, 901);

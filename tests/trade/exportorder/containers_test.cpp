@@ -1,6 +1,7 @@
 // Container rules on the demo database: release and its button rule, move and
 // copy targets, shipping sequences, line checks and shipping criteria.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -18,27 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class ContainersTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
-    }
-
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
-    void exec(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
-
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
-};
+class ContainersTest : public BaseDemoTest {};
 
 const rtl::Variant N = rtl::Variant::null();
 
@@ -120,12 +101,12 @@ TEST_F(ContainersTest, ReleaseReadsTheContainerAgainAndUndoes)
 
     // A lot loaded and an outgoing invoice are read fresh: the shipping button goes off.
     const rtl::Variant pedido = s.sequencialPedido;
-    exec(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
-                   "VALUES (77001, :p, 2001)"_s, {{u"p"_s, pedido}});
-    exec(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (77001, 77001)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO (SEQUENCIAL_ITEM_PEDIDO, SEQUENCIAL_PEDIDO, SEQUENCIAL_PRODUTO) "
+                       "VALUES (77001, :p, 2001)"_s, {{u"p"_s, pedido}});
+    executa(u"INSERT INTO ZORPA_VEN.ITEM_PEDIDO_LOTE (ID_ITEM_PEDIDO_LOTE, SEQUENCIAL_ITEM_PEDIDO) VALUES (77001, 77001)"_s);
     for (int nota : {1202, 1201})
-        exec(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (:n, :p, :n)"_s,
-                      {{u"n"_s, nota}, {u"p"_s, pedido}});
+        executa(u"INSERT INTO ZORPA_MAT.NOTA_SAIDA (SEQUENCIAL_NOTA_SAIDA, SEQUENCIAL_PEDIDO, NOTA_SAIDA) VALUES (:n, :p, :n)"_s,
+                          {{u"n"_s, nota}, {u"p"_s, pedido}});
     s = ov::LeContainerLiberacao(base, 901);
     EXPECT_EQ(s.iniciouExpedicao.toDouble(), 1);
     EXPECT_EQ(s.nota.toString(), "1201,1202");
@@ -160,7 +141,7 @@ TEST_F(ContainersTest, InvoicingReleaseNeedsTheOriginByTransportMode)
 
 TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
 {
-    exec(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77001, 901, '42/SA')"_s);
+    executa(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77001, 901, '42/SA')"_s);
     // '38/SA' belongs to order 903: not a target from order 901.
     EXPECT_EQ(ov::LocalizaInvoiceDestino(base, 901, u"38/SA"_s).erro, "Invoice inválida !");
     EXPECT_EQ(ov::LocalizaInvoiceDestino(base, 901, u"99/XX"_s).erro, "Invoice inválida !");
@@ -169,7 +150,7 @@ TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
     ASSERT_TRUE(d.erro.isEmpty());
     EXPECT_EQ(d.idInvoice.toDouble(), 77001);
 
-    exec(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77002, 901, '42/SA')"_s);
+    executa(u"INSERT INTO ZORPA_VEN.INVOICE (ID_INVOICE, ID_ORDEM_VENDA, NUMERO_INVOICE) VALUES (77002, 901, '42/SA')"_s);
     const ov::InvoiceDestino ambigua = ov::LocalizaInvoiceDestino(base, 901, u"42/SA"_s);
     EXPECT_EQ(ambigua.erro, ov::kInvoiceAmbigua);
     EXPECT_TRUE(ambigua.idInvoice.isNullOrEmpty());
@@ -182,9 +163,9 @@ TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
     // Three copies land on the target; the count is kept within 1 to 9999.
     // A copy carries the container's own data and lines, not what belongs to
     // the one container shipped (release, remittance invoice, stuffed weights).
-    exec(u"UPDATE ZORPA_VEN.CONTAINER SET TIPO_ESTUFAGEM = 'T', ID_ARMAZEM_EXPORTACAO = 5, LACRE = 'L-77', "
-          "SEQUENCIAL_NOTA_REMESSA = 88, SEQUENCIAL_PEDIDO = 99, OBSERVACAO_EXPEDICAO = 'frágil' WHERE ID_CONTAINER = 901"_s);
-    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PESO_EXPEDIDO = 10, VALOR_UNITARIO_FOB = 4.5 WHERE ID_CONTAINER = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER SET TIPO_ESTUFAGEM = 'T', ID_ARMAZEM_EXPORTACAO = 5, LACRE = 'L-77', "
+              "SEQUENCIAL_NOTA_REMESSA = 88, SEQUENCIAL_PEDIDO = 99, OBSERVACAO_EXPEDICAO = 'frágil' WHERE ID_CONTAINER = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET PESO_EXPEDIDO = 10, VALOR_UNITARIO_FOB = 4.5 WHERE ID_CONTAINER = 901"_s);
     ov::CopiaContainer(base, 901, 77001, 3);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001 AND TIPO_ESTUFAGEM = 'T' "
@@ -202,15 +183,15 @@ TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
 TEST_F(ContainersTest, ShippingSequencesAndLineChecks)
 {
     // Container 902 has one line of company 1 at sequence 1; 77001 is empty.
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77001, 901, 'L')"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77001, 901, 'L')"_s);
     EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 77001, 1).toDouble(), 1);
     EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 902, 1).toDouble(), 1);   // the company's own
     EXPECT_EQ(ov::SugereSequenciaEmpresa(base, 902, 2).toDouble(), 2);   // largest plus 1
 
     const QString empresa2 = valor(u"SELECT RAZAO_SOCIAL FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 2"_s).toString();
     ASSERT_FALSE(empresa2.isEmpty());
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-          "QUANTIDADE, SEQUENCIA_EMBARQUE) VALUES (77001, 77001, 2001, 2, 100, 1)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+              "QUANTIDADE, SEQUENCIA_EMBARQUE) VALUES (77001, 77001, 2001, 2, 100, 1)"_s);
 
     struct Caso {
         rtl::Variant empresa, sequencia, produto;
@@ -241,10 +222,10 @@ TEST_F(ContainersTest, CriteriaSumWithinTheLineAndCopyByTicking)
     const ov::LinhaContainer linha{901, 901, 901, 1, 1, 2001};
     const ov::LinhaContainer outra{902, 901, 901, 1, 1, 2002};
     auto grava = [&](double id, const ov::CriterioExpedicao& c) {
-        exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, "
-                       "ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, QUANTIDADE) "
-                       "VALUES (:id, 901, 901, 1, 2001, :di, :df, :q)"_s,
-                      {{u"id"_s, id}, {u"di"_s, c.dataInicial}, {u"df"_s, c.dataFinal}, {u"q"_s, c.quantidade}});
+        executa(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, "
+                           "ID_CONTAINER, CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, DATA_INICIAL, DATA_FINAL, QUANTIDADE) "
+                           "VALUES (:id, 901, 901, 1, 2001, :di, :df, :q)"_s,
+                          {{u"id"_s, id}, {u"di"_s, c.dataInicial}, {u"df"_s, c.dataFinal}, {u"q"_s, c.quantidade}});
     };
     const rtl::Variant d1 = rtl::Variant::fromDate(46000), d2 = rtl::Variant::fromDate(46010);
     const ov::CriterioExpedicao c600{N, d1, d2, 600}, c400{N, d1, d1, 400};   // equal dates are fine
@@ -455,10 +436,10 @@ TEST_F(ContainersTest, ContainerColumnsRoundTripThroughTheUpdateObject)
 // or missing refuses with its message, empty or 0 is not looked at.
 TEST_F(ContainersTest, CarrierAndSupplierMustBeActiveEntities)
 {
-    exec(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7, 'Inativa', 102)"_s);
-    exec(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (8, 'Sem entidade')"_s);
-    exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7901, 'Ativo', 101)"_s);
-    exec(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7902, 'Inativo', 102)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7, 'Inativa', 102)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.TRANSPORTADORA (SEQUENCIAL_TRANSPORTADORA, RAZAO_SOCIAL) VALUES (8, 'Sem entidade')"_s);
+    executa(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7901, 'Ativo', 101)"_s);
+    executa(u"INSERT INTO ZORPA_MAT.FORNECEDOR (CODIGO_FORNECEDOR, RAZAO_SOCIAL, ID_ENTIDADE) VALUES (7902, 'Inativo', 102)"_s);
     const QString transp = u"Atenção! Essa Transportadora encontra-se inativada no Sistema. Verificar o Cadastro de Entidades! "_s;
     const QString forn = u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
     for (const auto& [codigo, esperado] : std::vector<std::pair<rtl::Variant, QString>>{
@@ -474,12 +455,12 @@ TEST_F(ContainersTest, CarrierAndSupplierMustBeActiveEntities)
 // units and weight and the order item's prices; a refused line writes nothing.
 TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
 {
-    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5, VALOR_FRETE = 0.4 "
-          "WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5, VALOR_FRETE = 0.4 "
+              "WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
     // Product 2001 says its lines may load the day's production; 2002 says nothing (the setting decides).
-    exec(u"UPDATE ZORPA_VEN.PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = 1 WHERE SEQUENCIAL_PRODUTO = 2001"_s);
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, SEQUENCIAL_NOTA_REMESSA) "
-          "VALUES (77001, 901, 'T', 7901)"_s);
+    executa(u"UPDATE ZORPA_VEN.PRODUTO SET PERMITE_CARREGAR_PRODUCAO_DIA = 1 WHERE SEQUENCIAL_PRODUTO = 2001"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM, SEQUENCIAL_NOTA_REMESSA) "
+              "VALUES (77001, 901, 'T', 7901)"_s);
     const ov::ResultadoRemessa r = ov::BuscaDadosProdutoNFRemessa(base, 901, 77001, 7901);
     EXPECT_FALSE(r.recusa);
     EXPECT_EQ(r.linhas, 2);
@@ -511,9 +492,9 @@ TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
 
     // Another company already at sequence 1: the first line is refused and none is written,
     // also inside a transaction someone else opened.
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77002, 901, 'T')"_s);
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-          "SEQUENCIA_EMBARQUE) VALUES (77002, 77002, 2002, 1, 1)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER (ID_CONTAINER, ID_INVOICE, TIPO_ESTUFAGEM) VALUES (77002, 901, 'T')"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+              "SEQUENCIA_EMBARQUE) VALUES (77002, 77002, 2002, 1, 1)"_s);
     conn->startTransaction();
     const ov::ResultadoRemessa recusa = ov::BuscaDadosProdutoNFRemessa(base, 901, 77002, 7901);
     EXPECT_TRUE(conn->inTransaction());
@@ -530,15 +511,15 @@ TEST_F(ContainersTest, RemittanceInvoiceFillsTheContainersLines)
 // a netted quantity written back adds the transfers again.
 TEST_F(ContainersTest, ProductLevelListsNetsAndWritesBack)
 {
-    exec(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77001, 1)"_s);
-    exec(u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77001 WHERE ID_CONTAINER = 901"_s);
-    exec(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET TIPO_UNIDADE = 'P', QUANTIDADE_EXPEDIDO = 100, PESO_EXPEDIDO = 2500.555, "
-          "PESO_BRUTO_EXPEDIDO = 2600 WHERE ID_CONTAINER_PRODUTO = 901"_s);
-    exec(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
-          "SEQUENCIA_EMBARQUE, TIPO_UNIDADE, QUANTIDADE, VALOR, QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, PESO_BRUTO_EXPEDIDO) "
-          "VALUES (77001, 901, 2001, 2, 2, 'U', 30, 7.85, 30, 700.111, 720)"_s);
-    exec(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER, "
-          "CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77001, 901, 901, 1, 2001, 10)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77001, 1)"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77001 WHERE ID_CONTAINER = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.CONTAINER_PRODUTO SET TIPO_UNIDADE = 'P', QUANTIDADE_EXPEDIDO = 100, PESO_EXPEDIDO = 2500.555, "
+              "PESO_BRUTO_EXPEDIDO = 2600 WHERE ID_CONTAINER_PRODUTO = 901"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+              "SEQUENCIA_EMBARQUE, TIPO_UNIDADE, QUANTIDADE, VALOR, QUANTIDADE_EXPEDIDO, PESO_EXPEDIDO, PESO_BRUTO_EXPEDIDO) "
+              "VALUES (77001, 901, 2001, 2, 2, 'U', 30, 7.85, 30, 700.111, 720)"_s);
+    executa(u"INSERT INTO ZORPA_VEN.CRITERIO_EXPEDICAO_CONTAINER (ID_CRITERIO_EXP_CONTAINER, ID_CONTAINER_PRODUTO, ID_CONTAINER, "
+              "CODIGO_EMPRESA, SEQUENCIAL_PRODUTO, QUANTIDADE) VALUES (77001, 901, 901, 1, 2001, 10)"_s);
     db::UpdateSQL upd;
     upd.ModifySQL().AddStrings(ov::Sql(u"Upd_ContainerProduto.Modify"_s).linhas);
     db::Query q(base);
@@ -582,7 +563,7 @@ TEST_F(ContainersTest, ProductLevelListsNetsAndWritesBack)
 // Without permission to change a container's prices, a line's prices must be the order's.
 TEST_F(ContainersTest, LinePricesMustBeTheOrdersWithoutPermission)
 {
-    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
+    executa(u"UPDATE ZORPA_VEN.ORDEM_VENDA_ITEM SET VALOR_UNITARIO = 7.9, VALOR_UNITARIO_FOB = 7.5 WHERE ID_ORDEM_VENDA_ITEM = 901"_s);
     const QString venda = u"Valor Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."_s;
     const QString fob = u"Valor FOB Unitário de Venda digitado não pertence ao produto desta Ordem de Venda."_s;
     struct Caso {

@@ -4,6 +4,7 @@
 // expense summary and its apportioning, the discounts' keys and the
 // financial summary.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -20,25 +21,15 @@ using namespace ov;
 
 namespace {
 
-class InvoiceRegrasTest : public ::testing::Test {
+class InvoiceRegrasTest : public BaseDemoTest {
 protected:
     void SetUp() override
     {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
+        BaseDemoTest::SetUp();
         for (const char* sql : kDespesasInvoice901) executa(QString::fromUtf8(sql));
         for (const char* sql : kOrdemPagamento901) executa(QString::fromUtf8(sql));
         for (const char* sql : kContainerLiberado901) executa(QString::fromUtf8(sql));
     }
-
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
-    void executa(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
 
     // The rows of a catalogue statement with its parameters.
     db::Query& abre(const char* nome, std::initializer_list<std::pair<const char*, rtl::Variant>> params)
@@ -50,9 +41,6 @@ protected:
         return *q;
     }
 
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
     std::unique_ptr<db::Query> q;
 };
 

@@ -3,6 +3,7 @@
 // and closing, numbering, selection, approval authority, approval and
 // reopening, cost distribution and the category and material exits.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -19,26 +20,9 @@ namespace oc = ov::oc;
 
 namespace {
 
-class OrdemCompraRegrasTest : public ::testing::Test {
+class OrdemCompraRegrasTest : public BaseDemoTest {
 protected:
-    void SetUp() override
-    {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
-    }
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
-    void executa(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
     static double dia(int d, int m, int a) { return rtl::FromQDate(QDate(a, m, d)); }
-
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The rules of the order's products, the product window, the item copy, the
 // counter-marks and the documents, on the host's database with its demo data.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Query.h"
@@ -24,22 +25,8 @@ using namespace ov;
 
 namespace {
 
-class ProdutosRegrasTest : public ::testing::Test {
+class ProdutosRegrasTest : public BaseDemoTest {
 protected:
-    void SetUp() override
-    {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
-    }
-
-    void executa(const QString& sql, db::BindList b = {}) { conn->execute(sql, b); }
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
     // Produced lots of the order's product (weight in kg each), of one production item on production table 77.
     void produz(int idOrdem, int produto, double peso, int n = 1)
     {
@@ -51,10 +38,6 @@ protected:
             executa(u"INSERT INTO ZORPA_PCP.LOTE_ENTRADA (ID_LOTE_ENTRADA, ID_ITEM_TABELA_PCP, SEQUENCIAL_PRODUTO, PESO) "
                     "VALUES (%1, %2, %3, %4)"_s.arg(++id).arg(item).arg(produto).arg(peso));
     }
-
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
 };
 
 }  // namespace

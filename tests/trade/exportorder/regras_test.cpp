@@ -3,6 +3,7 @@
 // defaults of a new order, the tabs, the header exits with their messages,
 // the locks, the shipping closure and the search window's preference.
 
+#include "BaseDemo.h"
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/MemDataSet.h"
@@ -26,22 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class RegrasTest : public ::testing::Test {
+class RegrasTest : public BaseDemoTest {
 protected:
-    void SetUp() override
-    {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        base.adopt(conn);
-    }
-
-    rtl::Variant valor(const QString& sql, const db::BindList& b = {})
-    {
-        auto c = conn->openCursor(sql, b);
-        std::vector<rtl::Variant> r;
-        return c->next(r) ? r[0] : rtl::Variant::null();
-    }
-
     // The list's ids for a company, category and situation, as MainTable reads them.
     QStringList lista(int empresa, const char* categoria, const char* situacao)
     {
@@ -56,10 +43,6 @@ protected:
         for (; !q.Eof(); q.Next()) ids << q.FieldByName("ID_ORDEM_VENDA").AsString();
         return ids;
     }
-
-    std::shared_ptr<db::Connection> conn;
-    db::Session session;
-    db::Database base{&session, u"Data_Base"_s};
 };
 
 }  // namespace
@@ -350,26 +333,26 @@ TEST_F(RegrasTest, PackageStandInsKeepTheirContracts)
         conn->execute(sql, vazio);
     };
     // Release and undo: the container shows its sales order, then none.
-    exec("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(901, 901, 1); END;");
+    executa("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(901, 901, 1); END;");
     const rtl::Variant pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901");
     ASSERT_FALSE(pedido.isNullOrEmpty());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", {{"p", pedido}}).toDouble(), 1);
-    EXPECT_THROW(exec("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(902, 901, 0); END;"), std::exception);
-    exec("BEGIN zorpa_ven.pkg_container.desfazer_liberar_exped_fat(901); END;");
+    EXPECT_THROW(executa("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(902, 901, 0); END;"), std::exception);
+    executa("BEGIN zorpa_ven.pkg_container.desfazer_liberar_exped_fat(901); END;");
     EXPECT_TRUE(valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901").isNull());
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.PEDIDO WHERE SEQUENCIAL_PEDIDO = :p", {{"p", pedido}}).toDouble(), 0);
 
     // Three copies of a container with two lines onto another invoice.
-    exec("BEGIN zorpa_ven.pkg_container.copiar(901, 902, 3); END;");
+    executa("BEGIN zorpa_ven.pkg_container.copiar(901, 902, 3); END;");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 902").toDouble(), 4);
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER_PRODUTO P, ZORPA_VEN.CONTAINER C "
                     "WHERE P.ID_CONTAINER = C.ID_CONTAINER AND C.ID_INVOICE = 902").toDouble(), 1 + 3 * 2);
 
     // Items listed under key 1 are copied; an empty list is an error.
-    EXPECT_THROW(exec("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;"), std::exception);
-    exec("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 901)");
-    exec("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 902)");
-    exec("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;");
+    EXPECT_THROW(executa("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;"), std::exception);
+    executa("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 901)");
+    executa("INSERT INTO ZORPA.CLAUSULA_IN (CHAVE, NUMERO) VALUES (1, 902)");
+    executa("BEGIN zorpa_ven.pkg_ordem_venda.copiar_itens_ordem_venda(902); END;");
     EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_VEN.ORDEM_VENDA_ITEM WHERE ID_ORDEM_VENDA = 902").toDouble(), 3);
 
     // Weekend due dates move to Monday (03/01/2026 is a Saturday).
@@ -379,9 +362,9 @@ TEST_F(RegrasTest, PackageStandInsKeepTheirContracts)
                         {{"d", dia}}).toString(), esperado) << dia.toStdString();
 
     // Contract balance: its value less the other movements.
-    exec("INSERT INTO ZORPA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, NUMERO_CONTRATO, VALOR_CONTRATO) VALUES (1, 'C-1', 1000)");
-    exec("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (1, 1, 300)");
-    exec("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (2, 1, 200)");
+    executa("INSERT INTO ZORPA_FIN.CONTRATO_CAMBIO (ID_CONTRATO_CAMBIO, NUMERO_CONTRATO, VALOR_CONTRATO) VALUES (1, 'C-1', 1000)");
+    executa("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (1, 1, 300)");
+    executa("INSERT INTO ZORPA_FIN.MOVIMENTO_CONTRATO_CAMBIO (ID_MOVIMENTO_CONTRATO_CAMBIO, ID_CONTRATO_CAMBIO, VALOR) VALUES (2, 1, 200)");
     EXPECT_EQ(valor("SELECT ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO(1, 1) FROM DUAL").toDouble(), 800);
     EXPECT_EQ(valor("SELECT ZORPA_FIN.PKG_MOVIMENTO_CONTRATO_CAMBIO.RETORNA_SALDO_CONTRATO(NULL, 1) FROM DUAL").toDouble(), 500);
 }

@@ -94,8 +94,8 @@ int runCommand(const QStringList& args)
     writeHandOver(*session, path);
     if (step(u"DBSync"_s, false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
         if (step(name, modal) && exportKind(name) == ExportKind::Window && !modal && !offscreen()) {
-            // A modeless window lives until the user closes it.
-            QApplication::exec();
+            // A modeless window lives until the user leaves it.
+            runWhileWindowsShown();
         }
     }
     step(u"LibExit"_s, false);

@@ -55,6 +55,18 @@ ino_t inode(const QString& arquivo)
     return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
+// A workstation: the host's session on `banco` with `biblioteca` loaded and
+// synchronised, as erp-host does before calling an export.
+std::shared_ptr<erphost::HostSession> estacao(erphost::HostLibrary& lib, const QString& biblioteca, const QString& banco)
+{
+    auto sessao = erphost::openHostSession(banco);
+    lib.load(biblioteca);
+    erphost::writeHandOver(*sessao, banco);
+    const QString erro = erphost::callExport(lib, u"DBSync"_s, *sessao);
+    EXPECT_EQ(erro, QString());
+    return sessao;
+}
+
 struct Saida {
     int codigo = -1;
     QString out;
@@ -110,11 +122,8 @@ TEST_F(Sessoes, WindowExportsReturnWhenTheirWindowIsLeft)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.exportacao);
-        auto sessao = erphost::openHostSession(banco);
         erphost::HostLibrary lib;
-        lib.load(QString::fromUtf8(c.biblioteca));
-        erphost::writeHandOver(*sessao, banco);
-        ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *sessao), QString());
+        auto sessao = estacao(lib, QString::fromUtf8(c.biblioteca), banco);
         ASSERT_EQ(erphost::callExport(lib, QString::fromUtf8(c.exportacao), *sessao, false), QString());
         EXPECT_FALSE(sessao->inTransaction());
 
@@ -166,11 +175,8 @@ TEST_F(Sessoes, AModalWindowHoldsNoTransaction)
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.exportacao);
-        auto sessao = erphost::openHostSession(banco);
         erphost::HostLibrary lib;
-        lib.load(QString::fromUtf8(c.biblioteca));
-        erphost::writeHandOver(*sessao, banco);
-        ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *sessao), QString());
+        auto sessao = estacao(lib, QString::fromUtf8(c.biblioteca), banco);
         int aberta = -1;
         repete([&] {
             QWidget* modal = QApplication::activeModalWidget();
@@ -196,11 +202,8 @@ TEST_F(Sessoes, DISABLED_PrimeiraEstacao)
     const QString alvo = qEnvironmentVariable("ERP_SESSOES_BANCO");
     ASSERT_FALSE(alvo.isEmpty());
     qunsetenv("ERP_HEADLESS");   // a workstation with its windows
-    auto sessao = erphost::openHostSession(alvo);
     erphost::HostLibrary lib;
-    lib.load(QStringLiteral(TRADEPATCH_LIB));
-    erphost::writeHandOver(*sessao, alvo);
-    ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *sessao), QString());
+    auto sessao = estacao(lib, QStringLiteral(TRADEPATCH_LIB), alvo);
     ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *sessao, false), QString());
     QWidget* lista = janelaVisivel(u"Ordem de Pagamento"_s);
     ASSERT_NE(lista, nullptr);

@@ -95,12 +95,13 @@ TEST_F(CertificadoRun, CertificateToTextAndPdf)
                     u"--out"_s, texto});
     ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_EQ(s.out, u"ex_impressao_certificado_sanitario_kestavo: ok\n"_s);
-    // The year at column 150 does not fit the window's 136-column page.
-    EXPECT_TRUE(s.err.contains(u"aviso do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 150"_s));
+    // The host's form holds the year at column 150.
+    EXPECT_FALSE(s.err.contains(u"aviso do relatório"_s)) << s.err.toStdString();
     const QStringList linhas = QString::fromUtf8(le(texto)).split(u'\n');
     ASSERT_GT(linhas.size(), 50);
     EXPECT_TRUE(linhas[15].startsWith(u"       CARNE BOVINA CONGELADA - ACEM"_s)) << linhas[15].toStdString();
-    EXPECT_EQ(linhas[49].mid(63).trimmed(), u"Campo Grande - MS       05            Março"_s);
+    EXPECT_EQ(linhas[49].mid(63).trimmed(),
+              u"Campo Grande - MS       05            Março                              2025"_s);
     EXPECT_EQ(lotesMarcados(), 4);
 
     const QString pdf = dir.filePath(u"guia.pdf"_s);
@@ -167,7 +168,7 @@ TEST_F(CertificadoRun, FamiliaBNoRelatorioDaRotina)
         SCOPED_TRACE(exportacao);
         const QString texto = dir.filePath(u"b.txt"_s);
         Saida s = roda({u"run"_s, u"tradepatch"_s, QString::fromLatin1(exportacao), u"--certificate"_s,
-                        u"501,502"_s, u"--out"_s, texto});
+                        u"501,502"_s, u"--out"_s, texto, u"--overwrite"_s});
         ASSERT_EQ(s.codigo, 0) << s.err.toStdString();
         EXPECT_FALSE(s.err.contains(u"aviso do relatório"_s)) << s.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(le(texto)).contains(u"CARNE BOVINA CONGELADA - ACEM"_s));

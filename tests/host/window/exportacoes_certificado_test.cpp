@@ -132,9 +132,9 @@ TEST_F(ExportacoesCertificado, TheWindowsGeneralObservationReachesTheGravonaBloc
     obsGeral->setText(u"PRODUTO SOB SIF"_s);
     imprimir->click();
     EXPECT_TRUE(paginas->toPlainText().contains(u"\n              PRODUTO SOB SIF\n"_s)) << paginas->toPlainText().toStdString();
-    // The rows' kind of volume at column 137 is beyond the page: the first
-    // warnings and how many more.
-    EXPECT_TRUE(situacao->text().contains(u"Avisos do relatório: Erro #09 - (POSIÇÃO INVÁLIDA) Linha 12, Coluna 137; "_s))
-        << situacao->text().toStdString();
-    EXPECT_TRUE(situacao->text().endsWith(u"(e mais 1)"_s)) << situacao->text().toStdString();
+    // The rows' kind of volume at column 137 fits the host's form.
+    EXPECT_FALSE(situacao->text().contains(u"Avisos"_s)) << situacao->text().toStdString();
+    const QStringList linhas = paginas->toPlainText().split(u'\n');
+    ASSERT_GT(linhas.size(), 12);
+    EXPECT_EQ(linhas[11].mid(136, 6), u"CAIXAS"_s) << linhas[11].toStdString();
 }

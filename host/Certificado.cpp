@@ -86,7 +86,7 @@ QList<int> listaDePedidos(const QString& texto, bool& ok)
 void guardaPaginas(ResultadoCertificado& r, const dm::TRDprint& relatorio)
 {
     r.texto = dm::textoPaginas(relatorio);
-    r.linhasFormulario = relatorio.TamanhoQteLinhas;
+    r.linhasFormulario = dm::linhasFormulario(relatorio);
 }
 
 rtl::TDateTime horaDigitada(const QString& texto)

@@ -38,7 +38,7 @@ struct ResultadoCertificado {
     QString erro;              // empty on success
     QStringList avisos;        // the report's error events
     QString texto;             // the pages as text
-    int linhasFormulario = 0;  // the form length the report was closed with
+    int linhasFormulario = 0;  // the form the printer was told (dm::linhasFormulario)
 };
 
 // The document's own values of the certificate window (series, copies,

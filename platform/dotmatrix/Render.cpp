@@ -32,7 +32,6 @@ std::map<int, std::vector<const Impressao*>> porLinha(const Pagina& pagina)
     return linhas;
 }
 
-int alturaPagina(const TRDprint& r, const Pagina& p) { return std::max(r.TamanhoQteLinhas, p.ultimaLinha()); }
 
 // Columns of the text grid: the page's, or more where a text runs on past
 // its right edge (the printer gets every character, so the renderings do).
@@ -61,7 +60,7 @@ double larguraPolegadas(const TRDprint& r)
 QByteArray comprimentoFormulario(const TRDprint& r)
 {
     QByteArray b("\x1b" "C", 2);
-    const int linhas = std::max(1, r.TamanhoQteLinhas);
+    const int linhas = std::max(1, linhasFormulario(r));
     if (linhas <= 127) {
         b += char(linhas);
     } else {
@@ -74,12 +73,19 @@ QByteArray comprimentoFormulario(const TRDprint& r)
 
 }  // namespace
 
+int linhasFormulario(const TRDprint& r)
+{
+    int linhas = r.TamanhoQteLinhas;
+    for (const Pagina& p : r.Paginas()) linhas = std::max(linhas, p.ultimaLinha());
+    return linhas;
+}
+
 std::vector<QStringList> paginasTexto(const TRDprint& r)
 {
     std::vector<QStringList> paginas;
     const int largura = larguraTexto(r);
     for (const Pagina& p : r.Paginas()) {
-        std::vector<QString> grade(size_t(alturaPagina(r, p)), QString(largura, QLatin1Char(' ')));
+        std::vector<QString> grade(size_t(linhasFormulario(r)), QString(largura, QLatin1Char(' ')));
         for (const Impressao& i : p.impressoes) {
             QString& linha = grade[size_t(i.linha - 1)];
             for (int k = 0; k < i.texto.size(); ++k) {
@@ -125,8 +131,7 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
     const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
     const int lpp = linhasPorPolegada(r.TamanhoQteLPP);
     const double margem = 0.25;  // inches around the printable grid
-    int maiorAltura = r.TamanhoQteLinhas;
-    for (const Pagina& p : r.Paginas()) maiorAltura = std::max(maiorAltura, p.ultimaLinha());
+    const int maiorAltura = linhasFormulario(r);
     const QSizeF polegadas(larguraPolegadas(r) + 2 * margem, double(maiorAltura) / lpp + 2 * margem);
 
     // The PDF is made beside the final name and renamed when complete.
@@ -217,6 +222,7 @@ QByteArray bytesImpressora(const TRDprint& r)
         if (f & sublinhado) { a += ESC; a += '-'; a += char(1); }
         return a;
     };
+    const int formulario = linhasFormulario(r);
     bool primeira = true;
     for (const Pagina& p : r.Paginas()) {
         if (!primeira) b += '\f';
@@ -240,7 +246,7 @@ QByteArray bytesImpressora(const TRDprint& r)
                     b += atributos(i->fonte, false);
                 }
             }
-            b += linha == r.TamanhoQteLinhas ? "\r" : "\r\n";
+            b += linha == formulario ? "\r" : "\r\n";
         }
     }
     b += '\f';

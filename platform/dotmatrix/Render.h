@@ -10,8 +10,12 @@
 
 namespace dm {
 
-// Each page as lines (trailing blanks dropped): max(TamanhoQteLinhas, the
-// highest line printed) lines. Texts go one character per column of the
+// The form the pages go on, in lines: TamanhoQteLinhas, or the lowest line
+// printed on any page when a layout runs below it (the form then grows, in
+// every rendering, rather than push that line onto the next form).
+int linhasFormulario(const TRDprint& relatorio);
+
+// Each page as lines (trailing blanks dropped): linhasFormulario lines. Texts go one character per column of the
 // default pitch, whole even where they run on past TamanhoQteColunas (the
 // printer gets them whole too); a later print over an earlier one wins.
 std::vector<QStringList> paginasTexto(const TRDprint& relatorio);
@@ -26,7 +30,7 @@ QString textoPaginas(const TRDprint& relatorio);
 void escrevePdf(const TRDprint& relatorio, const QString& caminho);
 
 // The bytes a 9/24-pin printer in ESC/P mode takes: reset, line spacing of
-// the report's lines per inch, the form length (ESC C, TamanhoQteLinhas),
+// the report's lines per inch, the form length (ESC C, linhasFormulario),
 // then per line down to the page's last printed one the texts at absolute
 // horizontal positions with their pitch and attributes, CR LF line ends (CR
 // alone on the form's last line), a form feed per page. Texts in

@@ -8,8 +8,11 @@
 #include "db/Connection.h"
 #include "db/Field.h"
 #include "hostdb/HostDb.h"
+#include "rtl/DateTime.h"
 
+#include <QDate>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -77,6 +80,19 @@ protected:
     erphost::HostLibrary lib;
 };
 
+// Whether a page shows a year (four or two digits) as a word of its own in
+// the right half of the form, where every layout puts its date.
+bool mostraAno(const QString& pagina, const QList<int>& anos)
+{
+    QStringList formas;
+    for (int ano : anos) formas << QString::number(ano) << u"%1"_s.arg(ano % 100, 2, 10, QLatin1Char('0'));
+    const QRegularExpression palavra(u"(?<=\\s)(%1)(?=\\s|$)"_s.arg(formas.join(u'|')));
+    for (const QString& linha : pagina.split(u'\n'))
+        for (auto m = palavra.globalMatch(linha); m.hasNext();)
+            if (m.next().capturedStart() >= 80) return true;
+    return false;
+}
+
 }  // namespace
 
 TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
@@ -106,10 +122,20 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
         } else {
             r = erphost::imprimeCertificado(lib, exportacao, conn, {{501}, 1, 9100}, {}, [&](certificado::TF_CertificadoInspecao& j) {
                 j.DevudeRadioGroup1.ItemIndex = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
+                j.edit_data_emissao.Date = rtl::Date();
             });
         }
         EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
         EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
+        // Every position on the form: nothing refused, no page longer than it.
+        EXPECT_EQ(r.avisos, QStringList());
+        const QStringList paginas = r.texto.split(u"\f\n"_s);
+        for (int p = 0; p < paginas.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            EXPECT_EQ(paginas[p].count(u'\n'), r.linhasFormulario);
+            // Today's year, the one typed, or the invoices' (2025) where a layout takes theirs.
+            EXPECT_TRUE(mostraAno(paginas[p], {QDate::currentDate().year(), 2025})) << paginas[p].toStdString();
+        }
     }
     // Previews only: no lot was marked.
     db::BindList nenhum;

@@ -156,20 +156,28 @@ TEST(RelatorioBytes, FormLengthFollowsTheReportsLines)
     struct Caso {
         int linhas;
         TLPP lpp;
+        int ultimaLinha;
         QByteArray inicio;
     };
     const Caso casos[] = {
-        {66, TLPP::Seis, QByteArray("\x1b@\x1b" "2\x1b" "C\x42", 7)},
-        {44, TLPP::Seis, QByteArray("\x1b@\x1b" "2\x1b" "C\x2c", 7)},
-        {68, TLPP::Oito, QByteArray("\x1b@\x1b" "0\x1b" "C\x44", 7)},
+        {66, TLPP::Seis, 53, QByteArray("\x1b@\x1b" "2\x1b" "C\x42", 7)},
+        {44, TLPP::Seis, 34, QByteArray("\x1b@\x1b" "2\x1b" "C\x2c", 7)},
+        {68, TLPP::Oito, 54, QByteArray("\x1b@\x1b" "0\x1b" "C\x44", 7)},
+        // A layout whose date line lies one below the page it set: the form
+        // holds it rather than push it onto the next form.
+        {48, TLPP::Oito, 49, QByteArray("\x1b@\x1b" "0\x1b" "C\x31", 7)},
         // Beyond what a count of lines can say: whole inches (160 / 8 = 20).
-        {160, TLPP::Oito, QByteArray("\x1b@\x1b" "0\x1b" "C\x00\x14", 8)},
+        {160, TLPP::Oito, 10, QByteArray("\x1b@\x1b" "0\x1b" "C\x00\x14", 8)},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.linhas);
         TRDprint r(c.linhas, 136, c.lpp, TTamanhoFonte::S17cpp);
         r.Abrir();
-        r.ImpF(10, 8, u"X"_s, comp17);
+        r.ImpF(c.ultimaLinha, 8, u"X"_s, comp17);
+        r.Novapagina();
+        r.ImpF(10, 8, u"Y"_s, comp17);
         EXPECT_EQ(bytesImpressora(r).left(c.inicio.size()).toHex(' '), c.inicio.toHex(' '));
+        // The text pages are as long as the printer's form, every one of them.
+        for (const QStringList& pagina : paginasTexto(r)) EXPECT_EQ(pagina.size(), std::max(c.linhas, c.ultimaLinha));
     }
 }

@@ -57,6 +57,23 @@ protected:
         return c->next(linha) ? linha[0].toInt() : -1;
     }
 
+    // The window's controls the tests drive, by their object names.
+    struct Controles {
+        QTableWidget* pedidos;
+        QComboBox* saida;
+        QLineEdit* arquivo;
+        QPushButton* imprimir;
+        QPlainTextEdit* paginas;
+        QLabel* situacao;
+        bool todos() const { return pedidos && saida && arquivo && imprimir && paginas && situacao; }
+    };
+    static Controles controles(erphost::JanelaCertificado& j)
+    {
+        return {j.findChild<QTableWidget*>(u"pedidos"_s), j.findChild<QComboBox*>(u"saida"_s),
+                j.findChild<QLineEdit*>(u"arquivo"_s),    j.findChild<QPushButton*>(u"imprimir"_s),
+                j.findChild<QPlainTextEdit*>(u"paginas"_s), j.findChild<QLabel*>(u"situacao"_s)};
+    }
+
     QTemporaryDir dir;
     QString arquivoBanco;
     std::shared_ptr<db::Connection> conn;
@@ -68,13 +85,9 @@ protected:
 TEST_F(JanelaCertificadoTest, UserPicksAnOrderAndPrints)
 {
     erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_guia_transito_kestavo"_s);
-    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
-    auto* saida = janela.findChild<QComboBox*>(u"saida"_s);
-    auto* arquivo = janela.findChild<QLineEdit*>(u"arquivo"_s);
-    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
-    auto* paginas = janela.findChild<QPlainTextEdit*>(u"paginas"_s);
-    auto* situacao = janela.findChild<QLabel*>(u"situacao"_s);
-    ASSERT_TRUE(pedidos && saida && arquivo && imprimir && paginas && situacao);
+    const Controles c = controles(janela);
+    ASSERT_TRUE(c.todos());
+    auto [pedidos, saida, arquivo, imprimir, paginas, situacao] = c;
     ASSERT_EQ(pedidos->rowCount(), 4);
     EXPECT_EQ(pedidos->item(1, 0)->text(), u"502"_s);
 
@@ -145,12 +158,9 @@ void responde(QMessageBox::StandardButton botao, QString& texto)
 TEST_F(JanelaCertificadoTest, AskBeforeReplacingAFile)
 {
     erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_guia_transito_kestavo"_s);
-    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
-    auto* saida = janela.findChild<QComboBox*>(u"saida"_s);
-    auto* arquivo = janela.findChild<QLineEdit*>(u"arquivo"_s);
-    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
-    auto* situacao = janela.findChild<QLabel*>(u"situacao"_s);
-    ASSERT_TRUE(pedidos && saida && arquivo && imprimir && situacao);
+    const Controles c = controles(janela);
+    ASSERT_TRUE(c.todos());
+    auto [pedidos, saida, arquivo, imprimir, paginas, situacao] = c;
     janela.show();
     const int altura = situacao->height();
     const QPoint posicaoPedidos = pedidos->mapTo(&janela, QPoint(0, 0));
@@ -199,10 +209,9 @@ TEST_F(JanelaCertificadoTest, AlternativeLayoutBox)
 
     erphost::JanelaCertificado janela(lib, conn, u"ex_impressao_guia_transito_nastova"_s);
     auto* caixa = janela.findChild<QCheckBox*>(u"bLayoutAlternativo"_s);
-    auto* pedidos = janela.findChild<QTableWidget*>(u"pedidos"_s);
-    auto* imprimir = janela.findChild<QPushButton*>(u"imprimir"_s);
-    auto* paginas = janela.findChild<QPlainTextEdit*>(u"paginas"_s);
-    ASSERT_TRUE(caixa && pedidos && imprimir && paginas);
+    const Controles c = controles(janela);
+    ASSERT_TRUE(caixa && c.todos());
+    auto [pedidos, saida, arquivo, imprimir, paginas, situacao] = c;
     EXPECT_TRUE(caixa->isEnabled());
     EXPECT_EQ(caixa->text(), u"Layout alternati&vo (12 linhas de produtos)"_s);
     pedidos->selectRow(0);

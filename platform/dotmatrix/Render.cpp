@@ -32,7 +32,6 @@ std::map<int, std::vector<const Impressao*>> porLinha(const Pagina& pagina)
     return linhas;
 }
 
-
 // Columns of the text grid: the page's, or more where a text runs on past
 // its right edge (the printer gets every character, so the renderings do).
 int larguraTexto(const TRDprint& r)
@@ -75,7 +74,7 @@ QByteArray comprimentoFormulario(const TRDprint& r)
 
 int linhasFormulario(const TRDprint& r)
 {
-    int linhas = r.TamanhoQteLinhas;
+    int linhas = std::max(0, r.TamanhoQteLinhas);
     for (const Pagina& p : r.Paginas()) linhas = std::max(linhas, p.ultimaLinha());
     return linhas;
 }

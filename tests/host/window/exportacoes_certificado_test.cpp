@@ -95,7 +95,7 @@ bool mostraAno(const QString& pagina, const QList<int>& anos)
 
 }  // namespace
 
-TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
+TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrders)
 {
     const QStringList simbolos = erphost::elfExports(QStringLiteral(TRADEPATCH_LIB));
     QStringList doHost;
@@ -105,36 +105,61 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrder)
     esperadas.sort();
     EXPECT_EQ(doHost, esperadas);
 
-    for (const QString& exportacao : kExportacoesCertificado) {
-        SCOPED_TRACE(exportacao.toStdString());
-        EXPECT_TRUE(simbolos.contains(exportacao));
-        erphost::ResultadoCertificado r;
-        if (certificado::ImprimeEmJanelaAvulsa(exportacao)) {
-            // The stand-alone window: a product typed by hand.
-            r = erphost::imprimeCertificadoAvulso(lib, exportacao, conn, 1, {}, [](certificado::TF_CertificadoInspecaoAvulsa& j) {
-                j.Q_Certificado_Avulsa.Append();
-                j.Q_Certificado_Avulsa.FieldByName(u"DESCRICAO"_s).setAsString(u"CARNE BOVINA CONGELADA - ACEM"_s);
-                j.Q_Certificado_Avulsa.FieldByName(u"PESO"_s).setAsFloat(100);
-                j.Q_Certificado_Avulsa.FieldByName(u"VOLUME"_s).setAsFloat(5);
-                j.Q_Certificado_Avulsa.FieldByName(u"NATUREZA"_s).setAsString(u"CAIXAS"_s);
-                j.Q_Certificado_Avulsa.Post();
-            });
-        } else {
-            r = erphost::imprimeCertificado(lib, exportacao, conn, {{501}, 1, 9100}, {}, [&](certificado::TF_CertificadoInspecao& j) {
-                j.DevudeRadioGroup1.ItemIndex = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
-                j.edit_data_emissao.Date = rtl::Date();
-            });
-        }
+    // Every demo order, and two orders at once with a long observation.
+    struct Selecao {
+        QList<int> pedidos;
+        QString memo;
+    };
+    QString memo;
+    for (int i = 0; memo.size() < 300; ++i) memo += u"OBSERVACAO %1 "_s.arg(i);
+    const Selecao selecoes[] = {{{501}, {}}, {{502}, {}}, {{503}, {}}, {{504}, {}}, {{501, 502}, memo}};
+
+    // Every position on the form: nothing refused, no page longer than the
+    // form the printer is told, a year on every page.
+    auto confere = [](const erphost::ResultadoCertificado& r, bool ano = true) {
         EXPECT_TRUE(r.erro.isEmpty()) << r.erro.toStdString();
-        EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
-        // Every position on the form: nothing refused, no page longer than it.
         EXPECT_EQ(r.avisos, QStringList());
         const QStringList paginas = r.texto.split(u"\f\n"_s);
         for (int p = 0; p < paginas.size(); ++p) {
             SCOPED_TRACE(p + 1);
             EXPECT_EQ(paginas[p].count(u'\n'), r.linhasFormulario);
             // Today's year, the one typed, or the invoices' (2025) where a layout takes theirs.
-            EXPECT_TRUE(mostraAno(paginas[p], {QDate::currentDate().year(), 2025})) << paginas[p].toStdString();
+            if (ano) EXPECT_TRUE(mostraAno(paginas[p], {QDate::currentDate().year(), 2025})) << paginas[p].toStdString();
+        }
+    };
+    for (const QString& exportacao : kExportacoesCertificado) {
+        SCOPED_TRACE(exportacao.toStdString());
+        EXPECT_TRUE(simbolos.contains(exportacao));
+        if (certificado::ImprimeEmJanelaAvulsa(exportacao)) {
+            // The stand-alone window: a product typed by hand.
+            const erphost::ResultadoCertificado r = erphost::imprimeCertificadoAvulso(
+                lib, exportacao, conn, 1, {}, [&](certificado::TF_CertificadoInspecaoAvulsa& j) {
+                    j.Q_Certificado_Avulsa.Append();
+                    j.Q_Certificado_Avulsa.FieldByName(u"DESCRICAO"_s).setAsString(u"CARNE BOVINA CONGELADA - ACEM"_s);
+                    j.Q_Certificado_Avulsa.FieldByName(u"PESO"_s).setAsFloat(100);
+                    j.Q_Certificado_Avulsa.FieldByName(u"VOLUME"_s).setAsFloat(5);
+                    j.Q_Certificado_Avulsa.FieldByName(u"NATUREZA"_s).setAsString(u"CAIXAS"_s);
+                    j.Q_Certificado_Avulsa.Post();
+                    j.Memo1.SetText(memo);
+                });
+            EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
+            confere(r);
+            continue;
+        }
+        for (const Selecao& s : selecoes) {
+            SCOPED_TRACE(s.pedidos.first());
+            const int empresa = erphost::empresaDoPedido(*conn, s.pedidos.first());
+            const erphost::ResultadoCertificado r = erphost::imprimeCertificado(
+                lib, exportacao, conn, {s.pedidos, empresa, 9100}, {}, [&](certificado::TF_CertificadoInspecao& j) {
+                    j.DevudeRadioGroup1.ItemIndex = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
+                    j.edit_data_emissao.Date = rtl::Date();
+                    j.Memo1.SetText(s.memo);
+                });
+            if (s.pedidos.first() == 501)
+                EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
+            // The Dravane guide has one page whatever it holds: two orders' rows
+            // and the long observation run on over its block and its date.
+            confere(r, !(exportacao == u"ex_impressao_guia_transito_dravane"_s && s.pedidos.size() > 1));
         }
     }
     // Previews only: no lot was marked.

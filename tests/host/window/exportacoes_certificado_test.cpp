@@ -124,7 +124,9 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrders)
             SCOPED_TRACE(p + 1);
             EXPECT_EQ(paginas[p].count(u'\n'), r.linhasFormulario);
             // Today's year, the one typed, or the invoices' (2025) where a layout takes theirs.
-            if (ano) EXPECT_TRUE(mostraAno(paginas[p], {QDate::currentDate().year(), 2025})) << paginas[p].toStdString();
+            if (ano) {
+                EXPECT_TRUE(mostraAno(paginas[p], {QDate::currentDate().year(), 2025})) << paginas[p].toStdString();
+            }
         }
     };
     for (const QString& exportacao : kExportacoesCertificado) {
@@ -155,8 +157,9 @@ TEST_F(ExportacoesCertificado, EveryExportPrintsTheDemoOrders)
                     j.edit_data_emissao.Date = rtl::Date();
                     j.Memo1.SetText(s.memo);
                 });
-            if (s.pedidos.first() == 501)
+            if (s.pedidos.first() == 501) {
                 EXPECT_TRUE(r.texto.contains(u"CARNE BOVINA CONGELADA - ACEM"_s)) << r.texto.toStdString();
+            }
             // The Dravane guide has one page whatever it holds: two orders' rows
             // and the long observation run on over its block and its date.
             confere(r, !(exportacao == u"ex_impressao_guia_transito_dravane"_s && s.pedidos.size() > 1));

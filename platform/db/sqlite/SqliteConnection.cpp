@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -904,35 +905,51 @@ void Engine::startTransaction()
 namespace {
 
 // Whether this process still holds the write lock of a WAL database: the
-// lock on byte 120 of its -shm file, as /proc/locks lists it. Closing any
+// lock on byte 120 of its -shm file, as the kernel lists it for the
+// descriptor SQLite holds on that file (/proc/self/fdinfo). Closing any
 // descriptor of that file anywhere in the process drops the lock without a
-// word to SQLite; writing on would race the other workstations.
+// word to SQLite; writing on would race the other workstations. Only this
+// process's own descriptors are read, never the system-wide lock list, whose
+// pages shift under other processes' locking.
 bool holdsWalWriteLock(sqlite3* db)
 {
     const char* file = sqlite3_db_filename(db, "main");
     if (!file || !*file) return true;   // in memory: nobody else to race
     struct stat shm {};
     if (::stat((std::string(file) + "-shm").c_str(), &shm) != 0) return false;
-    FILE* locks = std::fopen("/proc/locks", "re");
-    if (!locks) return true;   // nothing to look at: trust the engine
-    char id[32] = {}, kind[32] = {}, advisory[32] = {}, mode[32] = {}, end[32] = {};
-    long pid = 0;
-    unsigned maj = 0, min = 0;
-    unsigned long long inode = 0, start = 0;
-    bool held = false;
-    char line[512];
-    const long self = long(::getpid());
-    while (!held && std::fgets(line, sizeof line, locks)) {
-        if (std::sscanf(line, "%31s %31s %31s %31s %ld %x:%x:%llu %llu %31s", id, kind, advisory, mode, &pid, &maj,
-                        &min, &inode, &start, end) != 10)
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return true;
+    bool found = false, held = false;
+    while (const dirent* e = ::readdir(fds)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        struct stat st {};
+        // stat follows the link to the file: nothing is opened.
+        if (::stat((std::string("/proc/self/fd/") + e->d_name).c_str(), &st) != 0 || st.st_dev != shm.st_dev ||
+            st.st_ino != shm.st_ino)
             continue;
-        const unsigned long long last = std::strcmp(end, "EOF") == 0 ? ~0ull : std::strtoull(end, nullptr, 10);
-        held = pid == self && std::strcmp(kind, "POSIX") == 0 && std::strcmp(mode, "WRITE") == 0 &&
-               maj == major(shm.st_dev) && min == minor(shm.st_dev) && inode == shm.st_ino && start <= 120 &&
-               last >= 120;
+        found = true;
+        FILE* info = std::fopen((std::string("/proc/self/fdinfo/") + e->d_name).c_str(), "re");
+        if (!info) continue;
+        char line[512];
+        while (std::fgets(line, sizeof line, info)) {
+            if (std::strncmp(line, "lock:", 5) != 0) continue;
+            char id[32] = {}, kind[32] = {}, advisory[32] = {}, mode[32] = {}, end[32] = {};
+            long pid = 0;
+            unsigned maj = 0, min = 0;
+            unsigned long long inode = 0, start = 0;
+            if (std::sscanf(line + 5, "%31s %31s %31s %31s %ld %x:%x:%llu %llu %31s", id, kind, advisory, mode, &pid,
+                            &maj, &min, &inode, &start, end) != 10)
+                continue;
+            const unsigned long long last = std::strcmp(end, "EOF") == 0 ? ~0ull : std::strtoull(end, nullptr, 10);
+            if (std::strcmp(kind, "POSIX") == 0 && std::strcmp(mode, "WRITE") == 0 && start <= 120 && last >= 120)
+                held = true;
+        }
+        std::fclose(info);
     }
-    std::fclose(locks);
-    return held;
+    ::closedir(fds);
+    // Without a descriptor of the -shm file (a shared-memory index kept
+    // elsewhere) there is nothing to tell.
+    return held || !found;
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ namespace creditid {
 
 const QString kMsgUltrapassaCredito = u"ATENÇÃO: O Total líquido dos (Títulos, Cheques e Devoluções Créditos) ultrapassam o valor do crédito!"_s;
 
+const QString kMsgTituloNaoAutorizado =
+    u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s;
+const QString kMsgTituloNaoAutorizadoDetalhe =
+    u"Atenção! Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s;
+const QString kMsgBrutoMaiorCheque = u"Total de Valor Bruto maior que Valor do Cheque!"_s;
+
 const QString kMsgTitulosDeOutroCliente = u"Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
     "Identificação de Crédito! Por favor, efetue a correção para prosseguir!"_s;
 
@@ -129,10 +135,14 @@ void dataIdentificacao(db::Connection& conn, const Credito& c)
 rtl::Variant contaDoSlot(db::Connection& conn, const rtl::Variant& numero, int64_t empresa, const QString& nome)
 {
     if (numero.isNullOrEmpty() || numero.toDouble() == 0) return rtl::Variant::null();
+    // The company's own account, else one of the companies it is a branch of.
     auto l = linha(conn,
                    u"SELECT CODIGO_CONTA_CONTABIL, NVL(ATIVA, 0), "
                                   "ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
-                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND CODIGO_EMPRESA = :empresa"_s,
+                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND (CODIGO_EMPRESA = :empresa "
+                                  "OR CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL E "
+                                  "WHERE E.CODIGO_EMPRESA_FILIAL = :empresa)) "
+                                  "ORDER BY CASE WHEN CODIGO_EMPRESA = :empresa THEN 0 ELSE 1 END"_s,
                    {b("conta", numero), b("empresa", empresa)});
     if (l && (*l)[2].toInt64() > 0) throw ErroCredito(u"A conta %1 não é do último nível !"_s.arg(nome));
     if (!l || (*l)[1].toInt64() == 0) throw ErroCredito(u"A conta %1 não está ativa !"_s.arg(nome));
@@ -147,11 +157,18 @@ void recusaNegativos(std::initializer_list<Centavos> valores)
 
 std::optional<Linha> parametros(db::Connection& conn, int64_t empresa)
 {
+    // The defaults are stored as internal codes; the slots take them as the
+    // account numbers the user sees and types.
     return linha(conn,
-                 u"SELECT REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO1, REC_DESCONTO2, "
-                                "REC_ACRESCIMO1_MULTA, REC_ACRESCIMO1_MORA, REC_ACRESCIMO2_MULTA, REC_ACRESCIMO2_MORA, "
-                                "REC_DESCONTO1_DESCONTO_ATE, REC_DESCONTO1_ABATIMENTO, REC_DESCONTO2_DESCONTO_ATE, "
-                                "REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"_s,
+                 u"SELECT CA1.CONTA, CA2.CONTA, CD1.CONTA, CD2.CONTA, "
+                                "P.REC_ACRESCIMO1_MULTA, P.REC_ACRESCIMO1_MORA, P.REC_ACRESCIMO2_MULTA, P.REC_ACRESCIMO2_MORA, "
+                                "P.REC_DESCONTO1_DESCONTO_ATE, P.REC_DESCONTO1_ABATIMENTO, P.REC_DESCONTO2_DESCONTO_ATE, "
+                                "P.REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS P, ZORPA_FIS.CONTA_CONTABIL CA1, "
+                                "ZORPA_FIS.CONTA_CONTABIL CA2, ZORPA_FIS.CONTA_CONTABIL CD1, ZORPA_FIS.CONTA_CONTABIL CD2 "
+                                "WHERE P.CODIGO_EMPRESA = :e AND CA1.CODIGO_CONTA_CONTABIL (+) = P.REC_ACRESCIMO1 "
+                                "AND CA2.CODIGO_CONTA_CONTABIL (+) = P.REC_ACRESCIMO2 "
+                                "AND CD1.CODIGO_CONTA_CONTABIL (+) = P.REC_DESCONTO1 "
+                                "AND CD2.CODIGO_CONTA_CONTABIL (+) = P.REC_DESCONTO2"_s,
                  {b("e", empresa)});
 }
 
@@ -170,6 +187,17 @@ bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const r
                                  "AND C2.CODIGO_CLIENTE = :b AND C1.CGC_MATRIZ IS NOT NULL AND C1.CGC_MATRIZ = C2.CGC_MATRIZ"_s,
                   {b("a", cliente.toInt64()), b("b", outro.toInt64())})
                 .isNullOrEmpty();
+}
+
+bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrdemPagamento, int64_t empresa)
+{
+    if (itemOrdemPagamento.isNullOrEmpty() || itemOrdemPagamento.toDouble() <= 0 || empresa <= 0) return false;
+    return valor(conn,
+                 u"SELECT NVL(ATIVA_CONTROLE_FINANCEIRO_OP, 0) FROM ZORPA_VEN.PARAMETRO_EXPORTACAO "
+                 "WHERE CODIGO_EMPRESA = :e"_s,
+                 {b("e", empresa)})
+               .toInt64()
+           == 1;
 }
 
 int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
@@ -246,7 +274,7 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
                    {b("t", pedido.titulo)});
     if (!t) throw ErroCredito(u"Título receber inexistente nesta empresa!"_s);
     if ((*t)[1].toString() != QLatin1String("A"))
-        throw ErroCredito(u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s);
+        throw ErroCredito(pedido.detalhado ? kMsgTituloNaoAutorizadoDetalhe : kMsgTituloNaoAutorizado);
     const rtl::Variant clienteTitulo = valor(
         conn, u"SELECT CODIGO_CLIENTE FROM ZORPA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"_s,
         {b("t", pedido.titulo)});
@@ -376,7 +404,11 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
             {b("c", c.id), b("r", id)});
 
     // The settlement currency of the title, kept for the accounting (no commit of its own).
-    if (valor(conn, u"SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1
+    const rtl::Variant itemOrdem = valor(
+        conn, u"SELECT ID_ORDEM_PAGAMENTO_ITEM FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"_s,
+        {b("m", c.movimento)});
+    if ((valor(conn, u"SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1
+         || controleFinanceiroOPAtivo(conn, itemOrdem, c.empresa))
         && executa(conn, u"UPDATE ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO SET MOEDA = :moeda WHERE CHAVE = :t"_s,
                    {b("moeda", c.indice), b("t", pedido.titulo)}) == 0)
         executa(conn, u"INSERT INTO ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO (CHAVE, MOEDA) VALUES (:t, :moeda)"_s,
@@ -611,6 +643,8 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
     if (ajuste) {
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
+        // Never more than the cheque has open on the movement date, read under its lock.
+        if (a.bruto > aberto) throw ErroCredito(kMsgBrutoMaiorCheque);
         if (a.bruto == 0) throw ErroCredito(u"O valor bruto da baixa deve ser maior que zero!"_s);
         if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
             throw ErroCredito(u"O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"_s);
@@ -634,7 +668,7 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
             u"INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
                            "CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, "
                            "DATA, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, USUARIO, DATA_CRIACAO) "
-                           "VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"_s,
+                           "VALUES (:m, :c, :tb, 1, :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"_s,
             {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(r.bruto)),
              b("liq", reais(r.liquido)), b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)),
              b("d1", reais(r.desconto1)), b("d2", reais(r.desconto2)), b("d", std::floor(dataMovimento)), b("ca1", ca1),
@@ -1002,6 +1036,24 @@ QString blocoSituacao(bool p, bool i, bool e)
     if (p && !i && e) return u"PEND_ESTOR"_s;
     if (!p && i && e) return u"IDENT_ESTOR"_s;
     return QString();
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+QString colunaOrdemVenda(const QString& t)
+{
+    return u"(SELECT MAX(I.ID_ORDEM_VENDA) FROM ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER RT, ZORPA_VEN.CONTAINER_PRODUTO CP, "
+           "ZORPA_VEN.CONTAINER CO, ZORPA_VEN.INVOICE I WHERE RT.SEQUENCIAL_TITULO_RECEBER = %1.SEQUENCIAL_TITULO_RECEBER "
+           "AND CP.ID_CONTAINER_PRODUTO = RT.SEQUENCIAL_PEDIDO AND CO.ID_CONTAINER = CP.ID_CONTAINER "
+           "AND I.ID_INVOICE = CO.ID_INVOICE)"_s.arg(t);
+}
+
+QString condicaoTituloEmAberto(const QString& t)
+{
+    // A title its receipts settled whole may still lack its settlement date.
+    return u"ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(%1.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) > 0"_s.arg(t);
 }
 
 }  // namespace creditid

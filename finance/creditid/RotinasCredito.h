@@ -26,6 +26,11 @@ public:
 
 extern const QString kMsgUltrapassaCredito;
 extern const QString kMsgTitulosDeOutroCliente;
+// An unapproved title refused by the quick and by the detailed settlement.
+extern const QString kMsgTituloNaoAutorizado;
+extern const QString kMsgTituloNaoAutorizadoDetalhe;
+// A cheque's gross above what it has open.
+extern const QString kMsgBrutoMaiorCheque;
 
 // True when both customers are one, or share a head office (CGC_MATRIZ).
 bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const rtl::Variant& outro);
@@ -52,7 +57,19 @@ struct PedidoBaixaTitulo {
     bool moverEmpresaLocal = false;     // the user agreed to move the title to the account's company
     rtl::Variant cliente;               // the customer the credit names, when it names one
     bool verificaRede = true;           // the title's customer against the titles already linked
+    bool detalhado = false;             // through the title dialog ("Baixar(Detalhes)")
 };
+
+// The company's financial control of payment orders, for a credit that came
+// with a payment-order item: its titles show their sales order and a
+// settlement marks the title's settlement currency.
+bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrdemPagamento, int64_t empresa);
+
+// The sales order of a receivable title (the highest one its invoices reach),
+// as a column of a statement over ZORPA_FIN.TITULO_RECEBER `alias`.
+QString colunaOrdemVenda(const QString& alias);
+// The condition that keeps only titles with something still open today.
+QString condicaoTituloEmAberto(const QString& alias);
 
 // The open title of a permitted company named by a search text: criterion 0
 // its key, 1 its number, 2 a bar code (the title's bank number cut from it at

@@ -447,7 +447,8 @@ void TF_Identificacao_Credito_Por_Titulo::b_titulosClick(vcl::Component*)
         "T.DATA_VENCIMENTO \"Data Vencimento\", T.DATA_VENCIMENTO_ORIGINAL \"Vencimento Original\" "
         "FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
         "AND T.DATA_BAIXA IS NULL AND T.VALOR <> 0 AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
-        "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s;
+        "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1 AND "_s
+        + creditid::condicaoTituloEmAberto(u"T"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, ComboBox1->ItemIndex() + 1, 2, 1, fw::pgWordSearch);
     if (!v.isNullOrEmpty()) edPesquisa->SetText(v.toString());
 }

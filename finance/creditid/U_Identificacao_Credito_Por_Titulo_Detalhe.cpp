@@ -102,7 +102,7 @@ TF_Identificacao_Credito_Por_Cheque_Detalhe::TF_Identificacao_Credito_Por_Cheque
 void TF_Identificacao_Credito_Por_Cheque_Detalhe::VerificaValores(const creditid::ReceitaTitulo& r)
 {
     if (r.valores.bruto > janela_->documento.aberto) {
-        application()->MessageDlg(u"O valor bruto não pode ser maior que o valor em aberto do cheque."_s, vcl::mtError,
+        application()->MessageDlg(creditid::kMsgBrutoMaiorCheque, vcl::mtError,
                                   vcl::mbOK);
         edBruto->SetFocus();
         rtl::Abort();

@@ -92,9 +92,9 @@ TEST_F(Rotinas, RecusasNaoGravamNada)
     cedo.dataIdentificacao = dia(1, 6, 2025);
     espera([&] { baixaTitulo(*conn, cedo); },
            "Data da Identificação não pode ser menor que a data de entrada do crédito!");
-    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3101");
+    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3000");
     espera([&] { baixaTitulo(*conn, pedido(1, 101)); }, "A conta acréscimo 1 não é do último nível !");
-    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 310103");
+    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3003");
     espera([&] { baixaTitulo(*conn, pedido(1, 101)); }, "A conta acréscimo 1 não está ativa !");
     EXPECT_EQ(recebimentos(), 0);
     EXPECT_EQ(vinculos(), 0);

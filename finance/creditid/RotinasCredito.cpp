@@ -1044,16 +1044,97 @@ namespace creditid {
 
 QString colunaOrdemVenda(const QString& t)
 {
-    return u"(SELECT MAX(I.ID_ORDEM_VENDA) FROM ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER RT, ZORPA_VEN.CONTAINER_PRODUTO CP, "
-           "ZORPA_VEN.CONTAINER CO, ZORPA_VEN.INVOICE I WHERE RT.SEQUENCIAL_TITULO_RECEBER = %1.SEQUENCIAL_TITULO_RECEBER "
+    return u"(SELECT MAX(IV.ID_ORDEM_VENDA) FROM ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER RT, ZORPA_VEN.CONTAINER_PRODUTO CP, "
+           "ZORPA_VEN.CONTAINER CO, ZORPA_VEN.INVOICE IV WHERE RT.SEQUENCIAL_TITULO_RECEBER = %1.SEQUENCIAL_TITULO_RECEBER "
            "AND CP.ID_CONTAINER_PRODUTO = RT.SEQUENCIAL_PEDIDO AND CO.ID_CONTAINER = CP.ID_CONTAINER "
-           "AND I.ID_INVOICE = CO.ID_INVOICE)"_s.arg(t);
+           "AND IV.ID_INVOICE = CO.ID_INVOICE)"_s.arg(t);
 }
 
 QString condicaoTituloEmAberto(const QString& t)
 {
     // A title its receipts settled whole may still lack its settlement date.
     return u"ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(%1.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) > 0"_s.arg(t);
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+namespace {
+
+QString textoDe(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.toString(); }
+
+double hoje(db::Connection& conn) { return std::floor(valor(conn, u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, {}).toDouble()); }
+
+}  // namespace
+
+LinhasDocumento linhasTitulo(db::Connection& conn, int64_t idCredito, int64_t titulo, double dataBase, bool comAberto)
+{
+    LinhasDocumento d;
+    auto t = linha(conn,
+                   u"SELECT T.CODIGO_ESPECIE, T.NUMERO_TITULO, T.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL, "
+                   "T.DATA_VENCIMENTO, T.VALOR, T.CODIGO_INDICE FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.CLIENTE C "
+                   "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t AND C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
+                   "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s,
+                   {b("t", titulo)});
+    if (!t) return d;
+    d.documento = textoDe((*t)[0]) + u" - "_s + textoDe((*t)[1]);
+    d.cliente = textoDe((*t)[2]);
+    d.vencimento = num((*t)[3]);
+    d.valor = num((*t)[4]);
+    const rtl::Variant indiceCredito = valor(
+        conn, u"SELECT C.CODIGO_INDICE FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, "
+              "ZORPA_FIN.CONTA_CORRENTE C WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+              "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE"_s,
+        {b("id", idCredito)});
+    const rtl::Variant indiceTitulo = (*t)[5];
+    d.outraMoeda = !indiceCredito.isNullOrEmpty() && !indiceTitulo.isNullOrEmpty()
+                   && indiceCredito.toInt64() != indiceTitulo.toInt64();
+    d.dataBase = std::floor(dataBase);
+    d.dataDia = hoje(conn);
+    const auto fator = [&](double data) {
+        return d.outraMoeda ? num(valor(conn, u"SELECT ZORPA_FIN.CONVERSAO_MOEDAS(:de, :para, :d, 'R') FROM DUAL"_s,
+                                        {b("de", indiceTitulo), b("para", indiceCredito), b("d", data)}))
+                            : 1.0;
+    };
+    d.cotacao = fator(d.dataBase);
+    if (!comAberto) return d;
+    // The open values in the credit's currency when the host converts foreign titles.
+    const bool converte =
+        d.outraMoeda && !valor(conn, u"SELECT MOEDA_ESTRANGEIRA1 FROM ZORPA.CONFIG_ZORPA"_s, {}).isNullOrEmpty();
+    const auto aberto = [&](double data) {
+        return centavos(num(valor(conn, u"SELECT ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t, :d) FROM DUAL"_s,
+                                  {b("t", titulo), b("d", data)}))
+                        * (converte ? fator(data) : 1.0));
+    };
+    d.aberto = aberto(d.dataBase);
+    d.abertoDia = aberto(d.dataDia);
+    return d;
+}
+
+LinhasDocumento linhasCheque(db::Connection& conn, int64_t cheque, double dataBase, bool comAberto)
+{
+    LinhasDocumento d;
+    auto c = linha(conn,
+                   u"SELECT C.NUMERO_CHEQUE, C.CODIGO_ESPECIE, C.CODIGO_CLIENTE || ' - ' || CL.RAZAO_SOCIAL, C.VENCIMENTO, "
+                   "C.VALOR FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL WHERE C.SEQUENCIAL_CHEQUE_PRE = :c "
+                   "AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s,
+                   {b("c", cheque)});
+    if (!c) return d;
+    d.documento = textoDe((*c)[0]) + u" - "_s + textoDe((*c)[1]);
+    d.cliente = textoDe((*c)[2]);
+    d.vencimento = num((*c)[3]);
+    d.valor = num((*c)[4]);
+    d.dataBase = std::floor(dataBase);
+    d.dataDia = hoje(conn);
+    if (!comAberto) return d;
+    const auto aberto = [&](double data) {
+        return centavos(num(valor(conn, u"SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d) FROM DUAL"_s,
+                                  {b("c", cheque), b("d", data)})));
+    };
+    d.aberto = aberto(d.dataBase);
+    d.abertoDia = aberto(d.dataDia);
+    return d;
 }
 
 }  // namespace creditid

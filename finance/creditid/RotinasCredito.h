@@ -102,6 +102,23 @@ void alteraContasBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t id
 // Removes a title settlement (receipt and link) and updates the date.
 void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
 
+// The read-only lines of a settlement dialog: the document, its customer,
+// due date and face value, the day's rate when the title's currency is not
+// the credit's, and what it has open on the base date and today (only for a
+// new settlement).
+struct LinhasDocumento {
+    QString documento;               // "DM - 55101/1" (title) or "000851 - CH" (cheque)
+    QString cliente;                 // "900 - Supermercados Boa Compra Ltda"
+    double vencimento = 0;           // day number, 0 when none
+    double valor = 0;                // face value, in the document's currency
+    bool outraMoeda = false;         // the title's currency is not the credit's
+    double cotacao = 1;              // the day's factor from the title's currency to the credit's
+    std::optional<Centavos> aberto, abertoDia;
+    double dataBase = 0, dataDia = 0;
+};
+LinhasDocumento linhasTitulo(db::Connection& conn, int64_t idCredito, int64_t titulo, double dataBase, bool comAberto = true);
+LinhasDocumento linhasCheque(db::Connection& conn, int64_t cheque, double dataBase, bool comAberto = true);
+
 // The open cheque of the company (and of the user's permitted companies)
 // named on the cheques page: criterion 0 its key, 1 its number with the
 // bank, agency and account typed beside it, 2 its bar code. 0 when there is none.

@@ -133,7 +133,8 @@ void TF_Identificacao_Credito_Detalhe::BaixaCheque(int tag)
         return;
     }
     F_Identificacao_Credito_Cheque->Tag = tag;
-    if (F_Identificacao_Credito_Cheque->Baixa(Conexao(), id_, cheque, data, proposta, ePesqCheque->Text().trimmed()))
+    if (F_Identificacao_Credito_Cheque->Baixa(Conexao(), id_, cheque, data, proposta,
+                                              creditid::linhasCheque(Conexao(), cheque, data)))
         ePesqCheque->SetText(QString());
     ePesqCheque->SetFocus();
     AtualizaValorPendente();
@@ -211,8 +212,9 @@ void TF_Identificacao_Credito_Detalhe::b_ModificaChClick(vcl::Component*)
     const int64_t cheque = Q_Cheque.FieldByName(u"SEQUENCIAL_CHEQUE_PRE"_s).AsInteger();
     creditid::ReceitaTitulo atual;
     if (!Executa([&] { atual = creditid::receitaBaixaCheque(Conexao(), id_, cheque); })) return;
-    F_Identificacao_Credito_Cheque->lbCheque->SetCaption(u"Cheque: "_s + Q_Cheque.FieldByName(u"NUMERO_CHEQUE"_s).AsString()
-                                                         + u" - "_s + Q_Cheque.FieldByName(u"CODIGO_ESPECIE"_s).AsString());
+    const creditid::LinhasDocumento linhas = creditid::linhasCheque(Conexao(), cheque, dataCredito_, false);
+    F_Identificacao_Credito_Cheque->lbCheque->SetCaption(u"Cheque: "_s + linhas.documento);
+    F_Identificacao_Credito_Cheque->MostraLinhas(linhas);
     F_Identificacao_Credito_Cheque->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
         creditid::alteraContasBaixaCheque(Conexao(), id_, cheque, r);
     });

@@ -103,7 +103,8 @@ void TF_Identificacao_Credito_Detalhe::b_baixardetalheClick(vcl::Component*)
         edPesquisa->SetFocus();
         return;
     }
-    if (F_Identificacao_Credito_Titulo->Baixa(Conexao(), p, proposta, edPesquisa->Text().trimmed()))
+    if (F_Identificacao_Credito_Titulo->Baixa(Conexao(), p, proposta,
+                                              creditid::linhasTitulo(Conexao(), id_, p.titulo, p.dataIdentificacao)))
         edPesquisa->SetText(QString());
     AtualizaValorPendente();
 }
@@ -197,8 +198,10 @@ void TF_Identificacao_Credito_Detalhe::b_modificaClick(vcl::Component*)
     const int64_t recebimento = Q_Titulo.FieldByName(u"ID_RECEBIMENTO_TITULO"_s).AsInteger();
     creditid::ReceitaTitulo atual;
     if (!Executa([&] { atual = creditid::receitaBaixaTitulo(Conexao(), id_, recebimento); })) return;
-    F_Identificacao_Credito_Titulo->lbTitulo->SetCaption(u"Título: "_s + Q_Titulo.FieldByName(u"CODIGO_ESPECIE"_s).AsString()
-                                                         + u" - "_s + Q_Titulo.FieldByName(u"NUMERO_TITULO"_s).AsString());
+    const creditid::LinhasDocumento linhas = creditid::linhasTitulo(
+        Conexao(), id_, Q_Titulo.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger(), dataCredito_, false);
+    F_Identificacao_Credito_Titulo->lbTitulo->SetCaption(u"Título: "_s + linhas.documento);
+    F_Identificacao_Credito_Titulo->MostraLinhas(linhas);
     F_Identificacao_Credito_Titulo->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
         creditid::alteraContasBaixaTitulo(Conexao(), id_, recebimento, r);
     });

@@ -638,6 +638,16 @@ void TF_Identificacao_Credito_Por_Titulo::SpeedButton3Click(vcl::Component*)
         application()->MessageDlg(e.message(), soma ? vcl::mtInformation : vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
+    // What was settled, before the window is cleared for the next document.
+    creditid::Centavos total = 0;
+    for (const creditid::CreditoUsado& u : usados) total += u.valor;
+    application()->MessageDlg(u"Baixa efetuada! %1 %2 baixado com %3 crédito(s), no total de %4."_s
+                                  .arg(cheque ? u"Cheque"_s : u"Título"_s,
+                                       cheque ? documento.numero + u" - "_s + documento.especie
+                                              : documento.especie + u" - "_s + documento.numero)
+                                  .arg(usados.size())
+                                  .arg(creditid::formataValor(total)),
+                              vcl::mtInformation, vcl::mbOK);
     LimpaCampos();
     AtualizaTotalCreditos();
 }

@@ -189,6 +189,18 @@ bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const r
                 .isNullOrEmpty();
 }
 
+ReceitaTitulo contasPadrao(db::Connection& conn, int64_t empresa)
+{
+    ReceitaTitulo r;
+    if (auto p = parametros(conn, empresa)) {
+        r.contaAcrescimo1 = (*p)[0];
+        r.contaAcrescimo2 = (*p)[1];
+        r.contaDesconto1 = (*p)[2];
+        r.contaDesconto2 = (*p)[3];
+    }
+    return r;
+}
+
 bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrdemPagamento, int64_t empresa)
 {
     if (itemOrdemPagamento.isNullOrEmpty() || itemOrdemPagamento.toDouble() <= 0 || empresa <= 0) return false;
@@ -357,7 +369,10 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
     chaves.abatimento1 = liga((*p)[9]);
     chaves.descontoAte2 = liga((*p)[10]);
     chaves.abatimento2 = liga((*p)[11]);
-    ReceitaTitulo receita{calculaRecebimento(vt, chaves, c.data), (*p)[0], (*p)[1], (*p)[2], (*p)[3]};
+    const Recebimento calculado = calculaRecebimento(vt, chaves, c.data);
+    const auto padrao = [](Centavos v, const rtl::Variant& conta) { return v != 0 ? conta : rtl::Variant::null(); };
+    ReceitaTitulo receita{calculado, padrao(calculado.acrescimo1, (*p)[0]), padrao(calculado.acrescimo2, (*p)[1]),
+                          padrao(calculado.desconto1, (*p)[2]), padrao(calculado.desconto2, (*p)[3])};
     if (ajuste) {
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});

@@ -84,8 +84,11 @@ struct ReceitaTitulo {
     rtl::Variant contaAcrescimo1, contaAcrescimo2, contaDesconto1, contaDesconto2;
 };
 
+// The company's default account of each slot, by number (none without parameters).
+ReceitaTitulo contasPadrao(db::Connection& conn, int64_t empresa);
+
 // What a settlement of the title would write, with the parameters' accounts
-// (nothing is written). Refuses as baixaTitulo does.
+// on the slots that carry an amount (nothing is written). Refuses as baixaTitulo does.
 ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido);
 
 // Settlement of a title: the receipt computed from the title and the

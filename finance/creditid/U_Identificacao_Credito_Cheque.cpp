@@ -26,13 +26,15 @@ bool TF_Identificacao_Credito_Cheque::Baixa(db::Connection& conn, int64_t idCred
     cheque_ = cheque;
     data_ = std::floor(data);
     gravado_ = false;
-    padrao_ = proposta;
+    padrao_ = creditid::contasPadrao(conn, empresa_);
     aberto_ = proposta.valores.bruto;
     lbCheque->SetCaption(u"Cheque: "_s + linhas.documento);
     MostraLinhas(linhas);
     MostraContas(proposta);
     Mostra(proposta.valores);
     Verifica_Opcao(nullptr);
+    // The show recomputes the row: the slots with an amount take their default accounts.
+    Atualiza_Valor(nullptr);
     if (Tag == 0) {
         ShowModal();
     } else {

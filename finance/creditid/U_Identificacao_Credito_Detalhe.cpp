@@ -81,6 +81,7 @@ void TF_Identificacao_Credito_Detalhe::MontaCabecalho(vcl::FormBuilder<TF_Identi
     b.add(VCL_M(b_PesquisaCliente), pnlCliente).caption(u"..."_s).hint(u"Pesquisa clientes (F3)"_s)
         .onClick(&T::b_PesquisaClienteClick).in(cliente);
     b.add(VCL_M(lbCliente), pnlCliente).in(cliente, 1);
+    edCliente->setMinimumWidth(90);
     b.add(VCL_M(Label11), Panel1).caption(u"Data Alteração"_s).at(g, 3, 2);
     b.add(VCL_M(edDataAlteracao), Panel1).at(g, 3, 3);
     b.add(VCL_M(lbPendente), Panel1).at(g, 3, 4, 1, 3);

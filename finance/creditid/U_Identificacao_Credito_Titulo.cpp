@@ -21,7 +21,7 @@ bool TF_Identificacao_Credito_Titulo::Baixa(db::Connection& conn, const creditid
     pedido_ = pedido;
     gravado_ = false;
     aberto_ = proposta.valores.bruto;
-    padrao_ = proposta;
+    padrao_ = creditid::contasPadrao(conn, empresa_);
     lbTitulo->SetCaption(u"Título: "_s + linhas.documento);
     MostraLinhas(linhas);
     MostraContas(proposta);

@@ -235,6 +235,8 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
             EXPECT_TRUE(dlg.Label45->isHidden()) << "a title in the credit's currency has no rate line";
             EXPECT_EQ(dlg.edDesconto1->Text(), "20,00");
             EXPECT_EQ(dlg.edContaCD1->Text(), "310102");
+            EXPECT_EQ(dlg.edContaCA1->Text(), "") << "a slot without an amount has no account";
+            EXPECT_EQ(dlg.edContaCD2->Text(), "");
             EXPECT_EQ(dlg.edLiquido->Text(), "480,00");
 
             dlg.edBruto->SetText(u"600,00"_s);
@@ -366,6 +368,7 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoCheque)
             EXPECT_TRUE(dlg.Label45->isHidden()) << "a cheque has no rate line";
             EXPECT_EQ(dlg.edAcrescimo1->Text(), "3,00");
             EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
+            EXPECT_EQ(dlg.edContaCA2->Text(), "");
             EXPECT_EQ(dlg.edLiquido->Text(), "303,00");
             dlg.edDesconto1->SetText(u"13,00"_s);
             dlg.B_Grava->Click();

@@ -796,6 +796,7 @@ TEST_F(JanelasCredito, ClienteSoParaAdiantamentoEOrdemDeVendaDoTitulo)
         d.b_baixar->Click();
         ASSERT_EQ(d.Q_Titulo.RecordCount(), 1);
         EXPECT_EQ(d.Q_Titulo.FieldByName(u"ORDEM_VENDA"_s).AsString(), "901");
+        EXPECT_FALSE(host->inTransaction()) << "committed when the settlement ended, the window still open";
         d.B_Sair->Click();
     });
     lista->B_Altera->Click();

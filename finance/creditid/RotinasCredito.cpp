@@ -788,13 +788,30 @@ int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao
     if (tipo.isNullOrEmpty()) throw ErroCredito(u"Espécie inválida !"_s);
     if (tipo.toString() != QLatin1String("D"))
         throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !"_s);
-    if (d.empenho.isNullOrEmpty()) throw ErroCredito(u"É necessário informar o empenho !"_s);
-    auto e = linha(conn,
-                   u"SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM ZORPA_GER.EMPENHO "
-                                  "WHERE CODIGO_EMPENHO = :e"_s,
-                   {b("e", d.empenho)});
-    if (!e || (*e)[0].toInt64() == 0) throw ErroCredito(u"Empenho desativado !!"_s);
-    if ((*e)[1].toInt64() == 0) throw ErroCredito(u"Empenho não ativado para Financeiro !!"_s);
+    // With the unified chart of accounts the commitment is a ledger account number.
+    const bool unificado =
+        valor(conn, u"SELECT NVL(PLANO_CONTAS_UNIFICADO, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1;
+    if (d.empenho.isNullOrEmpty())
+        throw ErroCredito(unificado ? u"É necessário informar a conta contábil !"_s : u"É necessário informar o empenho !"_s);
+    const bool empenhoFinanceiro = !valor(conn,
+                                          u"SELECT 1 FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :e AND ATIVO = 1 "
+                                          "AND TIPO_EMPENHO_FINANCEIRO = 1"_s,
+                                          {b("e", d.empenho)})
+                                        .isNullOrEmpty();
+    if (unificado) {
+        const bool contaDaEmpresa =
+            !valor(conn,
+                   u"SELECT 1 FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :e AND (CODIGO_EMPRESA = :empresa "
+                   "OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa)) "
+                   "AND ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0"_s,
+                   {b("e", d.empenho), b("empresa", c.empresa)})
+                 .isNullOrEmpty();
+        if (!contaDaEmpresa || !empenhoFinanceiro)
+            throw ErroCredito(u"Conta Contábil inválida, não pertencente a empresa, não está ativa ou não visível no módulo "
+                              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s);
+    } else if (!empenhoFinanceiro) {
+        throw ErroCredito(u"Empenho inválido, não está ativo ou não visível no módulo Financeiro!  "_s);
+    }
     const Centavos v = centavos(d.valor);
     if (v <= 0) throw ErroCredito(u"O valor da devolução deve ser maior que zero!"_s);
     verificaLimite(conn, c, v);

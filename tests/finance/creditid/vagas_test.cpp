@@ -204,6 +204,42 @@ TEST(ExclusaoDeDevolucao, FalhaDeixaVinculoEMovimento)
     EXPECT_EQ(conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO"), 0);
 }
 
+TEST_F(Vagas, EmpenhoOuContaContabilDaDevolucaoComAsMensagensProprias)
+{
+    // Account 10 of company 1, last level, beside the financial commitment 10.
+    executa(*conn, "INSERT INTO ZORPA_FIS.CONTA_CONTABIL (CODIGO_CONTA_CONTABIL, CONTA, DESCRICAO, CODIGO_EMPRESA, ATIVA) "
+                   "VALUES (4100, 10, 'Devoluções a clientes', 1, 1)");
+    executa(*conn, "INSERT INTO ZORPA_GER.EMPENHO (CODIGO_EMPENHO, DESCRICAO, ATIVO, TIPO_EMPENHO_FINANCEIRO) "
+                   "VALUES (11, 'Fora do financeiro', 1, 0)");
+    const struct {
+        int unificado;
+        rtl::Variant empenho;
+        const char* mensagem;
+    } casos[] = {
+        {0, rtl::Variant::null(), "É necessário informar o empenho !"},
+        {0, 99, "Empenho inválido, não está ativo ou não visível no módulo Financeiro!  "},
+        {0, 11, "Empenho inválido, não está ativo ou não visível no módulo Financeiro!  "},
+        {1, rtl::Variant::null(), "É necessário informar a conta contábil !"},
+        {1, 11, "Conta Contábil inválida, não pertencente a empresa, não está ativa ou não visível no módulo Financeiro! "
+                "É necessário configurá-la no cadastro de Plano de Contas! "},
+        {1, 10, ""},
+        {0, 10, ""},
+    };
+    for (const auto& c : casos) {
+        executa(*conn, "UPDATE ZORPA.CONFIG_ZORPA SET PLANO_CONTAS_UNIFICADO = :u", {db::BindValue{"u", c.unificado}});
+        Devolucao d;
+        d.conta = 900;
+        d.historico = 601;
+        d.especie = "DB";
+        d.empenho = c.empenho;
+        d.data = dia(10, 6, 2025);
+        d.valor = 1;
+        EXPECT_EQ(recusa([&] { incluiDevolucao(*conn, 2, d); }), QString::fromUtf8(c.mensagem))
+            << c.unificado << " " << c.empenho.toString().toStdString();
+    }
+    EXPECT_EQ(totaisCredito(*conn, 2).devolucoes, 200);
+}
+
 TEST_F(Vagas, TituloBaixadoSaiDaPesquisaEOrdemDeVendaEMoeda)
 {
     const QString pesquisa = u"SELECT COUNT(*) FROM ZORPA_FIN.TITULO_RECEBER T WHERE T.SEQUENCIAL_TITULO_RECEBER = 101 AND "_s

@@ -18,14 +18,7 @@ namespace {
 
 class Vagas : public BaseCredito {
 protected:
-    PedidoBaixaTitulo pedido(int64_t credito, int64_t titulo)
-    {
-        PedidoBaixaTitulo p;
-        p.idCredito = credito;
-        p.titulo = titulo;
-        p.dataIdentificacao = dia(10, 6, 2025);
-        return p;
-    }
+    PedidoBaixaTitulo pedido(int64_t credito, int64_t titulo) { return pedidoTitulo(credito, titulo); }
     QString recusa(const std::function<void()>& f)
     {
         try {
@@ -165,11 +158,8 @@ TEST_F(Vagas, TituloNaoAutorizadoNaBaixaDetalhadaComOTextoProprio)
 
 TEST(ExclusaoDeDevolucao, FalhaDeixaVinculoEMovimento)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(u"base.db"_s);
-    auto conn = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
-    hostdb::loadDemoData(*conn);
-    relogio(*conn);
+    BaseEmArquivo base;
+    auto& conn = base.a;
     Devolucao d;
     d.conta = 900;
     d.historico = 601;
@@ -184,7 +174,7 @@ TEST(ExclusaoDeDevolucao, FalhaDeixaVinculoEMovimento)
     auto& sqlite = dynamic_cast<db::sqlite::SqliteConnection&>(*conn);
     const QString tabela = sqlite.translatedSql(u"DELETE FROM ZORPA_FIN.MOVIMENTO_BANCARIO"_s).section(u' ', 2, 2);
     sqlite3* outra = nullptr;
-    ASSERT_EQ(sqlite3_open(arquivo.toUtf8().constData(), &outra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(base.arquivo.toUtf8().constData(), &outra), SQLITE_OK);
     const QByteArray gatilho = u"CREATE TRIGGER RECUSA BEFORE DELETE ON %1 BEGIN SELECT RAISE(ABORT, 'recusado'); END"_s
                                    .arg(tabela).toUtf8();
     ASSERT_EQ(sqlite3_exec(outra, gatilho.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
@@ -274,17 +264,10 @@ TEST_F(Vagas, TituloBaixadoSaiDaPesquisaEOrdemDeVendaEMoeda)
 // host's: a second session sees it at once and can write right after.
 TEST(CadaMovimento, GravadoAoTerminarEVistoPorOutraSessao)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(u"base.db"_s);
-    auto a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
-    hostdb::loadDemoData(*a);
-    auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}, {u"BUSY TIMEOUT"_s, u"100"_s}});
-    relogio(*a);
-    relogio(*b);
-    PedidoBaixaTitulo titulo;
-    titulo.idCredito = 1;
-    titulo.titulo = 101;
-    titulo.dataIdentificacao = dia(10, 6, 2025);
+    BaseEmArquivo base;
+    auto& a = base.a;
+    auto b = base.outraSessao();
+    const PedidoBaixaTitulo titulo = pedidoTitulo(1, 101);
     Devolucao dev;
     dev.conta = 900;
     dev.historico = 601;

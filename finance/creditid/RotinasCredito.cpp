@@ -1088,6 +1088,11 @@ QString condicaoTituloEmAberto(const QString& t)
     return u"ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(%1.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) > 0"_s.arg(t);
 }
 
+QString condicaoChequeEmAberto(const QString& c)
+{
+    return u"ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(%1.SEQUENCIAL_CHEQUE_PRE, TRUNC(SYSDATE)) > 0"_s.arg(c);
+}
+
 }  // namespace creditid
 
 namespace creditid {

@@ -68,8 +68,10 @@ bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrd
 // The sales order of a receivable title (the highest one its invoices reach),
 // as a column of a statement over ZORPA_FIN.TITULO_RECEBER `alias`.
 QString colunaOrdemVenda(const QString& alias);
-// The condition that keeps only titles with something still open today.
+// The conditions that keep only titles (or cheques, over ZORPA_FIN.CHEQUE_PRE
+// `alias`) with something still open today.
 QString condicaoTituloEmAberto(const QString& alias);
+QString condicaoChequeEmAberto(const QString& alias);
 
 // The open title of a permitted company named by a search text: criterion 0
 // its key, 1 its number, 2 a bar code (the title's bank number cut from it at

@@ -180,9 +180,10 @@ void TF_Identificacao_Credito_Detalhe::b_ChequeClick(vcl::Component*)
         "FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL, ZORPA_FIN.INDICE I "
         "WHERE CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE AND I.CODIGO_INDICE (+) = C.CODIGO_INDICE "
         "AND C.CODIGO_EMPRESA_LOCAL = %1 AND C.DATA_BAIXA IS NULL AND C.CODIGO_INDICE = %2 "
-        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s.arg(lista_->CodigoEmpresa())
+        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1 AND "_s.arg(lista_->CodigoEmpresa())
             .arg(lista_->indice_conta)
-            .arg(data);
+            .arg(data)
+        + creditid::condicaoChequeEmAberto(u"C"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, 1, 2, 1, fw::pgWordSearch);
     const auto campo = [&](const char* coluna) {
         const rtl::Variant c = fw::BuscaValorCampo(u"ZORPA_FIN.CHEQUE_PRE"_s, QString::fromLatin1(coluna),

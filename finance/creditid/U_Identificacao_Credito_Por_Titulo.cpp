@@ -544,8 +544,9 @@ void TF_Identificacao_Credito_Por_Titulo::b_ChequeClick(vcl::Component*)
         "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(C.SEQUENCIAL_CHEQUE_PRE, TO_DATE('%2', 'DD/MM/YYYY')) \"Valor Atualizado\" "
         "FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL WHERE CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE "
         "AND C.CODIGO_EMPRESA_LOCAL = %1 AND C.DATA_BAIXA IS NULL "
-        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s.arg(CodigoEmpresa())
-            .arg(data);
+        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1 AND "_s.arg(CodigoEmpresa())
+            .arg(data)
+        + creditid::condicaoChequeEmAberto(u"C"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, 1, 2, 1, fw::pgWordSearch);
     if (v.isNullOrEmpty()) return;
     const auto campo = [&](const char* coluna) {

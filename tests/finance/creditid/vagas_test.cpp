@@ -237,6 +237,12 @@ TEST_F(Vagas, TituloBaixadoSaiDaPesquisaEOrdemDeVendaEMoeda)
     EXPECT_EQ(conta(*conn, pesquisa), 1);
     baixaTitulo(*conn, pedido(1, 101));
     EXPECT_EQ(conta(*conn, pesquisa), 0) << "settled whole, though its settlement date is still empty";
+    const QString cheques = u"SELECT COUNT(*) FROM ZORPA_FIN.CHEQUE_PRE C WHERE C.SEQUENCIAL_CHEQUE_PRE = 201 AND "_s
+                            + condicaoChequeEmAberto(u"C"_s);
+    EXPECT_EQ(conta(*conn, cheques), 1);
+    executa(*conn, "UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = 1500 WHERE ID_CREDITO_INDEFINIDO = 1");
+    baixaCheque(*conn, 1, 201, dia(10, 6, 2025));
+    EXPECT_EQ(conta(*conn, cheques), 0);
 
     // The title's sales order, through its container line, container and invoice.
     executa(*conn, "INSERT INTO ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) "

@@ -102,6 +102,15 @@ void TF_Identificacao_Credito_Detalhe::DevudeDBRadioGroup1Click(vcl::Component*)
         edCliente->SetText(QString());
         lbCliente->SetCaption(QString());
     }
+    // A type changed from the one the credit was created with asks for the date it applies from.
+    const bool mesmoTipo = tipoCriacao_.isNullOrEmpty()
+                           || tipoCriacao_.toString() == (adiantamento ? QLatin1String("A") : QLatin1String("I"));
+    Label11->SetVisible(!mesmoTipo);
+    edDataAlteracao->SetVisible(!mesmoTipo);
+    if (mesmoTipo)
+        edDataAlteracao->SetDate(0);
+    else if (edDataAlteracao->Date() == 0)
+        edDataAlteracao->SetDate(fw::DataHoraServidor());
 }
 
 void TF_Identificacao_Credito_Detalhe::FormShow(vcl::Component* Sender)
@@ -141,11 +150,12 @@ int64_t TF_Identificacao_Credito_Detalhe::NovoCredito()
     for (vcl::SpeedButton* s : {b_Historico, b_Especie, b_tipo_baixa}) s->SetEnabled(true);
     for (vcl::Label* l : {lbHistorico, lbTipoBaixa, lbCliente}) l->SetCaption(QString());
     edData->SetEnabled(true);
+    tipoCriacao_ = rtl::Variant::null();
+    edDataAlteracao->SetDate(0);
     rgTipo->SetItemIndex(0);
     DevudeDBRadioGroup1Click(rgTipo);
     vMostraOrdemVenda = false;
     DBGrid1->Columns(2)->SetVisible(false);
-    edDataAlteracao->SetDate(0);
     PageControl1->SetEnabled(false);
     lbPendente->SetCaption(QString());
     FirstTabField = edHistorico;
@@ -158,7 +168,7 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     db::Query q(fw::Sessao(), u"Data_Base"_s);
     q.SQL().setText(u"SELECT M.DATA, M.CODIGO_HISTORICO, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, CI.VALOR, CI.TIPO, CI.CODIGO_CLIENTE, "
         "CI.CODIGO_TIPO_BAIXA, "
-        "CI.DATA_ALTERACAO_TIPO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME, M.ID_ORDEM_PAGAMENTO_ITEM "
+        "CI.DATA_ALTERACAO_TIPO, CI.TIPO_CRIACAO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME, M.ID_ORDEM_PAGAMENTO_ITEM "
         "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, ZORPA_FIN.CONTA_CORRENTE C "
         "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
         "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"_s);
@@ -180,14 +190,15 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     edHistoricoExit(edHistorico);
     edTipoBaixaExit(edTipoBaixa);
     edClienteExit(edCliente);
+    tipoCriacao_ = q.FieldByName(u"TIPO_CRIACAO"_s).Value();
+    edDataAlteracao->SetDate(q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).Value().isNullOrEmpty()
+                                 ? 0
+                                 : q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).AsDateTime());
     rgTipo->SetItemIndex(q.FieldByName(u"TIPO"_s).AsString() == QLatin1String("A") ? 1 : 0);
     DevudeDBRadioGroup1Click(rgTipo);
     vMostraOrdemVenda = creditid::controleFinanceiroOPAtivo(Conexao(), q.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value(),
                                                             lista_->CodigoEmpresa());
     DBGrid1->Columns(2)->SetVisible(vMostraOrdemVenda);
-    edDataAlteracao->SetDate(q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).Value().isNullOrEmpty()
-                                 ? 0
-                                 : q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).AsDateTime());
     // The bank's data of a credit is not changed here.
     for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor,
                                                                 edTipoBaixa, b_Historico, b_Especie, b_tipo_baixa})

@@ -170,5 +170,6 @@ private:
     QString numeroConta_;
     int64_t id_ = 0;
     rtl::Variant movimento_;
+    rtl::Variant tipoCriacao_;   // the type the credit was created with
     double dataCredito_ = 0;
 };

@@ -770,13 +770,18 @@ TEST_F(JanelasCredito, ClienteSoParaAdiantamentoEOrdemDeVendaDoTitulo)
     seams.modal->push([&](vcl::Form& f) {
         auto& d = detalhe(f);
         EXPECT_TRUE(d.pnlCliente->isHidden()) << "an unidentified credit names no customer";
+        EXPECT_TRUE(d.edDataAlteracao->isHidden());
         d.rgTipo->SetItemIndex(1);
         EXPECT_FALSE(d.pnlCliente->isHidden());
+        EXPECT_FALSE(d.edDataAlteracao->isHidden()) << "another type than the credit was created with";
+        EXPECT_EQ(d.edDataAlteracao->Date(), rtl::EncodeDate(2025, 6, 10));
         d.edCliente->SetText(u"900"_s);
         d.edClienteExit(d.edCliente);
         EXPECT_EQ(d.lbCliente->Caption(), "Supermercados Boa Compra Ltda");
         d.rgTipo->SetItemIndex(0);
         EXPECT_TRUE(d.pnlCliente->isHidden());
+        EXPECT_TRUE(d.edDataAlteracao->isHidden());
+        EXPECT_EQ(d.edDataAlteracao->Date(), 0);
         EXPECT_EQ(d.edCliente->Text(), "");
         EXPECT_EQ(d.lbCliente->Caption(), "");
 

@@ -108,27 +108,6 @@ QByteArray safra(const QByteArray& remessa)
     });
 }
 
-// Itau's tax records (segment N) are written in each tax's own layout, with
-// 14-digit amounts, while the reader takes a document amount at 44-58, a
-// paid amount at 86-100 and the dates at 100-107 for every tax: left out of
-// the payment's return, with their complements, and gone through one by one
-// below.
-Conversor semTributos(Conversor c)
-{
-    return [c](const QByteArray& remessa) {
-        QByteArray r;
-        bool depoisDeN = false;
-        for (const QByteArray& l : c(remessa).split('\n')) {
-            if (l.isEmpty()) continue;
-            const bool n = campo(l, 8, 8) == "3" && campo(l, 14, 14) == "N";
-            const bool b = campo(l, 8, 8) == "3" && campo(l, 14, 14) == "B";
-            if (!n && !(b && depoisDeN)) r += l + "\n";
-            if (!b) depoisDeN = n;
-        }
-        return r;
-    };
-}
-
 // Unibanco answers in a return layout of its own, wider than the 320
 // columns it receives: this converter is that bank. It moves each detail's
 // fields to the columns the return map reads (item number, name, bank,
@@ -243,8 +222,15 @@ const std::vector<Caso>& casos()
         {"Generico", 1, &pagfor::GeraPagamentoEletronicoCNAB, retorno::ProcessarRetornoCNAB, cnab240("00")},
         {"BradescoCnab240", 41, &pagfor::GeraPagamentoEletronicoBradescoCNAB, retorno::ProcessarRetornoBradescoCNAB,
          cnab240("00")},
-        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, semTributos(cnab240("00")),
-         {"4207", "4208", "4209", "4210", "4211", "4212"}},
+        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, cnab240("00"), {},
+         [](const QByteArray& remessa) {
+             // The GARE and the IPVA are sent for other than their gross: see
+             // the tax test below.
+             auto r = pedidosBoleto(remessa);
+             r[u"4210"_s] = 1191.5;
+             r[u"4211"_s] = 1200;
+             return r;
+         }},
         {"BancoDoBrasil", 43, &pagfor::GeraPagamentoEletronicoBrasil, retorno::ProcessarRetornoBrasil, cnab240("00")},
         {"Real", 44, &pagfor::GeraPagamentoEletronicoReal, retorno::ProcessarRetornoReal, cnab240("00")},
         {"HSBC", 45, &pagfor::GeraPagamentoEletronicoHSBC, retorno::ProcessarRetornoHSBC,
@@ -337,6 +323,8 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
         ++vistos[item];
         ASSERT_TRUE(itens.count(item)) << "linha " << id << " não é de um item do pagamento";
         EXPECT_EQ(r["SITUACAO"], u"OK"_s);
+        // Its payee's CPF/CNPJ, from the return or from the item.
+        EXPECT_FALSE(r["CGC"].isEmpty());
         // Its gross amount, or what the remittance asked for it.
         const double pago = rtl::StrToFloat(r["VALOR_PAGAMENTO"]);
         EXPECT_TRUE(pago == itens[item].bruto || pago == itens[item].documento
@@ -351,50 +339,41 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
 INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-// Itau's tax records one at a time, each in a return of its own (its
-// batch, the record and its complement): the company-use field at 196-215
-// is the same on both sides, so every tax whose record reads comes back to
-// its own item. Amounts are not compared: the reader's amount and date
-// columns are not where the taxes' layouts put them. IPVA and DPVAT carry
-// the vehicle's state at 52-53, inside the reader's amount at 44-58, and
-// their reading ends there.
-TEST_F(Remessas, ItauTributosVoltamAoSeuItem)
+// Itau's tax records come back in each tax's own layout: every tax of the
+// demo payment back on its own item, with its gross value, the amount paid,
+// its due date, its payment date and its taxpayer.
+TEST_F(Remessas, ItauTributosVoltamAoSeuItemComValoresEDatas)
 {
     const QByteArray bytes = remessa(42, &pagfor::GeraPagamentoEletronicoItau);
-    QList<QByteArray> ls;
-    porLinha(bytes, [&](QByteArray& l, int) { ls << l; });
-    std::map<QByteArray, QString> lidos;   // tax code -> item, title, or the reading's error
-    for (int i = 1; i + 1 < ls.size(); ++i) {
-        if (campo(ls[i], 8, 8) != "3" || campo(ls[i], 14, 14) != "N") continue;
-        int lote = i;
-        while (campo(ls[lote], 8, 8) != "1") --lote;
-        const QByteArray arquivo =
-            cnab240("00")(ls.front() + "\r\n" + ls[lote] + "\r\n" + ls[i] + "\r\n" + ls[i + 1] + "\r\n" +
-                          ls[ls.size() - 2] + "\r\n" + ls.back() + "\r\n");
-        const QString caminho = dir.filePath(u"retorno.ret"_s);
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(arquivo);
-        }
-        const QString erro = a.le(retorno::ProcessarRetornoItau, caminho);
-        QString lido = erro;
-        if (erro.isEmpty())
-            for (auto& [id, r] : a.linhas()) lido += r["NUMERO_PAGAMENTO"] + u' ' + r["NUMERO_TITULO"];
-        lidos[campo(ls[i], 18, 19)] = lido;
+    const QString caminho = dir.filePath(u"retorno.ret"_s);
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cnab240("00")(bytes));
     }
-    const std::map<QByteArray, QString> esperados = {
-        {"01", u"4207 42007"_s}, {"02", u"4208 42008"_s}, {"03", u"4209 42009"_s}, {"05", u"4210 42010"_s},
-        {"07", u"'01234567MS90514' não é um valor numérico válido"_s},
-        {"08", u"'01234567MS90514' não é um valor numérico válido"_s}};
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
+    std::map<QString, QStringList> lidos;
+    for (auto& [id, r] : a.linhas())
+        if (r["NUMERO_PAGAMENTO"].toInt() >= 4207 && r["NUMERO_PAGAMENTO"].toInt() <= 4212)
+            lidos[r["NUMERO_PAGAMENTO"]] = {r["NUMERO_TITULO"], r["SITUACAO"], r["VALOR_DOCUMENTO"], r["VALOR_PAGAMENTO"],
+                                            r["DATA_VENCIMENTO"], r["DATA_PAGAMENTO"], r["CGC"]};
+    const std::map<QString, QStringList> esperados = {
+        // GPS: one date for both.
+        {u"4207"_s, {"42007", "OK", "7400", "7400", "17/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4208"_s, {"42008", "OK", "2500", "2500", "20/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4209"_s, {"42009", "OK", "500", "500", "20/03/2025", "17/03/2025", "11222333000181"}},
+        // GARE: its gross, and what it was sent for after interest and fees.
+        {u"4210"_s, {"42010", "OK", "1200", "1191,5", "10/03/2025", "17/03/2025", "11222333000181"}},
+        // IPVA: sent with its discount added back.
+        {u"4211"_s, {"42011", "OK", "1200", "1200", "17/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4212"_s, {"42012", "OK", "98", "98", "17/03/2025", "17/03/2025", "11222333000181"}},
+    };
     EXPECT_EQ(lidos, esperados);
 }
 
-// A tax record as the Itau return's columns give it: document amount
-// 44-58, paid amount 86-100, payment and due date 100-107 (the two fields
-// share column 100: the amount's last digit is the day's first), name
-// 166-195, company-use field 196-215.
-TEST_F(Remessas, ItauLeOTributoPelasColunasDoRetorno)
+// A tax record of a code outside Itau's six taxes has no layout to read: the
+// reading ends on it with the code named, and no amount is read.
+TEST_F(Remessas, ItauRecusaTributoDesconhecido)
 {
     const QString caminho = dir.filePath(u"retorno.ret"_s);
     {
@@ -402,21 +381,16 @@ TEST_F(Remessas, ItauLeOTributoPelasColunasDoRetorno)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         teste::Linha n(240);
         n.poe(1, 3, u"341"_s).poe(4, 7, u"0001"_s).poe(8, 8, u"3"_s).num(9, 13, 1).poe(14, 14, u"N"_s);
-        n.poe(18, 19, u"01"_s).num(44, 58, 740000).num(86, 99, 74000).poe(100, 107, u"05032025"_s);
+        n.poe(18, 19, u"04"_s).num(44, 58, 740000).num(86, 99, 74000).poe(100, 107, u"05032025"_s);
         n.poe(166, 195, u"RECEITA FEDERAL"_s).poe(196, 215, u"4207"_s).poe(231, 240, u"00"_s);
         for (const QByteArray& l : {teste::cnab("0").bytes(), teste::cnab("1").bytes(), n.bytes(),
                                     teste::cnab("5").bytes(), teste::cnab("9").bytes()})
             f.write(l + "\r\n");
     }
-    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
-    auto linhas = a.linhas();
-    ASSERT_EQ(linhas.size(), 1u);
-    auto& r = linhas.begin()->second;
-    for (const auto& [coluna, valor] : std::map<QString, QString>{
-             {"NUMERO_PAGAMENTO", "4207"}, {"NUMERO_TITULO", "42007"}, {"SITUACAO", "OK"},
-             {"VALOR_DOCUMENTO", "7400"}, {"VALOR_PAGAMENTO", "7400"}, {"DATA_PAGAMENTO", "05/03/2025"},
-             {"DATA_VENCIMENTO", "05/03/2025"}, {"FORNECEDOR", "RECEITA FEDERAL"}, {"BANCO", "341"}})
-        EXPECT_EQ(r[coluna], valor) << coluna.toStdString();
+    EXPECT_EQ(a.le(retorno::ProcessarRetornoItau, caminho),
+              u"Registro N ilegível: código de tributo '04' desconhecido."_s);
+    EXPECT_TRUE(a.linhas().empty());
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
 }
 
 }  // namespace

@@ -208,12 +208,13 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
                     u"Erro no envio do pagamento %1: %2"_s.arg(payment).arg(errorMessage(error)) +
                         lostFileMessage(published, lost),
                     lost};
-        if (cancelled)
-            return {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment) +
-                                                 lostFileMessage(published, lost), lost};
+        // Every writer refuses a payment without items in its validation.
         if (before.itens == 0)
             return {SendOutcome::Rejected,
                     u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
+        if (cancelled)
+            return {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment) +
+                                                 lostFileMessage(published, lost), lost};
         return {SendOutcome::Rejected,
                 u"O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "
                                "do gerador)."_s.arg(payment) + lostFileMessage(published, lost),

@@ -1,9 +1,9 @@
 // The remittance round trip: each demo payment is written with its bank's
-// real writer, the file is turned into the bank's return (a converter that
-// sets what the bank sets: occurrence codes, payment dates, paid amounts,
-// the header's return marks), and read with the bank's real reader. Every
-// item of the payment must come back matched to itself, with its amount,
-// and as paid.
+// real writer, the file is turned into the bank's return (the demo's return,
+// which sets what the bank sets: occurrence codes, payment dates, paid
+// amounts, the header's return marks), and read with the bank's real reader.
+// Every item of the payment must come back matched to itself, with its
+// amount, and as paid.
 
 #include "AmbienteRetorno.h"
 #include "Linha.h"
@@ -20,6 +20,7 @@
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 #include "finance/paymentfiles/U_Remessa.h"
+#include "RetornoDemo.h"
 
 #include <QDir>
 #include <functional>
@@ -30,13 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Escritor = void (*)(pagfor::ContextoRemessa&, TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
-using Conversor = std::function<QByteArray(const QByteArray&)>;
 
-void poe(QByteArray& l, int de, int ate, const QByteArray& texto)
-{
-    if (l.size() < ate) l = l.leftJustified(ate, ' ');
-    l.replace(de - 1, ate - de + 1, texto.leftJustified(ate - de + 1, ' ', true));
-}
 QByteArray campo(const QByteArray& l, int de, int ate) { return l.mid(de - 1, ate - de + 1); }
 
 QByteArray porLinha(const QByteArray& arquivo, const std::function<void(QByteArray&, int)>& f)
@@ -51,121 +46,6 @@ QByteArray porLinha(const QByteArray& arquivo, const std::function<void(QByteArr
         r += l + "\r\n";
     }
     return r;
-}
-
-// CNAB 240: every detail paid ("00" or the bank's own code), the real
-// payment date and amount of segment A as the remittance asked them.
-Conversor cnab240(const QByteArray& codigo, const std::function<void(QByteArray&)>& cabecalho = {})
-{
-    return [=](const QByteArray& remessa) {
-        return porLinha(remessa, [&](QByteArray& l, int) {
-            if (campo(l, 8, 8) == "0" && cabecalho) cabecalho(l);
-            if (campo(l, 8, 8) != "3") return;
-            if (campo(l, 14, 14) == "A") {
-                poe(l, 155, 162, campo(l, 94, 101));
-                poe(l, 163, 177, campo(l, 120, 134));
-            }
-            // A boleto sent without its paid amount is paid at its face value.
-            if (campo(l, 14, 14) == "J" && campo(l, 18, 19) != "52" && campo(l, 153, 167).toLongLong() == 0)
-                poe(l, 153, 167, campo(l, 100, 114));
-            poe(l, 231, 240, codigo);
-        });
-    };
-}
-
-// Bradesco's 500 columns: a payment confirmation (header 68 "2", 106 no
-// longer "0"), every detail paid ("BW").
-QByteArray bradesco500(const QByteArray& remessa)
-{
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
-            poe(l, 68, 68, "2");
-            poe(l, 106, 106, "2");
-        } else if (n + 1 < total) {
-            poe(l, 279, 288, "BW");
-        }
-    });
-}
-
-// Safra: a return (header column 2 "2"); each detail a paid line (kind
-// "L", accepted code "12") with the paid amount and date the remittance asked.
-QByteArray safra(const QByteArray& remessa)
-{
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
-            poe(l, 2, 2, "2");
-        } else if (n + 1 < total) {
-            poe(l, 108, 108, "L");
-            poe(l, 109, 110, "12");
-            poe(l, 218, 230, campo(l, 367, 379));
-            poe(l, 247, 249, campo(l, 143, 145));
-            poe(l, 250, 256, campo(l, 146, 152));
-            poe(l, 260, 269, campo(l, 156, 165));
-            poe(l, 385, 390, campo(l, 361, 366));
-        }
-    });
-}
-
-// Unibanco answers in a return layout of its own, wider than the 320
-// columns it receives: this converter is that bank. It moves each detail's
-// fields to the columns the return map reads (item number, name, bank,
-// account, amounts, dates), marks it paid and processed, and chooses the
-// sub-kind by what the record carries: a tax (its item key at 248-258;
-// column 237 "2" for GPS), a bar-code payment (blanks at 37-50), or a
-// credit. Type "1" (boletos of modality 30) keeps its type.
-QByteArray unibanco(const QByteArray& remessa)
-{
-    const auto ddmmaaParaAammdd = [](const QByteArray& d) { return d.mid(4, 2) + d.mid(2, 2) + d.mid(0, 2); };
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0 || (campo(l, 1, 1) != "1" && campo(l, 1, 1) != "2")) return;
-        const QByteArray r = l;
-        l = QByteArray(500, ' ');
-        poe(l, 1, 1, campo(r, 1, 1));
-        if (campo(r, 1, 1) == "1") {
-            const QByteArray pagamento = campo(r, 84, 89);
-            poe(l, 195, 198, campo(r, 2, 5));
-            poe(l, 199, 204, campo(r, 6, 11));
-            poe(l, 205, 205, campo(r, 12, 12));
-            poe(l, 215, 217, "409");
-            poe(l, 273, 282, campo(r, 59, 68));
-            poe(l, 376, 377, "17");
-            poe(l, 378, 383, pagamento);
-            poe(l, 399, 404, pagamento);
-            poe(l, 405, 417, campo(r, 90, 102));
-            poe(l, 488, 500, campo(r, 142, 154));
-            return;
-        }
-        const QByteArray pagamento = campo(r, 89, 94);
-        poe(l, 66, 78, campo(r, 55, 67));
-        poe(l, 376, 377, "52");
-        if (campo(r, 248, 258) != "00000000000") {   // a tax
-            poe(l, 2, 12, campo(r, 2, 12));
-            poe(l, 13, 42, campo(r, 95, 124));
-            poe(l, 65, 65, "6");
-            poe(l, 334, 334, campo(r, 237, 237) == "2" ? "2" : "1");
-            poe(l, 351, 356, ddmmaaParaAammdd(pagamento));
-            poe(l, 357, 367, campo(r, 248, 258));
-        } else if (campo(r, 37, 50).trimmed().isEmpty()) {   // by bar code
-            poe(l, 44, 47, campo(r, 33, 36));
-            poe(l, 65, 65, "9");
-            poe(l, 100, 105, pagamento);
-            poe(l, 106, 135, campo(r, 95, 124));
-            poe(l, 231, 245, campo(r, 68, 82));
-            poe(l, 253, 258, pagamento);
-        } else {
-            poe(l, 44, 47, campo(r, 33, 36));
-            poe(l, 48, 51, campo(r, 37, 40));
-            poe(l, 52, 61, campo(r, 41, 50));
-            poe(l, 65, 65, "0");
-            poe(l, 79, 93, campo(r, 68, 82));
-            poe(l, 106, 135, campo(r, 95, 124));
-            poe(l, 253, 258, pagamento);
-            poe(l, 324, 325, campo(r, 313, 314));
-            poe(l, 351, 356, pagamento);
-        }
-    });
 }
 
 // What the remittance asked the bank to pay, by item number, where that is
@@ -209,7 +89,7 @@ struct Caso {
     int pagamento;
     Escritor escritor;
     retorno::Leitor leitor;
-    Conversor conversor;
+    const char* exportacao;   // the reader's export: the demo's return for its bank
     std::set<QString> fora = {};   // items the converter left out of the return
     Pedidos pedidos = pedidosBoleto;
 };
@@ -219,10 +99,10 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 const std::vector<Caso>& casos()
 {
     static const std::vector<Caso> c = {
-        {"Generico", 1, &pagfor::GeraPagamentoEletronicoCNAB, retorno::ProcessarRetornoCNAB, cnab240("00")},
+        {"Generico", 1, &pagfor::GeraPagamentoEletronicoCNAB, retorno::ProcessarRetornoCNAB, "ex_processar_retorno_cnab240"},
         {"BradescoCnab240", 41, &pagfor::GeraPagamentoEletronicoBradescoCNAB, retorno::ProcessarRetornoBradescoCNAB,
-         cnab240("00")},
-        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, cnab240("00"), {},
+         "ex_processar_retorno_bradescocnab240"},
+        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, "ex_processar_retorno_itau", {},
          [](const QByteArray& remessa) {
              // The GARE and the IPVA are sent for other than their gross: see
              // the tax test below.
@@ -231,15 +111,15 @@ const std::vector<Caso>& casos()
              r[u"4211"_s] = 1200;
              return r;
          }},
-        {"BancoDoBrasil", 43, &pagfor::GeraPagamentoEletronicoBrasil, retorno::ProcessarRetornoBrasil, cnab240("00")},
-        {"Real", 44, &pagfor::GeraPagamentoEletronicoReal, retorno::ProcessarRetornoReal, cnab240("00")},
+        {"BancoDoBrasil", 43, &pagfor::GeraPagamentoEletronicoBrasil, retorno::ProcessarRetornoBrasil, "ex_processar_retorno_brasil"},
+        {"Real", 44, &pagfor::GeraPagamentoEletronicoReal, retorno::ProcessarRetornoReal, "ex_processar_retorno_real"},
         {"HSBC", 45, &pagfor::GeraPagamentoEletronicoHSBC, retorno::ProcessarRetornoHSBC,
-         cnab240("00", [](QByteArray& l) { poe(l, 181, 181, "2"); })},
-        {"Bradesco500", 48, &pagfor::GeraPagamentoEletronicoBradesco, retorno::ProcessarRetornoBradesco, bradesco500},
-        {"Safra", 47, &pagfor::GeraPagamentoEletronicoSafra, retorno::ProcessarRetornoSafra, safra},
+         "ex_processar_retorno_hsbc"},
+        {"Bradesco500", 48, &pagfor::GeraPagamentoEletronicoBradesco, retorno::ProcessarRetornoBradesco, "ex_processar_retorno_bradesco"},
+        {"Safra", 47, &pagfor::GeraPagamentoEletronicoSafra, retorno::ProcessarRetornoSafra, "ex_processar_retorno_safra"},
         {"Santander", 46, &pagfor::GeraPagamentoEletronicoSantander, retorno::ProcessarRetornoSantander,
-         cnab240("00", [](QByteArray& l) { poe(l, 143, 143, "2"); })},
-        {"Unibanco", 49, &pagfor::GeraPagamentoEletronicoUnibanco, retorno::ProcessarRetornoUnibanco, unibanco, {},
+         "ex_processar_retorno_santander"},
+        {"Unibanco", 49, &pagfor::GeraPagamentoEletronicoUnibanco, retorno::ProcessarRetornoUnibanco, "ex_processar_retorno_unibanco", {},
          pedidosUnibanco},
     };
     return c;
@@ -293,7 +173,7 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.conversor(bytes));
+        f.write(erphost::retornoDemonstracao(QString::fromLatin1(c.exportacao), bytes));
     }
     a.seams.dialogs->clear();
     ASSERT_EQ(a.le(c.leitor, caminho), QString());
@@ -334,6 +214,15 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     // Every item comes back; one the remittance carried in two records (a
     // boleto sent with its account's segment A too) comes back in both.
     for (const auto& [item, dados] : itens) EXPECT_GE(vistos[item], 1) << "item " << item.toStdString();
+
+    // The window's occurrence list shows the bank's text of each row's code
+    // (Unibanco's paid records carry none: a code there rejects the record).
+    if (c.exportacao == std::string("ex_processar_retorno_unibanco")) return;
+    db::Query& q = a.janela->Q_Retorno;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ASSERT_FALSE(a.janela->Q_Ocorrencias.IsEmpty()) << "linha " << q.FieldByName(u"ID"_s).AsString().toStdString();
+        EXPECT_FALSE(a.janela->Q_Ocorrencias.FieldByName(u"DESCRICAO"_s).AsString().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta, ::testing::ValuesIn(casos()),
@@ -349,7 +238,7 @@ TEST_F(Remessas, ItauTributosVoltamAoSeuItemComValoresEDatas)
     {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(cnab240("00")(bytes));
+        f.write(erphost::retornoDemonstracao(u"ex_processar_retorno_itau"_s, bytes));
     }
     ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
     std::map<QString, QStringList> lidos;

@@ -50,30 +50,38 @@ QByteArray cnab240(const QByteArray& remessa, const std::function<void(QByteArra
     });
 }
 
+// The file header through `cabecalho`, each line between it and the file
+// trailer through `detalhe`.
+QByteArray cabecalhoEDetalhes(const QByteArray& remessa, const std::function<void(QByteArray&)>& cabecalho,
+                              const std::function<void(QByteArray&)>& detalhe)
+{
+    const int total = int(remessa.count('\n'));
+    return porLinha(remessa, [&](QByteArray& l, int n) {
+        if (n == 0) cabecalho(l);
+        else if (n + 1 < total) detalhe(l);
+    });
+}
+
 // Bradesco's 500 columns: a payment confirmation (header 68 "2", 106 no
 // longer "0"), every detail paid ("BW").
 QByteArray bradesco500(const QByteArray& remessa)
 {
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
+    return cabecalhoEDetalhes(
+        remessa,
+        [](QByteArray& l) {
             poe(l, 68, 68, "2");
             poe(l, 106, 106, "2");
-        } else if (n + 1 < total) {
-            poe(l, 279, 288, "BW");
-        }
-    });
+        },
+        [](QByteArray& l) { poe(l, 279, 288, "BW"); });
 }
 
 // Safra: a return (header column 2 "2"); each detail a paid line (kind "L",
 // accepted code "12") with the paid amount and date the remittance asked.
 QByteArray safra(const QByteArray& remessa)
 {
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
-            poe(l, 2, 2, "2");
-        } else if (n + 1 < total) {
+    return cabecalhoEDetalhes(
+        remessa, [](QByteArray& l) { poe(l, 2, 2, "2"); },
+        [](QByteArray& l) {
             poe(l, 108, 108, "L");
             poe(l, 109, 110, "12");
             poe(l, 166, 273, "");   // no further occurrences
@@ -82,8 +90,7 @@ QByteArray safra(const QByteArray& remessa)
             poe(l, 250, 256, campo(l, 146, 152));
             poe(l, 260, 269, campo(l, 156, 165));
             poe(l, 385, 390, campo(l, 361, 366));
-        }
-    });
+        });
 }
 
 // Unibanco answers in a return layout of its own, wider than the 320

@@ -114,6 +114,30 @@ bool tourLibrary(Tour& tour, db::Connection& conn)
     return exitError.isEmpty();
 }
 
+// The demo's payments with their bank's writer and reader exports.
+struct PagamentoDemo {
+    int numero;
+    QString banco;
+    QString situacao;
+    QString arquivo;
+    QString remessa;
+    QString retorno;
+};
+std::vector<PagamentoDemo> pagamentosDemo(db::Connection& conn)
+{
+    std::vector<PagamentoDemo> r;
+    db::BindList none;
+    auto cursor = conn.openCursor(u"select p.sequencial_pagamento, p.codigo_banco, p.situacao, p.nome_arquivo, "
+        "b.remessa_pagamento_eletronico, b.retorno_pagamento_eletronico "
+        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
+        "where b.codigo_banco = p.codigo_banco order by 1"_s, none);
+    std::vector<rtl::Variant> row;
+    while (cursor->next(row))
+        r.push_back({row[0].toInt(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString(),
+                     row[5].toString()});
+    return r;
+}
+
 // One return per reader, made from the demo's own remittances, written
 // beside them as retorno_<bank>.ret and read by the bank's reader as the
 // host's return window does.
@@ -122,17 +146,11 @@ bool tourRetornos(Tour& tour, HostLibrary& lib, const std::shared_ptr<HostSessio
     tour.say(u"\n== Biblioteca cashpatch: retornos dos bancos\n"_s);
     struct Retorno { QString arquivo; QString leitor; };
     std::vector<Retorno> retornos;
-    db::BindList none;
-    auto cursor = conn->openCursor(u"select p.sequencial_pagamento, p.nome_arquivo, b.retorno_pagamento_eletronico "
-        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
-        "where b.codigo_banco = p.codigo_banco and p.situacao = 'E' order by 1"_s, none);
-    std::vector<rtl::Variant> row;
-    while (cursor->next(row)) {
+    for (const PagamentoDemo& p : pagamentosDemo(*conn)) {
         // Bradesco's 500-column payment went out in that layout; its return too.
-        const QString leitor = row[0].toInt() == 48 ? u"ex_processar_retorno_bradesco"_s : row[2].toString();
-        if (!leitor.isEmpty()) retornos.push_back({row[1].toString(), leitor});
+        const QString leitor = p.numero == 48 ? u"ex_processar_retorno_bradesco"_s : p.retorno;
+        if (p.situacao == u"E" && !leitor.isEmpty()) retornos.push_back({p.arquivo, leitor});
     }
-    cursor.reset();
 
     bool ok = true;
     for (const Retorno& r : retornos) {
@@ -234,23 +252,12 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
         return false;
     }
 
-    struct Pagamento { int numero; QString banco; QString exportacao; };
-    std::vector<Pagamento> pagamentos;
-    db::BindList none;
-    auto cursor = conn->openCursor(u"select p.sequencial_pagamento, p.codigo_banco, b.remessa_pagamento_eletronico "
-        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
-        "where b.codigo_banco = p.codigo_banco order by 1"_s, none);
-    std::vector<rtl::Variant> row;
-    while (cursor->next(row))
-        pagamentos.push_back({row[0].toInt(), row[1].toString(), row[2].toString()});
-    cursor.reset();
-
     bool ok = true;
-    for (const Pagamento& p : pagamentos) {
+    for (const PagamentoDemo& p : pagamentosDemo(*conn)) {
         // One database keeps one layout per bank: Bradesco's 500-column
         // payment is sent with the bank switched to that layout for its run.
         const bool pagFor500 = p.numero == 48 && p.banco == QLatin1String("237");
-        QString exportacao = p.exportacao;
+        QString exportacao = p.remessa;
         if (pagFor500) {
             exportacao = u"ex_gera_pagamento_eletronico_bradesco"_s;
             db::BindList layout{db::BindValue{u"e"_s, exportacao}};
@@ -259,7 +266,7 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
         }
         error = sendPaymentHeadless(lib, *conn, p.numero, exportacao, false).message;
         if (pagFor500) {
-            db::BindList back{db::BindValue{u"e"_s, p.exportacao}};
+            db::BindList back{db::BindValue{u"e"_s, p.remessa}};
             conn->execute(u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', "
                                          "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"_s, back);
         }

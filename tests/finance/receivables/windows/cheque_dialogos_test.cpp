@@ -207,71 +207,61 @@ TEST_F(ChequeDialogos, CopyNumberDialogNumbersTheCopiesOrSendsNothing)
 
 TEST_F(ChequeDialogos, LookUpsListTheChosenBanksAgenciesAndTheCompanysAccounts)
 {
-    QStringList bancos, agencias, contas;
-    seams.modal->on(u"F_PesquisaGlobal"_s, [&](vcl::Form&) {
-        auto& q = fw::F_PesquisaGlobal->Query;
-        bancos = coluna(q, "Código");
-        ASSERT_TRUE(q.Locate(u"Código"_s, 237));
-        fw::F_PesquisaGlobal->B_OK->Click();
-    });
+    // Each look-up: the first column of its rows, and the row whose first
+    // column is `escolha` picked.
+    QStringList vistos;
+    const auto escolhe = [&](vcl::SpeedButton* botao, const char* coluna1, const rtl::Variant& escolha) {
+        seams.modal->on(u"F_PesquisaGlobal"_s, [&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal->Query;
+            vistos = coluna(q, coluna1);
+            ASSERT_TRUE(q.Locate(QString::fromUtf8(coluna1), escolha));
+            fw::F_PesquisaGlobal->B_OK->Click();
+        });
+        botao->Click();
+        seams.modal->on(u"F_PesquisaGlobal"_s, nullptr);
+    };
     janela->DevudeSpinEdit1->SetText(QString());
-    janela->b_conta->Click();
-    EXPECT_TRUE(bancos.contains(u"237"_s) && bancos.contains(u"341"_s)) << bancos.join(u' ').toStdString();
+    escolhe(janela->b_conta, "Código", rtl::Variant(237));
+    EXPECT_TRUE(vistos.contains(u"237"_s) && vistos.contains(u"341"_s)) << vistos.join(u' ').toStdString();
     EXPECT_EQ(janela->DevudeSpinEdit1->Text(), u"237"_s);
     EXPECT_EQ(janela->E_NomeBanco->Text(), u"Banco Bradesco S.A."_s);
 
-    seams.modal->on(u"F_PesquisaGlobal"_s, [&](vcl::Form&) {
-        auto& q = fw::F_PesquisaGlobal->Query;
-        agencias = coluna(q, "Código");
-        q.First();
-        fw::F_PesquisaGlobal->B_OK->Click();
-    });
-    janela->SpeedButton3->Click();
-    EXPECT_EQ(agencias, QStringList{u"3391"_s});
+    // The chosen bank's agencies; the company's accounts of the agency.
+    escolhe(janela->SpeedButton3, "Código", rtl::Variant(u"3391"_s));
+    EXPECT_EQ(vistos, QStringList{u"3391"_s});
     EXPECT_EQ(janela->Edit1->Text(), u"3391"_s);
-
-    seams.modal->on(u"F_PesquisaGlobal"_s, [&](vcl::Form&) {
-        auto& q = fw::F_PesquisaGlobal->Query;
-        contas = coluna(q, "Nro. da Conta");
-        q.First();
-        fw::F_PesquisaGlobal->B_OK->Click();
-    });
     janela->DevudeSpinEdit2->SetText(QString());
-    janela->SpeedButton4->Click();
-    EXPECT_EQ(contas, QStringList{u"45678"_s});
+    escolhe(janela->SpeedButton4, "Nro. da Conta", rtl::Variant(u"45678"_s));
+    EXPECT_EQ(vistos, QStringList{u"45678"_s});
     EXPECT_EQ(janela->DevudeSpinEdit2->Text(), u"45678"_s);
     EXPECT_EQ(janela->E_NomeConta->Text(), u"Conta Movimento Cheques"_s);
-    seams.modal->on(u"F_PesquisaGlobal"_s, nullptr);
 }
 
 // "&Imprime" asks for the printer once and prints the receipts there, with
 // the copies chosen; a cancelled dialog prints nothing.
 TEST_F(ChequeDialogos, ReceiptsGoToThePrinterChosenInTheDialog)
 {
+    struct Cancela : report::PrintDialogService {
+        bool Execute(report::PrintSettings&, int, int) override { return false; }
+    };
     auto impressora = std::make_shared<ImpressoraFalsa>();
+    const auto imprime = [&](std::shared_ptr<report::PrintDialogService> dialogo) {
+        seams.modal->on(u"F_Relatorio_Recibo"_s, [&](vcl::Form& f) {
+            auto& d = static_cast<receber::TF_Relatorio_Recibo&>(f);
+            d.Impressora = impressora;
+            d.PrintDialog1->setService(dialogo);
+            d.B_Imprime->Click();
+        });
+        janela->SpeedButton2Click(nullptr);
+    };
     janela->DBGrid1->view()->selectRow(2);
-    seams.modal->on(u"F_Relatorio_Recibo"_s, [&](vcl::Form& f) {
-        auto& d = static_cast<receber::TF_Relatorio_Recibo&>(f);
-        d.Impressora = impressora;
-        d.PrintDialog1->setService(std::make_shared<DialogoImpressoraFalso>());
-        d.B_Imprime->Click();
-    });
-    janela->SpeedButton2Click(nullptr);
+    imprime(std::make_shared<DialogoImpressoraFalso>());
     ASSERT_EQ(impressora->recebidas.size(), 1);
     EXPECT_EQ(impressora->recebidas[0].printerName, u"RECIBOS"_s);
     EXPECT_EQ(impressora->recebidas[0].copies, 2);
     EXPECT_EQ(impressora->paginas, 1);
 
-    struct Cancela : report::PrintDialogService {
-        bool Execute(report::PrintSettings&, int, int) override { return false; }
-    };
-    seams.modal->on(u"F_Relatorio_Recibo"_s, [&](vcl::Form& f) {
-        auto& d = static_cast<receber::TF_Relatorio_Recibo&>(f);
-        d.Impressora = impressora;
-        d.PrintDialog1->setService(std::make_shared<Cancela>());
-        d.B_Imprime->Click();
-    });
-    janela->SpeedButton2Click(nullptr);
+    imprime(std::make_shared<Cancela>());
     EXPECT_EQ(impressora->recebidas.size(), 1);
 }
 

@@ -6,7 +6,12 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <limits>
 #include <new>
 
@@ -890,14 +895,72 @@ void Engine::forgetOnce()
 void Engine::startTransaction()
 {
     if (inTransaction()) throw EDatabaseError(u"Já existe uma transação ativa nesta sessão"_s);
-    exec("BEGIN");
+    // A unit of work writes: it takes the write lock now, waiting for another
+    // session's save up to the busy timeout, instead of failing at once when
+    // a read taken first cannot become a write.
+    exec("BEGIN IMMEDIATE");
 }
+
+namespace {
+
+// Whether this process still holds the write lock of a WAL database: the
+// lock on byte 120 of its -shm file, as /proc/locks lists it. Closing any
+// descriptor of that file anywhere in the process drops the lock without a
+// word to SQLite; writing on would race the other workstations.
+bool holdsWalWriteLock(sqlite3* db)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return true;   // in memory: nobody else to race
+    struct stat shm {};
+    if (::stat((std::string(file) + "-shm").c_str(), &shm) != 0) return false;
+    FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks) return true;   // nothing to look at: trust the engine
+    char id[32] = {}, kind[32] = {}, advisory[32] = {}, mode[32] = {}, end[32] = {};
+    long pid = 0;
+    unsigned maj = 0, min = 0;
+    unsigned long long inode = 0, start = 0;
+    bool held = false;
+    char line[512];
+    const long self = long(::getpid());
+    while (!held && std::fgets(line, sizeof line, locks)) {
+        if (std::sscanf(line, "%31s %31s %31s %31s %ld %x:%x:%llu %llu %31s", id, kind, advisory, mode, &pid, &maj,
+                        &min, &inode, &start, end) != 10)
+            continue;
+        const unsigned long long last = std::strcmp(end, "EOF") == 0 ? ~0ull : std::strtoull(end, nullptr, 10);
+        held = pid == self && std::strcmp(kind, "POSIX") == 0 && std::strcmp(mode, "WRITE") == 0 &&
+               maj == major(shm.st_dev) && min == minor(shm.st_dev) && inode == shm.st_ino && start <= 120 &&
+               last >= 120;
+    }
+    std::fclose(locks);
+    return held;
+}
+
+}  // namespace
 
 void Engine::commit()
 {
     if (!inTransaction()) return;   // Oracle commits nothing without complaint
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE && walMode() && !holdsWalWriteLock(db)) {
+        ++transactionEpoch;
+        exec("ROLLBACK");
+        throw EDatabaseError(u"O bloqueio de escrita do banco de dados foi perdido durante a transação (um arquivo "
+                             "do banco foi aberto e fechado fora da camada de dados); nada foi gravado. "
+                             "Tente de novo."_s);
+    }
     ++transactionEpoch;
     exec("COMMIT");
+}
+
+bool Engine::walMode()
+{
+    if (journalWal_ < 0) {
+        sqlite3_stmt* s = nullptr;
+        journalWal_ = 0;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            journalWal_ = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0;
+        sqlite3_finalize(s);
+    }
+    return journalWal_ == 1;
 }
 
 void Engine::rollback()

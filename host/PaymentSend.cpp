@@ -368,10 +368,11 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         SendResult r;
         if (error) {
             r = {SendOutcome::Failed, u"Erro no envio do pagamento %1: %2"_s.arg(payment).arg(errorMessage(error)), {}};
+        } else if (before.itens == 0) {
+            // Every writer refuses a payment without items in its validation.
+            r = {SendOutcome::Rejected, u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
         } else if (cancelled) {
             r = {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment), {}};
-        } else if (before.itens == 0) {
-            r = {SendOutcome::Rejected, u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
         } else {
             r = {SendOutcome::Rejected,
                  u"O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "

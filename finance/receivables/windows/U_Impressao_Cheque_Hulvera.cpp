@@ -508,7 +508,8 @@ TF_Impressao_Cheque_Hulvera_Numero::TF_Impressao_Cheque_Hulvera_Numero(vcl::Comp
     auto* corpo = new QWidget(this);
     auto* g = new QHBoxLayout(corpo);
     vcl::FormBuilder b(this);
-    b.add(VCL_M(Label1), corpo).caption(u"&Cópia"_s).in(g);
+    // "&Cancela" holds the C.
+    b.add(VCL_M(Label1), corpo).caption(u"Cópi&a"_s).in(g);
     b.add(VCL_M(E_Copia), corpo).in(g);
     E_Copia->SetText(u"0"_s);
     Label1->SetFocusControl(E_Copia);

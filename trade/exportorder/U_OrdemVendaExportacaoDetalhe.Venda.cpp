@@ -391,7 +391,8 @@ void TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit(vcl::Component*)
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit6Exit(vcl::Component*)
 {
-    const Saida s = SaidaPais(Base(), Ordem().FieldByName(u"CODIGO_PAIS"_s).Value());
+    const Saida s = SaidaPais(Base(), Ordem().FieldByName(u"CODIGO_PAIS"_s).Value(),
+                              Ordem().FieldByName(u"ID_DESTINO_ABATE"_s).Value());
     AplicaSaida(s);
     dbedtDestinoAbate->SetReadOnly(s.mercadoTravado);
     dbedtDestinoAbate->SetColor(s.mercadoTravado ? kClBtnFace : kClWindow);

@@ -193,8 +193,10 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     rgCategoriaPropertiesChange(Sender);
     AbreResumoFinanceiro();
     if (inserindo && !lista_->Q_Empresa.IsEmpty() &&
-        lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value()))
+        lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value())) {
         o.FieldByName(u"MARCA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
+        o.FieldByName(u"NOME_FANTASIA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
+    }
     configuraIntegracao();
     rgCategoriaClick(Sender);
     rdgTipoClick(Sender);

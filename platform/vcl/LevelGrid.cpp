@@ -675,6 +675,7 @@ LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->installEventFilter(this);
     box->addWidget(view_);
+    setFocusProxy(view_);   // focusing the grid focuses its cells
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) { currentChanged(now, before); });
     connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { clicked(i); });

@@ -508,6 +508,11 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick(vcl::Component*)
     PreencheSelecaoEnvio();
     envio->AbreFornecedores();
     envio->ShowModal();
+    // The list shows what the send made of every order, not only the current one.
+    const rtl::Variant ano = MainTable.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value();
+    const rtl::Variant numero = MainTable.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value();
+    B_LocalizaClick(this);
+    MainTable.Locate(u"ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"_s, db::RecordValues{ano, numero});
 }
 
 }  // namespace ov

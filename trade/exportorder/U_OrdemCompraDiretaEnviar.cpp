@@ -566,6 +566,7 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
     db::TransactionGuard t(base);
     oc::MarcaEnviada(base, Numero, Ano, fw::DataHoraServidorXE());
     t.commit();
+    ++enviadas_;
     TF_OrdemCompraDireta* lista = F_OrdemCompraDireta;
     if (!lista || !lista->MainTable.Active() || lista->MainTable.IsEmpty()) return;
     db::Query& m = lista->MainTable;
@@ -681,6 +682,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick(vcl::Component*)
     int linhas = 0;
     bool emails = false;
     std::set<double> anosImpressos;
+    enviadas_ = 0;
     {
         db::TransactionGuard t(base);
         for (Q_Fornecedor.First(); !Q_Fornecedor.Eof(); Q_Fornecedor.Next()) {
@@ -762,6 +764,10 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick(vcl::Component*)
             ordens.insert({Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).AsFloat(), ano});
         for (const auto& [numero, a] : ordens) AtualizarOrdemCompra(numero, a);
     }
+    mensagem(*this,
+             enviadas_ > 0 ? u"Envio concluído: %1 ordem(ns) de compra enviada(s)."_s.arg(enviadas_)
+                           : u"Nenhuma ordem de compra foi enviada."_s,
+             vcl::mtInformation);
 }
 
 }  // namespace ov

@@ -62,6 +62,7 @@ public:
     void Q_FornecedorGridAfterOpen(db::DataSet& DataSet);
 
 private:
+    int enviadas_ = 0;   // orders marked sent by the current send
     void MontaRelatorio();
     void AbreRelatorio(int chave, double numero, double ano);
     // Blocks of the printed order, for the current order of Q_Relatorio.

@@ -351,10 +351,19 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
         };
         seams.dialogs->answer(vcl::mrYes);
         s.b_Enviar->Click();
-        EXPECT_EQ(seams.dialogs->last().text, u"Deseja enviar o E-Mail para todos os fornecedores selecionados ?"_s);
+        EXPECT_TRUE(seams.dialogs->texts().contains(u"Deseja enviar o E-Mail para todos os fornecedores selecionados ?"_s));
+        EXPECT_EQ(seams.dialogs->last().text, u"Envio concluído: 2 ordem(ns) de compra enviada(s)."_s);
         s.Close();
     });
     lista->btnEnviarOrdemCompra->Click();
+    // The list is read again: every order sent shows its new situation, the current one stays current.
+    EXPECT_EQ(lista->MainTable.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).AsInteger(), 2);
+    for (const QString& ordem : {u"2026/2"_s, u"2026/3"_s}) {
+        posiciona(ordem);
+        EXPECT_EQ(lista->MainTable.FieldByName(u"SITUACAO_COMPRA"_s).AsString(), u"Aguardando Recebimento"_s)
+            << ordem.toStdString();
+    }
+    posiciona(u"2026/2"_s);
 
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_TRUE(pdf[0].contains(u"Ordem de Compra Nº"_s));

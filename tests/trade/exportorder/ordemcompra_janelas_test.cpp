@@ -15,7 +15,12 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
+#include <QBuffer>
 #include <QDate>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace ov;
@@ -471,4 +476,103 @@ TEST_F(OrdemCompraJanelasTest, DivergencesTabShowsTheReceivingCasesOfTheOrder)
         e->B_Sair->Click();
     });
     e->AlteraRegistro(lista->MainTable);
+}
+
+namespace {
+
+struct Palavra {
+    double x0, y0, x1, y1;
+    QString texto;
+};
+
+// The words of a PDF with their boxes (pdftotext -bbox).
+std::vector<Palavra> palavrasPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, arquivo, u"-"_s});
+    p.waitForFinished(60000);
+    std::vector<Palavra> r;
+    const QRegularExpression linha(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const auto& m : linha.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        r.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                     m.captured(5)});
+    return r;
+}
+
+int imagensPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(u"pdfimages"_s, {u"-list"_s, arquivo});
+    p.waitForFinished(60000);
+    return int(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+}
+
+}  // namespace
+
+TEST_F(OrdemCompraJanelasTest, PrintedOrderCarriesLogoRequisitionsAndMaskedCnpjWithoutOverlaps)
+{
+    QImage logo(160, 60, QImage::Format_RGB32);
+    logo.fill(Qt::darkBlue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s, {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(png), db::FieldType::Blob}});
+    QTemporaryDir pasta;
+    // Sends 2026/2 by e-mail again and keeps a copy of its PDF.
+    const auto envia = [&](const QString& copia) {
+        executa(u"UPDATE ZORPA_MAT.ORDEM_COMPRA SET ENVIADA = 0 WHERE NUMERO_ORDEM_COMPRA = 2"_s);
+        abreLista(u"C"_s);
+        posiciona(u"2026/2"_s);
+        lista->MainTable.Edit();
+        lista->MainTable.FieldByName(u"SELECIONADO"_s).setValue(1);
+        lista->MainTable.Post();
+        seams.modal->on(u"F_OrdemCompraDiretaEnviar"_s, [&](vcl::Form& f) {
+            auto& s = static_cast<TF_OrdemCompraDiretaEnviar&>(f);
+            s.OnPdfGerado = [&](const QString& arquivo) { QFile::copy(arquivo, copia); };
+            seams.dialogs->answer(vcl::mrYes);
+            s.b_Enviar->Click();
+            s.Close();
+        });
+        lista->btnEnviarOrdemCompra->Click();
+        lista->Free();
+        lista = nullptr;
+        fw::LiberaGlobalLibrary();
+        const QStringList paginas = paginasPdf(copia);
+        return paginas.join(u"\f"_s);
+    };
+
+    const QString arquivo = pasta.filePath(u"oc.pdf"_s);
+    const QString t = envia(arquivo);
+    EXPECT_GE(imagensPdf(arquivo), 1) << "logo";
+    for (const char* esperado :
+         {"11.222.333/0001-81 / 283456789", "12.345.678/0001-95", "Condições de Pagamento:", "COD. INTERNO",
+          "VALOR UNITÁRIO", "Solicitação:", "2026/41", "2026/42", "Empenho:", "410101 - Material de embalagem",
+          "Obj. Custo:", "10 - Abate", "Solicitante:", "Ana Exportação", "Urgente: linha de desossa parada.",
+          "Bairro Entrega:", "Zona Industrial", "I.E.:", "281112223", "Fax:", "(67) 3322-4400"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(u"Observação:"_s), 2) << "one requisition with an observation, and the order's own";
+    // No two words of a line overlap: captions stay clear of their values.
+    const auto palavras = palavrasPdf(arquivo);
+    ASSERT_FALSE(palavras.empty());
+    for (size_t i = 0; i < palavras.size(); ++i)
+        for (size_t j = i + 1; j < palavras.size(); ++j) {
+            const Palavra& a = palavras[i];
+            const Palavra& b = palavras[j];
+            const bool mesmaLinha = std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 2;
+            const bool cruzam = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 0.5;
+            EXPECT_FALSE(mesmaLinha && cruzam) << a.texto.toStdString() << " x " << b.texto.toStdString();
+        }
+
+    // Unified chart: ledger accounts (the group's for stock); a Paraguayan company prints no requisitions.
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET PLANO_CONTAS_UNIFICADO = 1"_s);
+    const QString unificado = envia(pasta.filePath(u"oc2.pdf"_s));
+    EXPECT_TRUE(unificado.contains(u"Conta Contábil:"_s));
+    EXPECT_TRUE(unificado.contains(u"310101 - Juros e multas recebidos"_s));
+    EXPECT_TRUE(unificado.contains(u"310102 - Descontos concedidos"_s));
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_PAIS_EMPRESA = 5860"_s);
+    const QString paraguai = envia(pasta.filePath(u"oc3.pdf"_s));
+    EXPECT_FALSE(paraguai.contains(u"Solicitação:"_s));
+    EXPECT_TRUE(paraguai.contains(u"Filme plástico termoencolhível"_s));
 }

@@ -359,7 +359,21 @@ void TF_OrdemCompraDireta::B_ExcluiClick(vcl::Component*)
 void TF_OrdemCompraDireta::B_PrintClick(vcl::Component*)
 {
     if (!btnImprime->Enabled() || MainTable.IsEmpty()) return;
-    fw::ImprimeListagem(*cxGridPrincipalDBTV, Caption());
+    // Not modal: the list stays in use while its listing is on screen. The
+    // listing lives as long as its preview (freed after the preview's viewer).
+    auto* listagem = new fw::TF_Listagem5(nullptr);
+    listagem->CriaRelatorio(cxGridPrincipalDBTV);
+    listagem->QRLabel1->Caption = Caption();
+    auto* previa = new fw::TQRPreview(this, listagem);
+    struct Dono : QObject {
+        fw::TF_Listagem5* listagem;
+        Dono(QObject* pai, fw::TF_Listagem5* l) : QObject(pai), listagem(l) {}
+        ~Dono() override { listagem->Free(); }
+    };
+    new Dono(previa, listagem);
+    previa->AfterConstruction();
+    previa->OnClose = [](vcl::Component*, vcl::TCloseAction& acao) { acao = vcl::caFree; };
+    previa->Show();
 }
 
 // ---------------------------------------------------------------- selection

@@ -6,6 +6,9 @@
 #include "RelatorioFixture.h"
 
 #include "framework/U_Global_Library.h"
+#include "framework/U_Relatorio_Default5.h"
+#include "report/Document.h"
+#include "report/Viewer.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
@@ -15,11 +18,14 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDate>
 #include <QImage>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTreeView>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -465,7 +471,14 @@ TEST_F(OrdemCompraJanelasTest, DivergencesTabShowsTheReceivingCasesOfTheOrder)
         EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"SITUACAO_ITEM"_s).AsString(), u"Aguardando Aprovação"_s);
         EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"OCORRENCIA"_s).AsString(), u"Aceitar com desconto"_s);
         EXPECT_EQ(e->Q_Historico.RecordCount(), 1);
-        EXPECT_EQ(e->grdItensOcorrencias->BandCaption(1), u"Ocorrência de Resolução"_s);
+        // Both grids group by case, expanded, the group row naming the case's situation.
+        for (vcl::LevelGrid* g : {e->grdItensOcorrencias, e->grdHistorico}) {
+            EXPECT_EQ(g->Level()->GroupBy(), u"CASO"_s);
+            EXPECT_TRUE(g->GroupExpanded(g->Level(), rtl::Variant(1)));
+            const QModelIndex grupo = g->view()->model()->index(0, 0);
+            EXPECT_EQ(grupo.data().toString(), u"Ocorrência: 1 - Aguardando Aprovação"_s);
+        }
+        EXPECT_EQ(e->grdItensOcorrencias->Level()->ColumnByField(u"OCORRENCIA"_s)->Caption(), u"Ocorrência de Resolução"_s);
         e->B_Sair->Click();
     });
     e->AlteraRegistro(lista->MainTable);
@@ -575,4 +588,65 @@ TEST_F(OrdemCompraJanelasTest, PrintedOrderCarriesLogoRequisitionsAndMaskedCnpjW
     const QString paraguai = envia(pasta.filePath(u"oc3.pdf"_s));
     EXPECT_FALSE(paraguai.contains(u"Solicitação:"_s));
     EXPECT_TRUE(paraguai.contains(u"Filme plástico termoencolhível"_s));
+}
+
+TEST_F(OrdemCompraJanelasTest, InstalmentMenuRegeneratesAndAltersButNeverTouchesItems)
+{
+    abreLista(u"O"_s);
+    posiciona(u"2026/1"_s);
+    auto* e = lista->F_OrdemCompraDiretaDetalhe;
+    seams.modal->on(u"F_OrdemCompraDiretaDetalhe"_s, [&](vcl::Form&) {
+        e->PageControl1->SetActivePage(e->tabCondicoes);
+        EXPECT_EQ(e->grdParcelas->GetPopupMenu(), e->PopupMenuParcelas);
+        QStringList itens;
+        for (int i = 0; i < e->PopupMenuParcelas->Count(); ++i)
+            itens << e->PopupMenuParcelas->Items(i)->text().section(u'\t', 0, 0);   // without the shortcut
+        EXPECT_EQ(itens, (QStringList{u"&Adiciona"_s, u"&Modifica"_s}));
+        const int itensCompra = e->Q_ItemCompra.RecordCount();
+        const auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QKeyEvent ev(QEvent::KeyPress, k, m);
+            QApplication::sendEvent(e->grdParcelas->view(), &ev);
+        };
+        // Insert regenerates the instalments (after its question).
+        seams.dialogs->answer(vcl::mrNo);
+        tecla(Qt::Key_Insert);
+        EXPECT_EQ(seams.dialogs->last().text, u"Deseja regerar as Parcelas?"_s);
+        // Enter alters the current instalment.
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(e->Q_CondicaoPagamento.State(), db::DataSetState::Edit);
+        EXPECT_FALSE(e->grdParcelas->ReadOnly());
+        e->Q_CondicaoPagamento.Post();
+        EXPECT_TRUE(e->grdParcelas->ReadOnly());
+        // Ctrl+Del deletes no item.
+        const int mensagens = seams.dialogs->count();
+        tecla(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(seams.dialogs->count(), mensagens);
+        EXPECT_EQ(e->Q_ItemCompra.RecordCount(), itensCompra);
+        e->B_Sair->Click();
+    });
+    e->AlteraRegistro(lista->MainTable);
+}
+
+TEST_F(OrdemCompraJanelasTest, ListingPreviewIsNotModalAndGoesWhenClosed)
+{
+    abreLista(u"C"_s);
+    bool modal = false;
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+        modal = true;
+        f.Close();
+    });
+    lista->B_PrintClick(lista);
+    EXPECT_FALSE(modal);
+    QPointer<fw::TQRPreview> previa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<fw::TQRPreview*>(w); p && p->isVisible()) previa = p;
+    ASSERT_TRUE(previa);
+    EXPECT_FALSE(previa->Modal());
+    EXPECT_TRUE(lista->isEnabled());
+    previa->Viewer->EnsureGenerated();
+    ASSERT_NE(previa->Viewer->document(), nullptr);
+    EXPECT_FALSE(previa->Viewer->document()->pages.empty());
+    previa->Close();
+    QCoreApplication::processEvents();   // the release is queued
+    EXPECT_FALSE(previa);
 }

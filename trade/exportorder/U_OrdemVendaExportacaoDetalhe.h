@@ -670,9 +670,11 @@ private:
     // KNRA integration
     void MontaKnra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void configuraIntegracao();
-    void enfileiraAtualizacaoKnra();
+    bool atualizacaoKnraDevida();
+    void enfileiraKnraNaGravacao(bool exclusao);
     void enfileiraKnra(const QString& tipo);
     QString tipoKnra_;   // 'I' or 'U': what the next queue row carries
+    bool knraNaGravacao_ = false;   // the save under way queues the order's update
     // "Produção" tab
     void MontaLinhaProducao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void abreLinhasProducao();

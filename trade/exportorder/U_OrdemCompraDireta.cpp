@@ -10,11 +10,13 @@
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
 #include "trade/exportorder/U_OrdemCompraDiretaEnviar.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -148,6 +150,7 @@ void TF_OrdemCompraDireta::Monta()
         col->SetCaption(QString::fromUtf8(c.titulo));
     }
     cxGridPrincipalDBTV->ColumnByFieldName(u"SEQUENCIAL_ORDEM_COMPRA"_s)->SetVisible(false);
+    AjustaLarguraTitulos(*cxGridPrincipalDBTV);
 
     b.add(VCL_M(pnlSelecao), this).in(ClientLayout());
     auto* selecao = new QHBoxLayout(pnlSelecao);
@@ -373,6 +376,7 @@ void TF_OrdemCompraDireta::B_PrintClick(vcl::Component*)
     new Dono(previa, listagem);
     previa->AfterConstruction();
     previa->OnClose = [](vcl::Component*, vcl::TCloseAction& acao) { acao = vcl::caFree; };
+    if (QScreen* tela = previa->screen()) previa->setGeometry(tela->availableGeometry());   // where no manager maximizes it
     previa->Show();
 }
 

@@ -8,6 +8,7 @@
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
 #include "trade/exportorder/U_OrdemCompraDiretaDetalheItem.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
@@ -15,6 +16,8 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -207,6 +210,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
                                       {"VALOR_UNITARIO", "Vlr. Unit."}, {"PERCENTUAL_IPI", "% IPI"},
                                       {"VALOR_ICMS_ST", "ST"}, {"TOTAL_ITEM", "Valor Total"}};
     for (const auto& c : colunas) grdItens->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    AjustaLarguraTitulos(*grdItens);
     auto* totais = new QGridLayout();
     itens->addLayout(totais);
     struct Total {
@@ -272,6 +276,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     grdParcelas->AddColumn(u"DATA_VENCIMENTO"_s, u"Data Pagamento"_s);
     grdParcelas->AddColumn(u"VALOR_PARCELA"_s, u"Valor Parcela"_s)->SetSummary(vcl::SummaryKind::Sum, u"###,###,##0.00"_s);
     grdParcelas->SetFooterVisible(true);
+    AjustaLarguraTitulos(*grdParcelas);
     b.add(VCL_M(PopupMenuParcelas), this);
     b.item(VCL_M(AdicionaParcela1), PopupMenuParcelas, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT))
         .onClick(&T::btnGeraParcelasClick);
@@ -352,6 +357,16 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     for (const auto& c : historico)
         grdHistorico->Level()->AddColumn(u"grdHistorico"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
                                          QString::fromUtf8(c[1]));
+    // Each title whole.
+    for (vcl::LevelGrid* grade : {grdItensOcorrencias, grdHistorico}) {
+        QFont fonte = grade->view()->header()->font();
+        fonte.setBold(true);
+        const QFontMetrics medida(fonte);
+        for (int i = 0; i < grade->Level()->ColumnCount(); ++i) {
+            vcl::LevelColumn* c = grade->Level()->Column(i);
+            c->SetWidth(std::max(110, medida.horizontalAdvance(c->Caption()) + 28));
+        }
+    }
 }
 
 void TF_OrdemCompraDiretaDetalhe::FormCreate(vcl::Component* Sender)

@@ -347,12 +347,7 @@ TEST_F(ImpressaoTest, SheetRAndDShowsMaterialsOfTheSheetTreeAndRevisions)
 
 TEST_F(ImpressaoTest, SheetPicturesLoadByExtensionAndAnEmptyTextLetsTheNextBlockMoveUp)
 {
-    QImage foto(40, 30, QImage::Format_RGB32);
-    foto.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    foto.save(&buffer, "PNG");
+    const QByteArray png = pngLiso(40, 30, Qt::red);
     const auto figura = [&](int id, const QString& nome, const QString& descricao) {
         executa(u"INSERT INTO ZORPA_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGEM_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, ARQUIVO,"
                 " DESCRICAO, NOME_ARQUIVO) VALUES (:id, 2001, 'ES', :arquivo, :descricao, :nome)"_s,

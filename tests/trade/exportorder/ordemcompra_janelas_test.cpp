@@ -19,9 +19,7 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDate>
-#include <QImage>
 #include <QKeyEvent>
 #include <QProcess>
 #include <QRegularExpression>
@@ -525,13 +523,8 @@ int imagensPdf(const QString& arquivo)
 
 TEST_F(OrdemCompraJanelasTest, PrintedOrderCarriesLogoRequisitionsAndMaskedCnpjWithoutOverlaps)
 {
-    QImage logo(160, 60, QImage::Format_RGB32);
-    logo.fill(Qt::darkBlue);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    logo.save(&buffer, "PNG");
-    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s, {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(png), db::FieldType::Blob}});
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s,
+            {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(pngLiso(160, 60, Qt::darkBlue)), db::FieldType::Blob}});
     QTemporaryDir pasta;
     // Sends 2026/2 by e-mail again and keeps a copy of its PDF.
     const auto envia = [&](const QString& copia) {

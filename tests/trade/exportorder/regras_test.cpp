@@ -178,6 +178,9 @@ TEST_F(RegrasTest, CountryMarketPortAndLanguageExits)
     ov::Saida chile = ov::SaidaPais(base, 493);
     EXPECT_EQ(chile.valor("ID_DESTINO_ABATE").toDouble(), 2);
     EXPECT_FALSE(chile.mercadoTravado);
+    // Chile's second market stays when the order has it; China's market gives way to Chile's first.
+    EXPECT_TRUE(ov::SaidaPais(base, 493, 3).valor("ID_DESTINO_ABATE").isEmpty());
+    EXPECT_EQ(ov::SaidaPais(base, 493, 1).valor("ID_DESTINO_ABATE").toDouble(), 2);
     ov::Saida brasil = ov::SaidaPais(base, 105);
     EXPECT_TRUE(brasil.valor("ID_DESTINO_ABATE").isNull());
     EXPECT_FALSE(brasil.mercadoTravado);

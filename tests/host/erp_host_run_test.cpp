@@ -153,8 +153,9 @@ TEST(ErpHostRun, DemoReturnsShowTheirRowsAndOccurrencesAndDocumentsAreText)
         EXPECT_TRUE(s.out.contains(u"Processa Retorno habilitado\n"_s)) << s.out.toStdString();
         EXPECT_FALSE(s.out.contains(u"Nenhum registro"_s));
         // Unibanco's paid records carry no occurrence code.
-        if (leitor != u"ex_processar_retorno_unibanco")
+        if (leitor != u"ex_processar_retorno_unibanco") {
             EXPECT_TRUE(s.out.contains(u"\nOcorrências da linha 1: "_s)) << s.out.toStdString();
+        }
     }
     EXPECT_TRUE(demo.out.contains(u"\nOcorrências da linha 11: 00 - Pagamento efetuado\n"_s));
 

@@ -429,5 +429,7 @@ TEST_F(ImpressaoTest, HeaderFieldsTypedAreSavedReadBackAndPrinted)
     ASSERT_EQ(previas.size(), 1);
     for (const char* coluna : {"VALIDITY", "TEMPERATURE", "PACKING", "INSURANCE", "OBSERVACAO_CONDICAO"})
         for (const auto& [c, texto] : digitados)
-            if (qstrcmp(c, coluna) == 0) EXPECT_TRUE(previas[0].contains(texto)) << coluna << "\n" << previas[0].toStdString();
+            if (qstrcmp(c, coluna) == 0) {
+                EXPECT_TRUE(previas[0].contains(texto)) << coluna << "\n" << previas[0].toStdString();
+            }
 }

@@ -330,11 +330,6 @@ TEST_F(RegrasTest, SearchSourcesFollowCompanyAndSituation)
 
 TEST_F(RegrasTest, PackageStandInsKeepTheirContracts)
 {
-    db::BindList b;
-    auto exec = [&](const QString& sql) {
-        db::BindList vazio;
-        conn->execute(sql, vazio);
-    };
     // Release and undo: the container shows its sales order, then none.
     executa("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(901, 901, 1); END;");
     const rtl::Variant pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901");

@@ -119,6 +119,7 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
     QStyleOptionViewItem text(opt);
     text.rect.setRight(ButtonRect(opt.rect).left() - 1);
     QStyledItemDelegate::paint(p, text, idx);
+    drawnButton_ = idx;
     QStyleOptionButton b;
     b.rect = ButtonRect(opt.rect);
     b.text = u"..."_s;
@@ -130,11 +131,20 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& opt, const QMo
 bool CellDelegate::editorEvent(QEvent* e, QAbstractItemModel* model, const QStyleOptionViewItem& opt,
                                const QModelIndex& idx)
 {
-    if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonRelease) &&
-        kindAt(idx) == CellKind::ButtonEdit && buttonShownAt(idx) &&
+    // A click is the button's when it presses the button drawn before the
+    // press (the press itself may have moved the current record).
+    const bool press = e->type() == QEvent::MouseButtonPress;
+    if ((press || e->type() == QEvent::MouseButtonRelease) && kindAt(idx) == CellKind::ButtonEdit &&
         ButtonRect(opt.rect).contains(static_cast<QMouseEvent*>(e)->position().toPoint())) {
-        if (e->type() == QEvent::MouseButtonRelease) buttonClickedAt(idx);
-        return true;
+        if (press && idx == drawnButton_ && buttonShownAt(idx)) {
+            pressedButton_ = idx;
+            return true;
+        }
+        if (!press && idx == pressedButton_) {
+            pressedButton_ = QPersistentModelIndex();
+            buttonClickedAt(idx);
+            return true;
+        }
     }
     return QStyledItemDelegate::editorEvent(e, model, opt, idx);
 }

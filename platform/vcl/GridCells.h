@@ -46,6 +46,10 @@ protected:
     virtual void buttonClickedAt(const QModelIndex& idx) const = 0;
     // An incomplete masked text: the message goes to the application's handler.
     virtual void refuse(const QString& message) const = 0;
+
+private:
+    mutable QPersistentModelIndex drawnButton_;
+    QPersistentModelIndex pressedButton_;
 };
 
 }  // namespace vcl

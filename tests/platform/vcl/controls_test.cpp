@@ -8,6 +8,8 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/Form.h"
 
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -205,4 +207,38 @@ TEST_F(VclTest, NumEditTakesBrazilianNumbers)
     EXPECT_EQ(n->Text(), u"123,5"_s);
     EXPECT_DOUBLE_EQ(n->Value(), 123.5);
     f->Free();
+}
+
+TEST_F(VclTest, DateEditTakesADateTypedIntoItBlankOrOverASelectedDate)
+{
+    Form* form = createForm<Form>(nullptr, u"F_Datas"_s);
+    auto* box = new QVBoxLayout(form);
+    auto* de = new DateEdit(form, u"dtInicio"_s, form);
+    box->addWidget(de);
+    form->show();
+    int changes = 0;
+    de->OnChange = [&](Component*) { ++changes; };
+    ASSERT_TRUE(de->IsEmpty());
+    de->setFocus();
+    QTest::keyClicks(de, u"15032026"_s);
+    EXPECT_EQ(de->date(), QDate(2026, 3, 15));
+    EXPECT_GT(changes, 0);
+
+    // Over the whole date selected, the typing starts a new date.
+    de->selectAll();
+    QTest::keyClicks(de, u"01122025"_s);
+    EXPECT_EQ(de->date(), QDate(2025, 12, 1));
+
+    // A blank edit's calendar opens at the current month.
+    de->Clear();
+    ASSERT_TRUE(de->IsEmpty());
+    QCalendarWidget* cal = de->calendarWidget();
+    ASSERT_NE(cal, nullptr);
+    cal->setCurrentPage(1899, 12);
+    QTest::mouseClick(de, Qt::LeftButton, {}, QPoint(de->width() - 6, de->height() / 2));   // the arrow opens the pop-up
+    QApplication::processEvents();
+    EXPECT_EQ(cal->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(cal->monthShown(), QDate::currentDate().month());
+    EXPECT_TRUE(de->IsEmpty());
+    delete form;
 }

@@ -193,6 +193,13 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
         if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
     };
     B_Fecha->OnClick = [this](vcl::Component*) { Close(); };
+    // Esc closes it, as it closes the other preview.
+    KeyPreview = true;
+    OnKeyDown = [this](vcl::Component*, int& Key, vcl::ShiftState) {
+        if (Key != vcl::VK_ESCAPE) return;
+        Key = 0;
+        Close();
+    };
 }
 
 }  // namespace fw

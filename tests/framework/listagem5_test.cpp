@@ -10,7 +10,9 @@
 #include "report/Viewer.h"
 #include "vcl/DBGrids.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QTest>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -220,4 +222,15 @@ TEST_F(RelatorioTest, ListingPreviewShowsThePagesMadeOnce)
     EXPECT_GE(paginas, 2);
     EXPECT_EQ(ultima, paginas);
     EXPECT_EQ(l.generationCount(), 1);
+
+    // Esc closes it as the other preview closes.
+    bool aberta = false;
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+        auto& p = dynamic_cast<fw::TQRPreview&>(f);
+        p.Viewer->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.Viewer, Qt::Key_Escape);
+        aberta = p.ModalResult() == 0;
+    });
+    l.Preview();
+    EXPECT_FALSE(aberta);
 }

@@ -125,10 +125,19 @@ std::shared_ptr<Document> Engine::run()
     newPage();
     runSection(r_, mmToPx(r_.Page.leftMargin), r_.bandWidth(), true);
     finishPage(true);
-    const QString count = QString::number(doc_->pageCount());
-    for (Page& pg : doc_->pages)
-        for (DrawCommand& c : pg.commands)
-            if (c.pageCountText) c.text = c.prefix + count;
+    // A page count counts the pages of its numbering: the whole document, or
+    // the pages from one restart of the page numbers to the next (a group that
+    // restarts them is a document of its own).
+    auto& pages = doc_->pages;
+    for (size_t first = 0; first < pages.size();) {
+        size_t end = first + 1;
+        while (end < pages.size() && pages[end].pageNumber != 1) ++end;
+        const QString count = QString::number(end - first);
+        for (size_t k = first; k < end; ++k)
+            for (DrawCommand& c : pages[k].commands)
+                if (c.pageCountText) c.text = c.prefix + count;
+        first = end;
+    }
     return doc_;
 }
 

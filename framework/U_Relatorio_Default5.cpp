@@ -89,6 +89,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRSysData1 = &QRBand4->Add<report::SystemData>();
     texto(*QRSysData1, u"QRSysData1"_s, 350, 130);
     QRSysData1->Data = report::SystemDataKind::DateTime;
+    QRSysData1->Text = u" "_s;   // the blank after "Emissão:", whatever the font
     QRLabel6 = &QRBand4->Add<report::Label>();
     texto(*QRLabel6, u"QRLabel6"_s, largura - kLarguraPagina - 48, 46);
     QRLabel6->Caption = u"Página:"_s;

@@ -5,6 +5,7 @@
 #include "report/Printer.h"
 #include "report/Viewer.h"
 #include "rtl/Format.h"
+#include "vcl/GridCells.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -246,7 +247,8 @@ QString Engine::textOf(TextPrintable& p, Deferred& deferred, QString& prefix)
         auto& t = static_cast<DBText&>(p);
         const db::Field* f = fieldOf(t.Pipeline, t.DataField);
         if (!f || f->IsNull()) return {};
-        return t.DisplayFormat.isEmpty() ? f->DisplayText() : formatValue(*f, t.DisplayFormat);
+        if (!t.DisplayFormat.isEmpty()) return formatValue(*f, t.DisplayFormat);
+        return vcl::FieldCellText(*f, f->AsString(), f->DisplayText());   // with the field's edit mask
     }
     case Printable::Kind::DBMemo: {
         auto& t = static_cast<DBMemo&>(p);

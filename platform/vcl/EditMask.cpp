@@ -91,8 +91,13 @@ QString EditMask::Display(const QString& stored) const
     if (IsEmpty()) return stored;
     QString out;
     out.reserve(Length());
-    if (saveLiterals_) {
-        // The stored value holds every position.
+    // A value stored with its literals holds every position; one stored
+    // without them (also under a mask that keeps them: digits read from
+    // elsewhere) fills the positions in order.
+    bool positional = saveLiterals_;
+    for (int i = 0; positional && i < Length() && i < stored.size(); ++i)
+        positional = slots_[size_t(i)].kind != Kind::Literal || stored[i] == slots_[size_t(i)].literal;
+    if (positional) {
         for (int i = 0; i < Length(); ++i) {
             const Slot& s = slots_[size_t(i)];
             const QChar ch = i < stored.size() ? stored[i] : QChar();
@@ -101,7 +106,6 @@ QString EditMask::Display(const QString& stored) const
         }
         return out;
     }
-    // Only the typed characters are stored: they fill the positions in order.
     int k = 0;
     for (int i = 0; i < Length(); ++i) {
         const Slot& s = slots_[size_t(i)];

@@ -188,7 +188,7 @@ TEST_F(RelatorioTest, ListingPrintsTitleColumnsRowsAndFooterAndReadsTheLogoOnce)
         EXPECT_TRUE(p.contains(u"Código"_s));
         EXPECT_TRUE(p.contains(u"Nome do cliente"_s));
         EXPECT_TRUE(p.contains(u"ZORPA - Sistemas Corporativos"_s));
-        EXPECT_TRUE(p.contains(u"Emissão:"_s));
+        EXPECT_TRUE(p.contains(QRegularExpression(u"Emissão: \\d\\d/\\d\\d/\\d{4}"_s))) << p.toStdString();
         EXPECT_TRUE(p.contains(u"Página:"_s));
     }
     EXPECT_TRUE(paginas.first().contains(QRegularExpression(u"1\\s+Cliente 001\\s+1.234,50"_s)));

@@ -35,6 +35,8 @@ TEST(EditMaskGrammar, StoredAndShownValues)
         {"\\R\\E 00_00;0", "1234", "RE 12 34"},
         // CNPJ
         {"00.000.000/0000-00;0;_", "12345678000195", "12.345.678/0001-95"},
+        // a mask that keeps its literals shows a value stored without them
+        {"99.999.999/9999-99", "12345678000195", "12.345.678/0001-95"},
         // an empty value shows the mask's skeleton
         {"00/00;0;_", "", "__/__"},
     };

@@ -592,13 +592,15 @@ bool DBGrid::ToggleCheck(GridColumn* column, int row)
         return false;
     const bool was = column->IsChecked(row);
     if (ds->currentRow() != row) ds->setRecNo(row + 1);
+    const bool browsing = ds->State() == db::DataSetState::Browse;
     if (!sourceLink_.source()->Edit()) return false;
-    f->setValue(was ? column->UncheckedValue() : column->CheckedValue());
-    // The tick is written at once, as the user expects of a check box.
+    // The tick is written at once, as the user expects of a check box; a
+    // refused tick leaves the record as it was.
     try {
+        f->setValue(was ? column->UncheckedValue() : column->CheckedValue());
         ds->Post();
     } catch (...) {
-        if (ds->State() != db::DataSetState::Browse) ds->Cancel();
+        if (browsing && ds->State() != db::DataSetState::Browse) ds->Cancel();
         throw;
     }
     return true;

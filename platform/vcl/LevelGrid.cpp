@@ -1367,13 +1367,15 @@ bool LevelGrid::ToggleCheck(LevelColumn* column, int row)
     db::DataSet* ds = column->level_->DataSet();
     const bool was = column->IsChecked(row);
     if (!moveDataSets(column->level_, row) && ds->currentRow() != row) ds->setRecNo(row + 1);
+    const bool browsing = ds->State() == db::DataSetState::Browse;
     if (!column->level_->DataSource()->Edit()) return false;
-    column->Field()->setValue(was ? column->unchecked_ : column->checked_);
-    // The tick is written at once, as the user expects of a check box.
+    // The tick is written at once, as the user expects of a check box; a
+    // refused tick leaves the record as it was.
     try {
+        column->Field()->setValue(was ? column->unchecked_ : column->checked_);
         ds->Post();
     } catch (...) {
-        if (ds->State() != db::DataSetState::Browse) ds->Cancel();
+        if (browsing && ds->State() != db::DataSetState::Browse) ds->Cancel();
         throw;
     }
     return true;

@@ -318,6 +318,12 @@ void GridColumn::SetBandIndex(int b)
     grid_->bandStrip_->update();
 }
 
+void GridColumn::SetDisplayFormat(const QString& f)
+{
+    displayFormat_ = f;
+    grid_->view_->viewport()->update();
+}
+
 void GridColumn::SetCheckBox(const rtl::Variant& checked, const rtl::Variant& unchecked)
 {
     kind_ = CellKind::CheckBox;
@@ -613,6 +619,10 @@ QString DBGrid::CellText(int column, int row) const
     db::Field* f = c ? c->Field() : nullptr;
     if (!ds || !f || row < 0 || row >= ds->RecordCount() || c->Kind() == CellKind::CheckBox) return {};
     const rtl::Variant v = ds->valueAt(row, f->Index());
+    if (!c->DisplayFormat().isEmpty() && !v.isNullOrEmpty()) {
+        if (db::isDateType(f->DataType())) return rtl::FormatDateTime(c->DisplayFormat(), v.toDouble());
+        if (db::isNumericType(f->DataType())) return rtl::FormatFloat(c->DisplayFormat(), v.toDouble());
+    }
     const QString text = FieldCellText(*f, v.toString(), f->displayTextOf(v));
     return c->Kind() == CellKind::Memo ? MemoCellText(text) : text;
 }

@@ -78,6 +78,9 @@ public:
     std::function<void(GridColumn* Sender)> OnButtonClick;
     // Memo: several lines edited in the cell.
     void SetMemo() { kind_ = CellKind::Memo; }
+    // The cells' own display mask (a FormatFloat or date mask); empty: the field's.
+    void SetDisplayFormat(const QString& f);
+    QString DisplayFormat() const { return displayFormat_; }
 
 private:
     friend class DBGrid;
@@ -96,6 +99,7 @@ private:
     QString summaryFormat_;
     CellKind kind_ = CellKind::Text;
     rtl::Variant checked_, unchecked_;
+    QString displayFormat_;
 };
 
 class DBGrid : public QWidget, public Control {

@@ -103,6 +103,12 @@ bool LevelColumn::IsChecked(int row) const
     return sameKey(valueOf(level_->DataSet(), row, fieldName_), checked_);
 }
 
+void LevelColumn::SetDisplayFormat(const QString& f)
+{
+    displayFormat_ = f;
+    level_->Grid()->layoutChanged();
+}
+
 void LevelColumn::SetSummary(SummaryKind kind, const QString& format)
 {
     summary_ = kind;
@@ -1332,11 +1338,24 @@ QString LevelGrid::cellText(LevelColumn* column, int row) const
         db::Field* t = column->lookupList_->FindField(column->lookupText_);
         for (int r = 0; k && t && r < column->lookupList_->RecordCount(); ++r)
             if (sameKey(column->lookupList_->valueAt(r, k->Index()), key) ||
-                column->lookupList_->valueAt(r, k->Index()).toString() == key.toString())
-                return column->lookupList_->valueAt(r, t->Index()).toString();
+                column->lookupList_->valueAt(r, k->Index()).toString() == key.toString()) {
+                // A list of the values themselves shows them as the column does.
+                const rtl::Variant shown = column->lookupList_->valueAt(r, t->Index());
+                return column->lookupKey_.compare(column->lookupText_, Qt::CaseInsensitive) == 0
+                           ? formatted(column, *f, shown)
+                           : t->displayTextOf(shown);
+            }
     }
-    const rtl::Variant v = ds->valueAt(row, f->Index());
-    return FieldCellText(*f, v.toString(), f->displayTextOf(v));
+    return formatted(column, *f, ds->valueAt(row, f->Index()));
+}
+
+QString LevelGrid::formatted(LevelColumn* column, const db::Field& f, const rtl::Variant& v)
+{
+    if (!column->displayFormat_.isEmpty() && !v.isNullOrEmpty()) {
+        if (db::isDateType(f.DataType())) return rtl::FormatDateTime(column->displayFormat_, v.toDouble());
+        if (db::isNumericType(f.DataType())) return rtl::FormatFloat(column->displayFormat_, asNumber(v));
+    }
+    return FieldCellText(f, v.toString(), f.displayTextOf(v));
 }
 
 CellStyle LevelGrid::CellStyleOf(LevelColumn* column, int row) const

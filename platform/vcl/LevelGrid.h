@@ -88,6 +88,9 @@ public:
     rtl::Variant LookupKeyFor(const QString& typed) const;
     // Memo: the cell edits several lines (Enter starts a new one); the cell shows them on one line.
     void SetMemo() { kind_ = LevelColumnKind::Memo; }
+    // The cells' own display mask (a FormatFloat or date mask); empty: the field's.
+    void SetDisplayFormat(const QString& f);
+    QString DisplayFormat() const { return displayFormat_; }
 
     // The summary drawn in the level's footer and the one drawn in each
     // group's footer row: the kind and a FormatFloat mask (empty: the field's
@@ -114,6 +117,7 @@ private:
     QString lookupKey_, lookupText_;
     SummaryKind summary_ = SummaryKind::None, groupSummary_ = SummaryKind::None;
     QString summaryFormat_, groupSummaryFormat_;
+    QString displayFormat_;
 };
 
 class GridLevel {
@@ -292,6 +296,7 @@ private:
     bool eventFilter(QObject* o, QEvent* e) override;
     bool moveDataSets(GridLevel* level, int row);
     QString cellText(LevelColumn* column, int row) const;
+    static QString formatted(LevelColumn* column, const db::Field& f, const rtl::Variant& v);
 
     std::unique_ptr<GridLevel> top_;
     QTreeView* view_ = nullptr;

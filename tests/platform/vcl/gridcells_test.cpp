@@ -91,6 +91,8 @@ TEST_F(VclTest, DBGridMemoMaskedAndFormattedCells)
     EXPECT_EQ(o.grid->CellText(4, 1), "2.100,50");
     EXPECT_EQ(o.grid->CellText(3, 0), "12.345.678/0001-95");
     EXPECT_EQ(o.grid->CellText(2, 0), "linha 1 linha 2");
+    o.grid->Columns(4)->SetDisplayFormat(u",0.000"_s);   // the column's own mask wins
+    EXPECT_EQ(o.grid->CellText(4, 1), "2.100,500");
 
     auto* view = o.grid->view();
     view->setCurrentIndex(view->model()->index(0, 2));

@@ -451,3 +451,22 @@ TEST_F(VclTest, LevelGridButtonCellDrawsItsButtonAndAMaskedCellTypesThroughIt)
     EXPECT_EQ(f.containers.FieldByName("NUMERO_CONTAINER").AsString(), "ABCD1234567");
     EXPECT_EQ(f.grid->CellText(cnt, 0), "ABCD 123456-7");
 }
+
+TEST_F(VclTest, LevelGridNumbersShowWithTheirDisplayMasks)
+{
+    Fixture f;
+    LevelColumn* qtd = f.prod->ColumnByName("colQuantidade");
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1000,5");
+    qtd->SetDisplayFormat(u",0.000"_s);
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,500");
+    // A drop-down of the values themselves shows the value as the column does, not as the list holds it.
+    db::MemDataSet precos;
+    precos.FieldDefs().Add("QUANTIDADE", db::FieldType::Float);
+    precos.CreateDataSet();
+    Fixture::add(precos, {1000.5});
+    qtd->SetLookup(&precos, "QUANTIDADE", "QUANTIDADE");
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,500");
+    qtd->SetDisplayFormat({});
+    f.lines.FieldByName("QUANTIDADE").setDisplayFormat(u",0.00"_s);
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,50");
+}

@@ -661,6 +661,13 @@ public:
             case Qt::CheckStateRole:
                 if (c->kind_ != LevelColumnKind::CheckBox) return {};
                 return c->IsChecked(n->row) ? Qt::Checked : Qt::Unchecked;
+            case Qt::TextAlignmentRole: {
+                // Numbers line up on the right, under their footer sums.
+                const db::Field* f = c->Field();
+                const bool direita = f && c->kind_ != LevelColumnKind::Lookup &&
+                                     (db::isNumericType(f->DataType()) || f->Alignment() == db::Alignment::Right);
+                return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            }
             case Qt::BackgroundRole: {
                 const CellStyle s = g_->CellStyleOf(c, n->row);
                 return s.background.isValid() ? QVariant(s.background) : QVariant();

@@ -148,6 +148,7 @@ void TF_OrdemCompraDireta::Monta()
         col->SetCaption(QString::fromUtf8(c.titulo));
     }
     cxGridPrincipalDBTV->ColumnByFieldName(u"SEQUENCIAL_ORDEM_COMPRA"_s)->SetVisible(false);
+    cxGridPrincipalDBTV->ColumnByFieldName(u"SELECIONADO"_s)->SetCheckBox(1, 0);
 
     b.add(VCL_M(pnlSelecao), this).in(ClientLayout());
     auto* selecao = new QHBoxLayout(pnlSelecao);

@@ -210,7 +210,7 @@ TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     b.query(VCL_M(qryRemetente)).sql(kRemetente);
     b.source(VCL_M(DS_Remetente), qryRemetente);
     b.query(VCL_M(Q_Dados_Empresa)).sql(kDadosEmpresa);
-    b.query(VCL_M(Q_Relatorio)).sql(kRelatorio);
+    b.query(VCL_M(Q_Relatorio)).sql(kRelatorio).afterOpen(&T::Q_RelatorioAfterOpen);
 
     auto* linha = new QHBoxLayout();
     ClientLayout()->addLayout(linha);
@@ -224,7 +224,7 @@ TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     DBTVFornecedor->AddColumn(u"CODIGO_FORNECEDOR"_s, u"Código"_s)->SetReadOnly(true);
     DBTVFornecedor->AddColumn(u"RAZAO_SOCIAL_FORNECEDOR"_s, u"Fornecedor"_s)->SetReadOnly(true);
     DBTVFornecedor->AddColumn(u"FORMA_ENVIO"_s, u"Formato Envio"_s);
-    DBTVFornecedor->AddColumn(u"ENVIAR_ORDEM"_s, u"Enviar"_s);
+    DBTVFornecedor->AddColumn(u"ENVIAR_ORDEM"_s, u"Enviar"_s)->SetCheckBox(1, 0);
 
     ppReport1 = new report::Report(this, u"ppReport1"_s);
     MontaRelatorio();
@@ -493,6 +493,13 @@ void TF_OrdemCompraDiretaEnviar::AbreFornecedores()
 {
     Q_FornecedorGrid.Close();
     Q_FornecedorGrid.Open();
+}
+
+void TF_OrdemCompraDiretaEnviar::Q_RelatorioAfterOpen(db::DataSet& DataSet)
+{
+    // The supplier's and the company's CNPJ print with the configured mask.
+    const QString mascara = fw::RetornaConfiguracaoXE(u"mascara_cnpj"_s).toString().trimmed();
+    for (const char* c : {"CGC_FORNECEDOR", "EMP_CNPJ"}) DataSet.FieldByName(QString::fromLatin1(c)).setEditMask(mascara);
 }
 
 void TF_OrdemCompraDiretaEnviar::Q_FornecedorGridAfterOpen(db::DataSet& DataSet)

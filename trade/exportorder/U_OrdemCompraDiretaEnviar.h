@@ -60,6 +60,7 @@ public:
     void DBTVFornecedorENVIAR_ORDEMPropertiesValidate(db::Field& Sender);
     void DBTVFornecedorFORMATO_ENVIOPropertiesValidate(db::Field& Sender);
     void Q_FornecedorGridAfterOpen(db::DataSet& DataSet);
+    void Q_RelatorioAfterOpen(db::DataSet& DataSet);
 
 private:
     void MontaRelatorio();

@@ -4,6 +4,7 @@
 
 #include "db/DataSource.h"
 #include "db/MemDataSet.h"
+#include "rtl/DateTime.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/Form.h"
@@ -240,5 +241,29 @@ TEST_F(VclTest, DateEditTakesADateTypedIntoItBlankOrOverASelectedDate)
     EXPECT_EQ(cal->yearShown(), QDate::currentDate().year());
     EXPECT_EQ(cal->monthShown(), QDate::currentDate().month());
     EXPECT_TRUE(de->IsEmpty());
+    delete form;
+}
+
+TEST_F(VclTest, DataAwareDateEditShowsItsDateWithoutChangingTheRecord)
+{
+    Record r;
+    r.set.Edit();
+    r.set.FieldByName("DATA").setAsDateTime(rtl::EncodeDate(2025, 5, 10));
+    r.set.Post();
+    Form* form = createForm<Form>(nullptr, u"F_DataRegistro"_s);
+    auto* box = new QVBoxLayout(form);
+    auto* de = new DBDateEdit(form, u"cxDBDateEdit1"_s, form);
+    box->addWidget(de);
+    de->SetDataSource(&r.source);
+    de->SetDataField(u"DATA"_s);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(de->date(), QDate(2025, 5, 10));
+    EXPECT_EQ(r.set.State(), db::DataSetState::Browse);
+    // Its calendar opens at the record's month, and opening it changes nothing.
+    QTest::mouseClick(de, Qt::LeftButton, {}, QPoint(de->width() - 6, de->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(de->calendarWidget()->monthShown(), 5);
+    EXPECT_EQ(r.set.State(), db::DataSetState::Browse);
     delete form;
 }

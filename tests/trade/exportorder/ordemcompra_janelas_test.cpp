@@ -383,6 +383,8 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
 
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_TRUE(pdf[0].contains(u"Ordem de Compra Nº"_s));
+    // Both CNPJ (company and supplier) print with the configured mask.
+    EXPECT_EQ(pdf[0].count(QRegularExpression(u"\\b\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d\\b"_s)), 2) << pdf[0].toStdString();
     EXPECT_TRUE(pdf[0].contains(u"2026/2"_s));
     EXPECT_TRUE(pdf[0].contains(u"Filme plástico termoencolhível"_s));
     EXPECT_TRUE(pdf[0].contains(u"470,00"_s));   // items 420.00 + freight 50.00

@@ -962,9 +962,12 @@ LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->installEventFilter(this);
-    box->addWidget(view_);
+    box->addWidget(view_, 1);
     footerBand_ = new FooterBand(this);
     footerBand_->setObjectName(name + u"_footer"_s);
+    // The band keeps its height however little room the grid gets.
+    footerBand_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footerBand_->setMinimumHeight(footerBand_->sizeHint().height());
     footerBand_->setVisible(false);
     box->addWidget(footerBand_);
     connect(view_->header(), &QHeaderView::sectionResized, footerBand_, [this] { footerBand_->update(); });

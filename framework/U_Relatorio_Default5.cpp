@@ -89,6 +89,7 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRSysData1 = &QRBand4->Add<report::SystemData>();
     texto(*QRSysData1, u"QRSysData1"_s, 350, 130);
     QRSysData1->Data = report::SystemDataKind::DateTime;
+    QRSysData1->Text = u" "_s;   // the blank after "Emissão:", whatever the font
     QRLabel6 = &QRBand4->Add<report::Label>();
     texto(*QRLabel6, u"QRLabel6"_s, largura - kLarguraPagina - 48, 46);
     QRLabel6->Caption = u"Página:"_s;
@@ -193,6 +194,13 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
         if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
     };
     B_Fecha->OnClick = [this](vcl::Component*) { Close(); };
+    // Esc closes it, as it closes the other preview.
+    KeyPreview = true;
+    OnKeyDown = [this](vcl::Component*, int& Key, vcl::ShiftState) {
+        if (Key != vcl::VK_ESCAPE) return;
+        Key = 0;
+        Close();
+    };
 }
 
 }  // namespace fw

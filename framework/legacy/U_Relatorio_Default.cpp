@@ -86,6 +86,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRLabel5->Caption = u"Emissão:"_s;
     QRSysData1 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData1"_s, 450, 130);
     QRSysData1->Data = report::SystemDataKind::DateTime;
+    QRSysData1->Text = u" "_s;   // the blank after "Emissão:", whatever the font
     QRLabel6 = &texto(QRBand4->Add<report::Label>(), u"QRLabel6"_s, 610, 48);
     QRLabel6->Caption = u"Página:"_s;
     QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData2"_s, 660, 58);

@@ -91,7 +91,7 @@ Field::Field(db::DataSet* owner, const FieldDef& def, bool persistent) noexcept
 // Keep in step with the constructor and the members.
 bool Field::untouched() const
 {
-    return displayLabel_.isNull() && displayFormat_.isNull() && origin_.isNull() && displayWidth_ == 0
+    return displayLabel_.isNull() && displayFormat_.isNull() && editMask_.isNull() && origin_.isNull() && displayWidth_ == 0
         && alignment_ == (isNumericType(type_) ? db::Alignment::Right : db::Alignment::Left) && !required_
         && !readOnly_ && visible_ && !modified_ && providerFlags_ == (ProviderFlag::InUpdate | ProviderFlag::InWhere)
         && !OnValidate && !OnChange;

@@ -92,6 +92,9 @@ public:
     QString DisplayName() const { return DisplayLabel(); }
     QString DisplayFormat() const { return displayFormat_; }
     void setDisplayFormat(const QString& f) { displayFormat_ = f; }
+    // "mask;save;blank" (vcl/EditMask): the controls that edit the field type through it.
+    QString EditMask() const { return editMask_; }
+    void setEditMask(const QString& m) { editMask_ = m; }
     QString DisplayText() const;   // DisplayFormat applied; AsString without one
     QString Text() const { return AsString(); }   // what an edit control shows while editing
     void setText(const QString& s) { setAsString(s); }
@@ -139,6 +142,7 @@ private:
     bool modified_ = false;
     QString displayLabel_;
     QString displayFormat_;
+    QString editMask_;
     int displayWidth_ = 0;
     db::Alignment alignment_;
     bool required_ = false;

@@ -5,6 +5,7 @@
 #include "report/Printer.h"
 #include "report/Viewer.h"
 #include "rtl/Format.h"
+#include "vcl/GridCells.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -137,10 +138,19 @@ std::shared_ptr<Document> Engine::run()
     newPage();
     runSection(r_, mmToPx(r_.Page.leftMargin), r_.bandWidth(), true);
     finishPage(true);
-    const QString count = QString::number(doc_->pageCount());
-    for (Page& pg : doc_->pages)
-        for (DrawCommand& c : pg.commands)
-            if (c.pageCountText) c.text = c.prefix + count;
+    // A page count counts the pages of its numbering: the whole document, or
+    // the pages from one restart of the page numbers to the next (a group that
+    // restarts them is a document of its own).
+    auto& pages = doc_->pages;
+    for (size_t first = 0; first < pages.size();) {
+        size_t end = first + 1;
+        while (end < pages.size() && pages[end].pageNumber != 1) ++end;
+        const QString count = QString::number(end - first);
+        for (size_t k = first; k < end; ++k)
+            for (DrawCommand& c : pages[k].commands)
+                if (c.pageCountText) c.text = c.prefix + count;
+        first = end;
+    }
     return doc_;
 }
 
@@ -249,7 +259,8 @@ QString Engine::textOf(TextPrintable& p, Deferred& deferred, QString& prefix)
         auto& t = static_cast<DBText&>(p);
         const db::Field* f = fieldOf(t.Pipeline, t.DataField);
         if (!f || f->IsNull()) return {};
-        return t.DisplayFormat.isEmpty() ? f->DisplayText() : formatValue(*f, t.DisplayFormat);
+        if (!t.DisplayFormat.isEmpty()) return formatValue(*f, t.DisplayFormat);
+        return vcl::FieldCellText(*f, f->AsString(), f->DisplayText());   // with the field's edit mask
     }
     case Printable::Kind::DBMemo: {
         auto& t = static_cast<DBMemo&>(p);

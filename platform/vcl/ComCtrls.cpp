@@ -4,7 +4,11 @@
 #include "rtl/Format.h"
 #include "vcl/Validators.h"
 
+#include <QCalendarWidget>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -206,6 +210,37 @@ CustomDateEdit::CustomDateEdit(QWidget* parent, const QString& name, Component* 
         const Origin o = changeOrigin();
         react(o, [&] { dateChangedBy(o); });
     });
+    if (QCalendarWidget* c = calendarWidget()) c->installEventFilter(this);
+}
+
+void CustomDateEdit::keyPressEvent(QKeyEvent* e)
+{
+    const QString typed = e->text();
+    const bool digit = typed.size() == 1 && typed[0].isDigit();
+    const bool wholeSelected = lineEdit()->hasSelectedText() && lineEdit()->selectedText() == lineEdit()->text();
+    if (digit && !isReadOnly() && (IsEmpty() || wholeSelected)) {
+        // The sections of a date edit take typing one by one: a blank edit (or
+        // a selected whole date) starts again at the day. Today's date holds the
+        // sections until the typing replaces them.
+        if (IsEmpty()) {
+            Setting s(this);
+            const QSignalBlocker quiet(this);
+            setDate(QDate::currentDate());
+        }
+        setCurrentSection(QDateTimeEdit::DaySection);
+        setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    QDateEdit::keyPressEvent(e);
+}
+
+bool CustomDateEdit::eventFilter(QObject* o, QEvent* e)
+{
+    // The calendar of an empty edit shows the current month, not the blank date's (1899).
+    if (e->type() == QEvent::Show && o == calendarWidget() && IsEmpty()) {
+        const QDate today = QDate::currentDate();
+        calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return QDateEdit::eventFilter(o, e);
 }
 
 double CustomDateEdit::Date() const

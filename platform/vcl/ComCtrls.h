@@ -84,7 +84,9 @@ private:
     PageControl* pageControl_;
 };
 
-// Date edits: an empty edit has the date 0 (shown blank).
+// Date edits: an empty edit has the date 0 (shown blank). A date is typed
+// into an empty edit, or over a whole selected date, from its day on; the
+// calendar of an empty edit opens at the current month.
 class CustomDateEdit : public QDateEdit, public Control {
 public:
     CustomDateEdit(QWidget* parent, const QString& name, Component* owner);
@@ -100,6 +102,8 @@ public:
 
 protected:
     virtual void dateChangedBy(Origin origin);
+    void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 };
 
 class DateEdit : public CustomDateEdit {

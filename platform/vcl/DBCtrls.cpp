@@ -1,5 +1,7 @@
 #include "vcl/DBCtrls.h"
 
+#include "rtl/Exception.h"
+#include "vcl/EditMask.h"
 #include "vcl/Form.h"
 #include "vcl/Validators.h"
 
@@ -177,7 +179,15 @@ DBEdit::DBEdit(QWidget* parent, const QString& name, Component* owner) : CustomE
     link_.onDataChange = [this] { load(); };
     link_.onStateChange = [this] { updateReadOnly(); };
     link_.onUpdateData = [this] {
-        if (db::Field* f = Field()) f->setText(text());
+        db::Field* f = Field();
+        if (!f) return;
+        const EditMask mask(f->EditMask());
+        if (mask.IsEmpty()) {
+            f->setText(text());
+            return;
+        }
+        if (!mask.Complete(displayText())) throw rtl::EConvertError(EditMask::IncompleteMessage(displayText()));
+        f->setText(mask.Stored(displayText()));
     };
     connect(this, &QLineEdit::textEdited, this, [this] { react(Origin::EventLoop, [this] { userEdited(); }); });
     updateReadOnly();
@@ -189,6 +199,7 @@ void DBEdit::load()
     Setting s(this);
     updateValidator(f);
     if (!f) {
+        setInputMask({});
         setText({});
     } else {
         if (db::isNumericType(f->DataType()) || f->Alignment() == db::Alignment::Right)
@@ -197,8 +208,14 @@ void DBEdit::load()
             setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         const bool text = f->DataType() == db::FieldType::String || f->DataType() == db::FieldType::WideString ||
                           f->DataType() == db::FieldType::FixedChar;
-        if (text && f->Size() > 0) setMaxLength(f->Size());
-        setText(focused_ && link_.CanModify() ? f->Text() : f->DisplayText());
+        const EditMask mask(f->EditMask());
+        mask.ApplyTo(this);
+        if (!mask.IsEmpty())
+            setText(mask.Display(f->AsString()));
+        else {
+            if (text && f->Size() > 0) setMaxLength(f->Size());
+            setText(focused_ && link_.CanModify() ? f->Text() : f->DisplayText());
+        }
     }
     updateReadOnly();
 }
@@ -245,7 +262,8 @@ void DBEdit::SetReadOnly(bool r)
 void DBEdit::userEdited()
 {
     const int pos = cursorPosition();
-    acceptUserChange(this, link_, [this] { return text(); },
+    // A masked edit is compared by what it shows: text() leaves its blanks out.
+    acceptUserChange(this, link_, [this] { return inputMask().isEmpty() ? text() : displayText(); },
                      [this, pos](const QString& typed) {
                          Setting s(this);
                          setText(typed);

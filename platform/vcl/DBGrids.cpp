@@ -1,5 +1,6 @@
 #include "vcl/DBGrids.h"
 
+#include "rtl/Exception.h"
 #include "rtl/Format.h"
 
 #include <QAbstractTableModel>
@@ -37,6 +38,14 @@ public:
         if (!idx.isValid() || idx.column() >= g_->ColumnCount()) return {};
         GridColumn* c = g_->Columns(idx.column());
         if (role == Qt::TextAlignmentRole) return int(c->Alignment());
+        if (c->Kind() == CellKind::CheckBox) {
+            if (role != Qt::CheckStateRole) return {};
+            try {
+                return c->IsChecked(idx.row()) ? Qt::Checked : Qt::Unchecked;
+            } catch (const std::exception&) {
+                return {};
+            }
+        }
         if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
         db::DataSet* ds = g_->DataSet();
         db::Field* f = c->Field();
@@ -45,7 +54,7 @@ public:
         // Painting must never throw: a value that cannot be shown shows nothing.
         try {
             if (role == Qt::EditRole && idx.row() == ds->currentRow()) return f->Text();
-            return f->displayTextOf(ds->valueAt(idx.row(), f->Index()));
+            return g_->CellText(idx.column(), idx.row());
         } catch (const std::exception&) {
             return {};
         }
@@ -67,12 +76,17 @@ public:
         db::Field* f = c->Field();
         db::DataSet* ds = g_->DataSet();
         if (!c->ReadOnly() && f && !f->ReadOnly() && !f->Calculated() && ds && ds->CanModify())
-            fl |= Qt::ItemIsEditable;
+            fl |= c->Kind() == CellKind::CheckBox ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
         return fl;
     }
 
     bool setData(const QModelIndex& idx, const QVariant& value, int role) override
     {
+        if (role == Qt::CheckStateRole && idx.isValid() && idx.column() < g_->ColumnCount()) {
+            bool ok = false;
+            RunHandler(g_, [&] { ok = g_->ToggleCheck(g_->Columns(idx.column()), idx.row()); }, Origin::EventLoop);
+            return ok;
+        }
         if (role != Qt::EditRole || !idx.isValid()) return false;
         bool ok = false;
         RunHandler(g_, [&] {
@@ -97,6 +111,59 @@ public:
     {
         if (row < 0 || row >= rowCount({}) || columnCount({}) == 0) return;
         emit dataChanged(index(row, 0), index(row, columnCount({}) - 1));
+    }
+
+private:
+    DBGrid* g_;
+};
+
+// ---------------------------------------------------------------- cell editors
+
+class DBGrid::Delegate : public CellDelegate {
+public:
+    explicit Delegate(DBGrid* g) : CellDelegate(g), g_(g) {}
+
+protected:
+    GridColumn* columnOf(const QModelIndex& idx) const
+    {
+        return idx.isValid() && idx.column() < g_->ColumnCount() ? g_->Columns(idx.column()) : nullptr;
+    }
+    CellKind kindAt(const QModelIndex& idx) const override
+    {
+        GridColumn* c = columnOf(idx);
+        return c ? c->Kind() : CellKind::Text;
+    }
+    db::Field* fieldAt(const QModelIndex& idx) const override
+    {
+        GridColumn* c = columnOf(idx);
+        return c ? c->Field() : nullptr;
+    }
+    QString storedTextAt(const QModelIndex& idx) const override
+    {
+        db::Field* f = fieldAt(idx);
+        db::DataSet* ds = g_->DataSet();
+        if (!f || !ds || idx.row() >= ds->RecordCount()) return {};
+        try {
+            return idx.row() == ds->currentRow() ? f->AsString() : ds->valueAt(idx.row(), f->Index()).toString();
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+    bool buttonShownAt(const QModelIndex& idx) const override
+    {
+        GridColumn* c = columnOf(idx);
+        return c && c->OnButtonClick && idx.row() == g_->currentRow() && (g_->model_->flags(idx) & Qt::ItemIsEditable);
+    }
+    void buttonClickedAt(const QModelIndex& idx) const override
+    {
+        GridColumn* c = columnOf(idx);
+        if (!c || !c->OnButtonClick) return;
+        if (g_->view_->currentIndex() != idx) g_->view_->setCurrentIndex(idx);
+        RunHandler(g_, [c] { c->OnButtonClick(c); }, Origin::EventLoop);
+    }
+    void refuse(const QString& message) const override
+    {
+        RunHandler(g_, [&] { throw rtl::EConvertError(message); }, Origin::EventLoop);
     }
 
 private:
@@ -251,6 +318,34 @@ void GridColumn::SetBandIndex(int b)
     grid_->bandStrip_->update();
 }
 
+void GridColumn::SetDisplayFormat(const QString& f)
+{
+    displayFormat_ = f;
+    grid_->view_->viewport()->update();
+}
+
+void GridColumn::SetCheckBox(const rtl::Variant& checked, const rtl::Variant& unchecked)
+{
+    kind_ = CellKind::CheckBox;
+    checked_ = checked;
+    unchecked_ = unchecked;
+    grid_->view_->viewport()->update();
+}
+
+bool GridColumn::IsChecked(int row) const
+{
+    db::DataSet* ds = grid_->DataSet();
+    db::Field* f = Field();
+    if (!ds || !f || row < 0 || row >= ds->RecordCount()) return false;
+    const rtl::Variant v = row == ds->currentRow() ? f->Value() : ds->valueAt(row, f->Index());
+    if (v.isNullOrEmpty() || checked_.isNullOrEmpty()) return false;
+    try {
+        return v.toDouble() == checked_.toDouble();
+    } catch (const std::exception&) {
+        return v.toString() == checked_.toString();
+    }
+}
+
 void GridColumn::SetSummary(SummaryKind kind, const QString& format)
 {
     summary_ = kind;
@@ -278,6 +373,7 @@ DBGrid::DBGrid(QWidget* parent, const QString& name, GridKind kind, Component* o
 
     model_ = new Model(this);
     view_->setModel(model_);
+    view_->setItemDelegate(new Delegate(this));
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->setSelectionBehavior(kind == GridKind::Grid ? QAbstractItemView::SelectItems
                                                        : QAbstractItemView::SelectRows);
@@ -491,6 +587,44 @@ void DBGrid::SetFooterVisible(bool v)
 {
     footerVisible_ = v;
     footerStrip_->setVisible(v);
+}
+
+bool DBGrid::ToggleCheck(GridColumn* column, int row)
+{
+    db::DataSet* ds = DataSet();
+    db::Field* f = column ? column->Field() : nullptr;
+    if (!column || column->Kind() != CellKind::CheckBox || readOnly_ || column->ReadOnly() || !f || f->ReadOnly() ||
+        f->Calculated() || !ds || !ds->CanModify() || row < 0 || row >= ds->RecordCount() || !sourceLink_.source())
+        return false;
+    const bool was = column->IsChecked(row);
+    if (ds->currentRow() != row) ds->setRecNo(row + 1);
+    const bool browsing = ds->State() == db::DataSetState::Browse;
+    if (!sourceLink_.source()->Edit()) return false;
+    // The tick is written at once, as the user expects of a check box; a
+    // refused tick leaves the record as it was.
+    try {
+        f->setValue(was ? column->UncheckedValue() : column->CheckedValue());
+        ds->Post();
+    } catch (...) {
+        if (browsing && ds->State() != db::DataSetState::Browse) ds->Cancel();
+        throw;
+    }
+    return true;
+}
+
+QString DBGrid::CellText(int column, int row) const
+{
+    db::DataSet* ds = DataSet();
+    GridColumn* c = column >= 0 && column < ColumnCount() ? Columns(column) : nullptr;
+    db::Field* f = c ? c->Field() : nullptr;
+    if (!ds || !f || row < 0 || row >= ds->RecordCount() || c->Kind() == CellKind::CheckBox) return {};
+    const rtl::Variant v = ds->valueAt(row, f->Index());
+    if (!c->DisplayFormat().isEmpty() && !v.isNullOrEmpty()) {
+        if (db::isDateType(f->DataType())) return rtl::FormatDateTime(c->DisplayFormat(), v.toDouble());
+        if (db::isNumericType(f->DataType())) return rtl::FormatFloat(c->DisplayFormat(), v.toDouble());
+    }
+    const QString text = FieldCellText(*f, v.toString(), f->displayTextOf(v));
+    return c->Kind() == CellKind::Memo ? MemoCellText(text) : text;
 }
 
 QString DBGrid::FooterText(int column) const

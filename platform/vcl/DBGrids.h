@@ -8,11 +8,15 @@
 // One class serves the three grid kinds the windows use: the plain data grid,
 // the table view (focused column, a sort order per column shown in its title,
 // footer summaries) and the banded view (bands of columns above the titles).
+// A column may be a check box (a click writes and posts at once), a button
+// edit (its lookup button drawn in the current record's cell) or a memo; a
+// field's edit mask applies in the cell editor and the cell.
 
 #include "vcl/Control.h"
 
 #include "db/DataSource.h"
 #include "vcl/DataSourceLink.h"
+#include "vcl/GridCells.h"
 
 #include <QTableView>
 #include <QWidget>
@@ -63,6 +67,21 @@ public:
     SummaryKind Summary() const { return summary_; }
     QString SummaryFormat() const { return summaryFormat_; }
 
+    CellKind Kind() const { return kind_; }
+    // Check box: the values written for ticked and unticked.
+    void SetCheckBox(const rtl::Variant& checked = rtl::Variant(1), const rtl::Variant& unchecked = rtl::Variant(0));
+    bool IsChecked(int row) const;
+    rtl::Variant CheckedValue() const { return checked_; }
+    rtl::Variant UncheckedValue() const { return unchecked_; }
+    // Button edit: the drawn button and the editor's button fire OnButtonClick.
+    void SetButtonEdit() { kind_ = CellKind::ButtonEdit; }
+    std::function<void(GridColumn* Sender)> OnButtonClick;
+    // Memo: several lines edited in the cell.
+    void SetMemo() { kind_ = CellKind::Memo; }
+    // The cells' own display mask (a FormatFloat or date mask); empty: the field's.
+    void SetDisplayFormat(const QString& f);
+    QString DisplayFormat() const { return displayFormat_; }
+
 private:
     friend class DBGrid;
     DBGrid* grid_;
@@ -78,6 +97,9 @@ private:
     int band_ = 0;
     SummaryKind summary_ = SummaryKind::None;
     QString summaryFormat_;
+    CellKind kind_ = CellKind::Text;
+    rtl::Variant checked_, unchecked_;
+    QString displayFormat_;
 };
 
 class DBGrid : public QWidget, public Control {
@@ -128,6 +150,12 @@ public:
     // A cell was clicked.
     std::function<void(GridColumn* Column)> OnCellClick;
 
+    // Toggles a check-box cell as a click does and posts the record; false
+    // when the cell refuses (read-only column, grid or dataset).
+    bool ToggleCheck(GridColumn* column, int row);
+    // The text a cell shows (display mask, edit mask, memo on one line).
+    QString CellText(int column, int row) const;
+
     QTableView* view() const { return view_; }
     // The grid row shown for the dataset's current record (-1 when none).
     int currentRow() const;
@@ -135,6 +163,7 @@ public:
 private:
     class Model;
     class Strip;
+    class Delegate;
     friend class GridColumn;
     friend class Model;
     void sourceEvent(db::DataEvent e, db::Field* f);

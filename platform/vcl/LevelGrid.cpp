@@ -1,6 +1,8 @@
 #include "vcl/LevelGrid.h"
 
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
+#include "vcl/GridCells.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -10,6 +12,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -100,6 +104,26 @@ bool LevelColumn::IsChecked(int row) const
     return sameKey(valueOf(level_->DataSet(), row, fieldName_), checked_);
 }
 
+void LevelColumn::SetDisplayFormat(const QString& f)
+{
+    displayFormat_ = f;
+    level_->Grid()->layoutChanged();
+}
+
+void LevelColumn::SetSummary(SummaryKind kind, const QString& format)
+{
+    summary_ = kind;
+    summaryFormat_ = format;
+    level_->Grid()->layoutChanged();
+}
+
+void LevelColumn::SetGroupSummary(SummaryKind kind, const QString& format)
+{
+    groupSummary_ = kind;
+    groupSummaryFormat_ = format;
+    level_->Grid()->layoutChanged();
+}
+
 void LevelColumn::SetLookup(db::DataSet* list, const QString& keyField, const QString& listField)
 {
     kind_ = LevelColumnKind::Lookup;
@@ -184,10 +208,89 @@ std::vector<LevelColumn*> GridLevel::VisibleColumns() const
     return out;
 }
 
-void GridLevel::SetGroupBy(const QString& fieldName)
+void GridLevel::SetGroupBy(const QString& fieldName, const QString& thenBy)
 {
     groupBy_ = fieldName;
+    groupBy2_ = fieldName.isEmpty() ? QString() : thenBy;
     grid_->Rebuild();
+}
+
+void GridLevel::SetFooterVisible(bool v)
+{
+    footerVisible_ = v;
+    grid_->layoutChanged();
+}
+
+std::vector<int> GridLevel::rowsFor(int parentRow, const QStringList& groupPath) const
+{
+    std::vector<int> rows;
+    db::DataSet* ds = DataSet();
+    if (!ds || !ds->Active()) return rows;
+    rtl::Variant key;
+    if (parentRow >= 0 && parent_) key = valueOf(parent_->DataSet(), parentRow, masterKey_);
+    const QString fields[2] = {groupBy_, groupBy2_};
+    for (int r = 0; r < ds->RecordCount(); ++r) {
+        if (parentRow >= 0 && parent_ && !sameKey(valueOf(ds, r, detailKey_), key)) continue;
+        bool in = true;
+        for (int k = 0; in && k < groupPath.size() && k < 2; ++k)
+            in = valueOf(ds, r, fields[k]).toString() == groupPath[k];
+        if (in) rows.push_back(r);
+    }
+    return rows;
+}
+
+QString GridLevel::summaryText(LevelColumn* c, SummaryKind kind, QString format, const std::vector<int>& rows) const
+{
+    db::DataSet* ds = DataSet();
+    db::Field* f = c ? c->Field() : nullptr;
+    if (kind == SummaryKind::None || !ds || !f) return {};
+    double count = 0, sum = 0, mn = 0, mx = 0;
+    for (int r : rows) {
+        const rtl::Variant v = ds->valueAt(r, f->Index());
+        if (v.isNullOrEmpty()) continue;
+        ++count;
+        if (kind == SummaryKind::Count) continue;
+        const double d = asNumber(v);
+        sum += d;
+        mn = count == 1 ? d : std::min(mn, d);
+        mx = count == 1 ? d : std::max(mx, d);
+    }
+    double value = 0;
+    switch (kind) {
+    case SummaryKind::None: return {};
+    case SummaryKind::Count: return format.isEmpty() ? QString::number(qint64(count)) : rtl::FormatFloat(format, count);
+    case SummaryKind::Sum: value = sum; break;
+    case SummaryKind::Min: value = mn; break;
+    case SummaryKind::Max: value = mx; break;
+    case SummaryKind::Average: value = count > 0 ? sum / count : 0; break;
+    }
+    // Without a mask of its own a summary takes its field's display mask.
+    if (format.isEmpty()) format = f->DisplayFormat();
+    return format.isEmpty() ? rtl::FloatToStr(value) : rtl::FormatFloat(format, value);
+}
+
+QString GridLevel::FooterText(LevelColumn* column, int parentRow) const
+{
+    if (!column || column->summary_ == SummaryKind::None) return {};
+    return summaryText(column, column->summary_, column->summaryFormat_, rowsFor(parentRow, {}));
+}
+
+QString GridLevel::GroupFooterText(LevelColumn* column, const QStringList& groupPath, int parentRow) const
+{
+    if (!column || column->groupSummary_ == SummaryKind::None) return {};
+    return summaryText(column, column->groupSummary_, column->groupSummaryFormat_, rowsFor(parentRow, groupPath));
+}
+
+double GridLevel::GroupSum(const QStringList& groupPath, const QString& fieldName) const
+{
+    double sum = 0;
+    for (int r : rowsFor(-1, groupPath)) sum += asNumber(valueOf(DataSet(), r, fieldName));
+    return sum;
+}
+
+int GridLevel::GroupCount(const QStringList& groupPath) const
+{
+    return int(rowsFor(-1, groupPath).size());
 }
 
 void GridLevel::SetNewItemRow(bool v)
@@ -241,7 +344,12 @@ public:
         bool group = false;
         bool newItem = false;
         bool captions = false;     // a child level's column titles, above its records
+        bool footer = false;       // summaries: a child level's footer, or a group's (groupPath set)
+        int ownerRow = -1;         // the parent record of a child level's group or footer
         QString groupValue;
+        QString groupText;         // the value as shown
+        QStringList groupPath;
+        bool record() const { return !group && !newItem && !captions && !footer; }
         Node* parent = nullptr;
         std::vector<std::unique_ptr<Node>> kids;
         int indexInParent = 0;
@@ -255,7 +363,7 @@ public:
         root_.kids.clear();
         GridLevel* top = g_->top_.get();
         db::DataSet* ds = top->DataSet();
-        if (ds && ds->Active()) addRecords(&root_, top, allRows(top));
+        if (ds && ds->Active()) addRecords(&root_, top, allRows(top), -1);
         if (top->newItemRow_ && top->DataSet() && top->DataSet()->Active()) {
             auto n = std::make_unique<Node>();
             n->level = top;
@@ -286,44 +394,89 @@ public:
         return rows;
     }
 
-    void addRecords(Node* parent, GridLevel* level, const std::vector<int>& rows)
+    static Node* push(Node* p, std::unique_ptr<Node> n)
     {
-        auto push = [](Node* p, std::unique_ptr<Node> n) {
-            n->parent = p;
-            n->indexInParent = int(p->kids.size());
-            p->kids.push_back(std::move(n));
-            return p->kids.back().get();
-        };
-        auto addRecord = [&](Node* p, int row) {
-            auto n = std::make_unique<Node>();
-            n->level = level;
-            n->row = row;
-            Node* rec = push(p, std::move(n));
-            for (const auto& child : level->children_) addRecords(rec, child.get(), childRows(child.get(), row));
-        };
+        n->parent = p;
+        n->indexInParent = int(p->kids.size());
+        p->kids.push_back(std::move(n));
+        return p->kids.back().get();
+    }
+
+    static bool hasSummary(GridLevel* level, bool group)
+    {
+        for (const auto& c : level->columns_)
+            if ((group ? c->groupSummary_ : c->summary_) != SummaryKind::None) return true;
+        return false;
+    }
+
+    void addRecords(Node* parent, GridLevel* level, const std::vector<int>& rows, int ownerRow)
+    {
         if (level->parent_ && !rows.empty()) {
             auto t = std::make_unique<Node>();
             t->level = level;
             t->captions = true;
             push(parent, std::move(t));
         }
-        if (level->groupBy_.isEmpty()) {
-            for (int r : rows) addRecord(parent, r);
+        addGroups(parent, level, rows, ownerRow, {});
+        if (level->parent_ && level->footerVisible_ && !rows.empty() && hasSummary(level, false)) {
+            auto f = std::make_unique<Node>();
+            f->level = level;
+            f->footer = true;
+            f->ownerRow = ownerRow;
+            push(parent, std::move(f));
+        }
+    }
+
+    void addGroups(Node* parent, GridLevel* level, const std::vector<int>& rows, int ownerRow, const QStringList& path)
+    {
+        const QString field = path.isEmpty() ? level->groupBy_ : path.size() == 1 ? level->groupBy2_ : QString();
+        if (field.isEmpty()) {
+            for (int r : rows) {
+                auto n = std::make_unique<Node>();
+                n->level = level;
+                n->row = r;
+                Node* rec = push(parent, std::move(n));
+                for (const auto& child : level->children_)
+                    addRecords(rec, child.get(), childRows(child.get(), r), r);
+            }
             return;
         }
-        std::vector<QString> order;
+        db::DataSet* ds = level->DataSet();
+        db::Field* f = ds ? ds->FindField(field) : nullptr;
+        std::vector<std::pair<QString, QString>> order;   // value, shown text
         for (int r : rows) {
-            const QString v = valueOf(level->DataSet(), r, level->groupBy_).toString();
-            if (std::find(order.begin(), order.end(), v) == order.end()) order.push_back(v);
+            const rtl::Variant v = valueOf(ds, r, field);
+            if (std::none_of(order.begin(), order.end(), [&](const auto& o) { return o.first == v.toString(); })) {
+                QString shown = v.toString();
+                try {
+                    if (f) shown = FieldCellText(*f, v.toString(), f->displayTextOf(v));
+                } catch (const std::exception&) {
+                }
+                order.emplace_back(v.toString(), shown);
+            }
         }
-        for (const QString& v : order) {
+        const bool footers = hasSummary(level, true);
+        for (const auto& [v, shown] : order) {
             auto gnode = std::make_unique<Node>();
             gnode->level = level;
             gnode->group = true;
             gnode->groupValue = v;
+            gnode->groupText = shown;
+            gnode->groupPath = path + QStringList{v};
+            gnode->ownerRow = ownerRow;
             Node* gp = push(parent, std::move(gnode));
+            std::vector<int> sub;
             for (int r : rows)
-                if (valueOf(level->DataSet(), r, level->groupBy_).toString() == v) addRecord(gp, r);
+                if (valueOf(ds, r, field).toString() == v) sub.push_back(r);
+            addGroups(gp, level, sub, ownerRow, gp->groupPath);
+            if (footers) {
+                auto fnode = std::make_unique<Node>();
+                fnode->level = level;
+                fnode->footer = true;
+                fnode->groupPath = gp->groupPath;
+                fnode->ownerRow = ownerRow;
+                push(gp, std::move(fnode));
+            }
         }
     }
 
@@ -342,18 +495,29 @@ public:
     {
         Node* start = from ? from : const_cast<Node*>(&root_);
         for (const auto& k : start->kids) {
-            if (!k->group && !k->newItem && !k->captions && k->level == level && k->row == row) return k.get();
+            if (k->record() && k->level == level && k->row == row) return k.get();
             if (Node* n = find(level, row, k.get())) return n;
         }
         return nullptr;
     }
 
-    Node* findGroup(GridLevel* level, const QString& value, Node* from = nullptr) const
+    // The first group (or group footer) of the level with this path.
+    Node* findGroup(GridLevel* level, const QStringList& path, bool footer = false, Node* from = nullptr) const
     {
         Node* start = from ? from : const_cast<Node*>(&root_);
         for (const auto& k : start->kids) {
-            if (k->group && k->level == level && k->groupValue == value) return k.get();
-            if (Node* n = findGroup(level, value, k.get())) return n;
+            if ((footer ? k->footer : k->group) && k->level == level && k->groupPath == path) return k.get();
+            if (Node* n = findGroup(level, path, footer, k.get())) return n;
+        }
+        return nullptr;
+    }
+
+    Node* findFooter(GridLevel* level, int ownerRow, Node* from = nullptr) const
+    {
+        Node* start = from ? from : const_cast<Node*>(&root_);
+        for (const auto& k : start->kids) {
+            if (k->footer && k->groupPath.isEmpty() && k->level == level && k->ownerRow == ownerRow) return k.get();
+            if (Node* n = findFooter(level, ownerRow, k.get())) return n;
         }
         return nullptr;
     }
@@ -365,7 +529,8 @@ public:
     bool adoptNewItem(GridLevel* level, int row)
     {
         Node* n = newItemNode();
-        if (!n || n->level != level || !level->groupBy_.isEmpty() || n->indexInParent != int(root_.kids.size()) - 1)
+        if (!n || n->level != level || !level->groupBy_.isEmpty() || n->indexInParent != int(root_.kids.size()) - 1 ||
+            (level->footerVisible_ && hasSummary(level, false) && level->parent_))
             return false;
         n->newItem = false;
         n->row = row;
@@ -440,13 +605,40 @@ public:
         if (!idx.isValid() || !n) return {};
         if (n->group) {
             if (idx.column() != 0 || role != Qt::DisplayRole) return {};
-            LevelColumn* c = n->level->ColumnByField(n->level->groupBy_);
-            QString text = (c ? c->Caption() : n->level->groupBy_) + u": "_s + n->groupValue;
-            if (n->level->OnGetGroupText) n->level->OnGetGroupText(n->level, rtl::Variant(n->groupValue), text);
+            const QString field = n->groupPath.size() > 1 ? n->level->groupBy2_ : n->level->groupBy_;
+            LevelColumn* c = n->level->ColumnByField(field);
+            QString text = (c ? c->Caption() : field) + u": "_s + n->groupText;
+            try {
+                if (n->groupPath.size() > 1) {
+                    if (n->level->OnGetSubGroupText) n->level->OnGetSubGroupText(n->level, n->groupPath, text);
+                } else if (n->level->OnGetGroupText) {
+                    n->level->OnGetGroupText(n->level, rtl::Variant(n->groupValue), text);
+                }
+            } catch (const std::exception&) {
+            }
             return text;
         }
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return {};
+        if (n->footer) {
+            switch (role) {
+            case Qt::DisplayRole:
+                try {
+                    return n->groupPath.isEmpty() ? n->level->FooterText(c, n->ownerRow)
+                                                  : n->level->GroupFooterText(c, n->groupPath, n->ownerRow);
+                } catch (const std::exception&) {
+                    return {};
+                }
+            case Qt::TextAlignmentRole: return int(Qt::AlignRight | Qt::AlignVCenter);
+            case Qt::BackgroundRole: return QColor(0xEE, 0xEE, 0xEE);
+            case Qt::FontRole: {
+                QFont f;
+                f.setBold(true);
+                return f;
+            }
+            default: return {};
+            }
+        }
         if (n->captions) {
             if (role == Qt::DisplayRole) return c->Caption();
             if (role == Qt::FontRole) {
@@ -470,6 +662,13 @@ public:
             case Qt::CheckStateRole:
                 if (c->kind_ != LevelColumnKind::CheckBox) return {};
                 return c->IsChecked(n->row) ? Qt::Checked : Qt::Unchecked;
+            case Qt::TextAlignmentRole: {
+                // Numbers line up on the right, under their footer sums.
+                const db::Field* f = c->Field();
+                const bool direita = f && c->kind_ != LevelColumnKind::Lookup &&
+                                     (db::isNumericType(f->DataType()) || f->Alignment() == db::Alignment::Right);
+                return int((direita ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+            }
             case Qt::BackgroundRole: {
                 const CellStyle s = g_->CellStyleOf(c, n->row);
                 return s.background.isValid() ? QVariant(s.background) : QVariant();
@@ -491,7 +690,7 @@ public:
         Qt::ItemFlags fl = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
         Node* n = nodeOf(idx);
         if (!idx.isValid() || n->group) return fl;
-        if (n->captions) return Qt::ItemIsEnabled;
+        if (n->captions || n->footer) return Qt::ItemIsEnabled;
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return fl;
         if (n->newItem) return c->readOnly_ || n->level->readOnly_ ? fl : fl | Qt::ItemIsEditable;
@@ -503,7 +702,7 @@ public:
     bool setData(const QModelIndex& idx, const QVariant& value, int role) override
     {
         Node* n = nodeOf(idx);
-        if (!idx.isValid() || n->group || n->captions) return false;
+        if (!idx.isValid() || !(n->record() || n->newItem)) return false;
         LevelColumn* c = columnAt(n, idx.column());
         if (!c) return false;
         bool ok = false;
@@ -542,14 +741,13 @@ private:
 
 // ---------------------------------------------------------------- editors
 
-class LevelGrid::Delegate : public QStyledItemDelegate {
+class LevelGrid::Delegate : public CellDelegate {
 public:
-    Delegate(LevelGrid* g) : QStyledItemDelegate(g), g_(g) {}
+    Delegate(LevelGrid* g) : CellDelegate(g), g_(g) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override
     {
-        Model::Node* n = g_->model_->nodeOf(idx);
-        LevelColumn* c = g_->model_->columnAt(n, idx.column());
+        LevelColumn* c = columnOf(idx);
         if (c && c->kind_ == LevelColumnKind::Lookup && c->lookupList_ && c->lookupList_->Active()) {
             auto* box = new QComboBox(parent);
             box->setEditable(true);   // free typing: a text that is no entry is written as typed
@@ -558,16 +756,7 @@ public:
                 box->addItem(c->lookupList_->valueAt(r, t->Index()).toString());
             return box;
         }
-        QWidget* w = QStyledItemDelegate::createEditor(parent, opt, idx);
-        if (auto* line = qobject_cast<QLineEdit*>(w); line && c && c->kind_ == LevelColumnKind::ButtonEdit) {
-            QAction* button = line->addAction(line->style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                              QLineEdit::TrailingPosition);
-            button->setToolTip(u"Pesquisar (F3)"_s);
-            QObject::connect(button, &QAction::triggered, line, [this, c] {
-                if (c->OnButtonClick) RunHandler(g_, [c] { c->OnButtonClick(c); }, Origin::EventLoop);
-            });
-        }
-        return w;
+        return CellDelegate::createEditor(parent, opt, idx);
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& idx) const override
@@ -576,7 +765,7 @@ public:
             box->setCurrentText(idx.data(Qt::EditRole).toString());
             return;
         }
-        QStyledItemDelegate::setEditorData(editor, idx);
+        CellDelegate::setEditorData(editor, idx);
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& idx) const override
@@ -585,7 +774,68 @@ public:
             model->setData(idx, box->currentText(), Qt::EditRole);
             return;
         }
-        QStyledItemDelegate::setModelData(editor, model, idx);
+        CellDelegate::setModelData(editor, model, idx);
+    }
+
+protected:
+    LevelColumn* columnOf(const QModelIndex& idx) const
+    {
+        Model::Node* n = g_->model_->nodeOf(idx);
+        return idx.isValid() && n && (n->record() || n->newItem) ? g_->model_->columnAt(n, idx.column()) : nullptr;
+    }
+
+    CellKind kindAt(const QModelIndex& idx) const override
+    {
+        LevelColumn* c = columnOf(idx);
+        if (!c) return CellKind::Text;
+        switch (c->kind_) {
+        case LevelColumnKind::CheckBox: return CellKind::CheckBox;
+        case LevelColumnKind::ButtonEdit: return CellKind::ButtonEdit;
+        case LevelColumnKind::Lookup: return CellKind::Lookup;
+        case LevelColumnKind::Memo: return CellKind::Memo;
+        case LevelColumnKind::Text: break;
+        }
+        return CellKind::Text;
+    }
+
+    db::Field* fieldAt(const QModelIndex& idx) const override
+    {
+        LevelColumn* c = columnOf(idx);
+        return c ? c->Field() : nullptr;
+    }
+
+    QString storedTextAt(const QModelIndex& idx) const override
+    {
+        Model::Node* n = g_->model_->nodeOf(idx);
+        LevelColumn* c = columnOf(idx);
+        if (!c || !n->record()) return {};
+        try {
+            return valueOf(c->level_->DataSet(), n->row, c->fieldName_).toString();
+        } catch (const std::exception&) {
+            return {};
+        }
+    }
+
+    bool buttonShownAt(const QModelIndex& idx) const override
+    {
+        Model::Node* n = g_->model_->nodeOf(idx);
+        LevelColumn* c = columnOf(idx);
+        return c && n->record() && c->OnButtonClick && g_->view_->currentIndex().isValid() &&
+               g_->model_->nodeOf(g_->view_->currentIndex()) == n && g_->CellEditable(c, n->row);
+    }
+
+    void buttonClickedAt(const QModelIndex& idx) const override
+    {
+        LevelColumn* c = columnOf(idx);
+        if (!c || !c->OnButtonClick) return;
+        // The button belongs to the focused cell: its column takes the focus first.
+        if (g_->view_->currentIndex() != idx) g_->view_->selectionModel()->setCurrentIndex(idx, QItemSelectionModel::NoUpdate);
+        RunHandler(g_, [c] { c->OnButtonClick(c); }, Origin::EventLoop);
+    }
+
+    void refuse(const QString& message) const override
+    {
+        RunHandler(g_, [&] { throw rtl::EConvertError(message); }, Origin::EventLoop);
     }
 
 private:
@@ -654,6 +904,67 @@ private:
     LevelGrid* g_;
 };
 
+// ---------------------------------------------------------------- footer band
+
+// The top level's summaries, under the grid, each under its column.
+class LevelGrid::FooterBand : public QWidget {
+public:
+    explicit FooterBand(LevelGrid* g) : QWidget(g), g_(g) {}
+    QSize sizeHint() const override { return {100, fontMetrics().height() + 8}; }
+
+    bool wanted() const
+    {
+        GridLevel* top = g_->top_.get();
+        return top && top->footerVisible_ && Model::hasSummary(top, false);
+    }
+
+    void refresh()
+    {
+        setVisible(wanted());
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xEE, 0xEE, 0xEE));
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+        p.setPen(palette().color(QPalette::WindowText));
+        QFont f = font();
+        f.setBold(true);
+        p.setFont(f);
+        QHeaderView* h = g_->view_->header();
+        const int x0 = g_->view_->x() + g_->view_->viewport()->x() - x();
+        const auto cols = g_->top_->VisibleColumns();
+        for (int i = 0; i < int(cols.size()); ++i) {
+            QString t;
+            try {
+                t = g_->top_->FooterText(cols[size_t(i)]);
+            } catch (const std::exception&) {
+            }
+            if (t.isEmpty()) continue;
+            const QRect r(x0 + h->sectionViewportPosition(i) + 3, 0, h->sectionSize(i) - 6, height());
+            p.drawText(r, Qt::AlignRight | Qt::AlignVCenter, t);
+        }
+    }
+
+private:
+    LevelGrid* g_;
+};
+
+bool LevelGrid::FooterBandShown() const
+{
+    return footerBand_ && footerBand_->wanted();
+}
+
+QString LevelGrid::DrawnFooterBand(LevelColumn* column) const
+{
+    if (!FooterBandShown() || !column || column->level_ != top_.get() || !column->visible_) return {};
+    return top_->FooterText(column);
+}
+
 // ---------------------------------------------------------------- grid
 
 LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
@@ -674,8 +985,17 @@ LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->installEventFilter(this);
-    box->addWidget(view_);
+    box->addWidget(view_, 1);
     setFocusProxy(view_);   // focusing the grid focuses its cells
+    footerBand_ = new FooterBand(this);
+    footerBand_->setObjectName(name + u"_footer"_s);
+    // The band keeps its height however little room the grid gets.
+    footerBand_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    footerBand_->setMinimumHeight(footerBand_->sizeHint().height());
+    footerBand_->setVisible(false);
+    box->addWidget(footerBand_);
+    connect(view_->header(), &QHeaderView::sectionResized, footerBand_, [this] { footerBand_->update(); });
+    connect(view_->horizontalScrollBar(), &QScrollBar::valueChanged, footerBand_, [this] { footerBand_->update(); });
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) { currentChanged(now, before); });
     connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { clicked(i); });
@@ -708,7 +1028,7 @@ void LevelGrid::Rebuild()
         for (const auto& k : p->kids) {
             if (!k->kids.empty() && !k->captions && view_->isExpanded(model_->indexOf(k.get()))) {
                 if (k->group)
-                    open.insert(k->level->name_ + u"|g|"_s + k->groupValue);
+                    open.insert(k->level->name_ + u"|g|"_s + QString::number(k->ownerRow) + k->groupPath.join(u'\x1f'));
                 else if (!k->level->children_.empty())
                     open.insert(k->level->name_ + u"|r|"_s +
                                 valueOf(k->level->DataSet(), k->row, k->level->children_.front()->masterKey_).toString());
@@ -725,8 +1045,8 @@ void LevelGrid::Rebuild()
         for (const auto& k : p->kids) {
             QString key;
             if (k->group)
-                key = k->level->name_ + u"|g|"_s + k->groupValue;
-            else if (!k->newItem && !k->level->children_.empty())
+                key = k->level->name_ + u"|g|"_s + QString::number(k->ownerRow) + k->groupPath.join(u'\x1f');
+            else if (k->record() && !k->level->children_.empty())
                 key = k->level->name_ + u"|r|"_s +
                       valueOf(k->level->DataSet(), k->row, k->level->children_.front()->masterKey_).toString();
             if (!key.isEmpty() && open.count(key)) view_->setExpanded(model_->indexOf(k.get()), true);
@@ -739,6 +1059,7 @@ void LevelGrid::Rebuild()
         }
     };
     restore(&model_->root_);
+    if (footerBand_) footerBand_->refresh();
     // The focus returns to the current record of the level that had it.
     GridLevel* l = focusLevel ? focusLevel : top_.get();
     if (db::DataSet* ds = l->DataSet(); ds && ds->Active() && ds->currentRow() >= 0)
@@ -767,6 +1088,7 @@ void LevelGrid::levelEvent(GridLevel* level, db::DataEvent e)
     case db::DataEvent::RecordChange:
     case db::DataEvent::StateChange:
         model_->refreshAll();
+        if (footerBand_) footerBand_->update();
         break;
     case db::DataEvent::Scroll:
         if (moving_ == 0 && rebuilding_ == 0) {
@@ -826,7 +1148,7 @@ void LevelGrid::currentChanged(const QModelIndex& now, const QModelIndex& before
         --moving_;
         return;
     }
-    if (!now.isValid() || n->group || n->captions) return;
+    if (!now.isValid() || !n->record()) return;
     bool allow = true;
     RunHandler(this, [&] {
         if (n->level->OnCanFocusRecord) n->level->OnCanFocusRecord(n->level, n->row, allow);
@@ -842,7 +1164,7 @@ void LevelGrid::currentChanged(const QModelIndex& now, const QModelIndex& before
 void LevelGrid::clicked(const QModelIndex& index)
 {
     Model::Node* n = model_->nodeOf(index);
-    if (!index.isValid() || n->group || n->newItem || n->captions) return;
+    if (!index.isValid() || !n->record()) return;
     LevelColumn* c = model_->columnAt(n, index.column());
     if (n->level->OnCellClick)
         RunHandler(this, [&] { n->level->OnCellClick(n->level, c, n->row); }, Origin::EventLoop);
@@ -905,14 +1227,47 @@ void LevelGrid::FullCollapse()
 
 void LevelGrid::ExpandGroup(GridLevel* level, const rtl::Variant& groupValue, bool expand)
 {
-    if (Model::Node* n = model_->findGroup(level, groupValue.toString()))
-        view_->setExpanded(model_->indexOf(n), expand);
+    ExpandGroup(level, QStringList{groupValue.toString()}, expand);
+}
+
+void LevelGrid::ExpandGroup(GridLevel* level, const QStringList& groupPath, bool expand)
+{
+    if (Model::Node* n = model_->findGroup(level, groupPath)) view_->setExpanded(model_->indexOf(n), expand);
 }
 
 bool LevelGrid::GroupExpanded(GridLevel* level, const rtl::Variant& groupValue) const
 {
-    Model::Node* n = model_->findGroup(level, groupValue.toString());
+    Model::Node* n = model_->findGroup(level, QStringList{groupValue.toString()});
     return n && view_->isExpanded(model_->indexOf(n));
+}
+
+QString LevelGrid::DrawnGroupText(GridLevel* level, const QStringList& groupPath) const
+{
+    Model::Node* n = model_->findGroup(level, groupPath);
+    return n ? model_->data(model_->indexOf(n), Qt::DisplayRole).toString() : QString();
+}
+
+namespace {
+int visibleIndex(LevelColumn* column)
+{
+    const auto cols = column->Level()->VisibleColumns();
+    const auto it = std::find(cols.begin(), cols.end(), column);
+    return it == cols.end() ? -1 : int(it - cols.begin());
+}
+}  // namespace
+
+QString LevelGrid::DrawnGroupFooter(GridLevel* level, const QStringList& groupPath, LevelColumn* column) const
+{
+    Model::Node* n = model_->findGroup(level, groupPath, true);
+    const int i = column ? visibleIndex(column) : -1;
+    return n && i >= 0 ? model_->data(model_->indexOf(n, i), Qt::DisplayRole).toString() : QString();
+}
+
+QString LevelGrid::DrawnFooter(GridLevel* level, int parentRow, LevelColumn* column) const
+{
+    Model::Node* n = model_->findFooter(level, parentRow);
+    const int i = column ? visibleIndex(column) : -1;
+    return n && i >= 0 ? model_->data(model_->indexOf(n, i), Qt::DisplayRole).toString() : QString();
 }
 
 std::vector<int> LevelGrid::ChildRows(GridLevel* childLevel, int parentRow) const
@@ -921,7 +1276,7 @@ std::vector<int> LevelGrid::ChildRows(GridLevel* childLevel, int parentRow) cons
     Model::Node* p = childLevel && childLevel->parent_ ? model_->find(childLevel->parent_, parentRow) : nullptr;
     if (!p) return rows;
     for (const auto& k : p->kids)
-        if (!k->group && !k->captions && k->level == childLevel) rows.push_back(k->row);
+        if (k->record() && k->level == childLevel) rows.push_back(k->row);
     return rows;
 }
 
@@ -982,7 +1337,7 @@ std::vector<int> LevelGrid::SelectedRows(GridLevel* level) const
     std::vector<int> rows;
     for (const QModelIndex& i : view_->selectionModel()->selectedRows()) {
         Model::Node* n = model_->nodeOf(i);
-        if (!n->group && !n->newItem && !n->captions && n->level == level) rows.push_back(n->row);
+        if (n->record() && n->level == level) rows.push_back(n->row);
     }
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -1012,6 +1367,12 @@ bool LevelGrid::CellEditable(LevelColumn* column, int row) const
 
 QString LevelGrid::CellText(LevelColumn* column, int row) const
 {
+    const QString text = cellText(column, row);
+    return column->kind_ == LevelColumnKind::Memo ? MemoCellText(text) : text;
+}
+
+QString LevelGrid::cellText(LevelColumn* column, int row) const
+{
     db::DataSet* ds = column->level_->DataSet();
     db::Field* f = column->Field();
     if (!ds || !f || row < 0 || row >= ds->RecordCount()) return {};
@@ -1021,10 +1382,24 @@ QString LevelGrid::CellText(LevelColumn* column, int row) const
         db::Field* t = column->lookupList_->FindField(column->lookupText_);
         for (int r = 0; k && t && r < column->lookupList_->RecordCount(); ++r)
             if (sameKey(column->lookupList_->valueAt(r, k->Index()), key) ||
-                column->lookupList_->valueAt(r, k->Index()).toString() == key.toString())
-                return column->lookupList_->valueAt(r, t->Index()).toString();
+                column->lookupList_->valueAt(r, k->Index()).toString() == key.toString()) {
+                // A list of the values themselves shows them as the column does.
+                const rtl::Variant shown = column->lookupList_->valueAt(r, t->Index());
+                return column->lookupKey_.compare(column->lookupText_, Qt::CaseInsensitive) == 0
+                           ? formatted(column, *f, shown)
+                           : t->displayTextOf(shown);
+            }
     }
-    return f->displayTextOf(ds->valueAt(row, f->Index()));
+    return formatted(column, *f, ds->valueAt(row, f->Index()));
+}
+
+QString LevelGrid::formatted(LevelColumn* column, const db::Field& f, const rtl::Variant& v)
+{
+    if (!column->displayFormat_.isEmpty() && !v.isNullOrEmpty()) {
+        if (db::isDateType(f.DataType())) return rtl::FormatDateTime(column->displayFormat_, v.toDouble());
+        if (db::isNumericType(f.DataType())) return rtl::FormatFloat(column->displayFormat_, asNumber(v));
+    }
+    return FieldCellText(f, v.toString(), f.displayTextOf(v));
 }
 
 CellStyle LevelGrid::CellStyleOf(LevelColumn* column, int row) const
@@ -1055,13 +1430,15 @@ bool LevelGrid::ToggleCheck(LevelColumn* column, int row)
     db::DataSet* ds = column->level_->DataSet();
     const bool was = column->IsChecked(row);
     if (!moveDataSets(column->level_, row) && ds->currentRow() != row) ds->setRecNo(row + 1);
+    const bool browsing = ds->State() == db::DataSetState::Browse;
     if (!column->level_->DataSource()->Edit()) return false;
-    column->Field()->setValue(was ? column->unchecked_ : column->checked_);
-    // The tick is written at once, as the user expects of a check box.
+    // The tick is written at once, as the user expects of a check box; a
+    // refused tick leaves the record as it was.
     try {
+        column->Field()->setValue(was ? column->unchecked_ : column->checked_);
         ds->Post();
     } catch (...) {
-        if (ds->State() != db::DataSetState::Browse) ds->Cancel();
+        if (browsing && ds->State() != db::DataSetState::Browse) ds->Cancel();
         throw;
     }
     return true;

@@ -6,18 +6,23 @@
 // container's product lines do; a row of the child level's column titles
 // heads its records. A level may group its records by one field.
 //
-// What the windows need of it besides showing: code reads footer and group
-// sums (always from the dataset, so an edit shows at once); columns change
+// What the windows need of it besides showing: footer and group-footer
+// summaries, drawn under their columns with their display masks and read by
+// code (always from the dataset, so an edit shows at once): the top level's
+// in a band under the grid, a child level's in a row under its records, a
+// group's in a row closing the group; columns change
 // caption, visibility, read-only flag and style at run time; check-box
 // columns post their record at once; button-edit columns answer the button
 // and F3; lookup columns offer a list and accept free typing; an optional
 // new-item row appends a record; several records can be selected; a handler
-// may refuse the focus to a record, colour a cell or hear a cell click.
+// may refuse the focus to a record, colour a cell or hear a cell click; memo
+// columns edit several lines in the cell. A level may group by two fields.
 //
 // Focusing a record moves the dataset of its level to it and the datasets of
 // the levels above to its parents, so the current records always match.
 
 #include "vcl/Control.h"
+#include "vcl/DBGrids.h"
 #include "vcl/DataSourceLink.h"
 
 #include "db/DataSource.h"
@@ -41,7 +46,7 @@ struct CellStyle {
     bool bold = false;
 };
 
-enum class LevelColumnKind { Text, CheckBox, ButtonEdit, Lookup };
+enum class LevelColumnKind { Text, CheckBox, ButtonEdit, Lookup, Memo };
 
 class LevelColumn {
 public:
@@ -81,6 +86,21 @@ public:
     QString LookupListField() const { return lookupText_; }
     // The key a typed text stands for (a list entry's text or its key), or the text itself.
     rtl::Variant LookupKeyFor(const QString& typed) const;
+    // Memo: the cell edits several lines (Enter starts a new one); the cell shows them on one line.
+    void SetMemo() { kind_ = LevelColumnKind::Memo; }
+    // The cells' own display mask (a FormatFloat or date mask); empty: the field's.
+    void SetDisplayFormat(const QString& f);
+    QString DisplayFormat() const { return displayFormat_; }
+
+    // The summary drawn in the level's footer and the one drawn in each
+    // group's footer row: the kind and a FormatFloat mask (empty: the field's
+    // display format).
+    void SetSummary(SummaryKind kind, const QString& format = {});
+    SummaryKind Summary() const { return summary_; }
+    QString SummaryFormat() const { return summaryFormat_; }
+    void SetGroupSummary(SummaryKind kind, const QString& format = {});
+    SummaryKind GroupSummary() const { return groupSummary_; }
+    QString GroupSummaryFormat() const { return groupSummaryFormat_; }
 
 private:
     friend class LevelGrid;
@@ -95,6 +115,9 @@ private:
     rtl::Variant checked_, unchecked_;
     db::DataSet* lookupList_ = nullptr;
     QString lookupKey_, lookupText_;
+    SummaryKind summary_ = SummaryKind::None, groupSummary_ = SummaryKind::None;
+    QString summaryFormat_, groupSummaryFormat_;
+    QString displayFormat_;
 };
 
 class GridLevel {
@@ -126,9 +149,12 @@ public:
     LevelColumn* ColumnByField(const QString& fieldName) const;
     std::vector<LevelColumn*> VisibleColumns() const;
 
-    // Grouping by one field (empty: none). Group rows read "caption: value".
-    void SetGroupBy(const QString& fieldName);
+    // Grouping by one field (empty: none), and within each group by a second
+    // one. Group rows read "caption: value". A group is named by its path: the
+    // first field's value, then the second's.
+    void SetGroupBy(const QString& fieldName, const QString& thenBy = {});
     QString GroupBy() const { return groupBy_; }
+    QString ThenGroupBy() const { return groupBy2_; }
 
     // Whole-grid read-only (no typing in any column) and the new-item row
     // (top level only: typing in it appends a record).
@@ -146,6 +172,17 @@ public:
     double FooterSumFor(const rtl::Variant& masterKey, const QString& fieldName) const;
     double GroupSum(const rtl::Variant& groupValue, const QString& fieldName) const;
     int GroupCount(const rtl::Variant& groupValue) const;
+    double GroupSum(const QStringList& groupPath, const QString& fieldName) const;
+    int GroupCount(const QStringList& groupPath) const;
+
+    // The footer (the band under the grid for the top level; a row under each
+    // parent record's block for a child level) shows the columns' summaries.
+    bool FooterVisible() const { return footerVisible_; }
+    void SetFooterVisible(bool v);
+    // A column's summary as drawn: in the footer (a child level: under one
+    // parent record; -1 all records) and in a group's footer row. "" without one.
+    QString FooterText(LevelColumn* column, int parentRow = -1) const;
+    QString GroupFooterText(LevelColumn* column, const QStringList& groupPath, int parentRow = -1) const;
 
     // ---- events
     // The record (dataset row, 0-based) may take the focus; a refusal keeps the focus where it was.
@@ -154,6 +191,8 @@ public:
     std::function<void(GridLevel* Sender, LevelColumn* Column, int Row, CellStyle& Style)> OnGetCellStyle;
     // A group row's text ("caption: value" on entry); a handler may add its summaries.
     std::function<void(GridLevel* Sender, const rtl::Variant& GroupValue, QString& Text)> OnGetGroupText;
+    // The same for a group of the second grouping field, named by its path.
+    std::function<void(GridLevel* Sender, const QStringList& GroupPath, QString& Text)> OnGetSubGroupText;
 
 private:
     friend class LevelGrid;
@@ -164,7 +203,11 @@ private:
     QString masterKey_, detailKey_;
     std::vector<std::unique_ptr<GridLevel>> children_;
     std::vector<std::unique_ptr<LevelColumn>> columns_;
-    QString groupBy_;
+    // Rows of the level: all, or under one parent record, or of one group.
+    std::vector<int> rowsFor(int parentRow, const QStringList& groupPath) const;
+    QString summaryText(LevelColumn* c, SummaryKind kind, QString format, const std::vector<int>& rows) const;
+    QString groupBy_, groupBy2_;
+    bool footerVisible_ = false;
     bool readOnly_ = false;
     bool newItemRow_ = false;
     QString newItemText_ = QStringLiteral("(novo item)");
@@ -193,6 +236,7 @@ public:
     void FullCollapse();
     void ExpandGroup(GridLevel* level, const rtl::Variant& groupValue, bool expand = true);
     bool GroupExpanded(GridLevel* level, const rtl::Variant& groupValue) const;
+    void ExpandGroup(GridLevel* level, const QStringList& groupPath, bool expand = true);
 
     // The dataset rows shown under a parent record (level's parent row), in order.
     std::vector<int> ChildRows(GridLevel* childLevel, int parentRow) const;
@@ -228,6 +272,15 @@ public:
     // The text a cell shows.
     QString CellText(LevelColumn* column, int row) const;
 
+    // What the grid draws, read back as the user sees it: the text of a group
+    // row, the cells of a group's footer row and of a child level's footer
+    // row, and the band under the grid ("" where nothing is drawn).
+    QString DrawnGroupText(GridLevel* level, const QStringList& groupPath) const;
+    QString DrawnGroupFooter(GridLevel* level, const QStringList& groupPath, LevelColumn* column) const;
+    QString DrawnFooter(GridLevel* level, int parentRow, LevelColumn* column) const;
+    QString DrawnFooterBand(LevelColumn* column) const;
+    bool FooterBandShown() const;
+
     QTreeView* view() const { return view_; }
     // Rebuilds the tree from the datasets (done on their changes; tests may call it).
     void Rebuild();
@@ -236,6 +289,7 @@ private:
     class Model;
     class Delegate;
     class View;
+    class FooterBand;
     friend class GridLevel;
     friend class LevelColumn;
     friend class Model;
@@ -246,10 +300,13 @@ private:
     void clicked(const QModelIndex& index);
     bool eventFilter(QObject* o, QEvent* e) override;
     bool moveDataSets(GridLevel* level, int row);
+    QString cellText(LevelColumn* column, int row) const;
+    static QString formatted(LevelColumn* column, const db::Field& f, const rtl::Variant& v);
 
     std::unique_ptr<GridLevel> top_;
     QTreeView* view_ = nullptr;
     Model* model_ = nullptr;
+    FooterBand* footerBand_ = nullptr;
     bool multiSelect_ = false;
     bool enterAsTab_ = false;
     int rebuilding_ = 0;

@@ -10,7 +10,9 @@
 #include "report/Viewer.h"
 #include "vcl/DBGrids.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QTest>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -186,7 +188,7 @@ TEST_F(RelatorioTest, ListingPrintsTitleColumnsRowsAndFooterAndReadsTheLogoOnce)
         EXPECT_TRUE(p.contains(u"Código"_s));
         EXPECT_TRUE(p.contains(u"Nome do cliente"_s));
         EXPECT_TRUE(p.contains(u"ZORPA - Sistemas Corporativos"_s));
-        EXPECT_TRUE(p.contains(u"Emissão:"_s));
+        EXPECT_TRUE(p.contains(QRegularExpression(u"Emissão: \\d\\d/\\d\\d/\\d{4}"_s))) << p.toStdString();
         EXPECT_TRUE(p.contains(u"Página:"_s));
     }
     EXPECT_TRUE(paginas.first().contains(QRegularExpression(u"1\\s+Cliente 001\\s+1.234,50"_s)));
@@ -220,4 +222,15 @@ TEST_F(RelatorioTest, ListingPreviewShowsThePagesMadeOnce)
     EXPECT_GE(paginas, 2);
     EXPECT_EQ(ultima, paginas);
     EXPECT_EQ(l.generationCount(), 1);
+
+    // Esc closes it as the other preview closes.
+    bool aberta = false;
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+        auto& p = dynamic_cast<fw::TQRPreview&>(f);
+        p.Viewer->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : p.Viewer, Qt::Key_Escape);
+        aberta = p.ModalResult() == 0;
+    });
+    l.Preview();
+    EXPECT_FALSE(aberta);
 }

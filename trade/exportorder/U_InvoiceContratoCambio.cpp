@@ -126,6 +126,17 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
     AjustaLarguraTitulos(*DTVAdiantamento);
     AjustaLarguraTitulos(*DTVAplicacao);
     DTVAplicacao->SetFooterVisible(true);
+    // The bank and contract cells draw their lookup button (F3 in the cell does the same); the remarks are memos.
+    auto botao = [this](vcl::DBGrid* g, const char* campo, void (T::*clique)(vcl::Component*)) {
+        vcl::GridColumn* c = g->ColumnByFieldName(QString::fromLatin1(campo));
+        c->SetButtonEdit();
+        c->OnButtonClick = [this, clique](vcl::GridColumn*) { (this->*clique)(this); };
+    };
+    botao(DTVAdiantamento, "CODIGO_BANCO", &T::DTVAdiantamentoCODIGO_BANCOPropertiesButtonClick);
+    botao(DTVAdiantamento, "NUMERO_CONTRATO", &T::DTVAdiantamentoNUMERO_CONTRATOPropertiesButtonClick);
+    botao(DTVAplicacao, "CODIGO_BANCO", &T::DTVAplicacaoCODIGO_BANCOPropertiesButtonClick);
+    botao(DTVAplicacao, "NUMERO_CONTRATO", &T::DTVAplicacaoNUMERO_CONTRATOPropertiesButtonClick);
+    for (vcl::DBGrid* g : {DTVAdiantamento, DTVAplicacao}) g->ColumnByFieldName(u"OBSERVACAO"_s)->SetMemo();
 }
 
 void TF_InvoiceContratoCambio::Abre()
@@ -181,11 +192,13 @@ void TF_InvoiceContratoCambio::LigaCampos(db::Query& q, bool aplicacao)
 void TF_InvoiceContratoCambio::Q_AdiantamentoAfterOpen(db::DataSet&)
 {
     LigaCampos(Q_Adiantamento, false);
+    Q_Adiantamento.FieldByName(u"NUMERO_CONTRATO"_s).setEditMask(mascara_);
 }
 
 void TF_InvoiceContratoCambio::Q_AplicacaoAfterOpen(db::DataSet&)
 {
     LigaCampos(Q_Aplicacao, true);
+    Q_Aplicacao.FieldByName(u"NUMERO_CONTRATO"_s).setEditMask(mascara_);
 }
 
 void TF_InvoiceContratoCambio::NovaLinha(db::Query& q, bool adiantamento)

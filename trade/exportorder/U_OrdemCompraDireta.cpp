@@ -151,6 +151,7 @@ void TF_OrdemCompraDireta::Monta()
     }
     cxGridPrincipalDBTV->ColumnByFieldName(u"SEQUENCIAL_ORDEM_COMPRA"_s)->SetVisible(false);
     AjustaLarguraTitulos(*cxGridPrincipalDBTV);
+    cxGridPrincipalDBTV->ColumnByFieldName(u"SELECIONADO"_s)->SetCheckBox(1, 0);
 
     b.add(VCL_M(pnlSelecao), this).in(ClientLayout());
     auto* selecao = new QHBoxLayout(pnlSelecao);

@@ -284,7 +284,7 @@ TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     DBTVFornecedor->AddColumn(u"CODIGO_FORNECEDOR"_s, u"Código"_s)->SetReadOnly(true);
     DBTVFornecedor->AddColumn(u"RAZAO_SOCIAL_FORNECEDOR"_s, u"Fornecedor"_s)->SetReadOnly(true);
     DBTVFornecedor->AddColumn(u"FORMA_ENVIO"_s, u"Formato Envio"_s);
-    DBTVFornecedor->AddColumn(u"ENVIAR_ORDEM"_s, u"Enviar"_s);
+    DBTVFornecedor->AddColumn(u"ENVIAR_ORDEM"_s, u"Enviar"_s)->SetCheckBox(1, 0);
 
     ppReport1 = new report::Report(this, u"ppReport1"_s);
     MontaRelatorio();

@@ -288,6 +288,13 @@ void TF_OrdemVendaExportacao::MainTableAfterOpen(db::DataSet& DataSet)
     fw::TF_EntryGrid5::MainTableAfterOpen(DataSet);
     for (const char* c : {"PERCENTUAL_COMISSAO", "VALOR_ADIANTAMENTO"})
         if (db::Field* f = DataSet.FindField(QString::fromLatin1(c))) f->setDisplayFormat(u",0.00"_s);
+    if (!DataSet.IsEmpty()) {
+        const MascarasOrdem m = MascarasDaEmpresa(MainTable.database(), DataSet.FieldByName(u"CODIGO_EMPRESA"_s).Value());
+        if (!m.referenciaFrigorifico.trimmed().isEmpty())
+            DataSet.FieldByName(u"NUMERO_REFERENCIA_FRIGORIFICO"_s).setEditMask(m.referenciaFrigorifico);
+        if (!m.contratoPreferencia.trimmed().isEmpty())
+            DataSet.FieldByName(u"NUMERO_CONTRATO_PREFERENCIA"_s).setEditMask(m.contratoPreferencia);
+    }
     const bool integracao =
         !DataSet.IsEmpty() && DataSet.FieldByName(u"UTILIZA_INTEGRACAO_KNRA"_s).AsInteger() == 1;
     if (vcl::GridColumn* c = grdOV->ColumnByFieldName(u"STATUS_INTEGRACAO"_s)) c->SetVisible(integracao);

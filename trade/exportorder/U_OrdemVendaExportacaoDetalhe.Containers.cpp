@@ -379,7 +379,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, 
     col(cont, "DTVContainer", "LACRE_SIF", u"Lacre SIF"_s);
     col(cont, "DTVContainer", "DATA_TAXA_CAMBIO", u"Data Câmbio"_s);
     col(cont, "DTVContainer", "VALOR_TAXA_CAMBIO", u"Valor Câmbio"_s);
-    col(cont, "DTVContainer", "OBSERVACAO_EXPEDICAO", u"Observação Expedição"_s);
+    col(cont, "DTVContainer", "OBSERVACAO_EXPEDICAO", u"Observação Expedição"_s)->SetMemo();
     col(cont, "DTVContainer", "VALOR_FRETE", u"Frete"_s);
     col(cont, "DTVContainer", "SEQUENCIAL_PEDIDO", u"Pedido Venda"_s)->SetReadOnly(true);
     col(cont, "DTVContainer", "NUMERO_NOTA", u"No. NF"_s)->SetReadOnly(true);
@@ -400,7 +400,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, 
     produto->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick(); };
     col(prod, "DTVContainerProduto", "DESCRICAO_PRODUTO", u"Descrição"_s)->SetReadOnly(true);
     col(prod, "DTVContainerProduto", "DESCRICAO_TIPO_UNIDADE", u"Und"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "QUANTIDADE", u"Quantidade Pedido"_s);
+    col(prod, "DTVContainerProduto", "QUANTIDADE", u"Quantidade Pedido"_s)->SetDisplayFormat(u",0.000"_s);
     col(prod, "DTVContainerProduto", "QUANTIDADE_EXPEDIDO", u"Estufado (Und)"_s)->SetReadOnly(true);
     col(prod, "DTVContainerProduto", "PESO_EXPEDIDO", u"Estufado (Peso Liq.)"_s)->SetReadOnly(true);
     col(prod, "DTVContainerProduto", "PESO_BRUTO_EXPEDIDO", u"Estufado (Peso Bruto)"_s)->SetReadOnly(true);
@@ -410,6 +410,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, 
     col(prod, "DTVContainerProduto", "VALOR_TOTAL_FOB", u"Total FOB"_s)->SetReadOnly(true);
     col(prod, "DTVContainerProduto", "VALOR_FRETE", u"Frete"_s)->SetReadOnly(true);
     col(prod, "DTVContainerProduto", "VALOR_TOTAL", u"Total Geral"_s)->SetReadOnly(true);
+    for (const char* c : {"QUANTIDADE", "VALOR_TOTAL", "VALOR_TOTAL_FOB", "PESO_EXPEDIDO", "PESO_BRUTO_EXPEDIDO"})
+        prod->ColumnByName(u"DTVContainerProduto"_s + QLatin1String(c))->SetSummary(vcl::SummaryKind::Sum, u",0.000"_s);
+    prod->ColumnByName(u"DTVContainerProdutoQUANTIDADE_EXPEDIDO"_s)->SetSummary(vcl::SummaryKind::Sum);
+    prod->SetFooterVisible(true);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::ConfiguraColunasContainer()
@@ -583,6 +587,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterOpen(db::DataSet& d)
         MascarasContainer[u"NUMERO_SD"_s] = textoParametro(Q_ParametroExportacao, "MASCARA_NUMERO_SD").trimmed();
         const QString mascara = textoParametro(Q_ParametroExportacao, "MASCARA_NUMERO_CONTAINER");
         if (!mascara.isEmpty()) MascarasContainer[u"NUMERO_CONTAINER"_s] = mascara;
+        for (const auto& [nome, m] : MascarasContainer) d.FieldByName(nome).setEditMask(m);
     }
     Q_ContainerAfterScroll(d);
 }

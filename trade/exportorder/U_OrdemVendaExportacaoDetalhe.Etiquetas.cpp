@@ -56,7 +56,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaEtiquetas(vcl::FormBuilder<TF_OrdemVen
     l->SetDataSource(&DS_EtqOv);
     l->AddColumn(u"DbtvEtiquetasSELECIONADO"_s, u"SELECIONADO"_s, u"..."_s)->SetCheckBox();
     l->AddColumn(u"DbtvEtiquetasLINHA_PRODUCAO"_s, u"LINHA_PRODUCAO"_s, u"Linha Produção"_s)->SetVisible(false);
-    l->AddColumn(u"DbtvEtiquetasDATA_PRODUCAO"_s, u"DATA_PRODUCAO"_s, u"Data Produção"_s);
+    l->AddColumn(u"DbtvEtiquetasDATA_PRODUCAO"_s, u"DATA_PRODUCAO"_s, u"Data Produção"_s)->SetVisible(false);
     l->AddColumn(u"DbtvEtiquetasCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Cód. Produto"_s);
     l->AddColumn(u"DbtvEtiquetasDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição Produto"_s)->SetWidth(260);
     l->AddColumn(u"DbtvEtiquetasNUMERO_CAIXA"_s, u"NUMERO_CAIXA"_s, u"N° Etiqueta"_s);
@@ -66,11 +66,20 @@ void TF_OrdemVendaExportacaoDetalhe::MontaEtiquetas(vcl::FormBuilder<TF_OrdemVen
     l->AddColumn(u"DbtvEtiquetasDATA_ETIQUETA"_s, u"DATA_ETIQUETA"_s, u"Data Criação"_s);
     l->AddColumn(u"DbtvEtiquetasUSUARIO_CRIACAO"_s, u"USUARIO_CRIACAO"_s, u"Usuário Criação"_s);
     for (int i = 1; i < l->ColumnCount(); ++i) l->Column(i)->SetReadOnly(true);
-    l->SetGroupBy(u"LINHA_PRODUCAO"_s);
-    l->OnGetGroupText = [l](vcl::GridLevel*, const rtl::Variant& linha, QString& texto) {
-        texto += u"   "_s + sumario(l->GroupCount(linha), l->GroupSum(linha, u"PECAS"_s),
-                                    l->GroupSum(linha, u"PESO_LIQUIDO"_s), l->GroupSum(linha, u"PESO_BRUTO"_s));
+    // By production line, then production date; each group and the footer with its count and sums.
+    l->SetGroupBy(u"LINHA_PRODUCAO"_s, u"DATA_PRODUCAO"_s);
+    l->OnGetSubGroupText = [l](vcl::GridLevel*, const QStringList& grupo, QString& texto) {
+        texto += u"   "_s + sumario(l->GroupCount(grupo), l->GroupSum(grupo, u"PECAS"_s),
+                                    l->GroupSum(grupo, u"PESO_LIQUIDO"_s), l->GroupSum(grupo, u"PESO_BRUTO"_s));
     };
+    l->OnGetGroupText = [l](vcl::GridLevel* nivel, const rtl::Variant& linha, QString& texto) {
+        l->OnGetSubGroupText(nivel, {linha.toString()}, texto);
+    };
+    l->ColumnByName(u"DbtvEtiquetasNUMERO_CAIXA"_s)->SetSummary(vcl::SummaryKind::Count, u"\"Etiquetas -> \"0"_s);
+    l->ColumnByName(u"DbtvEtiquetasPECAS"_s)->SetSummary(vcl::SummaryKind::Sum, u",0"_s);
+    for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO"})
+        l->ColumnByName(u"DbtvEtiquetas"_s + QLatin1String(c))->SetSummary(vcl::SummaryKind::Sum, u",0.000"_s);
+    l->SetFooterVisible(true);
     b.add(VCL_M(lblTotaisEtiquetas), pnEtiquetas).in(v);
 }
 

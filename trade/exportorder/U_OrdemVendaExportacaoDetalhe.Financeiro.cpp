@@ -124,11 +124,18 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     vcl::LevelColumn* tit = coluna(d, "NUMERO_TITULO", "Título");
     tit->SetButtonEdit();
     tit->OnButtonClick = [this](vcl::LevelColumn*) { PesquisaTituloDesconto(); };
-    coluna(d, "VALOR", "Valor");
+    vcl::LevelColumn* valorDesconto = coluna(d, "VALOR", "Valor");
+    valorDesconto->SetDisplayFormat(u",0.00;(,0.00)"_s);
+    valorDesconto->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
     coluna(d, "DATA_TAXA_CAMBIO", "Data Câmbio");
-    coluna(d, "VALOR_TAXA_CAMBIO", "Valor Câmbio");
-    coluna(d, "VALOR_MOEDA_NACIONAL", "Valor Nacional")->SetReadOnly(true);
-    coluna(d, "MOTIVO", "Motivo")->SetWidth(260);
+    coluna(d, "VALOR_TAXA_CAMBIO", "Valor Câmbio")->SetDisplayFormat(u",0.00000;(,0.00000)"_s);
+    vcl::LevelColumn* nacional = coluna(d, "VALOR_MOEDA_NACIONAL", "Valor Nacional");
+    nacional->SetReadOnly(true);
+    nacional->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    vcl::LevelColumn* motivo = coluna(d, "MOTIVO", "Motivo");
+    motivo->SetWidth(260);
+    motivo->SetMemo();
+    d->SetFooterVisible(true);
     b.add(VCL_M(PopupMenuDesconto), this);
     b.item(VCL_M(AdicionaDesconto1), PopupMenuDesconto, u"Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT)).with([this](vcl::MenuItem* m) {
         m->OnClick = [this](vcl::Component*) {
@@ -178,6 +185,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
                                  std::pair{"NUMERO_CONTA", "Conta Corrente"}, std::pair{"DESCRICAO_MOEDA", "Moeda"},
                                  std::pair{"VALOR", "Valor"}})
         coluna(o, campo, titulo);
+    o->ColumnByName(u"colVALOR"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    o->ColumnByName(u"colVALOR"_s)->SetGroupSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    o->SetFooterVisible(true);
     o->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn*, int) { atualizaMovimentosOrdemPagamento(); };
     auto* baixo = new QHBoxLayout;
     op->addLayout(baixo, 1);
@@ -301,6 +311,8 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContratoCambioAfterOpen(db::DataSet& d)
 {
     formato(d, {"VALOR", "VALOR_TOTAL_APLICADO", "VALOR_REAIS"}, u",0.00"_s);
     formato(d, {"VALOR_TAXA"}, u",0.0000"_s);
+    if (db::Field* f = d.FindField(u"NUMERO_CONTRATO"_s))
+        f->setEditMask(MascaraParametro(Q_ParametroExportacao, u"MASCARA_CONTRATO_CAMBIO"_s));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_OrdensPagamentoAfterOpen(db::DataSet& d)

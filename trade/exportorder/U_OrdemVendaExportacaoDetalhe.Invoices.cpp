@@ -96,7 +96,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     inv->AddColumn(u"DTVInvoiceDATA_EXPECTATIVA_SAIDA"_s, u"DATA_EXPECTATIVA_SAIDA"_s, u"Expectativa Saída"_s);
     inv->AddColumn(u"DTVInvoiceDATA_EXPECTATIVA_CHEGADA"_s, u"DATA_EXPECTATIVA_CHEGADA"_s, u"Expectativa Chegada"_s);
     inv->AddColumn(u"DTVInvoiceVALOR_FRETE"_s, u"TELA_VALOR_FRETE"_s, u"Frete"_s);
-    inv->AddColumn(u"DTVInvoiceVALOR_MOEDA_VENDA"_s, u"TELA_VALOR_MOEDA_VENDA"_s, u"Valor Moeda Venda"_s);
+    inv->AddColumn(u"DTVInvoiceVALOR_MOEDA_VENDA"_s, u"TELA_VALOR_MOEDA_VENDA"_s, u"Valor Moeda Venda"_s)
+        ->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    inv->SetFooterVisible(true);
     inv->AddColumn(u"DTVInvoiceVALOR_MOEDA_NACIONAL"_s, u"TELA_VALOR_MOEDA_NACIONAL"_s, u"Valor Moeda Nacional"_s);
     inv->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool&) { RecordInvoice = row; };
     vcl::GridLevel* cont = inv->AddChild(u"lvContainer"_s, u"ID_INVOICE"_s, u"ID_INVOICE"_s);
@@ -139,6 +141,9 @@ void TF_OrdemVendaExportacaoDetalhe::Q_InvoiceAfterOpen(db::DataSet& d)
         d.FieldByName(QString::fromLatin1(c)).setDisplayFormat(u",0.00"_s);
     d.FieldByName(u"TELA_VALOR_FRETE"_s).setDisplayFormat(u",0.000;(,0.000)"_s);
     d.FieldByName(u"VALOR_TAXA_CAMBIO"_s).setDisplayFormat(u",0.0000"_s);
+    for (const char* c : {"RE", "SD"})
+        d.FieldByName(u"NUMERO_"_s + QLatin1String(c))
+            .setEditMask(MascaraParametro(Q_ParametroExportacao, u"MASCARA_NUMERO_"_s + QLatin1String(c)));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_InvoiceCalcFields(db::DataSet& d)

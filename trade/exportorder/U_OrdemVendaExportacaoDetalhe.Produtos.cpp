@@ -92,6 +92,12 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     p->AddColumn(u"DTVProdutoVALOR_FRETE"_s, u"VALOR_FRETE"_s, u"Frete"_s);
     p->AddColumn(u"DTVProdutoVALOR_UNITARIO"_s, u"VALOR_UNITARIO"_s, u"Unitário Venda"_s);
     p->AddColumn(u"DTVProdutoVALOR_TOTAL"_s, u"VALOR_TOTAL"_s, u"Valor Total"_s)->SetReadOnly(true);
+    p->ColumnByName(u"DTVProdutoQUANTIDADE"_s)->SetDisplayFormat(u",0.000;(,0.000)"_s);
+    for (const char* c : {"VALOR_UNITARIO_FOB", "VALOR_FRETE"})
+        p->ColumnByName(u"DTVProduto"_s + QLatin1String(c))->SetDisplayFormat(u",0.00000;(,0.00000)"_s);
+    p->ColumnByName(u"DTVProdutoVALOR_TOTAL"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    p->ColumnByName(u"DTVProdutoQUANTIDADE"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.000"_s);
+    p->SetFooterVisible(true);
 
     b.add(VCL_M(pmProduto), this);
     b.item(VCL_M(Adiciona2), pmProduto, u"Adiciona"_s, vcl::ShortCut(Qt::Key_Insert)).onClick(&T::b_AdicionaProdutoClick);

@@ -571,6 +571,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::FormShow(vcl::Component* Sender)
         AbreProdutos();
     }
     Reabre(Q_ContainerCertificado, u"ID_CONTAINER"_s);
+    if (const QString m = ParametroTexto("MASCARA_CERTIFICADO_SANITARIO"); !m.isEmpty())
+        Q_ContainerCertificado.FieldByName(u"NUMERO"_s).setEditMask(m);
+    if (const QString m = ParametroTexto("MASCARA_NUMERO_CONTAINER"); !m.isEmpty())
+        Container().FieldByName(u"NUMERO_CONTAINER"_s).setEditMask(m);
 
     const bool temParametros = detalhe_->Q_ParametroExportacao.Active() && !detalhe_->Q_ParametroExportacao.IsEmpty();
     if (temParametros) {

@@ -190,6 +190,7 @@ void TF_OrdemVendaExportacaoDetalheContainerProduto::FormShow(vcl::Component* Se
         else if (edtDescricaoCliente->CanFocus())
             edtDescricaoCliente->SetFocus();
     }
+    if (db::Field* re = linha().FindField(u"NUMERO_RE"_s)) re->setEditMask(MascaraParametro(p, u"MASCARA_NUMERO_RE"_s));
     const QString tipo = detalhe_->Q_Container.FieldByName(u"TIPO_ESTUFAGEM"_s).AsString();
     if ((tipo == u"L"_s || tipo == u"T"_s) && linha().State() != db::DataSetState::Browse)
         linha().FieldByName(u"LOCAL_EXPEDICAO"_s).setValue(tipo == u"L"_s ? u"L"_s : u"A"_s);

@@ -391,7 +391,8 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_Or
     p->SetReadOnly(true);
     p->AddColumn(u"colEmpresa"_s, u"RAZAO_SOCIAL"_s, u"Empresa"_s);
     p->AddColumn(u"colDataPrevista"_s, u"DATA_PREVISAO"_s, u"Data Prevista"_s);
-    p->AddColumn(u"colValor"_s, u"VALOR"_s, u"Valor"_s);
+    p->AddColumn(u"colValor"_s, u"VALOR"_s, u"Valor"_s)->SetSummary(vcl::SummaryKind::Sum, u"0.00"_s);
+    p->SetFooterVisible(true);
     p->AddColumn(u"colContaContabil"_s, u"CONTA_CONTABIL"_s, u"Conta Contábil"_s)->SetWidth(300);
     grdDespesasPrevisao->OnDblClick = [this](vcl::Component*) { btnInserirDespesasPrevisaoClick(btnAlteraDespesasPrevisao); };
 
@@ -406,6 +407,8 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_Or
                                  std::pair{"CONTA_CONTABIL", "Conta Contábil"}, std::pair{"VALOR", "Valor"}})
         r->AddColumn(u"col"_s + QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(titulo));
     r->ColumnByName(u"colCODIGO_EMPRESA"_s)->SetWidth(260);
+    r->ColumnByName(u"colVALOR"_s)->SetSummary(vcl::SummaryKind::Sum, u"0.00"_s);
+    r->SetFooterVisible(true);
 
     auto* vs = new QVBoxLayout(tsResumoDespesas);
     b.add(VCL_M(cxGridResumoDespesas), tsResumoDespesas).in(vs, 1);
@@ -417,6 +420,9 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_Or
     s->AddColumn(u"colPrevisto"_s, u"PREVISTO"_s, u"Valor Previsto"_s)->SetWidth(260);
     s->AddColumn(u"colRealizado"_s, u"REALIZADO"_s, u"Valor Realizado"_s);
     s->AddColumn(u"colDiferenca"_s, u"DIFERENCA"_s, u"Diferença"_s);
+    for (const char* c : {"colPrevisto", "colRealizado", "colDiferenca"})
+        s->ColumnByName(QString::fromLatin1(c))->SetSummary(vcl::SummaryKind::Sum, u"0.00"_s);
+    s->SetFooterVisible(true);
     // cxGridDBResumoDespesasCustomDrawCell: a negative difference in red.
     s->OnGetCellStyle = [](vcl::GridLevel* nivel, vcl::LevelColumn* coluna, int linha, vcl::CellStyle& estilo) {
         if (coluna->FieldName() != u"DIFERENCA"_s) return;

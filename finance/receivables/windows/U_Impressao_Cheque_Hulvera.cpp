@@ -380,7 +380,9 @@ TF_Impressao_Cheque_Adiciona_Hulvera::TF_Impressao_Cheque_Adiciona_Hulvera(vcl::
         .onDblClick(&T::DBGrid1DblClick);
     DBGrid1->AddColumn(u"DOCUMENTO"_s, u"Nº"_s)->SetWidth(90);
     DBGrid1->AddColumn(u"NOMINAL"_s, u"Nominal"_s)->SetWidth(300);
-    DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s)->SetWidth(110);
+    vcl::GridColumn* valor = DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s);
+    valor->SetWidth(110);
+    valor->SetDisplayFormat(u",0.00"_s);
     ClientLayout()->addWidget(corpo);
     resize(560, 420);
 }

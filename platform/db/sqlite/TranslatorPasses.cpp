@@ -211,6 +211,201 @@ std::vector<FromItem> fromItems(const Tokens& t, const Block& b)
     return items;
 }
 
+// ---------------------------------------------------------------- CONNECT BY
+
+// A hierarchical query over one table becomes a recursive query:
+//   SELECT list FROM tab a WHERE filter START WITH s CONNECT BY PRIOR x = y ORDER SIBLINGS BY k
+// ->
+//   WITH RECURSIVE H__n AS (
+//     SELECT a.*, 1 "LEVEL", '/' || key || '/' PATH__ FROM tab a WHERE s
+//     UNION ALL
+//     SELECT a.*, P__."LEVEL" + 1, P__.PATH__ || key || '/' FROM tab a, H__n P__
+//      WHERE (x of P__ = y of a) AND INSTR(P__.PATH__, '/' || key || '/') = 0
+//     ORDER BY "LEVEL" DESC, k)
+//   SELECT list FROM H__n a WHERE filter
+// The queue ordered by level, deepest first, walks the tree depth first, as
+// Oracle returns it, and the sibling keys order the children of each row.
+// key joins the PRIOR columns of a row: a row whose key is already on its
+// path is not walked again, so a cycle in the data ends instead of looping.
+namespace {
+
+const QSet<QString>& conditionWords()
+{
+    static const QSet<QString> w{u"AND"_s, u"OR"_s, u"NOT"_s, u"NULL"_s, u"IS"_s, u"IN"_s, u"LIKE"_s, u"BETWEEN"_s,
+                                 u"ESCAPE"_s, u"CASE"_s, u"WHEN"_s, u"THEN"_s, u"ELSE"_s, u"END"_s, u"EXISTS"_s,
+                                 u"SELECT"_s, u"FROM"_s, u"WHERE"_s, u"PRIOR"_s, u"LEVEL"_s};
+    return w;
+}
+
+// Generated text as tokens, so the later passes read it as they read the caller's.
+Tokens lex(const QString& text) { return tokenize(text); }
+void append(Tokens& t, const Tokens& what) { insertTokens(t, t.size(), what); }
+
+void rewriteConnectByBlock(Tokens& t, const Block& b, int n)
+{
+    if (b.from == npos) unsupported(u"CONNECT BY sem FROM"_s);
+    if (b.group != npos || b.having != npos) unsupported(u"CONNECT BY com GROUP BY"_s);
+    const auto items = fromItems(t, b);
+    if (items.size() != 1 || items[0].alias.isEmpty() || hasTopLevelWord(t, items[0].from, items[0].to, "JOIN"))
+        unsupported(u"CONNECT BY sobre mais de uma tabela"_s);
+    // The table (or derived table) without its alias.
+    const auto itemSig = sigIndices(t, items[0].from, items[0].to);
+    size_t sourceEnd = itemSig.back();
+    if (itemSig.size() > 1 && isChainPart(t[itemSig.back()])) {
+        sourceEnd = itemSig[itemSig.size() - 2];
+        if (t[sourceEnd].is("AS")) sourceEnd = prevSig(t, sourceEnd);
+    }
+    const Tokens source = slice(t, items[0].from, sourceEnd + 1);
+    const QString alias = t[itemSig.back()].text;
+    const QString h = u"H__%1"_s.arg(n);
+
+    // START WITH and CONNECT BY, in either order.
+    const size_t hierEnd = b.clauseEnd(b.connect);
+    Tokens start, connect;
+    for (size_t i = b.connect; i < hierEnd;) {
+        const bool isStart = t[i].is("START");
+        const size_t with = nextSig(t, i + 1);
+        if (with >= hierEnd || !(isStart ? t[with].is("WITH") : t[with].is("BY"))) unsupported(u"CONNECT BY"_s);
+        size_t j = with + 1;
+        int depth = 0;
+        for (; j < hierEnd; ++j) {
+            if (t[j].isOp("(")) ++depth;
+            else if (t[j].isOp(")")) --depth;
+            else if (depth == 0 && (t[j].is(isStart ? "CONNECT" : "START"))) break;
+        }
+        Tokens part = slice(t, with + 1, j);
+        if (!isStart) {
+            const size_t f = nextSig(part, 0);
+            if (f < part.size() && part[f].is("NOCYCLE")) part.erase(part.begin() + long(f));   // a cycle always ends the walk
+        }
+        (isStart ? start : connect) = part;
+        i = j;
+    }
+    if (connect.empty()) unsupported(u"START WITH sem CONNECT BY"_s);
+
+    // The connect condition seen from the child row (alias) and its parent (P__).
+    Tokens cond;
+    QStringList priorColumns;
+    for (size_t i = 0; i < connect.size(); ++i) {
+        const Token& k = connect[i];
+        if (!k.isSig()) { cond.push_back(k); continue; }
+        const size_t nx = nextSig(connect, i + 1);
+        const bool qualified = nx < connect.size() && connect[nx].isOp(".");
+        const size_t pv = prevSig(connect, i);
+        const bool afterDot = pv != npos && connect[pv].isOp(".");
+        if (k.is("PRIOR")) {
+            size_t c = nextSig(connect, i + 1);
+            if (c >= connect.size() || !isChainPart(connect[c])) unsupported(u"PRIOR sem uma coluna"_s);
+            const size_t dot = nextSig(connect, c + 1);
+            if (dot < connect.size() && connect[dot].isOp(".")) {   // PRIOR alias.column
+                c = nextSig(connect, dot + 1);
+                if (c >= connect.size() || !isChainPart(connect[c])) unsupported(u"PRIOR sem uma coluna"_s);
+            }
+            priorColumns << connect[c].text;
+            append(cond, lex(u"P__."_s + connect[c].text));
+            i = c;
+            continue;
+        }
+        if (k.is("LEVEL") && !afterDot && !qualified) {
+            append(cond, lex(u"(P__.\"LEVEL\" + 1)"_s));
+            continue;
+        }
+        const bool call = nx < connect.size() && connect[nx].isOp("(");
+        if (isChainPart(k) && !afterDot && !qualified && !call && !conditionWords().contains(k.key)) {
+            append(cond, lex(alias + u'.' + k.text));
+            continue;
+        }
+        cond.push_back(k);
+    }
+    auto keyOf = [&](const QString& who) {
+        QStringList parts;
+        for (const QString& c : priorColumns) parts << who + u'.' + c;
+        return parts.join(u" || '|' || "_s);
+    };
+
+    // ORDER SIBLINGS BY: the sibling keys order the queue; no final ORDER BY.
+    Tokens siblings;
+    size_t finalEnd = b.end;
+    if (b.order != npos) {
+        const size_t sib = nextSig(t, b.order + 1);
+        if (sib < t.size() && t[sib].is("SIBLINGS")) {
+            const size_t by = nextSig(t, sib + 1);
+            siblings = slice(t, by + 1, b.clauseEnd(b.order));
+            finalEnd = b.order;
+            // The queue's order names the walk's columns, unqualified.
+            for (size_t i = 0; i + 1 < siblings.size(); ++i) {
+                const size_t dot = nextSig(siblings, i + 1);
+                if (isChainPart(siblings[i]) && siblings[i].key.compare(alias, Qt::CaseInsensitive) == 0 &&
+                    dot < siblings.size() && siblings[dot].isOp("."))
+                    siblings.erase(siblings.begin() + long(i), siblings.begin() + long(dot + 1));
+            }
+        }
+    }
+
+    Tokens cte = lex(u"WITH RECURSIVE "_s + h + u" AS (SELECT "_s + alias + u".*, 1 \"LEVEL\""_s);
+    if (!priorColumns.isEmpty()) append(cte, lex(u", '/' || "_s + keyOf(alias) + u" || '/' PATH__"_s));
+    append(cte, lex(u" FROM "_s));
+    insertTokens(cte, cte.size(), source);
+    append(cte, lex(u" "_s + alias));
+    if (!start.empty()) {
+        append(cte, lex(u" WHERE "_s));
+        insertTokens(cte, cte.size(), start);
+    }
+    append(cte, lex(u" UNION ALL SELECT "_s + alias + u".*, P__.\"LEVEL\" + 1"_s));
+    if (!priorColumns.isEmpty()) append(cte, lex(u", P__.PATH__ || "_s + keyOf(alias) + u" || '/'"_s));
+    append(cte, lex(u" FROM "_s));
+    insertTokens(cte, cte.size(), source);
+    append(cte, lex(u" "_s + alias + u", "_s + h + u" P__ WHERE ("_s));
+    insertTokens(cte, cte.size(), cond);
+    append(cte, lex(u")"_s));
+    if (!priorColumns.isEmpty())
+        append(cte, lex(u" AND INSTR(P__.PATH__, '/' || "_s + keyOf(alias) + u" || '/') = 0"_s));
+    append(cte, lex(u" ORDER BY \"LEVEL\" DESC"_s));
+    if (!siblings.empty()) {
+        append(cte, lex(u", "_s));
+        insertTokens(cte, cte.size(), siblings);
+    }
+    append(cte, lex(u") "_s));
+
+    // The query itself reads the walk under the table's alias.
+    Tokens body = slice(t, b.select, b.connect);
+    const size_t fromAt = b.from - b.select;
+    Tokens tail = slice(t, hierEnd, finalEnd);
+    if (finalEnd != b.end) append(tail, slice(t, b.clauseEnd(b.order), b.end));
+    Tokens rebuilt = slice(body, 0, fromAt);
+    append(rebuilt, lex(u"FROM "_s + h + u" "_s + alias + u" "_s));
+    const size_t whereAt = b.where != npos && b.where < b.connect ? b.where - b.select : npos;
+    if (whereAt != npos) insertTokens(rebuilt, rebuilt.size(), slice(body, whereAt, body.size()));
+    insertTokens(rebuilt, rebuilt.size(), tail);
+    // LEVEL in the select list, the filter and the order is the walk's column.
+    for (size_t i = 0; i < rebuilt.size(); ++i) {
+        if (!rebuilt[i].is("LEVEL")) continue;
+        const size_t pv = prevSig(rebuilt, i);
+        if (pv != npos && rebuilt[pv].isOp(".")) continue;
+        replaceRange(rebuilt, i, i + 1, lex(alias + u".\"LEVEL\""_s));
+    }
+    insertTokens(rebuilt, 0, cte);
+    replaceRange(t, b.select, b.end, rebuilt);
+}
+
+}  // namespace
+
+void rewriteConnectBy(Tokens& t)
+{
+    int n = 0;
+    for (bool again = true; again;) {
+        again = false;
+        const auto selects = selectPositions(t);
+        for (size_t k = selects.size(); k-- > 0;) {
+            const Block b = parseBlock(t, selects[k]);
+            if (b.connect == npos) continue;
+            rewriteConnectByBlock(t, b, n++);
+            again = true;
+            break;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- (+) joins
 
 bool hasOuterMarks(const Tokens& t, size_t from, size_t to)
@@ -1480,6 +1675,7 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
             atTarget = false;
         }
     }
+    rewriteConnectBy(t);
     for (Token& k : t) {
         if (k.is("MINUS")) k = Token::ident(u"EXCEPT"_s);
         else if (k.isOp("^=")) k = Token::op(u"<>"_s);
@@ -1509,8 +1705,6 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
     for (size_t i = 0; i < t.size(); ++i) {
         if (t[i].is("ROWNUM")) unsupported(u"ROWNUM fora de uma consulta"_s);
         if (isOuterMark(t, i)) unsupported(u"(+) fora do WHERE de uma consulta"_s);
-        if (t[i].is("CONNECT") && nextSig(t, i + 1) < t.size() && t[nextSig(t, i + 1)].is("BY"))
-            unsupported(u"CONNECT BY"_s);
         if (t[i].is("MERGE")) unsupported(u"MERGE"_s);
     }
     rewriteListagg(t);

@@ -97,6 +97,8 @@ TEST_F(Listagem, ColumnsFromTheGridTurningThePageOnce)
     const QStringList textos = listagem->Generate()->pages.front().texts();
     for (const char* t : {"Listagem Contas", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos", "Emissão:", "Página:"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
+    // The date after "Emissão:" keeps its blank, so the two never run together.
+    EXPECT_EQ(textos.filter(QRegularExpression(u"^ \\d\\d/\\d\\d/\\d{4} "_s)).size(), 1) << textos.join(u'|').toStdString();
     // A grid without a dataset adds nothing.
     auto* vazia = new vcl::DBGrid(nullptr, u"DBGrid2"_s, vcl::GridKind::Grid, fw::Aplicacao());
     auto* outra = new fw::TF_Listagem(fw::Aplicacao());

@@ -319,7 +319,8 @@ const ErrorCase kErrors[] = {
     {"drop_missing_table", "DROP TABLE ZORPA.NAO_EXISTE", {}, 942, "ZORPA.NAO_EXISTE"},
     {"unknown_procedure", "BEGIN ZORPA.PKG_TESTE.NAO_EXISTE(1); END;", {}, 6550, "ZORPA.PKG_TESTE.NAO_EXISTE"},
     // refused constructs: an error naming them, never a wrong result
-    {"refuses_connect_by", "select codigo_empresa from zorpa_fis.filial connect by prior codigo_empresa = codigo_empresa_filial", {}, -1, "CONNECT BY"},
+    {"refuses_connect_by_over_a_join", "select f.codigo_empresa from zorpa_fis.filial f, zorpa_fis.empresa e"
+     " where e.codigo_empresa = f.codigo_empresa connect by prior f.codigo_empresa = f.codigo_empresa_filial", {}, -1, "CONNECT BY"},
     {"refuses_merge", "merge into zorpa_fis.empresa e using dual on (1 = 1) when matched then update set sif = 1", {}, -1, "MERGE"},
     {"refuses_rownum_in_order_by", "select cliente from zorpa_ven.pedido order by rownum", {}, -1, "ROWNUM"},
     {"refuses_outer_join_in_or", "select 1 from zorpa_ven.pedido p, zorpa_ven.item i where p.sequencial_pedido = i.sequencial_pedido(+) or 1 = 1", {}, -1, "(+)"},

@@ -286,6 +286,39 @@ TEST(ReportEngine, GroupsTotalsEventsAndPageNumbersRestartingPerGroup)
     EXPECT_EQ(data.RecNo(), 5);
 }
 
+TEST(ReportEngine, PageCountCountsThePagesOfItsNumbering)
+{
+    db::MemDataSet data;
+    data.FieldDefs().Add("GRUPO", db::FieldType::String, 5);
+    data.CreateDataSet();
+    for (const char* g : {"A", "A", "A", "B"}) {
+        data.Append();
+        data.FieldByName(u"GRUPO"_s).setAsString(QString::fromUtf8(g));
+        data.Post();
+    }
+    Report r;
+    r.SetDataSet(&data);
+    auto& pageNo = r.PageFooter().Add<SystemData>();
+    pageNo.Data = SystemDataKind::PageNumber;
+    pageNo.Text = u"Pag.: "_s;
+    auto& pages = r.PageFooter().Add<SystemData>();
+    pages.Data = SystemDataKind::PageCount;
+    pages.Text = u"de "_s;
+    pages.Left = 100;
+    r.Detail().Height = r.Page.printableHeightPx() / 2.5;   // two records a page
+    Group& g = r.AddGroup(u"GRUPO"_s);
+    g.NewPage = true;
+    auto doc = r.Generate();
+    ASSERT_EQ(doc->pageCount(), 3);
+    for (const Page& p : doc->pages) EXPECT_TRUE(p.texts().contains(u"de 3"_s));
+    // Groups that restart the numbers count their own pages.
+    g.ResetPageNumber = true;
+    doc = r.Generate();
+    ASSERT_EQ(doc->pageCount(), 3);
+    const QStringList expected[] = {{"Pag.: 1", "de 2"}, {"Pag.: 2", "de 2"}, {"Pag.: 1", "de 1"}};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(doc->pages[size_t(i)].texts(), expected[i]) << i;
+}
+
 TEST(ReportEngine, PicturesFitTheirBoxFromAFileOrABlobField)
 {
     QImage square(20, 20, QImage::Format_RGB32);

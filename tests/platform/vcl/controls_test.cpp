@@ -4,10 +4,13 @@
 
 #include "db/DataSource.h"
 #include "db/MemDataSet.h"
+#include "rtl/DateTime.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/Form.h"
 
+#include <QCalendarWidget>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -205,4 +208,62 @@ TEST_F(VclTest, NumEditTakesBrazilianNumbers)
     EXPECT_EQ(n->Text(), u"123,5"_s);
     EXPECT_DOUBLE_EQ(n->Value(), 123.5);
     f->Free();
+}
+
+TEST_F(VclTest, DateEditTakesADateTypedIntoItBlankOrOverASelectedDate)
+{
+    Form* form = createForm<Form>(nullptr, u"F_Datas"_s);
+    auto* box = new QVBoxLayout(form);
+    auto* de = new DateEdit(form, u"dtInicio"_s, form);
+    box->addWidget(de);
+    form->show();
+    int changes = 0;
+    de->OnChange = [&](Component*) { ++changes; };
+    ASSERT_TRUE(de->IsEmpty());
+    de->setFocus();
+    QTest::keyClicks(de, u"15032026"_s);
+    EXPECT_EQ(de->date(), QDate(2026, 3, 15));
+    EXPECT_GT(changes, 0);
+
+    // Over the whole date selected, the typing starts a new date.
+    de->selectAll();
+    QTest::keyClicks(de, u"01122025"_s);
+    EXPECT_EQ(de->date(), QDate(2025, 12, 1));
+
+    // A blank edit's calendar opens at the current month.
+    de->Clear();
+    ASSERT_TRUE(de->IsEmpty());
+    QCalendarWidget* cal = de->calendarWidget();
+    ASSERT_NE(cal, nullptr);
+    cal->setCurrentPage(1899, 12);
+    QTest::mouseClick(de, Qt::LeftButton, {}, QPoint(de->width() - 6, de->height() / 2));   // the arrow opens the pop-up
+    QApplication::processEvents();
+    EXPECT_EQ(cal->yearShown(), QDate::currentDate().year());
+    EXPECT_EQ(cal->monthShown(), QDate::currentDate().month());
+    EXPECT_TRUE(de->IsEmpty());
+    delete form;
+}
+
+TEST_F(VclTest, DataAwareDateEditShowsItsDateWithoutChangingTheRecord)
+{
+    Record r;
+    r.set.Edit();
+    r.set.FieldByName("DATA").setAsDateTime(rtl::EncodeDate(2025, 5, 10));
+    r.set.Post();
+    Form* form = createForm<Form>(nullptr, u"F_DataRegistro"_s);
+    auto* box = new QVBoxLayout(form);
+    auto* de = new DBDateEdit(form, u"cxDBDateEdit1"_s, form);
+    box->addWidget(de);
+    de->SetDataSource(&r.source);
+    de->SetDataField(u"DATA"_s);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(de->date(), QDate(2025, 5, 10));
+    EXPECT_EQ(r.set.State(), db::DataSetState::Browse);
+    // Its calendar opens at the record's month, and opening it changes nothing.
+    QTest::mouseClick(de, Qt::LeftButton, {}, QPoint(de->width() - 6, de->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(de->calendarWidget()->monthShown(), 5);
+    EXPECT_EQ(r.set.State(), db::DataSetState::Browse);
+    delete form;
 }

@@ -7,8 +7,11 @@
 #include "db/MemDataSet.h"
 #include "rtl/Exception.h"
 #include "vcl/Form.h"
+#include "vcl/GridCells.h"
 #include "vcl/LevelGrid.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -318,4 +321,152 @@ TEST_F(VclTest, LevelGridNewItemRowTabMovesToTheNextCell)
     EXPECT_EQ(f.invoices.FieldByName("NUMERO_INVOICE").AsString(), "12/AB");
     EXPECT_EQ(f.invoices.FieldByName("ID_INVOICE").AsInteger(), 3);
     EXPECT_EQ(f.invoices.RecordCount(), 3);
+}
+
+TEST_F(VclTest, LevelGridDrawsFooterAndGroupFooterSumsWithTheirMasks)
+{
+    Fixture f;
+    // The top level's band: a count under the invoice column.
+    f.inv->ColumnByName("colNumero")->SetSummary(SummaryKind::Count, u"0 invoices"_s);
+    EXPECT_FALSE(f.grid->FooterBandShown());
+    f.inv->SetFooterVisible(true);
+    EXPECT_TRUE(f.grid->FooterBandShown());
+    EXPECT_EQ(f.grid->DrawnFooterBand(f.inv->ColumnByName("colNumero")), "2 invoices");
+
+    // A child level's footer row under each parent record's block; without a
+    // mask of its own the sum takes the field's display mask.
+    f.lines.FieldByName("QUANTIDADE").setDisplayFormat(u",0.000"_s);
+    f.prod->ColumnByName("colQuantidade")->SetSummary(SummaryKind::Sum);
+    f.prod->SetFooterVisible(true);
+    EXPECT_EQ(f.grid->DrawnFooter(f.prod, 0, f.prod->ColumnByName("colQuantidade")), "1.500,750");
+    EXPECT_EQ(f.grid->DrawnFooter(f.prod, 2, f.prod->ColumnByName("colQuantidade")), "300,000");
+    EXPECT_EQ(f.grid->DrawnFooter(f.prod, 0, f.prod->ColumnByName("colProduto")), "");
+    EXPECT_EQ(f.grid->DrawnFooter(f.prod, 1, f.prod->ColumnByName("colQuantidade")), "");   // no lines, no footer
+    EXPECT_EQ(f.grid->CellText(f.prod->ColumnByName("colQuantidade"), 0), "1.000,500");
+
+    // An edit shows at once in the drawn sums.
+    ASSERT_TRUE(f.grid->EditCell(f.prod->ColumnByName("colQuantidade"), 1, "600,25"));
+    f.lines.Post();
+    EXPECT_EQ(f.grid->DrawnFooter(f.prod, 0, f.prod->ColumnByName("colQuantidade")), "1.600,750");
+
+    // Group footers of a grouped level, one per group, under its records.
+    f.cont->ColumnByName("colLiberado")->SetGroupSummary(SummaryKind::Sum, u"#,##0"_s);
+    f.cont->SetGroupBy("TIPO");
+    EXPECT_EQ(f.grid->DrawnGroupFooter(f.cont, {"L"}, f.cont->ColumnByName("colLiberado")), "0");
+    Fixture::add(f.containers, {13, 1, "MSCU4", "L", 1200});
+    EXPECT_EQ(f.grid->DrawnGroupFooter(f.cont, {"L"}, f.cont->ColumnByName("colLiberado")), "1.200");
+    EXPECT_EQ(f.grid->DrawnGroupText(f.cont, {"T"}), "Tipo: T");
+    auto* model = f.grid->view()->model();
+    const QModelIndex invoice0 = model->index(0, 0, {});
+    const QModelIndex groupL = model->index(1, 0, invoice0);
+    ASSERT_EQ(groupL.data().toString(), "Tipo: L");
+    EXPECT_EQ(model->rowCount(groupL), 3);   // two containers and the group's footer
+    EXPECT_EQ(model->flags(model->index(2, 0, groupL)), Qt::ItemIsEnabled);
+}
+
+TEST_F(VclTest, LevelGridGroupsByASecondField)
+{
+    Fixture f;
+    f.prod->SetGroupBy("ID_CONTAINER", "PRODUTO");
+    f.prod->ColumnByName("colQuantidade")->SetGroupSummary(SummaryKind::Sum, u",0.00"_s);
+    f.prod->OnGetSubGroupText = [](GridLevel* l, const QStringList& path, QString& text) {
+        text += u"  (%1)"_s.arg(l->GroupCount(path));
+    };
+    Fixture::add(f.lines, {103, 10, "Picanha", 10.0});
+    f.grid->FullExpand();
+    EXPECT_EQ(f.grid->DrawnGroupText(f.prod, {"10"}), "ID_CONTAINER: 10");
+    EXPECT_EQ(f.grid->DrawnGroupText(f.prod, {"10", "Picanha"}), "Produto: Picanha  (2)");
+    EXPECT_EQ(f.grid->DrawnGroupFooter(f.prod, {"10", "Picanha"}, f.prod->ColumnByName("colQuantidade")), "1.010,50");
+    EXPECT_EQ(f.grid->DrawnGroupFooter(f.prod, {"10"}, f.prod->ColumnByName("colQuantidade")), "1.510,75");
+    EXPECT_DOUBLE_EQ(f.prod->GroupSum(QStringList{"10", "Fraldinha"}, "QUANTIDADE"), 500.25);
+    f.grid->ExpandGroup(f.prod, QStringList{"10", "Picanha"}, false);
+    EXPECT_EQ(f.grid->DrawnGroupText(f.prod, {"12", "Cupim"}), "Produto: Cupim  (1)");
+}
+
+TEST_F(VclTest, LevelGridMemoCellTypedAndSaved)
+{
+    Fixture f;
+    f.containers.Close();
+    f.containers.FieldDefs().Add("OBSERVACAO", db::FieldType::Memo);
+    f.containers.CreateDataSet();
+    Fixture::add(f.containers, {10, 1, "MSCU1", "L", 0, "primeira\r\nsegunda"});
+    LevelColumn* obs = f.cont->AddColumn("colObs", "OBSERVACAO", "Observação Expedição");
+    obs->SetMemo();
+    f.form->resize(600, 400);
+    f.form->show();
+    f.grid->FullExpand();
+    EXPECT_EQ(f.grid->CellText(obs, 0), "primeira segunda");
+    ASSERT_TRUE(f.grid->FocusRecord(f.cont, 0));
+    f.grid->SetFocusedColumn(obs);
+    auto* view = f.grid->view();
+    view->setFocus();
+    view->edit(view->currentIndex());
+    auto* memo = view->viewport()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_EQ(memo->toPlainText(), "primeira\nsegunda");
+    // Enter starts a new line in the cell instead of leaving it.
+    memo->moveCursor(QTextCursor::End);
+    QTest::keyClick(memo, Qt::Key_Return);
+    QTest::keyClicks(memo, u"terceira"_s);
+    EXPECT_TRUE(memo->isVisible());
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, memo));
+    f.containers.Post();
+    EXPECT_EQ(f.containers.FieldByName("OBSERVACAO").AsString(), "primeira\r\nsegunda\r\nterceira");
+}
+
+TEST_F(VclTest, LevelGridButtonCellDrawsItsButtonAndAMaskedCellTypesThroughIt)
+{
+    Fixture f;
+    f.form->resize(600, 400);
+    f.form->show();
+    f.grid->FullExpand();
+    LevelColumn* cnt = f.cont->ColumnByName("colContainer");
+    int clicks = 0;
+    cnt->SetButtonEdit();
+    cnt->OnButtonClick = [&](LevelColumn*) { ++clicks; };
+    ASSERT_TRUE(f.grid->FocusRecord(f.cont, 0));
+    f.grid->SetFocusedColumn(cnt);
+    auto* view = f.grid->view();
+    QApplication::processEvents();
+    // The focused record's cell shows the button; a click on it is a lookup.
+    const QRect cell = view->visualRect(view->currentIndex());
+    QImage shot(view->viewport()->size(), QImage::Format_ARGB32);
+    view->viewport()->render(&shot);
+    const QRect button = CellDelegate::ButtonRect(cell);
+    EXPECT_NE(shot.pixel(button.center()), shot.pixel(QPoint(cell.left() + 2, cell.center().y())));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, button.center());
+    EXPECT_EQ(clicks, 1);
+
+    // The container number's mask: letters up-cased, digits in their places, literals left out.
+    f.containers.FieldByName("NUMERO_CONTAINER").setEditMask(u">LLLL 000000-0;0;_"_s);
+    EXPECT_EQ(f.grid->CellText(cnt, 1), "MSCU 2_____-_");   // a short value leaves blanks
+    view->edit(view->currentIndex());
+    auto* line = view->viewport()->findChild<QLineEdit*>();
+    ASSERT_NE(line, nullptr);
+    line->selectAll();
+    QTest::keyClicks(line, u"abcd1234567"_s);
+    EXPECT_EQ(line->displayText(), "ABCD 123456-7");
+    QMetaObject::invokeMethod(view, "commitData", Q_ARG(QWidget*, line));
+    f.containers.Post();
+    EXPECT_EQ(f.containers.FieldByName("NUMERO_CONTAINER").AsString(), "ABCD1234567");
+    EXPECT_EQ(f.grid->CellText(cnt, 0), "ABCD 123456-7");
+}
+
+TEST_F(VclTest, LevelGridNumbersShowWithTheirDisplayMasks)
+{
+    Fixture f;
+    LevelColumn* qtd = f.prod->ColumnByName("colQuantidade");
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1000,5");
+    qtd->SetDisplayFormat(u",0.000"_s);
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,500");
+    // A drop-down of the values themselves shows the value as the column does, not as the list holds it.
+    db::MemDataSet precos;
+    precos.FieldDefs().Add("QUANTIDADE", db::FieldType::Float);
+    precos.CreateDataSet();
+    Fixture::add(precos, {1000.5});
+    qtd->SetLookup(&precos, "QUANTIDADE", "QUANTIDADE");
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,500");
+    qtd->SetDisplayFormat({});
+    f.lines.FieldByName("QUANTIDADE").setDisplayFormat(u",0.00"_s);
+    EXPECT_EQ(f.grid->CellText(qtd, 0), "1.000,50");
 }

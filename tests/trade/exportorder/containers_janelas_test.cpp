@@ -5,6 +5,7 @@
 #include "FrameFixture.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "rtl/Format.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoCriterioExpedicaoContainer.h"
@@ -528,8 +529,9 @@ TEST_F(ContainersJanelasTest, ProductLinesTypedInTheGridAreWrittenOrRefused)
         EXPECT_EQ(valor("SELECT QUANTIDADE FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER_PRODUTO = 901").toInt(), 13000);
         d->ReabreContainers(901, 901);
         ASSERT_TRUE(l.Locate("ID_CONTAINER_PRODUTO", rtl::Variant(901)));
+        // The ordered quantity shows its three decimals.
         EXPECT_EQ(d->grdInvoice->CellText(coluna(d, "lvContainerProduto", "DTVContainerProdutoQUANTIDADE"), l.currentRow()),
-                  l.FieldByName("QUANTIDADE").DisplayText());
+                  "13.000,000");
         EXPECT_DOUBLE_EQ(l.FieldByName("QUANTIDADE").AsFloat(), 13000);
 
         // Sequence 2 belongs to company 2 in this container.
@@ -589,6 +591,8 @@ TEST_F(ContainersJanelasTest, ParametersShapeTheContainerColumns)
             EXPECT_EQ(d->Q_Container.FieldByName("VALOR_TAXA_CAMBIO").DisplayFormat(), ",0.0000");
             EXPECT_EQ(d->MascarasContainer.at(u"NUMERO_CONTAINER"_s), "AAAA9999999");
             EXPECT_EQ(d->MascarasContainer.at(u"NUMERO_RE"_s), "99/9999999-999 ;0");
+            EXPECT_EQ(d->Q_Container.FieldByName("NUMERO_CONTAINER").EditMask(), "AAAA9999999");
+            EXPECT_EQ(d->Q_Container.FieldByName("NUMERO_RE").EditMask(), "99/9999999-999 ;0");
             EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerVALOR_FRETE")->Visible(), fob == 0);
             EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR_UNITARIO_FOB")->Visible(), fob == 1);
             EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR_TOTAL_FOB")->Visible(), fob == 1);
@@ -596,6 +600,34 @@ TEST_F(ContainersJanelasTest, ParametersShapeTheContainerColumns)
             EXPECT_TRUE(coluna(d, "lvContainerProduto", "DTVContainerProdutoVALOR")->Visible());
         });
     }
+}
+
+// Under each container its lines' sums, drawn with their masks; shipping
+// remarks typed in the cell keep their lines.
+TEST_F(ContainersJanelasTest, LineSumsUnderEachContainerAndRemarksTypedInTheCell)
+{
+    executa("INSERT INTO ZORPA_VEN.PEDIDO (SEQUENCIAL_PEDIDO, CODIGO_EMPRESA) VALUES (77901, 1)");
+    executa("UPDATE ZORPA_VEN.CONTAINER SET SEQUENCIAL_PEDIDO = 77901 WHERE ID_CONTAINER = 901");
+    executa("INSERT INTO ZORPA_VEN.CONTAINER_PRODUTO (ID_CONTAINER_PRODUTO, ID_CONTAINER, SEQUENCIAL_PRODUTO, CODIGO_EMPRESA, "
+            "SEQUENCIA_EMBARQUE, QUANTIDADE, VALOR) VALUES (77001, 901, 2002, 2, 2, 1000.5, 6.4)");
+    naAbaInvoices([&](TF_OrdemVendaExportacaoDetalhe* d) {
+        ASSERT_TRUE(focaContainer(d, 901));
+        const int linha = d->Q_Container.currentRow();
+        vcl::GridLevel* prod = d->grdInvoice->LevelByName(u"lvContainerProduto"_s);
+        const double quantidade = valor("SELECT SUM(QUANTIDADE) FROM ZORPA_VEN.CONTAINER_PRODUTO WHERE ID_CONTAINER = 901").toDouble();
+        ASSERT_GT(quantidade, 0);
+        EXPECT_EQ(d->grdInvoice->DrawnFooter(prod, linha, coluna(d, "lvContainerProduto", "DTVContainerProdutoQUANTIDADE")),
+                  rtl::FormatFloat(u",0.000"_s, quantidade));
+        EXPECT_EQ(d->grdInvoice->DrawnFooter(prod, linha, coluna(d, "lvContainerProduto", "DTVContainerProdutoDESCRICAO_PRODUTO")), "");
+
+        vcl::LevelColumn* obs = coluna(d, "lvContainer", "DTVContainerOBSERVACAO_EXPEDICAO");
+        EXPECT_EQ(obs->Kind(), vcl::LevelColumnKind::Memo);
+        ASSERT_TRUE(d->grdInvoice->EditCell(obs, linha, u"Primeira linha\r\nSegunda linha"_s));
+        d->Q_Container.Post();
+        EXPECT_EQ(valor("SELECT OBSERVACAO_EXPEDICAO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901").toString(),
+                  u"Primeira linha\r\nSegunda linha"_s);
+        EXPECT_EQ(d->grdInvoice->CellText(obs, linha), u"Primeira linha Segunda linha"_s);
+    });
 }
 
 // The container's lookups: the warehouse with its name, the remittance invoices

@@ -150,6 +150,21 @@ protected:
         f->Impressora = impressora;
         return f;
     }
+    // The texts of the R&D layout of product 2001, printed.
+    QStringList textosFichaPD()
+    {
+        auto* f = ficha();
+        f->edtProduto->SetText(u"2001"_s);
+        f->edtProdutoExit(f->edtProduto);
+        f->ckbLayoutComercial->SetChecked(false);
+        f->ckbLayoutPD->SetChecked(true);
+        f->B_Imprime->Click();
+        QStringList textos;
+        if (impressora->jobs.size() == 1)
+            for (const report::Page& p : impressora->jobs[0].pages) textos << p.texts();
+        f->Free();
+        return textos;
+    }
 
     QTemporaryDir preferencias;
     QTemporaryDir pasta;
@@ -327,22 +342,33 @@ TEST_F(ImpressaoTest, SheetCommercialAndFiscalGiveTwoPreviewsCommercialFirst)
 
 TEST_F(ImpressaoTest, SheetRAndDShowsMaterialsOfTheSheetTreeAndRevisions)
 {
-    auto* f = ficha();
-    f->edtProduto->SetText(u"2001"_s);
-    f->edtProdutoExit(f->edtProduto);
-    f->ckbLayoutComercial->SetChecked(false);
-    f->ckbLayoutPD->SetChecked(true);
-    f->B_Imprime->Click();
+    const QString t = textosFichaPD().join(u'\n');
     ASSERT_EQ(impressora->jobs.size(), 1u);
-    QStringList textos;
-    for (const report::Page& p : impressora->jobs[0].pages) textos << p.texts();
-    const QString t = textos.join(u'\n');
     EXPECT_TRUE(t.contains(u"SACO VÁCUO 300X500"_s));
     EXPECT_TRUE(t.contains(u"CAIXA PAPELÃO 25 KG"_s));   // from the component sheet
     EXPECT_TRUE(t.contains(u"INCLUSÃO"_s));
     EXPECT_TRUE(t.contains(u"Nova embalagem primária;Validade revista"_s));
     EXPECT_TRUE(t.contains(u"REVISÃO"_s));
-    f->Free();
+}
+
+TEST_F(ImpressaoTest, SheetListsThePackagingOfEveryLevelOfTheSheetTree)
+{
+    // 50 -> 51 -> 52 -> 53: the fourth sheet's film and the third's pallet wrap are listed too; a
+    // component that points back at the product's sheet ends the walk.
+    const char* linhas[] = {
+        "INSERT INTO ZORPA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ESPECIE, TIPO_EMBALAGEM) VALUES (3003, 'FILME STRETCH', 'E', 'S')",
+        "INSERT INTO ZORPA_MAT.MATERIAL (CODIGO_MATERIAL, NOME, ESPECIE, TIPO_EMBALAGEM) VALUES (3004, 'FILME PVC 4º NÍVEL', 'E', 'P')",
+        "INSERT INTO ZORPA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL) VALUES (4, 51, 52, NULL)",
+        "INSERT INTO ZORPA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL) VALUES (5, 52, NULL, 3003)",
+        "INSERT INTO ZORPA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL) VALUES (6, 52, 53, NULL)",
+        "INSERT INTO ZORPA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL) VALUES (7, 53, NULL, 3004)",
+        "INSERT INTO ZORPA_PCP.FICHA_TECNICA_ITEM (ID_FICHA_TECNICA_ITEM, ID_FICHA_TECNICA, ID_FICHA_TECNICA_COMPONENTE, CODIGO_MATERIAL) VALUES (8, 53, 50, NULL)",
+    };
+    for (const char* l : linhas) executa(QString::fromUtf8(l));
+    const QStringList textos = textosFichaPD();
+    ASSERT_EQ(impressora->jobs.size(), 1u);
+    for (const char* m : {"SACO VÁCUO 300X500", "CAIXA PAPELÃO 25 KG", "FILME STRETCH", "FILME PVC 4º NÍVEL"})
+        EXPECT_EQ(textos.count(QString::fromUtf8(m)), 1) << m;
 }
 
 TEST_F(ImpressaoTest, SheetPicturesLoadByExtensionAndAnEmptyTextLetsTheNextBlockMoveUp)

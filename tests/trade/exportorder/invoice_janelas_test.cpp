@@ -336,6 +336,13 @@ TEST_F(InvoiceJanelasTest, DiscountsResolveTheTypedNumbersAndStoreCents)
         const double data = valor("SELECT DATA_TAXA_CAMBIO FROM ZORPA_VEN.ORDEM_VENDA_DESCONTO").toDouble();
         EXPECT_DOUBLE_EQ(data, double(qint64(data)));
         EXPECT_EQ(d.Q_Desconto.RecordCount(), 1);
+        // The discounts' footer under their columns, in the column's mask.
+        vcl::GridLevel* descontos = d.DTV_Desconto->Level();
+        EXPECT_TRUE(d.DTV_Desconto->FooterBandShown());
+        EXPECT_EQ(d.DTV_Desconto->DrawnFooterBand(descontos->ColumnByName(u"colVALOR"_s)), u"1.500,01"_s);
+        EXPECT_EQ(d.DTV_Desconto->DrawnFooterBand(descontos->ColumnByName(u"colVALOR_MOEDA_NACIONAL"_s)),
+                  rtl::FormatFloat(u",0.00"_s, d.Q_Desconto.FieldByName("VALOR_MOEDA_NACIONAL").AsFloat()));
+        EXPECT_EQ(d.DTV_Desconto->CellText(descontos->ColumnByName(u"colVALOR"_s), 0), u"1.500,01"_s);
 
         d.PageControl1->SetActivePage(d.tabOrdensPagamento);
         d.PageControl1Change(&d);

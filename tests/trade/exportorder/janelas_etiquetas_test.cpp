@@ -89,6 +89,18 @@ TEST_F(JanelasEtiquetasTest, ProductionTabListsTheLabelsByLineAndTransfersTheMar
         EXPECT_TRUE(grupos.contains(u"Linha Produção: 7101 - DESOSSA   Etiquetas -> 4   Peças: 48   Peso Líq.: 120,000   "
                                     "Peso Bruto: 124,400"_s))
             << grupos.join(u" | "_s).toStdString();
+        // Within the line, a group per production date with its own count; the footer under the grid sums them all.
+        const QModelIndex linha = m->index(int(grupos.indexOf(QRegularExpression(u"^Linha Produção: 7101.*"_s))), 0);
+        ASSERT_TRUE(linha.isValid());
+        ASSERT_GE(m->rowCount(linha), 1);
+        EXPECT_TRUE(m->index(0, 0, linha).data().toString().contains(QRegularExpression(u"^Data Produção: \\d\\d/\\d\\d/\\d{4}   Etiquetas -> \\d"_s)))
+            << m->index(0, 0, linha).data().toString().toStdString();
+        vcl::GridLevel* nivel = d.cxGrdEtiquetas->Level();
+        EXPECT_TRUE(d.cxGrdEtiquetas->FooterBandShown());
+        EXPECT_EQ(d.cxGrdEtiquetas->DrawnFooterBand(nivel->ColumnByName(u"DbtvEtiquetasNUMERO_CAIXA"_s)), u"Etiquetas -> 8"_s);
+        EXPECT_EQ(d.cxGrdEtiquetas->DrawnFooterBand(nivel->ColumnByName(u"DbtvEtiquetasPECAS"_s)), u"112"_s);
+        EXPECT_EQ(d.cxGrdEtiquetas->DrawnFooterBand(nivel->ColumnByName(u"DbtvEtiquetasPESO_LIQUIDO"_s)), u"230,000"_s);
+        EXPECT_EQ(d.cxGrdEtiquetas->DrawnFooterBand(nivel->ColumnByName(u"DbtvEtiquetasPESO_BRUTO"_s)), u"240,800"_s);
 
         // Mark the line of 71002 by its button, then unmark 71002 and 71008 in the grid.
         vcl::GridLevel* l = d.cxGrdEtiquetas->Level();

@@ -341,7 +341,19 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
     EXPECT_EQ(seams.dialogs->last().text, u"OPERAÇÃO NÃO PERMITIDA! Não é permitido selecionar uma Ordem de Compra "
                                           "com a situação Pendente. Por favor verifique!"_s);
     lista->MainTable.Cancel();
+    // The selection column is a check box: a click writes 1 or 0 at once, and the pending order refuses it.
+    vcl::DBGrid* grade = lista->cxGridPrincipalDBTV;
+    vcl::GridColumn* marca = grade->ColumnByFieldName(u"SELECIONADO"_s);
+    EXPECT_EQ(grade->view()->model()->index(lista->MainTable.currentRow(), marca->Index()).data(Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
+    EXPECT_THROW(grade->ToggleCheck(marca, lista->MainTable.currentRow()), rtl::EAbort);
+    EXPECT_EQ(lista->MainTable.State(), db::DataSetState::Browse);
     posiciona(u"2026/2"_s);
+    ASSERT_TRUE(grade->ToggleCheck(marca, lista->MainTable.currentRow()));
+    EXPECT_EQ(lista->QuantidadeSelecionada(), 1);
+    ASSERT_TRUE(grade->ToggleCheck(marca, lista->MainTable.currentRow()));
+    EXPECT_EQ(lista->MainTable.FieldByName(u"SELECIONADO"_s).AsInteger(), 1);
+    EXPECT_EQ(lista->QuantidadeSelecionada(), 2);
 
     QStringList pdf;
     bool previa = false;
@@ -354,6 +366,19 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
         EXPECT_EQ(s.Q_FornecedorGrid.RecordCount(), 2);
         EXPECT_EQ(s.Q_Fornecedor.RecordCount(), 2);
         EXPECT_EQ(s.cmbRemetente->KeyValue().toString(), u"compras@serraazul.com.br"_s);
+        // "Enviar" is a check box: unticking a supplier unticks its orders, ticking it again sends them.
+        vcl::GridColumn* enviar = s.DBTVFornecedor->ColumnByFieldName(u"ENVIAR_ORDEM"_s);
+        auto marcados = [&] {
+            int n = 0;
+            for (s.Q_Fornecedor.First(); !s.Q_Fornecedor.Eof(); s.Q_Fornecedor.Next())
+                n += s.Q_Fornecedor.FieldByName(u"ENVIAR_ORDEM"_s).AsInteger();
+            return n;
+        };
+        ASSERT_TRUE(s.DBTVFornecedor->ToggleCheck(enviar, 0));
+        EXPECT_EQ(s.Q_FornecedorGrid.FieldByName(u"ENVIAR_ORDEM"_s).AsInteger(), 0);
+        EXPECT_EQ(marcados(), 1);
+        ASSERT_TRUE(s.DBTVFornecedor->ToggleCheck(enviar, 0));
+        EXPECT_EQ(marcados(), 2);
         s.OnPdfGerado = [&](const QString& arquivo) {
             pdf = paginasPdf(arquivo);
             EXPECT_EQ(QFileInfo(arquivo).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
@@ -376,6 +401,8 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
 
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_TRUE(pdf[0].contains(u"Ordem de Compra Nº"_s));
+    // Both CNPJ (company and supplier) print with the configured mask.
+    EXPECT_EQ(pdf[0].count(QRegularExpression(u"\\b\\d\\d\\.\\d{3}\\.\\d{3}/\\d{4}-\\d\\d\\b"_s)), 2) << pdf[0].toStdString();
     EXPECT_TRUE(pdf[0].contains(u"2026/2"_s));
     EXPECT_TRUE(pdf[0].contains(u"Filme plástico termoencolhível"_s));
     EXPECT_TRUE(pdf[0].contains(u"470,00"_s));   // items 420.00 + freight 50.00

@@ -111,20 +111,15 @@ QStringList produtoFicha(const QString& filtro)
     return l;
 }
 
-// Packaging materials of a kind in the sheet and its component sheets.
+// Packaging materials of a kind in the sheet and its component sheets, at any depth.
 QStringList embalagem(char tipo)
 {
     QStringList l = linhas(R"(SELECT M.CODIGO_MATERIAL, M.NOME
   FROM ZORPA_MAT.MATERIAL M
  WHERE M.ESPECIE = 'E' AND M.TIPO_EMBALAGEM = '%1'
    AND M.CODIGO_MATERIAL IN (SELECT FI.CODIGO_MATERIAL FROM ZORPA_PCP.FICHA_TECNICA_ITEM FI
-                              WHERE FI.ID_FICHA_TECNICA = :ID_FICHA_TECNICA
-                                 OR FI.ID_FICHA_TECNICA IN (SELECT FC.ID_FICHA_TECNICA_COMPONENTE FROM ZORPA_PCP.FICHA_TECNICA_ITEM FC
-                                                             WHERE FC.ID_FICHA_TECNICA = :ID_FICHA_TECNICA)
-                                 OR FI.ID_FICHA_TECNICA IN (SELECT FD.ID_FICHA_TECNICA_COMPONENTE FROM ZORPA_PCP.FICHA_TECNICA_ITEM FD
-                                                             WHERE FD.ID_FICHA_TECNICA IN (SELECT FE.ID_FICHA_TECNICA_COMPONENTE
-                                                                                             FROM ZORPA_PCP.FICHA_TECNICA_ITEM FE
-                                                                                            WHERE FE.ID_FICHA_TECNICA = :ID_FICHA_TECNICA)))
+                              START WITH FI.ID_FICHA_TECNICA = :ID_FICHA_TECNICA
+                              CONNECT BY PRIOR FI.ID_FICHA_TECNICA_COMPONENTE = FI.ID_FICHA_TECNICA)
  ORDER BY M.CODIGO_MATERIAL)");
     for (QString& s : l) s.replace(u"%1"_s, QString(QLatin1Char(tipo)));
     return l;

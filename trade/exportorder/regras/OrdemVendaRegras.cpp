@@ -456,6 +456,20 @@ QString CifraMoedaNacional(db::Database& base)
     return r.empty() ? QString() : r[0].toString();
 }
 
+MascarasOrdem MascarasDaEmpresa(db::Database& base, const rtl::Variant& codigoEmpresa)
+{
+    const auto r = linha(base, u"Mascaras"_s, {B("codigo_empresa", codigoEmpresa)});
+    if (r.empty()) return {};
+    return {r[0].isNullOrEmpty() ? QString() : r[0].toString(), r[1].isNullOrEmpty() ? QString() : r[1].toString()};
+}
+
+QString MascaraParametro(const db::DataSet& parametros, const QString& coluna)
+{
+    if (!parametros.Active() || parametros.IsEmpty()) return {};
+    const db::Field* f = parametros.FindField(coluna);
+    return f ? f->AsString().trimmed() : QString();
+}
+
 void AplicaPadroes(db::DataSet& o, const PadroesNovaOrdem& p)
 {
     auto set = [&](const char* c, const rtl::Variant& v) { o.FieldByName(QString::fromLatin1(c)).setValue(v); };

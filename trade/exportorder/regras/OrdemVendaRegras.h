@@ -55,6 +55,14 @@ struct PadroesNovaOrdem {
 };
 void AplicaPadroes(db::DataSet& ordem, const PadroesNovaOrdem& p);
 QString CifraMoedaNacional(db::Database& base);
+// The edit masks of the meat-packer reference and of the preferred contract
+// number of a company's orders ("" where the company has none).
+struct MascarasOrdem {
+    QString referenciaFrigorifico, contratoPreferencia;
+};
+MascarasOrdem MascarasDaEmpresa(db::Database& base, const rtl::Variant& codigoEmpresa);
+// An edit mask of the open export parameters (trimmed; "" when closed, empty or null).
+QString MascaraParametro(const db::DataSet& parametros, const QString& coluna);
 
 // ---------------------------------------------------------------- detail window
 

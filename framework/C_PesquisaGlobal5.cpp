@@ -168,9 +168,14 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
 rtl::Variant TF_PesquisaGlobalBase::Executa(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                             pgStyle Style, const QString& OrderField)
 {
+    struct Esquece {
+        QMap<QString, QString>& formatos;
+        ~Esquece() { formatos.clear(); }
+    } esquece{FormatosColunas};
     Dados().Close();
     Texto().setLines(LinhasPesquisa(SQL, OrderField));
     Reabre();
+    AplicaFormatos();
 
     const bool busca = Style == pgWordSearch;
     botaoBusca_->SetVisible(busca);
@@ -212,6 +217,7 @@ void TF_PesquisaGlobalBase::Busca()
     Dados().Close();
     Texto().setLines(linhas);
     Reabre();
+    AplicaFormatos();
 
     if (geracao_ == Geracao::G2) return;
     const int linhasAchadas = Dados().RecordCount();
@@ -221,6 +227,12 @@ void TF_PesquisaGlobalBase::Busca()
     } else if (linhasAchadas > 1) {
         Dados().First();
     }
+}
+
+void TF_PesquisaGlobalBase::AplicaFormatos()
+{
+    for (auto it = FormatosColunas.cbegin(); it != FormatosColunas.cend(); ++it)
+        if (db::Field* f = Dados().FindField(it.key())) f->setDisplayFormat(it.value());
 }
 
 void TF_PesquisaGlobalBase::OcultaRowId()

@@ -24,6 +24,7 @@
 #include "vcl/Menus.h"
 #include "vcl/StdCtrls.h"
 
+#include <QMap>
 #include <QStringList>
 
 namespace fw {
@@ -118,6 +119,10 @@ public:
     void FormShow(vcl::Component* Sender);
     void DBGrid1TitleClick(vcl::GridColumn* Column);
 
+    // Display formats of the next opening's columns, by column name (amounts
+    // as ",0.00"); forgotten when that opening ends.
+    QMap<QString, QString> FormatosColunas;
+
 protected:
     enum class Geracao { G2, G5, XE };
     TF_PesquisaGlobalBase(vcl::Component* owner, const QString& name, Geracao geracao);
@@ -132,6 +137,8 @@ protected:
                          const QString& OrderField);
     // The search of every generation.
     void Busca();
+    // Gives the columns named in FormatosColunas their display formats.
+    void AplicaFormatos();
     // Hides the ROWID columns of the grid (generations 5 and XE).
     void OcultaRowId();
 

@@ -186,6 +186,7 @@ void TF_Identificacao_Credito_Detalhe::b_titulosClick(vcl::Component*)
                "ZORPA_FIN.CLIENTE M WHERE M.CODIGO_CLIENTE = %1 AND M.CGC_MATRIZ IS NOT NULL AND R.CGC_MATRIZ = M.CGC_MATRIZ))"_s
                    .arg(cliente);
     const int coluna = ComboBox1->ItemIndex() == 2 ? (vMostraOrdemVenda ? 4 : 3) : ComboBox1->ItemIndex() + 1;
+    fw::F_PesquisaGlobal2->FormatosColunas = {{u"Valor"_s, u",0.00"_s}, {u"Valor Recebido"_s, u",0.00"_s}};
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, coluna, 2, 1, fw::pgWordSearch);
     edPesquisa->SetText(v.isNullOrEmpty() ? QString() : v.toString());
 }

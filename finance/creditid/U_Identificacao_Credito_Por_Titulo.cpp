@@ -449,6 +449,7 @@ void TF_Identificacao_Credito_Por_Titulo::b_titulosClick(vcl::Component*)
         "AND T.DATA_BAIXA IS NULL AND T.VALOR <> 0 AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
         "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1 AND "_s
         + creditid::condicaoTituloEmAberto(u"T"_s);
+    fw::F_PesquisaGlobal2->FormatosColunas = {{u"Valor"_s, u",0.00"_s}, {u"Valor Recebido"_s, u",0.00"_s}};
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, ComboBox1->ItemIndex() + 1, 2, 1, fw::pgWordSearch);
     if (!v.isNullOrEmpty()) edPesquisa->SetText(v.toString());
 }

@@ -227,6 +227,24 @@ TEST_F(PesquisaTest, Generation2ListsASingleHitAndXEPicksItOnItsOwnConnection)
     fw::LiberaGlobalLibrary();
 }
 
+// Amount columns a caller names are shown with their display format, for
+// that opening only.
+TEST_F(PesquisaTest, ColumnFormatsLastOneOpening)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal2);
+    fw::TF_PesquisaGlobal2* p2 = fw::F_PesquisaGlobal2;
+    const QString sql = u"SELECT 1 \"Chave\", 2100.5 \"Valor\", 12500 \"Valor Recebido\" FROM DUAL"_s;
+    QStringList vistos;
+    seams.modal->on(u"F_PesquisaGlobal2"_s, [&](vcl::Form&) {
+        vistos << p2->DBGrid1->CellText(1, 0) + u" | "_s + p2->DBGrid1->CellText(2, 0);
+        p2->OK1->Click();
+    });
+    p2->FormatosColunas = {{u"Valor"_s, u",0.00"_s}, {u"Valor Recebido"_s, u",0.00"_s}};
+    p2->Open(sql, 1, 1, 1, fw::pgWordSearch);
+    p2->Open(sql, 1, 1, 1, fw::pgWordSearch);
+    EXPECT_EQ(vistos, (QStringList{u"2.100,50 | 12.500,00"_s, u"2100,5 | 12500"_s}));
+}
+
 TEST_F(PesquisaTest, FirstGenerationFeedsWordSearchAndKeepsTheLastPick)
 {
     fw::CriaSingleton(fw::F_PesquisaGlobal);

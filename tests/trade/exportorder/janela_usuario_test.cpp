@@ -59,7 +59,10 @@ protected:
 
 TEST_F(JanelaUsuarioTest, BrowsingTabsLeavesNothingToSave)
 {
-    naJanela(902, [&](TF_OrdemVendaExportacao* l, TF_OrdemVendaExportacaoDetalhe* d) {
+  // (Orders without a market, 911 and 912, get their country's first one when shown, as the country check does.)
+  for (int ordem : {901, 902}) {
+    SCOPED_TRACE(ordem);
+    naJanela(ordem, [&](TF_OrdemVendaExportacao* l, TF_OrdemVendaExportacaoDetalhe* d) {
         for (vcl::TabSheet* t : {d->tabOrdemCompra, d->TabInvoices, d->TabDados}) {
             if (!t->TabVisible()) continue;
             d->PageControl1->SetActivePage(t);
@@ -75,6 +78,7 @@ TEST_F(JanelaUsuarioTest, BrowsingTabsLeavesNothingToSave)
         d->B_Sair->Click();
         EXPECT_EQ(seams.dialogs->count(), antes) << seams.dialogs->last().text.toStdString();
     });
+  }
 }
 
 TEST_F(JanelaUsuarioTest, InvoicesGridShowsEveryContainersLinesAndEscOnlyCancelsTheCell)

@@ -10,6 +10,7 @@
 #include "rtl/Currency.h"
 #include "rtl/Variant.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/Recusa.h"
 
 #include <QString>
 #include <utility>
@@ -31,12 +32,6 @@ QString TextoNumero(const rtl::Variant& v);
 // valor × taxa, in cents.
 rtl::Variant ValorReais(const rtl::Variant& valor, const rtl::Variant& taxa);
 
-// A check's outcome: empty message = passed.
-struct Recusa {
-    QString mensagem;
-    bool erro = true;   // error icon, else warning
-    bool vazia() const { return mensagem.isEmpty(); }
-};
 
 // ---------------------------------------------------------------- exchange-contract movements
 

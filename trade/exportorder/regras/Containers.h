@@ -7,6 +7,7 @@
 #include "db/Database.h"
 #include "rtl/Variant.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/Recusa.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,12 +18,6 @@ namespace ov {
 
 const std::vector<Instrucao>& CatalogoContainers();
 
-// A refused check: its message and its box.
-struct Recusa {
-    QString mensagem;        // empty: accepted
-    bool erro = false;       // error box; otherwise the ".:: Advertência ::." warning
-    explicit operator bool() const { return !mensagem.isEmpty(); }
-};
 
 // ---------------------------------------------------------------- release
 

@@ -16,12 +16,30 @@ namespace retorno {
 
 const QString kRemessaNoRetorno = u"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"_s;
 
+Leitura::Leitura(TelaRetorno& tela, db::Database& dataBase) : tela_(tela), dataBase_(dataBase) {}
+
+Leitura::~Leitura()
+{
+    if (!suspensa_) return;
+    try {
+        suspensa_->EnableControls();
+    } catch (...) {
+        // A control that fails to redraw must not end the program.
+    }
+}
+
 void Leitura::preparaRetorno()
 {
     // A button left enabled by an earlier reading must not stand over a
     // reading that fails halfway.
     tela_.processa(false);
     db::Query& q = tela_.retorno();
+    // A grid redrawn (and its detail read again) on every row would make
+    // the reading grow with the square of the file.
+    if (!suspensa_) {
+        q.DisableControls();
+        suspensa_ = &q;
+    }
     q.Close();
     q.Open();
     if (!q.IsEmpty()) q.Delete();
@@ -38,7 +56,7 @@ void Leitura::leArquivo()
 
 db::Field& Leitura::campo(const char* coluna) const
 {
-    return tela_.retorno().FieldByName(QString::fromLatin1(coluna));
+    return tela_.retorno().FieldByName(QLatin1StringView(coluna));
 }
 
 void Leitura::insere(int id)
@@ -84,8 +102,8 @@ void Leitura::termina(bool habilitaProcessa)
 std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QString& parametro, const QVariant& valor,
                                                const QStringList& colunas)
 {
-    db::Query q(dataBase_);
-    q.SQL().setLines(sql);
+    db::Query& q = consultaPreparada(sql);
+    q.Close();
     if (valor.typeId() == QMetaType::Double) q.ParamByName(parametro).setAsFloat(valor.toDouble());
     else q.ParamByName(parametro).setAsString(valor.toString());
     q.Open();
@@ -93,6 +111,16 @@ std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QSt
     QList<double> r;
     for (const QString& c : colunas) r << q.FieldByName(c).AsFloat();
     return r;
+}
+
+db::Query& Leitura::consultaPreparada(const QStringList& sql)
+{
+    for (Consulta& c : consultas_)
+        if (c.sql.constData() == sql.constData() || c.sql == sql) return *c.query;
+    auto q = std::make_unique<db::Query>(dataBase_);
+    q->SQL().setLines(sql);
+    consultas_.push_back({sql, std::move(q)});
+    return *consultas_.back().query;
 }
 
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)

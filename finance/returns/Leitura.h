@@ -11,10 +11,13 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace db {
 class Field;
+class Query;
 }
 
 namespace retorno {
@@ -27,7 +30,11 @@ struct ItemAchado {
 
 class Leitura {
 public:
-    Leitura(TelaRetorno& tela, db::Database& dataBase) : tela_(tela), dataBase_(dataBase) {}
+    Leitura(TelaRetorno& tela, db::Database& dataBase);
+    // The result's controls hear of the rows once, at the end.
+    ~Leitura();
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
 
     // Q_Retorno closed and opened again, its template row deleted in the
     // cache; b_processa disabled until the reading ends normally.
@@ -66,6 +73,15 @@ private:
     TelaRetorno& tela_;
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
+    // Q_Retorno while its controls are held.
+    db::Query* suspensa_ = nullptr;
+    // Each lookup's statement, made once and opened again per line.
+    struct Consulta {
+        QStringList sql;
+        std::unique_ptr<db::Query> query;
+    };
+    std::vector<Consulta> consultas_;
+    db::Query& consultaPreparada(const QStringList& sql);
 };
 
 // Conversions of the bank files' values.

@@ -934,9 +934,14 @@ void DataSet::doInsert(bool append)
         rowIndex = size_t(view_[size_t(cur_)]);
         pos = cur_;
     }
-    rows_.insert(rows_.begin() + std::ptrdiff_t(rowIndex), std::move(r));
-    for (int& v : view_)
-        if (v >= int(rowIndex)) ++v;
+    // An append goes after every held record: nothing to renumber.
+    if (rowIndex == rows_.size()) {
+        rows_.push_back(r);
+    } else {
+        rows_.insert(rows_.begin() + std::ptrdiff_t(rowIndex), r);
+        for (int& v : view_)
+            if (v >= int(rowIndex)) ++v;
+    }
     view_.insert(view_.begin() + pos, int(rowIndex));
     cur_ = pos;
     bof_ = eof_ = false;

@@ -40,6 +40,7 @@ void Leitura::preparaRetorno()
         q.DisableControls();
         suspensa_ = &q;
     }
+    campos_.clear();
     q.Close();
     q.Open();
     if (!q.IsEmpty()) q.Delete();
@@ -56,7 +57,11 @@ void Leitura::leArquivo()
 
 db::Field& Leitura::campo(const char* coluna) const
 {
-    return tela_.retorno().FieldByName(QLatin1StringView(coluna));
+    for (const auto& [nome, f] : campos_)
+        if (nome == coluna) return *f;
+    db::Field& f = tela_.retorno().FieldByName(QLatin1StringView(coluna));
+    campos_.emplace_back(coluna, &f);
+    return f;
 }
 
 void Leitura::insere(int id)

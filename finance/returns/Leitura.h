@@ -73,6 +73,8 @@ private:
     TelaRetorno& tela_;
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
+    // Q_Retorno's fields by the column names' texts, found once a reading.
+    mutable std::vector<std::pair<const char*, db::Field*>> campos_;
     // Q_Retorno while its controls are held.
     db::Query* suspensa_ = nullptr;
     // Each lookup's statement, made once and opened again per line.

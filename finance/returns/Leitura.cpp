@@ -107,25 +107,32 @@ void Leitura::termina(bool habilitaProcessa)
 std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QString& parametro, const QVariant& valor,
                                                const QStringList& colunas)
 {
-    db::Query& q = consultaPreparada(sql);
+    Consulta& c = consultaPreparada(sql);
+    db::Query& q = *c.query;
     q.Close();
     if (valor.typeId() == QMetaType::Double) q.ParamByName(parametro).setAsFloat(valor.toDouble());
     else q.ParamByName(parametro).setAsString(valor.toString());
     q.Open();
     if (q.IsEmpty()) return std::nullopt;
+    // The same statement gives the same columns: found by name once.
+    if (c.posicoes.empty() || c.colunas != colunas) {
+        c.posicoes.clear();
+        for (const QString& nome : colunas) c.posicoes.push_back(q.FieldByName(nome).Index());
+        c.colunas = colunas;
+    }
     QList<double> r;
-    for (const QString& c : colunas) r << q.FieldByName(c).AsFloat();
+    for (int i : c.posicoes) r << q.Fields(i).AsFloat();
     return r;
 }
 
-db::Query& Leitura::consultaPreparada(const QStringList& sql)
+Leitura::Consulta& Leitura::consultaPreparada(const QStringList& sql)
 {
     for (Consulta& c : consultas_)
-        if (c.sql.constData() == sql.constData() || c.sql == sql) return *c.query;
+        if (c.sql.constData() == sql.constData() || c.sql == sql) return c;
     auto q = std::make_unique<db::Query>(dataBase_);
     q->SQL().setLines(sql);
-    consultas_.push_back({sql, std::move(q)});
-    return *consultas_.back().query;
+    consultas_.push_back({sql, std::move(q), {}, {}});
+    return consultas_.back();
 }
 
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)

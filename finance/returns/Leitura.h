@@ -81,9 +81,11 @@ private:
     struct Consulta {
         QStringList sql;
         std::unique_ptr<db::Query> query;
+        QStringList colunas;        // the columns last read, and their fields' positions
+        std::vector<int> posicoes;
     };
     std::vector<Consulta> consultas_;
-    db::Query& consultaPreparada(const QStringList& sql);
+    Consulta& consultaPreparada(const QStringList& sql);
 };
 
 // Conversions of the bank files' values.

@@ -1,4 +1,5 @@
-// One electronic payment of 10,000 items through the generic CNAB 240
+// One electronic payment of 10,000 and one of 100,000 items
+// (PAYMENT_BENCH_ITEMS=n,m sets others) through the generic CNAB 240
 // writer on the embedded database (a file), as the host would run it:
 // validation, batches, writing, re-read check, registration. Reported:
 //  - items per second;
@@ -10,7 +11,12 @@
 //    writer that reads through SQL);
 //  - the same records' bytes written with a plain buffered write, in the
 //    same run, and the ratios writer / plain write and writer / (statement
-//    + plain write), of the means and of the fastest runs.
+//    + plain write), of the means and of the fastest runs (target 1.5 or
+//    less at every size; under 1 KB per item);
+//  - end to end, `erp-host run cashpatch ex_gera_pagamento_eletronico_cnab240
+//    --payment 2` against the npm peer writing the same number of detail
+//    segments (bench/peer/instala.sh; CNAB_PEER_DIR names its folder):
+//    target at least 2x faster at 100,000 items.
 // Under callgrind, count the writer (pagfor::GeraPagamentoEletronicoCNAB),
 // percorreItens and escreveSimples per call, e.g.
 //   PAYMENT_BENCH_ITEMS=2000 valgrind --tool=callgrind build/bin/payment_bench
@@ -30,6 +36,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,7 +53,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// PAYMENT_BENCH_ITEMS sets another count (a smaller one under callgrind).
+// The items of the payment being measured (PAYMENT_BENCH_ITEMS sets the
+// counts; a small one under callgrind).
 int kItens = 10000;
 using Relogio = std::chrono::steady_clock;
 
@@ -207,7 +217,7 @@ void zeraPicoMemoria()
 Cenario* cenario = nullptr;
 QByteArray bytesGerados;
 
-void BM_GeneratePayment10k(benchmark::State& state)
+void BM_GeneratePayment(benchmark::State& state)
 {
     int64_t nsTotal = 0;
     int64_t nsBanco = 0;
@@ -308,9 +318,6 @@ void BM_PlainBufferedWrite(benchmark::State& state)
                                                        benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_GeneratePayment10k)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ItemsStatementOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
 
 // Prints the ratio writer / plain write from the two runs above.
 class Relatorio : public benchmark::ConsoleReporter {
@@ -348,17 +355,99 @@ private:
 
 }  // namespace
 
+namespace {
+
+double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// A program run to its end, its output thrown away: wall time in ms
+// (negative when it failed), and what it wrote on the error stream.
+double roda(const QString& programa, const QStringList& argumentos, QByteArray* erros = nullptr)
+{
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    const auto inicio = Relogio::now();
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        std::fprintf(stderr, "%s falhou: %s\n", qPrintable(programa), p.readAllStandardError().constData());
+        return -1;
+    }
+    const double t = ms(Relogio::now() - inicio);
+    if (erros) *erros = p.readAllStandardError();
+    return t;
+}
+
+// The host program against the npm peer, fastest of three runs each.
+void pontaAPonta()
+{
+    int segmentos = 0;
+    for (const QByteArray& l : bytesGerados.split('\n'))
+        if (l.size() > 7 && l[7] == '3') ++segmentos;
+    const QString host = QDir(QCoreApplication::applicationDirPath()).filePath(u"erp-host"_s);
+    const QString banco = QDir(cenario->dir.path()).filePath(u"host.db"_s);
+    double nosso = 0, par = 0, parProprio = 0;
+    for (int i = 0; i < 3; ++i) {
+        cenario->reinicia();
+        const double t = roda(host, {u"run"_s, u"cashpatch"_s, u"ex_gera_pagamento_eletronico_cnab240"_s,
+                                     u"--payment"_s, u"2"_s, u"--db"_s, banco});
+        if (t < 0) return;
+        if (nosso == 0 || t < nosso) nosso = t;
+    }
+    if (qEnvironmentVariableIsEmpty("CNAB_PEER_DIR")) {
+        std::printf("end to end: erp-host %.1f ms for %d items (CNAB_PEER_DIR not set: no npm peer)\n", nosso, kItens);
+        return;
+    }
+    const QString saida = QDir(cenario->dir.path()).filePath(u"par.rem"_s);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray erros;
+        const double t = roda(u"node"_s, {QStringLiteral(BENCH_DIR "/peer/cnab_peer.js"), u"escrever"_s,
+                                         QString::number(segmentos), saida}, &erros);
+        if (t < 0) return;
+        if (par == 0 || t < par) par = t;
+        const double proprio = QJsonDocument::fromJson(erros.trimmed().split('\n').last()).object()
+                                   .value(u"ms"_s).toDouble();
+        if (parProprio == 0 || proprio < parProprio) parProprio = proprio;
+    }
+    std::printf("end to end, %d items (%d detail segments): erp-host %.1f ms, npm peer %.1f ms (its own writing "
+                "%.1f ms); erp-host / peer = %.2f (target 0.5 or less at 100,000 items)\n",
+                kItens, segmentos, nosso, par, parProprio, nosso / par);
+}
+
+std::vector<int> tamanhos()
+{
+    std::vector<int> t;
+    const QByteArray e = qgetenv("PAYMENT_BENCH_ITEMS");
+    for (const QByteArray& s : (e.isEmpty() ? QByteArray("10000,100000") : e).split(','))
+        if (const int n = s.trimmed().toInt(); n > 0) t.push_back(n);
+    return t;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (const int n = qEnvironmentVariableIntValue("PAYMENT_BENCH_ITEMS"); n > 0) kItens = n;
     benchmark::Initialize(&argc, argv);
-    Cenario c;
-    cenario = &c;
-    Relatorio relatorio;
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    for (int n : tamanhos()) {
+        kItens = n;
+        melhorEscritor = melhorConsulta = melhorSimples = 0;
+        bytesGerados.clear();
+        std::printf("\n==== %d items\n", n);
+        Cenario c;
+        cenario = &c;
+        benchmark::ClearRegisteredBenchmarks();
+        const int vezes = n >= 100000 ? 3 : 5;
+        benchmark::RegisterBenchmark("BM_GeneratePayment", BM_GeneratePayment)->Arg(n)
+            ->Unit(benchmark::kMillisecond)->Iterations(vezes);
+        benchmark::RegisterBenchmark("BM_ItemsStatementOnce", BM_ItemsStatementOnce)->Arg(n)
+            ->Unit(benchmark::kMillisecond)->Iterations(vezes);
+        benchmark::RegisterBenchmark("BM_PlainBufferedWrite", BM_PlainBufferedWrite)->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+        Relatorio relatorio;
+        benchmark::RunSpecifiedBenchmarks(&relatorio);
+        pontaAPonta();
+        cenario = nullptr;
+    }
     benchmark::Shutdown();
-    cenario = nullptr;
     return 0;
 }

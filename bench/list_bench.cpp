@@ -7,6 +7,7 @@
 // added. Target: the first page in under 0.5 s at every size, memory that
 // follows the rows read, not the table.
 
+#include "Comum.h"
 #include "db/Connection.h"
 #include "finance/creditid/U_Identificacao_Credito.h"
 #include "framework/U_Biblioteca.h"
@@ -32,23 +33,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using bench::Relogio;
 const char* const kSenhaRole = "BENCH7ROLE9SENHA";
 
-int64_t memoriaKiB(const char* chave)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave)) return l.mid(int(std::strlen(chave))).trimmed().split(' ').front().toLongLong();
-    return 0;
-}
-
-void zeraPicoMemoria()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
+using bench::memoriaKiB;
+using bench::zeraPicoMemoria;
 
 // The demo database with `n` export orders of company 1 (one in ten with an
 // invoice, a container and a product line) and `n` pending credits of 2025.
@@ -155,6 +144,20 @@ void pinta(QWidget* w)
     QCoreApplication::processEvents();
 }
 
+// A list window created and shown with its first page painted; the
+// memory resident before, and when it started.
+template <class Janela>
+Janela* abre(int64_t& antes, Relogio::time_point& inicio)
+{
+    zeraPicoMemoria();
+    antes = memoriaKiB("VmRSS:");
+    inicio = Relogio::now();
+    auto* l = vcl::createForm<Janela>(fw::Aplicacao());
+    l->Show();
+    pinta(l);
+    return l;
+}
+
 struct Medida {
     double ms = 0;
     int lidas = 0;
@@ -173,12 +176,9 @@ void BM_ListaOrdensExportacao(benchmark::State& state)
     const int n = int(state.range(0));
     baseDe(n);
     for (auto _ : state) {
-        zeraPicoMemoria();
-        const int64_t antes = memoriaKiB("VmRSS:");
-        const auto inicio = Relogio::now();
-        auto* l = vcl::createForm<ov::TF_OrdemVendaExportacao>(fw::Aplicacao());
-        l->Show();
-        pinta(l);
+        int64_t antes = 0;
+        Relogio::time_point inicio;
+        auto* l = abre<ov::TF_OrdemVendaExportacao>(antes, inicio);
         Medida m;
         m.ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
         m.lidas = l->MainTable.RecordCount();
@@ -199,12 +199,9 @@ void BM_ListaCreditos(benchmark::State& state)
     const int n = int(state.range(0));
     baseDe(n);
     for (auto _ : state) {
-        zeraPicoMemoria();
-        const int64_t antes = memoriaKiB("VmRSS:");
-        const auto inicio = Relogio::now();
-        auto* l = vcl::createForm<TF_Identificacao_Credito>(fw::Aplicacao());
-        l->Show();
-        pinta(l);
+        int64_t antes = 0;
+        Relogio::time_point inicio;
+        auto* l = abre<TF_Identificacao_Credito>(antes, inicio);
         const auto aberta = Relogio::now();
         l->cxDateEdit1->SetDate(rtl::EncodeDate(2025, 1, 1));
         l->cxDateEdit2->SetDate(rtl::EncodeDate(2025, 12, 31));
@@ -228,15 +225,6 @@ void BM_ListaCreditos(benchmark::State& state)
     }
 }
 
-std::vector<int> tamanhos()
-{
-    std::vector<int> t;
-    const QByteArray e = qgetenv("LIST_BENCH_ROWS");
-    for (const QByteArray& s : (e.isEmpty() ? QByteArray("100000,1000000") : e).split(','))
-        if (const int n = s.trimmed().toInt(); n > 0) t.push_back(n);
-    return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -244,7 +232,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (int n : tamanhos()) {
+    for (int n : bench::tamanhos("LIST_BENCH_ROWS", "100000,1000000")) {
         benchmark::RegisterBenchmark("BM_ListaOrdensExportacao", BM_ListaOrdensExportacao)
             ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_ListaCreditos", BM_ListaCreditos)

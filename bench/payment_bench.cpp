@@ -21,6 +21,7 @@
 // percorreItens and escreveSimples per call, e.g.
 //   PAYMENT_BENCH_ITEMS=2000 valgrind --tool=callgrind build/bin/payment_bench
 
+#include "Comum.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Connection.h"
 #include "db/Database.h"
@@ -199,21 +200,6 @@ struct Cenario {
     }
 };
 
-// Resident memory of the process in KiB: now, and its peak since the last reset.
-int64_t memoria(const char* chave)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave)) return l.mid(int(std::strlen(chave))).trimmed().split(' ').front().toLongLong();
-    return 0;
-}
-void zeraPicoMemoria()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 Cenario* cenario = nullptr;
 QByteArray bytesGerados;
 
@@ -227,8 +213,8 @@ void BM_GeneratePayment(benchmark::State& state)
         cenario->reinicia();
         cenario->janela->AbrePagamento(2);
         cenario->sessao->ns = 0;
-        zeraPicoMemoria();
-        const int64_t antes = memoria("VmRSS:");
+        bench::zeraPicoMemoria();
+        const int64_t antes = bench::memoriaKiB("VmRSS:");
         state.ResumeTiming();
 
         const auto inicio = Relogio::now();
@@ -237,7 +223,7 @@ void BM_GeneratePayment(benchmark::State& state)
         nsTotal += (Relogio::now() - inicio).count();
         guardaMelhor(melhorEscritor, Relogio::now() - inicio);
         nsBanco += cenario->sessao->ns;
-        picoKiB = std::max(picoKiB, memoria("VmHWM:") - antes);
+        picoKiB = std::max(picoKiB, bench::memoriaKiB("VmHWM:") - antes);
 
         state.PauseTiming();
         if (pagfor::Estado().ErroRemessa != 0 || cenario->arquivo().isEmpty()) {
@@ -357,49 +343,30 @@ private:
 
 namespace {
 
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// A program run to its end, its output thrown away: wall time in ms
-// (negative when it failed), and what it wrote on the error stream.
-double roda(const QString& programa, const QStringList& argumentos, QByteArray* erros = nullptr)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    const auto inicio = Relogio::now();
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s falhou: %s\n", qPrintable(programa), p.readAllStandardError().constData());
-        return -1;
-    }
-    const double t = ms(Relogio::now() - inicio);
-    if (erros) *erros = p.readAllStandardError();
-    return t;
-}
-
 // The host program against the npm peer, fastest of three runs each.
 void pontaAPonta()
 {
     int segmentos = 0;
     for (const QByteArray& l : bytesGerados.split('\n'))
         if (l.size() > 7 && l[7] == '3') ++segmentos;
-    const QString host = QDir(QCoreApplication::applicationDirPath()).filePath(u"erp-host"_s);
+    const QString host = bench::erpHost();
     const QString banco = QDir(cenario->dir.path()).filePath(u"host.db"_s);
     double nosso = 0, par = 0, parProprio = 0;
     for (int i = 0; i < 3; ++i) {
         cenario->reinicia();
-        const double t = roda(host, {u"run"_s, u"cashpatch"_s, u"ex_gera_pagamento_eletronico_cnab240"_s,
+        const double t = bench::roda(host, {u"run"_s, u"cashpatch"_s, u"ex_gera_pagamento_eletronico_cnab240"_s,
                                      u"--payment"_s, u"2"_s, u"--db"_s, banco});
         if (t < 0) return;
         if (nosso == 0 || t < nosso) nosso = t;
     }
-    if (qEnvironmentVariableIsEmpty("CNAB_PEER_DIR")) {
+    if (bench::pastaPar().isEmpty()) {
         std::printf("end to end: erp-host %.1f ms for %d items (CNAB_PEER_DIR not set: no npm peer)\n", nosso, kItens);
         return;
     }
     const QString saida = QDir(cenario->dir.path()).filePath(u"par.rem"_s);
     for (int i = 0; i < 3; ++i) {
         QByteArray erros;
-        const double t = roda(u"node"_s, {QStringLiteral(BENCH_DIR "/peer/cnab_peer.js"), u"escrever"_s,
+        const double t = bench::roda(u"node"_s, {bench::scriptPar(), u"escrever"_s,
                                          QString::number(segmentos), saida}, &erros);
         if (t < 0) return;
         if (par == 0 || t < par) par = t;
@@ -412,15 +379,6 @@ void pontaAPonta()
                 kItens, segmentos, nosso, par, parProprio, nosso / par);
 }
 
-std::vector<int> tamanhos()
-{
-    std::vector<int> t;
-    const QByteArray e = qgetenv("PAYMENT_BENCH_ITEMS");
-    for (const QByteArray& s : (e.isEmpty() ? QByteArray("10000,100000") : e).split(','))
-        if (const int n = s.trimmed().toInt(); n > 0) t.push_back(n);
-    return t;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -428,7 +386,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    for (int n : tamanhos()) {
+    for (int n : bench::tamanhos("PAYMENT_BENCH_ITEMS", "10000,100000")) {
         kItens = n;
         melhorEscritor = melhorConsulta = melhorSimples = 0;
         bytesGerados.clear();

@@ -14,6 +14,7 @@
 // ex_processar_retorno_itau --file F`, both printing the rows (target:
 // within 2x).
 
+#include "Comum.h"
 #include "contract/U_Processar_Retorno.h"
 #include "db/Connection.h"
 #include "db/Database.h"
@@ -44,7 +45,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Relogio = std::chrono::steady_clock;
+using bench::Relogio;
 constexpr int kItens = 1000;
 
 QByteArray linha(char tipo, char segmento = ' ')
@@ -122,7 +123,7 @@ void guarda(const char* medida, int linhas, double ms)
     double& m = melhores[medida][linhas];
     if (m == 0 || ms < m) m = ms;
 }
-double ms(Relogio::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+using bench::ms;
 
 void BM_LeitorItau(benchmark::State& state)
 {
@@ -172,26 +173,10 @@ void BM_LeituraSimples(benchmark::State& state)
     }
 }
 
-// A program run to its end, its output thrown away; its wall time in ms
-// (negative when it failed) and what it wrote on the error stream.
-double roda(const QString& programa, const QStringList& argumentos, QByteArray* erros = nullptr)
-{
-    QProcess p;
-    p.setStandardOutputFile(QProcess::nullDevice());
-    const auto inicio = Relogio::now();
-    p.start(programa, argumentos);
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        std::fprintf(stderr, "%s falhou: %s\n", qPrintable(programa), p.readAllStandardError().constData());
-        return -1;
-    }
-    const double t = ms(Relogio::now() - inicio);
-    if (erros) *erros = p.readAllStandardError();
-    return t;
-}
-
-QString erpHost() { return QDir(QCoreApplication::applicationDirPath()).filePath(u"erp-host"_s); }
-QString pastaPar() { return qEnvironmentVariable("CNAB_PEER_DIR"); }
-QString scriptPar() { return QStringLiteral(BENCH_DIR "/peer/cnab_peer.js"); }
+using bench::erpHost;
+using bench::pastaPar;
+using bench::roda;
+using bench::scriptPar;
 
 void BM_ErpHostPontaAPonta(benchmark::State& state)
 {
@@ -225,15 +210,6 @@ void BM_ParNpm(benchmark::State& state)
         const QJsonObject o = QJsonDocument::fromJson(erros.trimmed().split('\n').last()).object();
         guarda("par npm", n, o.value(u"ms"_s).toDouble());
     }
-}
-
-std::vector<int> tamanhos()
-{
-    std::vector<int> t;
-    const QByteArray e = qgetenv("RETURN_BENCH_LINES");
-    for (const QByteArray& s : (e.isEmpty() ? QByteArray("10000,100000,1000000") : e).split(','))
-        if (const int n = s.trimmed().toInt(); n > 4) t.push_back(n);
-    return t;
 }
 
 double de(const char* medida, int n)
@@ -272,7 +248,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     Ambiente a;
     ambiente = &a;
-    const std::vector<int> t = tamanhos();
+    const std::vector<int> t = bench::tamanhos("RETURN_BENCH_LINES", "10000,100000,1000000");
     const bool par = !pastaPar().isEmpty();
     if (!par) std::printf("CNAB_PEER_DIR not set: no comparison with the npm peer (bench/peer/instala.sh)\n");
     for (int n : t) {

@@ -57,11 +57,9 @@ void Leitura::leArquivo()
 
 db::Field& Leitura::campo(const char* coluna) const
 {
-    for (const auto& [nome, f] : campos_)
-        if (nome == coluna) return *f;
-    db::Field& f = tela_.retorno().FieldByName(QLatin1StringView(coluna));
-    campos_.emplace_back(coluna, &f);
-    return f;
+    db::Field*& f = campos_[coluna];
+    if (!f) f = &tela_.retorno().FieldByName(QLatin1StringView(coluna));
+    return *f;
 }
 
 void Leitura::insere(int id)

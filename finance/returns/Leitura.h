@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace db {
@@ -74,7 +75,7 @@ private:
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
     // Q_Retorno's fields by the column names' texts, found once a reading.
-    mutable std::vector<std::pair<const char*, db::Field*>> campos_;
+    mutable std::unordered_map<const char*, db::Field*> campos_;
     // Q_Retorno while its controls are held.
     db::Query* suspensa_ = nullptr;
     // Each lookup's statement, made once and opened again per line.

@@ -4,6 +4,7 @@
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -176,9 +177,28 @@ std::optional<double> numeroOuNada(const QString& texto)
     return r;
 }
 
+namespace {
+
+// Up to 15 ASCII digits (exact in a double), as a number; -1 otherwise.
+int64_t soDigitos(QStringView texto)
+{
+    if (texto.isEmpty() || texto.size() > 15) return -1;
+    int64_t v = 0;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+}  // namespace
+
 double valorCentavos(const QString& texto)
 {
-    return rtl::RoundHalfAwayFromZero(rtl::StrToFloat(texto) / 100.0, 2);
+    // The files' amounts are plain digits: read without the general conversion.
+    const int64_t centavos = soDigitos(texto);
+    const double valor = centavos >= 0 ? double(centavos) : rtl::StrToFloat(texto);
+    return rtl::RoundHalfAwayFromZero(valor / 100.0, 2);
 }
 
 double valorPartes(const QString& inteiro, const QString& decimais)
@@ -188,6 +208,14 @@ double valorPartes(const QString& inteiro, const QString& decimais)
 
 rtl::TDateTime dataDDMMAAAA(const QString& t)
 {
+    // Eight digits of a valid date of these centuries need no parsing; any
+    // other text goes the general way, with its error.
+    if (t.size() == 8) {
+        const int64_t d = soDigitos(QStringView(t).left(2)), m = soDigitos(QStringView(t).mid(2, 2));
+        const int64_t a = soDigitos(QStringView(t).mid(4, 4));
+        rtl::TDateTime data = 0;
+        if (d >= 0 && m >= 0 && a >= 1900 && rtl::TryEncodeDate(int(a), int(m), int(d), data)) return data;
+    }
     return rtl::StrToDate(rtl::Copy(t, 1, 2) + u'/' + rtl::Copy(t, 3, 2) + u'/' + rtl::Copy(t, 5, 4));
 }
 

@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= out/demo.db
+# The role password the demo database is created with (the README's commands use it).
+DEMO_ROLE_PASSWORD ?= demo
 
 .PHONY: deps configure build demo test test-asan bench clean
 
@@ -17,7 +19,8 @@ build: configure
 demo: build
 	@mkdir -p out
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo --db $(DB) --out out
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ERP_ROLE_PASSWORD=$${ERP_ROLE_PASSWORD:-$(DEMO_ROLE_PASSWORD)} \
+	  $(BUILD)/bin/erp-host demo --db $(DB) --out out
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

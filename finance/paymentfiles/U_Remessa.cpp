@@ -773,18 +773,21 @@ void EscritorRemessa::Executa()
     estado.ErroRemessa = 0;
     validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(u"validar_cnpj_cpf"_s);
 
+    int64_t qtdeItens = 0;
     for (q.First(); !q.Eof(); q.Next()) {
         validaItem();
         checaCamposDoLeiaute();
+        ++qtdeItens;
     }
+    // A file of no payment would be marked sent for nothing.
+    if (qtdeItens == 0)
+        GravaLogRemessa(ctx_, rtl::Variant(), rtl::Variant(),
+                        u"O pagamento %1 não tem itens."_s.arg(pagamento(u"SEQUENCIAL_PAGAMENTO"_s)));
 
     checaLog();
     checaContadores();
-    using SemItens = PoliticaRemessa::SemItens;
-    if (politica_.semItens == SemItens::NadaAntesDoNome && q.IsEmpty()) return;
     checaDiretorio();
     nomeiaArquivo();
-    if (politica_.semItens == SemItens::NadaDepoisDoNome && q.IsEmpty()) return;
     escreveEConfere();
 }
 

@@ -70,6 +70,7 @@ public:
     SessionState session;
     std::exception_ptr pending;          // raised inside an SQL function, re-raised after the step
     int translations = 0;
+    int journalWal_ = -1;                 // WAL journal: -1 not yet asked
     int transactionEpoch = 0;             // counts commits and rollbacks (blocks keep a savepoint only within one)
     QHash<QString, sqlite3_int64> currval;
 
@@ -97,6 +98,7 @@ public:
     void exec(const char* sql);           // internal statements, no translation
     void startTransaction();
     void commit();
+    bool walMode();
     void rollback();
     bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
 

@@ -34,6 +34,11 @@ test-asan: deps
 bench: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	$(BUILD)/bin/db_bench
+	$(BUILD)/bin/report_bench
+	@peer=$$(bench/peer/instala.sh out/cnab-peer 2>/dev/null | sed -n 's/^CNAB_PEER_DIR=//p'); \
+	  CNAB_PEER_DIR="$$peer" $(BUILD)/bin/payment_bench && \
+	  CNAB_PEER_DIR="$$peer" $(BUILD)/bin/return_bench
+	$(BUILD)/bin/list_bench
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan out

@@ -1,4 +1,5 @@
-// One electronic payment of 10,000 items through the generic CNAB 240
+// One electronic payment of 10,000 and one of 100,000 items
+// (PAYMENT_BENCH_ITEMS=n,m sets others) through the generic CNAB 240
 // writer on the embedded database (a file), as the host would run it:
 // validation, batches, writing, re-read check, registration. Reported:
 //  - items per second;
@@ -10,11 +11,17 @@
 //    writer that reads through SQL);
 //  - the same records' bytes written with a plain buffered write, in the
 //    same run, and the ratios writer / plain write and writer / (statement
-//    + plain write), of the means and of the fastest runs.
+//    + plain write), of the means and of the fastest runs (target 1.5 or
+//    less at every size; under 1 KB per item);
+//  - end to end, `erp-host run cashpatch ex_gera_pagamento_eletronico_cnab240
+//    --payment 2` against the npm peer writing the same number of detail
+//    segments (bench/peer/instala.sh; CNAB_PEER_DIR names its folder):
+//    target at least 2x faster at 100,000 items.
 // Under callgrind, count the writer (pagfor::GeraPagamentoEletronicoCNAB),
 // percorreItens and escreveSimples per call, e.g.
 //   PAYMENT_BENCH_ITEMS=2000 valgrind --tool=callgrind build/bin/payment_bench
 
+#include "Comum.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Connection.h"
 #include "db/Database.h"
@@ -30,6 +37,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,7 +54,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// PAYMENT_BENCH_ITEMS sets another count (a smaller one under callgrind).
+// The items of the payment being measured (PAYMENT_BENCH_ITEMS sets the
+// counts; a small one under callgrind).
 int kItens = 10000;
 using Relogio = std::chrono::steady_clock;
 
@@ -189,25 +200,10 @@ struct Cenario {
     }
 };
 
-// Resident memory of the process in KiB: now, and its peak since the last reset.
-int64_t memoria(const char* chave)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& l : f.readAll().split('\n'))
-        if (l.startsWith(chave)) return l.mid(int(std::strlen(chave))).trimmed().split(' ').front().toLongLong();
-    return 0;
-}
-void zeraPicoMemoria()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly)) f.write("5");
-}
-
 Cenario* cenario = nullptr;
 QByteArray bytesGerados;
 
-void BM_GeneratePayment10k(benchmark::State& state)
+void BM_GeneratePayment(benchmark::State& state)
 {
     int64_t nsTotal = 0;
     int64_t nsBanco = 0;
@@ -217,8 +213,8 @@ void BM_GeneratePayment10k(benchmark::State& state)
         cenario->reinicia();
         cenario->janela->AbrePagamento(2);
         cenario->sessao->ns = 0;
-        zeraPicoMemoria();
-        const int64_t antes = memoria("VmRSS:");
+        bench::zeraPicoMemoria();
+        const int64_t antes = bench::memoriaKiB("VmRSS:");
         state.ResumeTiming();
 
         const auto inicio = Relogio::now();
@@ -227,7 +223,7 @@ void BM_GeneratePayment10k(benchmark::State& state)
         nsTotal += (Relogio::now() - inicio).count();
         guardaMelhor(melhorEscritor, Relogio::now() - inicio);
         nsBanco += cenario->sessao->ns;
-        picoKiB = std::max(picoKiB, memoria("VmHWM:") - antes);
+        picoKiB = std::max(picoKiB, bench::memoriaKiB("VmHWM:") - antes);
 
         state.PauseTiming();
         if (pagfor::Estado().ErroRemessa != 0 || cenario->arquivo().isEmpty()) {
@@ -308,9 +304,6 @@ void BM_PlainBufferedWrite(benchmark::State& state)
                                                        benchmark::Counter::kIsRate);
 }
 
-BENCHMARK(BM_GeneratePayment10k)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ItemsStatementOnce)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_PlainBufferedWrite)->Unit(benchmark::kMillisecond);
 
 // Prints the ratio writer / plain write from the two runs above.
 class Relatorio : public benchmark::ConsoleReporter {
@@ -348,17 +341,71 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The host program against the npm peer, fastest of three runs each.
+void pontaAPonta()
+{
+    int segmentos = 0;
+    for (const QByteArray& l : bytesGerados.split('\n'))
+        if (l.size() > 7 && l[7] == '3') ++segmentos;
+    const QString host = bench::erpHost();
+    const QString banco = QDir(cenario->dir.path()).filePath(u"host.db"_s);
+    double nosso = 0, par = 0, parProprio = 0;
+    for (int i = 0; i < 3; ++i) {
+        cenario->reinicia();
+        const double t = bench::roda(host, {u"run"_s, u"cashpatch"_s, u"ex_gera_pagamento_eletronico_cnab240"_s,
+                                     u"--payment"_s, u"2"_s, u"--db"_s, banco});
+        if (t < 0) return;
+        if (nosso == 0 || t < nosso) nosso = t;
+    }
+    if (bench::pastaPar().isEmpty()) {
+        std::printf("end to end: erp-host %.1f ms for %d items (CNAB_PEER_DIR not set: no npm peer)\n", nosso, kItens);
+        return;
+    }
+    const QString saida = QDir(cenario->dir.path()).filePath(u"par.rem"_s);
+    for (int i = 0; i < 3; ++i) {
+        QByteArray erros;
+        const double t = bench::roda(u"node"_s, {bench::scriptPar(), u"escrever"_s,
+                                         QString::number(segmentos), saida}, &erros);
+        if (t < 0) return;
+        if (par == 0 || t < par) par = t;
+        const double proprio = QJsonDocument::fromJson(erros.trimmed().split('\n').last()).object()
+                                   .value(u"ms"_s).toDouble();
+        if (parProprio == 0 || proprio < parProprio) parProprio = proprio;
+    }
+    std::printf("end to end, %d items (%d detail segments): erp-host %.1f ms, npm peer %.1f ms (its own writing "
+                "%.1f ms); erp-host / peer = %.2f (target 0.5 or less at 100,000 items)\n",
+                kItens, segmentos, nosso, par, parProprio, nosso / par);
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (const int n = qEnvironmentVariableIntValue("PAYMENT_BENCH_ITEMS"); n > 0) kItens = n;
     benchmark::Initialize(&argc, argv);
-    Cenario c;
-    cenario = &c;
-    Relatorio relatorio;
-    benchmark::RunSpecifiedBenchmarks(&relatorio);
+    for (int n : bench::tamanhos("PAYMENT_BENCH_ITEMS", "10000,100000")) {
+        kItens = n;
+        melhorEscritor = melhorConsulta = melhorSimples = 0;
+        bytesGerados.clear();
+        std::printf("\n==== %d items\n", n);
+        Cenario c;
+        cenario = &c;
+        benchmark::ClearRegisteredBenchmarks();
+        const int vezes = n >= 100000 ? 3 : 5;
+        benchmark::RegisterBenchmark("BM_GeneratePayment", BM_GeneratePayment)->Arg(n)
+            ->Unit(benchmark::kMillisecond)->Iterations(vezes);
+        benchmark::RegisterBenchmark("BM_ItemsStatementOnce", BM_ItemsStatementOnce)->Arg(n)
+            ->Unit(benchmark::kMillisecond)->Iterations(vezes);
+        benchmark::RegisterBenchmark("BM_PlainBufferedWrite", BM_PlainBufferedWrite)->Arg(n)
+            ->Unit(benchmark::kMillisecond);
+        Relatorio relatorio;
+        benchmark::RunSpecifiedBenchmarks(&relatorio);
+        pontaAPonta();
+        cenario = nullptr;
+    }
     benchmark::Shutdown();
-    cenario = nullptr;
     return 0;
 }

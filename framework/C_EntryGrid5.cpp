@@ -155,6 +155,8 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
     b.query(VCL_M(MainTable)).cachedUpdates().updateObject(VCL_M(UPD_MainTable)).afterOpen(&T::MainTableAfterOpen)
         .afterPost(&T::MainTableAfterPost).afterDelete(&T::MainTableAfterDelete);
     b.source(VCL_M(DS_MainTable), MainTable);
+    // A list opens on the rows its grid shows, whatever the table's size.
+    MainTable.setFetchOnDemand(true);
     b.dataset(VCL_M(Q_Criterio_Filtro2));
 
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onClose(&T::FormClose).onDestroy(&T::FormDestroy)
@@ -284,6 +286,8 @@ void TF_EntryGrid5::B_PrintClick(vcl::Component*)
     vcl::DBGrid* grade = Grid ? Grid : cxGridTV ? cxGridTV : cxGridBandTV;
     if (!grade) return;
     if (!impressaoListagem()) throw rtl::Exception(u"A impressão de listagens não está disponível."_s);
+    // The listing prints every row, not only those read so far.
+    if (db::DataSet* ds = grade->DataSet()) ds->FetchAll();
     impressaoListagem()(*grade, IDS_0() + Caption());
 }
 

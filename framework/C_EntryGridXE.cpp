@@ -39,6 +39,8 @@ TCF_EntryGridXE::TCF_EntryGridXE(vcl::Component* owner, const QString& name)
     b.query(VCL_M(MainTable)).afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPost)
         .afterDelete(&T::MainTableAfterDelete);
     b.source(VCL_M(dsMainTable), MainTable);
+    // A list opens on the rows its grid shows, whatever the table's size.
+    MainTable.setFetchOnDemand(true);
     b.query(VCL_M(qryEmpresa))
         .sql({u"select codigo_empresa, uf,"_s,
               u"       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social,"_s,

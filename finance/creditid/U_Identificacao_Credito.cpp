@@ -127,6 +127,8 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
         .updateObject(VCL_M(UpdateSQL1))
         .deleteSql({u"DELETE zorpa_fin.credito_indefinido WHERE ID_CREDITO_INDEFINIDO = :OLD_ID_CREDITO_INDEFINIDO"_s});
     b.source(VCL_M(DataSource1), Q_Identificao_Credito);
+    // A period of many credits opens on the rows the grid shows.
+    Q_Identificao_Credito.setFetchOnDemand(true);
 
     b.add(VCL_M(Panel1), this).in(ClientLayout());
     auto* filtro = new QGridLayout(Panel1);

@@ -133,8 +133,10 @@ public:
             if (pos_ >= fim_ && !enche()) return !linha.isEmpty();
             const char* inicio = buffer_.constData() + pos_;
             const char* limite = buffer_.constData() + fim_;
-            const char* p = inicio;
-            while (p < limite && *p != '\r' && *p != '\n') ++p;
+            // The line's end: the first CR or LF (memchr scans a word at a time).
+            const char* p = static_cast<const char*>(std::memchr(inicio, '\n', size_t(limite - inicio)));
+            if (!p) p = limite;
+            if (const void* cr = std::memchr(inicio, '\r', size_t(p - inicio))) p = static_cast<const char*>(cr);
             linha.append(inicio, p - inicio);
             pos_ += p - inicio;
             if (p == limite) continue;

@@ -100,6 +100,15 @@ public:
         }
     }
     bool publicado = false;
+    // Nothing of the run is left: no rejected file either.
+    void descarta()
+    {
+        publicado = true;
+        try {
+            disco_.remove(temporario_);
+        } catch (...) {
+        }
+    }
 
 private:
     SistemaArquivos& disco_;
@@ -538,17 +547,6 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
-namespace {
-
-// Where a run that only counts writes its records.
-class SaidaDescartada : public ArquivoSaida {
-public:
-    void escreve(const QByteArray&) override {}
-    void fecha() override {}
-};
-
-}  // namespace
-
 void EscritorRemessa::recusaEstouro(int largura)
 {
     ctx_.aplicacao.MessageDlg(u"O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
@@ -558,27 +556,12 @@ void EscritorRemessa::recusaEstouro(int largura)
     rtl::Abort();
 }
 
-void EscritorRemessa::checaContadores(int64_t qtdeItens)
+// The counters known before writing (the batches); the records are counted
+// as the file is written once, and a counter that overflows refuses the run
+// there (escreveEConfere).
+void EscritorRemessa::checaContadores()
 {
     checaContadoresDoLeiaute();
-    // The smallest counter of any layout: the record sequence of a CNAB 240 batch.
-    if (qtdeItens * politica_.registrosPorItem < 99999) return;
-    EstadoRemessa& estado = Estado();
-    saida_ = std::make_unique<SaidaDescartada>();
-    estado.QtdeDetalhes = 0;
-    senha().QtdeRegistros = 0;
-    senha().QtdeRegistrosControle = 0;
-    senha().ValorTotalGerado = 0;
-    try {
-        escreveRegistros();
-    } catch (const EstouroContador& e) {
-        saida_.reset();
-        recusaEstouro(e.largura);
-    } catch (const std::exception&) {
-        // Any other error shows again, and is handled, when the file is written.
-    }
-    saida_.reset();
-    abreItens({});
 }
 
 void EscritorRemessa::checaDiretorio()
@@ -682,6 +665,7 @@ void EscritorRemessa::escreveEConfere()
                                QUuid::createUuid().toString(QUuid::Id128).left(8) + u".tmp"_s;
     // The user knows the file by its final name only.
     const auto comNome = [&](const QString& texto) { return QString(texto).replace(temporario, nomeArquivo_); };
+    const QString arquivoAnterior = estado.ArqRemessa;
     estado.ArqRemessa = temporario;
     try {
         saida_ = disco.cria(temporario);
@@ -699,6 +683,16 @@ void EscritorRemessa::escreveEConfere()
     try {
         escreveRegistros();
         saida_->fecha();
+    } catch (const EstouroContador& e) {
+        // The payment does not fit the layout: refused as before any file.
+        try {
+            saida_->fecha();
+        } catch (...) {
+        }
+        saida_.reset();
+        guarda.descarta();
+        estado.ArqRemessa = arquivoAnterior;
+        recusaEstouro(e.largura);
     } catch (const std::exception& e) {
         estado.ErroRemessa = 1;
         try {
@@ -791,7 +785,7 @@ void EscritorRemessa::Executa()
                         u"O pagamento %1 não tem itens."_s.arg(pagamento(u"SEQUENCIAL_PAGAMENTO"_s)));
 
     checaLog();
-    checaContadores(qtdeItens);
+    checaContadores();
     checaDiretorio();
     nomeiaArquivo();
     escreveEConfere();

@@ -102,10 +102,6 @@ struct PoliticaRemessa {
     // favoured party's bank, agency and account, the clearing code and the
     // tax period that every layout writes so.
     QStringList camposNumericos;
-    // The most records one item makes in this layout: a payment whose items
-    // could then pass one of the layout's counters is written once without
-    // a file first, to see that it fits.
-    int registrosPorItem = 8;
 };
 
 class EscritorRemessa {
@@ -210,7 +206,7 @@ private:
     void limpaLog();
     void checaLog();
     void checaDiretorio();
-    void checaContadores(int64_t qtdeItens);
+    void checaContadores();
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();

@@ -4,6 +4,7 @@
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -16,12 +17,31 @@ namespace retorno {
 
 const QString kRemessaNoRetorno = u"Atenção! Não pode ser processado no Retorno um arquivo de Remessa!"_s;
 
+Leitura::Leitura(TelaRetorno& tela, db::Database& dataBase) : tela_(tela), dataBase_(dataBase) {}
+
+Leitura::~Leitura()
+{
+    if (!suspensa_) return;
+    try {
+        suspensa_->EnableControls();
+    } catch (...) {
+        // A control that fails to redraw must not end the program.
+    }
+}
+
 void Leitura::preparaRetorno()
 {
     // A button left enabled by an earlier reading must not stand over a
     // reading that fails halfway.
     tela_.processa(false);
     db::Query& q = tela_.retorno();
+    // A grid redrawn (and its detail read again) on every row would make
+    // the reading grow with the square of the file.
+    if (!suspensa_) {
+        q.DisableControls();
+        suspensa_ = &q;
+    }
+    campos_.clear();
     q.Close();
     q.Open();
     if (!q.IsEmpty()) q.Delete();
@@ -38,7 +58,9 @@ void Leitura::leArquivo()
 
 db::Field& Leitura::campo(const char* coluna) const
 {
-    return tela_.retorno().FieldByName(QString::fromLatin1(coluna));
+    db::Field*& f = campos_[coluna];
+    if (!f) f = &tela_.retorno().FieldByName(QLatin1StringView(coluna));
+    return *f;
 }
 
 void Leitura::insere(int id)
@@ -83,22 +105,23 @@ void Leitura::posta()
 QString Leitura::documentoDoItem()
 {
     if (!achado_) return {};
-    db::Query q(dataBase_);
-    if (achado_->transferencia)
-        q.SQL().setLines({u"select e.cnpj documento "_s,
-                          u"  from zorpa_fin.item_pagamento_transferencia t, zorpa_fin.conta_corrente c, "_s,
-                          u"       zorpa_fis.empresa e "_s,
-                          u" where t.id_item_pagamento_transf = :sequencial "_s,
-                          u"   and c.sequencial_conta_corrente = t.sequencial_conta_destino "_s,
-                          u"   and e.codigo_empresa = c.codigo_empresa "_s});
-    else
-        q.SQL().setLines({u"select nvl(i.id_contribuinte, nvl(i.cnpj_cpf_sacador, nvl(f.cgc_fornecedor, e.cnpj))) documento "_s,
-                          u"  from zorpa_fin.item_pagamento_eletronico i "_s,
-                          u"  left join zorpa_fin.titulo_pagar t on t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "_s,
-                          u"  left join zorpa_mat.fornecedor f on f.codigo_fornecedor = t.codigo_fornecedor "_s,
-                          u"  left join zorpa_fin.conta_corrente c on c.sequencial_conta_corrente = i.sequencial_conta_destino "_s,
-                          u"  left join zorpa_fis.empresa e on e.codigo_empresa = c.codigo_empresa "_s,
-                          u" where i.sequencial_item_pagamento = :sequencial "_s});
+    static const QStringList transferencia{
+        u"select e.cnpj documento "_s,
+        u"  from zorpa_fin.item_pagamento_transferencia t, zorpa_fin.conta_corrente c, "_s,
+        u"       zorpa_fis.empresa e "_s,
+        u" where t.id_item_pagamento_transf = :sequencial "_s,
+        u"   and c.sequencial_conta_corrente = t.sequencial_conta_destino "_s,
+        u"   and e.codigo_empresa = c.codigo_empresa "_s};
+    static const QStringList item{
+        u"select nvl(i.id_contribuinte, nvl(i.cnpj_cpf_sacador, nvl(f.cgc_fornecedor, e.cnpj))) documento "_s,
+        u"  from zorpa_fin.item_pagamento_eletronico i "_s,
+        u"  left join zorpa_fin.titulo_pagar t on t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "_s,
+        u"  left join zorpa_mat.fornecedor f on f.codigo_fornecedor = t.codigo_fornecedor "_s,
+        u"  left join zorpa_fin.conta_corrente c on c.sequencial_conta_corrente = i.sequencial_conta_destino "_s,
+        u"  left join zorpa_fis.empresa e on e.codigo_empresa = c.codigo_empresa "_s,
+        u" where i.sequencial_item_pagamento = :sequencial "_s};
+    db::Query& q = *consultaPreparada(achado_->transferencia ? transferencia : item).query;
+    q.Close();
     q.ParamByName(u"sequencial"_s).setAsFloat(achado_->numero);
     q.Open();
     return q.IsEmpty() ? QString() : rtl::Trim(q.FieldByName(u"documento"_s).AsString());
@@ -113,15 +136,32 @@ void Leitura::termina(bool habilitaProcessa)
 std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QString& parametro, const QVariant& valor,
                                                const QStringList& colunas)
 {
-    db::Query q(dataBase_);
-    q.SQL().setLines(sql);
+    Consulta& c = consultaPreparada(sql);
+    db::Query& q = *c.query;
+    q.Close();
     if (valor.typeId() == QMetaType::Double) q.ParamByName(parametro).setAsFloat(valor.toDouble());
     else q.ParamByName(parametro).setAsString(valor.toString());
     q.Open();
     if (q.IsEmpty()) return std::nullopt;
+    // The same statement gives the same columns: found by name once.
+    if (c.posicoes.empty() || c.colunas != colunas) {
+        c.posicoes.clear();
+        for (const QString& nome : colunas) c.posicoes.push_back(q.FieldByName(nome).Index());
+        c.colunas = colunas;
+    }
     QList<double> r;
-    for (const QString& c : colunas) r << q.FieldByName(c).AsFloat();
+    for (int i : c.posicoes) r << q.Fields(i).AsFloat();
     return r;
+}
+
+Leitura::Consulta& Leitura::consultaPreparada(const QStringList& sql)
+{
+    for (Consulta& c : consultas_)
+        if (c.sql.constData() == sql.constData() || c.sql == sql) return c;
+    auto q = std::make_unique<db::Query>(dataBase_);
+    q->SQL().setLines(sql);
+    consultas_.push_back({sql, std::move(q), {}, {}});
+    return consultas_.back();
 }
 
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)
@@ -171,9 +211,28 @@ std::optional<double> numeroOuNada(const QString& texto)
     return r;
 }
 
+namespace {
+
+// Up to 15 ASCII digits (exact in a double), as a number; -1 otherwise.
+int64_t soDigitos(QStringView texto)
+{
+    if (texto.isEmpty() || texto.size() > 15) return -1;
+    int64_t v = 0;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+}  // namespace
+
 double valorCentavos(const QString& texto)
 {
-    return rtl::RoundHalfAwayFromZero(rtl::StrToFloat(texto) / 100.0, 2);
+    // The files' amounts are plain digits: read without the general conversion.
+    const int64_t centavos = soDigitos(texto);
+    const double valor = centavos >= 0 ? double(centavos) : rtl::StrToFloat(texto);
+    return rtl::RoundHalfAwayFromZero(valor / 100.0, 2);
 }
 
 double valorPartes(const QString& inteiro, const QString& decimais)
@@ -183,6 +242,14 @@ double valorPartes(const QString& inteiro, const QString& decimais)
 
 rtl::TDateTime dataDDMMAAAA(const QString& t)
 {
+    // Eight digits of a valid date of these centuries need no parsing; any
+    // other text goes the general way, with its error.
+    if (t.size() == 8) {
+        const int64_t d = soDigitos(QStringView(t).left(2)), m = soDigitos(QStringView(t).mid(2, 2));
+        const int64_t a = soDigitos(QStringView(t).mid(4, 4));
+        rtl::TDateTime data = 0;
+        if (d >= 0 && m >= 0 && a >= 1900 && rtl::TryEncodeDate(int(a), int(m), int(d), data)) return data;
+    }
     return rtl::StrToDate(rtl::Copy(t, 1, 2) + u'/' + rtl::Copy(t, 3, 2) + u'/' + rtl::Copy(t, 5, 4));
 }
 

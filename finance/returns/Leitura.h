@@ -11,10 +11,14 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 namespace db {
 class Field;
+class Query;
 }
 
 namespace retorno {
@@ -27,7 +31,11 @@ struct ItemAchado {
 
 class Leitura {
 public:
-    Leitura(TelaRetorno& tela, db::Database& dataBase) : tela_(tela), dataBase_(dataBase) {}
+    Leitura(TelaRetorno& tela, db::Database& dataBase);
+    // The result's controls hear of the rows once, at the end.
+    ~Leitura();
+    Leitura(const Leitura&) = delete;
+    Leitura& operator=(const Leitura&) = delete;
 
     // Q_Retorno closed and opened again, its template row deleted in the
     // cache; b_processa disabled until the reading ends normally.
@@ -69,6 +77,19 @@ private:
     TelaRetorno& tela_;
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
+    // Q_Retorno's fields by the column names' texts, found once a reading.
+    mutable std::unordered_map<const char*, db::Field*> campos_;
+    // Q_Retorno while its controls are held.
+    db::Query* suspensa_ = nullptr;
+    // Each lookup's statement, made once and opened again per line.
+    struct Consulta {
+        QStringList sql;
+        std::unique_ptr<db::Query> query;
+        QStringList colunas;        // the columns last read, and their fields' positions
+        std::vector<int> posicoes;
+    };
+    std::vector<Consulta> consultas_;
+    Consulta& consultaPreparada(const QStringList& sql);
     // The item the record being read was matched with.
     struct Achado {
         bool transferencia;

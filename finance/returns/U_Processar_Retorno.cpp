@@ -15,7 +15,11 @@ public:
 
     QString arquivo() override { return t().Edit2->Text(); }
     db::Query& retorno() override { return t().Q_Retorno; }
-    void legenda(const QString& texto) override { t().Label8->SetCaption(texto); }
+    // (Some readers set it on every line: the label is laid out only when it changes.)
+    void legenda(const QString& texto) override
+    {
+        if (t().Label8->Caption() != texto) t().Label8->SetCaption(texto);
+    }
     void processa(bool habilitado) override { t().b_processa->SetEnabled(habilitado); }
     int tipoRetorno() override { return t().nTipoRetorno; }
     void defineTipoRetorno(int tipo) override { t().nTipoRetorno = tipo; }

@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -164,15 +165,22 @@ QStringList TF_Processar_Retorno::Linhas()
     if (!Q_Retorno.Active()) return r;
     const auto& c = colunas();
     QStringList cab;
-    for (const ColunaRetorno& k : c) cab << QString::fromLatin1(k.nome);
+    std::vector<db::Field*> campos;
+    for (const ColunaRetorno& k : c) {
+        cab << QString::fromLatin1(k.nome);
+        campos.push_back(&Q_Retorno.FieldByName(cab.back()));
+    }
     r << cab.join(u'|');
-    for (int i = 0; i < Q_Retorno.RecordCount(); ++i) {
-        QStringList linha;
-        for (const ColunaRetorno& k : c) {
-            db::Field& f = Q_Retorno.FieldByName(QString::fromLatin1(k.nome));
-            linha << f.displayTextOf(Q_Retorno.valueAt(i, f.Index()));
+    const int n = Q_Retorno.RecordCount();
+    r.reserve(n + 1);
+    QString linha;
+    for (int i = 0; i < n; ++i) {
+        linha.clear();
+        for (size_t k = 0; k < campos.size(); ++k) {
+            if (k) linha += u'|';
+            linha += campos[k]->displayTextOf(Q_Retorno.valueAt(i, campos[k]->Index()));
         }
-        r << linha.join(u'|');
+        r << linha;
     }
     return r;
 }

@@ -366,22 +366,87 @@ void DataSet::addRow(RecordValues&& values)
 
 void DataSet::addRows(Cursor& cursor)
 {
+    readRows(cursor, SIZE_MAX);
+}
+
+bool DataSet::readRows(Cursor& cursor, size_t limit)
+{
     const size_t n = fields_.size();
     const size_t given = cursor.columns().size();
     if (given > n || !convertOnLoad_.empty()) {   // the general path trims and converts the row
         RecordValues row;
-        while (cursor.next(row)) addRow(std::move(row));
-        return;
+        for (size_t k = 0; k < limit; ++k) {
+            if (!cursor.next(row)) return true;
+            addRow(std::move(row));
+        }
+        return false;
     }
-    for (;;) {
+    for (size_t k = 0; k < limit; ++k) {
         // The cursor writes the values in the record's form.
         writer_.start(n);
-        if (!cursor.nextRecord(writer_)) return;
+        if (!cursor.nextRecord(writer_)) return true;
         Row r;
         r.record = store_.add(writer_);
         r.id = ++idCounter_;
         rows_.push_back(r);
     }
+    return false;
+}
+
+void DataSet::takeRows(std::unique_ptr<Cursor> cursor)
+{
+    if (!fetchOnDemand_) {
+        addRows(*cursor);
+        return;
+    }
+    if (!readRows(*cursor, size_t(packetRecords_))) cursor_ = std::move(cursor);
+}
+
+void DataSet::setFetchOnDemand(bool f)
+{
+    checkInactive();
+    fetchOnDemand_ = f;
+}
+
+int DataSet::fetchVisible(size_t visible, bool announce)
+{
+    const size_t before = view_.size();
+    while (cursor_ && view_.size() - before < visible) {
+        const size_t first = rows_.size();
+        bool ended = false;
+        try {
+            ended = readRows(*cursor_, size_t(packetRecords_));
+        } catch (...) {
+            // A cursor that failed reads nothing more.
+            cursor_.reset();
+            throw;
+        }
+        if (ended) cursor_.reset();
+        // (Rows are calculated and filtered once all are in: rows_ may have moved.)
+        for (size_t i = first; i < rows_.size(); ++i) {
+            calcRow(rows_[i]);
+            if (passesFilter(rows_[i])) view_.push_back(int(i));
+        }
+    }
+    const int added = int(view_.size() - before);
+    if (added > 0) {
+        if (cur_ >= 0) eof_ = false;
+        if (announce) notify(DataEvent::DataSetChange);
+    }
+    return added;
+}
+
+int DataSet::FetchMore(int rows)
+{
+    if (!Active() || !cursor_) return 0;
+    const int added = fetchVisible(size_t(rows > 0 ? rows : packetRecords_), false);
+    if (cur_ < 0 && !view_.empty()) cur_ = 0;
+    return added;
+}
+
+void DataSet::FetchAll()
+{
+    if (Active() && cursor_) fetchVisible(SIZE_MAX, true);
 }
 
 void DataSet::clearRows()
@@ -393,6 +458,7 @@ void DataSet::clearRows()
     else rows_.clear();
     if (view_.capacity() > kKeptRecords) std::vector<int>().swap(view_);
     if (!pending_.empty()) pending_.clear();
+    cursor_.reset();
     dropEdit();
     store_.clear();
     writer_.trim();
@@ -574,6 +640,8 @@ void DataSet::rebuildView(uint32_t keepId)
             if (rows_[size_t(view_[p])].id == keepId) { cur_ = int(p); break; }
     }
     if (cur_ < 0 && !view_.empty()) cur_ = std::clamp(oldPos, 0, int(view_.size()) - 1);
+    // Records not read yet may pass the filter.
+    if (view_.empty() && cursor_ && fetchVisible(1, false) > 0) cur_ = 0;
     if (view_.empty()) bof_ = eof_ = true;
 }
 
@@ -666,6 +734,10 @@ void DataSet::Refresh()
     }
     cur_ = pos;
     rebuildView(0);
+    if (cursor_ && pos >= int(view_.size())) {
+        fetchVisible(size_t(pos) + 1 - view_.size(), false);
+        cur_ = std::min(pos, int(view_.size()) - 1);
+    }
     bof_ = eof_ = view_.empty();
     notify(DataEvent::DataSetChange);
     runEvent(AfterRefresh);
@@ -694,6 +766,7 @@ void DataSet::Last()
 {
     checkActive();
     CheckBrowseMode();
+    FetchAll();
     runEvent(BeforeScroll);
     cur_ = int(view_.size()) - 1;
     eof_ = true;
@@ -710,6 +783,7 @@ int DataSet::MoveBy(int distance)
     if ((distance > 0 && !eof_) || (distance < 0 && !bof_)) {
         bof_ = eof_ = false;
         int target = cur_ + distance;
+        if (distance > 0) fetchUntil(target);
         if (target >= int(view_.size())) {
             target = int(view_.size()) - 1;
             eof_ = true;
@@ -735,6 +809,7 @@ void DataSet::setRecNo(int recNo)
 {
     checkActive();
     CheckBrowseMode();
+    if (recNo > int(view_.size())) fetchUntil(recNo - 1);
     if (recNo < 1 || recNo > int(view_.size()) || recNo - 1 == cur_) return;
     runEvent(BeforeScroll);
     cur_ = recNo - 1;
@@ -774,7 +849,8 @@ int DataSet::findRow(const QString& keyFields, const RecordValues& keyValues, Lo
             want.push_back(f.convert(v));
         }
     }
-    for (size_t p = 0; p < view_.size(); ++p) {
+    // Records not read yet are read a packet at a time until one matches.
+    for (size_t p = 0; p < view_.size() || (cursor_ && fetchVisible(1, true) > 0); ++p) {
         const Row& r = rows_[size_t(view_[p])];
         bool match = true;
         for (size_t k = 0; match && k < fs.size(); ++k) {
@@ -920,6 +996,8 @@ void DataSet::doInsert(bool append)
     checkActive();
     CheckBrowseMode();
     checkCanModify();
+    // An appended record goes after all of them.
+    if (append) FetchAll();
     runEvent(BeforeInsert);
     runEvent(BeforeScroll);
 
@@ -934,9 +1012,14 @@ void DataSet::doInsert(bool append)
         rowIndex = size_t(view_[size_t(cur_)]);
         pos = cur_;
     }
-    rows_.insert(rows_.begin() + std::ptrdiff_t(rowIndex), std::move(r));
-    for (int& v : view_)
-        if (v >= int(rowIndex)) ++v;
+    // An append goes after every held record: nothing to renumber.
+    if (rowIndex == rows_.size()) {
+        rows_.push_back(r);
+    } else {
+        rows_.insert(rows_.begin() + std::ptrdiff_t(rowIndex), r);
+        for (int& v : view_)
+            if (v >= int(rowIndex)) ++v;
+    }
     view_.insert(view_.begin() + pos, int(rowIndex));
     cur_ = pos;
     bof_ = eof_ = false;

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -144,6 +145,21 @@ public:
     void CancelUpdates();
     db::UpdateStatus UpdateStatus() const;
 
+    // ---- fetching on demand (a list over a large table)
+    // While set, an open reads a first packet of records and keeps its
+    // cursor: more are read as the position, a search or a grid reaches past
+    // them, all of them by Last and Append. RecordCount then counts the
+    // records read so far. Set while closed.
+    bool FetchOnDemand() const { return fetchOnDemand_; }
+    void setFetchOnDemand(bool f);
+    int PacketRecords() const { return packetRecords_; }
+    void setPacketRecords(int n) { packetRecords_ = std::max(1, n); }
+    bool CanFetchMore() const { return cursor_ != nullptr; }
+    // Reads up to `rows` more records (a packet when 0) without telling the
+    // data sources; returns how many came into view.
+    int FetchMore(int rows = 0);
+    void FetchAll();
+
     // ---- access to any visible record (grids)
     rtl::Variant valueAt(int row, int field) const;   // row 0-based in view order
     int currentRow() const { return cur_; }                   // 0-based, -1 when empty
@@ -175,6 +191,8 @@ protected:
     void addRow(RecordValues&& values);
     // Reads the cursor's remaining rows into records (the fields set up from its columns).
     void addRows(Cursor& cursor);
+    // The same, or only a first packet when fetching on demand (the cursor then kept).
+    void takeRows(std::unique_ptr<Cursor> cursor);
     void clearRows();
     void raiseError(const QString& message) const;
     void checkActive() const;
@@ -249,6 +267,12 @@ private:
     void storeEdit(Row& r);
     void dropEdit() { editId_ = 0; edit_.clear(); }
     void eraseRow(size_t rowIndex);
+    // Up to `limit` rows of the cursor into records; true when it has no more.
+    bool readRows(Cursor& cursor, size_t limit);
+    // Reads packets until `visible` more records are in view or the cursor
+    // ends; the data sources hear of them when `announce`. Returns how many came.
+    int fetchVisible(size_t visible, bool announce);
+    void fetchUntil(int pos) { if (cursor_ && pos >= int(view_.size())) fetchVisible(size_t(pos) + 1 - view_.size(), true); }
     Row* currentRowPtr()
     {
         if (cur_ < 0 || cur_ >= int(view_.size())) return nullptr;
@@ -319,6 +343,9 @@ private:
     bool pendingChange_ = false;
     bool pendingActive_ = false;
     std::vector<DataSource*> sources_;
+    bool fetchOnDemand_ = false;
+    int packetRecords_ = 100;
+    std::unique_ptr<Cursor> cursor_;   // rows not read yet (fetching on demand)
 };
 
 }  // namespace db

@@ -97,7 +97,7 @@ void Query::internalOpen()
     std::unique_ptr<Cursor> cursor = c.openCursor(text, binds);
     binds_ = std::move(binds);
     setupFields(cursor->columns());
-    addRows(*cursor);
+    takeRows(std::move(cursor));
     if (openedOn_ && openedOn_ != &db) openedOn_->unregisterDataSet(this);
     openedOn_ = &db;
     db.registerDataSet(this);

@@ -319,7 +319,9 @@ RecordStore::Record RecordStore::replace(Record old, const RecordWriter& w)
     checkWidth(w);
     bool wide = false;
     const size_t bytes = bytesFor(w, wide);
-    own_.reserve(own_.size() + 1);
+    // Room for the slot first, so a failed allocation below leaves nothing
+    // behind; grown geometrically, as posting record after record needs.
+    if (own_.size() == own_.capacity()) own_.reserve(std::max<size_t>(16, 2 * own_.capacity()));
     void* base = std::malloc(kOwnHeader + bytes);
     if (!base) throw std::bad_alloc();
     const uint32_t slot = uint32_t(own_.size());

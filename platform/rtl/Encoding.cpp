@@ -56,11 +56,21 @@ void appendCp1252(QByteArray& out, QStringView text)
 
 QString fromCp1252(const QByteArray& bytes)
 {
-    QString out;
-    out.reserve(bytes.size());
-    for (char b : bytes) {
-        const unsigned char u = static_cast<unsigned char>(b);
-        out.append(QChar(u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u)));
+    return fromCp1252(bytes.constData(), bytes.size());
+}
+
+QString fromCp1252(const char* bytes, qsizetype n)
+{
+    if (n <= 0) {
+        QString vazio;
+        vazio.reserve(0);   // empty, not null, as always
+        return vazio;
+    }
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned char u = static_cast<unsigned char>(bytes[i]);
+        o[i] = u >= 0x80 && u < 0xA0 ? kHigh[u - 0x80] : char16_t(u);
     }
     return out;
 }

@@ -12,6 +12,7 @@ QByteArray toCp1252(const QString& text);
 // The same bytes, added to the end of `out`.
 void appendCp1252(QByteArray& out, QStringView text);
 QString fromCp1252(const QByteArray& bytes);
+QString fromCp1252(const char* bytes, qsizetype n);
 
 // Each line encoded and ended by CR LF, the line end of bank and printer files.
 QByteArray toCp1252Lines(const QStringList& lines);

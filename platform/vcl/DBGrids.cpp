@@ -25,7 +25,32 @@ public:
     {
         if (parent.isValid()) return 0;
         db::DataSet* ds = g_->DataSet();
-        return ds && ds->Active() ? ds->RecordCount() : 0;
+        return ds && ds->Active() ? ds->RecordCount() - unannounced_ : 0;
+    }
+
+    // A dataset that reads its records on demand gives more as the view scrolls to its end.
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        db::DataSet* ds = g_->DataSet();
+        return !parent.isValid() && ds && ds->Active() && ds->CanFetchMore();
+    }
+
+    void fetchMore(const QModelIndex& parent) override
+    {
+        db::DataSet* ds = g_->DataSet();
+        if (parent.isValid() || !ds || !ds->Active()) return;
+        const int before = rowCount({});
+        int added = 0;
+        try {
+            added = ds->FetchMore();
+        } catch (const std::exception&) {
+            return;   // the cursor is gone: the rows read so far stay
+        }
+        if (added <= 0) return;
+        unannounced_ = added;
+        beginInsertRows({}, before, before + added - 1);
+        unannounced_ = 0;
+        endInsertRows();
     }
 
     int columnCount(const QModelIndex& parent) const override
@@ -115,6 +140,7 @@ public:
 
 private:
     DBGrid* g_;
+    int unannounced_ = 0;   // rows fetched that the view is not told of yet
 };
 
 // ---------------------------------------------------------------- cell editors

@@ -3,6 +3,7 @@
 #include "rtl/Encoding.h"
 #include "rtl/Text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -15,7 +16,7 @@ QString RegistroLido::campo(int de, int ate) const
         throw std::logic_error(u"campo %1-%2 fora do registro de %3 posições"_s
                                    .arg(de).arg(ate).arg(largura_).toStdString());
     if (de > linha_.size()) return QString();
-    return rtl::fromCp1252(linha_.mid(de - 1, ate - de + 1));
+    return rtl::fromCp1252(linha_.constData() + de - 1, std::min<qsizetype>(ate, linha_.size()) - (de - 1));
 }
 
 QString RegistroLido::campo(const CampoRegistro& c) const
@@ -33,7 +34,10 @@ QString RegistroLido::aparado(const CampoRegistro& c) const
 
 QString RegistroLido::aparado(int de, int ate) const
 {
-    return rtl::Trim(campo(de, ate));
+    // Most fields fill their width: nothing to trim, no copy.
+    const QString c = campo(de, ate);
+    if (!c.isEmpty() && c.front() > u' ' && c.back() > u' ') return c;
+    return rtl::Trim(c);
 }
 
 }  // namespace pagfor

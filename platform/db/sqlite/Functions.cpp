@@ -703,6 +703,14 @@ void fRownumOk(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
     sqlite3_result_int(ctx, ok ? 1 : 0);
 }
 
+// ORA_RN_NEXT(counter): ROWNUM of a row as it comes out of a plain query.
+void fRownumNext(Engine&, sqlite3_context* ctx, int, sqlite3_value** v)
+{
+    auto* counter = static_cast<sqlite3_int64*>(sqlite3_value_pointer(v[0], "ora_rownum"));
+    if (!counter) throw EDBEngineError(u"ROWNUM sem contador"_s, 0);
+    sqlite3_result_int64(ctx, ++*counter);
+}
+
 void fRownumLimit(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 {
     if (isNull(v[0])) { sqlite3_result_int(ctx, 0); return; }
@@ -780,6 +788,7 @@ const Builtin kBuiltins[] = {
     {"ORA_CURRVAL", 1, 1, false, fCurrval},
     {"ORA_RN_OK", 4, 4, false, fRownumOk},
     {"ORA_RN_LIMIT", 2, 2, false, fRownumLimit},
+    {"ORA_RN_NEXT", 1, 1, false, fRownumNext},
 };
 
 void destroyFnData(void* p) { delete static_cast<FnData*>(p); }

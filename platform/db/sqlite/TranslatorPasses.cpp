@@ -653,10 +653,21 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
         }
     }
     if (listUse) {
+        // A top-level query that neither orders, groups nor filters by ROWNUM,
+        // naming it once, numbers its rows as they come out: a counter of the
+        // execution, without the window function's work table on every run.
+        size_t listUses = 0;
+        for (size_t i : uses) listUses += i > b.select && i < listEnd;
+        const bool counted = listUses == 1 && filter.from == npos && !ctx.inView && !b.inCompound
+                             && b.select == nextSig(t, 0) && b.order == npos && b.group == npos
+                             && b.having == npos && b.connect == npos && !b.distinct && !aggregate;
+        Tokens numero{Token::raw(u"row_number() OVER ()"_s)};
+        if (counted)
+            numero = {Token::ident("ORA_RN_NEXT"), Token::op("("), Token::param(u"__RN%1"_s.arg(ctx.tr.rownumGates++)),
+                      Token::op(")")};
         for (size_t k = uses.size(); k-- > 0;) {
             const size_t i = uses[k];
-            if (i > b.select && i < listEnd)
-                replaceRange(t, i, i + 1, {Token::raw(u"row_number() OVER ()"_s)});
+            if (i > b.select && i < listEnd) replaceRange(t, i, i + 1, numero);
         }
     }
 }

@@ -96,6 +96,34 @@ TEST_F(Casos, ErroDeConversaoNoMeioDoArquivoTerminaALeituraComAsLinhasAnteriores
     EXPECT_FALSE(a.janela->b_processa->Enabled());
 }
 
+// The grid and its detail hear of the rows once, at the end of a reading,
+// also of one that fails halfway.
+TEST_F(Casos, AGradeOuveALeituraSoNoFim)
+{
+    db::Query& q = a.janela->Q_Retorno;
+    int eventos = 0;
+    bool postouComAGradeLigada = false;
+    // (UpdateData, before each post, asks the controls for their text: no redraw.)
+    a.janela->DS_Retorno.addObserver([&](db::DataEvent e, db::Field*) { eventos += e != db::DataEvent::UpdateData; });
+    q.AfterPost = [&](db::DataSet& d) { postouComAGradeLigada = postouComAGradeLigada || !d.ControlsDisabled(); };
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, teste::amostra("cnab240.ret")), QString());
+    ASSERT_GT(q.RecordCount(), 1);
+    EXPECT_FALSE(postouComAGradeLigada);
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_LE(eventos, 3);
+
+    Linha semValor = teste::segmentoA(u"D4712"_s, u"00"_s);
+    semValor.poe(163, 177, QString());
+    eventos = 0;
+    EXPECT_FALSE(a.le(retorno::ProcessarRetornoCNAB,
+                      arquivo({teste::cnab("0"), teste::cnab("1"), teste::segmentoA(u"D4711"_s, u"00"_s), semValor,
+                               teste::cnab("5"), teste::cnab("9")}))
+                     .isEmpty());
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_GT(eventos, 0);
+    EXPECT_LE(eventos, 3);
+}
+
 TEST_F(Casos, ErroDoBancoDeDadosTerminaALeituraEmVezDeDeixarRegistrosDeFora)
 {
     a.exec(u"DROP VIEW ZORPA_FIN.ITEM_PAGAMENTO_TRANSFERENCIA"_s);

@@ -152,6 +152,14 @@ const SqlCase kCases[] = {
     {"rownum_gt_never_holds", nullptr, "select count(*) from zorpa_ven.pedido where rownum > 1", {}, {{"0"}}},
     {"rownum_in_select_list", nullptr, "select rownum, cliente from zorpa_ven.pedido where codigo_empresa = 1 order by cliente desc", {},
      {{"2", "bruno"}, {"1", "Ana"}}},
+    {"rownum_in_plain_select_list", nullptr, "select /*PRG*/ rownum, sequencial_pedido from zorpa_ven.pedido where codigo_empresa = 1",
+     {}, {{"1", "10"}, {"2", "11"}}},
+    {"rownum_twice_in_select_list", nullptr, "select rownum, rownum r2 from zorpa_ven.pedido where codigo_empresa = 1", {},
+     {{"1", "1"}, {"2", "2"}}},
+    {"rownum_in_correlated_sub_select", nullptr,
+     "select p.sequencial_pedido, (select max(x.n) from (select rownum n from zorpa_ven.item i "
+     "where i.sequencial_pedido = p.sequencial_pedido) x) from zorpa_ven.pedido p where p.codigo_empresa = 1 order by 1", {},
+     {{"10", "2"}, {"11", "1"}}},
     {"rownum_sub_select_then_order", nullptr,
      "select * from (select sequencial_pedido from zorpa_ven.pedido order by sequencial_pedido desc) where rownum <= 2", {}, {{"12"}, {"11"}}},
     // joins and set operators

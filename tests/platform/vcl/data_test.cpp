@@ -2,8 +2,11 @@
 
 #include "VclFixture.h"
 
+#include "db/Connection.h"
 #include "db/DataSource.h"
+#include "db/Database.h"
 #include "db/MemDataSet.h"
+#include "db/Query.h"
 #include "rtl/Exception.h"
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
@@ -218,6 +221,49 @@ TEST_F(VclTest, DBGridFollowsTheDatasetAndTheUser)
     QTest::mouseDClick(v->viewport(), Qt::LeftButton, {}, v->visualRect(v->model()->index(1, 0)).center());
     EXPECT_EQ(titles, QStringList{"ATIVO"});
     EXPECT_EQ(dbl, 1);
+    f->Free();
+}
+
+// A dataset that reads on demand gives the grid more rows as it scrolls to
+// its end, and all of them when the dataset goes to its last record.
+TEST_F(VclTest, DBGridReadsMoreRowsAsItScrollsToTheEnd)
+{
+    db::Database base{nullptr, u"Base"_s};
+    auto conn = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
+    base.adopt(conn);
+    db::BindList nada;
+    conn->execute(u"CREATE TABLE LISTA (ID NUMBER(10) NOT NULL, NOME VARCHAR2(20))"_s, nada);
+    conn->startTransaction();
+    for (int i = 1; i <= 300; ++i)
+        conn->execute(u"INSERT INTO LISTA (ID, NOME) VALUES (%1, 'linha %1')"_s.arg(i), nada);
+    conn->commit();
+    db::Query q(base);
+    q.SQL().setText(u"SELECT ID, NOME FROM LISTA ORDER BY ID"_s);
+    q.setFetchOnDemand(true);
+    q.setPacketRecords(50);
+    db::DataSource source(&q);
+    auto* f = createForm<Form>(&app, u"F_Lista"_s);
+    auto* grid = new DBGrid(f, u"DBGrid1"_s);
+    (new QVBoxLayout(f))->addWidget(grid);
+    f->resize(500, 300);
+    grid->SetDataSource(&source);
+    q.Open();
+    ASSERT_TRUE(vcl::testing::activate(f));
+    QTableView* v = grid->view();
+    QAbstractItemModel* m = v->model();
+    EXPECT_EQ(m->rowCount(), 50);
+    int inseridas = 0;
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, [&](const QModelIndex&, int de, int ate) {
+        inseridas += ate - de + 1;
+    });
+    v->scrollToBottom();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(inseridas, 50);
+    EXPECT_EQ(m->rowCount(), 100);
+    EXPECT_EQ(m->index(99, 1).data().toString(), u"linha 100"_s);
+    q.Last();
+    EXPECT_EQ(m->rowCount(), 300);
+    EXPECT_EQ(v->currentIndex().row(), 299);
     f->Free();
 }
 

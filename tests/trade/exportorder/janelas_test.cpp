@@ -54,6 +54,26 @@ protected:
 
 }  // namespace
 
+// A company with many orders: the list reads a first packet, the rest as
+// it is walked or searched.
+TEST_F(JanelasTest, ListReadsItsOrdersOnDemand)
+{
+    host->startTransaction();
+    for (int i = 1; i <= 250; ++i)
+        executa(u"INSERT INTO ZORPA_VEN.ORDEM_VENDA (ID_ORDEM_VENDA, CODIGO_EMPRESA, DESCRICAO, CATEGORIA) "
+                "VALUES (%1, 1, 'Ordem %1', 'C')"_s.arg(5000 + i));
+    host->commit();
+    auto* l = abreLista();
+    EXPECT_EQ(l->MainTable.RecordCount(), l->MainTable.PacketRecords());
+    EXPECT_TRUE(l->MainTable.CanFetchMore());
+    EXPECT_EQ(l->MainTable.FieldByName(u"ID_ORDEM_VENDA"_s).AsInteger(), 5250);
+    EXPECT_TRUE(l->MainTable.Locate(u"ID_ORDEM_VENDA"_s, rtl::Variant(901)));
+    const QStringList todas = ids(l->MainTable);
+    EXPECT_EQ(todas.size(), 252);
+    EXPECT_EQ(todas.back(), u"901"_s);
+    l->Free();
+}
+
 TEST_F(JanelasTest, ListFollowsCompanySituationAndCategory)
 {
     auto* l = abreLista();

@@ -1491,7 +1491,8 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
             else if (t[i].isOp(")")) --depth;
             else if (depth == 0 && t[i].is("FOR")) {
                 const size_t u = nextSig(t, i + 1);
-                if (u < t.size() && t[u].is("UPDATE")) { t.resize(i); break; }   // rows are not locked one by one here
+                // rows are not locked one by one here (a server engine keeps the clause)
+                if (u < t.size() && t[u].is("UPDATE") && !ctx.host.keepsRowLocks()) { t.resize(i); break; }
             }
         }
     } else {

@@ -2,6 +2,7 @@
 
 #include "db/pg/PgSupport.h"
 #include "db/pg/PgTranslator.h"
+#include "db/sqlite/Block.h"
 #include "db/sqlite/OracleFormat.h"
 
 #include <QHash>
@@ -92,14 +93,17 @@ QString oracleDeclType(const QString& pgType)
 
 struct Entry {
     PgTranslation pt;
-    QByteArray sql;   // UTF-8 of pt.tr.sql
+    QByteArray sql;                             // UTF-8 of pt.tr.sql
+    std::shared_ptr<sqlite::Program> program;   // anonymous blocks
 };
+
+rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
 
 }  // namespace
 
 // ---------------------------------------------------------------- session
 
-class PgSession : public PgHost {
+class PgSession : public PgHost, public sqlite::BlockHost {
 public:
     PgSession(const ConnectParams& params, PgConnection* owner);
     ~PgSession() override { if (conn) PQfinish(conn); }
@@ -109,18 +113,22 @@ public:
     SessionState session;
     int translations = 0;
 
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params);
-    int64_t execute(const QString& sql, BindList& params);
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
+    int64_t execute(const QString& sql, BindList& params) override;
     bool inTransaction() const
     {
         const PGTransactionStatusType s = PQtransactionStatus(conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
     void startTransaction();
-    void commit();
-    void rollback();
+    void commit() override;
+    void rollback() override;
+    // BlockHost
+    void exec(const char* sql) override;
+    int epoch() const override { return epoch_; }
+    db::Connection* storedCodeConnection() override { return storedCode_.get(); }
+    sqlite::SessionState& blockSession() override { return session; }
     PgTranslation translation(const QString& sql) { return translate(sql, *this); }
-    rtl::Variant value(const PGresult* r, int row, int col, const Column& c) const;
 
     // PgHost
     bool isTemporaryTable(const QString& upperName) override;
@@ -134,7 +142,7 @@ private:
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
     Result run(const Entry& e, const BindList& params, const QString& callerSql);
     Result runInternal(const char* sql, const std::vector<QByteArray>& values = {});
-    void exec(const char* sql) { runInternal(sql); }
+    void simple(const char* sql) { runInternal(sql); }
     [[noreturn]] void raise(const PGresult* r, const QString& sql, const Entry* e = nullptr);
     void pushSession();
     void installSupport();
@@ -153,24 +161,25 @@ private:
         QDateTime now;
         bool done = false;
     } pushed_;
+    QMap<QString, rtl::Variant> pushedValues_;
     bool brazilianNames_ = false;
+    int epoch_ = 0;
+    std::vector<bool> blockBegan_;   // per open block: whether it opened the transaction
+    std::unique_ptr<db::Connection> storedCode_;
     quint64 executions_ = 0;
-    friend class PgCursor;
 };
 
 namespace {
 
 class PgCursor : public db::Cursor {
 public:
-    PgCursor(const PgSession& s, Result r, std::vector<Column> columns)
-        : s_(s), r_(std::move(r)), columns_(std::move(columns)), rows_(PQntuples(r_.get()))
+    PgCursor(Result r, std::vector<Column> columns) : r_(std::move(r)), columns_(std::move(columns)), rows_(PQntuples(r_.get()))
     {
     }
     const std::vector<Column>& columns() const override { return columns_; }
     bool next(std::vector<rtl::Variant>& row) override;
 
 private:
-    const PgSession& s_;
     Result r_;
     std::vector<Column> columns_;
     int rows_;
@@ -179,7 +188,28 @@ private:
 
 }  // namespace
 
-PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o)
+namespace {
+
+// What stored code gets as its connection: the same session, without the
+// statement log (the client's log shows what the client sent).
+class PgStoredCode : public db::Connection {
+public:
+    explicit PgStoredCode(PgSession& s) : s_(s) {}
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override { return s_.openCursor(sql, params); }
+    int64_t execute(const QString& sql, BindList& params) override { return s_.execute(sql, params); }
+    bool inTransaction() const override { return s_.inTransaction(); }
+    void startTransaction() override { s_.startTransaction(); }
+    void commit() override { s_.commit(); }
+    void rollback() override { s_.rollback(); }
+    QString driverName() const override { return u"POSTGRESQL"_s; }
+
+private:
+    PgSession& s_;
+};
+
+}  // namespace
+
+PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o), storedCode_(std::make_unique<PgStoredCode>(*this))
 {
     const QByteArray server = params.value(u"SERVER NAME"_s).toUtf8();
     if (server.isEmpty()) throw EDatabaseError(u"Parâmetro SERVER NAME não informado para a conexão PostgreSQL"_s);
@@ -201,13 +231,13 @@ PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o)
     }
     PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
     installSupport();
-    exec("SET search_path = public, erp_ora, oracle, pg_catalog");
-    exec("SET DateStyle = 'ISO, YMD'");
+    simple("SET search_path = public, erp_ora, oracle, pg_catalog");
+    simple("SET DateStyle = 'ISO, YMD'");
     const QByteArray zone = QTimeZone::systemTimeZoneId();
     if (!zone.isEmpty()) runInternal("SELECT set_config('TimeZone', $1, false)", {zone});
     try {
-        exec("SET lc_time = 'pt_BR.UTF-8'");
-        exec("RESET lc_time");
+        simple("SET lc_time = 'pt_BR.UTF-8'");
+        simple("RESET lc_time");
         brazilianNames_ = true;
     } catch (const EDatabaseError&) {
         // the server has no Brazilian locale: month names stay in English
@@ -228,19 +258,19 @@ void PgSession::installSupport()
     if (PQresultStatus(v.get()) == PGRES_TUPLES_OK && PQntuples(v.get()) == 1 && qstrcmp(PQgetvalue(v.get(), 0, 0), kSupportVersion) == 0)
         return;
     // One session installs it; the others wait for the lock and find it done.
-    exec("BEGIN");
+    simple("BEGIN");
     try {
-        exec("SELECT pg_advisory_xact_lock(4404)");
+        simple("SELECT pg_advisory_xact_lock(4404)");
         Result again(PQexec(conn, "SELECT erp_ora.version()"));
         if (PQresultStatus(again.get()) != PGRES_TUPLES_OK || qstrcmp(PQgetvalue(again.get(), 0, 0), kSupportVersion) != 0) {
             if (PQresultStatus(again.get()) != PGRES_TUPLES_OK) {
-                exec("ROLLBACK");
-                exec("BEGIN");
-                exec("SELECT pg_advisory_xact_lock(4404)");
+                simple("ROLLBACK");
+                simple("BEGIN");
+                simple("SELECT pg_advisory_xact_lock(4404)");
             }
-            exec(kSupportSql);
+            simple(kSupportSql);
         }
-        exec("COMMIT");
+        simple("COMMIT");
     } catch (...) {
         PQclear(PQexec(conn, "ROLLBACK"));
         throw;
@@ -261,6 +291,18 @@ Result PgSession::runInternal(const char* sql, const std::vector<QByteArray>& va
 void PgSession::pushSession()
 {
     const SessionState& s = session;
+    if (s.values != pushedValues_) {
+        // Package variables stored code on the server reads as erp.<package>.<name>.
+        for (auto it = s.values.begin(); it != s.values.end(); ++it) {
+            if (pushedValues_.value(it.key()) == it.value() && pushedValues_.contains(it.key())) continue;
+            const rtl::Variant& v = it.value();
+            QByteArray text;
+            if (!v.isNullOrEmpty()) text = (v.type() == rtl::VarType::Double || v.type() == rtl::VarType::Currency) ? numberText(v.toDouble()).toUtf8()
+                                                                                                                  : v.toString().toUtf8();
+            runInternal("SELECT set_config($1, $2, false)", {("erp." + it.key().toLower()).toUtf8(), text});
+        }
+        pushedValues_ = s.values;
+    }
     if (pushed_.done && pushed_.user == s.user && pushed_.numeric == s.nlsNumericCharacters && pushed_.dateFormat == s.nlsDateFormat
         && pushed_.language == s.nlsDateLanguage && pushed_.now == s.fixedNow)
         return;
@@ -284,7 +326,13 @@ void PgSession::raise(const PGresult* r, const QString& sql, const Entry* e)
     static const QRegularExpression oraCode(u"^ORA-(\\d{5})"_s);
     if (const auto m = oraCode.match(msg); m.hasMatch()) throw EDBEngineError(msg, m.captured(1).toInt());
     static const QRegularExpression quoted(u"\"([^\"]+)\""_s);
-    const QString name = quoted.match(msg).captured(1);
+    QString name = quoted.match(msg).captured(1);
+    if (!name.isEmpty() && !name.contains(u'.')) {
+        // the server names some objects without their schema: the statement has it
+        const QRegularExpression inSql(u"([A-Za-z_][A-Za-z0-9_$#]*)\\s*\\.\\s*"_s + QRegularExpression::escape(name) + u"\\b"_s,
+                                       QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = inSql.match(sql); m.hasMatch()) name = m.captured(1) + u'.' + name;
+    }
     if (state == QLatin1String("55P03"))
         throw EDBEngineError(u"ORA-00054: recurso ocupado e obtido com NOWAIT especificado ou timeout expirado"_s, 54);
     if (state == QLatin1String("40P01")) throw EDBEngineError(u"ORA-00060: detectado um impasse enquanto aguardava recurso"_s, 60);
@@ -333,6 +381,7 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     e->pt = translate(sql, *this);
     ++translations;
     e->sql = e->pt.tr.sql.toUtf8();
+    if (e->pt.tr.kind == StatementKind::Block) e->program = sqlite::parseProgram(sqlite::tokenize(sql));
     const StatementKind k = e->pt.tr.kind;
     if (k == StatementKind::Ddl || k == StatementKind::SetRole) {
         uncached = std::move(e);   // DDL depends on the schema of the moment; SET ROLE holds a password
@@ -425,7 +474,7 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         values[size_t(i)] = buf.constData();
     }
     const bool statementSavepoint = inTransaction();
-    if (statementSavepoint) exec("SAVEPOINT erp_statement");
+    if (statementSavepoint) simple("SAVEPOINT erp_statement");
     if (e.pt.lockWaitSeconds >= 0)
         runInternal("SELECT set_config('lock_timeout', $1, false)", {QByteArray::number(qMax(1, e.pt.lockWaitSeconds * 1000))});
     Result r(PQexecParams(conn, e.sql.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
@@ -437,7 +486,7 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
     }
     if (e.pt.lockWaitSeconds >= 0) PQclear(PQexec(conn, "RESET lock_timeout"));
     if (!ok) raise(r.get(), callerSql, &e);
-    if (statementSavepoint) exec("RELEASE SAVEPOINT erp_statement");
+    if (statementSavepoint) simple("RELEASE SAVEPOINT erp_statement");
     return r;
 }
 
@@ -485,7 +534,9 @@ std::vector<Column> PgSession::columnsOf(const PGresult* r, const Translation& t
     return cols;
 }
 
-rtl::Variant PgSession::value(const PGresult* r, int row, int col, const Column& c) const
+namespace {
+
+rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c)
 {
     if (PQgetisnull(r, row, col)) return rtl::Variant::null();
     const char* s = PQgetvalue(r, row, col);
@@ -517,12 +568,14 @@ rtl::Variant PgSession::value(const PGresult* r, int row, int col, const Column&
     }
 }
 
+}  // namespace
+
 bool PgCursor::next(std::vector<rtl::Variant>& row)
 {
     if (at_ >= rows_) return false;
     const int n = int(columns_.size());
     row.resize(size_t(n));
-    for (int i = 0; i < n; ++i) row[size_t(i)] = s_.value(r_.get(), at_, i, columns_[size_t(i)]);
+    for (int i = 0; i < n; ++i) row[size_t(i)] = pgValue(r_.get(), at_, i, columns_[size_t(i)]);
     ++at_;
     return true;
 }
@@ -535,7 +588,7 @@ std::unique_ptr<Cursor> PgSession::openCursor(const QString& sql, const BindList
         throw EDatabaseError(u"O comando não retorna linhas: use execute (%1)"_s.arg(redactSecrets(sql.left(80))));
     Result r = run(e, params, sql);
     std::vector<Column> cols = columnsOf(r.get(), e.pt.tr);
-    return std::make_unique<PgCursor>(*this, std::move(r), std::move(cols));
+    return std::make_unique<PgCursor>(std::move(r), std::move(cols));
 }
 
 int64_t PgSession::execute(const QString& sql, BindList& params)
@@ -554,7 +607,7 @@ int64_t PgSession::execute(const QString& sql, BindList& params)
                 throw EDBEngineError(u"ORA-01422: a extração exata retorna mais do que o número solicitado de linhas"_s, 1422);
             const std::vector<Column> cols = columnsOf(r.get(), Translation{});
             for (size_t k = 0; k < tr.returningInto.size(); ++k) {
-                const rtl::Variant v = PQntuples(r.get()) == 1 && int(k) < PQnfields(r.get()) ? value(r.get(), 0, int(k), cols[k])
+                const rtl::Variant v = PQntuples(r.get()) == 1 && int(k) < PQnfields(r.get()) ? pgValue(r.get(), 0, int(k), cols[k])
                                                                                             : rtl::Variant::null();
                 BindValue* target = nullptr;
                 for (BindValue& b : params)
@@ -569,8 +622,12 @@ int64_t PgSession::execute(const QString& sql, BindList& params)
         pushSession();
         runDdl(e.pt);
         return 0;
-    case StatementKind::Block:
-        throw EDatabaseError(u"Construção SQL não suportada pelo banco PostgreSQL: bloco anônimo BEGIN ... END"_s);
+    case StatementKind::Block: {
+        pushSession();
+        const std::shared_ptr<sqlite::Program> program = e.program;   // the cache may drop the entry while it runs
+        sqlite::runProgram(*this, *program, params);
+        return 0;
+    }
     case StatementKind::SetRole: {
         if (const sqlite::RoleCheck* check = sqlite::catalog().roleCheck(); check && *check) {
             sqlite::CallContext ctx{*owner, session};
@@ -593,11 +650,11 @@ int64_t PgSession::execute(const QString& sql, BindList& params)
         return 0;
     case StatementKind::Savepoint:
         if (!inTransaction()) startTransaction();   // on Oracle a savepoint opens the transaction
-        exec(("SAVEPOINT " + temporaryTableName(tr.objectName)).toUtf8().constData());
+        simple(("SAVEPOINT " + temporaryTableName(tr.objectName)).toUtf8().constData());
         return 0;
     case StatementKind::RollbackTo:
         if (!inTransaction()) throw EDBEngineError(u"ORA-01086: o savepoint '%1' nunca foi estabelecido nesta sessão"_s.arg(tr.objectName), 1086);
-        exec(("ROLLBACK TO SAVEPOINT " + temporaryTableName(tr.objectName)).toUtf8().constData());
+        simple(("ROLLBACK TO SAVEPOINT " + temporaryTableName(tr.objectName)).toUtf8().constData());
         return 0;
     case StatementKind::Empty:
         return 0;
@@ -629,22 +686,46 @@ void PgSession::runDdl(const PgTranslation& pt)
     cache_.clear();   // statements translated against the old schema
 }
 
+void PgSession::exec(const char* sql)
+{
+    // A block is one statement: outside a transaction it is a transaction of
+    // its own, committed when its savepoint is released.
+    const QByteArray text(sql);
+    if (text.startsWith("SAVEPOINT ")) {
+        const bool began = !inTransaction();
+        if (began) simple("BEGIN");
+        blockBegan_.push_back(began);
+        simple(sql);
+        return;
+    }
+    simple(sql);
+    if (text.startsWith("RELEASE ") && !blockBegan_.empty()) {
+        const bool began = blockBegan_.back();
+        blockBegan_.pop_back();
+        if (began) commit();
+    }
+}
+
 void PgSession::startTransaction()
 {
     if (inTransaction()) throw EDatabaseError(u"Já existe uma transação ativa nesta sessão"_s);
-    exec("BEGIN");
+    simple("BEGIN");
 }
 
 void PgSession::commit()
 {
     if (!inTransaction()) return;
-    exec("COMMIT");
+    ++epoch_;
+    blockBegan_.clear();
+    simple("COMMIT");
 }
 
 void PgSession::rollback()
 {
     if (!inTransaction()) return;
-    exec("ROLLBACK");
+    ++epoch_;
+    blockBegan_.clear();
+    simple("ROLLBACK");
     // A session table first made in the transaction went with it.
     const QSet<QString> ready = std::exchange(temporaryReady_, {});
     for (const QString& name : ready) {
@@ -671,7 +752,7 @@ void PgSession::touchTable(const QString& name)
     Result r = runInternal("SELECT definition FROM erp_ora.temporary_tables WHERE name = $1", {name.toUtf8()});
     if (PQntuples(r.get()) == 0) return;
     // A session-scoped table: this session gets its own copy on first use.
-    exec(PQgetvalue(r.get(), 0, 0));
+    simple(PQgetvalue(r.get(), 0, 0));
     temporaryReady_.insert(name);
     tables_.remove(name);
 }

@@ -6,7 +6,7 @@ namespace db::pg {
 // erp_ora (first after public on every session's search path, before
 // orafce's "oracle" and pg_catalog). Session settings "erp.*" carry the NLS
 // values, the user USER returns and a fixed SYSDATE for tests.
-const char* const kSupportVersion = "erp_ora 1";
+const char* const kSupportVersion = "erp_ora 2";
 
 const char* const kSupportSql = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
@@ -152,7 +152,10 @@ BEGIN
   RETURN ok;
 END $$;
 
-CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 1'::text $$;
+CREATE OR REPLACE FUNCTION erp_ora.ora_rn_ok(gate text, op text, n numeric, cond integer) RETURNS boolean LANGUAGE sql VOLATILE AS
+$$ SELECT erp_ora.ora_rn_ok(gate, op, n, cond <> 0) $$;
+
+CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 2'::text $$;
 )SQL";
 
 }  // namespace db::pg

@@ -4,6 +4,7 @@
 #include "db/sqlite/TranslatorPasses.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -91,12 +92,83 @@ QString toPg(const QString& text, PgHost& host, int* lockWait)
                 t.push_back(Token::ident(k.key == QLatin1String("GREATEST") ? u"ora_greatest"_s : u"ora_least"_s));
                 continue;
             }
+            if (call && k.key == QLatin1String("CONCAT")) {
+                t.push_back(Token::ident(u"ORA_CONCAT"_s));
+                continue;
+            }
             if (call && k.key == QLatin1String("GROUP_CONCAT")) {
                 t.push_back(Token::ident(u"string_agg"_s));
                 continue;
             }
         }
         t.push_back(k);
+    }
+    // DECODE compares as Oracle does (NULL matches NULL), on any mix of kinds.
+    for (size_t i = t.size(); i-- > 0;) {
+        if (!t[i].is("DECODE")) continue;
+        const size_t open = nextSig(t, i + 1);
+        if (open >= t.size() || !t[open].isOp("(")) continue;
+        const size_t close = matchParen(t, open);
+        const auto args = splitTopLevel(t, open + 1, close);
+        if (args.size() < 3) unsupported(u"DECODE com menos de três argumentos"_s);
+        auto arg = [&](size_t k) {
+            Tokens a{Token::op("(")};
+            a.insert(a.end(), t.begin() + long(args[k].first), t.begin() + long(args[k].second));
+            a.push_back(Token::op(")"));
+            return a;
+        };
+        Tokens c{Token::ident(u"CASE"_s)};
+        size_t k = 1;
+        for (; k + 1 < args.size(); k += 2) {
+            c.push_back(Token::space());
+            c.push_back(Token::ident(u"WHEN"_s));
+            const Tokens e = arg(0), v = arg(k), r = arg(k + 1);
+            c.insert(c.end(), e.begin(), e.end());
+            c.push_back(Token::raw(u" IS NOT DISTINCT FROM "_s));
+            c.insert(c.end(), v.begin(), v.end());
+            c.push_back(Token::raw(u" THEN "_s));
+            c.insert(c.end(), r.begin(), r.end());
+        }
+        if (k < args.size()) {
+            c.push_back(Token::raw(u" ELSE "_s));
+            const Tokens d = arg(k);
+            c.insert(c.end(), d.begin(), d.end());
+        }
+        c.push_back(Token::raw(u" END"_s));
+        t.erase(t.begin() + long(i), t.begin() + long(close + 1));
+        t.insert(t.begin() + long(i), c.begin(), c.end());
+    }
+    // A sub-query in FROM needs a name here.
+    int derived = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].isOp("(")) continue;
+        const size_t in = nextSig(t, i + 1);
+        if (in >= t.size() || !(t[in].is("SELECT") || t[in].is("WITH"))) continue;
+        const size_t p = prevSig(t, i);
+        if (p == npos) continue;
+        bool fromItem = t[p].is("FROM") || t[p].is("JOIN");
+        if (!fromItem && t[p].isOp(",")) {
+            // a later item of a FROM list: FROM is the nearest clause word before it at this depth
+            int depth = 0;
+            for (size_t k = p; k-- > 0;) {
+                if (t[k].isOp(")")) ++depth;
+                else if (t[k].isOp("(")) { if (depth-- == 0) break; }
+                else if (depth == 0 && t[k].kind == Token::Ident
+                         && (t[k].key == QLatin1String("FROM") || t[k].key == QLatin1String("SELECT") || t[k].key == QLatin1String("WHERE")
+                             || t[k].key == QLatin1String("SET") || t[k].key == QLatin1String("BY"))) {
+                    fromItem = t[k].key == QLatin1String("FROM");
+                    break;
+                }
+            }
+        }
+        if (!fromItem) continue;
+        const size_t close = matchParen(t, i);
+        const size_t n = nextSig(t, close + 1);
+        static const QSet<QString> stops = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "CONNECT",
+                                            "START", "FOR", "LIMIT", "OFFSET", "JOIN", "LEFT", "RIGHT", "INNER", "FULL", "CROSS",
+                                            "NATURAL", "ON", "USING", "WINDOW", "FETCH"};
+        const bool named = n < t.size() && (t[n].kind == Token::QIdent || (t[n].kind == Token::Ident && !stops.contains(t[n].key)));
+        if (!named) t.insert(t.begin() + long(close + 1), Token::raw(u" erp_q%1"_s.arg(derived++)));
     }
     // Text operands: numbers and dates as Oracle writes them.
     for (size_t i = t.size(); i-- > 0;) {
@@ -286,12 +358,12 @@ PgTranslation translateDdl(const Tokens& in, PgHost& host)
             if (global || temporary) {
                 if (i >= t.size() || !t[i].isOp("(")) unsupported(u"tabela temporária sem colunas"_s);
                 const size_t close = matchParen(t, i);
-                QString onCommit = u"PRESERVE ROWS"_s;
+                QString onCommit = u"DELETE ROWS"_s;   // Oracle's default
                 const size_t after = nextSig(t, close + 1);
                 if (after < t.size()) {
                     const QString tail = sqlite::joinTokens(t, after).simplified().toUpper();
-                    if (tail == QLatin1String("ON COMMIT DELETE ROWS")) onCommit = u"DELETE ROWS"_s;
-                    else if (tail != QLatin1String("ON COMMIT PRESERVE ROWS")) unsupported(u"tabela temporária com \"%1\""_s.arg(tail));
+                    if (tail == QLatin1String("ON COMMIT PRESERVE ROWS")) onCommit = u"PRESERVE ROWS"_s;
+                    else if (tail != QLatin1String("ON COMMIT DELETE ROWS")) unsupported(u"tabela temporária com \"%1\""_s.arg(tail));
                 }
                 makeSchema(r, name.upper);
                 r.tr.ddl = Translation::Ddl::CreateTemporary;

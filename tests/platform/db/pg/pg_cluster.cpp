@@ -72,11 +72,7 @@ QString clusterDir()
 {
     static const QString dir = [] {
         const QByteArray env = qgetenv("ERP_PG_DIR");
-        if (!env.isEmpty()) {
-            // started by ctest's fixture; starting it again only checks it runs
-            runScript({u"start"_s, QString::fromLocal8Bit(env), QString::fromLatin1(kTemplate)});
-            return QString::fromLocal8Bit(env);
-        }
+        if (!env.isEmpty()) return QString::fromLocal8Bit(env);   // started by ctest's fixture
         static OwnCluster own;
         return own.dir.path();
     }();

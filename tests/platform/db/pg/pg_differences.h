@@ -12,7 +12,12 @@ struct Difference {
 };
 
 inline const Difference kDifferences[] = {
-    {"sql", "placeholder", ""},
+    {"error", "refuses_on_commit_delete_rows",
+     "PostgreSQL keeps ON COMMIT DELETE ROWS (Oracle's default for a session table) itself; only SQLite must refuse it"},
+    {"kind", "date_expressions",
+     "the query mixes an aggregate with plain columns and no GROUP BY: Oracle refuses it too (ORA-00937), as PostgreSQL does"},
+    {"kind", "other_expressions",
+     "the query mixes an aggregate with plain columns and no GROUP BY: Oracle refuses it too (ORA-00937), as PostgreSQL does"},
 };
 
 inline const char* knownDifference(const char* table, const char* name)

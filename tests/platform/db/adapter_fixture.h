@@ -147,6 +147,14 @@ inline void brazilianSession(db::Connection& c)
     s.fixedNow = QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30));
 }
 
+// The fixture's tables and rows on a new session's database.
+inline void fillFixture(db::Connection& c)
+{
+    db::BindList none;
+    for (const char* s : kFixtureDdl) c.execute(s, none);
+    for (const char* s : kFixtureRows) c.execute(s, none);
+}
+
 inline std::shared_ptr<db::Connection> openFixture(const QString& path = ":memory:", const db::ConnectParams& extra = {})
 {
     registerTestCatalog();
@@ -162,9 +170,7 @@ inline std::shared_ptr<db::Connection> openFixture(const QString& path = ":memor
     for (auto it = extra.begin(); it != extra.end(); ++it) p.insert(it.key(), it.value());
     auto c = db::openConnection(p);
 #endif
-    db::BindList none;
-    for (const char* s : kFixtureDdl) c->execute(s, none);
-    for (const char* s : kFixtureRows) c->execute(s, none);
+    fillFixture(*c);
 #ifdef ADAPTER_ON_POSTGRESQL
     database->execRaw(kPgTestPackages);
 #endif

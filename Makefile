@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= out/demo.db
 
-.PHONY: deps configure build demo test test-asan bench clean
+.PHONY: deps configure build demo demo-pg test test-asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,16 @@ demo: build
 	@mkdir -p out
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo --db $(DB) --out out
+
+# The demo database on a throwaway PostgreSQL cluster in out/pg (run by the
+# user erpdb when started as root), loaded through erp-host. PG_DB names the
+# database; `scripts/pg-cluster stop out/pg` stops the cluster.
+PG_DB ?= erp_demo
+demo-pg: build
+	@mkdir -p out
+	@uri=$$(scripts/pg-cluster start out/pg $(PG_DB)) && echo "Banco: $$uri" && \
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host sql --db "$$uri" \
+	  "select codigo_empresa, razao_social from zorpa_fis.empresa order by 1"
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -2,6 +2,7 @@
 
 #include "packages/Packages.h"
 #include "db/Transaction.h"
+#include "db/pg/PgConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,14 +216,45 @@ std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::Co
     return conn;
 }
 
-std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra)
+bool isServerDatabase(const QString& path)
+{
+    return db::pg::isServerName(path);
+}
+
+QString serverName(const QString& path)
+{
+    if (!isServerDatabase(path)) return QFileInfo(path).absoluteFilePath();
+    // a password written into the address stays out of what is handed over
+    static const QRegularExpression password(uR"(^(postgres(?:ql)?://[^:@/?]*):[^@/?]*@)"_s, QRegularExpression::CaseInsensitiveOption);
+    QString name = path;
+    name.replace(password, u"\\1@"_s);
+    return name;
+}
+
+std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra, bool* created)
 {
     registerPackages();
-    const QFileInfo info(path);
-    if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0)
-        return createDatabase(path, extra);
+    if (created) *created = false;
     db::ConnectParams params = extra;
     params.insert(u"SERVER NAME"_s, path);
+    if (isServerDatabase(path)) {
+        auto conn = db::openConnection(params);
+        try {
+            conn->openCursor(u"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE 1 = 0"_s, {});
+        } catch (const db::EDBEngineError& e) {
+            if (e.code() != 942) throw;
+            db::TransactionGuard transacao(*conn);
+            runScripts(*conn, schemaFiles());
+            transacao.commit();
+            if (created) *created = true;
+        }
+        return conn;
+    }
+    const QFileInfo info(path);
+    if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0) {
+        if (created) *created = true;
+        return createDatabase(path, extra);
+    }
     return db::openConnection(params);
 }
 

@@ -6,7 +6,7 @@ namespace db::pg {
 // erp_ora (first after public on every session's search path, before
 // orafce's "oracle" and pg_catalog). Session settings "erp.*" carry the NLS
 // values, the user USER returns and a fixed SYSDATE for tests.
-const char* const kSupportVersion = "erp_ora 2";
+const char* const kSupportVersion = "erp_ora 3";
 
 const char* const kSupportSql = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
@@ -155,7 +155,23 @@ END $$;
 CREATE OR REPLACE FUNCTION erp_ora.ora_rn_ok(gate text, op text, n numeric, cond integer) RETURNS boolean LANGUAGE sql VOLATILE AS
 $$ SELECT erp_ora.ora_rn_ok(gate, op, n, cond <> 0) $$;
 
-CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 2'::text $$;
+-- A number written into a DATE column is a day number since 1899-12-30, as the
+-- embedded database keeps dates (the same statements load on both).
+CREATE OR REPLACE FUNCTION erp_ora.day_number_date(n numeric) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE STRICT AS
+$$ SELECT (timestamp '1899-12-30' + n * interval '1 day')::timestamp(0) $$;
+CREATE OR REPLACE FUNCTION erp_ora.day_number_date(n integer) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE STRICT AS
+$$ SELECT (timestamp '1899-12-30' + n * interval '1 day')::timestamp(0) $$;
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_cast WHERE castsource = 'numeric'::regtype AND casttarget = 'timestamp'::regtype) THEN
+    CREATE CAST (numeric AS timestamp) WITH FUNCTION erp_ora.day_number_date(numeric) AS ASSIGNMENT;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_cast WHERE castsource = 'integer'::regtype AND casttarget = 'timestamp'::regtype) THEN
+    CREATE CAST (integer AS timestamp) WITH FUNCTION erp_ora.day_number_date(integer) AS ASSIGNMENT;
+  END IF;
+END $$;
+
+CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 3'::text $$;
 )SQL";
 
 }  // namespace db::pg

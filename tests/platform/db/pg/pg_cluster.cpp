@@ -1,6 +1,7 @@
 #include "pg_cluster.h"
 
 #include "db/Types.h"
+#include "db/pg/PgSupport.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -89,24 +90,24 @@ TestDatabase::TestDatabase()
     static std::atomic<int> counter{0};
     name_ = u"t_%1_%2"_s.arg(getpid()).arg(counter++);
     Conn admin(pgtest::uri(u"postgres"_s));
-    // One process at a time readies the template and copies it (a template
-    // must have no other session while it is copied).
-    admin.exec(u"SELECT pg_advisory_lock(4405)"_s);
-    try {
-        if (admin.exec(u"SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = '%1'"_s.arg(kTemplate))
-            != QLatin1String("ready")) {
-            {
-                // the driver installs its support schema on first connect
-                db::openConnection({{u"SERVER NAME"_s, pgtest::uri(QString::fromLatin1(kTemplate))}});
+    // The template holds the driver's current support schema: one process
+    // readies it (no other session may be on a template while it is copied).
+    const QString ready = QString::fromLatin1(db::pg::kSupportVersion);
+    const QString marker = u"SELECT coalesce(shobj_description(oid, 'pg_database'), '') FROM pg_database WHERE datname = '%1'"_s.arg(kTemplate);
+    if (admin.exec(marker) != ready) {
+        admin.exec(u"SELECT pg_advisory_lock(4405)"_s);
+        try {
+            if (admin.exec(marker) != ready) {
+                db::openConnection({{u"SERVER NAME"_s, pgtest::uri(QString::fromLatin1(kTemplate))}});   // installs it
+                admin.exec(u"COMMENT ON DATABASE %1 IS '%2'"_s.arg(kTemplate, ready));
             }
-            admin.exec(u"COMMENT ON DATABASE %1 IS 'ready'"_s.arg(kTemplate));
+        } catch (...) {
+            admin.exec(u"SELECT pg_advisory_unlock(4405)"_s);
+            throw;
         }
-        admin.exec(u"CREATE DATABASE %1 TEMPLATE %2"_s.arg(name_, kTemplate));
-    } catch (...) {
         admin.exec(u"SELECT pg_advisory_unlock(4405)"_s);
-        throw;
     }
-    admin.exec(u"SELECT pg_advisory_unlock(4405)"_s);
+    admin.exec(u"CREATE DATABASE %1 TEMPLATE %2"_s.arg(name_, kTemplate));
 }
 
 TestDatabase::~TestDatabase()

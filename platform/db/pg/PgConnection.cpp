@@ -352,9 +352,9 @@ void PgSession::raise(const PGresult* r, const QString& sql, const Entry* e)
             throw EDBEngineError(u"ORA-02289: a sequência não existe (%1)"_s.arg(name.toUpper()), 2289);
         throw EDBEngineError(u"ORA-00942: a tabela ou view não existe (%1)"_s.arg(name.toUpper()), 942);
     }
-    if (state == QLatin1String("42703") || state == QLatin1String("42883")) {
+    if (state == QLatin1String("42703") || (state == QLatin1String("42883") && msg.startsWith(QLatin1String("function ")))) {
         QString n = name;
-        if (n.isEmpty() && state == QLatin1String("42883")) n = msg.section(u' ', 1, 1).section(u'(', 0, 0);
+        if (n.isEmpty()) n = msg.section(u' ', 1, 1).section(u'(', 0, 0);
         throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(n), 904);
     }
     if (state == QLatin1String("42P07") || state == QLatin1String("42710"))
@@ -411,16 +411,33 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
             types[size_t(i)] = kText;
             continue;
         }
-        const BindValue* v = nullptr;
-        for (const BindValue& b : params) {
-            const QStringView bn = b.name.startsWith(u':') ? QStringView(b.name).mid(1) : QStringView(b.name);
-            if (bn.compare(name, Qt::CaseInsensitive) == 0) { v = &b; break; }
-        }
-        if (!v) throw EDBEngineError(u"ORA-01008: nem todas as variáveis são limitadas (:%1)"_s.arg(name), 1008);
+        auto find = [&](const QString& wanted) -> const BindValue& {
+            for (const BindValue& b : params) {
+                const QStringView bn = b.name.startsWith(u':') ? QStringView(b.name).mid(1) : QStringView(b.name);
+                if (bn.compare(wanted, Qt::CaseInsensitive) == 0) return b;
+            }
+            throw EDBEngineError(u"ORA-01008: nem todas as variáveis são limitadas (:%1)"_s.arg(wanted), 1008);
+        };
         FieldType target = tr.paramTargets.value(name, FieldType::Unknown);
-        if (v->type == FieldType::DateTime || v->type == FieldType::Date) target = FieldType::DateTime;
+        rtl::Variant called;
+        const rtl::Variant* value = nullptr;
+        if (name.startsWith(QLatin1String("__CALL"))) {
+            // the program's stored code, run here once for the statement
+            const ClientCall& call = e.pt.calls.at(size_t(name.mid(6).toInt()));
+            std::vector<rtl::Variant> args;
+            for (const ClientCall::Arg& a : call.args) args.push_back(a.param.isEmpty() ? a.literal : find(a.param).value);
+            const sqlite::Function* fn = sqlite::catalog().function(call.function);
+            if (!fn || !*fn) throw EDBEngineError(u"ORA-00904: \"%1\": identificador inválido"_s.arg(call.function), 904);
+            sqlite::CallContext ctx{*storedCode_, session};
+            called = (*fn)(ctx, args);
+            value = &called;
+        } else {
+            const BindValue& v = find(name);
+            if (v.type == FieldType::DateTime || v.type == FieldType::Date) target = FieldType::DateTime;
+            value = &v.value;
+        }
         using rtl::VarType;
-        const rtl::Variant& val = v->value;
+        const rtl::Variant& val = *value;
         QByteArray& buf = buffers[size_t(i)];
         switch (val.type()) {
         case VarType::Empty:
@@ -473,6 +490,7 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         }
         values[size_t(i)] = buf.constData();
     }
+    if (!e.pt.calls.empty()) pushSession();   // stored code may have changed the session's state
     const bool statementSavepoint = inTransaction();
     if (statementSavepoint) simple("SAVEPOINT erp_statement");
     if (e.pt.lockWaitSeconds >= 0)
@@ -771,6 +789,8 @@ QString PgSession::catalogFunction(const QString& qualifiedName)
                                {schema.toUtf8(), fn.toUtf8()});
         if (PQntuples(r.get()) > 0) found = schema + u'.' + fn;
     }
+    // Else the program's own catalogue, run on the client with value arguments.
+    if (found.isEmpty() && sqlite::catalog().function(name)) found = kClientCallPrefix + QString(name).replace(u'.', u"__"_s);
     functions_.insert(name, found);
     return found;
 }

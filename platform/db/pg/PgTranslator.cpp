@@ -64,13 +64,62 @@ void wrapArgs(Tokens& t, size_t open, const char* fn, bool firstOnly)
 }
 
 // The SQLite adapter's text in PostgreSQL's words.
-QString toPg(const QString& text, PgHost& host, int* lockWait)
+// A call of the catalogue at in[i] ("ERP_CLIENT_CALL__S__P__F" then its
+// arguments): a parameter the session fills before the statement runs.
+// Arguments must be values (literals, parameters), never columns.
+size_t clientCall(const Tokens& in, size_t i, PgTranslation& r, Tokens& out)
+{
+    ClientCall call;
+    call.function = in[i].key.mid(kClientCallPrefix.size()).replace(u"__"_s, u"."_s);
+    size_t end = i;
+    const size_t open = nextSig(in, i + 1);
+    if (open < in.size() && in[open].isOp("(")) {
+        const size_t close = matchParen(in, open);
+        end = close;
+        for (auto [s, e] : splitTopLevel(in, open + 1, close)) {
+            std::vector<size_t> sig;
+            for (size_t k = s; k < e; ++k)
+                if (in[k].isSig()) sig.push_back(k);
+            if (sig.empty() && nextSig(in, open + 1) == close) break;   // no arguments
+            ClientCall::Arg a;
+            bool negative = false;
+            if (sig.size() == 2 && in[sig[0]].isOp("-") && in[sig[1]].kind == Token::Number) {
+                negative = true;
+                sig.erase(sig.begin());
+            }
+            if (sig.size() == 2 && in[sig[0]].isOp("?") && in[sig[1]].kind == Token::Number) {
+                a.param = r.tr.params.at(size_t(in[sig[1]].text.toInt() - 1));
+            } else if (sig.size() == 1 && in[sig[0]].kind == Token::Number) {
+                const double v = in[sig[0]].text.toDouble();
+                a.literal = negative ? -v : v;
+            } else if (sig.size() == 1 && in[sig[0]].kind == Token::String) {
+                a.literal = in[sig[0]].key;
+            } else if (sig.size() == 1 && in[sig[0]].is("NULL")) {
+                a.literal = rtl::Variant::null();
+            } else {
+                unsupported(u"%1 com argumentos que não são valores (o servidor não tem esta função)"_s.arg(call.function));
+            }
+            call.args.push_back(a);
+        }
+    }
+    r.tr.params.push_back(u"__CALL%1"_s.arg(r.calls.size()));
+    out.push_back(Token::raw(u'$' + QString::number(r.tr.params.size())));
+    r.calls.push_back(call);
+    return end;
+}
+
+QString toPg(const QString& text, PgHost& host, int* lockWait, PgTranslation* r = nullptr)
 {
     Tokens in = sqlite::tokenize(text);
     Tokens t;
     t.reserve(in.size());
     for (size_t i = 0; i < in.size(); ++i) {
         const Token& k = in[i];
+        if (k.kind == Token::Ident && k.key.startsWith(kClientCallPrefix)) {
+            if (!r) unsupported(u"%1 numa visão ou DDL (o servidor não tem esta função)"_s.arg(k.key.mid(kClientCallPrefix.size())));
+            i = clientCall(in, i, *r, t);
+            continue;
+        }
         if (k.isOp("?") && i + 1 < in.size() && in[i + 1].kind == Token::Number) {
             t.push_back(Token::raw(u'$' + in[++i].text));
             continue;
@@ -198,6 +247,23 @@ QString toPg(const QString& text, PgHost& host, int* lockWait)
             t.erase(t.begin() + long(j), t.begin() + long(n + 1));
         }
         break;
+    }
+    if (r) {
+        // Parameters that went to the client only (a stored-code call's
+        // arguments) leave the text: the server could not tell their types.
+        std::vector<int> renumber(r->tr.params.size() + 1, 0);
+        std::vector<QString> used;
+        for (Token& k : t) {
+            if (k.kind != Token::Op || !k.text.startsWith(u'$')) continue;
+            const int n = k.text.mid(1).toInt();
+            if (n <= 0 || size_t(n) >= renumber.size()) continue;
+            if (!renumber[size_t(n)]) {
+                used.push_back(r->tr.params[size_t(n - 1)]);
+                renumber[size_t(n)] = int(used.size());
+            }
+            k.text = u'$' + QString::number(renumber[size_t(n)]);
+        }
+        r->tr.params = used;
     }
     return sqlite::joinTokens(t).trimmed();
 }
@@ -541,7 +607,7 @@ PgTranslation translate(const QString& sql, PgHost& host)
         return translateDdl(tokens, host);
     PgTranslation r;
     r.tr = sqlite::translate(tokens, host);
-    if (r.tr.kind == StatementKind::Query || r.tr.kind == StatementKind::Dml) r.tr.sql = toPg(r.tr.sql, host, &r.lockWaitSeconds);
+    if (r.tr.kind == StatementKind::Query || r.tr.kind == StatementKind::Dml) r.tr.sql = toPg(r.tr.sql, host, &r.lockWaitSeconds, &r);
     return r;
 }
 

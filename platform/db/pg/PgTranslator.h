@@ -20,11 +20,29 @@ public:
     bool keepsRowLocks() const override { return true; }
 };
 
+// A call of the program's own stored code (the catalogue) whose arguments are
+// values: the session runs it before the statement and binds its result to
+// the parameter "__CALL<n>", n its place in PgTranslation::calls.
+struct ClientCall {
+    struct Arg {
+        QString param;        // a caller's parameter (upper-cased), or empty for `literal`
+        rtl::Variant literal;
+    };
+    QString function;         // qualified, upper-cased
+    std::vector<Arg> args;
+};
+
 struct PgTranslation {
     Translation tr;              // tr.sql: the PostgreSQL text ($1, $2 ... in the order of tr.params)
     QStringList ddl;             // Ddl: statements to run in order
     int lockWaitSeconds = -1;    // SELECT ... FOR UPDATE WAIT n
+    std::vector<ClientCall> calls;
 };
+
+// What PgHost::catalogFunction returns for a function the server lacks and the
+// program's catalogue holds: this prefix and the function's qualified name,
+// dots as "__" (the translation then runs it on the client).
+inline const QString kClientCallPrefix = QStringLiteral("ERP_CLIENT_CALL__");
 
 PgTranslation translate(const QString& sql, PgHost& host);
 

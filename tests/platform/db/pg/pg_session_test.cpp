@@ -263,6 +263,22 @@ TEST_F(TwoWorkstations, StatementLogGetsTheCallerTextAndNoSecret)
     EXPECT_EQ(seen[0].sql, "DELETE ZORPA.SESSAO_TESTE WHERE N_VALUE = :Chave");
 }
 
+TEST_F(TwoWorkstations, StoredCodeTheServerLacksRunsOnTheClientWithValueArguments)
+{
+    database->execRaw(u"DROP FUNCTION zorpa.pkg_teste__dobro(numeric); DROP FUNCTION zorpa.pkg_teste__get_valor()"_s);
+    auto c = db::openConnection({{u"SERVER NAME"_s, database->uri()}});
+    BindList none;
+    c->execute("BEGIN ZORPA.PKG_TESTE.SET_VALOR(7); END;", none);
+    EXPECT_EQ(value(*c, "select zorpa.pkg_teste.dobro(:1), nvl(zorpa.pkg_teste.get_valor, 0) from dual", {{"1", Variant(21)}}), "42");
+    EXPECT_EQ(value(*c, "select count(*) from zorpa_fis.empresa where codigo_empresa = zorpa.pkg_teste.get_valor"), "1");
+    try {
+        value(*c, "select count(*) from zorpa_fis.empresa where zorpa.pkg_teste.dobro(codigo_empresa) = 2");
+        FAIL() << "a column argument cannot go to the client";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains("ZORPA.PKG_TESTE.DOBRO")) << e.message().toStdString();
+    }
+}
+
 TEST(PgConnect, UnreachableServerFailsWithADatabaseError)
 {
     EXPECT_THROW(db::openConnection({{u"SERVER NAME"_s, u"postgresql://erp@/nao_existe?host=/nonexistent&port=5432"_s}}), db::EDatabaseError);

@@ -19,15 +19,16 @@ demo: build
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo --db $(DB) --out out
 
-# The demo database on a throwaway PostgreSQL cluster in out/pg (run by the
-# user erpdb when started as root), loaded through erp-host. PG_DB names the
-# database; `scripts/pg-cluster stop out/pg` stops the cluster.
-PG_DB ?= erp_demo
+# The same demo on a throwaway PostgreSQL cluster in out/pg (run by the user
+# erpdb when started as root): a fresh database, the tour's files in out/pg-demo.
+# `scripts/pg-cluster stop out/pg` stops the cluster.
 demo-pg: build
 	@mkdir -p out
-	@uri=$$(scripts/pg-cluster start out/pg $(PG_DB)) && echo "Banco: $$uri" && \
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host sql --db "$$uri" \
-	  "select codigo_empresa, razao_social from zorpa_fis.empresa order by 1"
+	@scripts/pg-cluster start out/pg >/dev/null
+	@psql -q -h $(CURDIR)/out/pg -U erp -d postgres -c "DROP DATABASE IF EXISTS erp_demo WITH (FORCE)"
+	@rm -rf out/pg-demo
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo \
+	  --db "$$(scripts/pg-cluster start out/pg erp_demo)" --out out/pg-demo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -231,6 +231,17 @@ QString serverName(const QString& path)
     return name;
 }
 
+namespace {
+
+// The stored code a server keeps for itself where a statement calls it row by
+// row (the program's catalogue serves the calls whose arguments are values).
+const char* const kServerStoredCode = R"SQL(
+CREATE OR REPLACE FUNCTION zorpa_fro.descricao_equipamento(codigo numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT descricao FROM zorpa_fro.equipamento WHERE codigo_equipamento = codigo $$;
+)SQL";
+
+}  // namespace
+
 std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra, bool* created)
 {
     registerPackages();
@@ -248,6 +259,7 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
             transacao.commit();
             if (created) *created = true;
         }
+        if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) server->executeNative(QString::fromUtf8(kServerStoredCode));
         return conn;
     }
     const QFileInfo info(path);

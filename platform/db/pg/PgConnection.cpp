@@ -129,6 +129,12 @@ public:
     db::Connection* storedCodeConnection() override { return storedCode_.get(); }
     sqlite::SessionState& blockSession() override { return session; }
     PgTranslation translation(const QString& sql) { return translate(sql, *this); }
+    void executeNative(const QString& sql)
+    {
+        pushSession();
+        runInternal(sql.toUtf8().constData());
+        forgetSchema();
+    }
 
     // PgHost
     bool isTemporaryTable(const QString& upperName) override;
@@ -851,6 +857,12 @@ bool PgConnection::inTransaction() const { return s_->inTransaction(); }
 void PgConnection::startTransaction() { s_->startTransaction(); }
 void PgConnection::commit() { s_->commit(); }
 void PgConnection::rollback() { s_->rollback(); }
+void PgConnection::executeNative(const QString& sql)
+{
+    logStatement(sql, {});
+    s_->executeNative(sql);
+}
+
 sqlite::SessionState& PgConnection::session() { return s_->session; }
 QString PgConnection::translatedSql(const QString& sql)
 {

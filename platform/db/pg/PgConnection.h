@@ -33,6 +33,9 @@ public:
     void rollback() override;
     QString driverName() const override { return u"POSTGRESQL"_s; }
 
+    // Runs PostgreSQL's own text as is (the stored code a program keeps on the
+    // server: functions in PL/pgSQL or SQL). Several statements may follow each other.
+    void executeNative(const QString& sql);
     // Package state and NLS of this session; changes reach the server before the next statement.
     sqlite::SessionState& session();
     // The PostgreSQL text a statement becomes (diagnostics and tests).

@@ -6,7 +6,7 @@ namespace db::pg {
 // erp_ora (first after public on every session's search path, before
 // orafce's "oracle" and pg_catalog). Session settings "erp.*" carry the NLS
 // values, the user USER returns and a fixed SYSDATE for tests.
-const char* const kSupportVersion = "erp_ora 3";
+const char* const kSupportVersion = "erp_ora 4";
 
 const char* const kSupportSql = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
@@ -171,7 +171,25 @@ BEGIN
   END IF;
 END $$;
 
-CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 3'::text $$;
+-- A number compared with a text reads the text as a number, as Oracle's
+-- implicit conversion does (ORA-01722 when it is none).
+DO $$
+DECLARE op record;
+BEGIN
+  FOR op IN SELECT * FROM (VALUES ('=', 'eq'), ('<>', 'ne'), ('<', 'lt'), ('>', 'gt'), ('<=', 'le'), ('>=', 'ge')) v(sym, name) LOOP
+    EXECUTE format('CREATE OR REPLACE FUNCTION erp_ora.num_%s_text(a numeric, b text) RETURNS boolean LANGUAGE sql STABLE AS $f$ SELECT a %s erp_ora.to_number(b) $f$',
+                   op.name, op.sym);
+    EXECUTE format('CREATE OR REPLACE FUNCTION erp_ora.text_%s_num(a text, b numeric) RETURNS boolean LANGUAGE sql STABLE AS $f$ SELECT erp_ora.to_number(a) %s b $f$',
+                   op.name, op.sym);
+    IF NOT EXISTS (SELECT 1 FROM pg_operator o JOIN pg_namespace n ON n.oid = o.oprnamespace
+                   WHERE n.nspname = 'erp_ora' AND o.oprname = op.sym AND o.oprleft = 'numeric'::regtype) THEN
+      EXECUTE format('CREATE OPERATOR erp_ora.%s (LEFTARG = numeric, RIGHTARG = text, FUNCTION = erp_ora.num_%s_text)', op.sym, op.name);
+      EXECUTE format('CREATE OPERATOR erp_ora.%s (LEFTARG = text, RIGHTARG = numeric, FUNCTION = erp_ora.text_%s_num)', op.sym, op.name);
+    END IF;
+  END LOOP;
+END $$;
+
+CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 4'::text $$;
 )SQL";
 
 }  // namespace db::pg

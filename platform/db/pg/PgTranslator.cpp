@@ -187,6 +187,26 @@ QString toPg(const QString& text, PgHost& host, int* lockWait, PgTranslation* r 
         t.erase(t.begin() + long(i), t.begin() + long(close + 1));
         t.insert(t.begin() + long(i), c.begin(), c.end());
     }
+    // "FROM a, b LEFT JOIN c ON <a's columns>": here a comma binds looser than
+    // JOIN, so the ON could not see a. CROSS JOIN keeps the rows and lets it.
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("FROM")) continue;
+        static const QSet<QString> ends = {"WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS",
+                                           "CONNECT", "START", "FOR", "LIMIT", "OFFSET", "WINDOW", "RETURNING", "SET"};
+        std::vector<size_t> commas;
+        bool join = false;
+        int depth = 0;
+        for (size_t k = i + 1; k < t.size(); ++k) {
+            if (t[k].isOp("(")) ++depth;
+            else if (t[k].isOp(")")) { if (depth-- == 0) break; }
+            else if (depth == 0 && t[k].kind == Token::Ident && ends.contains(t[k].key)) break;
+            else if (depth == 0 && t[k].isOp(";")) break;
+            else if (depth == 0 && t[k].isOp(",")) { if (!join) commas.push_back(k); }
+            else if (depth == 0 && t[k].is("JOIN")) join = true;
+        }
+        if (!join) continue;
+        for (size_t c : commas) t[c] = Token::raw(u" CROSS JOIN "_s);
+    }
     // A sub-query in FROM needs a name here.
     int derived = 0;
     for (size_t i = 0; i < t.size(); ++i) {
@@ -218,6 +238,18 @@ QString toPg(const QString& text, PgHost& host, int* lockWait, PgTranslation* r 
                                             "NATURAL", "ON", "USING", "WINDOW", "FETCH"};
         const bool named = n < t.size() && (t[n].kind == Token::QIdent || (t[n].kind == Token::Ident && !stops.contains(t[n].key)));
         if (!named) t.insert(t.begin() + long(close + 1), Token::raw(u" erp_q%1"_s.arg(derived++)));
+    }
+    // Text functions give NULL where they would give an empty text: Oracle has none.
+    static const QSet<QString> textFunctions = {"LTRIM", "RTRIM", "TRIM", "SUBSTR", "LPAD", "RPAD", "TRANSLATE", "REGEXP_REPLACE"};
+    for (size_t i = t.size(); i-- > 0;) {
+        if (t[i].kind != Token::Ident || !textFunctions.contains(t[i].key)) continue;
+        const size_t open = nextSig(t, i + 1);
+        if (open >= t.size() || !t[open].isOp("(")) continue;
+        const size_t p = prevSig(t, i);
+        if (p != npos && t[p].isOp(".")) continue;   // a schema's own function
+        const size_t close = matchParen(t, open);
+        t.insert(t.begin() + long(close + 1), Token::raw(u", '')"_s));
+        t.insert(t.begin() + long(i), Token::raw(u"nullif("_s));
     }
     // Text operands: numbers and dates as Oracle writes them.
     for (size_t i = t.size(); i-- > 0;) {

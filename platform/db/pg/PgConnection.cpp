@@ -115,12 +115,13 @@ public:
 
     std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
     int64_t execute(const QString& sql, BindList& params) override;
-    bool inTransaction() const
+    bool inTransaction() const override
     {
         const PGTransactionStatusType s = PQtransactionStatus(conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
-    void startTransaction();
+    void startTransaction() override;
+    QString driverName() const override { return u"POSTGRESQL"_s; }
     void commit() override;
     void rollback() override;
     // BlockHost
@@ -194,28 +195,7 @@ private:
 
 }  // namespace
 
-namespace {
-
-// What stored code gets as its connection: the same session, without the
-// statement log (the client's log shows what the client sent).
-class PgStoredCode : public db::Connection {
-public:
-    explicit PgStoredCode(PgSession& s) : s_(s) {}
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override { return s_.openCursor(sql, params); }
-    int64_t execute(const QString& sql, BindList& params) override { return s_.execute(sql, params); }
-    bool inTransaction() const override { return s_.inTransaction(); }
-    void startTransaction() override { s_.startTransaction(); }
-    void commit() override { s_.commit(); }
-    void rollback() override { s_.rollback(); }
-    QString driverName() const override { return u"POSTGRESQL"_s; }
-
-private:
-    PgSession& s_;
-};
-
-}  // namespace
-
-PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o), storedCode_(std::make_unique<PgStoredCode>(*this))
+PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o), storedCode_(std::make_unique<sqlite::StoredCodeConnection>(*this))
 {
     const QByteArray server = params.value(u"SERVER NAME"_s).toUtf8();
     if (server.isEmpty()) throw EDatabaseError(u"Parâmetro SERVER NAME não informado para a conexão PostgreSQL"_s);
@@ -838,25 +818,10 @@ bool isServerName(const QString& serverName)
            || serverName.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
 }
 
-PgConnection::PgConnection(const ConnectParams& params) : s_(std::make_unique<PgSession>(params, this)) {}
+PgConnection::PgConnection(const ConnectParams& params) : SessionConnection(true), s_(std::make_unique<PgSession>(params, this)) {}
 PgConnection::~PgConnection() = default;
 
-std::unique_ptr<Cursor> PgConnection::openCursor(const QString& sql, const BindList& params)
-{
-    logStatement(sql, params);
-    return s_->openCursor(sql, params);
-}
-
-int64_t PgConnection::execute(const QString& sql, BindList& params)
-{
-    logStatement(sql, params);
-    return s_->execute(sql, params);
-}
-
-bool PgConnection::inTransaction() const { return s_->inTransaction(); }
-void PgConnection::startTransaction() { s_->startTransaction(); }
-void PgConnection::commit() { s_->commit(); }
-void PgConnection::rollback() { s_->rollback(); }
+sqlite::BlockHost& PgConnection::host() const { return *s_; }
 void PgConnection::executeNative(const QString& sql)
 {
     logStatement(sql, {});

@@ -7,6 +7,7 @@
 // with the ORA codes the system tests for.
 
 #include "db/Connection.h"
+#include "db/sqlite/Block.h"
 #include "db/sqlite/Catalog.h"
 
 #include <memory>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 class PgSession;
 
-class PgConnection : public db::Connection {
+class PgConnection : public sqlite::SessionConnection {
 public:
     // "SERVER NAME": a libpq URI ("postgresql://user@host/db") or key=value
     // string; "PASSWORD": the login's password (never logged); "USER NAME":
@@ -25,13 +26,6 @@ public:
     explicit PgConnection(const ConnectParams& params);
     ~PgConnection() override;
 
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
-    int64_t execute(const QString& sql, BindList& params) override;
-    bool inTransaction() const override;
-    void startTransaction() override;
-    void commit() override;
-    void rollback() override;
-    QString driverName() const override { return u"POSTGRESQL"_s; }
 
     // Runs PostgreSQL's own text as is (the stored code a program keeps on the
     // server: functions in PL/pgSQL or SQL). Several statements may follow each other.
@@ -41,6 +35,9 @@ public:
     // The PostgreSQL text a statement becomes (diagnostics and tests).
     QString translatedSql(const QString& sql);
     int translationCount() const;
+
+protected:
+    sqlite::BlockHost& host() const override;
 
 private:
     std::unique_ptr<PgSession> s_;

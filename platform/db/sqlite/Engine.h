@@ -96,14 +96,15 @@ public:
     int64_t runDml(CacheEntry& e, BindList& params);
     void runDdl(const Translation& tr);
     void exec(const char* sql) override;  // internal statements, no translation
-    void startTransaction();
+    void startTransaction() override;
     void commit() override;
     void rollback() override;
     // BlockHost
     int epoch() const override { return transactionEpoch; }
     db::Connection* storedCodeConnection() override { return owner ? storedCode.get() : nullptr; }
     SessionState& blockSession() override { return session; }
-    bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+    bool inTransaction() const override { return db && !sqlite3_get_autocommit(db); }
+    QString driverName() const override { return u"SQLITE"_s; }
 
     [[noreturn]] void raise(int rc, const QString& sql = {});
     void rethrowPending();

@@ -210,6 +210,13 @@ inline Rows fetchAll(db::Connection& c, const QString& sql, const db::BindList& 
     return rows;
 }
 
+// The first value of a query's first row, as the case tables write it.
+inline QString value(db::Connection& c, const QString& sql, const db::BindList& params = {})
+{
+    const Rows r = fetchAll(c, sql, params);
+    return r.empty() ? QString("<no row>") : r[0][0];
+}
+
 inline std::string dump(const Rows& rows)
 {
     QStringList out;

@@ -18,12 +18,6 @@ using rtl::Variant;
 
 namespace {
 
-QString value(db::Connection& c, const QString& sql, const BindList& params = {})
-{
-    const Rows r = fetchAll(c, sql, params);
-    return r.empty() ? u"<no row>"_s : r[0][0];
-}
-
 int errorCode(const std::function<void()>& f)
 {
     try {

@@ -625,8 +625,12 @@ PgTranslation translateDdl(const Tokens& in, PgHost& host)
 
 QString temporaryTableName(const QString& upperName)
 {
+    // a plain identifier whatever the name held
     QString n = upperName.toLower();
     n.replace(u'.', u"__"_s);
+    for (QChar& c : n)
+        if (!(c.isLetterOrNumber() && c.unicode() < 128) && c != u'_') c = u'_';
+    if (n.isEmpty() || n[0].isDigit()) n.prepend(u'_');
     return n;
 }
 

@@ -95,6 +95,8 @@ struct Entry {
     PgTranslation pt;
     QByteArray sql;                             // UTF-8 of pt.tr.sql
     std::shared_ptr<sqlite::Program> program;   // anonymous blocks
+    // Server-side prepared statements, by the parameters' types they were prepared with.
+    mutable QHash<QByteArray, QByteArray> prepared;
 };
 
 rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
@@ -171,6 +173,12 @@ private:
     QMap<QString, rtl::Variant> pushedValues_;
     bool brazilianNames_ = false;
     int epoch_ = 0;
+    quint64 prepareCount_ = 0;
+    void forgetStatements()
+    {
+        cache_.clear();
+        if (prepareCount_) PQclear(PQexec(conn, "DEALLOCATE ALL"));
+    }
     std::vector<bool> blockBegan_;   // per open block: whether it opened the transaction
     std::unique_ptr<db::Connection> storedCode_;
     quint64 executions_ = 0;
@@ -373,7 +381,7 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
         uncached = std::move(e);   // DDL depends on the schema of the moment; SET ROLE holds a password
         return *uncached;
     }
-    if (cache_.size() > 2000) cache_.clear();
+    if (cache_.size() > 2000) forgetStatements();
     auto shared = std::shared_ptr<Entry>(std::move(e));
     cache_.insert(sql, shared);
     return *shared;
@@ -477,12 +485,41 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         values[size_t(i)] = buf.constData();
     }
     if (!e.pt.calls.empty()) pushSession();   // stored code may have changed the session's state
-    const bool statementSavepoint = inTransaction();
-    if (statementSavepoint) simple("SAVEPOINT erp_statement");
+    // Prepared once per text and kinds of parameters; a statement inside a
+    // transaction goes with its savepoint and release in one round trip.
+    const QByteArray typesKey(reinterpret_cast<const char*>(types.data()), qsizetype(types.size() * sizeof(Oid)));
+    QByteArray name = e.prepared.value(typesKey);
+    if (name.isEmpty()) {
+        name = "erp_" + QByteArray::number(++prepareCount_);
+        Result p(PQprepare(conn, name.constData(), e.sql.constData(), n, types.data()));
+        if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) raise(p.get(), callerSql, &e);
+        e.prepared.insert(typesKey, name);
+    }
     if (e.pt.lockWaitSeconds >= 0)
         runInternal("SELECT set_config('lock_timeout', $1, false)", {QByteArray::number(qMax(1, e.pt.lockWaitSeconds * 1000))});
-    Result r(PQexecParams(conn, e.sql.constData(), n, types.data(), values.data(), lengths.data(), formats.data(), 0));
-    const ExecStatusType st = PQresultStatus(r.get());
+    const bool statementSavepoint = inTransaction();
+    Result r;
+    if (!statementSavepoint) {
+        r.reset(PQexecPrepared(conn, name.constData(), n, values.data(), lengths.data(), formats.data(), 0));
+    } else {
+        if (!PQenterPipelineMode(conn)) raise(nullptr, callerSql, &e);
+        PQsendQueryParams(conn, "SAVEPOINT erp_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(conn, name.constData(), n, values.data(), lengths.data(), formats.data(), 0);
+        PQsendQueryParams(conn, "RELEASE SAVEPOINT erp_statement", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(conn);
+        // savepoint, statement, release, then the sync
+        for (int k = 0; k < 4; ++k) {
+            Result last;
+            while (PGresult* part = PQgetResult(conn)) {
+                const bool sync = PQresultStatus(part) == PGRES_PIPELINE_SYNC;
+                last.reset(part);
+                if (sync) break;
+            }
+            if (k == 1) r = std::move(last);
+        }
+        PQexitPipelineMode(conn);
+    }
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
     if (!ok && statementSavepoint) {
         PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
@@ -490,7 +527,6 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
     }
     if (e.pt.lockWaitSeconds >= 0) PQclear(PQexec(conn, "RESET lock_timeout"));
     if (!ok) raise(r.get(), callerSql, &e);
-    if (statementSavepoint) simple("RELEASE SAVEPOINT erp_statement");
     return r;
 }
 
@@ -687,7 +723,7 @@ void PgSession::runDdl(const PgTranslation& pt)
         temporaryReady_.remove(tr.objectName);
     }
     forgetSchema();
-    cache_.clear();   // statements translated against the old schema
+    forgetStatements();   // statements translated and prepared against the old schema
 }
 
 void PgSession::exec(const char* sql)

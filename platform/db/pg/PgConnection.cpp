@@ -149,7 +149,7 @@ public:
 private:
     Entry& entry(const QString& sql, std::unique_ptr<Entry>& uncached);
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
-    Result run(const Entry& e, const BindList& params, const QString& callerSql);
+    Result run(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
     Result runInternal(const char* sql, const std::vector<QByteArray>& values = {});
     void simple(const char* sql) { runInternal(sql); }
     [[noreturn]] void raise(const PGresult* r, const QString& sql, const Entry* e = nullptr);
@@ -387,7 +387,7 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     return *shared;
 }
 
-Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql)
+Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql, bool again)
 {
     pushSession();
     const Translation& tr = e.pt.tr;
@@ -526,6 +526,12 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
     }
     if (e.pt.lockWaitSeconds >= 0) PQclear(PQexec(conn, "RESET lock_timeout"));
+    if (!ok && !again && r && field(r.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
+        // a table changed its columns since the statement was prepared: prepared again, once
+        for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
+        e.prepared.clear();
+        return run(e, params, callerSql, true);
+    }
     if (!ok) raise(r.get(), callerSql, &e);
     return r;
 }

@@ -279,3 +279,20 @@ TEST(PgConnect, UnreachableServerFailsWithADatabaseError)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TwoWorkstations, PreparedStatementSurvivesAnotherWorkstationsChangeOfColumns)
+{
+    const char* sql = "select * from zorpa_fis.filial";
+    EXPECT_EQ(fetchAll(*host, sql)[0].size(), 2u);
+    BindList none;
+    second->execute("ALTER TABLE ZORPA_FIS.FILIAL ADD ATIVA NUMBER(1) DEFAULT 1", none);
+    EXPECT_EQ(fetchAll(*host, sql)[0].size(), 3u);
+    host->startTransaction();
+    second->execute("ALTER TABLE ZORPA_FIS.FILIAL ADD NOME VARCHAR2(10)", none);
+    EXPECT_EQ(fetchAll(*host, sql)[0].size(), 4u);
+    host->rollback();
+}
+
+}  // namespace

@@ -2,6 +2,8 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 DB    ?= out/demo.db
+# The role password the demo database is created with (the README's commands use it).
+DEMO_ROLE_PASSWORD ?= demo
 
 .PHONY: deps configure build demo demo-pg test test-asan bench clean
 
@@ -17,7 +19,8 @@ build: configure
 demo: build
 	@mkdir -p out
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
-	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} $(BUILD)/bin/erp-host demo --db $(DB) --out out
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ERP_ROLE_PASSWORD=$${ERP_ROLE_PASSWORD:-$(DEMO_ROLE_PASSWORD)} \
+	  $(BUILD)/bin/erp-host demo --db $(DB) --out out
 
 # The same demo on a throwaway PostgreSQL cluster in out/pg (run by the user
 # erpdb when started as root): a fresh database, the tour's files in out/pg-demo.

@@ -227,6 +227,11 @@ void TF_PesquisaGlobalBase::OcultaRowId()
 {
     for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
         if (DBGrid1->Columns(i)->FieldName().toUpper() == QLatin1String("ROWID")) DBGrid1->Columns(i)->SetVisible(false);
+    // Each column as wide as its longest text (a product's name), within reason.
+    constexpr int kLarguraMaxima = 450;
+    DBGrid1->view()->resizeColumnsToContents();
+    for (int i = 0; i < DBGrid1->ColumnCount(); ++i)
+        if (DBGrid1->Columns(i)->Width() > kLarguraMaxima) DBGrid1->Columns(i)->SetWidth(kLarguraMaxima);
 }
 
 // ---------------------------------------------------------------- choosing a row

@@ -3,7 +3,7 @@
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
-#include <QFileDialog>
+#include "vcl/FileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 
@@ -13,7 +13,7 @@ namespace fw {
 
 bool TSaveDialog::Execute(QWidget* parent)
 {
-    QString nome = Pergunta ? Pergunta(*this) : QFileDialog::getSaveFileName(parent, QString(), FileName, Filter);
+    QString nome = Pergunta ? Pergunta(*this) : vcl::FileDialog::getSaveFileName(parent, QString(), FileName, Filter);
     if (nome.isEmpty()) return false;
     if (!DefaultExt.isEmpty() && QFileInfo(nome).suffix().isEmpty()) nome += u'.' + DefaultExt;
     FileName = nome;

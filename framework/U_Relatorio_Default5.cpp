@@ -7,7 +7,7 @@
 #include "vcl/Builder.h"
 #include "vcl/ExtCtrls.h"
 
-#include <QFileDialog>
+#include "vcl/FileDialog.h"
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -188,8 +188,8 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
         if (!Viewer->document()) return;
         const QString arquivo =
             PerguntaArquivo ? PerguntaArquivo()
-                            : QFileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
-                                                           u"Arquivos PDF (*.pdf)"_s);
+                            : vcl::FileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
+                                                                u"Arquivos PDF (*.pdf)"_s);
         if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
     };
     B_Fecha->OnClick = [this](vcl::Component*) { Close(); };

@@ -9,9 +9,12 @@
 #include "dotmatrix/Sinks.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
+#include "rtl/Format.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,7 @@ void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
 
 void entregaPaginas(const dm::TRDprint& relatorio, const SaidaCertificado& saida)
 {
+    if (const QString recusa = recusaSobrescrita(saida); !recusa.isEmpty()) throw rtl::Exception(recusa);
     if (saida.fila) {
         const QString fila = dm::filaImpressoraConfigurada();
         if (fila.isEmpty())
@@ -78,7 +82,50 @@ QList<int> listaDePedidos(const QString& texto, bool& ok)
     return pedidos;
 }
 
+// What the host keeps of the closed report, before the pages go out.
+void guardaPaginas(ResultadoCertificado& r, const dm::TRDprint& relatorio)
+{
+    r.texto = dm::textoPaginas(relatorio);
+    r.linhasFormulario = dm::linhasFormulario(relatorio);
+}
+
+rtl::TDateTime horaDigitada(const QString& texto)
+{
+    rtl::TDateTime hora = 0;
+    if (!texto.trimmed().isEmpty() && !rtl::TryStrToTime(texto.trimmed(), hora)) return -1;
+    return hora;
+}
+
 }  // namespace
+
+QString recusaSobrescrita(const SaidaCertificado& saida)
+{
+    if (saida.arquivo.isEmpty() || saida.sobrescreve || !QFileInfo::exists(saida.arquivo)) return {};
+    return u"O arquivo %1 já existe e não foi substituído."_s.arg(saida.arquivo);
+}
+
+bool horaLacreValida(const DadosDocumento& dados) { return horaDigitada(dados.horaLacre) >= 0; }
+
+void aplicaDados(const DadosDocumento& d, certificado::TF_CertificadoInspecao& j)
+{
+    j.edSerie.Text = d.serie;
+    j.edVias.Value = d.vias;
+    j.edGrau1.Text = d.grau1;
+    j.edGrau2.Text = d.grau2;
+    j.DevudeDateTimeEdit3.Time = std::max(0.0, horaDigitada(d.horaLacre));
+    j.Memo1.SetText(d.observacao);
+    j.bLayoutAlternativo = d.layoutAlternativo;
+}
+
+void aplicaDados(const DadosDocumento& d, certificado::TF_CertificadoInspecaoAvulsa& j)
+{
+    j.Edit9.Text = d.serie;
+    j.Edit7.Text = u"%1"_s.arg(d.vias, 2, 10, QLatin1Char('0'));
+    j.Edit10.Text = d.grau1;
+    j.Edit11.Text = d.grau2;
+    j.Edit5.Text = d.horaLacre;
+    j.Memo1.SetText(d.observacao);
+}
 
 int empresaDoPedido(db::Connection& conn, int pedido)
 {
@@ -104,7 +151,7 @@ ResultadoCertificado imprimeCertificado(HostLibrary& lib, const QString& exporta
     relatorio.Titulo = exportacao;
     relatorio.OnErro = [&](const QString& m) { r.avisos << m; };
     relatorio.OnFechar = [&](dm::TRDprint& rel) {
-        r.texto = dm::textoPaginas(rel);
+        guardaPaginas(r, rel);
         entregaPaginas(rel, saida);
     };
 
@@ -141,7 +188,7 @@ ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& e
     janela.RDprint1.Titulo = exportacao;
     janela.RDprint1.OnErro = [&](const QString& m) { r.avisos << m; };
     janela.RDprint1.OnFechar = [&](dm::TRDprint& rel) {
-        r.texto = dm::textoPaginas(rel);
+        guardaPaginas(r, rel);
         entregaPaginas(rel, saida);
     };
     try {
@@ -166,16 +213,37 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     int documento = -1;
     SaidaCertificado saida;
     int empresaAvulsa = 1;
+    DadosDocumento dados;
+    QString vias = u"0"_s;
+    QString arquivoObservacao;
+    bool temObservacao = false;
     auto uso = [] {
         err(u"uso: erp-host run tradepatch EXPORTACAO --certificate P1[,P2...] [--db ARQUIVO] [--number N]\n"
-                           "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn | --printer]\n"
-                           "     erp-host run tradepatch EXPORTACAO_AVULSA [--company N] [--db ARQUIVO] [--out ... | --printer]\n"_s);
+                           "                [--document 0|1|2] [--out ARQUIVO.txt|.pdf|.prn [--overwrite] | --printer]\n"
+                           "                [--series SERIE] [--copies N] [--degrees VALOR] [--degrees-unit UNIDADE]\n"
+                           "                [--seal-time HH:MM] [--observation TEXTO | --observation-file ARQUIVO]\n"
+                           "                [--alternative-layout]\n"
+                           "     erp-host run tradepatch EXPORTACAO_AVULSA [--company N] [--db ARQUIVO] [--out ... | --printer]\n"
+                           "                [--series ...] [--copies ...] [--degrees ...] [--seal-time ...] [--observation ...]\n"_s);
         return 2;
     };
     for (int i = 0; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool temValor = i + 1 < args.size();
         if (a == QLatin1String("--db") && temValor) path = args[++i];
+        else if (a == QLatin1String("--series") && temValor) dados.serie = args[++i];
+        else if (a == QLatin1String("--copies") && temValor) vias = args[++i];
+        else if (a == QLatin1String("--degrees") && temValor) dados.grau1 = args[++i];
+        else if (a == QLatin1String("--degrees-unit") && temValor) dados.grau2 = args[++i];
+        else if (a == QLatin1String("--seal-time") && temValor) dados.horaLacre = args[++i];
+        else if (a == QLatin1String("--observation") && temValor && !temObservacao) {
+            dados.observacao = args[++i];
+            temObservacao = true;
+        } else if (a == QLatin1String("--observation-file") && temValor && !temObservacao) {
+            arquivoObservacao = args[++i];
+            temObservacao = true;
+        } else if (a == QLatin1String("--alternative-layout")) dados.layoutAlternativo = true;
+        else if (a == QLatin1String("--overwrite")) saida.sobrescreve = true;
         else if (a == QLatin1String("--certificate") && temValor) pedidosTexto = args[++i];
         else if (a == QLatin1String("--number") && temValor) numero = args[++i].toInt();
         else if (a == QLatin1String("--document") && temValor) documento = args[++i].toInt();
@@ -189,11 +257,32 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     QList<int> pedidos = listaDePedidos(pedidosTexto, ok);
     const bool avulso = nomes.size() == 2 && certificado::ImprimeEmJanelaAvulsa(nomes[1]);
     if (avulso && pedidosTexto.isEmpty()) ok = empresaAvulsa > 0;
-    if (nomes.size() != 2 || !ok || numero <= 0 || documento > 2 || (saida.fila && !saida.arquivo.isEmpty())) return uso();
+    bool viasOk = false;
+    dados.vias = vias.toInt(&viasOk);
+    if (nomes.size() != 2 || !ok || numero <= 0 || documento > 2 || (saida.fila && !saida.arquivo.isEmpty()) ||
+        !viasOk || dados.vias < 0 || dados.vias > 99 || (saida.sobrescreve && saida.arquivo.isEmpty()))
+        return uso();
+    if (!horaLacreValida(dados)) {
+        err(u"erp-host: hora do lacre inválida: %1\n"_s.arg(dados.horaLacre));
+        return 2;
+    }
     const QString exportacao = nomes[1];
     if (exportKind(exportacao) != ExportKind::Certificate) {
         err(u"erp-host: %1 não imprime certificados nem guias.\n"_s.arg(exportacao));
         return 2;
+    }
+
+    if (!arquivoObservacao.isEmpty()) {
+        QFile arquivo(arquivoObservacao);
+        if (!arquivo.open(QIODevice::ReadOnly)) {
+            err(u"erp-host: não foi possível ler a observação em %1: %2\n"_s.arg(arquivoObservacao, arquivo.errorString()));
+            return 1;
+        }
+        dados.observacao = QString::fromUtf8(arquivo.readAll());
+    }
+    if (const QString recusa = recusaSobrescrita(saida); !recusa.isEmpty()) {
+        err(u"erp-host: %1 Use --overwrite para substituí-lo.\n"_s.arg(recusa));
+        return 1;
     }
 
     auto conn = abreSessao(path);
@@ -216,9 +305,13 @@ int runCertificate(const QStringList& args, const std::function<std::shared_ptr<
     // The radio group starts on the kind the export prints.
     if (documento < 0) documento = exportacao.contains(QLatin1String("guia"), Qt::CaseInsensitive) ? 0 : 1;
     const ResultadoCertificado r =
-        avulso ? imprimeCertificadoAvulso(lib, exportacao, conn, empresa, saida, {})
+        avulso ? imprimeCertificadoAvulso(lib, exportacao, conn, empresa, saida,
+                                          [&](certificado::TF_CertificadoInspecaoAvulsa& j) { aplicaDados(dados, j); })
                : imprimeCertificado(lib, exportacao, conn, {pedidos, empresa, numero}, saida,
-                                    [&](certificado::TF_CertificadoInspecao& j) { j.DevudeRadioGroup1.ItemIndex = documento; });
+                                    [&](certificado::TF_CertificadoInspecao& j) {
+                                        j.DevudeRadioGroup1.ItemIndex = documento;
+                                        aplicaDados(dados, j);
+                                    });
     for (const QString& aviso : r.avisos) err(u"erp-host: aviso do relatório: %1\n"_s.arg(aviso));
     try {
         lib.call(u"LibExit"_s, conn.get());

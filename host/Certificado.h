@@ -18,15 +18,19 @@ class Connection;
 
 namespace erphost {
 
+using namespace Qt::StringLiterals;
+
 class HostLibrary;
 
 // Where the closed report goes: a file by its extension (.pdf, .prn printer
 // bytes, anything else text pages), or the dot-matrix print queue. With
 // neither, the pages are only looked at: a preview prints nothing, so the
 // lot marks are rolled back.
+// An existing file is replaced only when the user said so.
 struct SaidaCertificado {
     QString arquivo;
     bool fila = false;
+    bool sobrescreve = false;
     bool visualizacao() const { return arquivo.isEmpty() && !fila; }
 };
 
@@ -34,7 +38,29 @@ struct ResultadoCertificado {
     QString erro;              // empty on success
     QStringList avisos;        // the report's error events
     QString texto;             // the pages as text
+    int linhasFormulario = 0;  // the form the printer was told (dm::linhasFormulario)
 };
+
+// The document's own values of the certificate window (series, copies,
+// degrees, hour of sealing, observation, alternative layout), as a headless
+// run takes them; the stand-alone window has its edits for them.
+struct DadosDocumento {
+    QString serie;
+    int vias = 0;
+    QString grau1 = u"0"_s;
+    QString grau2 = u"GRAUS"_s;
+    QString horaLacre;         // as typed: "hh:mm" or "hh:mm:ss"; empty for none
+    QString observacao;
+    bool layoutAlternativo = false;
+};
+// False when the hour of sealing is not a time.
+bool horaLacreValida(const DadosDocumento& dados);
+void aplicaDados(const DadosDocumento& dados, certificado::TF_CertificadoInspecao& janela);
+void aplicaDados(const DadosDocumento& dados, certificado::TF_CertificadoInspecaoAvulsa& janela);
+
+// Why a destination cannot be written without the user's word: an existing
+// file and no leave to replace it; empty when it can.
+QString recusaSobrescrita(const SaidaCertificado& saida);
 
 // One print through `lib` (loaded and synchronised). `ajusta` may set the
 // window's controls before the call.
@@ -55,7 +81,10 @@ ResultadoCertificado imprimeCertificadoAvulso(HostLibrary& lib, const QString& e
 int empresaDoPedido(db::Connection& conn, int pedido);
 
 // erp-host run tradepatch EXPORT --certificate P1[,P2...] [--db FILE]
-//     [--number N] [--document 0|1|2] [--out FILE | --printer]
+//     [--number N] [--document 0|1|2] [--out FILE [--overwrite] | --printer]
+//     [--series S] [--copies N] [--degrees V] [--degrees-unit U]
+//     [--seal-time HH:MM] [--observation TEXT | --observation-file FILE]
+//     [--alternative-layout]
 // (a stand-alone export takes --company N, default 1, instead of the orders)
 int runCertificate(const QStringList& args, const std::function<std::shared_ptr<db::Connection>(const QString&)>& abreSessao);
 

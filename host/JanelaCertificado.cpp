@@ -136,8 +136,13 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     }
     validade_ = new QCheckBox(u"Imprime Data de Validade"_s, dados);
     transferencia_ = new QCheckBox(u"Com Desdobramento de Transferência"_s, dados);
+    // Read by the plants' guides that have a second form: on the others it is off.
+    layoutAlternativo_ = new QCheckBox(u"Layout alternati&vo (12 linhas de produtos)"_s, dados);
+    layoutAlternativo_->setObjectName(u"bLayoutAlternativo"_s);
+    layoutAlternativo_->setEnabled(certificado::UsaLayoutAlternativo(exportacao_));
     grade->addWidget(validade_, 5, 0, 1, 2);
-    grade->addWidget(transferencia_, 5, 2, 1, 3);
+    grade->addWidget(transferencia_, 5, 2, 1, 2);
+    grade->addWidget(layoutAlternativo_, 5, 4, 1, 2);
     memo_ = new QPlainTextEdit(dados);
     memo_->setTabChangesFocus(true);
     memo_->setMaximumHeight(70);
@@ -197,9 +202,14 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     paginas_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     paginas_->setPlaceholderText(u"As páginas impressas aparecem aqui."_s);
     raiz->addWidget(paginas_, 3);
-    situacao_ = new QLabel(u"Escolha os pedidos e clique em Imprimir."_s, this);
+    // Two lines high whatever it says, so that a longer message never moves
+    // the form above it; the whole text is its tooltip.
+    situacao_ = new QLabel(this);
     situacao_->setWordWrap(true);
+    situacao_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    situacao_->setFixedHeight(2 * situacao_->fontMetrics().lineSpacing() + 2 * situacao_->margin() + 2);
     raiz->addWidget(situacao_);
+    mostraSituacao(u"Escolha os pedidos e clique em Imprimir."_s);
 
     pedidos_->setObjectName(u"pedidos"_s);
     memo_->setObjectName(u"Memo1"_s);
@@ -229,6 +239,12 @@ QString resumoAvisos(const QStringList& avisos)
 
 }  // namespace
 
+void JanelaCertificado::mostraSituacao(const QString& texto)
+{
+    situacao_->setText(texto);
+    situacao_->setToolTip(texto);
+}
+
 void JanelaCertificado::imprime()
 {
     const bool avulso = certificado::ImprimeEmJanelaAvulsa(exportacao_);
@@ -245,8 +261,15 @@ void JanelaCertificado::imprime()
         QMessageBox::warning(this, windowTitle(), u"Data de emissão inválida: %1"_s.arg(emissao_->text()));
         return;
     }
-    rtl::TDateTime hora = 0;
-    if (!horaLacre_->text().trimmed().isEmpty() && !rtl::TryStrToTime(horaLacre_->text().trimmed(), hora)) {
+    DadosDocumento dados;
+    dados.serie = serie_->text();
+    dados.vias = vias_->value();
+    dados.grau1 = grau1_->text();
+    dados.grau2 = grau2_->text();
+    dados.horaLacre = horaLacre_->text();
+    dados.observacao = memo_->toPlainText();
+    dados.layoutAlternativo = layoutAlternativo_->isEnabled() && layoutAlternativo_->isChecked();
+    if (!horaLacreValida(dados)) {
         QMessageBox::warning(this, windowTitle(), u"Hora do lacre inválida: %1"_s.arg(horaLacre_->text()));
         return;
     }
@@ -259,22 +282,27 @@ void JanelaCertificado::imprime()
             return;
         }
         QDir().mkpath(QFileInfo(saida.arquivo).absolutePath());
+        if (QFileInfo::exists(saida.arquivo)) {
+            if (QMessageBox::question(this, windowTitle(),
+                                      u"O arquivo %1 já existe. Deseja substituí-lo?"_s.arg(saida.arquivo),
+                                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
+                mostraSituacao(u"Nada foi impresso: o arquivo %1 já existe."_s.arg(saida.arquivo));
+                return;
+            }
+            saida.sobrescreve = true;
+        }
     }
     // What the user chose and typed goes into the window the routine reads.
     auto ajusta = [&](certificado::TF_CertificadoInspecao& j) {
         for (int i = 0; i < 3; ++i)
             if (documentos_[i]->isChecked()) j.DevudeRadioGroup1.ItemIndex = i;
-        j.edSerie.Text = serie_->text();
-        j.edGrau1.Text = grau1_->text();
-        j.edGrau2.Text = grau2_->text();
-        j.edVias.Value = vias_->value();
+        aplicaDados(dados, j);
         j.edit_notas.Text = notas_->text();
         j.edit_consignatario.Text = consignatario_->text();
         j.edit_destino.Text = destino_->text();
         j.edit_embarcador.Text = embarcador_->text();
         j.edit_remetente.Text = remetente_->text();
         j.edit_data_emissao.Date = emissao;
-        j.DevudeDateTimeEdit3.Time = hora;
         j.EdtSIF.Text = sif_->text();
         j.CheckBox1.Checked = validade_->isChecked();
         j.CheckBox2.Checked = transferencia_->isChecked();
@@ -283,16 +311,13 @@ void JanelaCertificado::imprime()
         j.edtEstabelecimentoOrigem.Text = origem_->text();
         j.edtRemetente.Text = remetenteTransf_->text();
         j.edtEmbarcador.Text = embarcadorTransf_->text();
-        j.Memo1.SetText(memo_->toPlainText());
         j.edObsGeral.Text = obsGeral_->text();
     };
     // The stand-alone documents: the products typed for them and the edits
     // of this window in the stand-alone window's boxes.
     auto ajustaAvulso = [&](certificado::TF_CertificadoInspecaoAvulsa& j) {
+        aplicaDados(dados, j);
         j.Edit8.Text = notas_->text();
-        j.Edit9.Text = serie_->text();
-        j.Edit10.Text = grau1_->text();
-        j.Edit11.Text = grau2_->text();
         j.Edit12.Text = pontoEmbarque_->text();
         j.Edit13.Text = remetente_->text();
         j.Edit2.Text = consignatario_->text();
@@ -300,17 +325,14 @@ void JanelaCertificado::imprime()
         j.Edit15.Text = embarcador_->text();
         j.Edit3.Text = transporte_->text();
         j.Edit4.Text = destino_->text();
-        j.Edit5.Text = horaLacre_->text();
         j.Edit6.Text = lacre_->text();
-        j.Edit7.Text = u"%1"_s.arg(vias_->value(), 2, 10, QLatin1Char('0'));
-        j.Memo1.SetText(memo_->toPlainText());
     };
     const int empresa = avulso ? 1 : empresaDoPedido(*conn_, pedidos.first());
     const ResultadoCertificado r =
         avulso ? imprimeCertificadoAvulso(lib_, exportacao_, conn_, empresa, saida, ajustaAvulso)
                : imprimeCertificado(lib_, exportacao_, conn_, {pedidos, empresa, numero_->value()}, saida, ajusta);
     if (!r.erro.isEmpty()) {
-        situacao_->setText(u"%1: erro"_s.arg(exportacao_));
+        mostraSituacao(u"%1: erro"_s.arg(exportacao_));
         if (r.erro != QLatin1String("Operação cancelada.")) QMessageBox::critical(this, windowTitle(), r.erro);
         return;
     }
@@ -324,16 +346,16 @@ void JanelaCertificado::imprime()
     paginas_->setTextCursor(cursor);
     paginas_->ensureCursorVisible();
     if (saida.visualizacao()) {
-        situacao_->setText(u"Visualização do documento %1: nada foi impresso e nenhum lote foi marcado."_s
+        mostraSituacao(u"Visualização do documento %1: nada foi impresso e nenhum lote foi marcado."_s
                                .arg(numero_->value()));
-        if (!r.avisos.isEmpty()) situacao_->setText(situacao_->text() + u" Avisos do relatório: %1"_s.arg(resumoAvisos(r.avisos)));
+        if (!r.avisos.isEmpty()) mostraSituacao(situacao_->text() + u" Avisos do relatório: %1"_s.arg(resumoAvisos(r.avisos)));
         return;
     }
     QString texto = u"Documento %1 impresso"_s.arg(numero_->value());
     if (!saida.arquivo.isEmpty()) texto += u" em %1"_s.arg(saida.arquivo);
     else texto += u" na fila da impressora matricial"_s;
     if (!r.avisos.isEmpty()) texto += u". Avisos do relatório: %1"_s.arg(resumoAvisos(r.avisos));
-    situacao_->setText(texto);
+    mostraSituacao(texto);
     numero_->setValue(numero_->value() + 1);
 }
 

@@ -31,6 +31,7 @@ public:
 
 private:
     void imprime();
+    void mostraSituacao(const QString& texto);
 
     HostLibrary& lib_;
     std::shared_ptr<db::Connection> conn_;
@@ -54,6 +55,7 @@ private:
     QLineEdit* lacre_;
     QCheckBox* validade_;
     QCheckBox* transferencia_;
+    QCheckBox* layoutAlternativo_;
     QLineEdit* pontoEmbarque_;
     QLineEdit* marca_;
     QLineEdit* origem_;

@@ -7,10 +7,17 @@
 #include "db/Types.h"
 #include "rtl/Exception.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
 #include <QSet>
+#include <QStandardPaths>
 #include <cstdio>
 #include <vector>
 
@@ -79,6 +86,36 @@ public:
         return {};
     }
 
+    QJsonArray toJson() const
+    {
+        QJsonArray folders;
+        for (const auto& s : seen_)
+            folders.append(QJsonObject{{u"pasta"_s, s.folder}, {u"arquivos"_s, QJsonArray::fromStringList(s.names.values())}});
+        return folders;
+    }
+    static NewFiles fromJson(const QJsonArray& folders)
+    {
+        NewFiles f;
+        for (const QJsonValue& v : folders) {
+            const QJsonObject o = v.toObject();
+            QSet<QString> names;
+            for (const QJsonValue& n : o.value(u"arquivos"_s).toArray()) names.insert(n.toString());
+            f.seen_.push_back({o.value(u"pasta"_s).toString(), names});
+        }
+        return f;
+    }
+    // Every file now in the folders that was not there before.
+    QStringList added() const
+    {
+        QStringList r;
+        for (const auto& s : seen_) {
+            const QDir dir(s.folder);
+            for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+                if (!s.names.contains(name)) r << dir.filePath(name);
+        }
+        return r;
+    }
+
 private:
     struct Folder {
         QString folder;
@@ -87,16 +124,111 @@ private:
     std::vector<Folder> seen_;
 };
 
-// Moves a published file away from the name a transfer agent picks up (an
-// older file of the rejected name is replaced, as the writers do). Empty when
-// it could not be moved.
+// Moves a published file away from the name a transfer agent picks up, to
+// "<name>.ERR" or, when that is taken, "<name>.<n>.ERR": no other file is
+// replaced. Empty when it could not be moved.
 QString quarantine(const QString& file)
 {
-    const QString rejected = file + u".ERR"_s;
-    if (QFileInfo::exists(rejected)) QFile::remove(rejected);
+    QString rejected = file + u".ERR"_s;
+    for (int n = 1; QFileInfo::exists(rejected) && n < 1000; ++n) rejected = u"%1.%2.ERR"_s.arg(file).arg(n);
     // rename(2): on one folder it never copies.
-    if (std::rename(QFile::encodeName(file).constData(), QFile::encodeName(rejected).constData()) != 0) return {};
+    if (QFileInfo::exists(rejected) ||
+        std::rename(QFile::encodeName(file).constData(), QFile::encodeName(rejected).constData()) != 0)
+        return {};
     return rejected;
+}
+
+QString pastaDiarioPadrao()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation))
+        .filePath(u"erp-host/envios-em-andamento"_s);
+}
+
+// The note of one send in progress: written once the payment is locked and
+// before the writer runs, again when the user picks another file name, and
+// removed when the send ends, whatever way. A note that outlives its send
+// means the process died in it.
+class Diario {
+public:
+    Diario(const QString& pasta, int payment, double contador) : payment_(payment), contador_(contador)
+    {
+        QDir().mkpath(pasta);
+        QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        arquivo_ = QDir(pasta).filePath(u"%1-%2.envio"_s.arg(QCoreApplication::applicationPid()).arg(payment));
+        inicio_ = QDateTime::currentDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s);
+    }
+    ~Diario() { QFile::remove(arquivo_); }
+    Diario(const Diario&) = delete;
+    Diario& operator=(const Diario&) = delete;
+
+    void grava(const NewFiles& files, const QStringList& escolhidos)
+    {
+        const QJsonObject nota{{u"pagamento"_s, payment_},     {u"contador"_s, contador_},
+                               {u"inicio"_s, inicio_},         {u"pastas"_s, files.toJson()},
+                               {u"escolhidos"_s, QJsonArray::fromStringList(escolhidos)}};
+        QSaveFile f(arquivo_);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(nota).toJson()) < 0 || !f.commit())
+            throw rtl::EInOutError(u"Não foi possível anotar o envio em andamento em %1."_s.arg(arquivo_));
+    }
+
+private:
+    int payment_;
+    double contador_;
+    QString inicio_;
+    QString arquivo_;
+};
+
+bool registrado(db::Connection& c, const QString& nome)
+{
+    db::BindList binds{db::BindValue{u"nome"_s, nome}};
+    auto cursor = c.openCursor(u"SELECT COUNT(*) FROM ZORPA_FIN.PAGAMENTO_ELETRONICO "
+                               "WHERE UPPER(NOME_ARQUIVO) = UPPER(:nome) AND SITUACAO = 'E'"_s,
+                               binds);
+    std::vector<rtl::Variant> row;
+    return cursor->next(row) && row[0].toInt() > 0;
+}
+
+// What sends that died on this machine left behind: each file one of them
+// published (a writer's "PG..." name, or a name chosen during it) that no
+// sent payment registers is moved off its name, and the user is told.
+struct Interrompidos {
+    QStringList avisos;
+    bool doMesmoPagamento = false;
+};
+
+Interrompidos recuperaInterrompidos(db::Connection& c, const QString& pasta, int payment)
+{
+    Interrompidos r;
+    const QDir dir(pasta);
+    for (const QString& nome : dir.entryList({u"*.envio"_s}, QDir::Files)) {
+        const QString nota = dir.filePath(nome);
+        QFile f(nota);
+        const QJsonObject o = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
+        f.close();
+        const int deQuem = o.value(u"pagamento"_s).toInt();
+        QStringList escolhidos;
+        for (const QJsonValue& v : o.value(u"escolhidos"_s).toArray()) escolhidos << QFileInfo(v.toString()).fileName();
+        for (const QString& arquivo : NewFiles::fromJson(o.value(u"pastas"_s).toArray()).added()) {
+            const QFileInfo info(arquivo);
+            if (info.fileName().endsWith(u".ERR"_s, Qt::CaseInsensitive) || info.fileName().endsWith(u".tmp"_s)) continue;
+            const bool doEscritor = info.fileName().startsWith(u"PG"_s, Qt::CaseInsensitive) ||
+                                    escolhidos.contains(info.fileName(), Qt::CaseInsensitive);
+            if (!doEscritor || registrado(c, info.completeBaseName())) continue;
+            const QString guardado = quarantine(arquivo);
+            QString aviso = u"Um envio anterior do pagamento %1 (iniciado em %2) foi interrompido depois de publicar "
+                            "o arquivo %3 e antes de registrá-lo: o pagamento continua como não enviado."_s
+                                .arg(deQuem)
+                                .arg(o.value(u"inicio"_s).toString(), arquivo);
+            aviso += guardado.isEmpty()
+                         ? u" Não foi possível renomear o arquivo: não o envie ao banco."_s
+                         : u" O arquivo foi guardado como %1 para não ser transmitido. Se o banco já o recebeu, "
+                           "não envie o pagamento de novo."_s.arg(guardado);
+            r.avisos << aviso;
+            if (deQuem == payment) r.doMesmoPagamento = true;
+        }
+        QFile::remove(nota);
+    }
+    return r;
 }
 
 QString lostFileMessage(const QString& published, const QString& moved)
@@ -109,7 +241,10 @@ QString lostFileMessage(const QString& published, const QString& moved)
 
 }  // namespace
 
-PaymentSender::PaymentSender(HostSession& session, HostLibrary& library) : session_(session), library_(library) {}
+PaymentSender::PaymentSender(HostSession& session, HostLibrary& library)
+    : pastaDiario(pastaDiarioPadrao()), session_(session), library_(library)
+{
+}
 
 SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Pagamento_Banco_Senha& senha,
                                int payment, const QString& writer)
@@ -157,7 +292,25 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         return refused(e.message());
     }
 
+    // Under the lock no other send runs: what a dead one left is looked at now.
+    Interrompidos interrompidos;
+    try {
+        interrompidos = recuperaInterrompidos(session_.driver(), pastaDiario, payment);
+    } catch (...) {
+        held->rollback();
+        return refused(errorMessage(std::current_exception()));
+    }
+    if (interrompidos.doMesmoPagamento) {
+        held->rollback();
+        SendResult r = refused(interrompidos.avisos.join(u'\n') +
+                               u"\nConfirme com o banco antes de enviar o pagamento %1 de novo."_s.arg(payment));
+        r.avisos = interrompidos.avisos;
+        return r;
+    }
+
     NewFiles files;
+    QStringList escolhidos;
+    std::unique_ptr<Diario> diario;
     std::exception_ptr error;
     bool cancelled = false;
     auto chooser = senha.OpenDialog1->OnExecute;
@@ -166,10 +319,16 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         files.remember(janela.Q_Parametro.Active() && !janela.Q_Parametro.IsEmpty()
                            ? janela.Q_Parametro.FieldByName(u"DIRETORIO_ARQUIVO_REMESSA"_s).AsString()
                            : QString());
+        diario = std::make_unique<Diario>(pastaDiario, payment, counter);
+        diario->grava(files, escolhidos);
         // A name picked in the file dialog may publish in another folder.
-        senha.OpenDialog1->OnExecute = [&files, chooser](TOpenDialog& d) {
+        senha.OpenDialog1->OnExecute = [&files, &escolhidos, &diario, chooser](TOpenDialog& d) {
             const bool chose = chooser ? chooser(d) : d.ExecuteDesktop();
-            if (chose) files.remember(QFileInfo(d.FileName).absolutePath());
+            if (chose) {
+                files.remember(QFileInfo(d.FileName).absolutePath());
+                escolhidos << d.FileName;
+                diario->grava(files, escolhidos);
+            }
             return chose;
         };
         TF_Enviar_Pagamento_Banco* variavel = &janela;
@@ -202,35 +361,41 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
                 held->commit();
         } catch (...) {
         }
-        const QString lost = published.isEmpty() ? QString() : quarantine(published);
-        if (error)
-            return {SendOutcome::Failed,
-                    u"Erro no envio do pagamento %1: %2"_s.arg(payment).arg(errorMessage(error)) +
-                        lostFileMessage(published, lost),
-                    lost};
-        if (cancelled)
-            return {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment) +
-                                                 lostFileMessage(published, lost), lost};
-        if (before.itens == 0)
-            return {SendOutcome::Rejected,
-                    u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
-        return {SendOutcome::Rejected,
-                u"O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "
-                               "do gerador)."_s.arg(payment) + lostFileMessage(published, lost),
-                lost};
+        // A writer publishes only after it registered, and keeps its own file
+        // as .ERR when it fails: a file at the name after an error or a cancel
+        // is somebody else's, and stays as it is.
+        const QString lost = published.isEmpty() || cancelled || error ? QString() : quarantine(published);
+        SendResult r;
+        if (error) {
+            r = {SendOutcome::Failed, u"Erro no envio do pagamento %1: %2"_s.arg(payment).arg(errorMessage(error)), {}};
+        } else if (before.itens == 0) {
+            // Every writer refuses a payment without items in its validation.
+            r = {SendOutcome::Rejected, u"O pagamento %1 não tem itens: nenhum arquivo foi gerado."_s.arg(payment), {}};
+        } else if (cancelled) {
+            r = {SendOutcome::Cancelled, u"Envio do pagamento %1 cancelado."_s.arg(payment), {}};
+        } else {
+            r = {SendOutcome::Rejected,
+                 u"O arquivo do pagamento %1 não foi registrado: o gerador o recusou (veja as mensagens "
+                 "do gerador)."_s.arg(payment) + lostFileMessage(published, lost),
+                 lost};
+        }
+        r.avisos = interrompidos.avisos;
+        return r;
     }
 
+    SendResult r{SendOutcome::Sent, {}, published};
     try {
         held->commit();
     } catch (...) {
         const QString why = errorMessage(std::current_exception());
         const QString lost = published.isEmpty() ? QString() : quarantine(published);
-        return {SendOutcome::Failed,
-                u"O envio do pagamento %1 não pôde ser registrado no banco de dados: %2."_s
-                        .arg(payment).arg(why) + lostFileMessage(published, lost),
-                lost};
+        r = {SendOutcome::Failed,
+             u"O envio do pagamento %1 não pôde ser registrado no banco de dados: %2."_s.arg(payment).arg(why) +
+                 lostFileMessage(published, lost),
+             lost};
     }
-    return {SendOutcome::Sent, {}, published};
+    r.avisos = interrompidos.avisos;
+    return r;
 }
 
 }  // namespace erphost

@@ -7,6 +7,7 @@
 // moved to "<name>.ERR" so no transfer agent picks it up.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class TF_Enviar_Pagamento_Banco;
@@ -43,9 +44,12 @@ enum class SendOutcome {
 };
 
 struct SendResult {
+    SendResult() = default;
+    SendResult(SendOutcome o, QString m, QString f = {}) : outcome(o), message(std::move(m)), file(std::move(f)) {}
     SendOutcome outcome = SendOutcome::Failed;
     QString message;   // why it was not sent; empty when sent
     QString file;      // the published file, or where a lost one was moved
+    QStringList avisos;   // files an interrupted earlier send left, and where they are now
     bool ok() const { return outcome == SendOutcome::Sent; }
 };
 
@@ -56,6 +60,11 @@ public:
     // Asked before a payment already sent goes again, with the earlier file's
     // name; without it such a payment is refused.
     std::function<bool(int payment, const QString& earlierFile)> confirmResend;
+
+    // Where a send in progress is noted until its commit, so that the next
+    // send finds what a killed one published without registering it. By
+    // default the folder "erp-host/envios-em-andamento" of the user's data.
+    QString pastaDiario;
 
     // Sends `payment` with `writer` (empty: the one its bank names) on the
     // host's window and password dialog. The dialog's file chooser is the

@@ -6,11 +6,49 @@
 #include "db/Session.h"
 #include "vcl/Application.h"
 
+#include <QFile>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace erphost {
+
+namespace {
+
+// The bank's texts of each row's codes, as the window's occurrence list
+// shows them when the row is current.
+QStringList ocorrencias(TF_Processar_Retorno& janela)
+{
+    QStringList r;
+    db::Query& q = janela.Q_Retorno;
+    db::Query& o = janela.Q_Ocorrencias;
+    if (!q.Active() || !o.Active()) return r;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList textos;
+        for (o.First(); !o.Eof(); o.Next())
+            textos << o.FieldByName(u"DIGITO_BANCARIO"_s).AsString() + u" - "_s + o.FieldByName(u"DESCRICAO"_s).AsString();
+        if (!textos.isEmpty())
+            r << u"Ocorrências da linha %1: %2"_s.arg(q.FieldByName(u"ID"_s).AsString(), textos.join(u"; "_s));
+    }
+    q.First();
+    return r;
+}
+
+// A reading that found none of the file's records among the payments sent
+// says so, instead of an empty grid.
+QString nadaLocalizado(TF_Processar_Retorno& janela)
+{
+    if (!janela.Q_Retorno.Active() || janela.Q_Retorno.RecordCount() > 0) return {};
+    QFile f(janela.Edit2->Text());
+    int registros = 0;
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& l : f.readAll().split('\n'))
+            if (!l.trimmed().isEmpty()) ++registros;
+    return u"Nenhum registro do arquivo corresponde a um pagamento enviado: %1 registro(s) lido(s), "
+           "nenhum localizado."_s.arg(registros);
+}
+
+}  // namespace
 
 ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const std::shared_ptr<db::Connection>& conn,
                            const QString& arquivo)
@@ -30,6 +68,11 @@ ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const st
         if (r.erro.isEmpty()) r.erro = u"Leitura do retorno cancelada."_s;
     }
     r.linhas = janela->Linhas();
+    r.quantidade = janela->Q_Retorno.Active() ? janela->Q_Retorno.RecordCount() : 0;
+    if (r.erro.isEmpty()) {
+        r.linhas << ocorrencias(*janela);
+        if (const QString nada = nadaLocalizado(*janela); !nada.isEmpty()) r.linhas << nada;
+    }
     r.legenda = janela->Label8->text();
     r.tipoRetorno = janela->nTipoRetorno;
     r.processa = janela->b_processa->Enabled();
@@ -43,18 +86,28 @@ void abreJanelaRetorno(HostLibrary& lib, const std::shared_ptr<db::Connection>& 
     database.adopt(conn);
     vcl::Application app(u"erp-host"_s);
     auto* janela = new TF_Processar_Retorno(&app, database);
-    for (int i = 0; i < janela->CB_Banco->count(); ++i) {
+    bool banco = false;
+    for (int i = 0; i < janela->CB_Banco->count() && !banco; ++i) {
         janela->CB_Banco->SetItemIndex(i);
-        if (janela->ExportRetorno() == exportacao) break;
+        banco = janela->ExportRetorno() == exportacao;
+    }
+    // A reader no bank's row names (Bradesco's 500 columns) reads with the
+    // export the window was opened for.
+    if (!banco) {
+        janela->CB_Banco->AddItem(u"Leitor %1"_s.arg(exportacao));
+        janela->CB_Banco->SetItemIndex(janela->CB_Banco->count() - 1);
     }
     TF_Processar_Retorno* variavel = janela;
     janela->OnLeRetorno = [&](const QString& nome) {
         try {
-            lib.callReturnReader(nome, &variavel);
+            lib.callReturnReader(nome.isEmpty() ? exportacao : nome, &variavel);
         } catch (...) {
             const QString erro = errorMessage(std::current_exception());
             if (!erro.isEmpty()) QMessageBox::critical(janela, u"erp-host"_s, erro);
+            return;
         }
+        if (const QString nada = nadaLocalizado(*janela); !nada.isEmpty())
+            QMessageBox::information(janela, janela->windowTitle(), nada);
     };
     janela->ShowModal();
 }

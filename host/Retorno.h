@@ -20,7 +20,9 @@ class HostLibrary;
 
 struct ResultadoRetorno {
     QString erro;          // empty on success
-    QStringList linhas;    // the header and one line per row of Q_Retorno
+    QStringList linhas;    // the header and one line per row of Q_Retorno, then each row's
+                           // occurrence texts, or what the reading found when nothing
+    int quantidade = 0;    // rows of Q_Retorno
     QString legenda;       // Label8
     int tipoRetorno = 0;   // nTipoRetorno
     bool processa = false; // b_processa enabled

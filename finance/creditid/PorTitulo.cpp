@@ -40,7 +40,7 @@ DocumentoPorTitulo carregaTituloPorTitulo(db::Connection& conn, int64_t empresa,
                    {b("t", titulo)});
     if (!t) throw ErroCredito(u"Título não encontrado."_s);
     if ((*t)[9].toString() != QLatin1String("A"))
-        throw ErroCredito(u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s);
+        throw ErroCredito(kMsgTituloNaoAutorizado);
     auto p = parametros(conn, empresa);
     if (!p) throw ErroCredito(u"Parâmetros Financeiros inexistente nesta empresa!"_s);
     const double base = std::floor(dataBase);
@@ -218,7 +218,7 @@ void baixaPorTitulo(db::Connection& conn, int64_t empresa, const DocumentoPorTit
         atual = carregaTituloPorTitulo(conn, empresa, doc.chave, doc.dataBase, doc.indice);
     }
     if (r.bruto > atual.aberto)
-        throw ErroCredito(doc.cheque ? u"O valor bruto não pode ser maior que o valor em aberto do cheque."_s
+        throw ErroCredito(doc.cheque ? kMsgBrutoMaiorCheque
                                      : u"O valor bruto não pode ser maior que o valor em aberto do título."_s);
     if (r.bruto == 0) throw ErroCredito(u"O valor bruto da baixa deve ser maior que zero!"_s);
 
@@ -278,7 +278,7 @@ void baixaPorTitulo(db::Connection& conn, int64_t empresa, const DocumentoPorTit
                     u"/*PRG # 6746*/ INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, "
                     "SEQUENCIAL_CHEQUE_PRE, CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, "
                     "DESCONTO1, DESCONTO2, DATA, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, "
-                    "USUARIO, DATA_CRIACAO) VALUES (:m, :doc, :tb, '1', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, "
+                    "USUARIO, DATA_CRIACAO) VALUES (:m, :doc, :tb, 1, :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, "
                     ":cd1, :cd2, USER, SYSDATE)"_s,
                     valores);
             executa(conn,

@@ -9,18 +9,20 @@ namespace creditid {
 Recebimento calculaRecebimento(const ValoresTitulo& t, const ChavesParametros& p, double dataCredito)
 {
     const Centavos aberto = centavos(t.aberto);
-    Centavos a1 = 0, a2 = 0, d1 = 0, d2 = 0;
+    // Each slot sums its charges as they come and is rounded once, as a whole.
+    double s1 = 0, s2 = 0, e1 = 0, e2 = 0;
     if (t.diasAtraso > 0) {
-        a1 = (p.multa1 ? centavos(t.multa) : 0) + (p.mora1 ? centavos(t.mora) : 0);
-        a2 = (p.multa2 ? centavos(t.multa) : 0) + (p.mora2 ? centavos(t.mora) : 0);
+        s1 = (p.multa1 ? t.multa : 0) + (p.mora1 ? t.mora : 0);
+        s2 = (p.multa2 ? t.multa : 0) + (p.mora2 ? t.mora : 0);
     }
     if (t.dataDesconto && std::floor(*t.dataDesconto) >= std::floor(dataCredito)) {
-        const Centavos desconto = centavos(t.descontoPercentual / 100.0 * t.aberto);
-        if (p.descontoAte1) d1 = desconto;
-        if (p.descontoAte2) d2 = desconto;
+        const double desconto = t.descontoPercentual / 100.0 * t.aberto;
+        if (p.descontoAte1) e1 = desconto;
+        if (p.descontoAte2) e2 = desconto;
     }
-    if (p.abatimento1) d1 += centavos(t.abatimento);
-    if (p.abatimento2) d2 += centavos(t.abatimento);
+    if (p.abatimento1) e1 += t.abatimento;
+    if (p.abatimento2) e2 += t.abatimento;
+    const Centavos a1 = centavos(s1), a2 = centavos(s2), d1 = centavos(e1), d2 = centavos(e2);
 
     const Centavos calculado = aberto + a1 + a2 - d1 - d2;
     const Centavos atualizado = centavos(t.atualizado);

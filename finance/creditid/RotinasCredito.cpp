@@ -12,6 +12,12 @@ namespace creditid {
 
 const QString kMsgUltrapassaCredito = u"ATENÇÃO: O Total líquido dos (Títulos, Cheques e Devoluções Créditos) ultrapassam o valor do crédito!"_s;
 
+const QString kMsgTituloNaoAutorizado =
+    u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s;
+const QString kMsgTituloNaoAutorizadoDetalhe =
+    u"Atenção! Não é permitdo incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s;
+const QString kMsgBrutoMaiorCheque = u"Total de Valor Bruto maior que Valor do Cheque!"_s;
+
 const QString kMsgTitulosDeOutroCliente = u"Atenção! Operação não permitida! Os Títulos vinculados não pertencem ao mesmo Cliente ou a mesma Rede do Cliente da "
     "Identificação de Crédito! Por favor, efetue a correção para prosseguir!"_s;
 
@@ -129,10 +135,14 @@ void dataIdentificacao(db::Connection& conn, const Credito& c)
 rtl::Variant contaDoSlot(db::Connection& conn, const rtl::Variant& numero, int64_t empresa, const QString& nome)
 {
     if (numero.isNullOrEmpty() || numero.toDouble() == 0) return rtl::Variant::null();
+    // The company's own account, else one of the companies it is a branch of.
     auto l = linha(conn,
                    u"SELECT CODIGO_CONTA_CONTABIL, NVL(ATIVA, 0), "
                                   "ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) "
-                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND CODIGO_EMPRESA = :empresa"_s,
+                                  "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :conta AND (CODIGO_EMPRESA = :empresa "
+                                  "OR CODIGO_EMPRESA IN (SELECT E.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL E "
+                                  "WHERE E.CODIGO_EMPRESA_FILIAL = :empresa)) "
+                                  "ORDER BY CASE WHEN CODIGO_EMPRESA = :empresa THEN 0 ELSE 1 END"_s,
                    {b("conta", numero), b("empresa", empresa)});
     if (l && (*l)[2].toInt64() > 0) throw ErroCredito(u"A conta %1 não é do último nível !"_s.arg(nome));
     if (!l || (*l)[1].toInt64() == 0) throw ErroCredito(u"A conta %1 não está ativa !"_s.arg(nome));
@@ -147,11 +157,18 @@ void recusaNegativos(std::initializer_list<Centavos> valores)
 
 std::optional<Linha> parametros(db::Connection& conn, int64_t empresa)
 {
+    // The defaults are stored as internal codes; the slots take them as the
+    // account numbers the user sees and types.
     return linha(conn,
-                 u"SELECT REC_ACRESCIMO1, REC_ACRESCIMO2, REC_DESCONTO1, REC_DESCONTO2, "
-                                "REC_ACRESCIMO1_MULTA, REC_ACRESCIMO1_MORA, REC_ACRESCIMO2_MULTA, REC_ACRESCIMO2_MORA, "
-                                "REC_DESCONTO1_DESCONTO_ATE, REC_DESCONTO1_ABATIMENTO, REC_DESCONTO2_DESCONTO_ATE, "
-                                "REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS WHERE CODIGO_EMPRESA = :e"_s,
+                 u"SELECT CA1.CONTA, CA2.CONTA, CD1.CONTA, CD2.CONTA, "
+                                "P.REC_ACRESCIMO1_MULTA, P.REC_ACRESCIMO1_MORA, P.REC_ACRESCIMO2_MULTA, P.REC_ACRESCIMO2_MORA, "
+                                "P.REC_DESCONTO1_DESCONTO_ATE, P.REC_DESCONTO1_ABATIMENTO, P.REC_DESCONTO2_DESCONTO_ATE, "
+                                "P.REC_DESCONTO2_ABATIMENTO FROM ZORPA_FIN.PARAMETROS P, ZORPA_FIS.CONTA_CONTABIL CA1, "
+                                "ZORPA_FIS.CONTA_CONTABIL CA2, ZORPA_FIS.CONTA_CONTABIL CD1, ZORPA_FIS.CONTA_CONTABIL CD2 "
+                                "WHERE P.CODIGO_EMPRESA = :e AND CA1.CODIGO_CONTA_CONTABIL (+) = P.REC_ACRESCIMO1 "
+                                "AND CA2.CODIGO_CONTA_CONTABIL (+) = P.REC_ACRESCIMO2 "
+                                "AND CD1.CODIGO_CONTA_CONTABIL (+) = P.REC_DESCONTO1 "
+                                "AND CD2.CODIGO_CONTA_CONTABIL (+) = P.REC_DESCONTO2"_s,
                  {b("e", empresa)});
 }
 
@@ -170,6 +187,29 @@ bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const r
                                  "AND C2.CODIGO_CLIENTE = :b AND C1.CGC_MATRIZ IS NOT NULL AND C1.CGC_MATRIZ = C2.CGC_MATRIZ"_s,
                   {b("a", cliente.toInt64()), b("b", outro.toInt64())})
                 .isNullOrEmpty();
+}
+
+ReceitaTitulo contasPadrao(db::Connection& conn, int64_t empresa)
+{
+    ReceitaTitulo r;
+    if (auto p = parametros(conn, empresa)) {
+        r.contaAcrescimo1 = (*p)[0];
+        r.contaAcrescimo2 = (*p)[1];
+        r.contaDesconto1 = (*p)[2];
+        r.contaDesconto2 = (*p)[3];
+    }
+    return r;
+}
+
+bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrdemPagamento, int64_t empresa)
+{
+    if (itemOrdemPagamento.isNullOrEmpty() || itemOrdemPagamento.toDouble() <= 0 || empresa <= 0) return false;
+    return valor(conn,
+                 u"SELECT NVL(ATIVA_CONTROLE_FINANCEIRO_OP, 0) FROM ZORPA_VEN.PARAMETRO_EXPORTACAO "
+                 "WHERE CODIGO_EMPRESA = :e"_s,
+                 {b("e", empresa)})
+               .toInt64()
+           == 1;
 }
 
 int64_t localizaTitulo(db::Connection& conn, int criterio, const QString& texto)
@@ -246,7 +286,7 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
                    {b("t", pedido.titulo)});
     if (!t) throw ErroCredito(u"Título receber inexistente nesta empresa!"_s);
     if ((*t)[1].toString() != QLatin1String("A"))
-        throw ErroCredito(u"Atenção! Não é permitido incluir Títulos a Receber originados de Notas de Saída não autorizada!"_s);
+        throw ErroCredito(pedido.detalhado ? kMsgTituloNaoAutorizadoDetalhe : kMsgTituloNaoAutorizado);
     const rtl::Variant clienteTitulo = valor(
         conn, u"SELECT CODIGO_CLIENTE FROM ZORPA_FIN.TITULO_RECEBER WHERE SEQUENCIAL_TITULO_RECEBER = :t"_s,
         {b("t", pedido.titulo)});
@@ -329,7 +369,10 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
     chaves.abatimento1 = liga((*p)[9]);
     chaves.descontoAte2 = liga((*p)[10]);
     chaves.abatimento2 = liga((*p)[11]);
-    ReceitaTitulo receita{calculaRecebimento(vt, chaves, c.data), (*p)[0], (*p)[1], (*p)[2], (*p)[3]};
+    const Recebimento calculado = calculaRecebimento(vt, chaves, c.data);
+    const auto padrao = [](Centavos v, const rtl::Variant& conta) { return v != 0 ? conta : rtl::Variant::null(); };
+    ReceitaTitulo receita{calculado, padrao(calculado.acrescimo1, (*p)[0]), padrao(calculado.acrescimo2, (*p)[1]),
+                          padrao(calculado.desconto1, (*p)[2]), padrao(calculado.desconto2, (*p)[3])};
     if (ajuste) {
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
@@ -376,7 +419,11 @@ int64_t baixa(db::Connection& conn, const PedidoBaixaTitulo& pedido, const Recei
             {b("c", c.id), b("r", id)});
 
     // The settlement currency of the title, kept for the accounting (no commit of its own).
-    if (valor(conn, u"SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1
+    const rtl::Variant itemOrdem = valor(
+        conn, u"SELECT ID_ORDEM_PAGAMENTO_ITEM FROM ZORPA_FIN.MOVIMENTO_BANCARIO WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = :m"_s,
+        {b("m", c.movimento)});
+    if ((valor(conn, u"SELECT NVL(CONTA_MOEDA_INTERNACIONAL, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1
+         || controleFinanceiroOPAtivo(conn, itemOrdem, c.empresa))
         && executa(conn, u"UPDATE ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO SET MOEDA = :moeda WHERE CHAVE = :t"_s,
                    {b("moeda", c.indice), b("t", pedido.titulo)}) == 0)
         executa(conn, u"INSERT INTO ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO (CHAVE, MOEDA) VALUES (:t, :moeda)"_s,
@@ -611,6 +658,8 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
     if (ajuste) {
         const Recebimento& a = ajuste->valores;
         recusaNegativos({a.bruto, a.liquido, a.acrescimo1, a.acrescimo2, a.desconto1, a.desconto2});
+        // Never more than the cheque has open on the movement date, read under its lock.
+        if (a.bruto > aberto) throw ErroCredito(kMsgBrutoMaiorCheque);
         if (a.bruto == 0) throw ErroCredito(u"O valor bruto da baixa deve ser maior que zero!"_s);
         if (a.bruto + a.acrescimo1 + a.acrescimo2 - a.desconto1 - a.desconto2 != a.liquido)
             throw ErroCredito(u"O valor líquido deve ser o bruto mais os acréscimos menos os descontos!"_s);
@@ -634,7 +683,7 @@ void baixaChq(db::Connection& conn, int64_t idCredito, int64_t cheque, double da
             u"INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
                            "CODIGO_TIPO_BAIXA, TIPO, VALOR_BRUTO, VALOR_LIQUIDO, ACRESCIMO1, ACRESCIMO2, DESCONTO1, DESCONTO2, "
                            "DATA, CONTA_ACRESCIMO1, CONTA_ACRESCIMO2, CONTA_DESCONTO1, CONTA_DESCONTO2, USUARIO, DATA_CRIACAO) "
-                           "VALUES (:m, :c, :tb, 'B', :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"_s,
+                           "VALUES (:m, :c, :tb, 1, :bruto, :liq, :a1, :a2, :d1, :d2, :d, :ca1, :ca2, :cd1, :cd2, USER, SYSDATE)"_s,
             {b("m", c.movimento), b("c", cheque), b("tb", c.tipoBaixa), b("bruto", reais(r.bruto)),
              b("liq", reais(r.liquido)), b("a1", reais(r.acrescimo1)), b("a2", reais(r.acrescimo2)),
              b("d1", reais(r.desconto1)), b("d2", reais(r.desconto2)), b("d", std::floor(dataMovimento)), b("ca1", ca1),
@@ -739,13 +788,30 @@ int64_t incluiDevolucao(db::Connection& conn, int64_t idCredito, const Devolucao
     if (tipo.isNullOrEmpty()) throw ErroCredito(u"Espécie inválida !"_s);
     if (tipo.toString() != QLatin1String("D"))
         throw ErroCredito(u"ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !"_s);
-    if (d.empenho.isNullOrEmpty()) throw ErroCredito(u"É necessário informar o empenho !"_s);
-    auto e = linha(conn,
-                   u"SELECT NVL(ATIVO, 0), NVL(TIPO_EMPENHO_FINANCEIRO, 0) FROM ZORPA_GER.EMPENHO "
-                                  "WHERE CODIGO_EMPENHO = :e"_s,
-                   {b("e", d.empenho)});
-    if (!e || (*e)[0].toInt64() == 0) throw ErroCredito(u"Empenho desativado !!"_s);
-    if ((*e)[1].toInt64() == 0) throw ErroCredito(u"Empenho não ativado para Financeiro !!"_s);
+    // With the unified chart of accounts the commitment is a ledger account number.
+    const bool unificado =
+        valor(conn, u"SELECT NVL(PLANO_CONTAS_UNIFICADO, 0) FROM ZORPA.CONFIG_ZORPA"_s, {}).toInt64() == 1;
+    if (d.empenho.isNullOrEmpty())
+        throw ErroCredito(unificado ? u"É necessário informar a conta contábil !"_s : u"É necessário informar o empenho !"_s);
+    const bool empenhoFinanceiro = !valor(conn,
+                                          u"SELECT 1 FROM ZORPA_GER.EMPENHO WHERE CODIGO_EMPENHO = :e AND ATIVO = 1 "
+                                          "AND TIPO_EMPENHO_FINANCEIRO = 1"_s,
+                                          {b("e", d.empenho)})
+                                        .isNullOrEmpty();
+    if (unificado) {
+        const bool contaDaEmpresa =
+            !valor(conn,
+                   u"SELECT 1 FROM ZORPA_FIS.CONTA_CONTABIL WHERE CONTA = :e AND (CODIGO_EMPRESA = :empresa "
+                   "OR CODIGO_EMPRESA IN (SELECT F.CODIGO_EMPRESA FROM ZORPA_FIS.FILIAL F WHERE F.CODIGO_EMPRESA_FILIAL = :empresa)) "
+                   "AND ZORPA_FIS.PKG_CONTA_CONTABIL.POSSUI_FILHOS(CODIGO_CONTA_CONTABIL) = 0"_s,
+                   {b("e", d.empenho), b("empresa", c.empresa)})
+                 .isNullOrEmpty();
+        if (!contaDaEmpresa || !empenhoFinanceiro)
+            throw ErroCredito(u"Conta Contábil inválida, não pertencente a empresa, não está ativa ou não visível no módulo "
+                              "Financeiro! É necessário configurá-la no cadastro de Plano de Contas! "_s);
+    } else if (!empenhoFinanceiro) {
+        throw ErroCredito(u"Empenho inválido, não está ativo ou não visível no módulo Financeiro!  "_s);
+    }
     const Centavos v = centavos(d.valor);
     if (v <= 0) throw ErroCredito(u"O valor da devolução deve ser maior que zero!"_s);
     verificaLimite(conn, c, v);
@@ -1002,6 +1068,110 @@ QString blocoSituacao(bool p, bool i, bool e)
     if (p && !i && e) return u"PEND_ESTOR"_s;
     if (!p && i && e) return u"IDENT_ESTOR"_s;
     return QString();
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+QString colunaOrdemVenda(const QString& t)
+{
+    return u"(SELECT MAX(IV.ID_ORDEM_VENDA) FROM ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER RT, ZORPA_VEN.CONTAINER_PRODUTO CP, "
+           "ZORPA_VEN.CONTAINER CO, ZORPA_VEN.INVOICE IV WHERE RT.SEQUENCIAL_TITULO_RECEBER = %1.SEQUENCIAL_TITULO_RECEBER "
+           "AND CP.ID_CONTAINER_PRODUTO = RT.SEQUENCIAL_PEDIDO AND CO.ID_CONTAINER = CP.ID_CONTAINER "
+           "AND IV.ID_INVOICE = CO.ID_INVOICE)"_s.arg(t);
+}
+
+QString condicaoTituloEmAberto(const QString& t)
+{
+    // A title its receipts settled whole may still lack its settlement date.
+    return u"ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(%1.SEQUENCIAL_TITULO_RECEBER, TRUNC(SYSDATE)) > 0"_s.arg(t);
+}
+
+QString condicaoChequeEmAberto(const QString& c)
+{
+    return u"ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(%1.SEQUENCIAL_CHEQUE_PRE, TRUNC(SYSDATE)) > 0"_s.arg(c);
+}
+
+}  // namespace creditid
+
+namespace creditid {
+
+namespace {
+
+QString textoDe(const rtl::Variant& v) { return v.isNullOrEmpty() ? QString() : v.toString(); }
+
+double hoje(db::Connection& conn) { return std::floor(valor(conn, u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, {}).toDouble()); }
+
+}  // namespace
+
+LinhasDocumento linhasTitulo(db::Connection& conn, int64_t idCredito, int64_t titulo, double dataBase, bool comAberto)
+{
+    LinhasDocumento d;
+    auto t = linha(conn,
+                   u"SELECT T.CODIGO_ESPECIE, T.NUMERO_TITULO, T.CODIGO_CLIENTE || ' - ' || C.RAZAO_SOCIAL, "
+                   "T.DATA_VENCIMENTO, T.VALOR, T.CODIGO_INDICE FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.CLIENTE C "
+                   "WHERE T.SEQUENCIAL_TITULO_RECEBER = :t AND C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
+                   "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s,
+                   {b("t", titulo)});
+    if (!t) return d;
+    d.documento = textoDe((*t)[0]) + u" - "_s + textoDe((*t)[1]);
+    d.cliente = textoDe((*t)[2]);
+    d.vencimento = num((*t)[3]);
+    d.valor = num((*t)[4]);
+    const rtl::Variant indiceCredito = valor(
+        conn, u"SELECT C.CODIGO_INDICE FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, "
+              "ZORPA_FIN.CONTA_CORRENTE C WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = "
+              "CI.SEQUENCIAL_MOVIMENTO_BANCARIO AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE"_s,
+        {b("id", idCredito)});
+    const rtl::Variant indiceTitulo = (*t)[5];
+    d.outraMoeda = !indiceCredito.isNullOrEmpty() && !indiceTitulo.isNullOrEmpty()
+                   && indiceCredito.toInt64() != indiceTitulo.toInt64();
+    d.dataBase = std::floor(dataBase);
+    d.dataDia = hoje(conn);
+    const auto fator = [&](double data) {
+        return d.outraMoeda ? num(valor(conn, u"SELECT ZORPA_FIN.CONVERSAO_MOEDAS(:de, :para, :d, 'R') FROM DUAL"_s,
+                                        {b("de", indiceTitulo), b("para", indiceCredito), b("d", data)}))
+                            : 1.0;
+    };
+    d.cotacao = fator(d.dataBase);
+    if (!comAberto) return d;
+    // The open values in the credit's currency when the host converts foreign titles.
+    const bool converte =
+        d.outraMoeda && !valor(conn, u"SELECT MOEDA_ESTRANGEIRA1 FROM ZORPA.CONFIG_ZORPA"_s, {}).isNullOrEmpty();
+    const auto aberto = [&](double data) {
+        return centavos(num(valor(conn, u"SELECT ZORPA_FIN.PKG_TITULO_RECEBER.VALOR_ABERTO(:t, :d) FROM DUAL"_s,
+                                  {b("t", titulo), b("d", data)}))
+                        * (converte ? fator(data) : 1.0));
+    };
+    d.aberto = aberto(d.dataBase);
+    d.abertoDia = aberto(d.dataDia);
+    return d;
+}
+
+LinhasDocumento linhasCheque(db::Connection& conn, int64_t cheque, double dataBase, bool comAberto)
+{
+    LinhasDocumento d;
+    auto c = linha(conn,
+                   u"SELECT C.NUMERO_CHEQUE, C.CODIGO_ESPECIE, C.CODIGO_CLIENTE || ' - ' || CL.RAZAO_SOCIAL, C.VENCIMENTO, "
+                   "C.VALOR FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL WHERE C.SEQUENCIAL_CHEQUE_PRE = :c "
+                   "AND CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s,
+                   {b("c", cheque)});
+    if (!c) return d;
+    d.documento = textoDe((*c)[0]) + u" - "_s + textoDe((*c)[1]);
+    d.cliente = textoDe((*c)[2]);
+    d.vencimento = num((*c)[3]);
+    d.valor = num((*c)[4]);
+    d.dataBase = std::floor(dataBase);
+    d.dataDia = hoje(conn);
+    if (!comAberto) return d;
+    const auto aberto = [&](double data) {
+        return centavos(num(valor(conn, u"SELECT ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ABERTO(:c, :d) FROM DUAL"_s,
+                                  {b("c", cheque), b("d", data)})));
+    };
+    d.aberto = aberto(d.dataBase);
+    d.abertoDia = aberto(d.dataDia);
+    return d;
 }
 
 }  // namespace creditid

@@ -26,6 +26,11 @@ public:
 
 extern const QString kMsgUltrapassaCredito;
 extern const QString kMsgTitulosDeOutroCliente;
+// An unapproved title refused by the quick and by the detailed settlement.
+extern const QString kMsgTituloNaoAutorizado;
+extern const QString kMsgTituloNaoAutorizadoDetalhe;
+// A cheque's gross above what it has open.
+extern const QString kMsgBrutoMaiorCheque;
 
 // True when both customers are one, or share a head office (CGC_MATRIZ).
 bool mesmaRedeCliente(db::Connection& conn, const rtl::Variant& cliente, const rtl::Variant& outro);
@@ -52,7 +57,21 @@ struct PedidoBaixaTitulo {
     bool moverEmpresaLocal = false;     // the user agreed to move the title to the account's company
     rtl::Variant cliente;               // the customer the credit names, when it names one
     bool verificaRede = true;           // the title's customer against the titles already linked
+    bool detalhado = false;             // through the title dialog ("Baixar(Detalhes)")
 };
+
+// The company's financial control of payment orders, for a credit that came
+// with a payment-order item: its titles show their sales order and a
+// settlement marks the title's settlement currency.
+bool controleFinanceiroOPAtivo(db::Connection& conn, const rtl::Variant& itemOrdemPagamento, int64_t empresa);
+
+// The sales order of a receivable title (the highest one its invoices reach),
+// as a column of a statement over ZORPA_FIN.TITULO_RECEBER `alias`.
+QString colunaOrdemVenda(const QString& alias);
+// The conditions that keep only titles (or cheques, over ZORPA_FIN.CHEQUE_PRE
+// `alias`) with something still open today.
+QString condicaoTituloEmAberto(const QString& alias);
+QString condicaoChequeEmAberto(const QString& alias);
 
 // The open title of a permitted company named by a search text: criterion 0
 // its key, 1 its number, 2 a bar code (the title's bank number cut from it at
@@ -67,8 +86,11 @@ struct ReceitaTitulo {
     rtl::Variant contaAcrescimo1, contaAcrescimo2, contaDesconto1, contaDesconto2;
 };
 
+// The company's default account of each slot, by number (none without parameters).
+ReceitaTitulo contasPadrao(db::Connection& conn, int64_t empresa);
+
 // What a settlement of the title would write, with the parameters' accounts
-// (nothing is written). Refuses as baixaTitulo does.
+// on the slots that carry an amount (nothing is written). Refuses as baixaTitulo does.
 ReceitaTitulo propostaBaixaTitulo(db::Connection& conn, const PedidoBaixaTitulo& pedido);
 
 // Settlement of a title: the receipt computed from the title and the
@@ -84,6 +106,23 @@ ReceitaTitulo receitaBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_
 void alteraContasBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento, const ReceitaTitulo& contas);
 // Removes a title settlement (receipt and link) and updates the date.
 void excluiBaixaTitulo(db::Connection& conn, int64_t idCredito, int64_t idRecebimento);
+
+// The read-only lines of a settlement dialog: the document, its customer,
+// due date and face value, the day's rate when the title's currency is not
+// the credit's, and what it has open on the base date and today (only for a
+// new settlement).
+struct LinhasDocumento {
+    QString documento;               // "DM - 55101/1" (title) or "000851 - CH" (cheque)
+    QString cliente;                 // "900 - Supermercados Boa Compra Ltda"
+    double vencimento = 0;           // day number, 0 when none
+    double valor = 0;                // face value, in the document's currency
+    bool outraMoeda = false;         // the title's currency is not the credit's
+    double cotacao = 1;              // the day's factor from the title's currency to the credit's
+    std::optional<Centavos> aberto, abertoDia;
+    double dataBase = 0, dataDia = 0;
+};
+LinhasDocumento linhasTitulo(db::Connection& conn, int64_t idCredito, int64_t titulo, double dataBase, bool comAberto = true);
+LinhasDocumento linhasCheque(db::Connection& conn, int64_t cheque, double dataBase, bool comAberto = true);
 
 // The open cheque of the company (and of the user's permitted companies)
 // named on the cheques page: criterion 0 its key, 1 its number with the

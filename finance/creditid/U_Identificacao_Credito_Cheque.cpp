@@ -19,21 +19,22 @@ TF_Identificacao_Credito_Cheque::TF_Identificacao_Credito_Cheque(vcl::Component*
 }
 
 bool TF_Identificacao_Credito_Cheque::Baixa(db::Connection& conn, int64_t idCredito, int64_t cheque, double data,
-                                            const creditid::ReceitaTitulo& proposta, const QString& rotulo)
+                                            const creditid::ReceitaTitulo& proposta, const creditid::LinhasDocumento& linhas)
 {
     conn_ = &conn;
     idCredito_ = idCredito;
     cheque_ = cheque;
     data_ = std::floor(data);
     gravado_ = false;
-    padrao_ = proposta;
+    padrao_ = creditid::contasPadrao(conn, empresa_);
     aberto_ = proposta.valores.bruto;
-    lbCheque->SetCaption(u"Cheque: "_s + rotulo);
-    lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(aberto_) + u"  em "_s
-                         + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data_));
+    lbCheque->SetCaption(u"Cheque: "_s + linhas.documento);
+    MostraLinhas(linhas);
     MostraContas(proposta);
     Mostra(proposta.valores);
     Verifica_Opcao(nullptr);
+    // The show recomputes the row: the slots with an amount take their default accounts.
+    Atualiza_Valor(nullptr);
     if (Tag == 0) {
         ShowModal();
     } else {

@@ -17,7 +17,7 @@ public:
 
     // Settles `cheque` against the credit at `data` from the proposal; true when saved.
     bool Baixa(db::Connection& conn, int64_t idCredito, int64_t cheque, double data, const creditid::ReceitaTitulo& proposta,
-               const QString& rotulo);
+               const creditid::LinhasDocumento& linhas);
     // The movement date the settlement is saved with (the user may have corrected it).
     double DataMovimento() const { return data_; }
 

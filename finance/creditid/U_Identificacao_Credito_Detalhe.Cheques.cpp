@@ -133,7 +133,8 @@ void TF_Identificacao_Credito_Detalhe::BaixaCheque(int tag)
         return;
     }
     F_Identificacao_Credito_Cheque->Tag = tag;
-    if (F_Identificacao_Credito_Cheque->Baixa(Conexao(), id_, cheque, data, proposta, ePesqCheque->Text().trimmed()))
+    if (F_Identificacao_Credito_Cheque->Baixa(Conexao(), id_, cheque, data, proposta,
+                                              creditid::linhasCheque(Conexao(), cheque, data)))
         ePesqCheque->SetText(QString());
     ePesqCheque->SetFocus();
     AtualizaValorPendente();
@@ -179,9 +180,10 @@ void TF_Identificacao_Credito_Detalhe::b_ChequeClick(vcl::Component*)
         "FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL, ZORPA_FIN.INDICE I "
         "WHERE CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE AND I.CODIGO_INDICE (+) = C.CODIGO_INDICE "
         "AND C.CODIGO_EMPRESA_LOCAL = %1 AND C.DATA_BAIXA IS NULL AND C.CODIGO_INDICE = %2 "
-        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s.arg(lista_->CodigoEmpresa())
+        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1 AND "_s.arg(lista_->CodigoEmpresa())
             .arg(lista_->indice_conta)
-            .arg(data);
+            .arg(data)
+        + creditid::condicaoChequeEmAberto(u"C"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, 1, 2, 1, fw::pgWordSearch);
     const auto campo = [&](const char* coluna) {
         const rtl::Variant c = fw::BuscaValorCampo(u"ZORPA_FIN.CHEQUE_PRE"_s, QString::fromLatin1(coluna),
@@ -211,8 +213,9 @@ void TF_Identificacao_Credito_Detalhe::b_ModificaChClick(vcl::Component*)
     const int64_t cheque = Q_Cheque.FieldByName(u"SEQUENCIAL_CHEQUE_PRE"_s).AsInteger();
     creditid::ReceitaTitulo atual;
     if (!Executa([&] { atual = creditid::receitaBaixaCheque(Conexao(), id_, cheque); })) return;
-    F_Identificacao_Credito_Cheque->lbCheque->SetCaption(u"Cheque: "_s + Q_Cheque.FieldByName(u"NUMERO_CHEQUE"_s).AsString()
-                                                         + u" - "_s + Q_Cheque.FieldByName(u"CODIGO_ESPECIE"_s).AsString());
+    const creditid::LinhasDocumento linhas = creditid::linhasCheque(Conexao(), cheque, dataCredito_, false);
+    F_Identificacao_Credito_Cheque->lbCheque->SetCaption(u"Cheque: "_s + linhas.documento);
+    F_Identificacao_Credito_Cheque->MostraLinhas(linhas);
     F_Identificacao_Credito_Cheque->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
         creditid::alteraContasBaixaCheque(Conexao(), id_, cheque, r);
     });

@@ -36,6 +36,7 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
     b.query(VCL_M(Q_Titulo))
         .sql({u"SELECT R.ID_RECEBIMENTO_TITULO, X.ID_CREDITO_IDENTIFICADO, T.SEQUENCIAL_TITULO_RECEBER, T.NUMERO_TITULO,"_s,
               u"       T.CODIGO_ESPECIE, SUBSTR(ZORPA_FIN.DESCRICAO_TITULO_RECEBER(T.SEQUENCIAL_TITULO_RECEBER), 1, 40) FAVORECIDO,"_s,
+              u"       "_s + creditid::colunaOrdemVenda(u"T"_s) + u" ORDEM_VENDA,"_s,
               u"       R.VALOR_BRUTO, NVL(R.ACRESCIMO1,0) + NVL(R.ACRESCIMO2,0) ACRESCIMOS,"_s,
               u"       NVL(R.DESCONTO1,0) + NVL(R.DESCONTO2,0) DESCONTOS, R.VALOR_LIQUIDO"_s,
               u"  FROM ZORPA_FIN.RECEBIMENTO_TITULO R, ZORPA_FIN.CREDITO_IDENTIFICADO X, ZORPA_FIN.TITULO_RECEBER T"_s,
@@ -53,7 +54,7 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
         const char* titulo;
     };
     for (const Coluna& c : {Coluna{"SEQUENCIAL_TITULO_RECEBER", "Chave"}, Coluna{"NUMERO_TITULO", "Título"},
-                            Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"FAVORECIDO", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
+                            Coluna{"ORDEM_VENDA", "Ordem Venda"}, Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"FAVORECIDO", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
                             Coluna{"ACRESCIMOS", "Acréscimos"}, Coluna{"DESCONTOS", "Descontos"},
                             Coluna{"VALOR_LIQUIDO", "Líquido"}})
         DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
@@ -92,6 +93,7 @@ void TF_Identificacao_Credito_Detalhe::b_baixardetalheClick(vcl::Component*)
     p.dataIdentificacao = cxDateEdit1->Date();
     // The detailed settlement checks the customer named on the credit, not the titles already linked.
     p.verificaRede = false;
+    p.detalhado = true;
     if (!edCliente->Text().trimmed().isEmpty()) p.cliente = edCliente->Text().trimmed().toLongLong();
     creditid::ReceitaTitulo proposta;
     try {
@@ -101,7 +103,8 @@ void TF_Identificacao_Credito_Detalhe::b_baixardetalheClick(vcl::Component*)
         edPesquisa->SetFocus();
         return;
     }
-    if (F_Identificacao_Credito_Titulo->Baixa(Conexao(), p, proposta, edPesquisa->Text().trimmed()))
+    if (F_Identificacao_Credito_Titulo->Baixa(Conexao(), p, proposta,
+                                              creditid::linhasTitulo(Conexao(), id_, p.titulo, p.dataIdentificacao)))
         edPesquisa->SetText(QString());
     AtualizaValorPendente();
 }
@@ -162,15 +165,18 @@ void TF_Identificacao_Credito_Detalhe::b_titulosClick(vcl::Component*)
 {
     edPesquisa->SetFocus();
     if (!fw::F_PesquisaGlobal2) return;
-    QString sql = u"SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Número Título\", "
-                  "T.NUMERO_TITULO_BANCO \"Número Título Banco\", I.CIFRA \"Moeda\", T.VALOR \"Valor\", "
+    // With the payment orders' financial control each title shows its sales order.
+    const QString ordemVenda = vMostraOrdemVenda ? creditid::colunaOrdemVenda(u"T"_s) + u" \"Ordem Venda\", "_s : QString();
+    QString sql = u"SELECT T.SEQUENCIAL_TITULO_RECEBER \"Chave\", T.NUMERO_TITULO \"Número Título\", "_s + ordemVenda
+                  + u"T.NUMERO_TITULO_BANCO \"Número Título Banco\", I.CIFRA \"Moeda\", T.VALOR \"Valor\", "
                   "T.VALOR_RECEBIDO \"Valor Recebido\", T.CODIGO_CLIENTE \"Cliente\", C.RAZAO_SOCIAL \"Razão Social\", "
                   "T.DATA_EMISSAO \"Data Emissão\", T.DATA_VENCIMENTO \"Data Vencimento\", "
                   "T.DATA_VENCIMENTO_ORIGINAL \"Vencimento Original\" "
                   "FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.INDICE I, ZORPA_FIN.CLIENTE C "
                   "WHERE I.CODIGO_INDICE (+) = T.CODIGO_INDICE AND C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
                   "AND T.DATA_BAIXA IS NULL AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
-                  "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s;
+                  "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1 AND "_s
+                  + creditid::condicaoTituloEmAberto(u"T"_s);
     // A credit that names its customer lists only that customer's titles and its network's;
     // the code reaches the text only as a whole number.
     bool ok = false;
@@ -179,7 +185,7 @@ void TF_Identificacao_Credito_Detalhe::b_titulosClick(vcl::Component*)
         sql += u" AND (T.CODIGO_CLIENTE = %1 OR T.CODIGO_CLIENTE IN (SELECT R.CODIGO_CLIENTE FROM ZORPA_FIN.CLIENTE R, "
                "ZORPA_FIN.CLIENTE M WHERE M.CODIGO_CLIENTE = %1 AND M.CGC_MATRIZ IS NOT NULL AND R.CGC_MATRIZ = M.CGC_MATRIZ))"_s
                    .arg(cliente);
-    const int coluna = ComboBox1->ItemIndex() == 2 ? 3 : ComboBox1->ItemIndex() + 1;
+    const int coluna = ComboBox1->ItemIndex() == 2 ? (vMostraOrdemVenda ? 4 : 3) : ComboBox1->ItemIndex() + 1;
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, coluna, 2, 1, fw::pgWordSearch);
     edPesquisa->SetText(v.isNullOrEmpty() ? QString() : v.toString());
 }
@@ -192,8 +198,10 @@ void TF_Identificacao_Credito_Detalhe::b_modificaClick(vcl::Component*)
     const int64_t recebimento = Q_Titulo.FieldByName(u"ID_RECEBIMENTO_TITULO"_s).AsInteger();
     creditid::ReceitaTitulo atual;
     if (!Executa([&] { atual = creditid::receitaBaixaTitulo(Conexao(), id_, recebimento); })) return;
-    F_Identificacao_Credito_Titulo->lbTitulo->SetCaption(u"Título: "_s + Q_Titulo.FieldByName(u"CODIGO_ESPECIE"_s).AsString()
-                                                         + u" - "_s + Q_Titulo.FieldByName(u"NUMERO_TITULO"_s).AsString());
+    const creditid::LinhasDocumento linhas = creditid::linhasTitulo(
+        Conexao(), id_, Q_Titulo.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger(), dataCredito_, false);
+    F_Identificacao_Credito_Titulo->lbTitulo->SetCaption(u"Título: "_s + linhas.documento);
+    F_Identificacao_Credito_Titulo->MostraLinhas(linhas);
     F_Identificacao_Credito_Titulo->AlteraContas(atual, u"Alteração das contas da baixa"_s, [&](const creditid::ReceitaTitulo& r) {
         creditid::alteraContasBaixaTitulo(Conexao(), id_, recebimento, r);
     });

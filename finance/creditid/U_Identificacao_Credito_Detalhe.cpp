@@ -71,14 +71,17 @@ void TF_Identificacao_Credito_Detalhe::MontaCabecalho(vcl::FormBuilder<TF_Identi
     b.add(VCL_M(Label9), Panel1).caption(u"Valor"_s).at(g, 2, 2);
     b.add(VCL_M(edValor), Panel1).at(g, 2, 3);
     b.add(VCL_M(rgTipo), Panel1).caption(u"Tipo"_s)
-        .items({u"Indefinido"_s, u"Adiantamento"_s}).at(g, 1, 6, 2, 1);
-    b.add(VCL_M(Label10), Panel1).caption(u"Cliente"_s).at(g, 3, 0);
-    auto* cliente = new QHBoxLayout;
-    g->addLayout(cliente, 3, 1);
-    b.add(VCL_M(edCliente), Panel1).onExit(&T::edClienteExit).onKeyDown(&T::CabecalhoKeyDown).in(cliente);
-    b.add(VCL_M(b_PesquisaCliente), Panel1).caption(u"..."_s).hint(u"Pesquisa clientes (F3)"_s)
+        .items({u"Indefinido"_s, u"Adiantamento"_s}).onClick(&T::DevudeDBRadioGroup1Click).at(g, 1, 6, 2, 1);
+    // The customer belongs to an advance only: its panel hides for "Indefinido".
+    b.add(VCL_M(pnlCliente), Panel1).at(g, 3, 0, 1, 2);
+    auto* cliente = new QHBoxLayout(pnlCliente);
+    cliente->setContentsMargins(0, 0, 0, 0);
+    b.add(VCL_M(Label10), pnlCliente).caption(u"Cliente"_s).in(cliente);
+    b.add(VCL_M(edCliente), pnlCliente).onExit(&T::edClienteExit).onKeyDown(&T::CabecalhoKeyDown).in(cliente);
+    b.add(VCL_M(b_PesquisaCliente), pnlCliente).caption(u"..."_s).hint(u"Pesquisa clientes (F3)"_s)
         .onClick(&T::b_PesquisaClienteClick).in(cliente);
-    b.add(VCL_M(lbCliente), Panel1).in(cliente, 1);
+    b.add(VCL_M(lbCliente), pnlCliente).in(cliente, 1);
+    edCliente->setMinimumWidth(90);
     b.add(VCL_M(Label11), Panel1).caption(u"Data Alteração"_s).at(g, 3, 2);
     b.add(VCL_M(edDataAlteracao), Panel1).at(g, 3, 3);
     b.add(VCL_M(lbPendente), Panel1).at(g, 3, 4, 1, 3);
@@ -89,6 +92,25 @@ void TF_Identificacao_Credito_Detalhe::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid2::FormCreate(Sender);
     FirstTabField = edHistorico;
+}
+
+void TF_Identificacao_Credito_Detalhe::DevudeDBRadioGroup1Click(vcl::Component*)
+{
+    const bool adiantamento = rgTipo->ItemIndex() > 0;
+    pnlCliente->SetVisible(adiantamento);
+    if (!adiantamento) {
+        edCliente->SetText(QString());
+        lbCliente->SetCaption(QString());
+    }
+    // A type changed from the one the credit was created with asks for the date it applies from.
+    const bool mesmoTipo = tipoCriacao_.isNullOrEmpty()
+                           || tipoCriacao_.toString() == (adiantamento ? QLatin1String("A") : QLatin1String("I"));
+    Label11->SetVisible(!mesmoTipo);
+    edDataAlteracao->SetVisible(!mesmoTipo);
+    if (mesmoTipo)
+        edDataAlteracao->SetDate(0);
+    else if (edDataAlteracao->Date() == 0)
+        edDataAlteracao->SetDate(fw::DataHoraServidor());
 }
 
 void TF_Identificacao_Credito_Detalhe::FormShow(vcl::Component* Sender)
@@ -128,8 +150,12 @@ int64_t TF_Identificacao_Credito_Detalhe::NovoCredito()
     for (vcl::SpeedButton* s : {b_Historico, b_Especie, b_tipo_baixa}) s->SetEnabled(true);
     for (vcl::Label* l : {lbHistorico, lbTipoBaixa, lbCliente}) l->SetCaption(QString());
     edData->SetEnabled(true);
-    rgTipo->SetItemIndex(0);
+    tipoCriacao_ = rtl::Variant::null();
     edDataAlteracao->SetDate(0);
+    rgTipo->SetItemIndex(0);
+    DevudeDBRadioGroup1Click(rgTipo);
+    vMostraOrdemVenda = false;
+    DBGrid1->Columns(2)->SetVisible(false);
     PageControl1->SetEnabled(false);
     lbPendente->SetCaption(QString());
     FirstTabField = edHistorico;
@@ -142,7 +168,7 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     db::Query q(fw::Sessao(), u"Data_Base"_s);
     q.SQL().setText(u"SELECT M.DATA, M.CODIGO_HISTORICO, M.CODIGO_ESPECIE_MOVIMENTO, M.DOCUMENTO, CI.VALOR, CI.TIPO, CI.CODIGO_CLIENTE, "
         "CI.CODIGO_TIPO_BAIXA, "
-        "CI.DATA_ALTERACAO_TIPO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME "
+        "CI.DATA_ALTERACAO_TIPO, CI.TIPO_CRIACAO, CI.SEQUENCIAL_MOVIMENTO_BANCARIO, C.NUMERO_CONTA, C.NOME, M.ID_ORDEM_PAGAMENTO_ITEM "
         "FROM ZORPA_FIN.CREDITO_INDEFINIDO CI, ZORPA_FIN.MOVIMENTO_BANCARIO M, ZORPA_FIN.CONTA_CORRENTE C "
         "WHERE CI.ID_CREDITO_INDEFINIDO = :id AND M.SEQUENCIAL_MOVIMENTO_BANCARIO = CI.SEQUENCIAL_MOVIMENTO_BANCARIO "
         "AND C.SEQUENCIAL_CONTA_CORRENTE = M.SEQUENCIAL_CONTA_CORRENTE AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA) = 1"_s);
@@ -164,10 +190,15 @@ void TF_Identificacao_Credito_Detalhe::AbreCredito(int64_t id)
     edHistoricoExit(edHistorico);
     edTipoBaixaExit(edTipoBaixa);
     edClienteExit(edCliente);
-    rgTipo->SetItemIndex(q.FieldByName(u"TIPO"_s).AsString() == QLatin1String("A") ? 1 : 0);
+    tipoCriacao_ = q.FieldByName(u"TIPO_CRIACAO"_s).Value();
     edDataAlteracao->SetDate(q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).Value().isNullOrEmpty()
                                  ? 0
                                  : q.FieldByName(u"DATA_ALTERACAO_TIPO"_s).AsDateTime());
+    rgTipo->SetItemIndex(q.FieldByName(u"TIPO"_s).AsString() == QLatin1String("A") ? 1 : 0);
+    DevudeDBRadioGroup1Click(rgTipo);
+    vMostraOrdemVenda = creditid::controleFinanceiroOPAtivo(Conexao(), q.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value(),
+                                                            lista_->CodigoEmpresa());
+    DBGrid1->Columns(2)->SetVisible(vMostraOrdemVenda);
     // The bank's data of a credit is not changed here.
     for (vcl::Control* c : std::initializer_list<vcl::Control*>{edData, edHistorico, edEspecie, edDocumento, edValor,
                                                                 edTipoBaixa, b_Historico, b_Especie, b_tipo_baixa})

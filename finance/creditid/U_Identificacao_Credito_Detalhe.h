@@ -47,6 +47,7 @@ public:
     vcl::Label* Label9;
     vcl::Edit* edValor;
     vcl::RadioGroup* rgTipo;
+    vcl::Panel* pnlCliente;
     vcl::Label* Label10;
     vcl::Edit* edCliente;
     vcl::SpeedButton* b_PesquisaCliente;
@@ -102,6 +103,9 @@ public:
     // Opens a credit for identification.
     void AbreCredito(int64_t id);
     int64_t Credito() const { return id_; }
+    // The titles page shows the sales order of each title (the payment orders'
+    // financial control of the company, for a credit of a payment order).
+    bool vMostraOrdemVenda = false;
 
     void FormCreate(vcl::Component* Sender);
     void FormShow(vcl::Component* Sender);
@@ -118,6 +122,7 @@ public:
     void edTipoBaixaExit(vcl::Component* Sender);
     void b_PesquisaClienteClick(vcl::Component* Sender);
     void edClienteExit(vcl::Component* Sender);
+    void DevudeDBRadioGroup1Click(vcl::Component* Sender);
     void CabecalhoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
     void b_titulosClick(vcl::Component* Sender);
     void edPesquisaKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
@@ -165,5 +170,6 @@ private:
     QString numeroConta_;
     int64_t id_ = 0;
     rtl::Variant movimento_;
+    rtl::Variant tipoCriacao_;   // the type the credit was created with
     double dataCredito_ = 0;
 };

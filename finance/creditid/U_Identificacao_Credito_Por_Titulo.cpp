@@ -447,7 +447,8 @@ void TF_Identificacao_Credito_Por_Titulo::b_titulosClick(vcl::Component*)
         "T.DATA_VENCIMENTO \"Data Vencimento\", T.DATA_VENCIMENTO_ORIGINAL \"Vencimento Original\" "
         "FROM ZORPA_FIN.TITULO_RECEBER T, ZORPA_FIN.CLIENTE C WHERE C.CODIGO_CLIENTE (+) = T.CODIGO_CLIENTE "
         "AND T.DATA_BAIXA IS NULL AND T.VALOR <> 0 AND NVL(T.SITUACAO_APROVACAO, 'A') = 'A' "
-        "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1"_s;
+        "AND ZORPA.PERMISSAO_EMPRESA(T.CODIGO_EMPRESA_LOCAL) = 1 AND "_s
+        + creditid::condicaoTituloEmAberto(u"T"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, ComboBox1->ItemIndex() + 1, 2, 1, fw::pgWordSearch);
     if (!v.isNullOrEmpty()) edPesquisa->SetText(v.toString());
 }
@@ -543,8 +544,9 @@ void TF_Identificacao_Credito_Por_Titulo::b_ChequeClick(vcl::Component*)
         "ZORPA_FIN.PKG_CHEQUE_PRE.VALOR_ATUALIZADO(C.SEQUENCIAL_CHEQUE_PRE, TO_DATE('%2', 'DD/MM/YYYY')) \"Valor Atualizado\" "
         "FROM ZORPA_FIN.CHEQUE_PRE C, ZORPA_FIN.CLIENTE CL WHERE CL.CODIGO_CLIENTE (+) = C.CODIGO_CLIENTE "
         "AND C.CODIGO_EMPRESA_LOCAL = %1 AND C.DATA_BAIXA IS NULL "
-        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1"_s.arg(CodigoEmpresa())
-            .arg(data);
+        "AND ZORPA.PERMISSAO_EMPRESA(C.CODIGO_EMPRESA_LOCAL) = 1 AND "_s.arg(CodigoEmpresa())
+            .arg(data)
+        + creditid::condicaoChequeEmAberto(u"C"_s);
     const rtl::Variant v = fw::F_PesquisaGlobal2->Open(sql, 1, 2, 1, fw::pgWordSearch);
     if (v.isNullOrEmpty()) return;
     const auto campo = [&](const char* coluna) {
@@ -637,6 +639,16 @@ void TF_Identificacao_Credito_Por_Titulo::SpeedButton3Click(vcl::Component*)
         application()->MessageDlg(e.message(), soma ? vcl::mtInformation : vcl::mtError, vcl::mbOK);
         rtl::Abort();
     }
+    // What was settled, before the window is cleared for the next document.
+    creditid::Centavos total = 0;
+    for (const creditid::CreditoUsado& u : usados) total += u.valor;
+    application()->MessageDlg(u"Baixa efetuada! %1 %2 baixado com %3 crédito(s), no total de %4."_s
+                                  .arg(cheque ? u"Cheque"_s : u"Título"_s,
+                                       cheque ? documento.numero + u" - "_s + documento.especie
+                                              : documento.especie + u" - "_s + documento.numero)
+                                  .arg(usados.size())
+                                  .arg(creditid::formataValor(total)),
+                              vcl::mtInformation, vcl::mbOK);
     LimpaCampos();
     AtualizaTotalCreditos();
 }

@@ -1,11 +1,13 @@
 #include "finance/creditid/U_Identificacao_Credito_Por_Titulo_Detalhe.h"
 
 #include "finance/creditid/U_Identificacao_Credito_Por_Titulo.h"
+#include "framework/U_ZORPA.h"
 #include "rtl/Format.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -34,12 +36,16 @@ void TF_Identificacao_Credito_Por_Titulo_Detalhe::Edita()
     empresa_ = janela_->CodigoEmpresa();
     padrao_ = d.padrao;
     aberto_ = d.aberto;
-    lblTitulo->SetCaption((d.cheque ? u"Cheque: "_s : u"Título: "_s) + d.especie + u" - "_s + d.numero + u"   Vencimento: "_s
-                          + rtl::FormatDateTime(u"dd/mm/yyyy"_s, d.vencimento) + u"   Valor: "_s
-                          + creditid::formataValor(d.valor));
-    lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(d.aberto) + u" em "_s
-                         + rtl::FormatDateTime(u"dd/mm/yyyy"_s, d.dataBase) + u"   Hoje: "_s
-                         + creditid::formataValor(d.abertoDia));
+    creditid::LinhasDocumento linhas;
+    linhas.documento = d.cheque ? d.numero + u" - "_s + d.especie : d.especie + u" - "_s + d.numero;
+    linhas.vencimento = d.vencimento;
+    linhas.valor = creditid::reais(d.valor);
+    linhas.aberto = d.aberto;
+    linhas.abertoDia = d.abertoDia;
+    linhas.dataBase = d.dataBase;
+    linhas.dataDia = std::floor(fw::DataHoraServidor());
+    lblTitulo->SetCaption((d.cheque ? u"Cheque: "_s : u"Título: "_s) + linhas.documento);
+    MostraLinhas(linhas);
     MostraContas(d.receita);
     Mostra(d.receita.valores);
     Verifica_Opcao(nullptr);
@@ -102,7 +108,7 @@ TF_Identificacao_Credito_Por_Cheque_Detalhe::TF_Identificacao_Credito_Por_Cheque
 void TF_Identificacao_Credito_Por_Cheque_Detalhe::VerificaValores(const creditid::ReceitaTitulo& r)
 {
     if (r.valores.bruto > janela_->documento.aberto) {
-        application()->MessageDlg(u"O valor bruto não pode ser maior que o valor em aberto do cheque."_s, vcl::mtError,
+        application()->MessageDlg(creditid::kMsgBrutoMaiorCheque, vcl::mtError,
                                   vcl::mbOK);
         edBruto->SetFocus();
         rtl::Abort();

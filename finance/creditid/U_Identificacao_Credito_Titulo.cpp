@@ -15,15 +15,15 @@ TF_Identificacao_Credito_Titulo::TF_Identificacao_Credito_Titulo(vcl::Component*
 }
 
 bool TF_Identificacao_Credito_Titulo::Baixa(db::Connection& conn, const creditid::PedidoBaixaTitulo& pedido,
-                                            const creditid::ReceitaTitulo& proposta, const QString& titulo)
+                                            const creditid::ReceitaTitulo& proposta, const creditid::LinhasDocumento& linhas)
 {
     conn_ = &conn;
     pedido_ = pedido;
     gravado_ = false;
     aberto_ = proposta.valores.bruto;
-    padrao_ = proposta;
-    lbTitulo->SetCaption(u"Título: "_s + titulo);
-    lbAberto->SetCaption(u"Valor em Aberto: "_s + creditid::formataValor(aberto_));
+    padrao_ = creditid::contasPadrao(conn, empresa_);
+    lbTitulo->SetCaption(u"Título: "_s + linhas.documento);
+    MostraLinhas(linhas);
     MostraContas(proposta);
     Mostra(proposta.valores);
     rbBruto->SetChecked(true);

@@ -14,7 +14,7 @@ public:
 
     // Shows the proposal of the settlement; true when it was saved.
     bool Baixa(db::Connection& conn, const creditid::PedidoBaixaTitulo& pedido, const creditid::ReceitaTitulo& proposta,
-               const QString& titulo);
+               const creditid::LinhasDocumento& linhas);
 
     void Grava() override;
 

@@ -3,10 +3,12 @@
 #include "db/Query.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Biblioteca.h"
+#include "rtl/Format.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QGridLayout>
+#include <QVBoxLayout>
 #include <QLocale>
 
 using namespace Qt::StringLiterals;
@@ -43,8 +45,19 @@ TF_Identificacao_Credito_Valores::TF_Identificacao_Credito_Valores(vcl::Componen
     B_Novo->SetEnabled(false);
     auto* painel = new QWidget(this);
     ClientLayout()->addWidget(painel);
-    auto* g = grade_ = new QGridLayout(painel);
-    b.add(VCL_M(lbAberto), this).at(g, 1, 0, 1, 4);
+    auto* coluna = new QVBoxLayout(painel);
+    // The document's read-only lines; each dialog puts its heading on row 0.
+    grade_ = new QGridLayout;
+    coluna->addLayout(grade_);
+    b.add(VCL_M(lbClienteDoc), this).at(grade_, 1, 0, 1, 4);
+    b.add(VCL_M(lbVencimento), this).at(grade_, 2, 0, 1, 2);
+    b.add(VCL_M(lbValor), this).at(grade_, 2, 2, 1, 2);
+    b.add(VCL_M(Label45), this).caption(u"Cotação Dia"_s).at(grade_, 3, 0);
+    b.add(VCL_M(DBText13), this).at(grade_, 3, 1);
+    b.add(VCL_M(lbAberto), this).at(grade_, 4, 0, 1, 4);
+    b.add(VCL_M(lbAbertoDia), this).at(grade_, 5, 0, 1, 4);
+    auto* g = new QGridLayout;
+    coluna->addLayout(g);
     b.add(VCL_M(rbBruto), this).caption(u"&Bruto"_s).onClick(&T::Verifica_Opcao).at(g, 2, 0);
     b.add(VCL_M(edBruto), this).onExit(&T::Atualiza_Valor).at(g, 2, 1);
     b.add(VCL_M(rbLiquido), this).caption(u"&Líquido"_s).onClick(&T::Verifica_Opcao).at(g, 3, 0);
@@ -76,13 +89,33 @@ TF_Identificacao_Credito_Valores::TF_Identificacao_Credito_Valores(vcl::Componen
     b.add(VCL_M(b_cd2), this).caption(u"..."_s).hint(u"Pesquisa contas contábeis"_s).onClick(&T::b_contaClick).at(g, 7, 3);
     b.add(VCL_M(lbDescrCD2), this).at(g, 7, 4);
     rbBruto->SetChecked(true);
-    resize(760, 360);
+    Label45->SetVisible(false);
+    DBText13->SetVisible(false);
+    resize(760, 440);
 }
 
 void TF_Identificacao_Credito_Valores::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid2::FormCreate(Sender);
     FirstTabField = edBruto;
+}
+
+void TF_Identificacao_Credito_Valores::MostraLinhas(const creditid::LinhasDocumento& d)
+{
+    const auto data = [](double dia) { return dia > 0 ? rtl::FormatDateTime(u"dd/mm/yyyy"_s, dia) : QString(); };
+    lbClienteDoc->SetCaption(d.cliente.isEmpty() ? QString() : u"Cliente: "_s + d.cliente);
+    lbClienteDoc->SetVisible(!d.cliente.isEmpty());
+    lbVencimento->SetCaption(u"Vencimento: "_s + data(d.vencimento));
+    lbValor->SetCaption(u"Valor: "_s + rtl::FormatFloat(u",0.00"_s, d.valor));
+    // The day's rate only for a title in another currency than the credit's.
+    Label45->SetVisible(d.outraMoeda);
+    DBText13->SetVisible(d.outraMoeda);
+    DBText13->SetCaption(rtl::FormatFloat(u",0.0000"_s, d.cotacao));
+    lbAberto->SetCaption(d.aberto ? u"Valor em Aberto: "_s + creditid::formataValor(*d.aberto) + u"  em "_s + data(d.dataBase)
+                                  : QString());
+    lbAbertoDia->SetCaption(d.abertoDia ? u"Valor em Aberto Hoje: "_s + creditid::formataValor(*d.abertoDia) + u"  em "_s
+                                              + data(d.dataDia)
+                                        : QString());
 }
 
 QString TF_Identificacao_Credito_Valores::texto(const rtl::Variant& v)

@@ -15,7 +15,14 @@ class QGridLayout;
 
 class TF_Identificacao_Credito_Valores : public fw::TF_DetailGrid2 {
 public:
+    // The document's read-only lines.
+    vcl::Label* lbClienteDoc;
+    vcl::Label* lbVencimento;
+    vcl::Label* lbValor;
+    vcl::Label* Label45;
+    vcl::Label* DBText13;   // the day's rate
     vcl::Label* lbAberto;
+    vcl::Label* lbAbertoDia;
     vcl::RadioButton* rbBruto;
     vcl::RadioButton* rbLiquido;
     vcl::Edit* edBruto;
@@ -48,6 +55,8 @@ public:
     // `salva` writes them. True when saved.
     bool AlteraContas(const creditid::ReceitaTitulo& atual, const QString& rotulo,
                       std::function<void(const creditid::ReceitaTitulo&)> salva);
+    // Fills the document's read-only lines.
+    void MostraLinhas(const creditid::LinhasDocumento& d);
     // The company whose ledger accounts the slots take.
     void DefineEmpresa(int64_t empresa) { empresa_ = empresa; }
 

@@ -165,6 +165,7 @@ TRelatorioIdentificacaoCredito::TRelatorioIdentificacaoCredito(vcl::Component* o
     if (analitico) {
         // One block per bank movement, its captions repeated.
         report::Group& grupo = AddGroup(u"SEQUENCIAL_MOVIMENTO_BANCARIO"_s);
+        grupo.KeepTogether = true;
         cabecalhoColunas(grupo.Header());
         grupo.Footer().Height = 6;
     }

@@ -24,7 +24,6 @@ PoliticaRemessa politicaBradesco()
     p.larguraRegistro = 500;
     p.checaCnpjCpf = true;
     p.guardaValorTotal = true;
-    p.semItens = PoliticaRemessa::SemItens::NadaAntesDoNome;
     return p;
 }
 

@@ -21,7 +21,6 @@ PoliticaRemessa politicaCitiBank()
     p.larguraRegistro = 600;
     p.checaCnpjCpf = true;
     p.guardaValorTotal = true;
-    p.semItens = PoliticaRemessa::SemItens::NadaDepoisDoNome;
     return p;
 }
 

@@ -22,7 +22,6 @@ PoliticaRemessa politicaSafra()
     p.larguraRegistro = 400;
     p.checaCnpjCpf = true;
     p.guardaValorTotal = true;
-    p.semItens = PoliticaRemessa::SemItens::NadaAntesDoNome;
     return p;
 }
 

@@ -32,7 +32,6 @@ PoliticaRemessa politicaUnibanco()
     p.tagPrograma = u"/*PRG #7968*/"_s;
     p.larguraRegistro = 320;
     p.checaCnpjCpf = true;
-    p.semItens = PoliticaRemessa::SemItens::NadaDepoisDoNome;
     return p;
 }
 

@@ -785,14 +785,15 @@ void EscritorRemessa::Executa()
         checaCamposDoLeiaute();
         ++qtdeItens;
     }
+    // A file of no payment would be marked sent for nothing.
+    if (qtdeItens == 0)
+        GravaLogRemessa(ctx_, rtl::Variant(), rtl::Variant(),
+                        u"O pagamento %1 não tem itens."_s.arg(pagamento(u"SEQUENCIAL_PAGAMENTO"_s)));
 
     checaLog();
     checaContadores(qtdeItens);
-    using SemItens = PoliticaRemessa::SemItens;
-    if (politica_.semItens == SemItens::NadaAntesDoNome && q.IsEmpty()) return;
     checaDiretorio();
     nomeiaArquivo();
-    if (politica_.semItens == SemItens::NadaDepoisDoNome && q.IsEmpty()) return;
     escreveEConfere();
 }
 

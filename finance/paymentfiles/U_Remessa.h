@@ -98,11 +98,6 @@ struct PoliticaRemessa {
     bool checaCnpjCpf = false;
     // ValorTotalPagar from VALOR_TOTAL of the items (else 0).
     bool guardaValorTotal = false;
-    // A payment without items: written like any other, or left alone (no
-    // file, no message, no status change), either before the folder check
-    // and the file name or right after them.
-    enum class SemItens { Escreve, NadaAntesDoNome, NadaDepoisDoNome };
-    SemItens semItens = SemItens::Escreve;
     // Item fields this layout writes where it takes digits only, beyond the
     // favoured party's bank, agency and account, the clearing code and the
     // tax period that every layout writes so.

@@ -1,6 +1,7 @@
 #include "finance/receivables/ImpressaoCheque.h"
 
 #include "db/Query.h"
+#include "db/Transaction.h"
 #include "finance/receivables/Cheques.h"
 #include "finance/receivables/Textos.h"
 #include "rtl/Currency.h"
@@ -264,7 +265,9 @@ bool ImpressaoChequeHulvera::ImprimeCheques(dm::TRDprint& r)
         numeroCheque += 1;
     }
     r.Fechar();
-    // The pages reached the printer: now the movements carry their numbers.
+    // The pages reached the printer: now the movements carry their numbers,
+    // all of them or none, committed at once.
+    db::TransactionGuard transacao(Data_Base);
     for (const Numero& n : numeros) {
         db::Query q(Data_Base);
         q.SQL().Add(S("UPDATE ZORPA_Fin.Movimento_Bancario SET Documento = :doc, Nominal = :nome"));
@@ -274,6 +277,7 @@ bool ImpressaoChequeHulvera::ImprimeCheques(dm::TRDprint& r)
         q.ParamByName(S("sequencial")).setAsInteger(n.movimento);
         q.ExecSQL();
     }
+    transacao.commit();
     return true;
 }
 

@@ -73,7 +73,36 @@ void Leitura::limpa(const char* coluna) { campo(coluna).Clear(); }
 
 QString Leitura::le(const char* coluna) const { return campo(coluna).AsString(); }
 
-void Leitura::posta() { tela_.retorno().Post(); }
+void Leitura::posta()
+{
+    if (le("CGC").isEmpty()) texto("CGC", documentoDoItem());
+    achado_.reset();
+    tela_.retorno().Post();
+}
+
+QString Leitura::documentoDoItem()
+{
+    if (!achado_) return {};
+    db::Query q(dataBase_);
+    if (achado_->transferencia)
+        q.SQL().setLines({u"select e.cnpj documento "_s,
+                          u"  from zorpa_fin.item_pagamento_transferencia t, zorpa_fin.conta_corrente c, "_s,
+                          u"       zorpa_fis.empresa e "_s,
+                          u" where t.id_item_pagamento_transf = :sequencial "_s,
+                          u"   and c.sequencial_conta_corrente = t.sequencial_conta_destino "_s,
+                          u"   and e.codigo_empresa = c.codigo_empresa "_s});
+    else
+        q.SQL().setLines({u"select nvl(i.id_contribuinte, nvl(i.cnpj_cpf_sacador, nvl(f.cgc_fornecedor, e.cnpj))) documento "_s,
+                          u"  from zorpa_fin.item_pagamento_eletronico i "_s,
+                          u"  left join zorpa_fin.titulo_pagar t on t.sequencial_titulo_pagar = i.sequencial_titulo_pagar "_s,
+                          u"  left join zorpa_mat.fornecedor f on f.codigo_fornecedor = t.codigo_fornecedor "_s,
+                          u"  left join zorpa_fin.conta_corrente c on c.sequencial_conta_corrente = i.sequencial_conta_destino "_s,
+                          u"  left join zorpa_fis.empresa e on e.codigo_empresa = c.codigo_empresa "_s,
+                          u" where i.sequencial_item_pagamento = :sequencial "_s});
+    q.ParamByName(u"sequencial"_s).setAsFloat(achado_->numero);
+    q.Open();
+    return q.IsEmpty() ? QString() : rtl::Trim(q.FieldByName(u"documento"_s).AsString());
+}
 
 void Leitura::termina(bool habilitaProcessa)
 {
@@ -97,11 +126,13 @@ std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QSt
 
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)
 {
+    achado_.reset();
     QStringList colunas;
     if (comTitulo) colunas << u"sequencial_titulo_pagar"_s;
     colunas << u"id_titulo_pagar_modalidade"_s;
     const auto r = consulta(sql, u"sequencial"_s, sequencial, colunas);
     if (!r) return std::nullopt;
+    achado_ = Achado{false, sequencial};
     ItemAchado item;
     if (comTitulo) item.titulo = r->at(0);
     item.modalidade = r->back();
@@ -110,8 +141,10 @@ std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double s
 
 std::optional<ItemAchado> Leitura::consultaTransferencia(const QStringList& sql, double sequencial)
 {
+    achado_.reset();
     const auto r = consulta(sql, u"sequencial"_s, sequencial, {u"id_item_pagamento_transf"_s});
     if (!r) return std::nullopt;
+    achado_ = Achado{true, sequencial};
     return ItemAchado{r->at(0), 0};
 }
 

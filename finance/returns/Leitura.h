@@ -45,6 +45,8 @@ public:
     void data(const char* coluna, rtl::TDateTime valor);
     void limpa(const char* coluna);
     QString le(const char* coluna) const;                     // read back as text
+    // The row posted; a CGC the record did not carry is taken from the
+    // matched item's party (taxpayer, supplier, or the account's company).
     void posta();
     // Q_Retorno on its first row; b_processa as the reader decides.
     void termina(bool habilitaProcessa);
@@ -63,9 +65,16 @@ public:
 
 private:
     db::Field& campo(const char* coluna) const;
+    QString documentoDoItem();
     TelaRetorno& tela_;
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
+    // The item the record being read was matched with.
+    struct Achado {
+        bool transferencia;
+        double numero;
+    };
+    std::optional<Achado> achado_;
 };
 
 // Conversions of the bank files' values.

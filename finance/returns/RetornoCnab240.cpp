@@ -42,6 +42,7 @@ struct Segmento {
     Col usoEmpresa, valorDocumento, valorPagamento;
     Col centavosDocumento, centavosPagamento;   // HSBC: whole part and hundredths apart
     Col vencimento, pagamento;
+    Col documento{};   // the CPF/CNPJ the record carries, where it carries one
 };
 
 enum class Variante { Generico, Itau, Santander, HSBC, BradescoCNAB, Real };
@@ -74,7 +75,26 @@ const Segmento kN      {'N', L(58,87), L(1,3),   LIMPA,    LIMPA,    LIMPA,    L
 const Segmento kItauA  {'A', L(44,73), L(21,23), L(24,28), L(29,29), L(30,41), L(42,42), Total::Conta, 0, L(74,93),   L(120,134), L(163,177), {}, {}, L(94,101),  L(155,162)};
 const Segmento kItauJ  {'J', L(62,91), L(18,20), LIMPA,    MANTEM,   LIMPA,    LIMPA,    Total::Nome,  0, L(183,202), B(100,114), B(153,167), {}, {}, L(92,99),   L(145,152)};
 const Segmento kItauO  {'O', L(66,95), L(18,20), L(38,41), LIMPA,    L(42,48), LIMPA,    Total::Conta, 341, L(175,194), L(122,136), L(122,136), {}, {}, L(96,103), L(137,144)};
-const Segmento kItauN  {'N', L(166,195), L(1,3), LIMPA,    LIMPA,    LIMPA,    LIMPA,    Total::Conta, 0, L(196,215), L(44,58),   L(86,100),  {}, {}, L(100,107), L(100,107)};
+// Amounts and dates by the tax: see kTributosItau.
+const Segmento kItauN  {'N', L(166,195), L(1,3), LIMPA,    LIMPA,    LIMPA,    LIMPA,    Total::Conta, 0, L(196,215), {},         {},         {}, {}, {},         {}};
+// clang-format on
+
+// Itau's tax records come back in the layout each tax was sent in: its
+// gross value, the amount paid, its due date and payment date, and the
+// taxpayer, at the columns the remittance wrote them.
+struct TributoItau {
+    const char* codigo;
+    Col documento, pago, vencimento, pagamento, contribuinte;
+};
+// clang-format off
+const TributoItau kTributosItau[] = {
+    {"01", L(44,57), L(86,99),   L(100,107), L(100,107), L(30,43)},   // GPS
+    {"02", L(64,77), L(106,119), L(120,127), L(128,135), L(25,38)},   // DARF
+    {"03", L(64,77), L(106,119), L(120,127), L(128,135), L(25,38)},   // DARF Simples
+    {"05", L(83,96), L(125,138), L(139,146), L(147,154), L(25,38)},   // GARE-SP ICMS
+    {"07", L(67,80), L(95,108),  L(109,116), L(117,124), L(25,38)},   // IPVA
+    {"08", L(67,80), L(95,108),  L(109,116), L(117,124), L(25,38)},   // DPVAT
+};
 
 const Segmento kSantA  {'A', L(44,73), L(21,23), L(24,28), L(29,29), L(30,41), L(42,42), Total::Conta, 0, L(74,93),   L(120,134), L(163,177), {}, {}, L(94,101),  L(155,162)};
 const Segmento kSantI  {'I', L(33,72), BANCO_ARQUIVO, LIMPA, MANTEM, LIMPA,    LIMPA,    Total::Nome,  0, L(136,155), B(113,127), B(113,127), {}, {}, L(128,135), L(128,135)};
@@ -87,6 +107,22 @@ const Segmento kHsbcJ  {'J', L(62,91), L(18,20), LIMPA,    MANTEM,   LIMPA,    L
 
 const Segmento kRealA  {'A', L(44,73), L(21,23), L(24,28), L(29,29), L(30,41), L(42,42), Total::Conta, 0, L(74,93),   L(120,134), L(120,134), {}, {}, L(94,101),  L(94,101)};
 // clang-format on
+
+// An unknown tax code leaves no layout to read an amount from.
+Segmento segmentoTributoItau(const Segmento& n, const QString& codigo)
+{
+    for (const TributoItau& t : kTributosItau) {
+        if (codigo != QLatin1String(t.codigo)) continue;
+        Segmento s = n;
+        s.valorDocumento = t.documento;
+        s.valorPagamento = t.pago;
+        s.vencimento = t.vencimento;
+        s.pagamento = t.pagamento;
+        s.documento = t.contribuinte;
+        return s;
+    }
+    throw rtl::EConvertError(u"Registro N ilegível: código de tributo '%1' desconhecido."_s.arg(codigo));
+}
 
 QStringList sqlItem(const char* primeira)
 {
@@ -323,6 +359,12 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                 ++contagem;
                 continue;
             }
+            // A matched tax record is read in its tax's layout.
+            Segmento tributo;
+            if (variante == Variante::Itau && seg->codigo == 'N') {
+                tributo = segmentoTributoItau(*seg, reg.campo(18, 19));
+                seg = &tributo;
+            }
 
             r.insere(contagem + 1);
             preenche(r, reg, "FORNECEDOR", seg->nome, false);
@@ -343,6 +385,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
                                                    + u'/' + r.le("CONTA_CORRENTE") + u'-' + r.le("DIGITO_CONTA_CORRENTE")
                                               : r.le("BANCO") + u'/' + r.le("FORNECEDOR"));
             r.texto("NUMERO_PAGAMENTO", numeroPagamento);
+            if (seg->documento.modo == Modo::Le) r.texto("CGC", valor(reg, seg->documento));
             r.texto("TIPO", variante == Variante::HSBC ? tipoLote : tipoLinha);
             r.numero("VALOR_DOCUMENTO", montante(reg, seg->valorDocumento, seg->centavosDocumento));
             r.numero("VALOR_PAGAMENTO", montante(reg, seg->valorPagamento, seg->centavosPagamento));

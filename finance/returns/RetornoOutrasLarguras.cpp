@@ -175,6 +175,8 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
                     r.limpa("DATA_PAGAMENTO");
                 }
             }
+            // The bank whose occurrence texts the window lists for the row.
+            r.numero("CODIGO_BANCO", 237.0);
             r.posta();
             ++numeroLinha;
         }
@@ -299,6 +301,8 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
                     r.limpa("DATA_PAGAMENTO");
                 }
             }
+            // The bank whose occurrence texts the window lists for the row.
+            r.numero("CODIGO_BANCO", 422.0);
             r.posta();
             ++numeroLinha;
         }

@@ -12,7 +12,10 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -132,7 +135,65 @@ QString callInTransaction(db::Connection& conn, const std::function<void()>& cal
 
 QString callExport(HostLibrary& lib, const QString& name, db::Connection& conn, bool modal)
 {
-    return callInTransaction(conn, [&] { lib.call(name, &conn, modal); });
+    const ExportKind kind = exportKind(name);
+    if (kind != ExportKind::Window && kind != ExportKind::DBSync && kind != ExportKind::LibExit)
+        return callInTransaction(conn, [&] { lib.call(name, &conn, modal); });
+    // A window saves each unit of work in its own transaction as the user
+    // works: nothing of the host's may hold it open until the window closes.
+    // DBSync and LibExit write nothing another session shares.
+    if (conn.inTransaction())
+        return u"Há uma transação pendente nesta sessão; conclua-a antes de abrir a janela."_s;
+    QString message;
+    try {
+        lib.call(name, &conn, modal);
+    } catch (...) {
+        message = errorMessage(std::current_exception());
+        if (message.isEmpty()) message = u"Erro sem mensagem."_s;
+    }
+    if (conn.inTransaction()) {
+        // Work a window left unfinished is not saved behind the user's back.
+        conn.rollback();
+        if (message.isEmpty())
+            message = u"%1 deixou uma transação aberta; o que não foi gravado foi desfeito."_s.arg(name);
+    }
+    return message;
+}
+
+namespace {
+
+bool janelaVisivel()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        const Qt::WindowType tipo = w->windowType();
+        if ((tipo == Qt::Window || tipo == Qt::Dialog) && w->isVisible()) return true;
+    }
+    return false;
+}
+
+// Ends the loop once no window is left on the screen: a library's window
+// that its "Sair" hides is as finished as one the title bar closed.
+class FimDasJanelas : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if ((e->type() == QEvent::Hide || e->type() == QEvent::Close) && o->isWidgetType() &&
+            static_cast<QWidget*>(o)->isWindow())
+            QTimer::singleShot(0, this, [] {
+                if (!janelaVisivel()) QCoreApplication::quit();
+            });
+        return false;
+    }
+};
+
+}  // namespace
+
+void runWhileWindowsShown()
+{
+    if (!janelaVisivel()) return;
+    FimDasJanelas fim;
+    qApp->installEventFilter(&fim);
+    QApplication::exec();
+    qApp->removeEventFilter(&fim);
 }
 
 SendResult sendPaymentHeadless(HostLibrary& lib, HostSession& session, int payment, const QString& writer,

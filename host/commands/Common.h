@@ -45,11 +45,18 @@ std::shared_ptr<HostSession> openHostSession(const QString& path);
 // The connection parameters the host leaves for DBSync.
 void writeHandOver(db::Connection& conn, const QString& path);
 
-// One export call in the host's transaction: committed when the export
-// returns, rolled back when it raises. Returns the error's message, empty on
-// success.
+// One call in the host's transaction: committed when it returns, rolled back
+// when it raises. Returns the error's message, empty on success.
 QString callInTransaction(db::Connection& conn, const std::function<void()>& call);
+// An export call. A job (a print, a reader, a writer) is one unit of work in
+// the host's transaction; a window export, DBSync and LibExit run in none: a
+// window's saves commit on their own, and a transaction left open is rolled
+// back.
 QString callExport(HostLibrary& lib, const QString& name, db::Connection& conn, bool modal = false);
+
+// Runs the event loop while any window is shown; returns when the last one
+// is hidden or closed (at once when none is shown).
+void runWhileWindowsShown();
 
 // Sends one payment headless, with the writer `writer` (empty: its bank's).
 // A file name the writer would have to ask for again is not chosen there:

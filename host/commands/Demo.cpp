@@ -4,6 +4,9 @@
 
 #include "Certificado.h"
 #include "HostLibrary.h"
+#include "Receber.h"
+#include "Retorno.h"
+#include "RetornoDemo.h"
 #include "commands/Commands.h"
 #include "commands/Common.h"
 #include "hostdb/HostDb.h"
@@ -111,6 +114,114 @@ bool tourLibrary(Tour& tour, db::Connection& conn)
     return exitError.isEmpty();
 }
 
+// The demo's payments with their bank's writer and reader exports.
+struct PagamentoDemo {
+    int numero;
+    QString banco;
+    QString situacao;
+    QString arquivo;
+    QString remessa;
+    QString retorno;
+};
+std::vector<PagamentoDemo> pagamentosDemo(db::Connection& conn)
+{
+    std::vector<PagamentoDemo> r;
+    db::BindList none;
+    auto cursor = conn.openCursor(u"select p.sequencial_pagamento, p.codigo_banco, p.situacao, p.nome_arquivo, "
+        "b.remessa_pagamento_eletronico, b.retorno_pagamento_eletronico "
+        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
+        "where b.codigo_banco = p.codigo_banco order by 1"_s, none);
+    std::vector<rtl::Variant> row;
+    while (cursor->next(row))
+        r.push_back({row[0].toInt(), row[1].toString(), row[2].toString(), row[3].toString(), row[4].toString(),
+                     row[5].toString()});
+    return r;
+}
+
+// One return per reader, made from the demo's own remittances, written
+// beside them as retorno_<bank>.ret and read by the bank's reader as the
+// host's return window does.
+bool tourRetornos(Tour& tour, HostLibrary& lib, const std::shared_ptr<HostSession>& conn, const QDir& folder)
+{
+    tour.say(u"\n== Biblioteca cashpatch: retornos dos bancos\n"_s);
+    struct Retorno { QString arquivo; QString leitor; };
+    std::vector<Retorno> retornos;
+    for (const PagamentoDemo& p : pagamentosDemo(*conn)) {
+        // Bradesco's 500-column payment went out in that layout; its return too.
+        const QString leitor = p.numero == 48 ? u"ex_processar_retorno_bradesco"_s : p.retorno;
+        if (p.situacao == u"E" && !leitor.isEmpty()) retornos.push_back({p.arquivo, leitor});
+    }
+
+    bool ok = true;
+    for (const Retorno& r : retornos) {
+        const QStringList remessas = folder.entryList({r.arquivo + u".*"_s}, QDir::Files);
+        QFile remessa(remessas.isEmpty() ? QString() : folder.filePath(remessas.front()));
+        const QString nome = r.leitor.mid(QStringLiteral("ex_processar_retorno_").size());
+        const QString caminho = folder.filePath(u"retorno_%1.ret"_s.arg(nome));
+        QFile arquivo(caminho);
+        if (!remessa.open(QIODevice::ReadOnly) || !arquivo.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            tour.say(u"%1: remessa %2 não encontrada\n"_s.arg(r.leitor, r.arquivo));
+            ok = false;
+            continue;
+        }
+        arquivo.write(retornoDemonstracao(r.leitor, remessa.readAll()));
+        arquivo.close();
+        const ResultadoRetorno lido = leRetorno(lib, r.leitor, conn, caminho);
+        tour.say(u"\n%1 (%2, da remessa %3): %4 linha(s)\n"_s
+                     .arg(r.leitor, QFileInfo(caminho).fileName(), remessas.front())
+                     .arg(lido.quantidade));
+        for (const QString& linha : lido.linhas) tour.say(linha + u'\n');
+        tour.say(u"%1 | nTipoRetorno %2 | Processa Retorno %3\n"_s
+                     .arg(lido.legenda).arg(lido.tipoRetorno).arg(lido.processa ? u"habilitado"_s : u"desabilitado"_s));
+        if (!lido.erro.isEmpty()) {
+            tour.say(lido.erro + u'\n');
+            err(u"erp-host: %1: %2\n"_s.arg(r.leitor, lido.erro));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+// Every slip and duplicate job on the demo's titles, as text under
+// DIR/receber. Shown, not printed: nothing is numbered or marked, so the
+// demo's titles stay as loaded.
+bool tourReceber(Tour& tour, HostLibrary& lib, const std::shared_ptr<HostSession>& conn, const QString& outDir)
+{
+    tour.say(u"\n== Biblioteca cashpatch: boletos e duplicatas (visualização, nada é marcado)\n"_s);
+    QDir folder(QDir(outDir).absoluteFilePath(u"receber"_s));
+    folder.removeRecursively();
+    QDir().mkpath(folder.absolutePath());
+    PedidoReceber boletos;
+    PedidoReceber quorvia;
+    quorvia.romaneio = 900;
+    quorvia.notas = {611, 612};
+    PedidoReceber drumela;
+    drumela.titulos = {6101, 6102, 6103};
+    const std::vector<std::pair<QString, PedidoReceber>> jobs = {
+        {u"ex_imprime_boletos_nota_saida_banco_do_brasil"_s, boletos},
+        {u"ex_imprime_boletos_nota_saida_bradesco"_s, boletos},
+        {u"ex_imprime_boletos_nota_saida_credinosp"_s, boletos},
+        {u"ex_imprime_boletos_nota_saida_real"_s, boletos},
+        {u"ex_impressao_boleto_gravona"_s, boletos},
+        {u"ex_impressao_duplicata_quorvia"_s, quorvia},
+        {u"ex_impressao_duplicata_drumela"_s, drumela},
+    };
+    bool ok = true;
+    for (const auto& [exportacao, pedido] : jobs) {
+        const ResultadoCertificado r = imprimeReceber(lib, exportacao, conn, pedido, SaidaCertificado{});
+        const QString caminho = folder.filePath(exportacao + u".txt"_s);
+        QFile f(caminho);
+        if (r.erro.isEmpty() && f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(r.texto.toUtf8());
+        tour.say(u"%1: %2\n"_s.arg(exportacao, r.erro.isEmpty() ? caminho : r.erro));
+        for (const QString& aviso : r.avisos) tour.say(u"  aviso do relatório: %1\n"_s.arg(aviso));
+        if (!r.erro.isEmpty()) {
+            err(u"erp-host: %1: %2\n"_s.arg(exportacao, r.erro));
+            ok = false;
+        }
+    }
+    return ok;
+}
+
 // The payment files of the demo payments, each by the writer its bank's row
 // names, as the host sends them; the files go to DIR/remessas.
 bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QString& path,
@@ -141,23 +252,12 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
         return false;
     }
 
-    struct Pagamento { int numero; QString banco; QString exportacao; };
-    std::vector<Pagamento> pagamentos;
-    db::BindList none;
-    auto cursor = conn->openCursor(u"select p.sequencial_pagamento, p.codigo_banco, b.remessa_pagamento_eletronico "
-        "from zorpa_fin.v_pagamento_eletronico p, zorpa_fin.banco b "
-        "where b.codigo_banco = p.codigo_banco order by 1"_s, none);
-    std::vector<rtl::Variant> row;
-    while (cursor->next(row))
-        pagamentos.push_back({row[0].toInt(), row[1].toString(), row[2].toString()});
-    cursor.reset();
-
     bool ok = true;
-    for (const Pagamento& p : pagamentos) {
+    for (const PagamentoDemo& p : pagamentosDemo(*conn)) {
         // One database keeps one layout per bank: Bradesco's 500-column
         // payment is sent with the bank switched to that layout for its run.
         const bool pagFor500 = p.numero == 48 && p.banco == QLatin1String("237");
-        QString exportacao = p.exportacao;
+        QString exportacao = p.remessa;
         if (pagFor500) {
             exportacao = u"ex_gera_pagamento_eletronico_bradesco"_s;
             db::BindList layout{db::BindValue{u"e"_s, exportacao}};
@@ -166,7 +266,7 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
         }
         error = sendPaymentHeadless(lib, *conn, p.numero, exportacao, false).message;
         if (pagFor500) {
-            db::BindList back{db::BindValue{u"e"_s, p.exportacao}};
+            db::BindList back{db::BindValue{u"e"_s, p.remessa}};
             conn->execute(u"UPDATE ZORPA_FIN.BANCO SET LEIAUTE_PAGFOR = 'CNAB 240', "
                                          "REMESSA_PAGAMENTO_ELETRONICO = :e WHERE CODIGO_BANCO = 237"_s, back);
         }
@@ -189,6 +289,9 @@ bool tourPayments(Tour& tour, const std::shared_ptr<HostSession>& conn, const QS
     tour.query(u"Pagamentos registrados como enviados"_s,
                u"select sequencial_pagamento, situacao, nome_arquivo from zorpa_fin.pagamento_eletronico "
                               "where nome_arquivo is not null order by 1"_s);
+
+    ok = tourRetornos(tour, lib, conn, folder) && ok;
+    ok = tourReceber(tour, lib, conn, outDir) && ok;
 
     error = callExport(lib, u"LibExit"_s, *conn);
     lib.unload();

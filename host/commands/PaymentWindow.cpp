@@ -50,6 +50,9 @@ void PaymentWindow::B_EnviarClick(vcl::Component*)
     if (payment == 0) return;
     last_ = sender_.send(*janela_, *senha_, payment);
     janela_->AtualizaLista(payment);
+    // What an interrupted earlier send left is told first, unless the refusal says it.
+    if (!last_.avisos.isEmpty() && !last_.message.contains(last_.avisos.constFirst()))
+        app_.MessageDlg(last_.avisos.join(u"\n\n"_s), vcl::mtWarning, vcl::mbOK);
     // The writer has told about its own run; a cancel needs no second word.
     switch (last_.outcome) {
     case SendOutcome::Sent:

@@ -77,6 +77,10 @@ int runCommand(const QStringList& args)
         QString error;
         if (exportKind(export_) == ExportKind::PaymentWriter && payment > 0) {
             const SendResult sent = sendPaymentHeadless(lib, *session, payment, export_, parser.isSet(resendOption));
+            // What an interrupted earlier send left, unless the refusal says it.
+            const bool ditos = !sent.avisos.isEmpty() && sent.message.contains(sent.avisos.constFirst());
+            if (!ditos)
+                for (const QString& aviso : sent.avisos) err(u"erp-host: aviso: %1\n"_s.arg(aviso));
             error = sent.message;
             if (sent.ok()) {
                 out(u"%1: ok\n"_s.arg(export_));
@@ -94,8 +98,8 @@ int runCommand(const QStringList& args)
     writeHandOver(*session, path);
     if (step(u"DBSync"_s, false) && name != QLatin1String("DBSync") && name != QLatin1String("LibExit")) {
         if (step(name, modal) && exportKind(name) == ExportKind::Window && !modal && !offscreen()) {
-            // A modeless window lives until the user closes it.
-            QApplication::exec();
+            // A modeless window lives until the user leaves it.
+            runWhileWindowsShown();
         }
     }
     step(u"LibExit"_s, false);

@@ -120,9 +120,16 @@ bool PreparaImpressao(TF_CertificadoInspecao& j, const Selecao& s)
     j.DBMemo1.SetText(j.Q_Relatorio.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString());
     j.vConsignatarioInicial = j.Q_Relatorio.FieldByName(u"CONSIGNATARIO"_s).AsString();
     j.vDestinoInicial = j.Q_Relatorio.FieldByName(u"DESTINO"_s).AsString();
-    if (j.RDprint1.Aberto()) j.RDprint1.Fechar();
-    j.RDprint1.Abrir();
+    AbreFormulario(j.RDprint1, kColunasRDprint1);
     return true;
+}
+
+void AbreFormulario(dm::TRDprint& relatorio, int colunas)
+{
+    relatorio.TamanhoQteLinhas = kLinhasFormulario;
+    relatorio.TamanhoQteColunas = colunas;
+    if (relatorio.Aberto()) relatorio.Fechar();
+    relatorio.Abrir();
 }
 
 bool ImprimeEmRDprint2(const QString& exportacao)
@@ -143,13 +150,15 @@ bool ImprimeEmJanelaAvulsa(const QString& exportacao)
            exportacao == QLatin1String("ex_impressao_guia_transito_avulso_quorvia");
 }
 
+bool UsaLayoutAlternativo(const QString& exportacao)
+{
+    return exportacao == QLatin1String("ex_impressao_guia_transito_nastova");
+}
+
 void AbreRDprint2(TF_CertificadoInspecao& j)
 {
-    // Large enough for every family-B position (line 54, column 132).
-    j.RDprint2.TamanhoQteLinhas = 66;
-    j.RDprint2.TamanhoQteColunas = 136;
-    if (j.RDprint2.Aberto()) j.RDprint2.Fechar();
-    j.RDprint2.Abrir();
+    // Every family-B position lies within line 54 and column 132.
+    AbreFormulario(j.RDprint2, kColunasRDprint2);
 }
 
 void PreparaAvulsa(TF_CertificadoInspecaoAvulsa& j, int empresa)
@@ -164,8 +173,7 @@ void PreparaAvulsa(TF_CertificadoInspecaoAvulsa& j, int empresa)
     j.Q_Empresa.SQL().Add(u"SELECT CIDADE || ' - ' || UF DESCRICAO_CIDADE FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = :EMPRESA"_s);
     j.Q_Empresa.ParamByName(u"EMPRESA"_s).setAsInteger(empresa);
     j.Q_Empresa.Open();
-    if (j.RDprint1.Aberto()) j.RDprint1.Fechar();
-    j.RDprint1.Abrir();
+    AbreFormulario(j.RDprint1, kColunasAvulsa);
 }
 
 QList<PedidoDisponivel> PedidosDisponiveis(db::Database& base)

@@ -59,7 +59,7 @@ QStringList SqlImpressaoBoleto()
         u"select distinct :numero_primeiro_boleto numero_primeiro_boleto, tr.SEQUENCIAL_TITULO_RECEBER,"_s,
         u"       tr.DATA_EMISSAO, tr.NUMERO_TITULO,"_s,
         u"       decode(ec.IMPRESSAO_VENCIMENTO_FAT, 'O', tr.DATA_VENCIMENTO_ORIGINAL, tr.DATA_VENCIMENTO) DATA_VENCIMENTO,"_s,
-        u"       tr.VALOR, round(tr.VALOR * nvl(tr.PERCENTUAL_DESCONTO, 0) / 100.0, 2) VALOR_DESCONTO, tr.DATA_DESCONTO,"_s,
+        u"       v.VALOR, round(v.VALOR * nvl(tr.DESCONTO, 0) / 100.0, 2) VALOR_DESCONTO, tr.DATA_DESCONTO,"_s,
         u"       tr.MORA_DIARIA,"_s,
         u"       decode(cl.UTILIZA_MORA_DIARIA, 1, cl.PERCENTUAL_MORA, ec.PERCENTUAL_MORA) / 100.0 MORA,"_s,
         u"       emp.CNPJ, cl.RAZAO_SOCIAL, cl.CGC CNPJ_CLIENTE, cl.RAZAO_SOCIAL || ', ' || cl.CGC NOME_CGC_CLIENTE,"_s,
@@ -70,8 +70,15 @@ QStringList SqlImpressaoBoleto()
         u"       cl.CODIGO_CLIENTE || '/' || cl.CODIGO_REPRESENTANTE CODIGO_CLIENTE_REPRESENTANTE,"_s,
         u"       ec.VALOR_MINIMO_BOLETO, ec.TAXA_ADICIONAL, ' ' observacao_especie"_s,
         u"  from ZORPA_FIN.TITULO_RECEBER tr, ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER rel, ZORPA_MAT.NOTA_SAIDA ns,"_s,
-        u"       ZORPA_FIN.ESPECIE_COBRANCA ec, ZORPA_FIN.CLIENTE cl, ZORPA_FIS.EMPRESA emp"_s,
+        u"       ZORPA_FIN.ESPECIE_COBRANCA ec, ZORPA_FIN.CLIENTE cl, ZORPA_FIS.EMPRESA emp,"_s,
+        // The amount in the national currency on the base date; DESCONTO is
+        // the title's discount percentage.
+        u"       (select t.SEQUENCIAL_TITULO_RECEBER,"_s,
+        u"               decode(nvl(t.CODIGO_INDICE, 1), 1, t.VALOR,"_s,
+        u"                      round(t.VALOR * ZORPA_FIN.VALOR_INDICE(t.CODIGO_INDICE, :data_base), 2)) VALOR"_s,
+        u"          from ZORPA_FIN.TITULO_RECEBER t) v"_s,
         u" where tr.DATA_BAIXA is null"_s,
+        u"   and v.SEQUENCIAL_TITULO_RECEBER = tr.SEQUENCIAL_TITULO_RECEBER"_s,
         u"   and rel.SEQUENCIAL_TITULO_RECEBER = tr.SEQUENCIAL_TITULO_RECEBER"_s,
         u"   and ns.SEQUENCIAL_NOTA_SAIDA = rel.SEQUENCIAL_NOTA_SAIDA"_s,
         u"   and ec.SEQUENCIAL_ESPECIE_COBRANCA = tr.SEQUENCIAL_ESPECIE_COBRANCA"_s,
@@ -115,12 +122,14 @@ void PreparaNotaFaturada(TF_Nota_Faturada& form, int romaneio, const QList<int>&
     form.Extenso1.Unidades = {};
 }
 
-void PreparaBoletos(TF_Nota_Faturada_Detalhe_Impressao& form, double primeiroBoleto, int banco)
+void PreparaBoletos(TF_Nota_Faturada_Detalhe_Impressao& form, double primeiroBoleto, int banco,
+                    std::optional<rtl::TDateTime> dataBase)
 {
     form.Q_Impressao_Boleto.Close();
     form.Q_Impressao_Boleto.SQL().setLines(SqlImpressaoBoleto());
     form.Q_Impressao_Boleto.ParamByName(u"numero_primeiro_boleto"_s).setAsFloat(primeiroBoleto);
     form.Q_Impressao_Boleto.ParamByName(u"banco"_s).setAsFloat(banco);
+    form.Q_Impressao_Boleto.ParamByName(u"data_base"_s).setAsDateTime(dataBase.value_or(rtl::Date()));
 }
 
 }  // namespace receber

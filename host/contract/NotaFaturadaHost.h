@@ -6,8 +6,11 @@
 
 #include "contract/U_Nota_Faturada.h"
 
+#include "rtl/DateTime.h"
+
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 namespace receber {
 
@@ -29,7 +32,9 @@ QStringList SqlImpressaoBoleto();
 // statements, Q_Nota_Fiscal open on the load.
 void PreparaNotaFaturada(TF_Nota_Faturada& form, int romaneio, const QList<int>& notas, const QList<int>& titulos);
 
-// The slip dataset with its parameters, closed.
-void PreparaBoletos(TF_Nota_Faturada_Detalhe_Impressao& form, double primeiroBoleto, int banco);
+// The slip dataset with its parameters, closed; an indexed title's amount is
+// corrected by its index on `dataBase` (today when not given).
+void PreparaBoletos(TF_Nota_Faturada_Detalhe_Impressao& form, double primeiroBoleto, int banco,
+                    std::optional<rtl::TDateTime> dataBase = std::nullopt);
 
 }  // namespace receber

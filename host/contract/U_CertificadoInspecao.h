@@ -132,8 +132,8 @@ public:
     double nTotalPeso = 0;
     int nNumeroCertificado = 0;
     int nQuantidadePedidos = 0;
-    // The alternative layout of two family-C guides: a 12-line product area
-    // from line 16 instead of 9 lines from line 15.
+    // The Nastova guide's second form: a 12-line product area from line 16
+    // instead of 9 lines from line 15 (a box of the host's window).
     bool bLayoutAlternativo = false;
 };
 

@@ -4,9 +4,9 @@
 #include "rtl/Variant.h"
 #include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
+#include "vcl/FileDialog.h"
 #include "vcl/StdCtrls.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,9 +25,11 @@ bool TOpenDialog::Execute()
 
 bool TOpenDialog::ExecuteDesktop()
 {
-    QFileDialog dialogo(nullptr, Title, InitialDir, Filter);
-    dialogo.setFileMode(QFileDialog::AnyFile);
-    dialogo.setAcceptMode(QFileDialog::AcceptOpen);
+    vcl::FileDialog dialogo(nullptr, Title, InitialDir, Filter);
+    dialogo.setFileMode(ParaGravar ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialogo.setAcceptMode(ParaGravar ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    // The writer refuses a name that exists: nothing is replaced to ask about.
+    dialogo.setOption(QFileDialog::DontConfirmOverwrite);
     if (!FileName.isEmpty()) dialogo.selectFile(FileName);
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty()) return false;
     FileName = dialogo.selectedFiles().constFirst();
@@ -286,6 +288,9 @@ TF_Enviar_Pagamento_Banco_Senha::TF_Enviar_Pagamento_Banco_Senha(vcl::Component*
 {
     SetCaption(u"Senha"_s);
     OpenDialog1->DefaultExt = u"REM"_s;
+    // The writer asks here for another name for its file: a name to write.
+    OpenDialog1->ParaGravar = true;
+    OpenDialog1->Title = u"Salvar arquivo de remessa como"_s;
     Q_Banco.setName(u"Q_Banco"_s);
     Q_Banco.setOwner(this);
     Q_Banco.SQL().setLines({u"SELECT * FROM ZORPA_FIN.BANCO ORDER BY CODIGO_BANCO"_s});

@@ -31,6 +31,7 @@ public:
     QString InitialDir;
     QString Filter;
     QString Title;
+    bool ParaGravar = false;   // the file is to be written: "Salvar", asking before replacing one
 
     // True when the user chose a file (FileName holds it).
     bool Execute();

@@ -93,6 +93,11 @@ TF_Processar_Retorno::TF_Processar_Retorno(vcl::Component* owner, db::Database& 
                                        "   AND O.DIGITO_BANCARIO IN (:IR1, :IR2, :IR3, :IR4, :IR5)",
                                        " ORDER BY O.DIGITO_BANCARIO"})
         .master(DS_Retorno).source(VCL_M(DS_Ocorrencias));
+    // The occurrence list follows Q_Retorno once it is open, as a detail open
+    // at design time does.
+    Q_Retorno.AfterOpen = [this](db::DataSet&) {
+        if (!Q_Ocorrencias.Active()) Q_Ocorrencias.Open();
+    };
     b.query(VCL_M(Q_LocalizaPagamento)).sql({"SELECT SEQUENCIAL_ITEM_PAGAMENTO",
                                              "  FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO",
                                              " WHERE ID_TITULO_PAGAR_MODALIDADE = :id_titulo_pagar_modalidade"});
@@ -137,7 +142,7 @@ TF_Processar_Retorno::TF_Processar_Retorno(vcl::Component* owner, db::Database& 
 QString TF_Processar_Retorno::ExportRetorno() const
 {
     const int i = CB_Banco->ItemIndex();
-    if (i < 0 || !Q_Banco.Active()) return {};
+    if (i < 0 || !Q_Banco.Active() || i >= Q_Banco.RecordCount()) return {};
     return Q_Banco.valueAt(i, Q_Banco.FieldByName(u"RETORNO_PAGAMENTO_ELETRONICO"_s).Index()).toString();
 }
 
@@ -149,9 +154,8 @@ void TF_Processar_Retorno::b_arquivoClick(vcl::Component*)
 
 void TF_Processar_Retorno::b_leClick(vcl::Component*)
 {
-    const QString exportacao = ExportRetorno();
-    if (exportacao.isEmpty() || !OnLeRetorno) return;
-    OnLeRetorno(exportacao);
+    // An entry no bank's row stands behind reads with the host's own choice.
+    if (OnLeRetorno) OnLeRetorno(ExportRetorno());
 }
 
 QStringList TF_Processar_Retorno::Linhas()

@@ -41,9 +41,11 @@ public:
     db::Query Q_LocalizaPagamento; // an item of a payment modality
     int nTipoRetorno = 0;          // 0 payment confirmation, 1 scheduling or consistency
 
-    // The reader export of the chosen bank ("" when none is chosen).
+    // The reader export of the chosen bank ("" when none is chosen, or the
+    // entry is not a bank's row).
     QString ExportRetorno() const;
-    // Host side: runs the reader export named; set by the host program.
+    // Host side: runs the reader export named ("" for an entry the host
+    // added); set by the host program.
     std::function<void(const QString& exportacao)> OnLeRetorno;
 
     static QStringList sqlRetorno();

@@ -68,7 +68,7 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
 [[noreturn]] void invalidPassword(const QString& role)
 {
     throw db::EDBEngineError(
-        u"ORA-01979: missing or invalid password for role '%1'"_s.arg(role.toUpper()), 1979);
+        u"ORA-01979: senha ausente ou inválida para a role '%1'"_s.arg(role.toUpper()), 1979);
 }
 
 }  // namespace

@@ -74,8 +74,7 @@ CREATE TABLE ZORPA_FIN.TITULO_RECEBER (
   DATA_VENCIMENTO              DATE,
   DATA_VENCIMENTO_ORIGINAL     DATE,
   VALOR                        NUMBER(15,2),
-  PERCENTUAL_DESCONTO          NUMBER(7,4),
-  DESCONTO                     NUMBER(15,2),
+  DESCONTO                     NUMBER(7,4),      -- discount percentage, granted up to DATA_DESCONTO
   DATA_DESCONTO                DATE,
   ABATIMENTO                   NUMBER(15,2),
   MORA_DIARIA                  NUMBER(15,2),

@@ -160,7 +160,8 @@ CREATE TABLE ZORPA_FIN.CHEQUE_PRE (
   CONSTRAINT PK_CHEQUE_PRE PRIMARY KEY (SEQUENCIAL_CHEQUE_PRE)
 );
 
--- A cheque's settlement on a bank movement.
+-- A cheque's settlement on a bank movement. TIPO 1: a settlement, as
+-- credit identification writes it on every path.
 CREATE TABLE ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (
   SEQUENCIAL_MOVIMENTO_BANCARIO  NUMBER(10) NOT NULL,
   SEQUENCIAL_CHEQUE_PRE          NUMBER(10) NOT NULL,
@@ -198,8 +199,10 @@ CREATE TABLE ZORPA_FIN.CREDITO_IDENTIFICADO_DEVOLUCAO (
   CONSTRAINT PK_CREDITO_IDENTIFICADO_DEV PRIMARY KEY (ID_CREDITO_IDENTIFICADO_DEV)
 );
 
--- The company's financial parameters: default ledger accounts (numbers) of
--- the four settlement slots and the switches of what goes into each (1 = on).
+-- The company's financial parameters: default ledger accounts of the four
+-- settlement slots, as internal codes (ZORPA_FIS.CONTA_CONTABIL's
+-- CODIGO_CONTA_CONTABIL; the windows show their account numbers, CONTA), and
+-- the switches of what goes into each (1 = on).
 ALTER TABLE ZORPA_FIN.PARAMETROS ADD (
   REC_ACRESCIMO1                   NUMBER(10),
   REC_ACRESCIMO2                   NUMBER(10),

@@ -474,3 +474,30 @@ CREATE TABLE ZORPA_MAT.NOTA_ENTRADA_OCORR_LOG (
   DESCRICAO                   VARCHAR2(4000),
   CONSTRAINT PK_NOTA_ENTRADA_OCORR_LOG PRIMARY KEY (ID_NOTA_ENTRADA_OCORR_LOG)
 );
+
+-- Purchase requisitions an order buys: a requisition names the order (year
+-- and number) and the material of the item that buys it. The account is a
+-- commitment, or under the unified chart a ledger account; a requisition for
+-- stock takes the material group's ledger account there.
+CREATE TABLE ZORPA_MAT.SOLICITACAO_COMPRA (
+  ANO_SOLICITACAO        NUMBER(4) NOT NULL,
+  NUMERO_SOLICITACAO     NUMBER(10) NOT NULL,
+  CODIGO_MATERIAL        NUMBER(10) NOT NULL,
+  CODIGO_EMPRESA         NUMBER(5),
+  QUANTIDADE             NUMBER(15,4),
+  CODIGO_OBJETO_CUSTO    NUMBER(10),
+  CODIGO_EMPENHO         NUMBER(15),
+  CODIGO_CONTA_CONTABIL  NUMBER(10),
+  TIPO_APLICACAO         VARCHAR2(1),     -- 'E' stock, 'A' direct application
+  ID_FUNCIONARIO         NUMBER(10),      -- the requester
+  OBSERVACAO             VARCHAR2(500),
+  ANO_ORDEM_COMPRA       NUMBER(4),
+  NUMERO_ORDEM_COMPRA    NUMBER(10),
+  CONSTRAINT PK_SOLICITACAO_COMPRA PRIMARY KEY (ANO_SOLICITACAO, NUMERO_SOLICITACAO, CODIGO_MATERIAL)
+);
+ALTER TABLE ZORPA_MAT.GRUPO ADD (CODIGO_CONTA_CONTABIL NUMBER(10));
+
+-- What the printed purchase order shows of the company and the supplier.
+ALTER TABLE ZORPA.CONFIG_ZORPA ADD (CODIGO_PAIS_EMPRESA NUMBER(5));
+ALTER TABLE ZORPA_FIS.EMPRESA ADD (INSCRICAO_ESTADUAL VARCHAR2(20), FAX VARCHAR2(20));
+ALTER TABLE ZORPA_MAT.FORNECEDOR ADD (INSCRICAO_ESTADUAL VARCHAR2(20), FAX VARCHAR2(20));

@@ -32,21 +32,63 @@ std::map<int, std::vector<const Impressao*>> porLinha(const Pagina& pagina)
     return linhas;
 }
 
-int alturaPagina(const TRDprint& r, const Pagina& p) { return std::max(r.TamanhoQteLinhas, p.ultimaLinha()); }
+// Columns of the text grid: the page's, or more where a text runs on past
+// its right edge (the printer gets every character, so the renderings do).
+int larguraTexto(const TRDprint& r)
+{
+    int largura = std::max(0, r.TamanhoQteColunas);
+    for (const Pagina& p : r.Paginas())
+        for (const Impressao& i : p.impressoes) largura = std::max(largura, i.coluna - 1 + int(i.texto.size()));
+    return largura;
+}
+
+// The same in inches, each text at its own pitch.
+double larguraPolegadas(const TRDprint& r)
+{
+    const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
+    double largura = std::max(0, r.TamanhoQteColunas) / cpiPadrao;
+    for (const Pagina& p : r.Paginas())
+        for (const Impressao& i : p.impressoes)
+            largura = std::max(largura, (i.coluna - 1) / cpiPadrao +
+                                            i.texto.size() / caracteresPorPolegada(i.fonte, r.FonteTamanhoPadrao));
+    return largura;
+}
+
+// The ESC/P page length: in lines of the current spacing, or in whole
+// inches for a form longer than 127 lines.
+QByteArray comprimentoFormulario(const TRDprint& r)
+{
+    QByteArray b("\x1b" "C", 2);
+    const int linhas = std::max(1, linhasFormulario(r));
+    if (linhas <= 127) {
+        b += char(linhas);
+    } else {
+        const int lpp = linhasPorPolegada(r.TamanhoQteLPP);
+        b += char(0);
+        b += char(std::min(22, (linhas + lpp - 1) / lpp));
+    }
+    return b;
+}
 
 }  // namespace
+
+int linhasFormulario(const TRDprint& r)
+{
+    int linhas = std::max(0, r.TamanhoQteLinhas);
+    for (const Pagina& p : r.Paginas()) linhas = std::max(linhas, p.ultimaLinha());
+    return linhas;
+}
 
 std::vector<QStringList> paginasTexto(const TRDprint& r)
 {
     std::vector<QStringList> paginas;
-    const int largura = std::max(0, r.TamanhoQteColunas);
+    const int largura = larguraTexto(r);
     for (const Pagina& p : r.Paginas()) {
-        std::vector<QString> grade(size_t(alturaPagina(r, p)), QString(largura, QLatin1Char(' ')));
+        std::vector<QString> grade(size_t(linhasFormulario(r)), QString(largura, QLatin1Char(' ')));
         for (const Impressao& i : p.impressoes) {
             QString& linha = grade[size_t(i.linha - 1)];
             for (int k = 0; k < i.texto.size(); ++k) {
                 const int coluna = i.coluna - 1 + k;
-                if (coluna >= largura) break;
                 const QChar c = i.texto.at(k);
                 // As on paper, a blank leaves what is already printed in its cell.
                 if (c == u' ' || c == u'\r' || c == u'\n' || c == u'\t' || c == u'\f') continue;
@@ -88,9 +130,8 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
     const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
     const int lpp = linhasPorPolegada(r.TamanhoQteLPP);
     const double margem = 0.25;  // inches around the printable grid
-    int maiorAltura = r.TamanhoQteLinhas;
-    for (const Pagina& p : r.Paginas()) maiorAltura = std::max(maiorAltura, p.ultimaLinha());
-    const QSizeF polegadas(r.TamanhoQteColunas / cpiPadrao + 2 * margem, double(maiorAltura) / lpp + 2 * margem);
+    const int maiorAltura = linhasFormulario(r);
+    const QSizeF polegadas(larguraPolegadas(r) + 2 * margem, double(maiorAltura) / lpp + 2 * margem);
 
     // The PDF is made beside the final name and renamed when complete.
     const QFileInfo destino(caminho);
@@ -126,9 +167,7 @@ void escrevePdf(const TRDprint& r, const QString& caminho)
                 const double passo = dpi / cpi;
                 const double y = (margem + double(i.linha) / lpp) * dpi - dpi / lpp * 0.25;
                 double x = (margem + (i.coluna - 1) / cpiPadrao) * dpi;
-                const double limite = (margem + r.TamanhoQteColunas / cpiPadrao) * dpi;
                 for (const QChar c : i.texto) {
-                    if (x + passo > limite + 0.5) break;
                     // Narrow the glyph to the pitch so condensed print stays in its cells.
                     pintor.save();
                     pintor.translate(x, y);
@@ -154,6 +193,9 @@ QByteArray bytesImpressora(const TRDprint& r)
     b += '@';
     b += ESC;
     b += (r.TamanhoQteLPP == TLPP::Oito ? '0' : '2');  // 1/8 or 1/6 inch line spacing
+    // The form's length, after the spacing it counts in: the form feed then
+    // lands at the form's end whatever the printer was set to.
+    b += comprimentoFormulario(r);
     const double cpiPadrao = caracteresPorPolegada(r.FonteTamanhoPadrao);
     auto atributos = [&](TFonte f, bool liga) {
         QByteArray a;
@@ -179,12 +221,16 @@ QByteArray bytesImpressora(const TRDprint& r)
         if (f & sublinhado) { a += ESC; a += '-'; a += char(1); }
         return a;
     };
+    const int formulario = linhasFormulario(r);
     bool primeira = true;
     for (const Pagina& p : r.Paginas()) {
         if (!primeira) b += '\f';
         primeira = false;
         const auto linhas = porLinha(p);
-        const int altura = alturaPagina(r, p);
+        // Lines down to the last one printed; the form feed does the rest. The
+        // form's own last line ends without its line feed, which would already
+        // reach the next form and make the form feed skip a whole one.
+        const int altura = p.ultimaLinha();
         for (int linha = 1; linha <= altura; ++linha) {
             auto it = linhas.find(linha);
             if (it != linhas.end()) {
@@ -199,7 +245,7 @@ QByteArray bytesImpressora(const TRDprint& r)
                     b += atributos(i->fonte, false);
                 }
             }
-            b += "\r\n";
+            b += linha == formulario ? "\r" : "\r\n";
         }
     }
     b += '\f';

@@ -10,24 +10,31 @@
 
 namespace dm {
 
-// Each page as lines of TamanhoQteColunas characters (trailing blanks
-// dropped): max(TamanhoQteLinhas, the highest line printed) lines. Texts go
-// one character per column of the default pitch and are cut at the right
-// edge; a later print over an earlier one wins.
+// The form the pages go on, in lines: TamanhoQteLinhas, or the lowest line
+// printed on any page when a layout runs below it (the form then grows, in
+// every rendering, rather than push that line onto the next form).
+int linhasFormulario(const TRDprint& relatorio);
+
+// Each page as lines (trailing blanks dropped): linhasFormulario lines. Texts go one character per column of the
+// default pitch, whole even where they run on past TamanhoQteColunas (the
+// printer gets them whole too); a later print over an earlier one wins.
 std::vector<QStringList> paginasTexto(const TRDprint& relatorio);
 // The pages one after the other, each line ended by "\n", pages separated by
 // a form feed line.
 QString textoPaginas(const TRDprint& relatorio);
 
 // A PDF of the pages in a monospace font: columns at the default pitch,
-// lines at the report's lines per inch, each text at its flags' pitch.
+// lines at the report's lines per inch, each text at its flags' pitch; the
+// page as wide as the report's columns or the farthest text, if wider.
 // Written under a temporary name and renamed; raises rtl::EInOutError.
 void escrevePdf(const TRDprint& relatorio, const QString& caminho);
 
 // The bytes a 9/24-pin printer in ESC/P mode takes: reset, line spacing of
-// the report's lines per inch, per line the texts at absolute horizontal
-// positions with their pitch and attributes, CR LF line ends, a form feed per
-// page. Texts in Windows-1252 ("?" where a character has no code).
+// the report's lines per inch, the form length (ESC C, linhasFormulario),
+// then per line down to the page's last printed one the texts at absolute
+// horizontal positions with their pitch and attributes, CR LF line ends (CR
+// alone on the form's last line), a form feed per page. Texts in
+// Windows-1252 ("?" where a character has no code).
 QByteArray bytesImpressora(const TRDprint& relatorio);
 
 // Writes text to `caminho` whole (temporary name, then rename).

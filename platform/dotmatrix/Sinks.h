@@ -41,21 +41,23 @@ public:
 
 // `lp -o raw -d <fila> -t <titulo> <arquivo>`, run without a shell from a
 // private temporary file (an absolute path, never taken for an option),
-// waiting for lp's exit status (lp only spools).
+// waiting for lp's exit status (lp only spools). The wait has a limit (the
+// setting TempoLimiteFila, in seconds, of [Impressao]; 60 by default), and
+// meanwhile the windows keep repainting; typing and clicks wait for it.
 class LpSink : public RawPrinterSink {
 public:
-    explicit LpSink(QString fila, QString programa = u"lp"_s)
-        : fila_(std::move(fila)), programa_(std::move(programa))
-    {
-    }
+    explicit LpSink(QString fila, QString programa = u"lp"_s);
     void submit(const QByteArray& bytes, const QString& titulo) override;
     const QString& fila() const { return fila_; }
     // The arguments lp receives for a file (without the program name).
     QStringList argumentos(const QString& titulo, const QString& arquivo) const;
+    int tempoLimiteMs() const { return tempoLimiteMs_; }
+    void setTempoLimiteMs(int ms) { tempoLimiteMs_ = ms; }
 
 private:
     QString fila_;
     QString programa_;
+    int tempoLimiteMs_;
 };
 
 // The print queue of the dot-matrix printer: key FilaMatricial of the group

@@ -239,6 +239,9 @@ public:
     QString BreakField;
     DataPipeline* Pipeline = nullptr;   // the section's when null
     bool NewPage = false;               // each group starts on a new page
+    // A group that would cross a page break starts on the next page instead,
+    // unless it already starts at the top of one (then it runs on).
+    bool KeepTogether = false;
     bool ResetPageNumber = false;       // ... numbered from 1
     Band& Header() { return *header_; }
     Band& Footer() { return *footer_; }
@@ -293,7 +296,10 @@ private:
 
 // A section printed inside a band: it runs after the rest of the band, once
 // per record of that band, with its own pipeline (usually a detail dataset
-// that follows the master's record), and may run over several pages.
+// that follows the master's record), and may run over several pages. Its box,
+// when it lies within the band, is no room of the band's: the band closes up
+// over it, so a hidden sub-report takes no room and a shown one takes the room
+// its own bands need.
 class SubReport : public Printable, public Section {
 public:
     Kind kind() const override { return Kind::SubReport; }

@@ -11,6 +11,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 using namespace Qt::StringLiterals;
@@ -86,6 +87,16 @@ private:
         DBCalc* p;
         Group* reset;
     };
+    // Where the pages stood, to print a kept-together group again from there.
+    struct Mark {
+        size_t pages, commands;
+        double y, bottom, flowTop;
+        int pageNumber;
+        bool resetPageNumber;
+        std::unordered_map<const DBCalc*, double> calcValues;
+    };
+    Mark mark() const;
+    void backTo(const Mark& m);
 
     Page& page() { return doc_->pages.back(); }
     double pageHeight() const { return r_.Page.sizePx().height(); }
@@ -93,6 +104,7 @@ private:
     void finishPage(bool last);
     void printBand(Band& b, double x0, double width);
     Block layoutBand(Band& b, double width);
+    void closeSubReportBoxes(Band& b, Block& blk);
     void place(Block& blk, double x0);
     void put(Cmd& cmd, double x0, double y0);
     double findCut(const Block& blk, double avail) const;
@@ -430,7 +442,56 @@ Engine::Block Engine::layoutBand(Band& b, double width)
             add(c, item.deferred);
         }
     }
+    closeSubReportBoxes(b, blk);
     return blk;
+}
+
+void Engine::closeSubReportBoxes(Band& b, Block& blk)
+{
+    std::vector<std::pair<double, double>> boxes;
+    for (int i = 0; i < b.PrintableCount(); ++i) {
+        const Printable& p = b.Printables(i);
+        if (p.kind() == Printable::Kind::SubReport && p.Height > 0 && p.Top >= 0 && p.Top + p.Height <= b.Height + kEps)
+            boxes.emplace_back(p.Top, p.Top + p.Height);
+    }
+    std::sort(boxes.begin(), boxes.end());
+    std::vector<std::pair<double, double>> merged;
+    for (const auto& box : boxes)
+        if (!merged.empty() && box.first <= merged.back().second + kEps)
+            merged.back().second = std::max(merged.back().second, box.second);
+        else
+            merged.push_back(box);
+    // From the lowest box up, so each move is measured where the box stands.
+    for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
+        const double len = it->second - it->first;
+        for (Cmd& c : blk.cmds) {
+            if (c.c.top() >= it->second - kEps)
+                c.c.translate(0, -len);
+            else if (c.c.type == DrawCommand::Type::Rect && c.c.rect.top() <= it->first + kEps
+                     && c.c.rect.bottom() >= it->second - kEps)
+                c.c.rect.setBottom(c.c.rect.bottom() - len);   // a background spanning the box
+        }
+        blk.height -= len;
+    }
+}
+
+Engine::Mark Engine::mark() const
+{
+    return {doc_->pages.size(), doc_->pages.back().commands.size(), y_, bottom_, flowTop_, pageNumber_, resetPageNumber_,
+            calcValues_};
+}
+
+void Engine::backTo(const Mark& m)
+{
+    doc_->pages.erase(doc_->pages.begin() + std::ptrdiff_t(m.pages), doc_->pages.end());
+    auto& cmds = page().commands;
+    cmds.erase(cmds.begin() + std::ptrdiff_t(m.commands), cmds.end());
+    y_ = m.y;
+    bottom_ = m.bottom;
+    flowTop_ = m.flowTop;
+    pageNumber_ = m.pageNumber;
+    resetPageNumber_ = m.resetPageNumber;
+    calcValues_ = m.calcValues;
 }
 
 void Engine::put(Cmd& cmd, double x0, double y0)
@@ -536,7 +597,7 @@ void Engine::runSection(Section& s, double x0, double width, bool isMain)
     DataPipeline* pipe = s.Pipeline();
     if (pipe && pipe->open()) {
         db::DataSet* ds = pipe->DataSet();
-        const db::Bookmark mark = ds->GetBookmark();
+        const db::Bookmark position = ds->GetBookmark();
         const int groups = s.GroupCount();
         std::vector<rtl::Variant> keys(static_cast<size_t>(groups));
         auto keyOf = [&](int g) {
@@ -544,52 +605,87 @@ void Engine::runSection(Section& s, double x0, double width, bool isMain)
             DataPipeline* gp = grp.Pipeline ? grp.Pipeline : pipe;
             return gp->field(grp.BreakField).Value();
         };
-        auto footer = [&](int g) { printBand(s.Groups(g).Footer(), x0, width); };
         bool firstRecord = true;
+        // A kept-together group's start: where the pages stood and its first record.
+        struct Start {
+            Mark at;
+            db::Bookmark record;
+            std::vector<rtl::Variant> keys;
+            bool firstRecord;
+        };
+        std::vector<std::optional<Start>> starts(static_cast<size_t>(groups));
+        int resumeAt = -1;
+        // Prints a group's footer; a kept-together group that crossed a page
+        // break after starting below the top of one goes back to its start, on
+        // a new page (true: the records run again from its first).
+        auto footer = [&](int g) {
+            printBand(s.Groups(g).Footer(), x0, width);
+            std::optional<Start> st = std::move(starts[size_t(g)]);
+            starts[size_t(g)].reset();
+            if (!st || doc_->pages.size() == st->at.pages || st->at.y <= st->at.flowTop + kEps) return false;
+            backTo(st->at);
+            newPage();
+            ds->GotoBookmark(st->record);
+            keys = st->keys;
+            firstRecord = st->firstRecord;
+            resumeAt = g;
+            return true;
+        };
+        auto footers = [&](int from) {
+            for (int g = groups - 1; g >= from; --g)
+                if (footer(g)) return true;
+            return false;
+        };
         pipe->first();
-        while (!pipe->eof()) {
-            int breakAt = groups;
-            for (int g = 0; g < groups; ++g) {
-                const rtl::Variant k = keyOf(g);
-                if (firstRecord || !(k == keys[size_t(g)])) {
-                    breakAt = std::min(breakAt, g);
-                }
-                keys[size_t(g)] = k;
-            }
-            if (!firstRecord)
-                for (int g = groups - 1; g >= breakAt; --g) footer(g);
-            for (int g = breakAt; g < groups; ++g) {
-                Group& grp = s.Groups(g);
-                for (const Calc& c : calcs)
-                    if (c.reset == &grp) calcValues_[c.p] = 0;
-                if (grp.NewPage || grp.ResetPageNumber) {
-                    if (y_ > flowTop_ + kEps) {
-                        resetPageNumber_ = grp.ResetPageNumber;
-                        if (grp.NewPage) newPage();
-                    } else if (grp.ResetPageNumber) {
-                        // Already at the top of a page: this page is the group's first.
-                        page().pageNumber = pageNumber_ = 1;
+        for (bool more = true; more;) {
+            while (!pipe->eof()) {
+                int breakAt = groups;
+                if (resumeAt >= 0) {
+                    breakAt = resumeAt;
+                    resumeAt = -1;
+                } else {
+                    for (int g = 0; g < groups; ++g) {
+                        const rtl::Variant k = keyOf(g);
+                        if (firstRecord || !(k == keys[size_t(g)])) {
+                            breakAt = std::min(breakAt, g);
+                        }
+                        keys[size_t(g)] = k;
                     }
+                    if (!firstRecord && footers(breakAt)) continue;
                 }
-                printBand(grp.Header(), x0, width);
-            }
-            for (const Calc& c : calcs) {
-                if (c.p->Function == CalcFunction::Count) {
-                    calcValues_[c.p] += 1;
-                    continue;
+                for (int g = breakAt; g < groups; ++g) {
+                    Group& grp = s.Groups(g);
+                    for (const Calc& c : calcs)
+                        if (c.reset == &grp) calcValues_[c.p] = 0;
+                    if (grp.NewPage || grp.ResetPageNumber) {
+                        if (y_ > flowTop_ + kEps) {
+                            resetPageNumber_ = grp.ResetPageNumber;
+                            if (grp.NewPage) newPage();
+                        } else if (grp.ResetPageNumber) {
+                            // Already at the top of a page: this page is the group's first.
+                            page().pageNumber = pageNumber_ = 1;
+                        }
+                    }
+                    if (grp.KeepTogether) starts[size_t(g)] = Start{mark(), ds->GetBookmark(), keys, firstRecord};
+                    printBand(grp.Header(), x0, width);
                 }
-                DataPipeline* cp = c.p->pipelineOr(c.p->Pipeline);
-                if (!cp) continue;
-                const db::Field& f = cp->field(c.p->DataField);
-                if (!f.IsNull()) calcValues_[c.p] += f.AsFloat();
+                for (const Calc& c : calcs) {
+                    if (c.p->Function == CalcFunction::Count) {
+                        calcValues_[c.p] += 1;
+                        continue;
+                    }
+                    DataPipeline* cp = c.p->pipelineOr(c.p->Pipeline);
+                    if (!cp) continue;
+                    const db::Field& f = cp->field(c.p->DataField);
+                    if (!f.IsNull()) calcValues_[c.p] += f.AsFloat();
+                }
+                if (detail) printBand(*detail, x0, width);
+                firstRecord = false;
+                pipe->next();
             }
-            if (detail) printBand(*detail, x0, width);
-            firstRecord = false;
-            pipe->next();
+            more = !firstRecord && footers(0);
         }
-        if (!firstRecord)
-            for (int g = groups - 1; g >= 0; --g) footer(g);
-        if (!mark.isNull() && ds->BookmarkValid(mark)) ds->GotoBookmark(mark);
+        if (!position.isNull() && ds->BookmarkValid(position)) ds->GotoBookmark(position);
     } else if (detail && !pipe) {
         // Without data the detail prints once, as a free-form page.
         printBand(*detail, x0, width);

@@ -3,6 +3,7 @@
 #include "rtl/Exception.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QFont>
@@ -605,6 +606,28 @@ public:
         if (i.isValid()) setCurrentIndex(i);
     }
 
+    QWidget* openEditor() const
+    {
+        if (state() != EditingState) return nullptr;
+        for (QWidget* f = QApplication::focusWidget(); f; f = f->parentWidget())
+            if (f->parentWidget() == viewport()) return f;
+        for (QWidget* w : viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (w->isVisible()) return w;
+        return nullptr;
+    }
+
+    // Drops the cell's typing. The editor goes at once, so the key that asked
+    // for it reaches no one else.
+    bool cancelEdit()
+    {
+        QWidget* editor = openEditor();
+        if (!editor) return false;
+        closeEditor(editor, QAbstractItemDelegate::RevertModelCache);
+        delete editor;
+        setFocus();
+        return true;
+    }
+
 protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
     {
@@ -652,6 +675,7 @@ LevelGrid::LevelGrid(QWidget* parent, const QString& name, Component* owner)
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->installEventFilter(this);
     box->addWidget(view_);
+    setFocusProxy(view_);   // focusing the grid focuses its cells
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& now, const QModelIndex& before) { currentChanged(now, before); });
     connect(view_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { clicked(i); });
@@ -822,6 +846,16 @@ void LevelGrid::clicked(const QModelIndex& index)
     LevelColumn* c = model_->columnAt(n, index.column());
     if (n->level->OnCellClick)
         RunHandler(this, [&] { n->level->OnCellClick(n->level, c, n->row); }, Origin::EventLoop);
+}
+
+bool LevelGrid::CancelInvalidChange()
+{
+    return static_cast<View*>(view_)->cancelEdit();
+}
+
+QWidget* LevelGrid::CellEditor() const
+{
+    return static_cast<View*>(view_)->openEditor();
 }
 
 bool LevelGrid::eventFilter(QObject* o, QEvent* e)

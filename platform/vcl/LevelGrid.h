@@ -175,6 +175,11 @@ public:
     LevelGrid(QWidget* parent, const QString& name, Component* owner = nullptr);
     ~LevelGrid() override;
     const char* ClassName() const override { return "TLevelGrid"; }
+    // Esc while a cell is being edited: the cell keeps its value and the key
+    // goes no further (it never closes the window). True when a cell was open.
+    bool CancelInvalidChange() override;
+    // The cell editor open now, or nullptr.
+    QWidget* CellEditor() const;
 
     // The top level (created with the grid).
     GridLevel* Level() const { return top_.get(); }

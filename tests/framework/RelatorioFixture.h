@@ -9,11 +9,25 @@
 
 #include "db/Query.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QProcess>
 #include <QXmlStreamReader>
 #include <map>
 
 using namespace Qt::StringLiterals;
+
+// A plain picture of one colour as PNG bytes (a logo, a product photo).
+inline QByteArray pngLiso(int largura, int altura, const QColor& cor)
+{
+    QImage imagem(largura, altura, QImage::Format_RGB32);
+    imagem.fill(cor);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    imagem.save(&buffer, "PNG");
+    return png;
+}
 
 // The text of a PDF file, one entry per page, as pdftotext lays it out.
 inline QStringList paginasPdf(const QString& arquivo)

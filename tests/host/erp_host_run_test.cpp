@@ -5,6 +5,7 @@
 #include "hostdb/HostDb.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -128,16 +129,59 @@ TEST(ErpHostRun, DemoToursTheLibraryWithoutShowingValues)
                 << nome << extensao;
 }
 
+// A fresh demo writes one return per reader beside its remittances, made
+// from them: each reader finds its rows on the demo database and shows the
+// bank's text of each row's code; the slips and duplicates are left as text.
+TEST(ErpHostRun, DemoReturnsShowTheirRowsAndOccurrencesAndDocumentsAreText)
+{
+    QTemporaryDir dir;
+    const QString out = QDir(dir.path()).filePath(u"out"_s);
+    const QString db = QDir(out).filePath(u"demo.db"_s);
+    const Saida demo = roda({"demo", "--db", db, "--out", out});
+    ASSERT_EQ(demo.codigo, 0) << demo.err.toStdString();
+    const QDir remessas(QDir(out).filePath(u"remessas"_s));
+    const QStringList retornos = remessas.entryList({u"retorno_*.ret"_s}, QDir::Files, QDir::Name);
+    EXPECT_EQ(retornos.size(), 10) << retornos.join(u' ').toStdString();
+    for (const QString& arquivo : retornos) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const QString leitor = u"ex_processar_retorno_"_s + arquivo.mid(8).chopped(4);
+        const Saida s = roda({"run", "cashpatch", leitor, "--file", remessas.filePath(arquivo), "--db", db});
+        EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
+        const QStringList linhas = s.out.split(u'\n');
+        const auto ehLinha = [](const QString& l) { return !l.isEmpty() && l[0].isDigit() && l.contains(u'|'); };
+        EXPECT_GE(std::count_if(linhas.begin(), linhas.end(), ehLinha), 3) << s.out.toStdString();
+        EXPECT_TRUE(s.out.contains(u"Processa Retorno habilitado\n"_s)) << s.out.toStdString();
+        EXPECT_FALSE(s.out.contains(u"Nenhum registro"_s));
+        // Unibanco's paid records carry no occurrence code.
+        if (leitor != u"ex_processar_retorno_unibanco") {
+            EXPECT_TRUE(s.out.contains(u"\nOcorrências da linha 1: "_s)) << s.out.toStdString();
+        }
+    }
+    EXPECT_TRUE(demo.out.contains(u"\nOcorrências da linha 11: 00 - Pagamento efetuado\n"_s));
+
+    const QDir receber(QDir(out).filePath(u"receber"_s));
+    const QStringList documentos = receber.entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(documentos.size(), 7) << documentos.join(u' ').toStdString();
+    for (const QString& d : documentos) EXPECT_GT(QFileInfo(receber.filePath(d)).size(), 500) << d.toStdString();
+    // Shown, not printed: the demo's titles stay unnumbered and unprinted.
+    const Saida titulos = roda({"sql", "--db", db, "select count(*) from zorpa_fin.titulo_receber "
+                                                  "where situacao = 'I' or situacao_duplicata = 'I'"});
+    EXPECT_TRUE(titulos.out.contains(u"\n       0\n"_s)) << titulos.out.toStdString();
+}
+
 TEST(ErpHostRun, ReadsOneReturnFileHeadless)
 {
     QTemporaryDir dir;
     const QString db = QDir(dir.path()).filePath(u"host.db"_s);
     const QString amostras = QStringLiteral(ERP_SOURCE_DIR "/tests/finance/returns/amostras/");
-    // The demo's items do not carry the sample's numbers: the reading ends with no rows.
+    // The demo's items do not carry the sample's numbers: the reading ends
+    // with no rows, and says so.
     Saida s = roda({"run", "cashpatch", "ex_processar_retorno_cnab240", "--file", amostras + "cnab240.ret", "--db", db});
     EXPECT_EQ(s.codigo, 0) << s.err.toStdString();
     EXPECT_TRUE(s.out.startsWith(u"DBSync: ok\nID|SITUACAO|NUMERO_TITULO|CGC|FORNECEDOR|"_s)) << s.out.toStdString();
-    EXPECT_TRUE(s.out.contains(u"\nConfirmação de Pagamentos | nTipoRetorno 0 | Processa Retorno habilitado\n"
+    EXPECT_TRUE(s.out.contains(u"|AGENDAMENTO\nNenhum registro do arquivo corresponde a um pagamento enviado: "
+                               "12 registro(s) lido(s), nenhum localizado.\n"
+                               "Confirmação de Pagamentos | nTipoRetorno 0 | Processa Retorno habilitado\n"
                                               "ex_processar_retorno_cnab240: ok\nLibExit: ok\n"_s))
         << s.out.toStdString();
 

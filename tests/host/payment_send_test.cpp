@@ -15,7 +15,10 @@
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QProcess>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -43,6 +46,57 @@ public:
 
 private:
     std::shared_ptr<db::Connection> c_;
+};
+
+// The host's commit never comes back: the process is killed there, after the
+// writer published its file and before the payment's registration is kept.
+class CommitHangs : public db::Connection {
+public:
+    explicit CommitHangs(std::shared_ptr<db::Connection> c) : c_(std::move(c)) {}
+    std::unique_ptr<db::Cursor> openCursor(const QString& sql, const db::BindList& p) override { return c_->openCursor(sql, p); }
+    int64_t execute(const QString& sql, db::BindList& p) override { return c_->execute(sql, p); }
+    bool inTransaction() const override { return c_->inTransaction(); }
+    void startTransaction() override { c_->startTransaction(); }
+    void commit() override
+    {
+        std::fputs("publicado\n", stdout);
+        std::fflush(stdout);
+        QThread::sleep(120);
+    }
+    void rollback() override { c_->rollback(); }
+    QString driverName() const override { return c_->driverName(); }
+
+private:
+    std::shared_ptr<db::Connection> c_;
+};
+
+// Somebody else's file appears at the name the writer registered, just
+// before the writer publishes under it.
+class ForeignFileAtTheName : public db::Connection {
+public:
+    ForeignFileAtTheName(std::shared_ptr<db::Connection> c, QString folder) : c_(std::move(c)), folder_(std::move(folder)) {}
+    std::unique_ptr<db::Cursor> openCursor(const QString& sql, const db::BindList& p) override { return c_->openCursor(sql, p); }
+    int64_t execute(const QString& sql, db::BindList& p) override
+    {
+        for (const db::BindValue& b : p)
+            if (b.name.compare(u"nome_arquivo_puro"_s, Qt::CaseInsensitive) == 0) name_ = b.value.toString();
+        const int64_t n = c_->execute(sql, p);
+        if (sql.contains(u"SET SITUACAO = 'E'"_s) && !name_.isEmpty()) {
+            QFile alheio(QDir(folder_).filePath(name_ + u".REM"_s));
+            if (alheio.open(QIODevice::WriteOnly)) alheio.write("ALHEIO");
+        }
+        return n;
+    }
+    bool inTransaction() const override { return c_->inTransaction(); }
+    void startTransaction() override { c_->startTransaction(); }
+    void commit() override { c_->commit(); }
+    void rollback() override { c_->rollback(); }
+    QString driverName() const override { return c_->driverName(); }
+
+private:
+    std::shared_ptr<db::Connection> c_;
+    QString folder_;
+    QString name_;
 };
 
 class PaymentSend : public ::testing::Test {
@@ -88,6 +142,8 @@ protected:
         erphost::writeHandOver(*session, path);
         library.call(u"DBSync"_s, session.get());
         sender = std::make_unique<erphost::PaymentSender>(*session, library);
+        sender->pastaDiario = qEnvironmentVariableIsSet("ERP_TESTE_DIARIO") ? qEnvironmentVariable("ERP_TESTE_DIARIO")
+                                                                          : QDir(dir.path()).filePath(u"diario"_s);
     }
 
     SendResult send(int payment) { return sender->send(*janela, *senha, payment); }
@@ -285,4 +341,69 @@ TEST_F(PaymentSend, NothingRegisteredIsNotReportedAsSent)
     EXPECT_EQ(empty.outcome, SendOutcome::Rejected);
     EXPECT_EQ(empty.message, u"O pagamento 60 não tem itens: nenhum arquivo foi gerado."_s);
     EXPECT_EQ(state(60).situacao, u"A"_s);
+}
+
+TEST_F(PaymentSend, AFileAppearingAtTheNameDuringTheRunIsLeftAlone)
+{
+    startHost(std::make_shared<ForeignFileAtTheName>(connect(), folder));
+    const SendResult r = send(42);
+    EXPECT_EQ(r.outcome, SendOutcome::Failed) << r.message.toStdString();
+    EXPECT_EQ(state(42).situacao, u"A"_s);
+    // The other file keeps its name and its bytes; the writer's own run is its .ERR.
+    const QStringList nomes = files();
+    ASSERT_EQ(nomes.size(), 2) << nomes.join(' ').toStdString();
+    EXPECT_TRUE(nomes[0].endsWith(u".REM"_s));
+    EXPECT_EQ(nomes[1], nomes[0] + u".ERR"_s);
+    QFile alheio(QDir(folder).filePath(nomes[0]));
+    ASSERT_TRUE(alheio.open(QIODevice::ReadOnly));
+    EXPECT_EQ(alheio.readAll(), "ALHEIO");
+}
+
+// Run by the test below in a process of its own, which kills it in the
+// host's commit, after the file was published.
+TEST_F(PaymentSend, DISABLED_EnvioMorto)
+{
+    folder = qEnvironmentVariable("ERP_TESTE_PASTA");
+    path = qEnvironmentVariable("ERP_TESTE_BANCO");
+    startHost(std::make_shared<CommitHangs>(connect()));
+    send(42);
+}
+
+TEST_F(PaymentSend, ASendKilledAfterPublishingIsToldAndItsFileKeptFromTheBank)
+{
+    QProcess morto;
+    auto env = QProcessEnvironment::systemEnvironment();
+    const QString diario = QDir(dir.path()).filePath(u"diario"_s);
+    env.insert(u"ERP_TESTE_DIARIO"_s, diario);
+    env.insert(u"ERP_TESTE_PASTA"_s, folder);
+    env.insert(u"ERP_TESTE_BANCO"_s, path);
+    morto.setProcessEnvironment(env);
+    morto.start(QCoreApplication::applicationFilePath(),
+                {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=PaymentSend.DISABLED_EnvioMorto"_s});
+    QByteArray dito;
+    while (!dito.contains("publicado") && morto.waitForReadyRead(60000)) dito += morto.readAllStandardOutput();
+    ASSERT_TRUE(dito.contains("publicado")) << dito.toStdString() << morto.readAllStandardError().toStdString();
+    morto.kill();
+    morto.waitForFinished(10000);
+    const QStringList publicado = files();
+    ASSERT_EQ(publicado.size(), 1);
+    EXPECT_TRUE(publicado[0].endsWith(u".REM"_s));
+    EXPECT_EQ(state(42).situacao, u"A"_s);   // the registration died with the process
+
+    // The next send of the payment says what happened and sends nothing.
+    qputenv("ERP_TESTE_DIARIO", diario.toLocal8Bit());
+    startHost();
+    const SendResult r = send(42);
+    EXPECT_EQ(r.outcome, SendOutcome::Refused);
+    EXPECT_TRUE(r.message.contains(u"foi interrompido depois de publicar o arquivo "_s + QDir(folder).filePath(publicado[0])))
+        << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(u"Confirme com o banco antes de enviar o pagamento 42 de novo."_s));
+    EXPECT_EQ(files(), QStringList{publicado[0] + u".ERR"_s});
+    EXPECT_EQ(state(42).situacao, u"A"_s);
+    // Told once: the user who checked with the bank sends it now.
+    const SendResult depois = send(42);
+    qunsetenv("ERP_TESTE_DIARIO");
+    EXPECT_TRUE(depois.ok()) << depois.message.toStdString();
+    EXPECT_TRUE(depois.avisos.isEmpty());
+    EXPECT_EQ(state(42).situacao, u"E"_s);
 }

@@ -6,6 +6,7 @@
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_MovimentoContratoCambio.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
@@ -122,6 +123,8 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
     DTVAplicacao->AddColumn(u"VALOR_REAIS"_s, u"Valor (R$)"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
     DTVAplicacao->ColumnByFieldName(u"VALOR_REAIS"_s)->SetReadOnly(true);
     DTVAplicacao->AddColumn(u"OBSERVACAO"_s, u"Observação"_s);
+    AjustaLarguraTitulos(*DTVAdiantamento);
+    AjustaLarguraTitulos(*DTVAplicacao);
     DTVAplicacao->SetFooterVisible(true);
 }
 

@@ -10,11 +10,13 @@
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
 #include "trade/exportorder/U_OrdemCompraDiretaEnviar.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -148,6 +150,7 @@ void TF_OrdemCompraDireta::Monta()
         col->SetCaption(QString::fromUtf8(c.titulo));
     }
     cxGridPrincipalDBTV->ColumnByFieldName(u"SEQUENCIAL_ORDEM_COMPRA"_s)->SetVisible(false);
+    AjustaLarguraTitulos(*cxGridPrincipalDBTV);
 
     b.add(VCL_M(pnlSelecao), this).in(ClientLayout());
     auto* selecao = new QHBoxLayout(pnlSelecao);
@@ -359,7 +362,22 @@ void TF_OrdemCompraDireta::B_ExcluiClick(vcl::Component*)
 void TF_OrdemCompraDireta::B_PrintClick(vcl::Component*)
 {
     if (!btnImprime->Enabled() || MainTable.IsEmpty()) return;
-    fw::ImprimeListagem(*cxGridPrincipalDBTV, Caption());
+    // Not modal: the list stays in use while its listing is on screen. The
+    // listing lives as long as its preview (freed after the preview's viewer).
+    auto* listagem = new fw::TF_Listagem5(nullptr);
+    listagem->CriaRelatorio(cxGridPrincipalDBTV);
+    listagem->QRLabel1->Caption = Caption();
+    auto* previa = new fw::TQRPreview(this, listagem);
+    struct Dono : QObject {
+        fw::TF_Listagem5* listagem;
+        Dono(QObject* pai, fw::TF_Listagem5* l) : QObject(pai), listagem(l) {}
+        ~Dono() override { listagem->Free(); }
+    };
+    new Dono(previa, listagem);
+    previa->AfterConstruction();
+    previa->OnClose = [](vcl::Component*, vcl::TCloseAction& acao) { acao = vcl::caFree; };
+    if (QScreen* tela = previa->screen()) previa->setGeometry(tela->availableGeometry());   // where no manager maximizes it
+    previa->Show();
 }
 
 // ---------------------------------------------------------------- selection
@@ -508,6 +526,11 @@ void TF_OrdemCompraDireta::btnEnviarOrdemCompraClick(vcl::Component*)
     PreencheSelecaoEnvio();
     envio->AbreFornecedores();
     envio->ShowModal();
+    // The list shows what the send made of every order, not only the current one.
+    const rtl::Variant ano = MainTable.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value();
+    const rtl::Variant numero = MainTable.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value();
+    B_LocalizaClick(this);
+    MainTable.Locate(u"ANO_ORDEM_COMPRA;NUMERO_ORDEM_COMPRA"_s, db::RecordValues{ano, numero});
 }
 
 }  // namespace ov

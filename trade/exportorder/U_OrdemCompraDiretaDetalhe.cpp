@@ -8,12 +8,16 @@
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
 #include "trade/exportorder/U_OrdemCompraDiretaDetalheItem.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
+#include "vcl/LevelGrid.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -206,6 +210,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
                                       {"VALOR_UNITARIO", "Vlr. Unit."}, {"PERCENTUAL_IPI", "% IPI"},
                                       {"VALOR_ICMS_ST", "ST"}, {"TOTAL_ITEM", "Valor Total"}};
     for (const auto& c : colunas) grdItens->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    AjustaLarguraTitulos(*grdItens);
     auto* totais = new QGridLayout();
     itens->addLayout(totais);
     struct Total {
@@ -271,6 +276,13 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     grdParcelas->AddColumn(u"DATA_VENCIMENTO"_s, u"Data Pagamento"_s);
     grdParcelas->AddColumn(u"VALOR_PARCELA"_s, u"Valor Parcela"_s)->SetSummary(vcl::SummaryKind::Sum, u"###,###,##0.00"_s);
     grdParcelas->SetFooterVisible(true);
+    AjustaLarguraTitulos(*grdParcelas);
+    b.add(VCL_M(PopupMenuParcelas), this);
+    b.item(VCL_M(AdicionaParcela1), PopupMenuParcelas, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT))
+        .onClick(&T::btnGeraParcelasClick);
+    b.item(VCL_M(ModificaParcela1), PopupMenuParcelas, u"&Modifica"_s, vcl::ShortCut(vcl::VK_RETURN))
+        .onClick(&T::btnAlteraParcelaClick);
+    grdParcelas->SetPopupMenu(PopupMenuParcelas);
     auto* bp = new QHBoxLayout();
     p->addLayout(bp);
     b.add(VCL_M(btnAlteraParcela), grpParcelas).caption(u"Altera Parcela"_s).in(bp).onClick(&T::btnAlteraParcelaClick);
@@ -308,32 +320,53 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     b.query(VCL_M(Q_Historico)).sql(oc::SqlOC(u"Q_Historico"_s).linhas);
     b.source(VCL_M(DS_Historico), Q_Historico);
     auto* dv = new QVBoxLayout(tabDivergencias);
-    b.add(VCL_M(grdItensOcorrencias), tabDivergencias, vcl::GridKind::BandedView).source(DS_ItensOcorencias)
-        .readOnly().in(dv, 2);
-    struct ColunaBanda {
-        const char* campo;
-        const char* titulo;
-        int banda;
+    // Both grids group their rows by case, the group row naming the case's situation.
+    // The level grid has no band row: a band's name leads its columns' captions.
+    const auto agrupa = [this](vcl::LevelGrid* grade, db::DataSource& fonte) {
+        vcl::GridLevel* nivel = grade->Level();
+        nivel->SetDataSource(&fonte);
+        nivel->SetReadOnly(true);
+        nivel->SetGroupBy(u"CASO"_s);
+        nivel->OnGetGroupText = [](vcl::GridLevel* n, const rtl::Variant& caso, QString& texto) {
+            db::DataSet* d = n->DataSet();
+            const db::Field* c = d ? d->FindField(u"CASO"_s) : nullptr;
+            const db::Field* s = d ? d->FindField(u"SITUACAO_CASO"_s) : nullptr;
+            for (int r = 0; c && s && r < d->RecordCount(); ++r)
+                if (d->valueAt(r, c->Index()).toString() == caso.toString()) {
+                    texto = u"Ocorrência: "_s + caso.toString() + u" - "_s + d->valueAt(r, s->Index()).toString();
+                    return;
+                }
+        };
     };
-    for (const char* banda : {"Divergência", "Ocorrência de Resolução", "Criação", "Aprovação"})
-        grdItensOcorrencias->AddBand(QString::fromUtf8(banda));
-    static const ColunaBanda colunasItens[] = {
-        {"CASO", "Ocorrência", 0}, {"SITUACAO_CASO", "Situação Ocorrência", 0}, {"DIVERGENCIA", "Divergência", 0},
-        {"TIPO", "Tipo", 0}, {"SITUACAO_ITEM", "Situação", 0}, {"CODIGO_MATERIAL", "Material", 0},
-        {"MATERIAL", "Descrição", 0}, {"OCORRENCIA", "Ocorrência", 1}, {"OPERACAO", "Operação", 1},
-        {"SOLICITA_JUSTIFICATIVA", "Solicita Justificativa", 1}, {"SOLICITA_APROVACAO", "Solicita Aprovação", 1},
-        {"JUSTIFICATIVA", "Justificativa", 1}, {"DATA_CRIACAO", "Data", 2}, {"USUARIO_CRIACAO", "Usuário", 2},
-        {"DATA_APROVACAO", "Data", 3}, {"USUARIO_APROVACAO", "Usuário", 3}};
-    for (const ColunaBanda& c : colunasItens)
-        grdItensOcorrencias->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetBandIndex(c.banda);
-    b.add(VCL_M(grdHistorico), tabDivergencias, vcl::GridKind::BandedView).source(DS_Historico).readOnly().in(dv, 1);
-    grdHistorico->AddBand(u"Ocorrência"_s);
-    grdHistorico->AddBand(u"Estação de Trabalho"_s);
-    static const ColunaBanda historico[] = {{"CASO", "Ocorrência", 0},       {"SITUACAO_CASO", "Situação", 0},
-                                            {"DATA", "Data", 0},             {"USUARIO", "Usuário", 0},
-                                            {"NOME_TERMINAL", "Estação", 1}, {"DESCRICAO", "Descrição", 1}};
-    for (const ColunaBanda& c : historico)
-        grdHistorico->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetBandIndex(c.banda);
+    b.add(VCL_M(grdItensOcorrencias), tabDivergencias).in(dv, 2);
+    agrupa(grdItensOcorrencias, DS_ItensOcorencias);
+    static const char* const colunasItens[][2] = {
+        {"DIVERGENCIA", "Divergência"}, {"TIPO", "Tipo"}, {"SITUACAO_ITEM", "Situação"},
+        {"CODIGO_MATERIAL", "Material"}, {"MATERIAL", "Descrição"}, {"OCORRENCIA", "Ocorrência de Resolução"},
+        {"OPERACAO", "Operação"}, {"SOLICITA_JUSTIFICATIVA", "Solicita Justificativa"},
+        {"SOLICITA_APROVACAO", "Solicita Aprovação"}, {"JUSTIFICATIVA", "Justificativa"},
+        {"DATA_CRIACAO", "Criação: Data"}, {"USUARIO_CRIACAO", "Criação: Usuário"},
+        {"DATA_APROVACAO", "Aprovação: Data"}, {"USUARIO_APROVACAO", "Aprovação: Usuário"}};
+    for (const auto& c : colunasItens)
+        grdItensOcorrencias->Level()->AddColumn(u"grdItensOcorrencias"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
+                                                QString::fromUtf8(c[1]));
+    b.add(VCL_M(grdHistorico), tabDivergencias).in(dv, 1);
+    agrupa(grdHistorico, DS_Historico);
+    static const char* const historico[][2] = {{"DATA", "Ocorrência: Data"}, {"USUARIO", "Ocorrência: Usuário"},
+                                                {"NOME_TERMINAL", "Estação de Trabalho"}, {"DESCRICAO", "Descrição"}};
+    for (const auto& c : historico)
+        grdHistorico->Level()->AddColumn(u"grdHistorico"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
+                                         QString::fromUtf8(c[1]));
+    // Each title whole.
+    for (vcl::LevelGrid* grade : {grdItensOcorrencias, grdHistorico}) {
+        QFont fonte = grade->view()->header()->font();
+        fonte.setBold(true);
+        const QFontMetrics medida(fonte);
+        for (int i = 0; i < grade->Level()->ColumnCount(); ++i) {
+            vcl::LevelColumn* c = grade->Level()->Column(i);
+            c->SetWidth(std::max(110, medida.horizontalAdvance(c->Caption()) + 28));
+        }
+    }
 }
 
 void TF_OrdemCompraDiretaDetalhe::FormCreate(vcl::Component* Sender)
@@ -593,6 +626,8 @@ void TF_OrdemCompraDiretaDetalhe::PageControl1Change(vcl::Component*)
         q->ParamByName(u"NUMERO_ORDEM_COMPRA"_s).setValue(Ordem().FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
         q->Open();
     }
+    grdItensOcorrencias->FullExpand();
+    grdHistorico->FullExpand();
 }
 
 void TF_OrdemCompraDiretaDetalhe::DBCkB_RedespachoClick(vcl::Component*)
@@ -826,10 +861,15 @@ void TF_OrdemCompraDiretaDetalhe::btnAlteraParcelaClick(vcl::Component*)
     if (!btnAlteraParcela->Enabled() || Q_CondicaoPagamento.IsEmpty() || editando(Q_CondicaoPagamento)) return;
     grdParcelas->SetReadOnly(false);
     Q_CondicaoPagamento.Edit();
+    // While the instalment is edited, Enter and Insert belong to its cells.
+    AdicionaParcela1->SetEnabled(false);
+    ModificaParcela1->SetEnabled(false);
 }
 
 void TF_OrdemCompraDiretaDetalhe::Q_CondicaoPagamentoAfterOpen(db::DataSet& DataSet)
 {
+    AdicionaParcela1->SetEnabled(true);
+    ModificaParcela1->SetEnabled(true);
     SetFlagKey(&DataSet, {u"ID_PAGAMENTO_ORDEM"_s});
     SetFlagField(&DataSet, {u"DIAS"_s, u"MEDIA"_s, u"TOTAL_PARCELAS"_s}, {});
     DataSet.FieldByName(u"TOTAL_PARCELAS"_s).setDisplayFormat(u"###,###,##0.00"_s);
@@ -839,6 +879,8 @@ void TF_OrdemCompraDiretaDetalhe::Q_CondicaoPagamentoAfterOpen(db::DataSet& Data
 void TF_OrdemCompraDiretaDetalhe::Q_CondicaoPagamentoAfterPost(db::DataSet&)
 {
     grdParcelas->SetReadOnly(true);
+    AdicionaParcela1->SetEnabled(true);
+    ModificaParcela1->SetEnabled(true);
     db::TransactionGuard t(Base());
     try {
         Q_CondicaoPagamento.ApplyUpdates();

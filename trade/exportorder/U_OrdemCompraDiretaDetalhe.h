@@ -15,6 +15,7 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/ExtCtrls.h"
+#include "vcl/LevelGrid.h"
 #include "vcl/StdCtrls.h"
 
 namespace ov {
@@ -85,6 +86,10 @@ public:
     vcl::DBDateEdit* edtPrevisaoEntrega;
     vcl::GroupBox* grpParcelas;
     vcl::DBGrid* grdParcelas;
+    // The instalment grid's own menu: regenerate and alter, never the items.
+    vcl::PopupMenu* PopupMenuParcelas;
+    vcl::MenuItem* AdicionaParcela1;
+    vcl::MenuItem* ModificaParcela1;
     vcl::SpeedButton* btnAlteraParcela;
     vcl::SpeedButton* btnGeraParcelas;
 
@@ -102,8 +107,8 @@ public:
     vcl::DBMemo* mmoJustificativa;
 
     // ---- "Ocorrências de Divergências" (shown when the company uses the divergence console)
-    vcl::DBGrid* grdItensOcorrencias;
-    vcl::DBGrid* grdHistorico;
+    vcl::LevelGrid* grdItensOcorrencias;   // grouped by case (and its situation)
+    vcl::LevelGrid* grdHistorico;
 
     db::Query Q_ItemCompra;
     db::DataSource DS_ItemCompra;

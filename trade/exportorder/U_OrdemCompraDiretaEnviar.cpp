@@ -7,6 +7,7 @@
 #include "framework/U_PreviewXE.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "report/Units.h"
 #include "rtl/Format.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
@@ -15,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <cmath>
@@ -111,10 +113,14 @@ const QStringList kRelatorio{
     u"         VALOR_TOTAL_ORDEM,"_s,
     u"       DECODE(T.UNIDADES, 1, T.TOTAL_QUANTIDADE, NULL) TOTAL_QUANTIDADE,"_s,
     u"       F.CODIGO_FORNECEDOR || ' - ' || F.RAZAO_SOCIAL FORNECEDOR, F.ENDERECO, F.CIDADE, F.CEP, F.FONE, F.EMAIL,"_s,
-    u"       F.CGC_FORNECEDOR, F.NOME_VENDEDOR,"_s,
-    u"       E.RAZAO_SOCIAL EMP_RAZAO_SOCIAL, E.ENDERECO || ', ' || E.NUMERO EMP_ENDERECO,"_s,
-    u"       E.CIDADE || ' - ' || E.UF EMP_MUNICIPIO, E.FONE EMP_FONE_FAX, E.CNPJ EMP_CNPJ,"_s,
-    u"       L.DESCRICAO_LOCAL LOCAL_ENTREGA, L.ENDERECO ENDERECO_ENTREGA, L.CIDADE || ' - ' || L.UF MUNICIPIO_ENTREGA,"_s,
+    u"       REPLACE(REPLACE(REPLACE(F.CGC_FORNECEDOR, '.', ''), '/', ''), '-', '') CGC_FORNECEDOR,"_s,
+    u"       REPLACE(REPLACE(REPLACE(F.INSCRICAO_ESTADUAL, '.', ''), '/', ''), '-', '') IE_FORNECEDOR, F.FAX, F.NOME_VENDEDOR,"_s,
+    u"       E.RAZAO_SOCIAL EMP_RAZAO_SOCIAL, E.NOME_FANTASIA EMP_NOME_FANTASIA, E.ENDERECO || ', ' || E.NUMERO EMP_ENDERECO,"_s,
+    u"       E.CIDADE || ' - ' || E.UF EMP_MUNICIPIO, E.FONE || DECODE(E.FAX, NULL, NULL, ' / ' || E.FAX) EMP_FONE_FAX,"_s,
+    u"       REPLACE(REPLACE(REPLACE(E.CNPJ, '.', ''), '/', ''), '-', '') EMP_CNPJ,"_s,
+    u"       REPLACE(REPLACE(REPLACE(E.INSCRICAO_ESTADUAL, '.', ''), '/', ''), '-', '') EMP_IE,"_s,
+    u"       L.DESCRICAO_LOCAL LOCAL_ENTREGA, L.ENDERECO ENDERECO_ENTREGA, L.BAIRRO BAIRRO_ENTREGA, L.CEP CEP_ENTREGA,"_s,
+    u"       L.CIDADE MUNICIPIO_ENTREGA, L.UF ESTADO_ENTREGA,"_s,
     u"       DECODE(O.TIPO_FRETE, 'C', 'CIF', 'F', 'FOB', 'R', 'A Retirar') TIPO_FRETE,"_s,
     u"       IX.CIFRA, IX.DESCRICAO DESCRICAO_MOEDA, TR.RAZAO_SOCIAL TRANSPORTADORA, O.OBSERVACAO,"_s,
     u"       TRUNC(O.PREVISAO_ENTREGA - DECODE(NVL(P.METODO_CALC_PRAZO_ENTREGA_OC, 'E'),"_s,
@@ -139,6 +145,58 @@ const QStringList kRelatorio{
     u" ORDER BY O.ANO_ORDEM_COMPRA, O.NUMERO_ORDEM_COMPRA, I.CODIGO_MATERIAL"_s,
 };
 
+// The requisitions of one item of an order (year, number, material). The
+// account is the ledger account under the unified chart (the material
+// group's for a requisition for stock), else the commitment.
+const QStringList kSolicitacao{
+    u"SELECT /*PRG# 7410*/ S.ANO_SOLICITACAO || '/' || S.NUMERO_SOLICITACAO SOLICITACAO, S.QUANTIDADE,"_s,
+    u"       S.CODIGO_OBJETO_CUSTO || ' - ' || OC.DESCRICAO OBJETO_CUSTO,"_s,
+    u"       CASE WHEN :PLANO_CONTAS_UNIFICADO = 1 THEN CC.CONTA || ' - ' || CC.DESCRICAO"_s,
+    u"            ELSE S.CODIGO_EMPENHO || ' - ' || EM.DESCRICAO END CONTA,"_s,
+    u"       FU.NOME SOLICITANTE, S.OBSERVACAO"_s,
+    u"  FROM ZORPA_MAT.SOLICITACAO_COMPRA S"_s,
+    u"  JOIN ZORPA_MAT.MATERIAL M ON M.CODIGO_MATERIAL = S.CODIGO_MATERIAL"_s,
+    u"  LEFT JOIN ZORPA_MAT.GRUPO G ON G.CODIGO_FAMILIA = M.CODIGO_FAMILIA AND G.CODIGO_GRUPO = M.CODIGO_GRUPO"_s,
+    u"  LEFT JOIN ZORPA_GER.OBJETO_CUSTO OC ON OC.CODIGO_OBJETO_CUSTO = S.CODIGO_OBJETO_CUSTO"_s,
+    u"  LEFT JOIN ZORPA_GER.EMPENHO EM ON EM.CODIGO_EMPENHO = S.CODIGO_EMPENHO"_s,
+    u"  LEFT JOIN ZORPA_FIS.CONTA_CONTABIL CC ON CC.CODIGO_CONTA_CONTABIL ="_s,
+    u"            CASE WHEN S.TIPO_APLICACAO = 'E' THEN G.CODIGO_CONTA_CONTABIL ELSE S.CODIGO_CONTA_CONTABIL END"_s,
+    u"  LEFT JOIN ZORPA_RH.FUNCIONARIO FU ON FU.ID_FUNCIONARIO = S.ID_FUNCIONARIO"_s,
+    u" WHERE S.ANO_ORDEM_COMPRA = :ANO AND S.NUMERO_ORDEM_COMPRA = :NUMERO AND S.CODIGO_MATERIAL = :CODIGO_MATERIAL"_s,
+    u" ORDER BY S.ANO_SOLICITACAO, S.NUMERO_SOLICITACAO"_s,
+};
+
+// A CNPJ's digits laid out on the configured mask ('9' or '0' a digit, the
+// rest as it stands); digits that do not fill the mask exactly (a person's
+// CPF, an old number) print as they are.
+QString MascaraCnpj(const QString& digitos, const QString& mascara)
+{
+    const qsizetype vagas = mascara.count(u'9') + mascara.count(u'0');
+    if (mascara.isEmpty() || digitos.size() != vagas) return digitos;
+    QString r;
+    qsizetype i = 0;
+    for (QChar c : mascara) r += (c == u'9' || c == u'0') ? digitos.at(i++) : c;
+    return r;
+}
+
+// A value that starts under its caption's text moves right of it (keeping
+// its right edge), so a caption wider than planned never runs into it.
+void AfastaDosRotulos(report::Band& banda)
+{
+    for (int i = 0; i < banda.PrintableCount(); ++i) {
+        auto* rotulo = dynamic_cast<report::Label*>(&banda.Printables(i));
+        if (!rotulo || rotulo->Alignment != report::TextAlignment::Left) continue;
+        for (int j = 0; j < banda.PrintableCount(); ++j) {
+            auto* texto = dynamic_cast<report::TextPrintable*>(&banda.Printables(j));
+            if (!texto || j == i || texto->Alignment != report::TextAlignment::Left || texto->Top != rotulo->Top) continue;
+            const double inicio = rotulo->Right() + 4;
+            if (texto->Left <= rotulo->Left || texto->Left >= inicio) continue;
+            texto->Width -= inicio - texto->Left;
+            texto->Left = inicio;
+        }
+    }
+}
+
 template <class T>
 T& coloca(report::Band& banda, double left, double top, double width, const QString& texto = {}, bool negrito = false)
 {
@@ -146,7 +204,7 @@ T& coloca(report::Band& banda, double left, double top, double width, const QStr
     p.Left = left;
     p.Top = top;
     p.Width = width;
-    p.Font.bold = negrito;
+    if constexpr (std::is_base_of_v<report::TextPrintable, T>) p.Font.bold = negrito;
     if constexpr (std::is_same_v<T, report::Label>) p.Caption = texto;
     return p;
 }
@@ -183,11 +241,12 @@ int mensagem(vcl::Form& f, const QString& texto, vcl::TMsgDlgType tipo, vcl::TMs
 
 TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     : fw::TCF_Single_FormXE(owner, u"F_OrdemCompraDiretaEnviar"_s), qryFornecedorGrid(fw::Sessao()),
-      qryFornecedor(fw::Sessao()), qryRemetente(fw::Sessao()), Q_Dados_Empresa(fw::Sessao()), Q_Relatorio(fw::Sessao())
+      qryFornecedor(fw::Sessao()), qryRemetente(fw::Sessao()), Q_Dados_Empresa(fw::Sessao()), Q_Relatorio(fw::Sessao()),
+      Q_Solicitacao(fw::Sessao())
 {
     using T = TF_OrdemCompraDiretaEnviar;
     if (fw::Global_Library)
-        for (db::Query* q : {&qryFornecedorGrid, &qryFornecedor, &qryRemetente, &Q_Dados_Empresa, &Q_Relatorio})
+        for (db::Query* q : {&qryFornecedorGrid, &qryFornecedor, &qryRemetente, &Q_Dados_Empresa, &Q_Relatorio, &Q_Solicitacao})
             q->setDatabase(&fw::Global_Library->DBXConnection);
     vcl::FormBuilder b(this);
     b.form().caption(u"Enviar Orden(s) de Compra"_s).onShow(&T::FormShow);
@@ -211,6 +270,7 @@ TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     b.source(VCL_M(DS_Remetente), qryRemetente);
     b.query(VCL_M(Q_Dados_Empresa)).sql(kDadosEmpresa);
     b.query(VCL_M(Q_Relatorio)).sql(kRelatorio);
+    b.query(VCL_M(Q_Solicitacao)).sql(kSolicitacao);
 
     auto* linha = new QHBoxLayout();
     ClientLayout()->addLayout(linha);
@@ -243,73 +303,137 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     const double w = r.bandWidth();
     report::Group& g = r.AddGroup(u"ORDEM_COMPRA"_s);
     report::Band& h = g.Header();
-    h.Height = 300;
-    coloca<report::Label>(h, 0, 0, 120, u"Faturar para:"_s, true);
-    campo(h, 124, 0, 420, u"EMP_RAZAO_SOCIAL"_s).Font.bold = true;
-    coloca<report::Label>(h, 0, 18, 120, u"Endereço:"_s);
-    campo(h, 124, 18, 420, u"EMP_ENDERECO"_s);
-    coloca<report::Label>(h, 0, 36, 120, u"Município:"_s);
-    campo(h, 124, 36, 300, u"EMP_MUNICIPIO"_s);
-    coloca<report::Label>(h, 0, 54, 120, u"Fone/Fax:"_s);
-    campo(h, 124, 54, 200, u"EMP_FONE_FAX"_s);
-    coloca<report::Label>(h, 0, 72, 120, u"CNPJ / I.E.:"_s);
-    campo(h, 124, 72, 200, u"EMP_CNPJ"_s);
-    coloca<report::Label>(h, w - 290, 0, 170, u"Ordem de Compra Nº"_s, true);
-    campo(h, w - 115, 0, 115, u"ORDEM_COMPRA"_s).Font.bold = true;
-    coloca<report::Label>(h, w - 290, 18, 170, u"Emissão:"_s);
-    campo(h, w - 115, 18, 115, u"DATA_EMISSAO"_s, u"dd/mm/yyyy"_s);
-    const char* const fornecedor[][2] = {{"Fornecedor:", "FORNECEDOR"}, {"Endereço:", "ENDERECO"},
-                                         {"CNPJ:", "CGC_FORNECEDOR"},   {"Cidade:", "CIDADE"},
-                                         {"Cep:", "CEP"},               {"Fone:", "FONE"},
-                                         {"Vendedor(a):", "NOME_VENDEDOR"}, {"E-Mail:", "EMAIL"}};
-    double y = 100;
-    for (const auto& f : fornecedor) {
-        coloca<report::Label>(h, 0, y, 120, QString::fromUtf8(f[0]));
-        campo(h, 124, y, 420, QString::fromLatin1(f[1]));
+    // Captions at least as wide as their text, so none is cut or runs over its value.
+    const auto rotulo = [](report::Band& banda, double left, double top, double width, const QString& texto,
+                           bool negrito = false, double tamanho = 9) -> report::Label& {
+        auto& l = coloca<report::Label>(banda, left, top, width, texto, negrito);
+        l.Font.size = tamanho;
+        QFont f = l.Font.toQFont();
+        f.setPixelSize(qRound(tamanho * report::kLayoutDpi / 72.0));
+        l.Width = std::max(width, QFontMetricsF(f).horizontalAdvance(texto) + 4);
+        return l;
+    };
+    const auto valor = [](report::Band& banda, double left, double top, double width, const QString& nome,
+                          const QString& formato = {}) -> report::DBText& {
+        auto& t = campo(banda, left, top, width, nome, formato);
+        t.Font.size = 9;
+        return t;
+    };
+    auto* logo = &coloca<report::Image>(h, 0, 0, 110);
+    logo->Height = 56;
+    logo->Stretch = true;
+    r.BeforePrint = [this, logo](report::Report&) {
+        // Loaded once per window; a missing logo leaves the picture empty.
+        if (logotipoCarregado_) return;
+        logotipoCarregado_ = true;
+        if (auto l = fw::RetornaLogotipoEmpresaXE()) logo->Picture = l->toImage();
+    };
+    const double direita = w - 290;
+    double y = 0;
+    rotulo(h, 120, y, 100, u"Faturar para:"_s, true);
+    valor(h, 224, y, direita - 230, u"EMP_RAZAO_SOCIAL"_s).Font.bold = true;
+    for (const auto& [legenda, nome] : {std::pair{"Endereço:", "EMP_ENDERECO"}, std::pair{"Município:", "EMP_MUNICIPIO"},
+                                        std::pair{"Fone/Fax:", "EMP_FONE_FAX"}}) {
+        y += 16;
+        rotulo(h, 120, y, 100, QString::fromUtf8(legenda));
+        // Below the order's number and date the company's lines run to the margin.
+        valor(h, 224, y, (y < 40 ? direita : w) - 230, QString::fromLatin1(nome));
+    }
+    y += 16;
+    rotulo(h, 120, y, 100, u"CNPJ / I.E.:"_s);
+    auto* cnpjEmpresa = &rotulo(h, 224, y, w - 230, QString());
+    cnpjEmpresa->OnPrint = [this, cnpjEmpresa](report::Printable&) {
+        cnpjEmpresa->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"EMP_CNPJ"_s).AsString(), mascaraCnpj_) + u" / "_s +
+                               Q_Relatorio.FieldByName(u"EMP_IE"_s).AsString();
+    };
+    rotulo(h, direita, 0, 170, u"Ordem de Compra Nº"_s, true, 11);
+    campo(h, w - 100, 0, 100, u"ORDEM_COMPRA"_s).Font = [] {
+        report::FontStyle f;
+        f.size = 11;
+        f.bold = true;
+        return f;
+    }();
+    rotulo(h, direita, 20, 170, u"Emissão:"_s);
+    valor(h, w - 100, 20, 100, u"DATA_EMISSAO"_s, u"dd/mm/yyyy"_s);
+
+    // Supplier: its names on the left, its registrations and phones on the right.
+    const double y0 = 92;
+    y = y0;
+    for (const auto& [legenda, nome] : {std::pair{"Fornecedor:", "FORNECEDOR"}, std::pair{"Endereço:", "ENDERECO"},
+                                        std::pair{"Cidade:", "CIDADE"}, std::pair{"Cep:", "CEP"},
+                                        std::pair{"Vendedor(a):", "NOME_VENDEDOR"}, std::pair{"E-Mail:", "EMAIL"}}) {
+        rotulo(h, 0, y, 90, QString::fromUtf8(legenda));
+        valor(h, 94, y, 340, QString::fromLatin1(nome));
         y += 16;
     }
-    coloca<report::Label>(h, 0, y, 120, u"Moeda:"_s);
-    campo(h, 124, y, 300, u"DESCRICAO_MOEDA"_s);
-    coloca<report::Label>(h, 360, y, 120, u"Prazo de Entrega:"_s);
-    campo(h, 484, y, 150, u"PREVISAO"_s);
+    rotulo(h, 446, y0, 40, u"CNPJ:"_s);
+    auto* cnpjFornecedor = &rotulo(h, 490, y0, w - 490, QString());
+    cnpjFornecedor->OnPrint = [this, cnpjFornecedor](report::Printable&) {
+        cnpjFornecedor->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"CGC_FORNECEDOR"_s).AsString(), mascaraCnpj_);
+    };
+    double yd = y0;
+    for (const auto& [legenda, nome] : {std::pair{"I.E.:", "IE_FORNECEDOR"}, std::pair{"Fone:", "FONE"},
+                                        std::pair{"Fax:", "FAX"}}) {
+        yd += 16;
+        rotulo(h, 446, yd, 40, QString::fromUtf8(legenda));
+        valor(h, 490, yd, w - 490, QString::fromLatin1(nome));
+    }
+
+    // Terms of the purchase.
+    y += 6;
+    rotulo(h, 0, y, 150, u"Moeda:"_s);
+    valor(h, 154, y, 190, u"DESCRICAO_MOEDA"_s);
+    rotulo(h, 360, y, 110, u"Prazo de Entrega:"_s);
+    valor(h, 474, y, w - 474, u"PREVISAO"_s);
     y += 16;
-    coloca<report::Label>(h, 0, y, 150, u"Condições de Pagamento:"_s);
-    campo(h, 154, y, 400, u"CONDICAO_PAGAMENTO"_s);
+    rotulo(h, 0, y, 150, u"Processo de Compra:"_s);
+    valor(h, 154, y, 190, u"PROCESSO"_s);
+    rotulo(h, 360, y, 110, u"Frete:"_s);
+    valor(h, 474, y, w - 474, u"TIPO_FRETE"_s);
     y += 16;
-    coloca<report::Label>(h, 0, y, 150, u"Processo de Compra:"_s);
-    campo(h, 154, y, 200, u"PROCESSO"_s);
+    rotulo(h, 0, y, 150, u"Transportadora:"_s);
+    valor(h, 154, y, w - 154, u"TRANSPORTADORA"_s);
     y += 16;
-    coloca<report::Label>(h, 0, y, 120, u"Local Entrega:"_s);
-    campo(h, 124, y, 220, u"LOCAL_ENTREGA"_s);
-    coloca<report::Label>(h, 360, y, 120, u"Frete:"_s);
-    campo(h, 484, y, 150, u"TIPO_FRETE"_s);
-    y += 16;
-    coloca<report::Label>(h, 0, y, 120, u"Endereço Entrega:"_s);
-    campo(h, 124, y, 220, u"ENDERECO_ENTREGA"_s);
-    coloca<report::Label>(h, 360, y, 120, u"Transportadora:"_s);
-    campo(h, 484, y, 230, u"TRANSPORTADORA"_s);
-    y += 24;
+    rotulo(h, 0, y, 150, u"Condições de Pagamento:"_s);
+    valor(h, 154, y, w - 154, u"CONDICAO_PAGAMENTO"_s);
+    y += 18;
+    // Delivery on the left, the order's instalments beside it.
+    const double yEntrega = y;
+    for (const auto& [legenda, nome] :
+         {std::pair{"Local Entrega:", "LOCAL_ENTREGA"}, std::pair{"Endereço Entrega:", "ENDERECO_ENTREGA"},
+          std::pair{"Bairro Entrega:", "BAIRRO_ENTREGA"}, std::pair{"Município Entrega:", "MUNICIPIO_ENTREGA"},
+          std::pair{"Estado Entrega:", "ESTADO_ENTREGA"}, std::pair{"Cep Entrega:", "CEP_ENTREGA"}}) {
+        rotulo(h, 0, y, 120, QString::fromUtf8(legenda));
+        valor(h, 124, y, 300, QString::fromLatin1(nome));
+        y += 16;
+    }
+    auto* parcelas = &coloca<report::Memo>(h, 446, yEntrega, w - 446);
+    parcelas->Font.size = 9;
+    parcelas->Height = y - yEntrega;
+    h.BeforePrint = [this, parcelas](report::Band&) { parcelas->Text = TextoParcelas(); };
+    y += 8;
     const struct {
         const char* titulo;
         double left, width;
         bool direita;
-    } colunas[] = {{"SEQ.", 0, 30, false},       {"QTDE", 32, 60, true},          {"UND", 96, 34, false},
-                   {"COD. INTERNO", 132, 70, false}, {"PRODUTO", 204, 200, false}, {"MARCA", 406, 70, false},
-                   {"VALOR UNITÁRIO", 478, 80, true}, {"IPI", 560, 40, true},     {"ST", 602, 40, true},
-                   {"TOTAL", 644, 74, true}};
+    } colunas[] = {{"SEQ.", 0, 28, false},          {"QTDE", 30, 58, true},          {"UND", 92, 30, false},
+                   {"COD. INTERNO", 124, 74, false}, {"PRODUTO", 200, 172, false},    {"MARCA", 374, 60, false},
+                   {"VALOR UNITÁRIO", 450, 86, true}, {"IPI", 538, 38, true},         {"ST", 578, 50, true},
+                   {"TOTAL", 630, w - 630, true}};
     for (const auto& c : colunas) {
-        auto& l = coloca<report::Label>(h, c.left, y, c.width, QString::fromUtf8(c.titulo), true);
-        if (c.direita) l.Alignment = report::TextAlignment::Right;
+        auto& l = rotulo(h, c.left, y, c.width, QString::fromUtf8(c.titulo), true, 8);
+        if (c.direita) {
+            const double fim = c.left + c.width;
+            l.Alignment = report::TextAlignment::Right;
+            l.Left = fim - l.Width;
+        }
     }
-    h.Height = y + 18;
-    // The order's instalments beside the supplier block.
-    auto* parcelas = &coloca<report::Memo>(h, 470, 100, w - 470);
-    parcelas->Height = 112;
-    h.BeforePrint = [this, parcelas](report::Band&) { parcelas->Text = TextoParcelas(); };
+    h.Height = y + 16;
 
     report::Band& d = r.Detail();
     d.Height = 16;
-    auto* seq = &coloca<report::Label>(d, 0, 0, 30);
+    auto* seq = &coloca<report::Label>(d, 0, 0, 28);
+    seq->Font.size = 8;
     int sequencia = 0;
     QString ordemAtual;
     seq->OnPrint = [this, seq, sequencia, ordemAtual](report::Printable&) mutable {
@@ -320,15 +444,60 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         }
         seq->Caption = QString::number(++sequencia);
     };
-    campo(d, 32, 0, 60, u"QUANTIDADE"_s, u"#,0.00"_s, true);
-    campo(d, 96, 0, 34, u"CODIGO_UNIDADE_MEDIDA"_s);
-    campo(d, 132, 0, 70, u"CODIGO_MATERIAL"_s);
-    campo(d, 204, 0, 200, u"MATERIAL"_s);
-    campo(d, 406, 0, 70, u"MARCA"_s);
-    campo(d, 478, 0, 80, u"VALOR_UNITARIO"_s, u"#,0.0000;-#,0.0000"_s, true);
-    campo(d, 560, 0, 40, u"PERCENTUAL_IPI"_s, u"#,0.00"_s, true);
-    campo(d, 602, 0, 40, u"ST"_s, u"#,0.00;-#,0.00"_s, true);
-    campo(d, 644, 0, 74, u"VALOR"_s, u"#,0.00;-#,0.00"_s, true);
+    for (const auto& [nome, left, width, formato, direita] :
+         {std::tuple{"QUANTIDADE", 30., 58., "#,0.00", true}, std::tuple{"CODIGO_UNIDADE_MEDIDA", 92., 30., "", false},
+          std::tuple{"CODIGO_MATERIAL", 124., 74., "", false}, std::tuple{"MATERIAL", 200., 172., "", false},
+          std::tuple{"MARCA", 374., 60., "", false}, std::tuple{"VALOR_UNITARIO", 450., 86., "#,0.0000;-#,0.0000", true},
+          std::tuple{"PERCENTUAL_IPI", 538., 38., "#,0.00", true}, std::tuple{"ST", 578., 50., "#,0.00;-#,0.00", true},
+          std::tuple{"VALOR", 630., w - 630, "#,0.00;-#,0.00", true}})
+    {
+        auto& t = campo(d, left, 0, width, QString::fromLatin1(nome), QString::fromLatin1(formato), direita);
+        t.Font.size = 8;
+        // A long material name wraps inside its column instead of running into the brand.
+        t.WordWrap = t.Stretch = QLatin1String(nome) == QLatin1String("MATERIAL");
+    }
+
+    // The requisitions behind the item, under its line (not where the company is in Paraguay).
+    auto& solicitacoes = d.Add<report::SubReport>();
+    solicitacoes.Name = u"subSolicitacao"_s;
+    solicitacoes.Left = 30;
+    solicitacoes.Width = 0;
+    solicitacoes.SetDataSet(&Q_Solicitacao);
+    report::Band& sd = solicitacoes.Detail();
+    sd.Height = 30;
+    const double ws = w - 30;
+    rotulo(sd, 0, 0, 70, u"Solicitação:"_s, true, 8);
+    campo(sd, 74, 0, 70, u"SOLICITACAO"_s).Font.size = 8;
+    rotulo(sd, 150, 0, 66, u"Quantidade:"_s, true, 8);
+    campo(sd, 220, 0, 70, u"QUANTIDADE"_s, u"#,0.00"_s).Font.size = 8;
+    rotulo(sd, 296, 0, 62, u"Obj. Custo:"_s, true, 8);
+    campo(sd, 362, 0, ws - 362, u"OBJETO_CUSTO"_s).Font.size = 8;
+    auto* conta = &rotulo(sd, 0, 14, 86, u"Conta Contábil:"_s, true, 8);
+    campo(sd, 90, 14, 260, u"CONTA"_s).Font.size = 8;
+    rotulo(sd, 356, 14, 66, u"Solicitante:"_s, true, 8);
+    campo(sd, 426, 14, ws - 426, u"SOLICITANTE"_s).Font.size = 8;
+    auto* obsSolicitacao = &rotulo(sd, 0, 28, 70, u"Observação:"_s, true, 8);
+    auto* textoObs = &campo(sd, 74, 28, ws - 74, u"OBSERVACAO"_s);
+    textoObs->Font.size = 8;
+    sd.BeforePrint = [this, &sd, conta, obsSolicitacao, textoObs](report::Band&) {
+        conta->Caption = planoUnificado_ ? u"Conta Contábil:"_s : u"Empenho:"_s;
+        const bool obs = !Q_Solicitacao.FieldByName(u"OBSERVACAO"_s).AsString().trimmed().isEmpty();
+        obsSolicitacao->Visible = obs;
+        textoObs->Visible = obs;
+        sd.Height = obs ? 44 : 30;
+    };
+    AfastaDosRotulos(h);
+    AfastaDosRotulos(sd);
+    d.BeforePrint = [this, &solicitacoes](report::Band&) {
+        Q_Solicitacao.Close();
+        solicitacoes.Visible = imprimeSolicitacoes_;
+        if (!imprimeSolicitacoes_) return;
+        Q_Solicitacao.ParamByName(u"ANO"_s).setValue(Q_Relatorio.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
+        Q_Solicitacao.ParamByName(u"NUMERO"_s).setValue(Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
+        Q_Solicitacao.ParamByName(u"CODIGO_MATERIAL"_s).setValue(Q_Relatorio.FieldByName(u"CODIGO_MATERIAL"_s).Value());
+        Q_Solicitacao.ParamByName(u"PLANO_CONTAS_UNIFICADO"_s).setValue(planoUnificado_ ? 1 : 0);
+        Q_Solicitacao.Open();
+    };
 
     report::Band& f = g.Footer();
     const char* const totais[][2] = {{"Sub Total:", "TOTAL_ITEM"}, {"Frete:", "FRETE"},
@@ -558,6 +727,9 @@ void TF_OrdemCompraDiretaEnviar::AbreRelatorio(int chave, double numero, double 
     Q_Relatorio.ParamByName(u"NUMERO"_s).setValue(numero);
     Q_Relatorio.ParamByName(u"ANO"_s).setValue(ano);
     Q_Relatorio.Open();
+    mascaraCnpj_ = fw::RetornaConfiguracaoXE(u"mascara_cnpj"_s).toString();
+    planoUnificado_ = fw::RetornaConfiguracaoXE(u"plano_contas_unificado"_s).toDouble() == 1;
+    imprimeSolicitacoes_ = fw::RetornaConfiguracaoXE(u"codigo_pais_empresa"_s).toDouble() != 5860;
 }
 
 void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
@@ -566,6 +738,7 @@ void TF_OrdemCompraDiretaEnviar::AtualizarOrdemCompra(double Numero, double Ano)
     db::TransactionGuard t(base);
     oc::MarcaEnviada(base, Numero, Ano, fw::DataHoraServidorXE());
     t.commit();
+    ++enviadas_;
     TF_OrdemCompraDireta* lista = F_OrdemCompraDireta;
     if (!lista || !lista->MainTable.Active() || lista->MainTable.IsEmpty()) return;
     db::Query& m = lista->MainTable;
@@ -681,6 +854,7 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick(vcl::Component*)
     int linhas = 0;
     bool emails = false;
     std::set<double> anosImpressos;
+    enviadas_ = 0;
     {
         db::TransactionGuard t(base);
         for (Q_Fornecedor.First(); !Q_Fornecedor.Eof(); Q_Fornecedor.Next()) {
@@ -762,6 +936,10 @@ void TF_OrdemCompraDiretaEnviar::b_EnviarClick(vcl::Component*)
             ordens.insert({Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).AsFloat(), ano});
         for (const auto& [numero, a] : ordens) AtualizarOrdemCompra(numero, a);
     }
+    mensagem(*this,
+             enviadas_ > 0 ? u"Envio concluído: %1 ordem(ns) de compra enviada(s)."_s.arg(enviadas_)
+                           : u"Nenhuma ordem de compra foi enviada."_s,
+             vcl::mtInformation);
 }
 
 }  // namespace ov

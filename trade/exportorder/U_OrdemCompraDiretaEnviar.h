@@ -46,6 +46,7 @@ public:
     db::DataSource DS_Remetente;
     db::Query Q_Dados_Empresa;
     db::Query Q_Relatorio;
+    db::Query Q_Solicitacao;   // the requisitions behind the current item
     report::Report* ppReport1;
 
     // Closes and opens the supplier rows of the selected orders.
@@ -62,6 +63,7 @@ public:
     void Q_FornecedorGridAfterOpen(db::DataSet& DataSet);
 
 private:
+    int enviadas_ = 0;   // orders marked sent by the current send
     void MontaRelatorio();
     void AbreRelatorio(int chave, double numero, double ano);
     // Blocks of the printed order, for the current order of Q_Relatorio.
@@ -73,6 +75,11 @@ private:
     bool GeraNotificacaoEmail(std::unique_ptr<fw::TEntidade> entidade, const QString& arquivo, const QString& nome);
     QString EmailsFornecedor(const rtl::Variant& idEntidade);
     bool propagando_ = false;
+    bool logotipoCarregado_ = false;
+    // Read from the configuration each time the report opens.
+    QString mascaraCnpj_;
+    bool planoUnificado_ = false;
+    bool imprimeSolicitacoes_ = true;
 };
 
 extern QPointer<TF_OrdemCompraDiretaEnviar> F_OrdemCompraDiretaEnviar;

@@ -6,6 +6,7 @@
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
@@ -72,6 +73,7 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
         col->SetBandIndex(campo.startsWith(u"VALOR"_s) ? valores : dados);
         col->SetWidth(campo.startsWith(u"DESCRICAO"_s) ? 200 : 115);
     }
+    AjustaLarguraTitulos(*cxGridPrincipalDBBTV);
     cxGridBandTV = cxGridPrincipalDBBTV;
 
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);

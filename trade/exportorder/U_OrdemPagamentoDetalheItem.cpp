@@ -9,6 +9,7 @@
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
 #include "vcl/Application.h"
 #include "vcl/Builder.h"
@@ -103,6 +104,7 @@ TF_OrdemPagamentoDetalheItem::TF_OrdemPagamentoDetalheItem(vcl::Component* owner
         if (QByteArray(c.campo) == "VALOR_VINCULADO") col->SetSummary(vcl::SummaryKind::Sum, u"##,###,##0.00"_s);
     }
     grdContratos->SetFooterVisible(true);
+    AjustaLarguraTitulos(*grdContratos);
 }
 
 void TF_OrdemPagamentoDetalheItem::FormCreate(vcl::Component* Sender)

@@ -2,15 +2,18 @@
 
 #include "db/Transaction.h"
 
+#include "framework/C_Global_Form5.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
 #include "vcl/Application.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaLocalizaInvoice.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 #include "vcl/Builder.h"
 
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -26,9 +29,14 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
     vcl::FormBuilder b(this);
     b.form().caption(u"Ordem Venda de Exportação"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onDestroy(&T::FormDestroy);
+    // Maximized before it is first shown (a window maximized only from its
+    // show handler is centred again now and then), over the whole work area
+    // where no window manager maximizes it.
+    if (QScreen* tela = screen()) setGeometry(tela->availableGeometry());
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     b.add(VCL_M(B_LocalizaInvoice), ToolBar1).caption(u"Pes&quisa Avançada"_s)
-        .hint(u"Localizar Invoice"_s).onClick(&T::B_LocalizaInvoiceClick);
+        .hint(u"Localizar Invoice"_s).with(fw::EstiloBotao5).onClick(&T::B_LocalizaInvoiceClick);
     b.add(VCL_M(SeparadorInvoice), ToolBar1);
     B_Print->SetVisible(false);
     Imprime1->SetVisible(false);
@@ -83,6 +91,7 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
         {"FECHAMENTO", "Fechamento"}, {"DESCRICAO_PRODUTO", "Produtos"},
     };
     for (const Coluna& c : colunas) grdOV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+    AjustaLarguraTitulos(*grdOV);
     cxGridTV = grdOV;
 
     B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);

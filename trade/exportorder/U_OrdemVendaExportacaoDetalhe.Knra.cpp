@@ -155,16 +155,22 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_KNRAClick(vcl::Component*)
     B_Integrar_KNRA->SetEnabled(false);
 }
 
+// Runs inside the save's transaction, so a refused save queues nothing.
+void TF_OrdemVendaExportacaoDetalhe::enfileiraKnraNaGravacao(bool exclusao)
+{
+    const bool devida = knraNaGravacao_ && !exclusao;
+    knraNaGravacao_ = false;
+    if (devida) enfileiraKnra(u"U"_s);
+}
+
 // Step of the save: an order the outside system has taken in queues one
-// update, unless one is still pending.
-void TF_OrdemVendaExportacaoDetalhe::enfileiraAtualizacaoKnra()
+// update, unless one is still pending (decided before the order is posted).
+bool TF_OrdemVendaExportacaoDetalhe::atualizacaoKnraDevida()
 {
     db::DataSet& o = Ordem();
-    if (o.State() != db::DataSetState::Edit || emEdicao(Q_Integracao_KNRA)) return;
-    if (!AtualizacaoKnraDevida(Base(), o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat(),
-                               o.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger()))
-        return;
-    enfileiraKnra(u"U"_s);
+    if (o.State() != db::DataSetState::Edit || emEdicao(Q_Integracao_KNRA)) return false;
+    return AtualizacaoKnraDevida(Base(), o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat(),
+                                 o.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger());
 }
 
 }  // namespace ov

@@ -9,6 +9,7 @@
 #include "trade/exportorder/U_OrdemCompraDireta.h"
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "trade/exportorder/TitulosGrade.h"
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
 #include "vcl/DBGrids.h"
 
@@ -45,6 +46,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaOrdemCompra(vcl::FormBuilder<TF_OrdemV
         {"VALOR_TOTAL", "Valor Total"},
     };
     for (const auto& c : colunas) cxgOrdemCompraTB->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    AjustaLarguraTitulos(*cxgOrdemCompraTB);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::AbreOrdemCompra()

@@ -16,7 +16,7 @@
 #include "vcl/Services.h"
 
 #include <QFile>
-#include <QFileDialog>
+#include "vcl/FileDialog.h"
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -131,7 +131,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     nome->OnButtonClick = [this](vcl::LevelColumn*) { cxGrid5DBTableView1DESCRICAOPropertiesButtonClick(); };
 
     EscolheArquivo = [this](const QString& filtro) {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), filtro);
+        return vcl::FileDialog::getOpenFileName(this, QString(), QString(), filtro);
     };
 }
 

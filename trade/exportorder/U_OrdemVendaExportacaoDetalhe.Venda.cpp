@@ -148,6 +148,16 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     }
     rot(tabNegociacao, n, u"Marca"_s, 5, 0);
     b.add(VCL_M(dbeMarca), tabNegociacao).field(o, u"MARCA"_s).at(n, 5, 1);
+    b.add(VCL_M(DevudeDBRadioGroup1), tabNegociacao).field(o, u"TIPO_CONSIGNATARIO"_s)
+        .items({u"Normal"_s, u"Ao Portador"_s, u"A Ordem de"_s})
+        .at(n, 5, 3)
+        .with([](vcl::DBRadioGroup* r) {
+            r->SetValues({u"N"_s, u"P"_s, u"O"_s});
+            r->SetColumns(3);
+        });
+    rot(tabNegociacao, n, u"Shipper"_s, 7, 0);
+    b.add(VCL_M(DBMemo7), tabNegociacao).field(o, u"SHIPPER_BL"_s).at(n, 7, 1, 1, 3)
+        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
     b.add(VCL_M(GroupBoxComissao), tabNegociacao).caption(u"Comissão"_s).at(n, 6, 0, 1, 4)
         .onEnter(&T::GroupBoxComissaoEnter);
     auto* c = new QGridLayout(GroupBoxComissao);
@@ -185,12 +195,18 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(btnPortoDestino), tabCondicao).caption(u"..."_s).hint(u"Pesquisa Porto (F3)"_s)
         .at(cd, 1, 2).onClick(&T::btnPortoDestinoClick);
     b.add(VCL_M(txtPorto), tabCondicao).field(o, u"DESCRICAO_PORTO"_s).at(cd, 1, 3, 1, 2);
-    rot(tabCondicao, cd, u"Incoterms"_s, 2, 0);
-    b.add(VCL_M(DBEdit8), tabCondicao).field(o, u"CODIGO_INCOTERMS"_s).at(cd, 2, 1).onExit(&T::DBEdit8Exit)
+    b.add(VCL_M(GroupBoxIncoterms), tabCondicao).caption(u"Incoterms"_s).at(cd, 2, 0, 1, 5);
+    auto* ic = new QGridLayout(GroupBoxIncoterms);
+    rot(GroupBoxIncoterms, ic, u"Código"_s, 0, 0);
+    b.add(VCL_M(DBEdit8), GroupBoxIncoterms).field(o, u"CODIGO_INCOTERMS"_s).at(ic, 0, 1).onExit(&T::DBEdit8Exit)
         .onKeyDown(&T::CodigoKeyDown);
-    b.add(VCL_M(b_incoterms), tabCondicao).caption(u"..."_s).hint(u"Pesquisa (F3)"_s)
-        .at(cd, 2, 2).onClick(&T::b_incotermsClick);
-    b.add(VCL_M(txtIncoterms), tabCondicao).field(o, u"DESCRICAO_INCOTERMS"_s).at(cd, 2, 3, 1, 2);
+    b.add(VCL_M(b_incoterms), GroupBoxIncoterms).caption(u"..."_s).hint(u"Pesquisa (F3)"_s)
+        .at(ic, 0, 2).onClick(&T::b_incotermsClick);
+    b.add(VCL_M(txtIncoterms), GroupBoxIncoterms).field(o, u"DESCRICAO_INCOTERMS"_s).at(ic, 0, 3);
+    rot(GroupBoxIncoterms, ic, u"Observações"_s, 1, 0);
+    b.add(VCL_M(DBMemo5), GroupBoxIncoterms).field(o, u"OBSERVACAO_INCOTERMS"_s).at(ic, 1, 1, 1, 3)
+        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+    ic->setColumnStretch(3, 1);
     rot(tabCondicao, cd, u"Shipments Date"_s, 3, 0);
     b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, u"SHIP_ANO_INICIO"_s).at(cd, 3, 1);
     b.add(VCL_M(cmbShipSemanaInicial), tabCondicao).field(o, u"SHIP_SEMANA_INICIO"_s).at(cd, 3, 2)
@@ -214,7 +230,38 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
             r->SetValues({u"P"_s, u"F"_s});
             r->SetColumns(2);
         });
-    cd->setRowStretch(6, 1);
+    rot(tabCondicao, cd, u"Shiping Marks"_s, 6, 0);
+    b.add(VCL_M(DBEdit9), tabCondicao).field(o, u"SHIPPING_MARKS"_s).at(cd, 6, 1, 1, 4)
+        .with([](vcl::DBEdit* e) { e->SetMaxLength(500); });
+    rot(tabCondicao, cd, u"Brand"_s, 7, 0);
+    b.add(VCL_M(txtBrand), tabCondicao).field(o, u"NOME_FANTASIA"_s).at(cd, 7, 1, 1, 4)
+        .with([](vcl::DBEdit* e) {
+            e->SetReadOnly(true);
+            e->SetColor(kClBtnFace);
+            e->setFocusPolicy(Qt::NoFocus);
+        });
+    struct Texto {
+        vcl::DBEdit*& edit;
+        const char* nome;
+        const char* rotulo;
+        const char* campo;
+        int linha, coluna;
+    };
+    for (const Texto& t : {Texto{edtValidity, "edtValidity", "Validity", "VALIDITY", 8, 0},
+                           Texto{edtTemperature, "edtTemperature", "Temperature", "TEMPERATURE", 8, 2},
+                           Texto{edtPacking, "edtPacking", "Packing", "PACKING", 9, 0},
+                           Texto{edtInsurance, "edtInsurance", "Insurance", "INSURANCE", 9, 2}}) {
+        rot(tabCondicao, cd, QString::fromLatin1(t.rotulo), t.linha, t.coluna);
+        t.edit = new vcl::DBEdit(tabCondicao, QString::fromLatin1(t.nome), this);
+        t.edit->SetDataSource(&o);
+        t.edit->SetDataField(QString::fromLatin1(t.campo));
+        t.edit->SetMaxLength(100);
+        cd->addWidget(t.edit, t.linha, t.coluna + 1);
+    }
+    rot(tabCondicao, cd, u"Observação"_s, 10, 0);
+    b.add(VCL_M(edtObservacaoCondicao), tabCondicao).field(o, u"OBSERVACAO_CONDICAO"_s).at(cd, 10, 1, 1, 4)
+        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+    cd->setRowStretch(11, 1);
 
     // ---- Dados Bancários
     auto* db_ = new QGridLayout(tabDadosBancarios);
@@ -391,7 +438,8 @@ void TF_OrdemVendaExportacaoDetalhe::DBEdit12Exit(vcl::Component*)
 
 void TF_OrdemVendaExportacaoDetalhe::DBEdit6Exit(vcl::Component*)
 {
-    const Saida s = SaidaPais(Base(), Ordem().FieldByName(u"CODIGO_PAIS"_s).Value());
+    const Saida s = SaidaPais(Base(), Ordem().FieldByName(u"CODIGO_PAIS"_s).Value(),
+                              Ordem().FieldByName(u"ID_DESTINO_ABATE"_s).Value());
     AplicaSaida(s);
     dbedtDestinoAbate->SetReadOnly(s.mercadoTravado);
     dbedtDestinoAbate->SetColor(s.mercadoTravado ? kClBtnFace : kClWindow);

@@ -145,6 +145,7 @@ void TF_OrdemVendaExportacaoDetalhe::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = DBEdit1;
+    OnCommit = [this](bool exclusao) { enfileiraKnraNaGravacao(exclusao); };
     F_OrdemVendaExportacaoComplemento = vcl::createForm<TF_OrdemVendaExportacaoComplemento>(this, lista_->DS_MainTable);
     F_OrdemVendaExportacaoDetalheInvoice = vcl::createForm<TF_OrdemVendaExportacaoDetalheInvoice>(this, this);
     F_OrdemVendaExportacaoDetalheDesconto = vcl::createForm<TF_OrdemVendaExportacaoDetalheDesconto>(this, this);
@@ -193,8 +194,10 @@ void TF_OrdemVendaExportacaoDetalhe::FormShow(vcl::Component* Sender)
     rgCategoriaPropertiesChange(Sender);
     AbreResumoFinanceiro();
     if (inserindo && !lista_->Q_Empresa.IsEmpty() &&
-        lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value()))
+        lista_->Q_Empresa.Locate(u"CODIGO_EMPRESA"_s, o.FieldByName(u"CODIGO_EMPRESA"_s).Value())) {
         o.FieldByName(u"MARCA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
+        o.FieldByName(u"NOME_FANTASIA"_s).setValue(lista_->Q_Empresa.FieldByName(u"NOME_FANTASIA"_s).Value());
+    }
     configuraIntegracao();
     rgCategoriaClick(Sender);
     rdgTipoClick(Sender);
@@ -294,8 +297,19 @@ void TF_OrdemVendaExportacaoDetalhe::B_GravaClick(vcl::Component* Sender)
                                                                   &Q_OrdemLinhaOP, &Q_Desconto, &Q_Produto, &Q_Anexos,
                                                                   &Q_OrdemVendaDocumento})
         if (editando(*d)) d->Post();
-    enfileiraAtualizacaoKnra();
-    TEditorRegistro::B_GravaClick(Sender);
+    knraNaGravacao_ = atualizacaoKnraDevida();
+    try {
+        TEditorRegistro::B_GravaClick(Sender);
+    } catch (...) {
+        // A refused save took its queue row back with it: show the queue as it stands.
+        if (Q_Integracao_KNRA.Active()) {
+            Q_Integracao_KNRA.Close();
+            Q_Integracao_KNRA.Open();
+        }
+        knraNaGravacao_ = false;
+        throw;
+    }
+    knraNaGravacao_ = false;
 }
 
 void TF_OrdemVendaExportacaoDetalhe::B_NovoClick(vcl::Component* Sender)

@@ -128,6 +128,8 @@ public:
     vcl::DBEdit* dbeComprador;
     vcl::DBText* txtComprador;
     vcl::DBEdit* dbeMarca;
+    vcl::DBMemo* DBMemo7;                       // "Shipper"
+    vcl::DBRadioGroup* DevudeDBRadioGroup1;     // consignee type
     vcl::SpeedButton* SpeedButton9;    // "Endereço Importador"
     vcl::SpeedButton* SpeedButton10;   // "Endereço Notificado"
     vcl::SpeedButton* SpeedButton11;   // "Endereço Consignatário"
@@ -143,8 +145,17 @@ public:
     vcl::DBEdit* edtPortoDestino;
     vcl::SpeedButton* btnPortoDestino;
     vcl::DBText* txtPorto;
+    vcl::GroupBox* GroupBoxIncoterms;
     vcl::DBEdit* DBEdit8;
     vcl::DBText* txtIncoterms;
+    vcl::DBMemo* DBMemo5;                       // incoterms "Observações"
+    vcl::DBEdit* DBEdit9;                       // "Shiping Marks"
+    vcl::DBEdit* txtBrand;                      // the company's trade name, read only
+    vcl::DBEdit* edtValidity;
+    vcl::DBEdit* edtTemperature;
+    vcl::DBEdit* edtPacking;
+    vcl::DBEdit* edtInsurance;
+    vcl::DBMemo* edtObservacaoCondicao;
     vcl::DBEdit* edtShipAnoInicial;
     vcl::DBLookupComboBox* cmbShipSemanaInicial;
     vcl::DBEdit* edtShipSemanaFinal;
@@ -659,9 +670,11 @@ private:
     // KNRA integration
     void MontaKnra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void configuraIntegracao();
-    void enfileiraAtualizacaoKnra();
+    bool atualizacaoKnraDevida();
+    void enfileiraKnraNaGravacao(bool exclusao);
     void enfileiraKnra(const QString& tipo);
     QString tipoKnra_;   // 'I' or 'U': what the next queue row carries
+    bool knraNaGravacao_ = false;   // the save under way queues the order's update
     // "Produção" tab
     void MontaLinhaProducao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     void abreLinhasProducao();

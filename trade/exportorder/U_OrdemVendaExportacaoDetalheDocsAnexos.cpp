@@ -5,7 +5,7 @@
 #include "vcl/Application.h"
 
 #include <QFile>
-#include <QFileDialog>
+#include "vcl/FileDialog.h"
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
@@ -32,7 +32,7 @@ TF_OrdemVendaExportacaoDetalheDocsAnexos::TF_OrdemVendaExportacaoDetalheDocsAnex
         .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
     FirstTabField = memObservacao;
     EscolheArquivo = [this] {
-        return QFileDialog::getOpenFileName(this, QString(), QString(), u"Todos os Arquivos (*.*)"_s);
+        return vcl::FileDialog::getOpenFileName(this, QString(), QString(), u"Todos os Arquivos (*.*)"_s);
     };
 }
 

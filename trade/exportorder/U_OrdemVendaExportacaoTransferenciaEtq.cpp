@@ -215,6 +215,7 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::B_TransferenciaClick(vcl::Componen
     p.criterio = Criterio(rgCriterio->ItemIndex());
     p.quantidade = QuantidadeCaixas;
     p.peso = PesoCaixas;
+    if (p.criterio == Criterio::Selecionadas && detalhe_) p.produtosMarcados = ProdutosMarcados(detalhe_->Q_EtqOv);
     const ChecagemTransferencia c = ChecaTransferencia(base, p);
     if (!c.aceita) {
         Adverte(c.mensagem);

@@ -117,10 +117,10 @@ void Folha::soma(const ColunasProduto& c)
 void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int coluna, dm::TFonte fonte,
                 const std::function<void()>& quebra)
 {
-    for (int i = 0; i < 3; ++i) {
-        // A piece is printed while the text passes 1, W and 2W characters.
-        const int limite = i == 0 ? 1 : i * largura;
-        if (tamanho <= limite) break;
+    for (int i = 0;; ++i) {
+        // A piece is printed while the text passes 1, W and 2W characters;
+        // past the third, while the text goes on, so no typed word is lost.
+        if (i < 3 ? tamanho <= (i == 0 ? 1 : i * largura) : Vazio(texto.mid(i * largura))) break;
         if (f.cheia()) quebra();
         f.imprime(f.linha, coluna, Recorta(texto.mid(i * largura, largura)), fonte);
         ++f.linha;

@@ -117,9 +117,10 @@ public:
     void soma(const ColunasProduto& colunas);
 };
 
-// Up to three fixed pieces of `largura` characters of `texto`, taken while
-// the trimmed length passes 1, `largura` and 2 x `largura`; `quebra` runs
-// before a piece when the page is full.
+// Fixed pieces of `largura` characters of `texto`: the first three while the
+// trimmed length passes 1, `largura` and 2 x `largura`, then on while the
+// text has more to print (onto further pages); `quebra` runs before a piece
+// when the page is full.
 void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int coluna, dm::TFonte fonte,
                 const std::function<void()>& quebra);
 

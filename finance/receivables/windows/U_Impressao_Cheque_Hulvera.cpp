@@ -34,7 +34,7 @@ TF_Impressao_Cheque_Hulvera::TF_Impressao_Cheque_Hulvera(vcl::Component* owner, 
     vcl::FormBuilder b(this);
 
     // Bank, agency and account, each with its look-up and its name.
-    b.add(VCL_M(Label1), corpo).caption(u"&Banco"_s).at(g, 0, 0);
+    b.add(VCL_M(Label1), corpo).caption(u"Ba&nco"_s).at(g, 0, 0);
     b.add(VCL_M(DevudeSpinEdit1), corpo).at(g, 0, 1).onExit(&T::DevudeSpinEdit1Exit);
     b.add(VCL_M(b_conta), corpo).caption(u"..."_s).hint(dicaConta).at(g, 0, 2).onClick(&T::b_contaClick);
     b.add(VCL_M(E_NomeBanco), corpo).readOnly().at(g, 0, 3);
@@ -78,17 +78,17 @@ TF_Impressao_Cheque_Hulvera::TF_Impressao_Cheque_Hulvera(vcl::Component* owner, 
         .onClick(&T::b_adicionaClick);
     b.add(VCL_M(b_modifica), corpo).caption(u"&Modifica"_s).hint(u"Modifica o registro corrente"_s)
         .in(acoes).onClick(&T::b_modificaClick);
-    b.add(VCL_M(b_exclui), corpo).caption(u"&Exclui"_s).hint(u"Exclui o registro corrente"_s).in(acoes)
+    b.add(VCL_M(b_exclui), corpo).caption(u"E&xclui"_s).hint(u"Exclui o registro corrente"_s).in(acoes)
         .onClick(&T::b_excluiClick);
     b.add(VCL_M(B_Print), corpo).caption(u"&Cheque"_s).hint(u"Imprime cheques"_s).in(acoes)
         .onClick(&T::B_PrintClick);
     b.add(VCL_M(b_verso), corpo).caption(u"&Verso"_s).in(acoes).onClick(&T::b_versoClick);
-    b.add(VCL_M(SpeedButton1), corpo).caption(u"Cóp&ia "_s).hint(u"Imprime cópia de cheque"_s).in(acoes)
+    b.add(VCL_M(SpeedButton1), corpo).caption(u"Có&pia "_s).hint(u"Imprime cópia de cheque"_s).in(acoes)
         .onClick(&T::SpeedButton1Click);
     b.add(VCL_M(b_relacao), corpo).caption(u"&Relação"_s).in(acoes).onClick(&T::b_relacaoClick);
     b.add(VCL_M(SpeedButton2), corpo).caption(u"Reci&bo"_s).hint(u"Imprime recibo"_s).in(acoes)
         .onClick(&T::SpeedButton2Click);
-    b.add(VCL_M(B_selecionar), corpo).caption(u"Selecio&nar Todos"_s).in(acoes).onClick(&T::B_selecionarClick);
+    b.add(VCL_M(B_selecionar), corpo).caption(u"Selecionar &Todos"_s).in(acoes).onClick(&T::B_selecionarClick);
     acoes->addStretch(1);
     ClientLayout()->addWidget(corpo);
     Label1->SetFocusControl(DevudeSpinEdit1);
@@ -508,7 +508,8 @@ TF_Impressao_Cheque_Hulvera_Numero::TF_Impressao_Cheque_Hulvera_Numero(vcl::Comp
     auto* corpo = new QWidget(this);
     auto* g = new QHBoxLayout(corpo);
     vcl::FormBuilder b(this);
-    b.add(VCL_M(Label1), corpo).caption(u"&Cópia"_s).in(g);
+    // "&Cancela" holds the C.
+    b.add(VCL_M(Label1), corpo).caption(u"Cópi&a"_s).in(g);
     b.add(VCL_M(E_Copia), corpo).in(g);
     E_Copia->SetText(u"0"_s);
     Label1->SetFocusControl(E_Copia);

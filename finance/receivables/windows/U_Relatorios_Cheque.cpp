@@ -234,9 +234,9 @@ void TF_Relatorio_Recibo::B_ImprimeClick(vcl::Component* Sender)
     UltimosTextos.clear();
     for (int p = 0; documento && p < documento->pageCount(); ++p) UltimosTextos << documento->pages[size_t(p)].texts();
     if (imprime) {
-        recibo.Device = report::DeviceType::Printer;
-        recibo.ShowPrintDialog = false;
-        recibo.Print();
+        // The printer and copies chosen in the dialog above, not the defaults.
+        if (Impressora) recibo.setPrinter(Impressora);
+        if (documento && documento->pageCount() > 0) recibo.printer().Print(*documento, PrintDialog1->Settings);
     } else {
         recibo.Preview();
     }

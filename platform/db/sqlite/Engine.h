@@ -71,6 +71,7 @@ public:
     SessionState session;
     std::exception_ptr pending;          // raised inside an SQL function, re-raised after the step
     int translations = 0;
+    int journalWal_ = -1;                 // WAL journal: -1 not yet asked
     int transactionEpoch = 0;             // counts commits and rollbacks (blocks keep a savepoint only within one)
     QHash<QString, sqlite3_int64> currval;
 
@@ -98,6 +99,7 @@ public:
     void exec(const char* sql) override;  // internal statements, no translation
     void startTransaction() override;
     void commit() override;
+    bool walMode();
     void rollback() override;
     // BlockHost
     int epoch() const override { return transactionEpoch; }

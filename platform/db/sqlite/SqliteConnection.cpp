@@ -6,7 +6,13 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 #include <limits>
 #include <new>
 
@@ -876,14 +882,88 @@ void Engine::forgetOnce()
 void Engine::startTransaction()
 {
     if (inTransaction()) throw EDatabaseError(u"Já existe uma transação ativa nesta sessão"_s);
-    exec("BEGIN");
+    // A unit of work writes: it takes the write lock now, waiting for another
+    // session's save up to the busy timeout, instead of failing at once when
+    // a read taken first cannot become a write.
+    exec("BEGIN IMMEDIATE");
 }
+
+namespace {
+
+// Whether this process still holds the write lock of a WAL database: the
+// lock on byte 120 of its -shm file, as the kernel lists it for the
+// descriptor SQLite holds on that file (/proc/self/fdinfo). Closing any
+// descriptor of that file anywhere in the process drops the lock without a
+// word to SQLite; writing on would race the other workstations. Only this
+// process's own descriptors are read, never the system-wide lock list, whose
+// pages shift under other processes' locking.
+bool holdsWalWriteLock(sqlite3* db)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (!file || !*file) return true;   // in memory: nobody else to race
+    struct stat shm {};
+    if (::stat((std::string(file) + "-shm").c_str(), &shm) != 0) return false;
+    DIR* fds = ::opendir("/proc/self/fd");
+    if (!fds) return true;
+    bool found = false, held = false;
+    while (const dirent* e = ::readdir(fds)) {
+        if (e->d_name[0] < '0' || e->d_name[0] > '9') continue;
+        struct stat st {};
+        // stat follows the link to the file: nothing is opened.
+        if (::stat((std::string("/proc/self/fd/") + e->d_name).c_str(), &st) != 0 || st.st_dev != shm.st_dev ||
+            st.st_ino != shm.st_ino)
+            continue;
+        found = true;
+        FILE* info = std::fopen((std::string("/proc/self/fdinfo/") + e->d_name).c_str(), "re");
+        if (!info) continue;
+        char line[512];
+        while (std::fgets(line, sizeof line, info)) {
+            if (std::strncmp(line, "lock:", 5) != 0) continue;
+            char id[32] = {}, kind[32] = {}, advisory[32] = {}, mode[32] = {}, end[32] = {};
+            long pid = 0;
+            unsigned maj = 0, min = 0;
+            unsigned long long inode = 0, start = 0;
+            if (std::sscanf(line + 5, "%31s %31s %31s %31s %ld %x:%x:%llu %llu %31s", id, kind, advisory, mode, &pid,
+                            &maj, &min, &inode, &start, end) != 10)
+                continue;
+            const unsigned long long last = std::strcmp(end, "EOF") == 0 ? ~0ull : std::strtoull(end, nullptr, 10);
+            if (std::strcmp(kind, "POSIX") == 0 && std::strcmp(mode, "WRITE") == 0 && start <= 120 && last >= 120)
+                held = true;
+        }
+        std::fclose(info);
+    }
+    ::closedir(fds);
+    // Without a descriptor of the -shm file (a shared-memory index kept
+    // elsewhere) there is nothing to tell.
+    return held || !found;
+}
+
+}  // namespace
 
 void Engine::commit()
 {
     if (!inTransaction()) return;   // Oracle commits nothing without complaint
+    if (sqlite3_txn_state(db, "main") == SQLITE_TXN_WRITE && walMode() && !holdsWalWriteLock(db)) {
+        ++transactionEpoch;
+        exec("ROLLBACK");
+        throw EDatabaseError(u"O bloqueio de escrita do banco de dados foi perdido durante a transação (um arquivo "
+                             "do banco foi aberto e fechado fora da camada de dados); nada foi gravado. "
+                             "Tente de novo."_s);
+    }
     ++transactionEpoch;
     exec("COMMIT");
+}
+
+bool Engine::walMode()
+{
+    if (journalWal_ < 0) {
+        sqlite3_stmt* s = nullptr;
+        journalWal_ = 0;
+        if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            journalWal_ = std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal") == 0;
+        sqlite3_finalize(s);
+    }
+    return journalWal_ == 1;
 }
 
 void Engine::rollback()

@@ -32,6 +32,38 @@ inline int64_t conta(db::Connection& c, const QString& sql, db::BindList p = {})
 
 inline void executa(db::Connection& c, const QString& sql, db::BindList p = {}) { c.execute(sql, p); }
 
+// A quick settlement of `titulo` against `credito` on 10/06/2025.
+inline creditid::PedidoBaixaTitulo pedidoTitulo(int64_t credito, int64_t titulo)
+{
+    creditid::PedidoBaixaTitulo p;
+    p.idCredito = credito;
+    p.titulo = titulo;
+    p.dataIdentificacao = dia(10, 6, 2025);
+    return p;
+}
+
+// The demo database in a file, for what needs a second session (or SQLite
+// itself) beside the session `a`.
+struct BaseEmArquivo {
+    QTemporaryDir dir;
+    QString arquivo = dir.filePath(u"base.db"_s);
+    std::shared_ptr<db::Connection> a;
+
+    BaseEmArquivo()
+    {
+        a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
+        hostdb::loadDemoData(*a);
+        relogio(*a);
+    }
+    // Another session on the file, which waits little for a lock.
+    std::shared_ptr<db::Connection> outraSessao()
+    {
+        auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}, {u"BUSY TIMEOUT"_s, u"100"_s}});
+        relogio(*b);
+        return b;
+    }
+};
+
 class BaseCredito : public ::testing::Test {
 protected:
     void SetUp() override

@@ -151,13 +151,9 @@ TEST_F(PorTitulo, ChequePagoPorDoisCreditos)
 
 TEST(DuasSessoesPorTitulo, OMesmoCreditoNaoPagaDuasVezes)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(u"base.db"_s);
-    auto a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
-    hostdb::loadDemoData(*a);
-    auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}, {u"BUSY TIMEOUT"_s, u"100"_s}});
-    relogio(*a);
-    relogio(*b);
+    BaseEmArquivo base;
+    auto& a = base.a;
+    auto b = base.outraSessao();
     const DocumentoPorTitulo titulo = carregaTituloPorTitulo(*b, 1, 104, dia(3, 6, 2025));
     const std::vector<CreditoUsado> creditos{{2, 10000}, {3, 10000}, {4, 10001}};
 

@@ -14,14 +14,7 @@ class Rotinas : public BaseCredito {
 protected:
     int64_t recebimentos() { return conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO"); }
     int64_t vinculos() { return conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"); }
-    PedidoBaixaTitulo pedido(int64_t credito, int64_t titulo)
-    {
-        PedidoBaixaTitulo p;
-        p.idCredito = credito;
-        p.titulo = titulo;
-        p.dataIdentificacao = dia(10, 6, 2025);
-        return p;
-    }
+    PedidoBaixaTitulo pedido(int64_t credito, int64_t titulo) { return pedidoTitulo(credito, titulo); }
     Devolucao devolucao(double valor, int64_t historico = 601, const QString& especie = "DB")
     {
         Devolucao d;
@@ -92,9 +85,9 @@ TEST_F(Rotinas, RecusasNaoGravamNada)
     cedo.dataIdentificacao = dia(1, 6, 2025);
     espera([&] { baixaTitulo(*conn, cedo); },
            "Data da Identificação não pode ser menor que a data de entrada do crédito!");
-    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3101");
+    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3000");
     espera([&] { baixaTitulo(*conn, pedido(1, 101)); }, "A conta acréscimo 1 não é do último nível !");
-    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 310103");
+    executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3003");
     espera([&] { baixaTitulo(*conn, pedido(1, 101)); }, "A conta acréscimo 1 não está ativa !");
     EXPECT_EQ(recebimentos(), 0);
     EXPECT_EQ(vinculos(), 0);
@@ -247,17 +240,10 @@ TEST_F(Rotinas, EstornoEDesfazer)
 // Two sessions on one database file settle the same title.
 TEST(DuasSessoes, OMesmoTituloSoEBaixadoUmaVez)
 {
-    QTemporaryDir dir;
-    const QString arquivo = dir.filePath(u"base.db"_s);
-    auto a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
-    hostdb::loadDemoData(*a);
-    auto b = hostdb::openDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s},
-                                            {u"BUSY TIMEOUT"_s, u"100"_s}});
-    relogio(*a);
-    relogio(*b);
-    PedidoBaixaTitulo p;
-    p.titulo = 102;
-    p.dataIdentificacao = dia(10, 6, 2025);
+    BaseEmArquivo base;
+    auto& a = base.a;
+    auto b = base.outraSessao();
+    PedidoBaixaTitulo p = pedidoTitulo(0, 102);
 
     // Interleaved: A holds the lock of its open settlement, B is refused.
     a->startTransaction();

@@ -8,6 +8,7 @@
 
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Bradesco_CNAB.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Brasil.h"
+#include "finance/paymentfiles/FieldFormat.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Itau.h"
 
 #include <QFile>
@@ -58,6 +59,29 @@ TEST(Cnab240BradescoItauBrasil, DemoPaymentsAreWrittenAndPassTheirCheck)
         EXPECT_EQ(a.senha->ValorTotalGerado, a.senha->ValorTotalPagar);
         QFile::remove(QDir(a.pasta).filePath(QString::fromLatin1(c.arquivo)));
     }
+}
+
+// Every boleto of the demo read from its bar code carries the check digit
+// its other 43 digits give, so every demo remittance carries valid slips.
+TEST(DemoData, EveryBarCodeCarriesItsCheckDigit)
+{
+    Ambiente a;
+    a.carregaDemo();
+    db::BindList nenhum;
+    auto c = a.conn->openCursor(u"SELECT SEQUENCIAL_ITEM_PAGAMENTO, CODIGO_BANCO_FORNECEDOR, DIGITO_CODIGO_BARRA, "
+                                "FATOR_VENCIMENTO, VALOR_DOCUMENTO, CAMPO_LIVRE FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO "
+                                "WHERE DIGITO_CODIGO_BARRA IS NOT NULL ORDER BY 1"_s,
+                                nenhum);
+    std::vector<rtl::Variant> l;
+    int codigos = 0;
+    while (c->next(l)) {
+        SCOPED_TRACE(l[0].toString().toStdString());
+        const QString codigo = pagfor::CodigoBarrasInformado(l[1].toString(), l[2].toString(), l[3].toString(),
+                                                             rtl::Currency::fromDouble(l[4].toDouble()), l[5].toString());
+        EXPECT_EQ(QString::number(pagfor::DigitoCodigoBarras(codigo)), l[2].toString()) << codigo.toStdString();
+        ++codigos;
+    }
+    EXPECT_GE(codigos, 3);
 }
 
 }  // namespace

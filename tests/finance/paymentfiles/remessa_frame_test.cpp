@@ -4,6 +4,7 @@
 
 #include "Ambiente.h"
 
+#include "finance/paymentfiles/U_Pagamento_Eletronico_Itau.h"
 #include "finance/paymentfiles/U_Remessa.h"
 #include "framework/legacy/U_Relatorio_Default.h"
 #include "report/Document.h"
@@ -116,8 +117,9 @@ TEST(RemessaFrame, FolderMustBeSet)
         else
             a.exec(u"DELETE FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO WHERE SEQUENCIAL_CONTA_CORRENTE = 1"_s);
         a.pagamento(81);
-        if (QByteArray(caso) == "blank folder") a.item(81);   // the version check would log without parameters
-        EXPECT_EQ(a.executa(81), Resultado::Cancelado);
+        a.item(81);
+        // A writer whose validation reads no parameters.
+        EXPECT_EQ(a.executa(81, &pagfor::GeraPagamentoEletronicoItau), Resultado::Cancelado);
         EXPECT_EQ(a.mostradas(), "É necessário parametrizar o diretório do arquivo de remessa!");
         EXPECT_EQ(a.seams.dialogs->last().type, vcl::mtError);
         EXPECT_TRUE(a.arquivos().isEmpty());

@@ -78,7 +78,7 @@ protected:
                  db::BindValue{u"r"_s, double(romaneio)}, db::BindValue{u"c"_s, double(cliente)}});
         executa(u"INSERT INTO ZORPA_FIN.TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, CODIGO_EMPRESA, CODIGO_CLIENTE, "
                                "SEQUENCIAL_ESPECIE_COBRANCA, NUMERO_TITULO, DATA_EMISSAO, DATA_VENCIMENTO, DATA_VENCIMENTO_ORIGINAL, "
-                               "VALOR, PERCENTUAL_DESCONTO, DATA_DESCONTO, MORA_DIARIA, SITUACAO, SITUACAO_DUPLICATA) "
+                               "VALOR, DESCONTO, DATA_DESCONTO, MORA_DIARIA, SITUACAO, SITUACAO_DUPLICATA) "
                                "VALUES (:s, 1, :c, 1, :num, :e, :v, :v, :valor, 2, :v, 1.25, 'A', :sd)"_s,
                 {db::BindValue{u"s"_s, double(seq)}, db::BindValue{u"c"_s, double(cliente)},
                  db::BindValue{u"num"_s, u"%1/1"_s.arg(nota + 4000)},

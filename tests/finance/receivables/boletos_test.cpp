@@ -126,3 +126,47 @@ TEST_F(BoletoTest, ObservationBlockSlicedAt55And111WhenTheCooperativeCodeIsAbove
     EXPECT_TRUE(lista.contains(u"p1 L16 C1 F128 |%1|"_s.arg(texto.mid(55, 111))));
     EXPECT_EQ(TextoObservacaoBoleto({}), QString());
 }
+
+// The host's slip statement: the title's amount in the national currency on
+// the base date (its index's quotation when it has an index other than 1),
+// and the discount as that amount times the title's percentage, in cents.
+TEST_F(BoletoTest, SlipStatementTakesTheDiscountPercentageOfTheCorrectedAmount)
+{
+    executa(u"INSERT INTO ZORPA_FIN.MOVIMENTO_INDICE (CODIGO_INDICE, DATA, VALOR) VALUES "
+            "(2, TO_DATE('01/03/2026', 'DD/MM/YYYY'), 5.1), (2, TO_DATE('10/03/2026', 'DD/MM/YYYY'), 5.3125)"_s);
+    struct Caso {
+        double valor;
+        rtl::Variant desconto;   // percentage
+        rtl::Variant indice;
+        const char* valorEsperado;
+        const char* descontoEsperado;
+    };
+    const Caso casos[] = {
+        {1000, 2.0, rtl::Variant::null(), "1000", "20"},
+        {1234.5, 2.5, 1.0, "1234,5", "30,86"},        // 30,8625: rounded to cents
+        {99.99, 0.5, rtl::Variant::null(), "99,99", "0,5"},   // 0,49995: half away from zero
+        {80, rtl::Variant::null(), rtl::Variant::null(), "80", "0"},
+        {200, 1.0, 2.0, "1062,5", "10,63"},           // 200 x 5,3125 on the base date
+    };
+    int seq = 0;
+    for (const Caso& c : casos) {
+        ++seq;
+        titulo(seq, 100 + seq, c.valor);
+        executa(u"UPDATE ZORPA_FIN.TITULO_RECEBER SET DESCONTO = :d, CODIGO_INDICE = :i WHERE SEQUENCIAL_TITULO_RECEBER = :s"_s,
+                {db::BindValue{u"d"_s, c.desconto}, db::BindValue{u"i"_s, c.indice},
+                 db::BindValue{u"s"_s, double(seq)}});
+    }
+    PreparaBoletos(*form, 1, 0, rtl::EncodeDate(2026, 3, 12));
+    db::Query& q = form->Q_Impressao_Boleto;
+    q.Open();
+    std::map<int, std::pair<QString, QString>> obtidos;
+    for (q.First(); !q.Eof(); q.Next())
+        obtidos[q.FieldByName(u"SEQUENCIAL_TITULO_RECEBER"_s).AsInteger()] = {
+            q.FieldByName(u"VALOR"_s).AsString(), q.FieldByName(u"VALOR_DESCONTO"_s).AsString()};
+    ASSERT_EQ(obtidos.size(), std::size(casos));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(obtidos[i + 1].first, QString::fromLatin1(casos[i].valorEsperado));
+        EXPECT_EQ(obtidos[i + 1].second, QString::fromLatin1(casos[i].descontoEsperado));
+    }
+}

@@ -141,6 +141,31 @@ TEST_F(ChequeTest, ARunNumbersTheFirstRowsInOrderOnlyAfterTheConfirmedPrint)
     EXPECT_EQ(commits(), 0);
 }
 
+// In the window no transaction of the host's is open: the run's numbers are
+// committed together as soon as the pages reached the printer, another
+// workstation reads them at once and writes without waiting for the window.
+TEST_F(ChequeTest, TheRunsNumbersAreCommittedAtOnceInTheWindow)
+{
+    host->commit();   // the fixture's rows; from here on, as in the window
+    ASSERT_EQ(cheque->SaiBanco(237), QString());
+    cheque->Lista();
+    cheque->inicial = 501;
+    cheque->final_ = 502;
+    EXPECT_TRUE(cheque->ImprimeCheques(relatorio));
+    EXPECT_FALSE(host->inTransaction());
+    auto outra = hostdb::openDatabase(dir.filePath(u"host%1.db"_s.arg(bancos)), {{u"BUSY TIMEOUT"_s, u"200"_s}});
+    db::BindList nenhum;
+    auto c = outra->openCursor(u"select count(*) from ZORPA_FIN.MOVIMENTO_BANCARIO where documento in ('501', '502')"_s,
+                               nenhum);
+    std::vector<rtl::Variant> linha;
+    ASSERT_TRUE(c->next(linha));
+    EXPECT_EQ(linha[0].toInt(), 2);
+    c.reset();
+    EXPECT_EQ(outra->execute(u"UPDATE ZORPA_FIN.MOVIMENTO_BANCARIO SET NOMINAL = 'OUTRA ESTACAO' "
+                             "WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 11"_s, nenhum),
+              1);
+}
+
 TEST_F(ChequeTest, BacksSkipChequesWithoutTitlesAndCopiesListTheTitles)
 {
     ASSERT_EQ(cheque->SaiBanco(237), QString());

@@ -1,9 +1,9 @@
 // The remittance round trip: each demo payment is written with its bank's
-// real writer, the file is turned into the bank's return (a converter that
-// sets what the bank sets: occurrence codes, payment dates, paid amounts,
-// the header's return marks), and read with the bank's real reader. Every
-// item of the payment must come back matched to itself, with its amount,
-// and as paid.
+// real writer, the file is turned into the bank's return (the demo's return,
+// which sets what the bank sets: occurrence codes, payment dates, paid
+// amounts, the header's return marks), and read with the bank's real reader.
+// Every item of the payment must come back matched to itself, with its
+// amount, and as paid.
 
 #include "AmbienteRetorno.h"
 #include "Linha.h"
@@ -20,6 +20,7 @@
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Santander.h"
 #include "finance/paymentfiles/U_Pagamento_Eletronico_Unibanco.h"
 #include "finance/paymentfiles/U_Remessa.h"
+#include "RetornoDemo.h"
 
 #include <QDir>
 #include <functional>
@@ -30,13 +31,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using Escritor = void (*)(pagfor::ContextoRemessa&, TF_Enviar_Pagamento_Banco**, TF_Enviar_Pagamento_Banco_Senha*);
-using Conversor = std::function<QByteArray(const QByteArray&)>;
 
-void poe(QByteArray& l, int de, int ate, const QByteArray& texto)
-{
-    if (l.size() < ate) l = l.leftJustified(ate, ' ');
-    l.replace(de - 1, ate - de + 1, texto.leftJustified(ate - de + 1, ' ', true));
-}
 QByteArray campo(const QByteArray& l, int de, int ate) { return l.mid(de - 1, ate - de + 1); }
 
 QByteArray porLinha(const QByteArray& arquivo, const std::function<void(QByteArray&, int)>& f)
@@ -51,142 +46,6 @@ QByteArray porLinha(const QByteArray& arquivo, const std::function<void(QByteArr
         r += l + "\r\n";
     }
     return r;
-}
-
-// CNAB 240: every detail paid ("00" or the bank's own code), the real
-// payment date and amount of segment A as the remittance asked them.
-Conversor cnab240(const QByteArray& codigo, const std::function<void(QByteArray&)>& cabecalho = {})
-{
-    return [=](const QByteArray& remessa) {
-        return porLinha(remessa, [&](QByteArray& l, int) {
-            if (campo(l, 8, 8) == "0" && cabecalho) cabecalho(l);
-            if (campo(l, 8, 8) != "3") return;
-            if (campo(l, 14, 14) == "A") {
-                poe(l, 155, 162, campo(l, 94, 101));
-                poe(l, 163, 177, campo(l, 120, 134));
-            }
-            // A boleto sent without its paid amount is paid at its face value.
-            if (campo(l, 14, 14) == "J" && campo(l, 18, 19) != "52" && campo(l, 153, 167).toLongLong() == 0)
-                poe(l, 153, 167, campo(l, 100, 114));
-            poe(l, 231, 240, codigo);
-        });
-    };
-}
-
-// Bradesco's 500 columns: a payment confirmation (header 68 "2", 106 no
-// longer "0"), every detail paid ("BW").
-QByteArray bradesco500(const QByteArray& remessa)
-{
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
-            poe(l, 68, 68, "2");
-            poe(l, 106, 106, "2");
-        } else if (n + 1 < total) {
-            poe(l, 279, 288, "BW");
-        }
-    });
-}
-
-// Safra: a return (header column 2 "2"); each detail a paid line (kind
-// "L", accepted code "12") with the paid amount and date the remittance asked.
-QByteArray safra(const QByteArray& remessa)
-{
-    const int total = int(remessa.count('\n'));
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0) {
-            poe(l, 2, 2, "2");
-        } else if (n + 1 < total) {
-            poe(l, 108, 108, "L");
-            poe(l, 109, 110, "12");
-            poe(l, 218, 230, campo(l, 367, 379));
-            poe(l, 247, 249, campo(l, 143, 145));
-            poe(l, 250, 256, campo(l, 146, 152));
-            poe(l, 260, 269, campo(l, 156, 165));
-            poe(l, 385, 390, campo(l, 361, 366));
-        }
-    });
-}
-
-// Itau's tax records (segment N) are written in each tax's own layout, with
-// 14-digit amounts, while the reader takes a document amount at 44-58, a
-// paid amount at 86-100 and the dates at 100-107 for every tax: left out of
-// the payment's return, with their complements, and gone through one by one
-// below.
-Conversor semTributos(Conversor c)
-{
-    return [c](const QByteArray& remessa) {
-        QByteArray r;
-        bool depoisDeN = false;
-        for (const QByteArray& l : c(remessa).split('\n')) {
-            if (l.isEmpty()) continue;
-            const bool n = campo(l, 8, 8) == "3" && campo(l, 14, 14) == "N";
-            const bool b = campo(l, 8, 8) == "3" && campo(l, 14, 14) == "B";
-            if (!n && !(b && depoisDeN)) r += l + "\n";
-            if (!b) depoisDeN = n;
-        }
-        return r;
-    };
-}
-
-// Unibanco answers in a return layout of its own, wider than the 320
-// columns it receives: this converter is that bank. It moves each detail's
-// fields to the columns the return map reads (item number, name, bank,
-// account, amounts, dates), marks it paid and processed, and chooses the
-// sub-kind by what the record carries: a tax (its item key at 248-258;
-// column 237 "2" for GPS), a bar-code payment (blanks at 37-50), or a
-// credit. Type "1" (boletos of modality 30) keeps its type.
-QByteArray unibanco(const QByteArray& remessa)
-{
-    const auto ddmmaaParaAammdd = [](const QByteArray& d) { return d.mid(4, 2) + d.mid(2, 2) + d.mid(0, 2); };
-    return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0 || (campo(l, 1, 1) != "1" && campo(l, 1, 1) != "2")) return;
-        const QByteArray r = l;
-        l = QByteArray(500, ' ');
-        poe(l, 1, 1, campo(r, 1, 1));
-        if (campo(r, 1, 1) == "1") {
-            const QByteArray pagamento = campo(r, 84, 89);
-            poe(l, 195, 198, campo(r, 2, 5));
-            poe(l, 199, 204, campo(r, 6, 11));
-            poe(l, 205, 205, campo(r, 12, 12));
-            poe(l, 215, 217, "409");
-            poe(l, 273, 282, campo(r, 59, 68));
-            poe(l, 376, 377, "17");
-            poe(l, 378, 383, pagamento);
-            poe(l, 399, 404, pagamento);
-            poe(l, 405, 417, campo(r, 90, 102));
-            poe(l, 488, 500, campo(r, 142, 154));
-            return;
-        }
-        const QByteArray pagamento = campo(r, 89, 94);
-        poe(l, 66, 78, campo(r, 55, 67));
-        poe(l, 376, 377, "52");
-        if (campo(r, 248, 258) != "00000000000") {   // a tax
-            poe(l, 2, 12, campo(r, 2, 12));
-            poe(l, 13, 42, campo(r, 95, 124));
-            poe(l, 65, 65, "6");
-            poe(l, 334, 334, campo(r, 237, 237) == "2" ? "2" : "1");
-            poe(l, 351, 356, ddmmaaParaAammdd(pagamento));
-            poe(l, 357, 367, campo(r, 248, 258));
-        } else if (campo(r, 37, 50).trimmed().isEmpty()) {   // by bar code
-            poe(l, 44, 47, campo(r, 33, 36));
-            poe(l, 65, 65, "9");
-            poe(l, 100, 105, pagamento);
-            poe(l, 106, 135, campo(r, 95, 124));
-            poe(l, 231, 245, campo(r, 68, 82));
-            poe(l, 253, 258, pagamento);
-        } else {
-            poe(l, 44, 47, campo(r, 33, 36));
-            poe(l, 48, 51, campo(r, 37, 40));
-            poe(l, 52, 61, campo(r, 41, 50));
-            poe(l, 65, 65, "0");
-            poe(l, 79, 93, campo(r, 68, 82));
-            poe(l, 106, 135, campo(r, 95, 124));
-            poe(l, 253, 258, pagamento);
-            poe(l, 324, 325, campo(r, 313, 314));
-            poe(l, 351, 356, pagamento);
-        }
-    });
 }
 
 // What the remittance asked the bank to pay, by item number, where that is
@@ -230,7 +89,7 @@ struct Caso {
     int pagamento;
     Escritor escritor;
     retorno::Leitor leitor;
-    Conversor conversor;
+    const char* exportacao;   // the reader's export: the demo's return for its bank
     std::set<QString> fora = {};   // items the converter left out of the return
     Pedidos pedidos = pedidosBoleto;
 };
@@ -240,20 +99,27 @@ void PrintTo(const Caso& c, std::ostream* os) { *os << c.nome; }
 const std::vector<Caso>& casos()
 {
     static const std::vector<Caso> c = {
-        {"Generico", 1, &pagfor::GeraPagamentoEletronicoCNAB, retorno::ProcessarRetornoCNAB, cnab240("00")},
+        {"Generico", 1, &pagfor::GeraPagamentoEletronicoCNAB, retorno::ProcessarRetornoCNAB, "ex_processar_retorno_cnab240"},
         {"BradescoCnab240", 41, &pagfor::GeraPagamentoEletronicoBradescoCNAB, retorno::ProcessarRetornoBradescoCNAB,
-         cnab240("00")},
-        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, semTributos(cnab240("00")),
-         {"4207", "4208", "4209", "4210", "4211", "4212"}},
-        {"BancoDoBrasil", 43, &pagfor::GeraPagamentoEletronicoBrasil, retorno::ProcessarRetornoBrasil, cnab240("00")},
-        {"Real", 44, &pagfor::GeraPagamentoEletronicoReal, retorno::ProcessarRetornoReal, cnab240("00")},
+         "ex_processar_retorno_bradescocnab240"},
+        {"Itau", 42, &pagfor::GeraPagamentoEletronicoItau, retorno::ProcessarRetornoItau, "ex_processar_retorno_itau", {},
+         [](const QByteArray& remessa) {
+             // The GARE and the IPVA are sent for other than their gross: see
+             // the tax test below.
+             auto r = pedidosBoleto(remessa);
+             r[u"4210"_s] = 1191.5;
+             r[u"4211"_s] = 1200;
+             return r;
+         }},
+        {"BancoDoBrasil", 43, &pagfor::GeraPagamentoEletronicoBrasil, retorno::ProcessarRetornoBrasil, "ex_processar_retorno_brasil"},
+        {"Real", 44, &pagfor::GeraPagamentoEletronicoReal, retorno::ProcessarRetornoReal, "ex_processar_retorno_real"},
         {"HSBC", 45, &pagfor::GeraPagamentoEletronicoHSBC, retorno::ProcessarRetornoHSBC,
-         cnab240("00", [](QByteArray& l) { poe(l, 181, 181, "2"); })},
-        {"Bradesco500", 48, &pagfor::GeraPagamentoEletronicoBradesco, retorno::ProcessarRetornoBradesco, bradesco500},
-        {"Safra", 47, &pagfor::GeraPagamentoEletronicoSafra, retorno::ProcessarRetornoSafra, safra},
+         "ex_processar_retorno_hsbc"},
+        {"Bradesco500", 48, &pagfor::GeraPagamentoEletronicoBradesco, retorno::ProcessarRetornoBradesco, "ex_processar_retorno_bradesco"},
+        {"Safra", 47, &pagfor::GeraPagamentoEletronicoSafra, retorno::ProcessarRetornoSafra, "ex_processar_retorno_safra"},
         {"Santander", 46, &pagfor::GeraPagamentoEletronicoSantander, retorno::ProcessarRetornoSantander,
-         cnab240("00", [](QByteArray& l) { poe(l, 143, 143, "2"); })},
-        {"Unibanco", 49, &pagfor::GeraPagamentoEletronicoUnibanco, retorno::ProcessarRetornoUnibanco, unibanco, {},
+         "ex_processar_retorno_santander"},
+        {"Unibanco", 49, &pagfor::GeraPagamentoEletronicoUnibanco, retorno::ProcessarRetornoUnibanco, "ex_processar_retorno_unibanco", {},
          pedidosUnibanco},
     };
     return c;
@@ -307,7 +173,7 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     {
         QFile f(caminho);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(c.conversor(bytes));
+        f.write(erphost::retornoDemonstracao(QString::fromLatin1(c.exportacao), bytes));
     }
     a.seams.dialogs->clear();
     ASSERT_EQ(a.le(c.leitor, caminho), QString());
@@ -337,6 +203,8 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
         ++vistos[item];
         ASSERT_TRUE(itens.count(item)) << "linha " << id << " não é de um item do pagamento";
         EXPECT_EQ(r["SITUACAO"], u"OK"_s);
+        // Its payee's CPF/CNPJ, from the return or from the item.
+        EXPECT_FALSE(r["CGC"].isEmpty());
         // Its gross amount, or what the remittance asked for it.
         const double pago = rtl::StrToFloat(r["VALOR_PAGAMENTO"]);
         EXPECT_TRUE(pago == itens[item].bruto || pago == itens[item].documento
@@ -346,55 +214,55 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     // Every item comes back; one the remittance carried in two records (a
     // boleto sent with its account's segment A too) comes back in both.
     for (const auto& [item, dados] : itens) EXPECT_GE(vistos[item], 1) << "item " << item.toStdString();
+
+    // The window's occurrence list shows the bank's text of each row's code
+    // (Unibanco's paid records carry none: a code there rejects the record).
+    if (c.exportacao == std::string("ex_processar_retorno_unibanco")) return;
+    db::Query& q = a.janela->Q_Retorno;
+    for (q.First(); !q.Eof(); q.Next()) {
+        ASSERT_FALSE(a.janela->Q_Ocorrencias.IsEmpty()) << "linha " << q.FieldByName(u"ID"_s).AsString().toStdString();
+        EXPECT_FALSE(a.janela->Q_Ocorrencias.FieldByName(u"DESCRICAO"_s).AsString().isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, IdaEVolta, ::testing::ValuesIn(casos()),
                          [](const auto& info) { return std::string(info.param.nome); });
 
-// Itau's tax records one at a time, each in a return of its own (its
-// batch, the record and its complement): the company-use field at 196-215
-// is the same on both sides, so every tax whose record reads comes back to
-// its own item. Amounts are not compared: the reader's amount and date
-// columns are not where the taxes' layouts put them. IPVA and DPVAT carry
-// the vehicle's state at 52-53, inside the reader's amount at 44-58, and
-// their reading ends there.
-TEST_F(Remessas, ItauTributosVoltamAoSeuItem)
+// Itau's tax records come back in each tax's own layout: every tax of the
+// demo payment back on its own item, with its gross value, the amount paid,
+// its due date, its payment date and its taxpayer.
+TEST_F(Remessas, ItauTributosVoltamAoSeuItemComValoresEDatas)
 {
     const QByteArray bytes = remessa(42, &pagfor::GeraPagamentoEletronicoItau);
-    QList<QByteArray> ls;
-    porLinha(bytes, [&](QByteArray& l, int) { ls << l; });
-    std::map<QByteArray, QString> lidos;   // tax code -> item, title, or the reading's error
-    for (int i = 1; i + 1 < ls.size(); ++i) {
-        if (campo(ls[i], 8, 8) != "3" || campo(ls[i], 14, 14) != "N") continue;
-        int lote = i;
-        while (campo(ls[lote], 8, 8) != "1") --lote;
-        const QByteArray arquivo =
-            cnab240("00")(ls.front() + "\r\n" + ls[lote] + "\r\n" + ls[i] + "\r\n" + ls[i + 1] + "\r\n" +
-                          ls[ls.size() - 2] + "\r\n" + ls.back() + "\r\n");
-        const QString caminho = dir.filePath(u"retorno.ret"_s);
-        {
-            QFile f(caminho);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(arquivo);
-        }
-        const QString erro = a.le(retorno::ProcessarRetornoItau, caminho);
-        QString lido = erro;
-        if (erro.isEmpty())
-            for (auto& [id, r] : a.linhas()) lido += r["NUMERO_PAGAMENTO"] + u' ' + r["NUMERO_TITULO"];
-        lidos[campo(ls[i], 18, 19)] = lido;
+    const QString caminho = dir.filePath(u"retorno.ret"_s);
+    {
+        QFile f(caminho);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(erphost::retornoDemonstracao(u"ex_processar_retorno_itau"_s, bytes));
     }
-    const std::map<QByteArray, QString> esperados = {
-        {"01", u"4207 42007"_s}, {"02", u"4208 42008"_s}, {"03", u"4209 42009"_s}, {"05", u"4210 42010"_s},
-        {"07", u"'01234567MS90514' não é um valor numérico válido"_s},
-        {"08", u"'01234567MS90514' não é um valor numérico válido"_s}};
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
+    std::map<QString, QStringList> lidos;
+    for (auto& [id, r] : a.linhas())
+        if (r["NUMERO_PAGAMENTO"].toInt() >= 4207 && r["NUMERO_PAGAMENTO"].toInt() <= 4212)
+            lidos[r["NUMERO_PAGAMENTO"]] = {r["NUMERO_TITULO"], r["SITUACAO"], r["VALOR_DOCUMENTO"], r["VALOR_PAGAMENTO"],
+                                            r["DATA_VENCIMENTO"], r["DATA_PAGAMENTO"], r["CGC"]};
+    const std::map<QString, QStringList> esperados = {
+        // GPS: one date for both.
+        {u"4207"_s, {"42007", "OK", "7400", "7400", "17/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4208"_s, {"42008", "OK", "2500", "2500", "20/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4209"_s, {"42009", "OK", "500", "500", "20/03/2025", "17/03/2025", "11222333000181"}},
+        // GARE: its gross, and what it was sent for after interest and fees.
+        {u"4210"_s, {"42010", "OK", "1200", "1191,5", "10/03/2025", "17/03/2025", "11222333000181"}},
+        // IPVA: sent with its discount added back.
+        {u"4211"_s, {"42011", "OK", "1200", "1200", "17/03/2025", "17/03/2025", "11222333000181"}},
+        {u"4212"_s, {"42012", "OK", "98", "98", "17/03/2025", "17/03/2025", "11222333000181"}},
+    };
     EXPECT_EQ(lidos, esperados);
 }
 
-// A tax record as the Itau return's columns give it: document amount
-// 44-58, paid amount 86-100, payment and due date 100-107 (the two fields
-// share column 100: the amount's last digit is the day's first), name
-// 166-195, company-use field 196-215.
-TEST_F(Remessas, ItauLeOTributoPelasColunasDoRetorno)
+// A tax record of a code outside Itau's six taxes has no layout to read: the
+// reading ends on it with the code named, and no amount is read.
+TEST_F(Remessas, ItauRecusaTributoDesconhecido)
 {
     const QString caminho = dir.filePath(u"retorno.ret"_s);
     {
@@ -402,21 +270,16 @@ TEST_F(Remessas, ItauLeOTributoPelasColunasDoRetorno)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         teste::Linha n(240);
         n.poe(1, 3, u"341"_s).poe(4, 7, u"0001"_s).poe(8, 8, u"3"_s).num(9, 13, 1).poe(14, 14, u"N"_s);
-        n.poe(18, 19, u"01"_s).num(44, 58, 740000).num(86, 99, 74000).poe(100, 107, u"05032025"_s);
+        n.poe(18, 19, u"04"_s).num(44, 58, 740000).num(86, 99, 74000).poe(100, 107, u"05032025"_s);
         n.poe(166, 195, u"RECEITA FEDERAL"_s).poe(196, 215, u"4207"_s).poe(231, 240, u"00"_s);
         for (const QByteArray& l : {teste::cnab("0").bytes(), teste::cnab("1").bytes(), n.bytes(),
                                     teste::cnab("5").bytes(), teste::cnab("9").bytes()})
             f.write(l + "\r\n");
     }
-    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, caminho), QString());
-    auto linhas = a.linhas();
-    ASSERT_EQ(linhas.size(), 1u);
-    auto& r = linhas.begin()->second;
-    for (const auto& [coluna, valor] : std::map<QString, QString>{
-             {"NUMERO_PAGAMENTO", "4207"}, {"NUMERO_TITULO", "42007"}, {"SITUACAO", "OK"},
-             {"VALOR_DOCUMENTO", "7400"}, {"VALOR_PAGAMENTO", "7400"}, {"DATA_PAGAMENTO", "05/03/2025"},
-             {"DATA_VENCIMENTO", "05/03/2025"}, {"FORNECEDOR", "RECEITA FEDERAL"}, {"BANCO", "341"}})
-        EXPECT_EQ(r[coluna], valor) << coluna.toStdString();
+    EXPECT_EQ(a.le(retorno::ProcessarRetornoItau, caminho),
+              u"Registro N ilegível: código de tributo '04' desconhecido."_s);
+    EXPECT_TRUE(a.linhas().empty());
+    EXPECT_FALSE(a.janela->b_processa->Enabled());
 }
 
 }  // namespace

@@ -82,3 +82,36 @@ TEST(JanelaRetorno, LeOArquivoEscolhidoComOLeitorDoBanco)
 }
 
 }  // namespace
+
+namespace {
+
+// The occurrence list under the grid shows the bank's texts of the current
+// row's codes, row by row.
+TEST(JanelaRetorno, OcorrenciasDaLinhaAtual)
+{
+    teste::AmbienteRetorno a;
+    a.exec(u"INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES "
+           "(341, 'BD', 'Pagamento agendado'), (341, '03', 'Agência inválida'), (341, 'AE', 'Data de pagamento inválida'), "
+           "(1, 'BD', 'Outro banco')"_s);
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoItau, teste::amostra("itau.ret")), QString());
+    db::Query& q = a.janela->Q_Retorno;
+    db::Query& o = a.janela->Q_Ocorrencias;
+    std::map<QString, QStringList> vistas;
+    for (q.First(); !q.Eof(); q.Next()) {
+        QStringList textos;
+        for (o.First(); !o.Eof(); o.Next())
+            textos << o.FieldByName(u"DIGITO_BANCARIO"_s).AsString() + u' ' + o.FieldByName(u"DESCRICAO"_s).AsString();
+        vistas[q.FieldByName(u"ID"_s).AsString()] = textos;
+    }
+    const std::map<QString, QStringList> esperadas = {
+        {u"1"_s, {u"BD Pagamento agendado"_s}},
+        {u"2"_s, {u"03 Agência inválida"_s, u"BD Pagamento agendado"_s}},
+        {u"4"_s, {u"AE Data de pagamento inválida"_s}},
+    };
+    EXPECT_EQ(vistas, esperadas);
+    // The grid shows the current row's texts.
+    q.First();
+    EXPECT_EQ(a.janela->DBGrid2->view()->model()->rowCount(), 1);
+}
+
+}  // namespace

@@ -83,14 +83,15 @@ const std::vector<Caso>& casos()
          {{1, {{"SITUACAO", "OK"}, {"TIPO", "D"}, {"NUMERO_PAGAMENTO", "000000000004711"}, {"CGC", "12345678000199"},
                {"ID_TITULO_PAGAR_MODALIDADE", "77"}, {"NUMERO_TITULO", "NF 1234"}, {"VALOR_PAGAMENTO", "12345,6"},
                {"DATA_PAGAMENTO", "17/03/2025"}, {"DATA_VENCIMENTO", "10/03/2025"}, {"CAMPO_TOTAL", "237/01234-5/12345-06"},
-               {"TIPO_DOCUMENTO", "1"}, {"FORMA_PAGAMENTO", "1"}, {"CODIGO_BANCO", ""}}},
+               {"TIPO_DOCUMENTO", "1"}, {"FORMA_PAGAMENTO", "1"}, {"CODIGO_BANCO", "237"}}},
           {3, {{"SITUACAO", "REJEITADO"}, {"TIPO", "T"}, {"ID_TITULO_PAGAR_MODALIDADE", "0"}}},
           // Payment form 30: the field is the tracking code; the item is the modality's.
           {4, {{"SITUACAO", "OK"}, {"TIPO", "X"}, {"NUMERO_PAGAMENTO", "4715"}, {"ID_TITULO_PAGAR_MODALIDADE", "79"}}}}},
         {"Safra", retorno::ProcessarRetornoSafra, "safra.ret", "Confirmação de Agendamento", 0, true,
          {{1, {{"SITUACAO", "OK"}, {"TIPO", "D"}, {"IR1", "12"}, {"IR2", "AB1"}, {"IR3", "X01"}, {"IR4", ""},
                {"IR5", ""}, {"NUMERO_PAGAMENTO", "4711"}, {"NUMERO_TITULO", "TIT0001"}, {"VALOR_PAGAMENTO", "12345,6"},
-               {"DATA_PAGAMENTO", "17/03/2025"}, {"DATA_VENCIMENTO", "31/12/2024"}, {"CAMPO_TOTAL", "422/0001234/12345"}}},
+               {"DATA_PAGAMENTO", "17/03/2025"}, {"DATA_VENCIMENTO", "31/12/2024"}, {"CAMPO_TOTAL", "422/0001234/12345"},
+               {"CODIGO_BANCO", "422"}}},
           // Kind C carries no payment date: never classified.
           {3, {{"SITUACAO", ""}, {"BANCO", "422"}}},
           // A code outside the accepted list is no payment, whatever the "00" the columns start with.

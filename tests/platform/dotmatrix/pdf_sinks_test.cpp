@@ -64,6 +64,39 @@ TEST(RelatorioPdf, PagesBecomePdfPagesWithTheirTexts)
     EXPECT_EQ(saida.count(u'\f'), 2);   // two pages
 }
 
+// A form printed past the report's 136 columns (the year at 151 to 154):
+// the text and the PDF hold it whole, as the printer bytes do.
+TEST(RelatorioPdf, TextPastTheLastColumnRendersWhole)
+{
+    QTemporaryDir pasta;
+    TRDprint r(44, 136, TLPP::Seis, TTamanhoFonte::S17cpp);
+    r.Abrir();
+    r.ImpF(12, 8, u"CARNE BOVINA CONGELADA"_s, comp17);
+    r.ImpF(12, 131, u"CAIXAS PAPELAO"_s, comp17);   // 131 to 144
+    r.ImpF(50, 151, u"2026"_s, comp17);             // refused: the page has 136 columns
+    r.ImpF(50, 120, u"MARCO DE DOIS MIL E VINTE E SEIS"_s, comp17);   // 120 to 151
+    r.ImpF(51, 8, QString(147, u'*'), comp17);       // 8 to 154
+    r.ImpF(52, 135, u"ATE-A-COLUNA-154"_s, comp17);   // 135 to 150
+    const QStringList linhas = paginasTexto(r)[0];
+    EXPECT_EQ(linhas[11].mid(130), u"CAIXAS PAPELAO"_s);
+    EXPECT_EQ(linhas[49].mid(119), u"MARCO DE DOIS MIL E VINTE E SEIS"_s);
+    EXPECT_EQ(linhas[50], QString(7, u' ') + QString(147, u'*'));
+    EXPECT_EQ(linhas[51].mid(134), u"ATE-A-COLUNA-154"_s);
+    EXPECT_EQ(r.Erros(), QStringList{u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 50, Coluna 151"_s});
+    EXPECT_TRUE(bytesImpressora(r).contains("MARCO DE DOIS MIL E VINTE E SEIS"));
+
+    const QString arquivo = pasta.filePath(u"largo.pdf"_s);
+    escrevePdf(r, arquivo);
+    QProcess texto;
+    texto.start(u"pdftotext"_s, {u"-layout"_s, arquivo, u"-"_s});
+    ASSERT_TRUE(texto.waitForFinished(30000));
+    const QString saida = QString::fromUtf8(texto.readAllStandardOutput());
+    EXPECT_TRUE(saida.contains(u"CAIXAS PAPELAO"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"MARCO DE DOIS MIL E VINTE E SEIS"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(u"ATE-A-COLUNA-154"_s)) << saida.toStdString();
+    EXPECT_TRUE(saida.contains(QString(147, u'*'))) << saida.toStdString();
+}
+
 TEST(Sinks, FileAndCaptureSinksKeepTheExactBytes)
 {
     QTemporaryDir pasta;

@@ -337,3 +337,116 @@ TEST(ReportEngine, PicturesFitTheirBoxFromAFileOrABlobField)
         EXPECT_EQ(images[0], c.expected) << c.fromField << c.stretch << c.keepAspect << c.center;
     }
 }
+
+namespace {
+
+// Records "G<group>-<n>" in groups of the sizes given.
+void grupos(db::MemDataSet& data, std::initializer_list<int> tamanhos)
+{
+    data.FieldDefs().Add(u"GRUPO"_s, db::FieldType::Integer);
+    data.FieldDefs().Add(u"NOME"_s, db::FieldType::String, 20);
+    data.FieldDefs().Add(u"VALOR"_s, db::FieldType::Float);
+    data.CreateDataSet();
+    int g = 0;
+    for (int n : tamanhos) {
+        ++g;
+        for (int i = 1; i <= n; ++i) {
+            data.Append();
+            data.FieldByName(u"GRUPO"_s).setAsInteger(g);
+            data.FieldByName(u"NOME"_s).setAsString(u"G%1-%2"_s.arg(g).arg(i));
+            data.FieldByName(u"VALOR"_s).setAsFloat(1);
+            data.Post();
+        }
+    }
+    data.First();
+}
+
+}  // namespace
+
+TEST(ReportEngine, KeptTogetherGroupsStartOnTheNextPageUnlessTallerThanAPage)
+{
+    // A4 at 10 mm margins holds 1047 px; 40 px lines under a 30 px footer: 25 lines a page.
+    db::MemDataSet data;
+    grupos(data, {10, 10, 10, 40, 2});
+    Report r;
+    r.SetDataSet(&data);
+    r.PageFooter().Height = 30;
+    auto& pagina = r.PageFooter().Add<SystemData>();
+    pagina.Text = u"Pag.: "_s;
+    Group& g = r.AddGroup(u"GRUPO"_s);
+    g.KeepTogether = true;
+    g.Header().Height = 40;
+    auto& soma = g.Footer().Add<DBCalc>();
+    soma.DataField = u"VALOR"_s;
+    soma.DisplayFormat = u"'Soma '0"_s;
+    g.Footer().Height = 40;
+    r.Detail().Height = 40;
+    r.Detail().Add<DBText>().DataField = u"NOME"_s;
+    auto& total = r.Summary().Add<DBCalc>();
+    total.DataField = u"VALOR"_s;
+    total.DisplayFormat = u"'Total '0"_s;
+    int cabecalhos = 0;
+    g.Header().AfterPrint = [&](Band&) { ++cabecalhos; };
+
+    const auto doc = r.Generate();
+    // Groups 1 and 2 (12 lines each) share page 1; group 3 would cross: page 2;
+    // group 4 (42 lines) cannot fit anywhere and runs on from the top of page 3.
+    EXPECT_EQ(pageOf(*doc, u"G1-1"_s), 1);
+    EXPECT_EQ(pageOf(*doc, u"G2-10"_s), 1);
+    EXPECT_EQ(pageOf(*doc, u"G3-1"_s), 2);
+    EXPECT_EQ(pageOf(*doc, u"G3-10"_s), 2);
+    EXPECT_EQ(pageOf(*doc, u"G4-1"_s), 3);
+    EXPECT_EQ(pageOf(*doc, u"G4-40"_s), 4);
+    EXPECT_EQ(pageOf(*doc, u"G5-1"_s), 4);
+    EXPECT_EQ(doc->pageCount(), 4);
+    int g3 = 0;
+    for (const Page& p : doc->pages) {
+        EXPECT_EQ(p.texts().count(u"Pag.: %1"_s.arg(p.pageNumber)), 1) << "one footer a page, page " << p.pageNumber;
+        g3 += int(p.texts().count(u"G3-1"_s));
+    }
+    EXPECT_EQ(g3, 1) << "what was given back leaves nothing behind";
+    EXPECT_EQ(one(*doc, u"Total 72"_s).text, "Total 72") << "nothing counted twice";
+    EXPECT_EQ(pageOf(*doc, u"Soma 40"_s), 4);
+    EXPECT_EQ(cabecalhos, 7) << "groups 3 and 4 printed again from their start";
+    EXPECT_EQ(data.RecNo(), 1);
+}
+
+TEST(ReportEngine, AHiddenSubReportTakesNoRoomInItsBand)
+{
+    db::MemDataSet mestre, itens;
+    grupos(mestre, {1, 1});
+    grupos(itens, {2});
+    Report r;
+    r.SetDataSet(&mestre);
+    Band& d = r.Detail();
+    d.Height = 60;
+    auto& nome = d.Add<DBText>();
+    nome.DataField = u"NOME"_s;
+    auto& sub = d.Add<SubReport>();
+    sub.Top = 20;
+    sub.Height = 30;
+    sub.SetDataSet(&itens);
+    sub.Detail().Height = 16;
+    auto& item = sub.Detail().Add<DBText>();
+    item.DataField = u"NOME"_s;
+    auto& fim = d.Add<Label>();
+    fim.Caption = u"fim"_s;
+    fim.Top = 50;
+    // The first record shows its items, the second hides them.
+    d.BeforePrint = [&](Band&) { sub.Visible = mestre.FieldByName(u"GRUPO"_s).AsInteger() == 1; };
+
+    const auto doc = r.Generate();
+    const Page& p = doc->pages.front();
+    const double topo = one(*doc, u"G1-1"_s).rect.top();
+    // The band closes up over the box: "fim" right under its line, the items after the band.
+    EXPECT_DOUBLE_EQ(find(p, u"fim"_s).at(0)->rect.top() - topo, 20);
+    const double fimBanda1 = topo + 30;
+    ASSERT_EQ(find(p, u"G1-1"_s).size(), 2u) << "the master's and the first item's";
+    EXPECT_DOUBLE_EQ(find(p, u"G1-1"_s).at(1)->rect.top(), fimBanda1);
+    EXPECT_DOUBLE_EQ(one(*doc, u"G1-2"_s).rect.top(), fimBanda1 + 16);
+    // The second master follows the two item lines; its own band is 30 px high.
+    const double topo2 = one(*doc, u"G2-1"_s).rect.top();
+    EXPECT_DOUBLE_EQ(topo2, fimBanda1 + 2 * 16);
+    EXPECT_DOUBLE_EQ(find(p, u"fim"_s).at(1)->rect.top(), topo2 + 20);
+    EXPECT_EQ(p.texts().count(u"G1-2"_s), 1) << "the hidden sub-report printed nothing";
+}

@@ -248,7 +248,9 @@ TEST_F(ContainerJanelaTest, LineChecksInTheirOrder)
         c.muda(l, p);
         const ov::Recusa r = ov::ChecaLinhaJanela(base, l, p);
         EXPECT_EQ(r.mensagem, c.mensagem);
-        if (r) EXPECT_EQ(r.erro, c.erro);
+        if (r) {
+            EXPECT_EQ(r.erro, c.erro);
+        }
     }
 
     // What an accepted line takes: its product key, its total, its unit kind, the product's production-day flag.

@@ -330,8 +330,9 @@ TEST_F(ContainersJanelasTest, LocksAndStylesFollowTheFocusedContainer)
             EXPECT_FALSE(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->ReadOnly());
             EXPECT_EQ(coluna(d, "lvContainer", "DTVContainerDATA_CARREGAMENTO")->Style().background, kContainer);
             EXPECT_FALSE(coluna(d, "lvContainerProduto", "DTVContainerProdutoCODIGO_PRODUTO")->ReadOnly());
-            if (e.container == 902)
+            if (e.container == 902) {
                 EXPECT_EQ(coluna(d, "lvContainerProduto", "DTVContainerProdutoPESO_EXPEDIDO")->ReadOnly(), !e.estufadoEditavel);
+            }
             EXPECT_TRUE(d->b_exclui->Enabled());
         }
         // A 'T' container whose lines came from its remittance invoice: the stuffed columns are read only again.

@@ -528,9 +528,10 @@ TEST_F(ContainersTest, ProductLevelListsNetsAndWritesBack)
     q.setUpdateObject(&upd);
     q.ParamByName(u"id_ordem_venda"_s).setValue(901);
     q.Open();
-    // Container 902 has no sales order: only 901's three lines.
-    EXPECT_EQ(q.RecordCount(), 3);
-    EXPECT_FALSE(q.Locate(u"ID_CONTAINER"_s, rtl::Variant(902)));
+    // Container 902 has no sales order yet: its line shows too, billed by the invoice's company.
+    EXPECT_EQ(q.RecordCount(), 4);
+    ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(903)));
+    EXPECT_EQ(q.FieldByName(u"TIPO_EXPEDICAO"_s).AsString(), "FATURAMENTO");
     ASSERT_TRUE(q.Locate(u"ID_CONTAINER_PRODUTO"_s, rtl::Variant(901)));
     EXPECT_EQ(q.FieldByName(u"TIPO_EXPEDICAO"_s).AsString(), "FATURAMENTO");
     EXPECT_DOUBLE_EQ(q.FieldByName(u"QUANTIDADE_EXPEDIDO"_s).AsFloat(), 70);

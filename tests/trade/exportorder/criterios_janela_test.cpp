@@ -236,3 +236,16 @@ TEST_F(CriteriosJanelaTest, LineSwitchesAreWrittenOnClose)
                      "WHERE ID_CONTAINER_PRODUTO = 901"_s).toInt(), 0);
     linha->Cancel();
 }
+
+TEST_F(CriteriosJanelaTest, InsertFocusesTheGridOnTheNewCriterion)
+{
+    naJanela([&](TF_OrdemVendaExportacaoCriterioExpedicaoContainer* f) {
+        f->activateWindow();
+        f->b_adiciona->setFocus();
+        f->b_adiciona->Click();
+        QTreeView* v = f->grdCriterios->view();
+        EXPECT_TRUE(v->hasFocus()) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "");
+        EXPECT_EQ(f->grdCriterios->FocusedRow(), f->Q_CriterioExpedicao.currentRow());
+        f->Q_CriterioExpedicao.Cancel();
+    });
+}

@@ -226,6 +226,45 @@ TEST_F(EtiquetasTest, TransferChecksInTheirOrder)
     }
 }
 
+TEST_F(EtiquetasTest, MarkedLabelsWeighTheAdvanceOfEachOfTheirProducts)
+{
+    // Order 912 asks 30 % in advance on production: 2001 is planned with nothing paid, 2002 is not planned.
+    exec(u"UPDATE ZORPA_VEN.ORDEM_VENDA SET ID_FORMA_PAGAMENTO_EXPORTACAO = 2 WHERE ID_ORDEM_VENDA = 912"_s);
+    exec(u"INSERT INTO ZORPA_PCP.ITEM_TABELA_PCP (ID_ITEM_TABELA_PCP, ID_ORDEM_VENDA, SEQUENCIAL_PRODUTO, SITUACAO, "
+         "QUANTIDADE, QUANTIDADE_PRODUZIDA) VALUES (7190, 912, 2001, 'a', 10, 0)"_s);
+    const QString falta = u"Ordem Venda de Destino, esta utilizando o Pré-Pagamento como \"Produção\" e o valor referente "
+                          "ao Adiantamento pago não corresponde aos 30% conforme condição de pagamento! Valor Adiantamento "
+                          "Calculado R$        24,00 Valor Adiantamento Pago R$0"_s;
+    const struct {
+        QStringList marcados;
+        const char* produto;
+        bool aceita;
+    } casos[] = {{{u"2002"_s}, "", true},
+                 {{u"2002"_s, u"2001"_s}, "", false},   // the second product refuses
+                 {{u"2001"_s, u"2002"_s}, "2002", true},  // only the typed product's labels go
+                 {{}, "", true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.marcados.join(u',').toStdString() + " / " + c.produto);
+        PedidoTransferencia p;
+        p.origem = 911;
+        p.destino = u"912"_s;
+        p.produto = QString::fromUtf8(c.produto);
+        p.criterio = Criterio::Selecionadas;
+        p.produtosMarcados = c.marcados;
+        const ChecagemTransferencia r = ChecaTransferencia(base, p);
+        EXPECT_EQ(r.aceita, c.aceita);
+        EXPECT_EQ(r.mensagem, c.aceita ? QString() : falta);
+    }
+    // The marked labels' products, each once, in the labels' order.
+    abreEtiquetas(911);
+    for (etq.First(); !etq.Eof(); etq.Next()) {
+        etq.Edit();
+        etq.FieldByName(u"SELECIONADO"_s).setValue(1);
+        etq.Post();
+    }
+    EXPECT_EQ(ProdutosMarcados(etq), (QStringList{u"2001"_s, u"2002"_s}));
+}
+
 // ---------------------------------------------------------------- transfer
 
 namespace {

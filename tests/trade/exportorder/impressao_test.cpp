@@ -19,7 +19,10 @@
 
 #include <QBuffer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -344,12 +347,7 @@ TEST_F(ImpressaoTest, SheetRAndDShowsMaterialsOfTheSheetTreeAndRevisions)
 
 TEST_F(ImpressaoTest, SheetPicturesLoadByExtensionAndAnEmptyTextLetsTheNextBlockMoveUp)
 {
-    QImage foto(40, 30, QImage::Format_RGB32);
-    foto.fill(Qt::red);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    foto.save(&buffer, "PNG");
+    const QByteArray png = pngLiso(40, 30, Qt::red);
     const auto figura = [&](int id, const QString& nome, const QString& descricao) {
         executa(u"INSERT INTO ZORPA_PCP.IMAGENS_FICHA_TECNICA (ID_IMAGEM_FICHA_TECNICA, SEQUENCIAL_PRODUTO, TIPO_IMAGEM, ARQUIVO,"
                 " DESCRICAO, NOME_ARQUIVO) VALUES (:id, 2001, 'ES', :arquivo, :descricao, :nome)"_s,
@@ -377,4 +375,61 @@ TEST_F(ImpressaoTest, SheetPicturesLoadByExtensionAndAnEmptyTextLetsTheNextBlock
     const double comTexto = topo(*cheio, u"Caixa fechada"_s) - topo(*cheio, u"EMBALAGEM SECUNDÁRIA"_s);
     // Three print lines of 0.1667 in, the frame's 0.0937 in and the 0.15 in gap.
     EXPECT_NEAR(comTexto - semTexto, report::toPixels(0.5001 + 0.0937 + 0.15, report::Units::Inches), 0.5);
+}
+
+TEST_F(ImpressaoTest, HeaderFieldsTypedAreSavedReadBackAndPrinted)
+{
+    const std::pair<const char*, QString> digitados[] = {
+        {"VALIDITY", u"24 months from production"_s},   {"TEMPERATURE", u"-18 C"_s},
+        {"PACKING", u"Cartons of 20 kg"_s},             {"INSURANCE", u"By the buyer"_s},
+        {"SHIPPING_MARKS", u"XANGAI LOT 7"_s},          {"OBSERVACAO_CONDICAO", u"Halal papers per container"_s},
+        {"OBSERVACAO_INCOTERMS", u"Incoterms 2020"_s},  {"SHIPPER_BL", u"Frigorifico Demo S.A. - Campo Grande"_s}};
+    const auto controle = [](TF_OrdemVendaExportacaoDetalhe& d, const QString& coluna) -> QWidget* {
+        const std::pair<const char*, QWidget*> por[] = {
+            {"VALIDITY", d.edtValidity},     {"TEMPERATURE", d.edtTemperature},
+            {"PACKING", d.edtPacking},       {"INSURANCE", d.edtInsurance},
+            {"SHIPPING_MARKS", d.DBEdit9},   {"OBSERVACAO_CONDICAO", d.edtObservacaoCondicao},
+            {"OBSERVACAO_INCOTERMS", d.DBMemo5}, {"SHIPPER_BL", d.DBMemo7}};
+        for (const auto& [c, w] : por)
+            if (coluna == QLatin1String(c)) return w;
+        return nullptr;
+    };
+    naOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe& d) {
+        EXPECT_TRUE(d.txtBrand->ReadOnly());
+        EXPECT_EQ(d.txtBrand->Text(), valor(u"SELECT NOME_FANTASIA FROM ZORPA_FIS.EMPRESA WHERE CODIGO_EMPRESA = 1"_s).toString());
+        for (const auto& [coluna, texto] : digitados) {
+            QWidget* w = controle(d, QString::fromLatin1(coluna));
+            if (auto* e = qobject_cast<QLineEdit*>(w)) {
+                e->selectAll();
+                QTest::keyClicks(e, texto);
+            }
+            if (auto* m = qobject_cast<QPlainTextEdit*>(w)) m->setPlainText(texto);
+        }
+        d.DevudeDBRadioGroup1->findChildren<QRadioButton*>().at(2)->click();   // "A Ordem de"
+        d.B_Grava->Click();
+    });
+    for (const auto& [coluna, texto] : digitados)
+        EXPECT_EQ(valor(u"SELECT "_s + QString::fromLatin1(coluna) + u" FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901"_s)
+                      .toString(),
+                  texto)
+            << coluna;
+    EXPECT_EQ(valor(u"SELECT TIPO_CONSIGNATARIO FROM ZORPA_VEN.ORDEM_VENDA WHERE ID_ORDEM_VENDA = 901"_s).toString(), "O");
+
+    // Opened again, the controls read the saved values; the confirmation prints them.
+    naOrdem(901, [&](TF_OrdemVendaExportacaoDetalhe& d) {
+        for (const auto& [coluna, texto] : digitados) {
+            QWidget* w = controle(d, QString::fromLatin1(coluna));
+            const QString lido = qobject_cast<QLineEdit*>(w) ? qobject_cast<QLineEdit*>(w)->text()
+                                                             : qobject_cast<QPlainTextEdit*>(w)->toPlainText();
+            EXPECT_EQ(lido, texto) << coluna;
+        }
+        EXPECT_EQ(d.DevudeDBRadioGroup1->ItemIndex(), 2);
+        imprime(d, false, true);
+    });
+    ASSERT_EQ(previas.size(), 1);
+    for (const char* coluna : {"VALIDITY", "TEMPERATURE", "PACKING", "INSURANCE", "OBSERVACAO_CONDICAO"})
+        for (const auto& [c, texto] : digitados)
+            if (qstrcmp(c, coluna) == 0) {
+                EXPECT_TRUE(previas[0].contains(texto)) << coluna << "\n" << previas[0].toStdString();
+            }
 }

@@ -119,11 +119,11 @@ TEST_F(JanelasTest, TabsShowByCategoryAndLoadOnce)
         d->PageControl1Change(d);
         d->PageControl1Change(d);
         EXPECT_EQ(d->Carregamentos(Aba::OrdensPagamento), 2);
-        // One invoice with two containers; their lines show once a container has its sales order.
+        // One invoice with two containers and their lines (12500 + 12000 + 12500), released or not.
         vcl::GridLevel* inv = d->grdInvoice->Level();
         EXPECT_EQ(d->Q_Invoice.RecordCount(), 1);
         EXPECT_EQ(d->grdInvoice->ChildRows(inv->Child(0), 0).size(), 2u);
-        EXPECT_DOUBLE_EQ(inv->Child(0)->Child(0)->FooterSum("QUANTIDADE"), 0);
+        EXPECT_DOUBLE_EQ(inv->Child(0)->Child(0)->FooterSum("QUANTIDADE"), 37000);
         EXPECT_EQ(inv->ColumnByName("DTVInvoiceVALOR_MOEDA_NACIONAL")->Caption(), "Valor R$");
         EXPECT_EQ(inv->ColumnByName("DTVInvoiceVALOR_MOEDA_VENDA")->Caption(), "Valor US$");
         EXPECT_EQ(inv->ColumnByName("DTVInvoiceNUMERO_BL")->Caption(), "Número BL");

@@ -6,6 +6,9 @@
 #include "RelatorioFixture.h"
 
 #include "framework/U_Global_Library.h"
+#include "framework/U_Relatorio_Default5.h"
+#include "report/Document.h"
+#include "report/Viewer.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "trade/exportorder/U_OrdemCompraDireta.h"
@@ -15,7 +18,13 @@
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QKeyEvent>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTreeView>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace ov;
@@ -351,10 +360,19 @@ TEST_F(OrdemCompraJanelasTest, SendingQueuesEmailsWithThePdfAndPreviewsPaperOrde
         };
         seams.dialogs->answer(vcl::mrYes);
         s.b_Enviar->Click();
-        EXPECT_EQ(seams.dialogs->last().text, u"Deseja enviar o E-Mail para todos os fornecedores selecionados ?"_s);
+        EXPECT_TRUE(seams.dialogs->texts().contains(u"Deseja enviar o E-Mail para todos os fornecedores selecionados ?"_s));
+        EXPECT_EQ(seams.dialogs->last().text, u"Envio concluído: 2 ordem(ns) de compra enviada(s)."_s);
         s.Close();
     });
     lista->btnEnviarOrdemCompra->Click();
+    // The list is read again: every order sent shows its new situation, the current one stays current.
+    EXPECT_EQ(lista->MainTable.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).AsInteger(), 2);
+    for (const QString& ordem : {u"2026/2"_s, u"2026/3"_s}) {
+        posiciona(ordem);
+        EXPECT_EQ(lista->MainTable.FieldByName(u"SITUACAO_COMPRA"_s).AsString(), u"Aguardando Recebimento"_s)
+            << ordem.toStdString();
+    }
+    posiciona(u"2026/2"_s);
 
     ASSERT_EQ(pdf.size(), 1);
     EXPECT_TRUE(pdf[0].contains(u"Ordem de Compra Nº"_s));
@@ -451,7 +469,14 @@ TEST_F(OrdemCompraJanelasTest, DivergencesTabShowsTheReceivingCasesOfTheOrder)
         EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"SITUACAO_ITEM"_s).AsString(), u"Aguardando Aprovação"_s);
         EXPECT_EQ(e->Q_ItensOcorencias.FieldByName(u"OCORRENCIA"_s).AsString(), u"Aceitar com desconto"_s);
         EXPECT_EQ(e->Q_Historico.RecordCount(), 1);
-        EXPECT_EQ(e->grdItensOcorrencias->BandCaption(1), u"Ocorrência de Resolução"_s);
+        // Both grids group by case, expanded, the group row naming the case's situation.
+        for (vcl::LevelGrid* g : {e->grdItensOcorrencias, e->grdHistorico}) {
+            EXPECT_EQ(g->Level()->GroupBy(), u"CASO"_s);
+            EXPECT_TRUE(g->GroupExpanded(g->Level(), rtl::Variant(1)));
+            const QModelIndex grupo = g->view()->model()->index(0, 0);
+            EXPECT_EQ(grupo.data().toString(), u"Ocorrência: 1 - Aguardando Aprovação"_s);
+        }
+        EXPECT_EQ(e->grdItensOcorrencias->Level()->ColumnByField(u"OCORRENCIA"_s)->Caption(), u"Ocorrência de Resolução"_s);
         e->B_Sair->Click();
     });
     e->AlteraRegistro(lista->MainTable);
@@ -462,4 +487,159 @@ TEST_F(OrdemCompraJanelasTest, DivergencesTabShowsTheReceivingCasesOfTheOrder)
         e->B_Sair->Click();
     });
     e->AlteraRegistro(lista->MainTable);
+}
+
+namespace {
+
+struct Palavra {
+    double x0, y0, x1, y1;
+    QString texto;
+};
+
+// The words of a PDF with their boxes (pdftotext -bbox).
+std::vector<Palavra> palavrasPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-bbox"_s, arquivo, u"-"_s});
+    p.waitForFinished(60000);
+    std::vector<Palavra> r;
+    const QRegularExpression linha(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    for (const auto& m : linha.globalMatch(QString::fromUtf8(p.readAllStandardOutput())))
+        r.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(), m.captured(4).toDouble(),
+                     m.captured(5)});
+    return r;
+}
+
+int imagensPdf(const QString& arquivo)
+{
+    QProcess p;
+    p.start(u"pdfimages"_s, {u"-list"_s, arquivo});
+    p.waitForFinished(60000);
+    return int(QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).size()) - 2;
+}
+
+}  // namespace
+
+TEST_F(OrdemCompraJanelasTest, PrintedOrderCarriesLogoRequisitionsAndMaskedCnpjWithoutOverlaps)
+{
+    executa(u"UPDATE ZORPA_FIS.EMPRESA SET LOGOTIPO = :logo WHERE CODIGO_EMPRESA = 1"_s,
+            {db::BindValue{u"logo"_s, rtl::Variant::fromBytes(pngLiso(160, 60, Qt::darkBlue)), db::FieldType::Blob}});
+    QTemporaryDir pasta;
+    // Sends 2026/2 by e-mail again and keeps a copy of its PDF.
+    const auto envia = [&](const QString& copia) {
+        executa(u"UPDATE ZORPA_MAT.ORDEM_COMPRA SET ENVIADA = 0 WHERE NUMERO_ORDEM_COMPRA = 2"_s);
+        abreLista(u"C"_s);
+        posiciona(u"2026/2"_s);
+        lista->MainTable.Edit();
+        lista->MainTable.FieldByName(u"SELECIONADO"_s).setValue(1);
+        lista->MainTable.Post();
+        seams.modal->on(u"F_OrdemCompraDiretaEnviar"_s, [&](vcl::Form& f) {
+            auto& s = static_cast<TF_OrdemCompraDiretaEnviar&>(f);
+            s.OnPdfGerado = [&](const QString& arquivo) { QFile::copy(arquivo, copia); };
+            seams.dialogs->answer(vcl::mrYes);
+            s.b_Enviar->Click();
+            s.Close();
+        });
+        lista->btnEnviarOrdemCompra->Click();
+        lista->Free();
+        lista = nullptr;
+        fw::LiberaGlobalLibrary();
+        const QStringList paginas = paginasPdf(copia);
+        return paginas.join(u"\f"_s);
+    };
+
+    const QString arquivo = pasta.filePath(u"oc.pdf"_s);
+    const QString t = envia(arquivo);
+    EXPECT_GE(imagensPdf(arquivo), 1) << "logo";
+    for (const char* esperado :
+         {"11.222.333/0001-81 / 283456789", "12.345.678/0001-95", "Condições de Pagamento:", "COD. INTERNO",
+          "VALOR UNITÁRIO", "Solicitação:", "2026/41", "2026/42", "Empenho:", "410101 - Material de embalagem",
+          "Obj. Custo:", "10 - Abate", "Solicitante:", "Ana Exportação", "Urgente: linha de desossa parada.",
+          "Bairro Entrega:", "Zona Industrial", "I.E.:", "281112223", "Fax:", "(67) 3322-4400"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(esperado))) << esperado << "\n" << t.toStdString();
+    EXPECT_EQ(t.count(u"Observação:"_s), 2) << "one requisition with an observation, and the order's own";
+    // No two words of a line overlap: captions stay clear of their values.
+    const auto palavras = palavrasPdf(arquivo);
+    ASSERT_FALSE(palavras.empty());
+    for (size_t i = 0; i < palavras.size(); ++i)
+        for (size_t j = i + 1; j < palavras.size(); ++j) {
+            const Palavra& a = palavras[i];
+            const Palavra& b = palavras[j];
+            const bool mesmaLinha = std::min(a.y1, b.y1) - std::max(a.y0, b.y0) > 2;
+            const bool cruzam = std::min(a.x1, b.x1) - std::max(a.x0, b.x0) > 0.5;
+            EXPECT_FALSE(mesmaLinha && cruzam) << a.texto.toStdString() << " x " << b.texto.toStdString();
+        }
+
+    // Unified chart: ledger accounts (the group's for stock); a Paraguayan company prints no requisitions.
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET PLANO_CONTAS_UNIFICADO = 1"_s);
+    const QString unificado = envia(pasta.filePath(u"oc2.pdf"_s));
+    EXPECT_TRUE(unificado.contains(u"Conta Contábil:"_s));
+    EXPECT_TRUE(unificado.contains(u"310101 - Juros e multas recebidos"_s));
+    EXPECT_TRUE(unificado.contains(u"310102 - Descontos concedidos"_s));
+    executa(u"UPDATE ZORPA.CONFIG_ZORPA SET CODIGO_PAIS_EMPRESA = 5860"_s);
+    const QString paraguai = envia(pasta.filePath(u"oc3.pdf"_s));
+    EXPECT_FALSE(paraguai.contains(u"Solicitação:"_s));
+    EXPECT_TRUE(paraguai.contains(u"Filme plástico termoencolhível"_s));
+}
+
+TEST_F(OrdemCompraJanelasTest, InstalmentMenuRegeneratesAndAltersButNeverTouchesItems)
+{
+    abreLista(u"O"_s);
+    posiciona(u"2026/1"_s);
+    auto* e = lista->F_OrdemCompraDiretaDetalhe;
+    seams.modal->on(u"F_OrdemCompraDiretaDetalhe"_s, [&](vcl::Form&) {
+        e->PageControl1->SetActivePage(e->tabCondicoes);
+        EXPECT_EQ(e->grdParcelas->GetPopupMenu(), e->PopupMenuParcelas);
+        QStringList itens;
+        for (int i = 0; i < e->PopupMenuParcelas->Count(); ++i)
+            itens << e->PopupMenuParcelas->Items(i)->text().section(u'\t', 0, 0);   // without the shortcut
+        EXPECT_EQ(itens, (QStringList{u"&Adiciona"_s, u"&Modifica"_s}));
+        const int itensCompra = e->Q_ItemCompra.RecordCount();
+        const auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+            QKeyEvent ev(QEvent::KeyPress, k, m);
+            QApplication::sendEvent(e->grdParcelas->view(), &ev);
+        };
+        // Insert regenerates the instalments (after its question).
+        seams.dialogs->answer(vcl::mrNo);
+        tecla(Qt::Key_Insert);
+        EXPECT_EQ(seams.dialogs->last().text, u"Deseja regerar as Parcelas?"_s);
+        // Enter alters the current instalment.
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(e->Q_CondicaoPagamento.State(), db::DataSetState::Edit);
+        EXPECT_FALSE(e->grdParcelas->ReadOnly());
+        e->Q_CondicaoPagamento.Post();
+        EXPECT_TRUE(e->grdParcelas->ReadOnly());
+        // Ctrl+Del deletes no item.
+        const int mensagens = seams.dialogs->count();
+        tecla(Qt::Key_Delete, Qt::ControlModifier);
+        EXPECT_EQ(seams.dialogs->count(), mensagens);
+        EXPECT_EQ(e->Q_ItemCompra.RecordCount(), itensCompra);
+        e->B_Sair->Click();
+    });
+    e->AlteraRegistro(lista->MainTable);
+}
+
+TEST_F(OrdemCompraJanelasTest, ListingPreviewIsNotModalAndGoesWhenClosed)
+{
+    abreLista(u"C"_s);
+    bool modal = false;
+    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+        modal = true;
+        f.Close();
+    });
+    lista->B_PrintClick(lista);
+    EXPECT_FALSE(modal);
+    QPointer<fw::TQRPreview> previa;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = dynamic_cast<fw::TQRPreview*>(w); p && p->isVisible()) previa = p;
+    ASSERT_TRUE(previa);
+    EXPECT_FALSE(previa->Modal());
+    EXPECT_TRUE(lista->isEnabled());
+    previa->Viewer->EnsureGenerated();
+    ASSERT_NE(previa->Viewer->document(), nullptr);
+    EXPECT_FALSE(previa->Viewer->document()->pages.empty());
+    previa->Close();
+    QCoreApplication::processEvents();   // the release is queued
+    EXPECT_FALSE(previa);
 }

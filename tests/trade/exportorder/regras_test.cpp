@@ -178,6 +178,9 @@ TEST_F(RegrasTest, CountryMarketPortAndLanguageExits)
     ov::Saida chile = ov::SaidaPais(base, 493);
     EXPECT_EQ(chile.valor("ID_DESTINO_ABATE").toDouble(), 2);
     EXPECT_FALSE(chile.mercadoTravado);
+    // Chile's second market stays when the order has it; China's market gives way to Chile's first.
+    EXPECT_TRUE(ov::SaidaPais(base, 493, 3).valor("ID_DESTINO_ABATE").isEmpty());
+    EXPECT_EQ(ov::SaidaPais(base, 493, 1).valor("ID_DESTINO_ABATE").toDouble(), 2);
     ov::Saida brasil = ov::SaidaPais(base, 105);
     EXPECT_TRUE(brasil.valor("ID_DESTINO_ABATE").isNull());
     EXPECT_FALSE(brasil.mercadoTravado);
@@ -327,11 +330,6 @@ TEST_F(RegrasTest, SearchSourcesFollowCompanyAndSituation)
 
 TEST_F(RegrasTest, PackageStandInsKeepTheirContracts)
 {
-    db::BindList b;
-    auto exec = [&](const QString& sql) {
-        db::BindList vazio;
-        conn->execute(sql, vazio);
-    };
     // Release and undo: the container shows its sales order, then none.
     executa("BEGIN zorpa_ven.pkg_container.liberar_expedicao_faturamento(901, 901, 1); END;");
     const rtl::Variant pedido = valor("SELECT SEQUENCIAL_PEDIDO FROM ZORPA_VEN.CONTAINER WHERE ID_CONTAINER = 901");

@@ -239,6 +239,16 @@ TEST_F(VinculosJanelasTest, KnraQueueFromInclusionToUpdates)
     EXPECT_EQ(conta("ZORPA_VEN.INTEGRACAO_KNRA"), 1);
 
     knra.processa();
+    // A refused save queues no update: the row goes with the save's transaction.
+    abre(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
+        lista->MainTable.FieldByName("DESCRICAO").setValue(rtl::Variant::null());
+        d->B_Grava->Click();
+        EXPECT_EQ(seams.dialogs->last().text, u"ATENÇÃO: É necessário informar o Descrição da Ordem de Venda."_s);
+        EXPECT_EQ(filas("U", "P"), 0);
+        EXPECT_EQ(d->dbOperacao->text(), "INCLUSÃO");
+        d->Cancela();
+        d->B_Sair->Click();
+    });
     for (int vez = 0; vez < 2; ++vez)
         abre(901, [&](TF_OrdemVendaExportacaoDetalhe* d) {
             // Already in the queue: the button stays off.

@@ -86,13 +86,14 @@ TEST_F(FamiliaBTest, LintaraNorteQuebrasDePagina)
     }
 }
 
-// Up to three pieces of 126 characters; the third from 253 characters on
-// (2W + 1 characters used to lose the last one).
+// Pieces of 126 characters; the third from 253 characters on (2W + 1
+// characters used to lose the last one), and on past the third while the
+// memo goes on.
 TEST_F(FamiliaBTest, LintaraNortePecasDaObservacao)
 {
     const struct {
         int tamanho, pecas;
-    } casos[] = {{1, 0}, {2, 1}, {126, 1}, {127, 2}, {252, 2}, {253, 3}, {254, 3}, {378, 3}, {379, 3}};
+    } casos[] = {{1, 0}, {2, 1}, {126, 1}, {127, 2}, {252, 2}, {253, 3}, {254, 3}, {378, 3}, {379, 4}, {700, 6}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.tamanho);
         reinicia();
@@ -106,8 +107,47 @@ TEST_F(FamiliaBTest, LintaraNortePecasDaObservacao)
         QString impresso;
         for (int l = 13; l < 13 + c.pecas; ++l) impresso += texto(1, l, 9);
         EXPECT_EQ(texto(1, 13 + c.pecas, 9), u"<nada>"_s);
-        EXPECT_EQ(impresso, c.pecas == 0 ? QString() : memo.left(378));
+        EXPECT_EQ(impresso, c.pecas == 0 ? QString() : memo);
+        EXPECT_EQ(paginas(), 1);
     }
+}
+
+// An observation longer than the page holds goes on to the next page after
+// the closing block and "CONTINUA...", as the product lines do; so do the
+// pieces of the other certificates that print fixed pieces.
+TEST_F(FamiliaBTest, ObservacaoLongaContinuaNaPaginaSeguinte)
+{
+    QString memo;
+    for (int i = 0; i < 1500; ++i) memo += QChar(u'A' + i % 26);
+    pedido(1);
+    nota(1, 101, 1);
+    prepara({1});
+    janela->Memo1.SetText(memo);
+    imprime(ImprimeCertificadoSanitarioLintaraNorte);
+    ASSERT_EQ(paginas(), 2);
+    QString impresso;
+    for (int l = 13; l <= 22; ++l) impresso += texto(1, l, 9);
+    EXPECT_EQ(texto(1, 11, 124), u"CONTINUA..."_s);
+    EXPECT_EQ(texto(1, 24, 22), u"101"_s);
+    for (int l = 11; l <= 12; ++l) impresso += texto(2, l, 9);
+    EXPECT_EQ(impresso, memo);
+    EXPECT_EQ(texto(2, 13, 9), u"<nada>"_s);
+    EXPECT_EQ(texto(2, 24, 22), u"101"_s);
+
+    // The Orlanda pieces: 86 characters from line 13 (one product, the asterisks).
+    reinicia();
+    pedido(1);
+    nota(1, 101, 1);
+    prepara({1});
+    memo = memo.left(900);
+    janela->Memo1.SetText(memo);
+    imprime(ImprimeCertificadoSanitarioOrlanda);
+    const dm::TRDprint& r = janela->RDprint1;
+    ASSERT_EQ(paginas(&r), 2);
+    impresso.clear();
+    for (int l = 14; l <= 21; ++l) impresso += texto(1, l, 4, &r);
+    for (int l = 12; l <= 14; ++l) impresso += texto(2, l, 4, &r);
+    EXPECT_EQ(impresso, memo);
 }
 
 // The orders come from the grid's selection into key 0; the report

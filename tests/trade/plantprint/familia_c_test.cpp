@@ -425,9 +425,9 @@ TEST_F(FamiliaCTest, FenwaraBreaksAndContinuaLines)
     EXPECT_EQ(linhasNaColuna(2, 7, estrelas(150)), faixa(16, 36));
     EXPECT_EQ(texto(1, 38, 93), u"    253.126,500"_s);   // rows 1 to 22
     EXPECT_EQ(texto(1, 15, 113), u"        1,00"_s);
-    // The year at column 152 is beyond the window's 136 columns: refused and told.
-    EXPECT_EQ(linha(1, 51), (QStringList{"C67 |            Campo Grande|", "C115 |02|", "C124 |Abril|"}));
-    EXPECT_TRUE(janela->RDprint1.Erros().contains(u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 152"_s));
+    // The year at column 152 fits the host's form.
+    EXPECT_EQ(linha(1, 51), (QStringList{"C67 |            Campo Grande|", "C115 |02|", "C124 |Abril|", "C152 |2024|"}));
+    EXPECT_TRUE(janela->RDprint1.Erros().isEmpty()) << janela->RDprint1.Erros().join(u'\n').toStdString();
 
     // Guide, 22 rows: 21 on page 1, CONTINUA at the counter (36).
     reinicia();
@@ -614,7 +614,11 @@ TEST_F(FamiliaCTest, DravaneIsOnePageAndKeepsTheUsersMemo)
 TEST_F(FamiliaCTest, GravonaCertificateFinalizadoAndMemoPieces)
 {
     // Column 140 is beyond the window's 136: on the design page it is refused and told.
-    imprimeLinhas(ImprimeCertificadoSanitarioGravona, 10);
+    pedido(10, 1);
+    produtos(10, 10);
+    prepara({10});
+    janela->RDprint1.TamanhoQteColunas = 136;
+    imprime(ImprimeCertificadoSanitarioGravona);
     EXPECT_TRUE(janela->RDprint1.Erros().contains(u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 21, Coluna 140"_s));
 
     // On a wider page, 10 rows: FINALIZADO on line 21, no asterisk line.

@@ -191,9 +191,10 @@ TEST_F(MembroTest, IsmaroWithoutProductsLeavesThePageAsItWas)
     produtos(10, 1);
     prepara({10});
     executa(u"DELETE FROM ZORPA_VEN.ITEM_SAIDA_PRODUTO"_s);
+    const int linhas = janela->RDprint1.TamanhoQteLinhas, colunas = janela->RDprint1.TamanhoQteColunas;
     EXPECT_THROW(imprime(ImprimeCertificadoSanitarioIsmaro), rtl::EAbort);
-    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, 44);
-    EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, 136);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteLinhas, linhas);
+    EXPECT_EQ(janela->RDprint1.TamanhoQteColunas, colunas);
 }
 
 TEST_F(MembroTest, IsmaroNotEdibleNineRowsAndTwoObservationLines)
@@ -257,9 +258,10 @@ TEST_F(MembroTest, GuideYearMovesTo148OnlyInTheEdibleFinalBlockWithTheParameter)
         EXPECT_EQ(texto(1, linha, c.quebra), u"2024"_s);
         EXPECT_EQ(texto(paginas(), linha, c.final), u"2024"_s);
     }
-    // On the window's 136-column page the year is refused and reported.
+    // On the window's 136-column design page the year is refused and reported.
     reinicia();
     carga(1, true);
+    janela->RDprint1.TamanhoQteColunas = 136;
     imprime(ImprimeGuiaTransitoKestavo);
     EXPECT_EQ(janela->RDprint1.Erros(), QStringList{u"Erro #09 - (POSIÇÃO INVÁLIDA) Linha 51, Coluna 150"_s});
 }

@@ -231,12 +231,13 @@ void montaGrade(std::vector<Instrucao>& v)
         v.push_back(Instrucao{u"Q_Container"_s, t});
     }
     {
-        // Lines of the order's containers that have a sales order; the sales
-        // order's own company shows its stuffed quantities net of the same
-        // product's transfer lines of other companies in the container.
+        // Lines of every container of the order, released or not (a container
+        // without a sales order bills from its invoice's billing company); the billing
+        // company shows its stuffed quantities net of the same product's
+        // transfer lines of other companies in the container.
         auto transf = [](const char* c) {
             const QString n = QString::fromLatin1(c);
-            return u"       CASE WHEN CP.CODIGO_EMPRESA = PE.CODIGO_EMPRESA THEN"_s
+            return u"       CASE WHEN CP.CODIGO_EMPRESA = NVL(PE.CODIGO_EMPRESA, I.CODIGO_EMPRESA_FATURAMENTO) THEN"_s
                    u" (SELECT NVL(SUM(X."_s + n + u"), 0) FROM ZORPA_VEN.CONTAINER_PRODUTO X"_s
                    u" WHERE X.ID_CONTAINER = CP.ID_CONTAINER AND X.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO"_s
                    u" AND X.CODIGO_EMPRESA <> CP.CODIGO_EMPRESA) ELSE 0 END TRANSF_"_s + n + u","_s;
@@ -262,7 +263,7 @@ void montaGrade(std::vector<Instrucao>& v)
           << u"       CP.QUANTIDADE_EXPEDIDO QUANTIDADE_EXPEDIDO_GRAVADO, CP.PESO_EXPEDIDO PESO_EXPEDIDO_GRAVADO,"_s
           << u"       CP.PESO_BRUTO_EXPEDIDO PESO_BRUTO_EXPEDIDO_GRAVADO,"_s
           << transf("QUANTIDADE_EXPEDIDO") << transf("PESO_EXPEDIDO") << transf("PESO_BRUTO_EXPEDIDO")
-          << u"       DECODE(CP.CODIGO_EMPRESA, PE.CODIGO_EMPRESA, 'FATURAMENTO', 'TRANSFERENCIA') TIPO_EXPEDICAO,"_s
+          << u"       DECODE(CP.CODIGO_EMPRESA, NVL(PE.CODIGO_EMPRESA, I.CODIGO_EMPRESA_FATURAMENTO), 'FATURAMENTO', 'TRANSFERENCIA') TIPO_EXPEDICAO,"_s
           << u"       P.DESCRICAO DESCRICAO_PRODUTO, P.CODIGO_PRODUTO, I.ID_ORDEM_VENDA, C.ID_INVOICE,"_s
           << u"       (SELECT E.RAZAO_SOCIAL FROM ZORPA_FIS.EMPRESA E WHERE E.CODIGO_EMPRESA = CP.CODIGO_EMPRESA)"_s
           << u"         RAZAO_SOCIAL_EMPRESA,"_s
@@ -275,7 +276,7 @@ void montaGrade(std::vector<Instrucao>& v)
           << u"  FROM ZORPA_VEN.CONTAINER_PRODUTO CP"_s
           << u"  JOIN ZORPA_VEN.CONTAINER C ON C.ID_CONTAINER = CP.ID_CONTAINER"_s
           << u"  JOIN ZORPA_VEN.INVOICE I ON I.ID_INVOICE = C.ID_INVOICE AND I.ID_ORDEM_VENDA = :id_ordem_venda"_s
-          << u"  JOIN ZORPA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO"_s
+          << u"  LEFT JOIN ZORPA_VEN.PEDIDO PE ON PE.SEQUENCIAL_PEDIDO = C.SEQUENCIAL_PEDIDO"_s
           << u"  JOIN ZORPA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO) B) N) L"_s
           << u" ORDER BY L.ID_CONTAINER, L.SEQUENCIA_EMBARQUE, L.CODIGO_EMPRESA, L.ID_CONTAINER_PRODUTO"_s;
         v.push_back(Instrucao{u"Q_ContainerProduto"_s, t});

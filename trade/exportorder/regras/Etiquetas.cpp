@@ -307,6 +307,46 @@ QString DescricaoProduto(db::Database& base, const QString& codigo)
     return l.existe ? l[u"DESCRICAO"_s].toString() : QString();
 }
 
+namespace {
+
+// The refusal when the destination's paid advance does not cover one
+// product's share of it; empty when it does.
+QString FaltaAdiantamento(db::Database& base, double destino, const rtl::Variant& sequencialProduto)
+{
+    const Linha adiantamento = primeira(base, u"Q_ValidaValorAdiantamento"_s,
+                                        {{u"id_ordem_venda"_s, destino}, {u"sequencial_produto"_s, sequencialProduto}});
+    if (!adiantamento.existe) return QString();
+    const Linha pago = primeira(base, u"Q_ValidaValorAdPago"_s, {{u"id_ordem_venda"_s, destino}});
+    const rtl::Variant totalPago = pago.existe ? pago[u"TOTAL_VALOR_VINCULADO"_s] : rtl::Variant::null();
+    const double calculado = adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].isNullOrEmpty()
+                                 ? 0 : adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].toDouble();
+    const double valorPago = totalPago.isNullOrEmpty() ? 0 : totalPago.toDouble();
+    if (centavos(calculado) <= centavos(valorPago)) return QString();
+    return u"Ordem Venda de Destino, esta utilizando o Pré-Pagamento como \"Produção\" e o valor referente "
+           "ao Adiantamento pago não corresponde aos "_s +
+           rtl::FloatToStr(adiantamento[u"PERCENTUAL_ADIANTAMENTO"_s].toDouble()) +
+           u"% conforme condição de pagamento! Valor Adiantamento Calculado R$"_s +
+           adiantamento[u"TOTAL_ITEM_MASC"_s].toString() +
+           (totalPago.isNullOrEmpty() ? u" Valor Adiantamento Pago R$0"_s
+                                      : u" Valor Adiantamento Pago R$"_s + pago[u"TOTAL_MASCARA"_s].toString());
+}
+
+}  // namespace
+
+QStringList ProdutosMarcados(const db::DataSet& etiquetas)
+{
+    QStringList r;
+    const db::Field* marcado = etiquetas.FindField(u"SELECIONADO"_s);
+    const db::Field* produto = etiquetas.FindField(u"CODIGO_PRODUTO"_s);
+    if (!etiquetas.Active() || !marcado || !produto) return r;
+    for (int i = 0; i < etiquetas.RecordCount(); ++i) {
+        if (etiquetas.valueAt(i, marcado->Index()).toInt() != 1) continue;
+        const QString codigo = etiquetas.valueAt(i, produto->Index()).toString().trimmed();
+        if (!codigo.isEmpty() && !r.contains(codigo)) r << codigo;
+    }
+    return r;
+}
+
 ChecagemTransferencia ChecaTransferencia(db::Database& base, const PedidoTransferencia& p)
 {
     ChecagemTransferencia c;
@@ -340,26 +380,23 @@ ChecagemTransferencia ChecaTransferencia(db::Database& base, const PedidoTransfe
     if (!primeira(base, u"Q_ValidaFormaPgtoOvDestino"_s, {{u"ID_ORDEM_VENDA"_s, c.destino}}).existe)
         return recusa(u"Ordem Venda de Destino, esta utilizando o Pré-Pagamento como \"Produção\" e a mesma não possui "
                       "uma ordem de pagamento de adiantamento vinculada!"_s);
-    // Marked labels without a product have no product to weigh the advance against.
-    if (!c.sequencialProduto.isNullOrEmpty()) {
-        const Linha adiantamento = primeira(base, u"Q_ValidaValorAdiantamento"_s,
-                                            {{u"id_ordem_venda"_s, c.destino},
-                                             {u"sequencial_produto"_s, c.sequencialProduto}});
-        if (adiantamento.existe) {
-            const Linha pago = primeira(base, u"Q_ValidaValorAdPago"_s, {{u"id_ordem_venda"_s, c.destino}});
-            const rtl::Variant totalPago = pago.existe ? pago[u"TOTAL_VALOR_VINCULADO"_s] : rtl::Variant::null();
-            const double calculado = adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].isNullOrEmpty()
-                                         ? 0 : adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].toDouble();
-            const double valorPago = totalPago.isNullOrEmpty() ? 0 : totalPago.toDouble();
-            if (centavos(calculado) > centavos(valorPago))
-                return recusa(u"Ordem Venda de Destino, esta utilizando o Pré-Pagamento como \"Produção\" e o valor referente "
-                              "ao Adiantamento pago não corresponde aos "_s +
-                              rtl::FloatToStr(adiantamento[u"PERCENTUAL_ADIANTAMENTO"_s].toDouble()) +
-                              u"% conforme condição de pagamento! Valor Adiantamento Calculado R$"_s +
-                              adiantamento[u"TOTAL_ITEM_MASC"_s].toString() +
-                              (totalPago.isNullOrEmpty() ? u" Valor Adiantamento Pago R$0"_s
-                                                         : u" Valor Adiantamento Pago R$"_s + pago[u"TOTAL_MASCARA"_s].toString()));
+    // The advance is weighed per product: the one typed, or for "Selecionadas"
+    // each distinct product among the marked labels (of the typed one, when
+    // there is one), refusing at the first that fails.
+    std::vector<rtl::Variant> produtos;
+    if (p.criterio != Criterio::Selecionadas) {
+        produtos.push_back(c.sequencialProduto);
+    } else {
+        for (const QString& marcado : p.produtosMarcados) {
+            if (!codigo.isEmpty() && marcado != codigo) continue;
+            const Linha produto = primeira(base, u"ProdutoPorCodigo"_s, {{u"codigo_produto"_s, marcado}});
+            if (produto.existe) produtos.push_back(produto[u"SEQUENCIAL_PRODUTO"_s]);
         }
+    }
+    for (const rtl::Variant& sequencial : produtos) {
+        if (sequencial.isNullOrEmpty()) continue;
+        const QString falta = FaltaAdiantamento(base, c.destino, sequencial);
+        if (!falta.isEmpty()) return recusa(falta);
     }
     c.aceita = true;
     return c;

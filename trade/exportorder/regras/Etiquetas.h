@@ -40,6 +40,7 @@ struct PedidoTransferencia {
     Criterio criterio = Criterio::Selecionadas;
     double quantidade = 0;        // QuantidadeCaixas
     double peso = 0;              // PesoCaixas
+    QStringList produtosMarcados; // "Selecionadas": the product codes of the marked labels
 };
 
 enum class FocoTransferencia { Nenhum, Produto, Quantidade, Peso };
@@ -57,6 +58,8 @@ struct ChecagemTransferencia {
 // (except for marked labels); the count or weight; the destination's
 // advance-payment condition. The first refusal wins.
 ChecagemTransferencia ChecaTransferencia(db::Database& base, const PedidoTransferencia& p);
+// The distinct product codes of the labels marked for transfer, in the labels' order.
+QStringList ProdutosMarcados(const db::DataSet& etiquetas);
 
 // The destination order's description, "" when it is the origin, unknown or not permitted.
 QString DescricaoOrdemDestino(db::Database& base, const QString& numero, double origem);

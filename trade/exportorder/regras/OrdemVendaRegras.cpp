@@ -595,7 +595,7 @@ bool AgentePossuiTipoComissao(db::Database& base, double codigoAgente)
     return !r.empty() && !r[2].isNullOrEmpty();
 }
 
-Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais)
+Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& mercadoAtual)
 {
     Saida s;
     const auto limpaMercado = [&] {
@@ -620,6 +620,10 @@ Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais)
     const auto m = linha(base, u"MercadosPais"_s, {B("codigo_pais", codigoPais)});
     if (m.empty()) {
         limpaMercado();
+    } else if (m[2].toDouble() > 1 && !vazioOuZero(mercadoAtual) &&
+               !linha(base, u"Mercado"_s, {B("id_destino_abate", mercadoAtual), B("codigo_pais", codigoPais)}).empty()) {
+        // A country of several markets keeps the one the order chose among them:
+        // only a market of another country gives way to the first.
     } else {
         s.valores.emplace_back(u"ID_DESTINO_ABATE"_s, m[0]);
         s.valores.emplace_back(u"DESCRICAO_DESTINO_ABATE"_s, m[1]);

@@ -116,7 +116,8 @@ Saida SaidaParte(db::Database& base, Parte parte, const rtl::Variant& codigo);
 Saida CompradorPadrao(db::Database& base, int codigoEmpresa, const rtl::Variant& codigoCliente,
                       const rtl::Variant& codigoComprador);
 bool AgentePossuiTipoComissao(db::Database& base, double codigoAgente);
-Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais);
+// With several markets, a current market that is one of them stays.
+Saida SaidaPais(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& mercadoAtual = {});
 Saida SaidaMercado(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& idDestinoAbate);
 Saida SaidaPorto(db::Database& base, const rtl::Variant& codigoPais, const rtl::Variant& porto);
 Saida SaidaIdioma(db::Database& base, const rtl::Variant& idIdioma);

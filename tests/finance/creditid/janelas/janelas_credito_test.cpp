@@ -226,9 +226,17 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoTitulo)
         d.edPesquisa->SetText(u"102"_s);
         seams.modal->push([&](vcl::Form& t) {
             auto& dlg = dynamic_cast<TF_Identificacao_Credito_Titulo&>(t);
-            EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 500,00");
+            EXPECT_EQ(dlg.lbTitulo->Caption(), "Título: DM - 55102/1");
+            EXPECT_EQ(dlg.lbClienteDoc->Caption(), "Cliente: 901 - Supermercados Boa Compra Ltda - Filial Três Lagoas");
+            EXPECT_EQ(dlg.lbVencimento->Caption(), "Vencimento: 30/07/2025");
+            EXPECT_EQ(dlg.lbValor->Caption(), "Valor: 500,00");
+            EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 500,00  em 10/06/2025");
+            EXPECT_EQ(dlg.lbAbertoDia->Caption(), "Valor em Aberto Hoje: 500,00  em 10/06/2025");
+            EXPECT_TRUE(dlg.Label45->isHidden()) << "a title in the credit's currency has no rate line";
             EXPECT_EQ(dlg.edDesconto1->Text(), "20,00");
             EXPECT_EQ(dlg.edContaCD1->Text(), "310102");
+            EXPECT_EQ(dlg.edContaCA1->Text(), "") << "a slot without an amount has no account";
+            EXPECT_EQ(dlg.edContaCD2->Text(), "");
             EXPECT_EQ(dlg.edLiquido->Text(), "480,00");
 
             dlg.edBruto->SetText(u"600,00"_s);
@@ -351,9 +359,16 @@ TEST_F(JanelasCredito, BaixaDetalhadaPeloDialogoDoCheque)
         d.ePesqCheque->SetText(u"201"_s);
         seams.modal->push([&](vcl::Form& c) {
             auto& dlg = dynamic_cast<TF_Identificacao_Credito_Cheque&>(c);
+            EXPECT_EQ(dlg.lbCheque->Caption(), "Cheque: 000851 - CH");
+            EXPECT_EQ(dlg.lbClienteDoc->Caption(), "Cliente: 900 - Supermercados Boa Compra Ltda");
+            EXPECT_EQ(dlg.lbVencimento->Caption(), "Vencimento: 25/05/2025");
+            EXPECT_EQ(dlg.lbValor->Caption(), "Valor: 300,00");
             EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 300,00  em 10/06/2025");
+            EXPECT_EQ(dlg.lbAbertoDia->Caption(), "Valor em Aberto Hoje: 300,00  em 10/06/2025");
+            EXPECT_TRUE(dlg.Label45->isHidden()) << "a cheque has no rate line";
             EXPECT_EQ(dlg.edAcrescimo1->Text(), "3,00");
             EXPECT_EQ(dlg.edContaCA1->Text(), "310101");
+            EXPECT_EQ(dlg.edContaCA2->Text(), "");
             EXPECT_EQ(dlg.edLiquido->Text(), "303,00");
             dlg.edDesconto1->SetText(u"13,00"_s);
             dlg.B_Grava->Click();
@@ -493,6 +508,9 @@ TEST_F(JanelasCredito, PorTituloTresCreditosPagamUmTitulo)
         j.qryCredito.FieldByName(u"VALOR_ABERTO"_s).setAsFloat(100.01);
         j.qryCredito.Post();
         j.SpeedButton3->Click();
+        EXPECT_EQ(seams.dialogs->last().text,
+                  "Baixa efetuada! Título DM - 55104/1 baixado com 3 crédito(s), no total de 300,01.");
+        EXPECT_EQ(seams.dialogs->last().type, vcl::mtInformation);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.RECEBIMENTO_TITULO WHERE SEQUENCIAL_TITULO_RECEBER = 104"), 3);
         EXPECT_EQ(valor("SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO"), 3);
         EXPECT_EQ(valor("SELECT ROUND(SUM(ACRESCIMO1) * 100) FROM ZORPA_FIN.RECEBIMENTO_TITULO"), 1000);
@@ -734,6 +752,98 @@ TEST_F(JanelasCredito, RelatoriosAnaliticoESinteticoDaLista)
         janela.B_Sair->Click();
     });
     lista->B_Print->Click();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(JanelasCredito, ClienteSoParaAdiantamentoEOrdemDeVendaDoTitulo)
+{
+    // The payment orders' financial control of the company, a credit of a
+    // payment order, and title 101 reaching sales order 901 through its container line.
+    sql(*host, u"UPDATE ZORPA_VEN.PARAMETRO_EXPORTACAO SET ATIVA_CONTROLE_FINANCEIRO_OP = 1 WHERE CODIGO_EMPRESA = 1"_s);
+    sql(*host, u"UPDATE ZORPA_FIN.MOVIMENTO_BANCARIO SET ID_ORDEM_PAGAMENTO_ITEM = 7 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 40001"_s);
+    sql(*host, u"INSERT INTO ZORPA_FIN.RELACIONAMENTO_TITULO_RECEBER (SEQUENCIAL_TITULO_RECEBER, SEQUENCIAL_PEDIDO) "
+               "VALUES (101, 901)"_s);
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        EXPECT_TRUE(d.pnlCliente->isHidden()) << "an unidentified credit names no customer";
+        EXPECT_TRUE(d.edDataAlteracao->isHidden());
+        d.rgTipo->SetItemIndex(1);
+        EXPECT_FALSE(d.pnlCliente->isHidden());
+        EXPECT_FALSE(d.edDataAlteracao->isHidden()) << "another type than the credit was created with";
+        EXPECT_EQ(d.edDataAlteracao->Date(), rtl::EncodeDate(2025, 6, 10));
+        d.edCliente->SetText(u"900"_s);
+        d.edClienteExit(d.edCliente);
+        EXPECT_EQ(d.lbCliente->Caption(), "Supermercados Boa Compra Ltda");
+        d.rgTipo->SetItemIndex(0);
+        EXPECT_TRUE(d.pnlCliente->isHidden());
+        EXPECT_TRUE(d.edDataAlteracao->isHidden());
+        EXPECT_EQ(d.edDataAlteracao->Date(), 0);
+        EXPECT_EQ(d.edCliente->Text(), "");
+        EXPECT_EQ(d.lbCliente->Caption(), "");
+
+        EXPECT_TRUE(d.vMostraOrdemVenda);
+        EXPECT_TRUE(d.DBGrid1->Columns(2)->Visible());
+        // The look-up shows each title's sales order; the bank number still comes back under its criterion.
+        d.ComboBox1->SetItemIndex(2);
+        seams.modal->push([&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal2->Query;
+            EXPECT_EQ(q.Fields(2).FieldName(), "Ordem Venda");
+            ASSERT_TRUE(q.Locate(u"Chave"_s, 101));
+            EXPECT_EQ(q.Fields(2).AsString(), "901");
+            fw::F_PesquisaGlobal2->OK1->Click();
+        });
+        d.b_titulos->Click();
+        EXPECT_EQ(d.edPesquisa->Text(), "55101");
+        d.b_baixar->Click();
+        ASSERT_EQ(d.Q_Titulo.RecordCount(), 1);
+        EXPECT_EQ(d.Q_Titulo.FieldByName(u"ORDEM_VENDA"_s).AsString(), "901");
+        EXPECT_FALSE(host->inTransaction()) << "committed when the settlement ended, the window still open";
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+    EXPECT_EQ(valor("SELECT MOEDA FROM ZORPA_FIN.TEMP_MOEDA_LIQUIDACAO WHERE CHAVE = 101"), 1) << "the settlement currency";
+
+    // A settled title is no longer offered.
+    vai(2);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        EXPECT_FALSE(d.vMostraOrdemVenda) << "a credit of no payment order";
+        seams.modal->push([&](vcl::Form&) {
+            auto& q = fw::F_PesquisaGlobal2->Query;
+            EXPECT_NE(q.Fields(2).FieldName(), "Ordem Venda");
+            EXPECT_FALSE(coluna(q, 1).contains("101"));
+            fw::F_PesquisaGlobal2->Close();
+        });
+        d.b_titulos->Click();
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
+}
+
+TEST_F(JanelasCredito, DialogoDoTituloEmOutraMoedaMostraACotacao)
+{
+    sql(*host, u"UPDATE ZORPA.CONFIG_ZORPA SET MOEDA_ESTRANGEIRA1 = 2"_s);
+    vai(1);
+    seams.modal->push([&](vcl::Form& f) {
+        auto& d = detalhe(f);
+        d.edPesquisa->SetText(u"106"_s);
+        seams.modal->push([&](vcl::Form& t) {
+            auto& dlg = dynamic_cast<TF_Identificacao_Credito_Titulo&>(t);
+            EXPECT_FALSE(dlg.Label45->isHidden());
+            EXPECT_EQ(dlg.Label45->Caption(), "Cotação Dia");
+            EXPECT_EQ(dlg.DBText13->Caption(), "5,0000");
+            EXPECT_EQ(dlg.lbValor->Caption(), "Valor: 100,00") << "the face value in the title's currency";
+            EXPECT_EQ(dlg.lbAberto->Caption(), "Valor em Aberto: 500,00  em 10/06/2025");
+            dlg.B_Sair->Click();
+        });
+        d.b_baixardetalhe->Click();
+        d.B_Sair->Click();
+    });
+    lista->B_Altera->Click();
 }
 
 }  // namespace

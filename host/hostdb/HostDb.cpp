@@ -238,6 +238,9 @@ namespace {
 const char* const kServerStoredCode = R"SQL(
 CREATE OR REPLACE FUNCTION zorpa_fro.descricao_equipamento(codigo numeric) RETURNS varchar LANGUAGE sql STABLE AS
 $$ SELECT descricao FROM zorpa_fro.equipamento WHERE codigo_equipamento = codigo $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.valor_indice(indice numeric, data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT m.valor FROM zorpa_fin.movimento_indice m WHERE m.codigo_indice = indice
+     AND m.data = (SELECT max(x.data) FROM zorpa_fin.movimento_indice x WHERE x.codigo_indice = indice AND x.data <= date_trunc('day', valor_indice.data)) $$;
 )SQL";
 
 }  // namespace

@@ -253,6 +253,7 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
     params.insert(u"SERVER NAME"_s, path);
     if (isServerDatabase(path)) {
         auto conn = db::openConnection(params);
+        bool made = false;
         try {
             conn->openCursor(u"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE 1 = 0"_s, {});
         } catch (const db::EDBEngineError& e) {
@@ -260,9 +261,17 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
             db::TransactionGuard transacao(*conn);
             runScripts(*conn, schemaFiles());
             transacao.commit();
+            made = true;
             if (created) *created = true;
         }
-        if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) server->executeNative(QString::fromUtf8(kServerStoredCode));
+        if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) {
+            try {
+                server->executeNative(QString::fromUtf8(kServerStoredCode));
+            } catch (const db::EDatabaseError&) {
+                // another workstation replacing the same functions at this moment: theirs serve
+                if (made) throw;
+            }
+        }
         return conn;
     }
     const QFileInfo info(path);

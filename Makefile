@@ -5,7 +5,7 @@ DB    ?= out/demo.db
 # The role password the demo database is created with (the README's commands use it).
 DEMO_ROLE_PASSWORD ?= demo
 
-.PHONY: deps configure build demo test test-asan bench clean
+.PHONY: deps configure build demo demo-pg test test-asan bench clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,17 @@ demo: build
 	@rm -f $(DB) $(DB)-wal $(DB)-shm
 	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ERP_ROLE_PASSWORD=$${ERP_ROLE_PASSWORD:-$(DEMO_ROLE_PASSWORD)} \
 	  $(BUILD)/bin/erp-host demo --db $(DB) --out out
+
+# The same demo on a throwaway PostgreSQL cluster in out/pg (run by the user
+# erpdb when started as root): a fresh database, the tour's files in out/pg-demo.
+# `scripts/pg-cluster stop out/pg` stops the cluster.
+demo-pg: build
+	@mkdir -p out
+	@scripts/pg-cluster start out/pg >/dev/null
+	@psql -q -h $(CURDIR)/out/pg -U erp -d postgres -c "DROP DATABASE IF EXISTS erp_demo WITH (FORCE)"
+	@rm -rf out/pg-demo
+	QT_QPA_PLATFORM=$${QT_QPA_PLATFORM:-offscreen} ERP_ROLE_PASSWORD=$${ERP_ROLE_PASSWORD:-$(DEMO_ROLE_PASSWORD)} \
+	  $(BUILD)/bin/erp-host demo --db "$$(scripts/pg-cluster start out/pg erp_demo)" --out out/pg-demo
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

@@ -49,7 +49,7 @@ void entregaPaginas(const dm::TRDprint& relatorio, const SaidaCertificado& saida
 
 void writeHandOver(db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, hostdb::serverName(path)},
                                         {u"USER NAME"_s, u"DEMO"_s},
                                         {u"PASSWORD"_s, QString()},
                                         {u"DEFAULT COMPANY"_s, u"1"_s},

@@ -93,7 +93,7 @@ QList<int> lista(const QString& texto, bool& ok)
 
 QString sincroniza(HostLibrary& lib, db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, hostdb::serverName(path)},
                                         {u"USER NAME"_s, u"DEMO"_s},
                                         {u"PASSWORD"_s, QString()},
                                         {u"DEFAULT COMPANY"_s, u"1"_s},

@@ -55,10 +55,10 @@ bool offscreen()
 std::shared_ptr<db::Connection> openOrCreate(const QString& path, const db::ConnectParams& extra)
 {
     const QFileInfo info(path);
-    const bool fresh = !info.exists() || info.size() == 0;
-    if (fresh && !info.absoluteDir().exists())
+    if (!hostdb::isServerDatabase(path) && (!info.exists() || info.size() == 0) && !info.absoluteDir().exists())
         QDir().mkpath(info.absolutePath());
-    auto conn = hostdb::openDatabase(path, extra);
+    bool fresh = false;
+    auto conn = hostdb::openDatabase(path, extra, &fresh);
     if (fresh) {
         hostdb::loadDemoData(*conn);
         const QString secret = qEnvironmentVariable("ERP_ROLE_PASSWORD");
@@ -106,7 +106,7 @@ std::shared_ptr<HostSession> openHostSession(const QString& path)
 
 void writeHandOver(db::Connection& conn, const QString& path)
 {
-    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+    hostdb::writeSessionHandOver(conn, {{u"SERVER NAME"_s, hostdb::serverName(path)},
                                         {u"USER NAME"_s, kHostUser},
                                         {u"PASSWORD"_s, QString()},
                                         {u"DEFAULT COMPANY"_s, kHostCompany},

@@ -317,7 +317,7 @@ int demoCommand(const QStringList& args)
     const db::ConnectParams user = {{u"USER NAME"_s, u"DEMO"_s}};
     auto conn = std::make_shared<HostSession>(openOrCreate(path, user));
     Tour tour(*conn, QDir(outDir).filePath(u"erp-host-demo.txt"_s));
-    tour.say(u"Banco de demonstração: %1\n"_s.arg(QFileInfo(path).absoluteFilePath()));
+    tour.say(u"Banco de demonstração: %1\n"_s.arg(hostdb::serverName(path)));
 
     tour.execute(u"Sessão: parâmetros NLS"_s, u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s);
     tour.execute(u"Sessão: empresa 1"_s, u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s,
@@ -351,7 +351,7 @@ int demoCommand(const QStringList& args)
 
     // The hand-over as the host writes it before DBSync; the password is
     // never shown.
-    hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, QFileInfo(path).absoluteFilePath()},
+    hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, hostdb::serverName(path)},
                                          {u"USER NAME"_s, u"DEMO"_s},
                                          {u"PASSWORD"_s, QString()},
                                          {u"DEFAULT COMPANY"_s, u"1"_s},

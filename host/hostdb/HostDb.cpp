@@ -2,6 +2,7 @@
 
 #include "packages/Packages.h"
 #include "db/Transaction.h"
+#include "db/pg/PgConnection.h"
 
 #include <QDir>
 #include <QFile>
@@ -215,14 +216,69 @@ std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::Co
     return conn;
 }
 
-std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra)
+bool isServerDatabase(const QString& path)
+{
+    return db::pg::isServerName(path);
+}
+
+QString serverName(const QString& path)
+{
+    if (!isServerDatabase(path)) return QFileInfo(path).absoluteFilePath();
+    // a password written into the address stays out of what is handed over
+    static const QRegularExpression password(uR"(^(postgres(?:ql)?://[^:@/?]*):[^@/?]*@)"_s, QRegularExpression::CaseInsensitiveOption);
+    QString name = path;
+    name.replace(password, u"\\1@"_s);
+    return name;
+}
+
+namespace {
+
+// The stored code a server keeps for itself where a statement calls it row by
+// row (the program's catalogue serves the calls whose arguments are values).
+const char* const kServerStoredCode = R"SQL(
+CREATE OR REPLACE FUNCTION zorpa_fro.descricao_equipamento(codigo numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT descricao FROM zorpa_fro.equipamento WHERE codigo_equipamento = codigo $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.valor_indice(indice numeric, data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT m.valor FROM zorpa_fin.movimento_indice m WHERE m.codigo_indice = indice
+     AND m.data = (SELECT max(x.data) FROM zorpa_fin.movimento_indice x WHERE x.codigo_indice = indice AND x.data <= date_trunc('day', valor_indice.data)) $$;
+)SQL";
+
+}  // namespace
+
+std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra, bool* created)
 {
     registerPackages();
-    const QFileInfo info(path);
-    if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0)
-        return createDatabase(path, extra);
+    if (created) *created = false;
     db::ConnectParams params = extra;
     params.insert(u"SERVER NAME"_s, path);
+    if (isServerDatabase(path)) {
+        auto conn = db::openConnection(params);
+        bool made = false;
+        try {
+            conn->openCursor(u"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE 1 = 0"_s, {});
+        } catch (const db::EDBEngineError& e) {
+            if (e.code() != 942) throw;
+            db::TransactionGuard transacao(*conn);
+            runScripts(*conn, schemaFiles());
+            transacao.commit();
+            made = true;
+            if (created) *created = true;
+        }
+        if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) {
+            try {
+                server->executeNative(QString::fromUtf8(kServerStoredCode));
+            } catch (const db::EDatabaseError&) {
+                // another workstation replacing the same functions at this moment: theirs serve
+                if (made) throw;
+            }
+        }
+        return conn;
+    }
+    const QFileInfo info(path);
+    if (path == QLatin1String(":memory:") || !info.exists() || info.size() == 0) {
+        if (created) *created = true;
+        return createDatabase(path, extra);
+    }
     return db::openConnection(params);
 }
 

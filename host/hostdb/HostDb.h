@@ -26,9 +26,16 @@ std::shared_ptr<db::Connection> createDatabase(const QString& path);
 // The same, opening with further connection parameters ("USER NAME", ...).
 std::shared_ptr<db::Connection> createDatabase(const QString& path, const db::ConnectParams& extra);
 
-// Opens `path`; a file that does not exist yet or is empty gets the schema.
-// `extra` adds connection parameters ("USER NAME", ...).
-std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra = {});
+// Opens `path`; a file that does not exist yet or is empty gets the schema,
+// and so does a server database ("postgresql://...") without the host's
+// tables. `extra` adds connection parameters ("USER NAME", ...). `created`
+// tells whether the schema was made now.
+std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra = {}, bool* created = nullptr);
+
+// Whether `path` names a server database rather than a database file.
+bool isServerDatabase(const QString& path);
+// The "SERVER NAME" a session hands over: a file's absolute path, a server's name as given.
+QString serverName(const QString& path);
 
 // Runs the demo data set (companies, branch, entities, settings row, users).
 void loadDemoData(db::Connection& conn);

@@ -1,6 +1,7 @@
 #include "db/Connection.h"
 
 #include "db/RecordStore.h"
+#include "db/pg/PgConnection.h"
 #include "db/sqlite/SqliteConnection.h"
 
 #include <QSet>
@@ -162,8 +163,11 @@ bool isRegisteredSchema(const QString& upperName)
 
 std::shared_ptr<Connection> openConnection(const ConnectParams& params)
 {
-    const QString driver = params.value(u"DRIVER"_s, u"SQLITE"_s).trimmed().toUpper();
-    if (driver.isEmpty() || driver == QLatin1String("SQLITE"))
+    QString driver = params.value(u"DRIVER"_s).trimmed().toUpper();
+    if (driver.isEmpty()) driver = pg::isServerName(params.value(u"SERVER NAME"_s)) ? u"POSTGRESQL"_s : u"SQLITE"_s;
+    if (driver == QLatin1String("POSTGRESQL") || driver == QLatin1String("POSTGRES"))
+        return std::make_shared<pg::PgConnection>(params);
+    if (driver == QLatin1String("SQLITE"))
         return std::make_shared<sqlite::SqliteConnection>(params);
     throw EDatabaseError(u"Driver de banco de dados desconhecido: %1"_s.arg(driver));
 }

@@ -85,7 +85,8 @@ private:
 
 // Connection parameters as the host's session hands them over: "SERVER NAME"
 // (for SQLite, the database file), "USER NAME", "PASSWORD", "DEFAULT COMPANY",
-// plus "DRIVER" (default "SQLITE").
+// plus "DRIVER": "SQLITE" or "POSTGRESQL" (default: POSTGRESQL for a
+// "postgresql://" server name, else SQLITE).
 using ConnectParams = QMap<QString, QString>;
 
 // Opens a new session with the named driver. Raises EDatabaseError when the

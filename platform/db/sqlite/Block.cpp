@@ -3,6 +3,7 @@
 // IF, cursor FOR loops, SELECT INTO, RAISE_APPLICATION_ERROR and exception
 // handlers. Anything else is refused with an error naming it.
 
+#include "db/sqlite/Block.h"
 #include "db/sqlite/Engine.h"
 #include "db/sqlite/SqliteConnection.h"
 #include "db/sqlite/TranslatorPasses.h"
@@ -341,7 +342,7 @@ int oracleCode(const QString& handlerName)
 
 class Runner {
 public:
-    Runner(Engine& e, BindList& binds) : e_(e), binds_(binds) {}
+    Runner(BlockHost& e, BindList& binds) : e_(e), binds_(binds) {}
 
     void run(const Stmt& s)
     {
@@ -432,7 +433,7 @@ public:
     }
 
 private:
-    Engine& e_;
+    BlockHost& e_;
     BindList& binds_;
     std::vector<QHash<QString, rtl::Variant>> scopes_;
     QHash<QString, QHash<QString, rtl::Variant>> records_;
@@ -588,8 +589,9 @@ private:
             const bool out = k < dirs.size() && dirs[k] == ParamDirection::Output;
             args.push_back(out ? rtl::Variant::null() : evaluate(s.args[k]));
         }
-        if (!e_.owner) throw EDatabaseError(u"A conexão foi fechada"_s);
-        CallContext ctx{*e_.storedCode, e_.session};
+        db::Connection* connection = e_.storedCodeConnection();
+        if (!connection) throw EDatabaseError(u"A conexão foi fechada"_s);
+        CallContext ctx{*connection, e_.blockSession()};
         (*proc)(ctx, args);
         for (size_t k = 0; k < s.args.size() && k < dirs.size(); ++k) {
             if (dirs[k] != ParamDirection::Output && dirs[k] != ParamDirection::InputOutput) continue;
@@ -664,17 +666,17 @@ std::shared_ptr<Program> parseProgram(const Tokens& tokens)
     return p;
 }
 
-void runProgram(Engine& e, const Program& p, BindList& params)
+void runProgram(BlockHost& e, const Program& p, BindList& params)
 {
     // The block is one statement for the caller: an error that escapes it
     // undoes what it changed since its last COMMIT.
-    const int epoch = e.transactionEpoch;
+    const int epoch = e.epoch();
     e.exec("SAVEPOINT ora_block");
     Runner r(e, params);
     try {
         r.run(p.root);
     } catch (...) {
-        if (epoch == e.transactionEpoch) {
+        if (epoch == e.epoch()) {
             try {
                 e.exec("ROLLBACK TO ora_block");
                 e.exec("RELEASE ora_block");
@@ -683,7 +685,7 @@ void runProgram(Engine& e, const Program& p, BindList& params)
         }
         throw;
     }
-    if (epoch == e.transactionEpoch) e.exec("RELEASE ora_block");
+    if (epoch == e.epoch()) e.exec("RELEASE ora_block");
 }
 
 }  // namespace db::sqlite

@@ -3,6 +3,7 @@
 // SQL functions and the block interpreter. Not for use outside the driver.
 
 #include "db/Connection.h"
+#include "db/sqlite/Block.h"
 #include "db/sqlite/Catalog.h"
 #include "db/sqlite/OracleFormat.h"
 #include "db/sqlite/Translator.h"
@@ -57,7 +58,7 @@ struct ColumnInfo {
     QString type;
 };
 
-class Engine : public TranslatorHost, public std::enable_shared_from_this<Engine> {
+class Engine : public TranslatorHost, public BlockHost, public std::enable_shared_from_this<Engine> {
 public:
     Engine(const ConnectParams& params, SqliteConnection* owner);
     ~Engine() override;
@@ -91,16 +92,21 @@ public:
     auto readColumn(sqlite3_stmt* s, int i, const Column& c, Out& out) const -> decltype(out.null());
 
     // Statement execution without the statement log (blocks and stored code use these too).
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params);
-    int64_t execute(const QString& sql, BindList& params);
+    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
+    int64_t execute(const QString& sql, BindList& params) override;
     int64_t runDml(CacheEntry& e, BindList& params);
     void runDdl(const Translation& tr);
-    void exec(const char* sql);           // internal statements, no translation
-    void startTransaction();
-    void commit();
+    void exec(const char* sql) override;  // internal statements, no translation
+    void startTransaction() override;
+    void commit() override;
     bool walMode();
-    void rollback();
-    bool inTransaction() const { return db && !sqlite3_get_autocommit(db); }
+    void rollback() override;
+    // BlockHost
+    int epoch() const override { return transactionEpoch; }
+    db::Connection* storedCodeConnection() override { return owner ? storedCode.get() : nullptr; }
+    SessionState& blockSession() override { return session; }
+    bool inTransaction() const override { return db && !sqlite3_get_autocommit(db); }
+    QString driverName() const override { return u"SQLITE"_s; }
 
     [[noreturn]] void raise(int rc, const QString& sql = {});
     void rethrowPending();
@@ -154,8 +160,5 @@ private:
 // Registers the Oracle built-ins (NVL, DECODE, TO_CHAR, SYSDATE...) on a session.
 void registerOracleFunctions(Engine& e);
 
-// Runs an anonymous block.
-std::shared_ptr<Program> parseProgram(const Tokens& tokens);
-void runProgram(Engine& e, const Program& p, BindList& params);
 
 }  // namespace db::sqlite

@@ -145,20 +145,6 @@ void encodeUtf8(const QString& text, std::string& out)
     }
 }
 
-class StoredCodeConnection : public db::Connection {
-public:
-    explicit StoredCodeConnection(Engine& e) : e_(e) {}
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override { return e_.openCursor(sql, params); }
-    int64_t execute(const QString& sql, BindList& params) override { return e_.execute(sql, params); }
-    bool inTransaction() const override { return e_.inTransaction(); }
-    void startTransaction() override { e_.startTransaction(); }
-    void commit() override { e_.commit(); }
-    void rollback() override { e_.rollback(); }
-    QString driverName() const override { return u"SQLITE"_s; }
-
-private:
-    Engine& e_;
-};
 
 bool isIntegerKind(FieldType t)
 {
@@ -1087,31 +1073,14 @@ void Engine::forgetSchema()
 
 // ---------------------------------------------------------------- SqliteConnection
 
-SqliteConnection::SqliteConnection(const ConnectParams& params) : e_(std::make_shared<Engine>(params, this)) {}
+SqliteConnection::SqliteConnection(const ConnectParams& params) : SessionConnection(true), e_(std::make_shared<Engine>(params, this)) {}
 
 SqliteConnection::~SqliteConnection()
 {
     e_->owner = nullptr;
 }
 
-std::unique_ptr<Cursor> SqliteConnection::openCursor(const QString& sql, const BindList& params)
-{
-    logStatement(sql, params);
-    return e_->openCursor(sql, params);
-}
-
-int64_t SqliteConnection::execute(const QString& sql, BindList& params)
-{
-    logStatement(sql, params);
-    return e_->execute(sql, params);
-}
-
-bool SqliteConnection::inTransaction() const { return e_->inTransaction(); }
-
-void SqliteConnection::startTransaction() { e_->startTransaction(); }
-
-void SqliteConnection::commit() { e_->commit(); }
-void SqliteConnection::rollback() { e_->rollback(); }
+BlockHost& SqliteConnection::host() const { return *e_; }
 SessionState& SqliteConnection::session() { return e_->session; }
 int SqliteConnection::translationCount() const { return e_->translations; }
 

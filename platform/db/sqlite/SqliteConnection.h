@@ -5,6 +5,7 @@
 // binds. Stored code comes from the catalogue (Catalog.h).
 
 #include "db/Connection.h"
+#include "db/sqlite/Block.h"
 #include "db/sqlite/Catalog.h"
 
 namespace db::sqlite {
@@ -13,7 +14,7 @@ using namespace Qt::StringLiterals;
 
 class Engine;
 
-class SqliteConnection : public db::Connection {
+class SqliteConnection : public SessionConnection {
 public:
     // "SERVER NAME": the database file (":memory:" for a private in-memory
     // database); "USER NAME": what USER returns; "BUSY TIMEOUT": milliseconds
@@ -21,13 +22,6 @@ public:
     explicit SqliteConnection(const ConnectParams& params);
     ~SqliteConnection() override;
 
-    std::unique_ptr<Cursor> openCursor(const QString& sql, const BindList& params) override;
-    int64_t execute(const QString& sql, BindList& params) override;
-    bool inTransaction() const override;
-    void startTransaction() override;
-    void commit() override;
-    void rollback() override;
-    QString driverName() const override { return u"SQLITE"_s; }
 
     // Package state of this session (the user USER returns, package variables, NLS).
     SessionState& session();
@@ -35,6 +29,9 @@ public:
     int translationCount() const;
     // The SQLite text a statement becomes (diagnostics and tests).
     QString translatedSql(const QString& sql);
+
+protected:
+    BlockHost& host() const override;
 
 private:
     std::shared_ptr<Engine> e_;

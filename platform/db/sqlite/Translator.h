@@ -28,6 +28,12 @@ public:
     // Declared type of a column ("NUMBER(10,2)", "DATE"...), empty when unknown.
     virtual QString columnType(const QString& table, const QString& column) = 0;
     virtual QStringList columnNames(const QString& table) = 0;
+    // A server engine locks the rows of SELECT ... FOR UPDATE itself: the
+    // clause stays. SQLite's single writer needs no row locks.
+    virtual bool keepsRowLocks() const { return false; }
+    // The engine numbers a plain query's rows with the adapter's per-run
+    // counter (ORA_RN_NEXT); otherwise ROWNUM is a window function.
+    virtual bool countsRowsItself() const { return true; }
 };
 
 enum class StatementKind {

@@ -658,7 +658,7 @@ void rewriteRownum(Tokens& t, const Block& b, QueryContext& ctx)
         // execution, without the window function's work table on every run.
         size_t listUses = 0;
         for (size_t i : uses) listUses += i > b.select && i < listEnd;
-        const bool counted = listUses == 1 && filter.from == npos && !ctx.inView && !b.inCompound
+        const bool counted = ctx.host.countsRowsItself() && listUses == 1 && filter.from == npos && !ctx.inView && !b.inCompound
                              && b.select == nextSig(t, 0) && b.order == npos && b.group == npos
                              && b.having == npos && b.connect == npos && !b.distinct && !aggregate;
         Tokens numero{Token::raw(u"row_number() OVER ()"_s)};
@@ -1698,7 +1698,8 @@ Tokens rewriteStatement(const Tokens& in, QueryContext& ctx)
             else if (t[i].isOp(")")) --depth;
             else if (depth == 0 && t[i].is("FOR")) {
                 const size_t u = nextSig(t, i + 1);
-                if (u < t.size() && t[u].is("UPDATE")) { t.resize(i); break; }   // rows are not locked one by one here
+                // rows are not locked one by one here (a server engine keeps the clause)
+                if (u < t.size() && t[u].is("UPDATE") && !ctx.host.keepsRowLocks()) { t.resize(i); break; }
             }
         }
     } else {

@@ -8,11 +8,26 @@
 #include "db/sqlite/SqliteConnection.h"
 #include "rtl/DateTime.h"
 
+#ifdef ADAPTER_ON_POSTGRESQL
+#include "db/pg/PgConnection.h"
+#include "pg/pg_cluster.h"
+#endif
+
 #include <QDateTime>
 #include <QStringList>
 #include <gtest/gtest.h>
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+// The adapter's tables run on both drivers; a case whose rows the server
+// engine gives differently is skipped there with the reason.
+#ifdef ADAPTER_ON_POSTGRESQL
+#include "pg/pg_differences.h"
+#define SKIP_KNOWN_DIFFERENCE(table, name) \
+    if (const char* why = pgtest::knownDifference(table, name)) GTEST_SKIP() << why
+#else
+#define SKIP_KNOWN_DIFFERENCE(table, name) (void)0
+#endif
 
 namespace adaptertest {
 
@@ -48,6 +63,19 @@ inline const char* const kFixtureRows[] = {
     "INSERT INTO ZORPA.SESSAO_TESTE VALUES ('*BDE*SERVER', 1)",
     "INSERT INTO ZORPA.SESSAO_TESTE VALUES ('xBDE*OUTRO', 2)",
 };
+
+#ifdef ADAPTER_ON_POSTGRESQL
+// The test packages' functions as the server holds stored code
+// (SCHEMA.PACKAGE.NAME is schema.package__name).
+inline const char* const kPgTestPackages = R"SQL(
+CREATE FUNCTION zorpa.pkg_teste__get_valor() RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT nullif(current_setting('erp.pkg_teste.valor', true), '')::numeric $$;
+CREATE FUNCTION zorpa.pkg_teste__dobro(a numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a * 2 $$;
+CREATE FUNCTION zorpa.teste_permite(a numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN a = 7 THEN 0 ELSE 1 END $$;
+CREATE FUNCTION zorpa.pkg_teste__falha(a text) RETURNS numeric LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION 'ORA-20005: falhou %', a; END $$;
+CREATE FUNCTION zorpa.pkg_teste__conta_pedidos() RETURNS numeric LANGUAGE sql STABLE AS $$ SELECT count(*) FROM zorpa_ven.pedido $$;
+)SQL";
+#endif
 
 // The test packages, under names no host package uses.
 inline void registerTestCatalog()
@@ -91,25 +119,61 @@ inline void registerTestCatalog()
 
 inline db::sqlite::SqliteConnection& sqliteOf(db::Connection& c) { return dynamic_cast<db::sqlite::SqliteConnection&>(c); }
 
+// Package state and NLS of a session of either driver.
+inline db::sqlite::SessionState& sessionOf(db::Connection& c)
+{
+#ifdef ADAPTER_ON_POSTGRESQL
+    if (auto* pg = dynamic_cast<db::pg::PgConnection*>(&c)) return pg->session();
+#endif
+    return sqliteOf(c).session();
+}
+
+// The engine's text a statement becomes (for failure messages).
+inline QString translatedSql(db::Connection& c, const QString& sql)
+{
+#ifdef ADAPTER_ON_POSTGRESQL
+    if (auto* pg = dynamic_cast<db::pg::PgConnection*>(&c)) return pg->translatedSql(sql);
+#endif
+    return sqliteOf(c).translatedSql(sql);
+}
+
 // Brazilian NLS, as the host's after-connect procedure sets it, and a fixed clock.
 inline void brazilianSession(db::Connection& c)
 {
-    auto& s = sqliteOf(c).session();
+    auto& s = sessionOf(c);
     s.nlsNumericCharacters = ",.";
     s.nlsDateFormat = "DD/MM/YYYY";
     s.nlsDateLanguage = "BRAZILIAN PORTUGUESE";
     s.fixedNow = QDateTime(QDate(2024, 3, 15), QTime(10, 20, 30));
 }
 
+// The fixture's tables and rows on a new session's database.
+inline void fillFixture(db::Connection& c)
+{
+    db::BindList none;
+    for (const char* s : kFixtureDdl) c.execute(s, none);
+    for (const char* s : kFixtureRows) c.execute(s, none);
+}
+
 inline std::shared_ptr<db::Connection> openFixture(const QString& path = ":memory:", const db::ConnectParams& extra = {})
 {
     registerTestCatalog();
+#ifdef ADAPTER_ON_POSTGRESQL
+    // a database of its own on the test cluster, whatever the path
+    Q_UNUSED(path);
+    db::ConnectParams p{{"USER NAME", "maria"}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) p.insert(it.key(), it.value());
+    std::shared_ptr<pgtest::TestDatabase> database;
+    auto c = pgtest::openDatabase(p, &database);
+#else
     db::ConnectParams p{{"SERVER NAME", path}, {"USER NAME", "maria"}};
     for (auto it = extra.begin(); it != extra.end(); ++it) p.insert(it.key(), it.value());
     auto c = db::openConnection(p);
-    db::BindList none;
-    for (const char* s : kFixtureDdl) c->execute(s, none);
-    for (const char* s : kFixtureRows) c->execute(s, none);
+#endif
+    fillFixture(*c);
+#ifdef ADAPTER_ON_POSTGRESQL
+    database->execRaw(kPgTestPackages);
+#endif
     brazilianSession(*c);
     return c;
 }
@@ -144,6 +208,13 @@ inline Rows fetchAll(db::Connection& c, const QString& sql, const db::BindList& 
         rows.push_back(r);
     }
     return rows;
+}
+
+// The first value of a query's first row, as the case tables write it.
+inline QString value(db::Connection& c, const QString& sql, const db::BindList& params = {})
+{
+    const Rows r = fetchAll(c, sql, params);
+    return r.empty() ? QString("<no row>") : r[0][0];
 }
 
 inline std::string dump(const Rows& rows)

@@ -15,12 +15,6 @@ using rtl::Variant;
 
 namespace {
 
-QString value(db::Connection& c, const QString& sql, const BindList& params = {})
-{
-    const Rows r = fetchAll(c, sql, params);
-    return r.empty() ? QString("<no row>") : r[0][0];
-}
-
 struct TwoSessions : ::testing::Test {
     QTemporaryDir dir;
     std::shared_ptr<db::Connection> host, second;

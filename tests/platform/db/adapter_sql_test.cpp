@@ -229,11 +229,12 @@ class AdapterSql : public ::testing::TestWithParam<SqlCase> {};
 TEST_P(AdapterSql, GivesOracleRows)
 {
     const SqlCase& c = GetParam();
+    SKIP_KNOWN_DIFFERENCE("sql", c.name);
     auto conn = openFixture();
     BindList params = c.params;
     if (c.exec) conn->execute(c.exec, params);
     const Rows got = fetchAll(*conn, c.query, c.params);
-    EXPECT_EQ(got, c.rows) << "got " << dump(got) << "\nSQLite: " << sqliteOf(*conn).translatedSql(c.query).toStdString();
+    EXPECT_EQ(got, c.rows) << "got " << dump(got) << "\nengine: " << translatedSql(*conn, c.query).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Constructs, AdapterSql, ::testing::ValuesIn(kCases),
@@ -284,6 +285,7 @@ class AdapterDdl : public ::testing::TestWithParam<DdlCase> {};
 
 TEST_P(AdapterDdl, RunsOracleDdl)
 {
+    SKIP_KNOWN_DIFFERENCE("ddl", GetParam().name);
     auto conn = openFixture();
     BindList none;
     for (const char* st : GetParam().statements) conn->execute(st, none);
@@ -344,6 +346,7 @@ class AdapterErrors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(AdapterErrors, RaisesNamedError)
 {
     const ErrorCase& c = GetParam();
+    SKIP_KNOWN_DIFFERENCE("error", c.name);
     auto conn = openFixture();
     BindList params = c.params;
     try {
@@ -393,6 +396,7 @@ class AdapterKinds : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(AdapterKinds, ColumnKinds)
 {
+    SKIP_KNOWN_DIFFERENCE("kind", GetParam().name);
     auto conn = openFixture();
     auto cur = conn->openCursor(GetParam().query, {});
     std::vector<FT> got;

@@ -5,6 +5,7 @@
 #include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "finance/paymentfiles/U_Valida_Arquivo_Remessa.h"
 #include "db/Query.h"
+#include "rtl/Decimal.h"
 #include "rtl/Encoding.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
@@ -263,7 +264,7 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
     const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
     const rtl::Currency desconto = itemValor(u"DESCONTO"_s);
     const rtl::Currency descontoData =
-        item(u"TIPO_DESCONTO"_s) == u"P" ? bruto.mulRounded(desconto.toDouble() / 100.0) : desconto;
+        item(u"TIPO_DESCONTO"_s) == u"P" ? (rtl::Decimal(bruto) * rtl::Decimal(desconto)).divided(100, 2).toCurrency() : desconto;
     const bool dataDescontoVale = rtl::DateOf(itemData(u"DATA_DESCONTO1"_s)) >= pagamento;
     const rtl::TDateTime vencimento = rtl::DateOf(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s));
     const rtl::Currency diario = itemValor(u"DESCONTO_DIARIO"_s);

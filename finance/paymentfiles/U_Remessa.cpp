@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -199,6 +200,7 @@ void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::func
 
 void EscritorRemessa::logItem(const QString& mensagem)
 {
+    itemRecusado_ = true;
     GravaLogRemessa(ctx_, itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s),
                     itemVariante(u"CODIGO_FORNECEDOR"_s), mensagem);
 }
@@ -582,6 +584,42 @@ void EscritorRemessa::checaContadores(int64_t qtdeItens)
     abreItens({});
 }
 
+// The payment written once without a file: every value a field of the
+// layout cannot carry refuses its item with a log row, so no such file is
+// ever written and marked sent. Items already refused are not written
+// again: the report says why.
+void EscritorRemessa::checaCamposEscritos()
+{
+    if (itemRecusado_) return;
+    saida_ = std::make_unique<SaidaDescartada>();
+    Estado().QtdeDetalhes = 0;
+    senha().QtdeRegistros = 0;
+    senha().QtdeRegistrosControle = 0;
+    senha().ValorTotalGerado = 0;
+    QSet<QString> vistos;
+    {
+        ChecagemCampos checagem([&](const QString& mensagem) {
+            if (itens().Active() && !itens().Eof() && !itens().IsEmpty()) {
+                const QString chave = item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s) + u'\n' + mensagem;
+                if (!vistos.contains(chave)) {
+                    vistos.insert(chave);
+                    logItem(mensagem);
+                }
+            } else if (!vistos.contains(mensagem)) {
+                vistos.insert(mensagem);
+                GravaLogRemessa(ctx_, rtl::Variant::null(), rtl::Variant::null(), mensagem);
+            }
+        });
+        try {
+            escreveRegistros();
+        } catch (const std::exception&) {
+            // Shown, and handled, when the file is written.
+        }
+    }
+    saida_.reset();
+    abreItens({});
+}
+
 void EscritorRemessa::checaDiretorio()
 {
     if (janela().Q_Parametro.IsEmpty() || emBranco(parametro(u"DIRETORIO_ARQUIVO_REMESSA"_s))) {
@@ -772,6 +810,7 @@ void EscritorRemessa::Executa()
 
     // The log holds this run's problems only.
     limpaLog();
+    itemRecusado_ = false;
 
     abreItens({});
     db::Query& q = itens();
@@ -786,6 +825,7 @@ void EscritorRemessa::Executa()
         checaCamposDoLeiaute();
         ++qtdeItens;
     }
+    checaCamposEscritos();
 
     checaLog();
     checaContadores(qtdeItens);

@@ -216,6 +216,7 @@ private:
     void checaLog();
     void checaDiretorio();
     void checaContadores(int64_t qtdeItens);
+    void checaCamposEscritos();
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();
@@ -253,6 +254,7 @@ private:
     void esqueceCamposItem();
     // The fields of the layout check, looked up on the first item of an opening.
     std::optional<CamposDoLeiaute> camposLeiaute_;
+    bool itemRecusado_ = false;   // some item of this run was logged
 };
 
 }  // namespace pagfor

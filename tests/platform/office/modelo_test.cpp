@@ -156,3 +156,45 @@ TEST(ModeloDocumento, AFileThatIsNoModelIsRefusedAndLeftAsItWas)
         EXPECT_FALSE(QFile::exists(arquivo + u".preenchendo"_s));
     }
 }
+
+// The SOAP reader's caps hold for every XML part of a model: an element with
+// too many attributes, a part that unpacks too large, a DTD (entity
+// expansion) are refused at once, naming the file, which is left as it was.
+TEST(ModeloDocumento, XmlPartsBeyondTheReadersCapsAreRefused)
+{
+    QTemporaryDir dir;
+    QByteArray atributos;
+    for (int i = 0; i < 300000; ++i) atributos += " a" + QByteArray::number(i) + "=\"1\"";
+    const QByteArray risos = R"(<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY a "aaaaaaaaaa">)"
+                             R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>)"
+                             "<w:document " + kW + "><w:body><w:p>" + run("&c;&c;&c;") + "</w:p></w:body></w:document>";
+    struct Caso {
+        const char* nome;
+        Entradas entradas;
+    };
+    const Caso casos[] = {
+        {"atributos.docx", {{"word/document.xml", documentoWord("<w:p" + atributos + ">" + run("<<A>>") + "</w:p>")}}},
+        {"bomba.docx", {{"word/document.xml", documentoWord("<w:p>" + run("<<A>>") + "</w:p>" + QByteArray(20 << 20, ' '))}}},
+        {"cabecalho.docx", {{"word/document.xml", documentoWord("<w:p>" + run("<<A>>") + "</w:p>")},
+                            {"word/header1.xml", "<w:hdr " + kW + atributos + "/>"}}},
+        {"entidades.docx", {{"word/document.xml", risos}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = dir.filePath(QString::fromLatin1(c.nome));
+        gravaZip(arquivo, c.entradas);
+        QFile antes(arquivo);
+        ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+        const QByteArray bytes = antes.readAll();
+        antes.close();
+        try {
+            office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
+            ADD_FAILURE() << "filled";
+        } catch (const rtl::Exception& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.nome))) << e.message().toStdString();
+        }
+        QFile depois(arquivo);
+        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+        EXPECT_EQ(depois.readAll(), bytes);
+    }
+}

@@ -584,6 +584,14 @@ void EscritorRemessa::checaContadores(int64_t qtdeItens)
     abreItens({});
 }
 
+void EscritorRemessa::zeraContadores()
+{
+    Estado().QtdeDetalhes = 0;
+    senha().QtdeRegistros = 0;
+    senha().QtdeRegistrosControle = 0;
+    senha().ValorTotalGerado = 0;
+}
+
 // The payment written once without a file: every value a field of the
 // layout cannot carry refuses its item with a log row, so no such file is
 // ever written and marked sent. Items already refused are not written
@@ -592,10 +600,7 @@ void EscritorRemessa::checaCamposEscritos()
 {
     if (itemRecusado_) return;
     saida_ = std::make_unique<SaidaDescartada>();
-    Estado().QtdeDetalhes = 0;
-    senha().QtdeRegistros = 0;
-    senha().QtdeRegistrosControle = 0;
-    senha().ValorTotalGerado = 0;
+    zeraContadores();
     QSet<QString> vistos;
     {
         ChecagemCampos checagem([&](const QString& mensagem) {
@@ -729,10 +734,7 @@ void EscritorRemessa::escreveEConfere()
         rtl::Abort();
     }
     GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
-    estado.QtdeDetalhes = 0;
-    senha().QtdeRegistros = 0;
-    senha().QtdeRegistrosControle = 0;
-    senha().ValorTotalGerado = 0;
+    zeraContadores();
 
     // Any error while writing fails the run: shown, and nothing registered.
     try {

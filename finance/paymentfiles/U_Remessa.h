@@ -217,6 +217,7 @@ private:
     void checaDiretorio();
     void checaContadores(int64_t qtdeItens);
     void checaCamposEscritos();
+    void zeraContadores();   // the counters a write of the records starts from
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();

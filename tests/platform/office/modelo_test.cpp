@@ -67,6 +67,25 @@ QByteArray run(const QByteArray& texto, bool negrito = false)
         + "</w:t></w:r>";
 }
 
+// Filling the file fails with a message naming it, and leaves it as it was.
+void recusadoSemMudar(const QString& arquivo)
+{
+    QFile antes(arquivo);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = antes.readAll();
+    antes.close();
+    try {
+        office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
+        ADD_FAILURE() << arquivo.toStdString();
+    } catch (const rtl::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QFileInfo(arquivo).fileName())) << e.message().toStdString();
+    }
+    QFile depois(arquivo);
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(arquivo + u".preenchendo"_s));
+}
+
 }  // namespace
 
 TEST(ModeloDocumento, EveryPlaceholderOfAWordModelIsFilledEvenWhenSplitAcrossRuns)
@@ -139,22 +158,7 @@ TEST(ModeloDocumento, AFileThatIsNoModelIsRefusedAndLeftAsItWas)
     gravaZip(semCorpo, {{"outro.xml", "<a/>"}});
     const QString quebrado = dir.filePath(u"quebrado.docx"_s);
     gravaZip(quebrado, {{"word/document.xml", "<w:document"}});
-    for (const QString& arquivo : {texto, semCorpo, quebrado}) {
-        QFile antes(arquivo);
-        ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
-        const QByteArray bytes = antes.readAll();
-        antes.close();
-        try {
-            office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
-            ADD_FAILURE() << arquivo.toStdString();
-        } catch (const rtl::Exception& e) {
-            EXPECT_TRUE(e.message().contains(QFileInfo(arquivo).fileName())) << e.message().toStdString();
-        }
-        QFile depois(arquivo);
-        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
-        EXPECT_EQ(depois.readAll(), bytes);
-        EXPECT_FALSE(QFile::exists(arquivo + u".preenchendo"_s));
-    }
+    for (const QString& arquivo : {texto, semCorpo, quebrado}) recusadoSemMudar(arquivo);
 }
 
 // The SOAP reader's caps hold for every XML part of a model: an element with
@@ -183,18 +187,6 @@ TEST(ModeloDocumento, XmlPartsBeyondTheReadersCapsAreRefused)
         SCOPED_TRACE(c.nome);
         const QString arquivo = dir.filePath(QString::fromLatin1(c.nome));
         gravaZip(arquivo, c.entradas);
-        QFile antes(arquivo);
-        ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
-        const QByteArray bytes = antes.readAll();
-        antes.close();
-        try {
-            office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
-            ADD_FAILURE() << "filled";
-        } catch (const rtl::Exception& e) {
-            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.nome))) << e.message().toStdString();
-        }
-        QFile depois(arquivo);
-        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
-        EXPECT_EQ(depois.readAll(), bytes);
+        recusadoSemMudar(arquivo);
     }
 }

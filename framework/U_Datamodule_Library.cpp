@@ -70,6 +70,8 @@ QString PastaProgramaHost()
 
 QString SenhaRole()
 {
+    // Whatever its source, the password is in this process's memory from now on.
+    rtl::MarkProcessNotDumpable();
     // Taken out of the environment on the first read (kept in memory for
     // the process): child processes and /proc never see it.
     QString senha = rtl::EnvironmentSecret("ERP_ROLE_PASSWORD");

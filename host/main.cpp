@@ -14,6 +14,7 @@
 #include "commands/Commands.h"
 #include "commands/Common.h"
 #include "rtl/Exception.h"
+#include "rtl/Settings.h"
 #include "vcl/Translations.h"
 
 #include <QApplication>
@@ -45,6 +46,10 @@ int main(int argc, char** argv)
         !qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The libraries' windows need the graphical application before they load.
+    // The role password handed over in the environment sits in this
+    // process's memory from the start: no core dump, no same-user debugger.
+    if (qEnvironmentVariableIsSet("ERP_ROLE_PASSWORD"))
+        rtl::MarkProcessNotDumpable();
     QApplication app(argc, argv);
     vcl::LoadQtTranslations(app);
     // Nobody at a screen: the libraries write their messages to the error

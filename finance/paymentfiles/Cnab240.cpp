@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "finance/paymentfiles/FieldFormat.h"
 #include "framework/Rotinas.h"
+#include "rtl/Decimal.h"
 #include "rtl/Text.h"
 
 using namespace Qt::StringLiterals;
@@ -292,7 +293,7 @@ ValoresItem EscritorCnab240::valoresSomaSimples() const
     if (rtl::DateOf(itemData(u"DATA_DESCONTO1"_s)) >= pagamento) {
         const rtl::Currency desconto = itemValor(u"DESCONTO"_s);
         v.descontos += item(u"TIPO_DESCONTO"_s) != u"P" ? desconto
-                                                                    : v.valor.mulRounded(desconto.toDouble() / 100.0);
+                                                                    : (rtl::Decimal(v.valor) * rtl::Decimal(desconto)).divided(100, 2).toCurrency();
     }
     const rtl::TDateTime vencimento = rtl::DateOf(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s));
     if (vencimento >= pagamento && vencimento > hoje())

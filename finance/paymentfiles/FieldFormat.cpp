@@ -1,5 +1,7 @@
 #include "finance/paymentfiles/FieldFormat.h"
 
+#include "finance/paymentfiles/Registro.h"
+
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -72,6 +74,7 @@ QString ValorCentavos(rtl::Currency valor, int digitos)
 {
     const int64_t centavos = valor.toCentsRounded();
     const QString numero = CompletaZerosEsquerda(QString::number(std::llabs(centavos)), digitos);
+    if (numero.size() + (centavos < 0 ? 1 : 0) > digitos) AvisaCampo(ValorNaoCabe(valor, digitos));
     return centavos < 0 ? u'-' + numero : numero;
 }
 

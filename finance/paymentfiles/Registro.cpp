@@ -1,6 +1,7 @@
 #include "finance/paymentfiles/Registro.h"
 
 #include "finance/paymentfiles/FieldFormat.h"
+#include "rtl/Format.h"
 
 #include <algorithm>
 #include <charconv>
@@ -13,6 +14,33 @@ EstouroContador::EstouroContador(int64_t v, int l)
     : std::runtime_error(u"O contador %1 não cabe nas %2 posições do leiaute"_s.arg(v).arg(l).toStdString()),
       valor(v), largura(l)
 {
+}
+
+namespace {
+thread_local ChecagemCampos* checagemAtual = nullptr;
+}  // namespace
+
+ChecagemCampos::ChecagemCampos(std::function<void(const QString&)> aviso)
+    : aviso_(std::move(aviso)), anterior_(checagemAtual)
+{
+    checagemAtual = this;
+}
+
+ChecagemCampos::~ChecagemCampos() { checagemAtual = anterior_; }
+
+void AvisaCampo(const QString& mensagem)
+{
+    if (checagemAtual) checagemAtual->aviso_(mensagem);
+}
+
+QString ValorNaoCabe(rtl::Currency valor, int largura)
+{
+    return u"O valor %1 não cabe nas %2 posições do campo!"_s.arg(rtl::FormatCurr(u"#,##0.00"_s, valor)).arg(largura);
+}
+
+void Registro::avisa(const QString& mensagem) const
+{
+    AvisaCampo(mensagem + u" (posição %1 do leiaute)"_s.arg(marcada_));
 }
 
 Registro& Registro::contador(int64_t v, int n)
@@ -129,13 +157,20 @@ Registro& Registro::valor(rtl::Currency v, int n)
     const uint64_t modulo = centavos < 0 ? uint64_t(0) - uint64_t(centavos) : uint64_t(centavos);
     char digitos[24];
     const auto fim = std::to_chars(digitos, digitos + sizeof digitos, modulo).ptr;
+    if (checagemAtual && (fim - digitos) + (centavos < 0 ? 1 : 0) > n)
+        avisa(ValorNaoCabe(v, n));
     abre();
     if (centavos < 0) texto_ += u'-';
     preenche(u'0', n - (fim - digitos));
     texto_ += QLatin1String(digitos, fim - digitos);
     return fecha(n);
 }
-Registro& Registro::data(rtl::TDateTime d) { return escreve(DataDDMMAAAA(d), 8); }
+Registro& Registro::data(rtl::TDateTime d)
+{
+    // A null date reads as 0: 30/12/1899 in the file.
+    if (checagemAtual && double(d) < 1) avisa(u"Data não preenchida!"_s);
+    return escreve(DataDDMMAAAA(d), 8);
+}
 Registro& Registro::hora(rtl::TDateTime h) { return escreve(HoraHHNNSS(h), 6); }
 Registro& Registro::tipoPessoa(const QString& tipo) { return escreve(TipoPessoa(tipo), 1); }
 Registro& Registro::brancos(int n)

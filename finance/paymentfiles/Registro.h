@@ -13,6 +13,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace pagfor {
@@ -31,6 +32,27 @@ public:
     int64_t valor;
     int largura;
 };
+
+// While it lives, the records of this thread report each value that their
+// field cannot carry (an amount wider than its field, a null date), so that
+// a payment written once without a file is refused before its file exists.
+class ChecagemCampos {
+public:
+    explicit ChecagemCampos(std::function<void(const QString&)> aviso);
+    ~ChecagemCampos();
+    ChecagemCampos(const ChecagemCampos&) = delete;
+    ChecagemCampos& operator=(const ChecagemCampos&) = delete;
+
+private:
+    std::function<void(const QString&)> aviso_;
+    ChecagemCampos* anterior_;
+    friend void AvisaCampo(const QString&);
+};
+
+// Reports a value its field cannot carry to the live ChecagemCampos, if any.
+void AvisaCampo(const QString& mensagem);
+// "O valor 1.234,56 não cabe nas n posições do campo!"
+QString ValorNaoCabe(rtl::Currency valor, int largura);
 
 class Registro {
 public:
@@ -82,6 +104,7 @@ private:
     void preenche(char16_t c, qsizetype n);
     Registro& zerosEValor(QStringView v, int largura);
     Registro& valorEBrancos(QStringView v, int largura);
+    void avisa(const QString& mensagem) const;
 
     QString texto_;
     int largura_;

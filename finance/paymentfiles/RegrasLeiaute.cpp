@@ -4,6 +4,8 @@
 #include "db/Field.h"
 #include "rtl/Text.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace pagfor {
@@ -28,6 +30,14 @@ constexpr CampoNumerico kCamposNumericos[] = {
     {"CODIGO_FILIAL", "Filial de destino", false},
 };
 
+// Documents the layouts write as digits (CNPJ or CPF).
+constexpr CampoNumerico kDocumentos[] = {
+    {"CNPJ_FAVORECIDO", "CNPJ/CPF do favorecido", true},
+    {"CGC_FORNECEDOR", "CNPJ/CPF do fornecedor", true},
+    {"CNPJ_CPF_SACADOR", "CNPJ/CPF do sacador", true},
+    {"CNPJ_CPF_PAGADOR", "CNPJ da empresa pagadora", true},
+};
+
 // Digits only, blanks and control characters around left out (as Trim).
 bool soDigitosAparado(const QString& texto)
 {
@@ -50,6 +60,11 @@ CamposDoLeiaute::CamposDoLeiaute(const db::DataSet& itens, const QStringList& ca
         if (const db::Field* f = itens.FindField(campo)) numericos_.push_back({f, c.rotulo});
     }
     valorBruto_ = itens.FindField(u"VALOR_BRUTO"_s);
+    titulo_ = itens.FindField(u"SEQUENCIAL_TITULO_PAGAR"_s);
+    tipo_ = itens.FindField(u"TIPO"_s);
+    vencimento_ = itens.FindField(u"DATA_VENCIMENTO_ORIGINAL"_s);
+    for (const CampoNumerico& c : kDocumentos)
+        if (const db::Field* f = itens.FindField(QString::fromLatin1(c.campo))) documentos_.push_back({f, c.rotulo});
 }
 
 QStringList CamposDoLeiaute::recusas(bool pagamentoSemData) const
@@ -63,6 +78,25 @@ QStringList CamposDoLeiaute::recusas(bool pagamentoSemData) const
     }
     if (pagamentoSemData) mensagens << u"Data de pagamento não preenchida!"_s;
     if (valorBruto_ && valorBruto_->IsNull()) mensagens << u"Valor a pagar não preenchido!"_s;
+    // A null date or amount would be written as zeros or 30/12/1899.
+    const bool deTitulo = titulo_ && !titulo_->IsNull() && titulo_->AsFloat() != 0 && !(tipo_ && tipo_->AsString() == u"T");
+    if (deTitulo && vencimento_ && vencimento_->IsNull()) mensagens << u"Data de vencimento não preenchida!"_s;
+    for (const Numerico& c : documentos_) {
+        const QString texto = c.campo->AsString();
+        int digitos = 0;
+        bool outros = false;
+        for (QChar ch : texto) {
+            if (ch >= u'0' && ch <= u'9') {
+                if (digitos > 0 || ch != u'0') ++digitos;
+            } else if (ch != u'.' && ch != u'/' && ch != u'-' && ch > u' ') {
+                outros = true;
+            }
+        }
+        if (outros)
+            mensagens << QString::fromUtf8(c.rotulo) + u" \""_s + rtl::Trim(texto) + u"\" deve conter somente números!"_s;
+        else if (digitos > 14)
+            mensagens << QString::fromUtf8(c.rotulo) + u" \""_s + rtl::Trim(texto) + u"\" tem mais de 14 dígitos!"_s;
+    }
     return mensagens;
 }
 

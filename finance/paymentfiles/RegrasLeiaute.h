@@ -12,7 +12,8 @@ namespace pagfor {
 // The refusals of the current row of the items, one message each: letters
 // in a field the layout writes as digits (the favoured party's bank,
 // agency and account, the clearing code and the tax period always, plus
-// `camposNumericos`), a payment without date, an item without amount.
+// `camposNumericos`), a payment without date, an item without amount, a
+// title without due date, a CNPJ/CPF with letters or more than 14 digits.
 QStringList ValoresQueOLeiauteNaoCarrega(const db::DataSet& itens, const QStringList& camposNumericos,
                                          bool pagamentoSemData);
 
@@ -29,7 +30,11 @@ private:
         const char* rotulo;
     };
     std::vector<Numerico> numericos_;
+    std::vector<Numerico> documentos_;
     const db::Field* valorBruto_ = nullptr;
+    const db::Field* titulo_ = nullptr;
+    const db::Field* tipo_ = nullptr;
+    const db::Field* vencimento_ = nullptr;
 };
 
 }  // namespace pagfor

@@ -5,6 +5,7 @@
 #include "finance/paymentfiles/U_Relatorio_Log_Remessa_Pagfor.h"
 #include "finance/paymentfiles/U_Valida_Arquivo_Remessa.h"
 #include "db/Query.h"
+#include "rtl/Decimal.h"
 #include "rtl/Encoding.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QUuid>
 
 using namespace Qt::StringLiterals;
@@ -207,6 +209,7 @@ void EscritorRemessa::abreItens(const QStringList& linhasExtras, const std::func
 
 void EscritorRemessa::logItem(const QString& mensagem)
 {
+    itemRecusado_ = true;
     GravaLogRemessa(ctx_, itemVariante(u"SEQUENCIAL_TITULO_PAGAR"_s),
                     itemVariante(u"CODIGO_FORNECEDOR"_s), mensagem);
 }
@@ -272,7 +275,7 @@ AjustesTitulo EscritorRemessa::ajustesDespesasOuMulta(DescontoDiario regraDiario
     const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
     const rtl::Currency desconto = itemValor(u"DESCONTO"_s);
     const rtl::Currency descontoData =
-        item(u"TIPO_DESCONTO"_s) == u"P" ? bruto.mulRounded(desconto.toDouble() / 100.0) : desconto;
+        item(u"TIPO_DESCONTO"_s) == u"P" ? (rtl::Decimal(bruto) * rtl::Decimal(desconto)).divided(100, 2).toCurrency() : desconto;
     const bool dataDescontoVale = rtl::DateOf(itemData(u"DATA_DESCONTO1"_s)) >= pagamento;
     const rtl::TDateTime vencimento = rtl::DateOf(itemData(u"DATA_VENCIMENTO_ORIGINAL"_s));
     const rtl::Currency diario = itemValor(u"DESCONTO_DIARIO"_s);
@@ -547,6 +550,17 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
+namespace {
+
+// Where the check of the written fields sends its records: nowhere.
+class SaidaDescartada : public ArquivoSaida {
+public:
+    void escreve(const QByteArray&) override {}
+    void fecha() override {}
+};
+
+}  // namespace
+
 void EscritorRemessa::recusaEstouro(int largura)
 {
     ctx_.aplicacao.MessageDlg(u"O pagamento não cabe em um arquivo do leiaute deste banco: um contador "
@@ -562,6 +576,47 @@ void EscritorRemessa::recusaEstouro(int largura)
 void EscritorRemessa::checaContadores()
 {
     checaContadoresDoLeiaute();
+}
+
+void EscritorRemessa::zeraContadores()
+{
+    Estado().QtdeDetalhes = 0;
+    senha().QtdeRegistros = 0;
+    senha().QtdeRegistrosControle = 0;
+    senha().ValorTotalGerado = 0;
+}
+
+// The payment written once without a file: every value a field of the
+// layout cannot carry refuses its item with a log row, so no such file is
+// ever written and marked sent. Items already refused are not written
+// again: the report says why.
+void EscritorRemessa::checaCamposEscritos()
+{
+    if (itemRecusado_) return;
+    saida_ = std::make_unique<SaidaDescartada>();
+    zeraContadores();
+    QSet<QString> vistos;
+    {
+        ChecagemCampos checagem([&](const QString& mensagem) {
+            if (itens().Active() && !itens().Eof() && !itens().IsEmpty()) {
+                const QString chave = item(u"SEQUENCIAL_ITEM_PAGAMENTO"_s) + u'\n' + mensagem;
+                if (!vistos.contains(chave)) {
+                    vistos.insert(chave);
+                    logItem(mensagem);
+                }
+            } else if (!vistos.contains(mensagem)) {
+                vistos.insert(mensagem);
+                GravaLogRemessa(ctx_, rtl::Variant::null(), rtl::Variant::null(), mensagem);
+            }
+        });
+        try {
+            escreveRegistros();
+        } catch (const std::exception&) {
+            // Shown, and handled, when the file is written.
+        }
+    }
+    saida_.reset();
+    abreItens({});
 }
 
 void EscritorRemessa::checaDiretorio()
@@ -674,10 +729,7 @@ void EscritorRemessa::escreveEConfere()
         rtl::Abort();
     }
     GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
-    estado.QtdeDetalhes = 0;
-    senha().QtdeRegistros = 0;
-    senha().QtdeRegistrosControle = 0;
-    senha().ValorTotalGerado = 0;
+    zeraContadores();
 
     // Any error while writing fails the run: shown, and nothing registered.
     try {
@@ -765,6 +817,7 @@ void EscritorRemessa::Executa()
 
     // The log holds this run's problems only.
     limpaLog();
+    itemRecusado_ = false;
 
     abreItens({});
     db::Query& q = itens();
@@ -783,6 +836,7 @@ void EscritorRemessa::Executa()
     if (qtdeItens == 0)
         GravaLogRemessa(ctx_, rtl::Variant(), rtl::Variant(),
                         u"O pagamento %1 não tem itens."_s.arg(pagamento(u"SEQUENCIAL_PAGAMENTO"_s)));
+    checaCamposEscritos();
 
     checaLog();
     checaContadores();

@@ -207,6 +207,8 @@ private:
     void checaLog();
     void checaDiretorio();
     void checaContadores();
+    void checaCamposEscritos();
+    void zeraContadores();   // the counters a write of the records starts from
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();
@@ -244,6 +246,7 @@ private:
     void esqueceCamposItem();
     // The fields of the layout check, looked up on the first item of an opening.
     std::optional<CamposDoLeiaute> camposLeiaute_;
+    bool itemRecusado_ = false;   // some item of this run was logged
 };
 
 }  // namespace pagfor

@@ -1,6 +1,7 @@
 #include "finance/receivables/Boletos.h"
 
 #include "finance/receivables/Textos.h"
+#include "rtl/Decimal.h"
 #include "rtl/Format.h"
 
 using namespace Qt::StringLiterals;
@@ -13,6 +14,12 @@ using Linha = db::DataSet;
 
 QString campo(Linha& l, const char* nome) { return l.FieldByName(QString::fromLatin1(nome)).AsString(); }
 double numero(Linha& l, const char* nome) { return l.FieldByName(QString::fromLatin1(nome)).AsFloat(); }
+
+// The exact product of two amounts, in cents.
+double produto(Linha& l, const char* a, const char* b)
+{
+    return (rtl::Decimal::fromDouble(numero(l, a)) * rtl::Decimal::fromDouble(numero(l, b))).rounded(2).toDouble();
+}
 
 QString comoNumero(double v) { return rtl::FormatFloat(u"#,##0.00"_s, v); }
 QString comoMoeda(double v)
@@ -63,7 +70,7 @@ LeiauteBoleto gravona()
         fixo(6, 30, u"DUPL."_s),
         fixo(6, 39, u"N"_s),
         valorDireita(7, 72),
-        {9, 36, false, -1, [](Linha& r, double) { return comoMoeda(numero(r, "VALOR") * numero(r, "MORA")); }, {}},
+        {9, 36, false, -1, [](Linha& r, double) { return comoMoeda(produto(r, "VALOR", "MORA")); }, {}},
         fixo(11, 2, u"PROTESTAR APOS 03 DIAS DO VENCIMENTO"_s),
         fixo(12, 2, u"NAO EFETUAR DEPOSITOS"_s),
         de(16, 9, "NOME_CGC_CLIENTE"),

@@ -170,7 +170,16 @@ const QSet<QString>& palavrasProibidas()
         u"RELEASE"_s,  u"EXEC"_s,     u"EXECUTE"_s,
         u"CALL"_s,     u"LOCK"_s,     u"INTO"_s,
         u"SET"_s,
+        // A recursive query can run for ever: WITH ... (RECURSIVE), CONNECT BY.
+        u"WITH"_s,     u"RECURSIVE"_s, u"CONNECT"_s,
     };
+    return p;
+}
+
+// Words refused even after a dot: reading a sequence advances it.
+const QSet<QString>& membrosProibidos()
+{
+    static const QSet<QString> p = {u"NEXTVAL"_s, u"CURRVAL"_s, u"ORA_NEXTVAL"_s, u"ORA_CURRVAL"_s};
     return p;
 }
 
@@ -226,7 +235,8 @@ void ChecaCriterioSomenteLeitura(const QString& criterio)
                 ++j;
             // A word right after a dot names a column or a package member.
             const bool membro = i > 0 && criterio[i - 1] == u'.';
-            if (!membro && palavrasProibidas().contains(criterio.mid(i, j - i).toUpper())) recusa();
+            const QString palavra = criterio.mid(i, j - i).toUpper();
+            if ((!membro && palavrasProibidas().contains(palavra)) || membrosProibidos().contains(palavra)) recusa();
             i = j;
         } else {
             ++i;

@@ -53,7 +53,8 @@ Permissoes LePermissoes();
 
 // Raises unless `criterio` (a user's SQL condition) keeps to one read-only
 // condition: closed literals, comments and parentheses, no statement
-// separator, nothing that writes or runs code.
+// separator, nothing that writes or runs code, no sequence read (it
+// advances the sequence) and no recursive query.
 void ChecaCriterioSomenteLeitura(const QString& criterio);
 
 // Raises unless `nome` is a plain SQL identifier (what a window pastes as a

@@ -40,19 +40,24 @@ QByteArray cabecalho(const QString& valor)
     return "=?UTF-8?B?" + valor.toUtf8().toBase64() + "?=";
 }
 
+// Addresses go as UTF-8 in the headers as in the envelope, so both name the
+// same mailbox.
 QByteArray endereco(const QString& nome, const QString& email)
 {
     if (nome.isEmpty())
-        return email.toLatin1();
+        return email.toUtf8();
     bool ascii = true;
     for (QChar c : nome)
         if (c.unicode() > 126) { ascii = false; break; }
     QByteArray exibido = ascii ? ('"' + QString(nome).replace(u'"', u'\'').toLatin1() + '"') : cabecalho(nome);
-    return exibido + " <" + email.toLatin1() + ">";
+    return exibido + " <" + email.toUtf8() + ">";
 }
 
 bool enderecoValido(const QString& email)
 {
+    // No NUL or control character: either would cut or bend the address.
+    for (QChar c : email)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || (c.unicode() >= 0x80 && c.unicode() < 0xa0)) return false;
     static const QRegularExpression re(uR"(^[^\s<>@,;"]+@[^\s<>@,;"]+$)"_s);
     return re.match(email).hasMatch();
 }
@@ -73,7 +78,7 @@ QString textoCurl(CURLcode c, const char* detalhe)
     case CURLE_COULDNT_CONNECT:
         return u"Não foi possível conectar ao servidor de e-mail."_s;
     case CURLE_OPERATION_TIMEDOUT:
-        return u"O servidor de e-mail não respondeu a tempo."_s;
+        return u"A transferência com o servidor de e-mail ficou parada e foi interrompida."_s;
     case CURLE_USE_SSL_FAILED:
         return u"O servidor de e-mail não oferece conexão segura."_s;
     case CURLE_SSL_CONNECT_ERROR:
@@ -160,7 +165,10 @@ Resultado Envia(const Servidor& servidor, const Mensagem& m)
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     if (servidor.seguranca == Seguranca::StartTls)
         curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(servidor.segundosLimite));
+    // Given up only when the transfer stalls (below 100 bytes a second for
+    // that long), so a large attachment on a slow line still goes.
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 100L);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(servidor.segundosLimite));
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, 20L);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // EHLO names this machine as libcurl sees it; nothing else travels.
@@ -186,7 +194,7 @@ Resultado Envia(const Servidor& servidor, const Mensagem& m)
     hdr.add("From: " + endereco(m.nomeRemetente, m.remetente));
     QByteArray para;
     for (const QString& d : m.destinatarios)
-        para += (para.isEmpty() ? "" : ", ") + d.toLatin1();
+        para += (para.isEmpty() ? "" : ", ") + d.toUtf8();
     hdr.add("To: " + para);
     hdr.add("Subject: " + cabecalho(m.assunto));
     const QString dominio = m.remetente.section(u'@', 1);

@@ -18,7 +18,7 @@ struct Servidor {
     bool autenticar = false;
     QString usuario;
     QString senha;
-    int segundosLimite = 60;
+    int segundosLimite = 60;   // a transfer that stalls this long is given up
 };
 
 struct Mensagem {

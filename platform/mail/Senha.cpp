@@ -6,6 +6,14 @@
 #include <sodium.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +44,35 @@ QByteArray deHex(const QString& texto)
     return r;
 }
 
+[[noreturn]] void recusaArquivo(const QString& arquivo, const QString& motivo)
+{
+    throw rtl::Exception(u"O arquivo %1, que guarda a chave das senhas de e-mail, %2."_s.arg(arquivo, motivo));
+}
+
+// The file that keeps the key is the user's alone (0600): an existing one
+// readable by others is tightened, one that is not a regular file of this
+// user is refused; a missing one is created owner-only before the key is
+// written, and the settings writer keeps the mode of the file it replaces.
+void protegeArquivo(const QString& arquivo, bool criar)
+{
+    const QByteArray nome = QFile::encodeName(arquivo);
+    struct stat st {};
+    if (::lstat(nome.constData(), &st) != 0) {
+        if (errno != ENOENT) recusaArquivo(arquivo, u"não pode ser lido (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (!criar) return;
+        const QString pasta = QFileInfo(arquivo).absolutePath();
+        if (!QDir().mkpath(pasta)) recusaArquivo(arquivo, u"não pode ser criado"_s);
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST) recusaArquivo(arquivo, u"não pode ser criado (%1)"_s.arg(QString::fromLocal8Bit(std::strerror(errno))));
+        if (fd >= 0) ::close(fd);
+        if (::lstat(nome.constData(), &st) != 0) recusaArquivo(arquivo, u"não pode ser criado"_s);
+    }
+    if (!S_ISREG(st.st_mode)) recusaArquivo(arquivo, u"não é um arquivo comum"_s);
+    if (st.st_uid != ::geteuid()) recusaArquivo(arquivo, u"pertence a outro usuário"_s);
+    if ((st.st_mode & 077) != 0 && ::chmod(nome.constData(), 0600) != 0)
+        recusaArquivo(arquivo, u"pode ser lido por outros usuários e não foi possível restringi-lo"_s);
+}
+
 // The deployment key; made and kept in the per-user setting when none is given.
 QByteArray chave(bool criar)
 {
@@ -47,6 +84,7 @@ QByteArray chave(bool criar)
         return k;
     }
     rtl::UserSettings config(kGrupo);
+    protegeArquivo(config.fileName(), false);
     const QString guardada = config.ReadString(kChave);
     if (!guardada.isEmpty()) {
         QByteArray k = deHex(guardada);
@@ -58,7 +96,9 @@ QByteArray chave(bool criar)
         return {};
     QByteArray k(crypto_secretbox_KEYBYTES, '\0');
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(k.data()));
+    protegeArquivo(config.fileName(), true);
     config.WriteString(kChave, QString::fromLatin1(k.toHex()));
+    protegeArquivo(config.fileName(), false);
     return k;
 }
 

@@ -1,6 +1,7 @@
 #include "office/ModeloDocumento.h"
 
 #include "rtl/Exception.h"
+#include "soap/Values.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -179,19 +180,38 @@ int substitui(Trecho& t, const Valores& valores)
     return total;
 }
 
+// The same caps as the SOAP reader's, for every XML part of a model: no
+// DTD or entity expansion, at most kXmlElementMaxAttributes attributes on an
+// element, a part of at most kMaxBytesParte once unpacked, all parts of a
+// model together at most kMaxBytesModelo unpacked, and a model file of at
+// most kMaxBytesArquivo.
+constexpr zip_uint64_t kMaxBytesParte = 16u << 20;
+constexpr zip_uint64_t kMaxBytesModelo = 64u << 20;
+constexpr qint64 kMaxBytesArquivo = 64 << 20;
+
 struct Documento {
+    soap::XmlDocRef ref;
     xmlDoc* doc = nullptr;
-    ~Documento() { xmlFreeDoc(doc); }
 };
+
+Documento leXml(const QByteArray& xml, const QString& arquivo, const char* parte)
+{
+    Documento d;
+    try {
+        d.ref = soap::parseXmlDocument(std::string_view(xml.constData(), size_t(xml.size())), kMaxBytesParte,
+                                       soap::kXmlElementMaxAttributes);
+    } catch (const std::invalid_argument& e) {
+        throw naoLegivel(arquivo, u"Parte %1: %2."_s.arg(QString::fromUtf8(parte), QString::fromUtf8(e.what())));
+    }
+    d.doc = d.ref.get();
+    return d;
+}
 
 // Fills one XML part; returns the new bytes, or nothing when untouched.
 QByteArray preenchePeca(const QByteArray& xml, Formato f, const Valores& valores, const QString& arquivo,
                         const char* parte, int& total)
 {
-    Documento d;
-    d.doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), parte, nullptr, XML_PARSE_NONET);
-    if (!d.doc)
-        throw naoLegivel(arquivo, u"Parte %1 ilegível."_s.arg(QString::fromUtf8(parte)));
+    Documento d = leXml(xml, arquivo, parte);
     std::vector<xmlNode*> ps;
     paragrafos(xmlDocGetRootElement(d.doc), f, ps);
     int antes = total;
@@ -230,12 +250,17 @@ struct Zip {
     }
 };
 
-QByteArray leEntrada(zip_t* z, zip_uint64_t i, const QString& arquivo)
+// `lidos` counts what the model's parts unpacked so far.
+QByteArray leEntrada(zip_t* z, zip_uint64_t i, const QString& arquivo, zip_uint64_t& lidos)
 {
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE) || st.size > (512u << 20))
+    if (zip_stat_index(z, i, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
         throw naoLegivel(arquivo);
+    if (st.size > kMaxBytesParte || lidos + st.size > kMaxBytesModelo)
+        throw naoLegivel(arquivo, u"Parte %1 grande demais descompactada (%2 bytes)."_s
+                                      .arg(QString::fromUtf8(st.name ? st.name : "")).arg(st.size));
+    lidos += st.size;
     QByteArray dados(static_cast<qsizetype>(st.size), '\0');
     zip_file_t* e = zip_fopen_index(z, i, 0);
     if (!e)
@@ -266,6 +291,8 @@ bool pecaDoTexto(Formato f, const QString& nomeEntrada)
 
 zip_t* abre(const QString& arquivo, int flags)
 {
+    if (QFileInfo(arquivo).size() > kMaxBytesArquivo)
+        throw naoLegivel(arquivo, u"Arquivo grande demais (%1 bytes)."_s.arg(QFileInfo(arquivo).size()));
     int erro = 0;
     zip_t* z = zip_open(QFile::encodeName(arquivo).constData(), flags, &erro);
     if (!z)
@@ -297,12 +324,13 @@ int PreencheModelo(const QString& arquivo, const Valores& valores)
     Zip z{abre(copia, 0)};
     const Formato f = formato(z.z, arquivo);
     int total = 0;
+    zip_uint64_t lidos = 0;
     const zip_int64_t n = zip_get_num_entries(z.z, 0);
     for (zip_int64_t i = 0; i < n; ++i) {
         const char* nomeEntrada = zip_get_name(z.z, static_cast<zip_uint64_t>(i), 0);
         if (!nomeEntrada || !pecaDoTexto(f, QString::fromUtf8(nomeEntrada)))
             continue;
-        const QByteArray novo = preenchePeca(leEntrada(z.z, static_cast<zip_uint64_t>(i), arquivo), f, valores,
+        const QByteArray novo = preenchePeca(leEntrada(z.z, static_cast<zip_uint64_t>(i), arquivo, lidos), f, valores,
                                              arquivo, nomeEntrada, total);
         if (novo.isEmpty())
             continue;
@@ -333,11 +361,9 @@ QString TextoDoModelo(const QString& arquivo)
     const Formato f = formato(z.z, arquivo);
     const char* corpo = f == Formato::Docx ? "word/document.xml" : "content.xml";
     const zip_int64_t i = zip_name_locate(z.z, corpo, 0);
-    const QByteArray xml = leEntrada(z.z, static_cast<zip_uint64_t>(i), arquivo);
-    Documento d;
-    d.doc = xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), corpo, nullptr, XML_PARSE_NONET);
-    if (!d.doc)
-        throw naoLegivel(arquivo);
+    zip_uint64_t lidos = 0;
+    const QByteArray xml = leEntrada(z.z, static_cast<zip_uint64_t>(i), arquivo, lidos);
+    Documento d = leXml(xml, arquivo, corpo);
     std::vector<xmlNode*> ps;
     paragrafos(xmlDocGetRootElement(d.doc), f, ps);
     QStringList linhas;

@@ -1,5 +1,7 @@
 #include "rtl/Currency.h"
 
+#include "rtl/Decimal.h"
+
 #include "rtl/Decimal_p.h"
 #include "rtl/Exception.h"
 #include "rtl/Messages.h"
@@ -80,13 +82,8 @@ Currency Currency::rounded(int places) const
 
 Currency Currency::mulRounded(double factor) const
 {
-    const double p = double(raw_) * factor;
-    if (!std::isfinite(p) || std::fabs(p) >= 9.2e18)
-        throw EConvertError(rtl::msg::FloatOverflow());
-    if (std::fabs(p) >= 1e15)
-        return fromRaw(int64_t(std::llround(p)));
-    auto raw = detail::toScaledInt(detail::decimalFromDouble(p, 15, false), 0);
-    return fromRaw(raw.value_or(0));
+    // The factor as the decimal it stands for, the product exact.
+    return (Decimal(*this) * Decimal::fromDouble(factor)).toCurrency();
 }
 
 }  // namespace rtl

@@ -17,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <sys/prctl.h>
 #include <QStringDecoder>
 
 using namespace Qt::StringLiterals;
@@ -369,6 +370,11 @@ SecretStore& secretStore()
 
 }  // namespace
 
+void MarkProcessNotDumpable()
+{
+    ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 QString EnvironmentSecret(const char* name)
 {
     SecretStore& store = secretStore();
@@ -381,6 +387,7 @@ QString EnvironmentSecret(const char* name)
         wipeMemory(env, n);   // the environment block itself (what /proc/self/environ shows)
         ::unsetenv(name);
     }
+    if (!value.empty()) MarkProcessNotDumpable();
     return QString::fromUtf8(value.data(), qsizetype(value.size()));
 }
 

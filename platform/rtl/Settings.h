@@ -82,6 +82,10 @@ private:
 QString EnvironmentSecret(const char* name);
 // Forgets a secret taken by EnvironmentSecret (its copy overwritten).
 void ForgetEnvironmentSecret(const char* name);
+// No core dump and no debugger of the same user may read this process's
+// memory from now on (prctl PR_SET_DUMPABLE 0): called once a secret is held.
+// EnvironmentSecret calls it when it holds a value.
+void MarkProcessNotDumpable();
 // Overwrites a string's characters in place before it is dropped (the
 // buffer is only this string's when it was built, not copied, by the caller).
 void WipeString(QString& s);

@@ -13,6 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,6 +115,25 @@ TEST_F(FrameTest, AWrongRolePasswordFailsTheConnectAndIsNeverWritten)
     // The second connection fails the same way.
     EXPECT_THROW(fw::CriaGlobalLibrary(fw::Aplicacao()), db::EDBEngineError);
     EXPECT_TRUE(fw::Global_Library.isNull());
+}
+
+// Holding the role password, the process leaves no core dump and lets no
+// debugger of the same user read it (checked in a child, which starts dumpable).
+TEST_F(FrameTest, HoldingTheRolePasswordTheProcessIsNotDumpable)
+{
+    const pid_t filho = ::fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::prctl(PR_SET_DUMPABLE, 1, 0, 0, 0);
+        const bool antes = ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 1;
+        ::setenv("ERP_ROLE_PASSWORD", kSenhaRole, 1);
+        const bool leu = fw::SenhaRole() == QString::fromLatin1(kSenhaRole);
+        ::_exit(antes && leu && ::prctl(PR_GET_DUMPABLE, 0, 0, 0, 0) == 0 ? 0 : 1);
+    }
+    int estado = 0;
+    ASSERT_EQ(::waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado));
+    EXPECT_EQ(WEXITSTATUS(estado), 0);
 }
 
 TEST_F(FrameTest, TheRolePasswordComesFromTheEnvironmentOrTheUserFile)

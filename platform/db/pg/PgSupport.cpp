@@ -6,7 +6,7 @@ namespace db::pg {
 // erp_ora (first after public on every session's search path, before
 // orafce's "oracle" and pg_catalog). Session settings "erp.*" carry the NLS
 // values, the user USER returns and a fixed SYSDATE for tests.
-const char* const kSupportVersion = "erp_ora 4";
+const char* const kSupportVersion = "erp_ora 5";
 
 const char* const kSupportSql = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
@@ -35,12 +35,15 @@ CREATE OR REPLACE FUNCTION erp_ora.ora_text(t text) RETURNS text LANGUAGE sql IM
 CREATE OR REPLACE FUNCTION erp_ora.ora_concat(VARIADIC parts text[]) RETURNS text LANGUAGE sql IMMUTABLE AS
 $$ SELECT nullif(array_to_string(parts, ''), '') $$;
 
+-- Oracle's NUMBER keeps 38 significant digits.
+CREATE OR REPLACE FUNCTION erp_ora.ora_38(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS
+$$ SELECT CASE WHEN n IS NULL OR n = 0 THEN n ELSE round(n, 38 - (floor(log(abs(n)))::int + 1)) END $$;
 CREATE OR REPLACE FUNCTION erp_ora.to_number(t text) RETURNS numeric LANGUAGE plpgsql STABLE AS $$
 DECLARE d text := erp_ora.nls_decimal();
 BEGIN
   IF t IS NULL THEN RETURN NULL; END IF;
   IF d <> '.' AND position('.' in t) > 0 THEN RAISE invalid_text_representation; END IF;
-  RETURN replace(trim(t), d, '.')::numeric;
+  RETURN erp_ora.ora_38(replace(trim(t), d, '.')::numeric);
 EXCEPTION WHEN invalid_text_representation THEN
   RAISE EXCEPTION 'ORA-01722: número inválido (%)', t USING ERRCODE = '22P02';
 END $$;
@@ -189,7 +192,7 @@ BEGIN
   END LOOP;
 END $$;
 
-CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 4'::text $$;
+CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 5'::text $$;
 )SQL";
 
 }  // namespace db::pg

@@ -4,6 +4,8 @@
 
 #include "db/sqlite/Engine.h"
 #include "db/sqlite/SqliteConnection.h"
+#include "rtl/Decimal.h"
+#include "rtl/Exception.h"
 
 #include <QDateTime>
 #include <cmath>
@@ -321,6 +323,28 @@ void fToDate(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     resultNumber(ctx, oracleParseDate(rawText(v[0]), nlsDateFormat(e.session)));
 }
 
+// Oracle keeps 38 significant digits. A value that neither a 64-bit integer
+// nor a double holds exactly goes out as its digits (with the session's
+// decimal sign), which the adapter's arithmetic and TO_CHAR read back exactly.
+void resultExactNumber(Engine& e, sqlite3_context* ctx, Decimal d)
+{
+    const int intLen = d.intDigits == QLatin1String("0") ? 0 : int(d.intDigits.size());
+    int zeros = 0;
+    if (intLen == 0)
+        while (zeros < d.fracDigits.size() && d.fracDigits[zeros] == u'0') ++zeros;
+    d.round(intLen > 0 ? 38 - intLen : zeros + 38);
+    if (d.fracDigits.isEmpty() && d.intDigits.size() <= 19) {
+        bool ok = false;
+        const qlonglong i = (d.negative ? u"-"_s + d.intDigits : d.intDigits).toLongLong(&ok);
+        if (ok) { sqlite3_result_int64(ctx, i); return; }
+    }
+    QString significant = (d.intDigits == QLatin1String("0") ? QString() : d.intDigits) + d.fracDigits;
+    while (significant.startsWith(u'0')) significant.remove(0, 1);
+    while (significant.endsWith(u'0')) significant.chop(1);
+    if (significant.size() <= 15) { sqlite3_result_double(ctx, d.toDouble()); return; }
+    resultText(ctx, oracleNumberText(d, nlsDecimal(e.session)));
+}
+
 void fToNumber(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0])) { sqlite3_result_null(ctx); return; }
@@ -334,7 +358,7 @@ void fToNumber(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
         if (mask.contains(u',')) group = u',';
         groups = mask.contains(u'G') || mask.contains(u',');
     }
-    resultDecimal(ctx, parseDecimal(rawText(v[0]), decimal, group, groups));
+    resultExactNumber(e, ctx, parseDecimal(rawText(v[0]), decimal, group, groups));
 }
 
 void fSubstr(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -529,10 +553,40 @@ void resultReal(sqlite3_context* ctx, double v)
     sqlite3_result_double(ctx, v);
 }
 
+// A number that TO_NUMBER kept as its digits (more than a double holds).
+bool longDigits(Engine&, sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    int digits = 0;
+    for (QChar c : rawText(v)) {
+        if (c.isDigit() && (digits > 0 || c != u'0')) ++digits;
+    }
+    return digits > 15;
+}
+
+rtl::Decimal exactOperand(Engine& e, sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return rtl::Decimal(int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return rtl::Decimal::fromDouble(sqlite3_value_double(v));
+    default: return rtl::Decimal::parse(oracleNumberText(argDecimal(e, v), u'.'));
+    }
+}
+
 void arithmetic(Engine& e, sqlite3_context* ctx, sqlite3_value** v, Arith op)
 {
     Operand a, b;
     if (!operand(e, v[0], a) || !operand(e, v[1], b)) { sqlite3_result_null(ctx); return; }
+    if (op != Arith::Div && (longDigits(e, v[0]) || longDigits(e, v[1]))) {
+        try {
+            const rtl::Decimal x = exactOperand(e, v[0]), y = exactOperand(e, v[1]);
+            const rtl::Decimal r = op == Arith::Add ? x + y : op == Arith::Sub ? x - y : x * y;
+            resultExactNumber(e, ctx, parseDecimal(r.toString(), u'.', u',', false));
+            return;
+        } catch (const rtl::EConvertError&) {
+            // beyond 38 digits: the double below
+        }
+    }
     if (op == Arith::Div && b.d == 0)
         throw EDBEngineError(u"ORA-01476: o divisor é igual a zero"_s, 1476);
     if (a.integer && b.integer) {

@@ -266,7 +266,8 @@ TEST(RemessaSeguranca, EmojiInNamesAndAddressesGoesAsOneCharacterInEveryBank)
 }
 
 // Letters in a numeric field, a payment without date, an item without
-// amount: refused with a log row by every writer, no file, not sent.
+// amount or due date, a malformed CNPJ, an amount wider than its field:
+// refused with a log row by every writer, no file, not sent.
 TEST(RemessaSeguranca, ValuesNoFieldCanCarryAreRefusedByEveryWriter)
 {
     struct Caso {
@@ -286,6 +287,13 @@ TEST(RemessaSeguranca, ValuesNoFieldCanCarryAreRefusedByEveryWriter)
          "Data de pagamento não preenchida!"},
         {"no amount", "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = NULL",
          "Valor a pagar não preenchido!"},
+        {"no due date", "UPDATE ZORPA_FIN.TITULO_PAGAR SET DATA_VENCIMENTO = NULL", "Data de vencimento não preenchida!"},
+        {"letters in a CNPJ", "UPDATE ZORPA_MAT.FORNECEDOR SET CGC_FORNECEDOR = '12.345.678/0001-9X'",
+         "CNPJ/CPF do fornecedor \"12.345.678/0001-9X\" deve conter somente números!"},
+        {"30 digits in a CNPJ", "UPDATE ZORPA_MAT.FORNECEDOR SET CGC_FORNECEDOR = '123456789012345678901234567890'",
+         "CNPJ/CPF do fornecedor \"123456789012345678901234567890\" tem mais de 14 dígitos!"},
+        {"amount wider than its field", "UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO SET VALOR_BRUTO = 12345678901234.56",
+         "não cabe nas"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

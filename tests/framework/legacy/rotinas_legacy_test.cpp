@@ -93,6 +93,8 @@ TEST(RotinasCashpatch, CriterioDoUsuarioSoConsulta)
         "X.DATA_UPDATE IS NULL",
         "\"DATA\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/12/2024', 'DD-MM-YYYY')",
         "/* comentário */ ID = 1",
+        "\"NOME\" = 'CONNECT BY NEXTVAL WITH RECURSIVE'",   // text, not SQL
+        "X.NEXTVAL_ANTIGO = 1",
     };
     for (const char* c : aceitos) EXPECT_NO_THROW(fw::ChecaCriterioSomenteLeitura(QString::fromUtf8(c))) << c;
     const char* const recusados[] = {
@@ -105,6 +107,11 @@ TEST(RotinasCashpatch, CriterioDoUsuarioSoConsulta)
         "ID = (SELECT 1 FROM DUAL FOR UPDATE)",
         "ID = 1 INTO OUTFILE",
         "EXISTS (SELECT 1 FROM (INSERT INTO X VALUES (1)))",
+        "ID < ZORPA.SQ_NOTIFICACAO.NEXTVAL",
+        "ID = SQ_NOTIFICACAO.currval",
+        "ID IN (WITH RECURSIVE R(N) AS (SELECT 1 UNION ALL SELECT N + 1 FROM R) SELECT N FROM R)",
+        "ID IN (WITH R(N) AS (SELECT 1 FROM DUAL UNION ALL SELECT N + 1 FROM R) SELECT N FROM R)",
+        "ID IN (SELECT LEVEL FROM DUAL CONNECT BY LEVEL > 0)",
     };
     for (const char* c : recusados) EXPECT_ANY_THROW(fw::ChecaCriterioSomenteLeitura(QString::fromUtf8(c))) << c;
     EXPECT_NO_THROW(fw::ChecaIdentificador(u"ID_CONTA"_s));

@@ -74,6 +74,14 @@ const SqlCase kCases[] = {
     {"to_date_lenient_separator", nullptr, "select TO_DATE('31/12/2024', 'DD-MM-YYYY'), to_date('2024-01-05 13:45', 'YYYY-MM-DD HH24:MI') from dual", {},
      {{"31/12/2024", "05/01/2024 13:45:00"}}},
     {"to_number_nls", nullptr, "select to_number('1234,5') * 2, to_number('1.234,5', '9G999D9') from dual", {}, {{"2469", "1234.5"}}},
+    // Inside a statement every digit stays (a bare NUMBER column still reads as a Float field).
+    {"to_number_keeps_38_digits", nullptr,
+     "select to_char(to_number('12345678901234567890')), to_char(to_number('-1234567890123456789,123')), "
+     "to_char(to_number('123456789012345678901234567890123456789012')), to_char(to_number('0,000123456789012345678')), "
+     "to_char(to_number('12345678901234567890') * 2), to_char(to_number('0,1234567890123456789') + 1), "
+     "decode(to_number('12345678901234567891'), to_number('12345678901234567890'), 'igual', 'diferente') from dual", {},
+     {{"12345678901234567890", "-1234567890123456789,123", "123456789012345678901234567890123456790000",
+       ",000123456789012345678", "24691357802469135780", "1,1234567890123456789", "diferente"}}},
     {"instr", nullptr, "select instr('banana', 'an'), instr('banana', 'an', 1, 2), instr('banana', 'an', -1), instr('banana', 'x') from dual", {},
      {{"2", "4", "4", "0"}}},
     {"substr", nullptr, "select substr('abcdef', 2, 3), substr('abcdef', -2), substr('abc', 5), substr('abc', 0, 1) from dual", {}, {{"bcd", "ef", "NULL", "a"}}},

@@ -103,6 +103,9 @@ TEST(Correio, TypedLineBreaksNeverReachTheHeaders)
         {"destinatario", [](mail::Mensagem& m) { m.destinatarios = {u"a@b.com\r\nRCPT TO:<espiao@fora.com>"_s}; }},
         {"nome", [](mail::Mensagem& m) { m.nomeRemetente = u"Vendas\nBcc: espiao@fora.com"_s; }},
         {"remetente", [](mail::Mensagem& m) { m.remetente = u"a@b.com>\r\nRCPT TO:<x@y.com"_s; }},
+        {"NUL no destinatario", [](mail::Mensagem& m) { m.destinatarios = {QString::fromUtf8("a@b.com\0espiao@fora.com", 24)}; }},
+        {"controle no destinatario", [](mail::Mensagem& m) { m.destinatarios = {u"a\x01b@cliente.cn"_s}; }},
+        {"tab no remetente", [](mail::Mensagem& m) { m.remetente = u"vendas\t@frigorifico.com.br"_s; }},
     };
     for (const Caso& c : casos) {
         mail::Mensagem m;
@@ -141,4 +144,25 @@ TEST(Correio, StartTlsRequiredFailsAgainstAServerWithoutIt)
     EXPECT_FALSE(r.enviado);
     EXPECT_EQ(r.erro, u"O servidor de e-mail não oferece conexão segura."_s);
     EXPECT_TRUE(smtp.mensagens().isEmpty());
+}
+
+// The recipient the server is given and the one the message names are the
+// same bytes, also for an address that is not plain ASCII.
+TEST(Correio, TheRecipientIsTheSameInTheEnvelopeAndTheHeader)
+{
+    ServidorSmtp smtp(u"u"_s, u"p"_s, false);
+    ASSERT_GT(smtp.porta, 0);
+    mail::Mensagem m;
+    m.remetente = u"vendas@frigorifico.com.br"_s;
+    m.destinatarios = {u"joão.conceição@cliente.com.br"_s, u"despachante@porto.com.br"_s};
+    m.assunto = u"Documentos"_s;
+    mail::Servidor s = servidor(smtp.porta);
+    s.autenticar = false;
+    const mail::Resultado r = mail::Envia(s, m);
+    ASSERT_TRUE(r.enviado) << r.erro.toStdString();
+    const auto msgs = smtp.mensagens();
+    ASSERT_EQ(msgs.size(), 1);
+    EXPECT_EQ(msgs.front()[u"para"].toArray().toVariantList(),
+              (QVariantList{u"joão.conceição@cliente.com.br"_s, u"despachante@porto.com.br"_s}));
+    EXPECT_EQ(msgs.front()[u"cabecalho_para"].toString(), u"joão.conceição@cliente.com.br, despachante@porto.com.br"_s);
 }

@@ -3,7 +3,10 @@
 #include "rtl/Exception.h"
 #include "rtl/Settings.h"
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -77,4 +80,30 @@ TEST_F(Senha, AMalformedKeyIsAnErrorNamingWhereItCameFrom)
     } catch (const rtl::Exception& e) {
         EXPECT_TRUE(e.message().contains(u"ERP_MAIL_KEY"_s));
     }
+}
+
+namespace {
+unsigned modo(const QString& arquivo)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+}  // namespace
+
+// The key never sits in a file others can read: made owner-only, a wider
+// existing file tightened, a link refused.
+TEST_F(Senha, TheKeyFileIsTheUsersAlone)
+{
+    const rtl::UserSettings config(u"\\Software\\Veltrana\\Patches\\Correio"_s);
+    const QString guardada = mail::Encrypt(u"segredo"_s);
+    EXPECT_EQ(modo(config.fileName()), 0600u);
+
+    ASSERT_EQ(::chmod(QFile::encodeName(config.fileName()).constData(), 0644), 0);
+    EXPECT_EQ(mail::Decrypt(guardada), u"segredo"_s);
+    EXPECT_EQ(modo(config.fileName()), 0600u);
+
+    const QString outro = config.fileName() + u".outro"_s;
+    ASSERT_TRUE(QFile::rename(config.fileName(), outro));
+    ASSERT_TRUE(QFile::link(outro, config.fileName()));
+    EXPECT_THROW(mail::Decrypt(guardada), rtl::Exception);
 }

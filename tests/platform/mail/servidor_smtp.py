@@ -54,7 +54,7 @@ def main():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         porta = s.getsockname()[1]
-    controller = Controller(Recebe(), hostname="127.0.0.1", port=porta,
+    controller = Controller(Recebe(), hostname="127.0.0.1", port=porta, enable_SMTPUTF8=True,
                             authenticator=autentica, auth_required=exige_auth,
                             auth_require_tls=False)
     controller.start()

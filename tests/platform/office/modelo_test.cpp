@@ -67,6 +67,25 @@ QByteArray run(const QByteArray& texto, bool negrito = false)
         + "</w:t></w:r>";
 }
 
+// Filling the file fails with a message naming it, and leaves it as it was.
+void recusadoSemMudar(const QString& arquivo)
+{
+    QFile antes(arquivo);
+    ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
+    const QByteArray bytes = antes.readAll();
+    antes.close();
+    try {
+        office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
+        ADD_FAILURE() << arquivo.toStdString();
+    } catch (const rtl::Exception& e) {
+        EXPECT_TRUE(e.message().contains(QFileInfo(arquivo).fileName())) << e.message().toStdString();
+    }
+    QFile depois(arquivo);
+    ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
+    EXPECT_EQ(depois.readAll(), bytes);
+    EXPECT_FALSE(QFile::exists(arquivo + u".preenchendo"_s));
+}
+
 }  // namespace
 
 TEST(ModeloDocumento, EveryPlaceholderOfAWordModelIsFilledEvenWhenSplitAcrossRuns)
@@ -139,20 +158,35 @@ TEST(ModeloDocumento, AFileThatIsNoModelIsRefusedAndLeftAsItWas)
     gravaZip(semCorpo, {{"outro.xml", "<a/>"}});
     const QString quebrado = dir.filePath(u"quebrado.docx"_s);
     gravaZip(quebrado, {{"word/document.xml", "<w:document"}});
-    for (const QString& arquivo : {texto, semCorpo, quebrado}) {
-        QFile antes(arquivo);
-        ASSERT_TRUE(antes.open(QIODevice::ReadOnly));
-        const QByteArray bytes = antes.readAll();
-        antes.close();
-        try {
-            office::PreencheModelo(arquivo, {{u"A"_s, u"b"_s}});
-            ADD_FAILURE() << arquivo.toStdString();
-        } catch (const rtl::Exception& e) {
-            EXPECT_TRUE(e.message().contains(QFileInfo(arquivo).fileName())) << e.message().toStdString();
-        }
-        QFile depois(arquivo);
-        ASSERT_TRUE(depois.open(QIODevice::ReadOnly));
-        EXPECT_EQ(depois.readAll(), bytes);
-        EXPECT_FALSE(QFile::exists(arquivo + u".preenchendo"_s));
+    for (const QString& arquivo : {texto, semCorpo, quebrado}) recusadoSemMudar(arquivo);
+}
+
+// The SOAP reader's caps hold for every XML part of a model: an element with
+// too many attributes, a part that unpacks too large, a DTD (entity
+// expansion) are refused at once, naming the file, which is left as it was.
+TEST(ModeloDocumento, XmlPartsBeyondTheReadersCapsAreRefused)
+{
+    QTemporaryDir dir;
+    QByteArray atributos;
+    for (int i = 0; i < 300000; ++i) atributos += " a" + QByteArray::number(i) + "=\"1\"";
+    const QByteArray risos = R"(<?xml version="1.0"?><!DOCTYPE w:document [<!ENTITY a "aaaaaaaaaa">)"
+                             R"(<!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;"><!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;">]>)"
+                             "<w:document " + kW + "><w:body><w:p>" + run("&c;&c;&c;") + "</w:p></w:body></w:document>";
+    struct Caso {
+        const char* nome;
+        Entradas entradas;
+    };
+    const Caso casos[] = {
+        {"atributos.docx", {{"word/document.xml", documentoWord("<w:p" + atributos + ">" + run("<<A>>") + "</w:p>")}}},
+        {"bomba.docx", {{"word/document.xml", documentoWord("<w:p>" + run("<<A>>") + "</w:p>" + QByteArray(20 << 20, ' '))}}},
+        {"cabecalho.docx", {{"word/document.xml", documentoWord("<w:p>" + run("<<A>>") + "</w:p>")},
+                            {"word/header1.xml", "<w:hdr " + kW + atributos + "/>"}}},
+        {"entidades.docx", {{"word/document.xml", risos}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = dir.filePath(QString::fromLatin1(c.nome));
+        gravaZip(arquivo, c.entradas);
+        recusadoSemMudar(arquivo);
     }
 }

@@ -18,6 +18,8 @@
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
 #include "vcl/Builder.h"
 
+#include <random>
+
 using namespace Qt::StringLiterals;
 using namespace ov;
 
@@ -190,6 +192,32 @@ TEST_F(CambioPagamentoTest, LinkedTotalIsComparedInCents)
             << c.vinculado << " + " << c.novo << " - " << c.anterior;
     EXPECT_EQ(ValorReais(1000.0, 5.25).toDouble(), 5250);
     EXPECT_EQ(ValorReais(0.333, 3.0).toDouble(), 1.0);   // 0.999 to the cent
+}
+
+// Amount x rate against integer arithmetic on the scaled values: the cents
+// of the exact product, rounded half away from zero once.
+TEST(ValorReaisExato, RandomConversionsMatchTheExactProductRoundedOnce)
+{
+    EXPECT_EQ(ValorReais(55772.71, 3.4476).toDouble(), 192281.99);
+    EXPECT_EQ(ValorReais(rtl::Variant(u"55.772,71"_s), rtl::Variant(u"3,4476"_s)).toDouble(), 192281.99);
+    std::mt19937_64 gerador(45);
+    std::uniform_int_distribution<int64_t> centavos(-100'000'000'000LL, 1'000'000'000'000LL);
+    std::uniform_int_distribution<int64_t> taxa(1, 99'999'999);
+    int diferentes = 0;
+    for (int i = 0; i < 200'000; ++i) {
+        const int64_t c = centavos(gerador);
+        const int casas = i % 3 == 0 ? 6 : 4;                       // rates of 4 and 6 places
+        const int64_t t = casas == 4 ? taxa(gerador) / 10 : taxa(gerador);
+        const int64_t unidade = casas == 4 ? 10'000 : 1'000'000;
+        const __int128 produto = __int128(c) * t;
+        __int128 q = produto / unidade, r = produto % unidade;
+        if (2 * (r < 0 ? -r : r) >= unidade) q += produto < 0 ? -1 : 1;
+        const double esperado = double(int64_t(q)) / 100.0;
+        const double obtido = ValorReais(double(c) / 100.0, double(t) / double(unidade)).toDouble();
+        if (obtido != esperado && ++diferentes <= 5)
+            ADD_FAILURE() << double(c) / 100.0 << " x " << double(t) / double(unidade) << ": " << obtido << " != " << esperado;
+    }
+    EXPECT_EQ(diferentes, 0);
 }
 
 TEST_F(CambioPagamentoTest, HeaderChecksGiveTheirMessagesInOrder)

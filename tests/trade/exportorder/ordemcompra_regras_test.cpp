@@ -62,6 +62,8 @@ TEST_F(OrdemCompraRegrasTest, DiscountAndSurchargeOfTheOrder)
         {"items adding up to zero", 0, 10, "V", 0, 0, "P", 0, 0},
         {"surcharge percentage rounded", 333.33, 0, "P", 0, 1.5, "P", 0, 5.00},
         {"surcharge value", 1000, 0, "P", 0, 12.34, "V", 0, 12.34},
+        // Exactly half a cent in decimals, below it in binary.
+        {"half-cent discount and surcharge", 80.25, 2, "P", 0, 2, "P", 1.61, 1.61},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -73,6 +75,7 @@ TEST_F(OrdemCompraRegrasTest, DiscountAndSurchargeOfTheOrder)
     EXPECT_DOUBLE_EQ(oc::Arredonda2(2.345), 2.35);
     EXPECT_DOUBLE_EQ(oc::Arredonda2(-2.345), -2.35);
     EXPECT_DOUBLE_EQ(oc::Arredonda2(0.125), 0.13);
+    EXPECT_DOUBLE_EQ(oc::Arredonda2(1.015), 1.02);
 }
 
 TEST_F(OrdemCompraRegrasTest, ItemValuesAndApplicationKind)
@@ -89,6 +92,8 @@ TEST_F(OrdemCompraRegrasTest, ItemValuesAndApplicationKind)
         {"IPI value gives its percentage", 1, 150, 7.50, "V", 0, 0, 150.00, 7.50, 5.00, 150.00},
         {"IPI value without gross", 0, 0, 7.50, "V", 0, 0, 0, 7.50, 0, 0},
         {"surcharge and discount", 4, 25, 0, "P", 5.00, 2.50, 100.00, 0, 0, 102.50},
+        {"half-cent gross and IPI", 1, 1.015, 0, "P", 0, 0, 1.02, 0, 0, 1.02},
+        {"half-cent IPI", 1, 80.25, 2, "P", 0, 0, 80.25, 1.61, 2, 80.25},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

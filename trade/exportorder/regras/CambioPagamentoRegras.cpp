@@ -1,6 +1,7 @@
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
 
 #include "db/Connection.h"
+#include "rtl/Decimal.h"
 #include "rtl/Exception.h"
 
 #include <algorithm>
@@ -443,7 +444,8 @@ QString TextoNumero(const rtl::Variant& v)
 rtl::Variant ValorReais(const rtl::Variant& valor, const rtl::Variant& taxa)
 {
     if (valor.isNullOrEmpty() || taxa.isNullOrEmpty()) return rtl::Variant(0.0);
-    return rtl::Variant(valor.toCurrency().mulRounded(taxa.toDouble()).rounded(2).toDouble());
+    // Exact product of the two decimals, rounded to cents once.
+    return rtl::Variant((rtl::Decimal::fromVariant(valor) * rtl::Decimal::fromVariant(taxa)).rounded(2).toDouble());
 }
 
 // ---------------------------------------------------------------- movements

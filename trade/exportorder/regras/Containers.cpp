@@ -3,6 +3,7 @@
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
+#include "rtl/Decimal.h"
 #include "rtl/Exception.h"
 
 #include <cmath>
@@ -879,12 +880,14 @@ double QuantidadeTotalLinha(const QString& tipoUnidade, const rtl::Variant& quan
 TotaisLinha CalculaTotalProduto(double q, double valor, double valorUnitarioFob, double valorDescontoTransferencia,
                                 bool utilizaValorBaseFob)
 {
+    // Exact products: the stored totals are the decimal values, not binary ones.
+    auto d = [](double v) { return rtl::Decimal::fromDouble(v); };
     TotaisLinha t;
-    t.valorTotal = q * valor;
-    t.valorTotalTransferencia = (valor - valorDescontoTransferencia) * q;
+    t.valorTotal = (d(q) * d(valor)).toDouble();
+    t.valorTotalTransferencia = ((d(valor) - d(valorDescontoTransferencia)) * d(q)).toDouble();
     if (utilizaValorBaseFob) {
-        t.valorTotalFob = q * valorUnitarioFob;
-        t.valorTotalFobTransferencia = (valorUnitarioFob - valorDescontoTransferencia) * q;
+        t.valorTotalFob = (d(q) * d(valorUnitarioFob)).toDouble();
+        t.valorTotalFobTransferencia = ((d(valorUnitarioFob) - d(valorDescontoTransferencia)) * d(q)).toDouble();
     }
     return t;
 }

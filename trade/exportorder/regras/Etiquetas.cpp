@@ -2,6 +2,7 @@
 
 #include "db/Query.h"
 #include "db/Transaction.h"
+#include "rtl/Decimal.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 
@@ -238,7 +239,7 @@ std::optional<double> numero(const QString& texto)
 
 qint64 centavos(double valor)
 {
-    return qint64(std::llround(valor * 100));
+    return rtl::Decimal::fromDouble(valor).toCents();
 }
 
 QString inteiro(double v)

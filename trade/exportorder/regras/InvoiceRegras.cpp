@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Query.h"
+#include "rtl/Decimal.h"
 #include "rtl/Currency.h"
 #include "rtl/Exception.h"
 
@@ -484,7 +485,7 @@ const Instrucao& SqlInvoice(const QString& nome)
 
 double ArredondaCentavos(double valor)
 {
-    return rtl::Currency::fromDouble(valor).rounded(2).toDouble();
+    return rtl::Decimal::fromDouble(valor).rounded(2).toDouble();
 }
 
 Valores PadroesNovaInvoice(db::Database& base, const RegistroOrdem& ordem, double idInvoice,
@@ -612,12 +613,16 @@ TotaisInvoice CalculaTotaisInvoice(db::Database& base, double idInvoice, int uti
 
 TotaisJanela CalculaTotaisJanela(double a, double v, double p, double s)
 {
+    auto d = [](double x) { return rtl::Decimal::fromDouble(x); };
+    const rtl::Decimal liquido = d(v) - d(a);
+    const rtl::Decimal comissao = liquido * d(p) * rtl::Decimal::fromScaled(1, 2);
+    const rtl::Decimal total = liquido - comissao;
     TotaisJanela t;
     t.adiantamento = a;
-    t.liquido = v - a;
-    t.comissao = (v - a) * p / 100;
-    t.total = t.liquido - t.comissao;
-    t.saldo = t.total - s;
+    t.liquido = liquido.toDouble();
+    t.comissao = comissao.toDouble();
+    t.total = total.toDouble();
+    t.saldo = (total - d(s)).toDouble();
     return t;
 }
 

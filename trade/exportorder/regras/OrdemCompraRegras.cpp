@@ -3,6 +3,7 @@
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "rtl/DateTime.h"
+#include "rtl/Decimal.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 
@@ -454,19 +455,28 @@ const Instrucao& SqlOC(const QString& nome)
 
 double Arredonda2(double valor)
 {
-    const double x = valor / 0.01;
-    return std::trunc(x + (x < 0 ? -0.5 : 0.5)) * 0.01;
+    return rtl::Decimal::fromDouble(valor).rounded(2).toDouble();
 }
 
 namespace {
 // Amounts meet in whole cents, so that 0.1 + 0.2 compares as 0.3.
 int64_t cents(double v)
 {
-    return int64_t(std::llround(Arredonda2(v) * 100.0));
+    return rtl::Decimal::fromDouble(v).toCents();
 }
 double deCents(int64_t c)
 {
-    return double(c) / 100.0;
+    return rtl::Decimal::fromScaled(c, 2).toDouble();
+}
+const rtl::Decimal centesimo = rtl::Decimal::fromScaled(1, 2);
+rtl::Decimal dec(double v)
+{
+    return rtl::Decimal::fromDouble(v);
+}
+// a × b / 100 in cents, rounded once.
+double percentualDe(double a, double b)
+{
+    return (dec(a) * dec(b)).divided(100, 2).toDouble();
 }
 }  // namespace
 
@@ -476,20 +486,28 @@ DescontoAcrescimo CalculaDescontoAcrescimo(double base, double desconto, const Q
                                            double acrescimos, const QString& tipoAcrescimo)
 {
     DescontoAcrescimo r;
+    // The discount amount straight from the operands, rounded once; the
+    // percentage is what the window shows.
+    const rtl::Decimal b = dec(base);
+    rtl::Decimal valor;
     if (desconto2 <= 0) {
-        if (tipoDesconto == QLatin1String("P"))
+        if (tipoDesconto == QLatin1String("P")) {
             r.percentual = desconto;
-        else
+            valor = b * dec(desconto) * centesimo;
+        } else {
             r.percentual = base != 0 ? desconto * 100 / base : 0;
+            valor = dec(desconto);
+        }
     } else if (desconto <= 0) {
         r.percentual = desconto2;
+        valor = b * dec(desconto2) * centesimo;
     } else {
-        const double comercial = tipoDesconto == QLatin1String("V") ? desconto : base * desconto / 100;
-        const double prazo = desconto2 / 100 * (base - comercial);
-        r.percentual = base != 0 ? (comercial + prazo) * 100 / base : 0;
+        const rtl::Decimal comercial = tipoDesconto == QLatin1String("V") ? dec(desconto) : b * dec(desconto) * centesimo;
+        valor = comercial + dec(desconto2) * (b - comercial) * centesimo;
+        r.percentual = base != 0 ? (valor * 100).divided(b, 12).toDouble() : 0;
     }
-    r.desconto = base != 0 ? Arredonda2(base * r.percentual / 100) : 0;
-    r.acrescimo = tipoAcrescimo == QLatin1String("P") ? Arredonda2(acrescimos * base / 100) : acrescimos;
+    r.desconto = base != 0 ? valor.rounded(2).toDouble() : 0;
+    r.acrescimo = tipoAcrescimo == QLatin1String("P") ? percentualDe(acrescimos, base) : acrescimos;
     return r;
 }
 
@@ -520,15 +538,16 @@ ValoresItem CalculaItem(double quantidade, double valorUnitario, double ipi, con
                         double acrescimoValor, double descontoValor)
 {
     ValoresItem v;
-    v.bruto = Arredonda2(quantidade * valorUnitario);
+    const rtl::Decimal bruto = (dec(quantidade) * dec(valorUnitario)).rounded(2);
+    v.bruto = bruto.toDouble();
     if (tipoIpi == QLatin1String("V")) {
         v.valorIpi = ipi;
-        v.percentualIpi = v.bruto != 0 ? Arredonda2(ipi / v.bruto * 100) : 0;
+        v.percentualIpi = !bruto.isZero() ? (dec(ipi) * 100).divided(bruto, 2).toDouble() : 0;
     } else {
-        v.valorIpi = Arredonda2(ipi * v.bruto / 100);
+        v.valorIpi = (dec(ipi) * bruto).divided(100, 2).toDouble();
         v.percentualIpi = ipi;
     }
-    v.valorTotal = Arredonda2(v.bruto + acrescimoValor - descontoValor);
+    v.valorTotal = (bruto + dec(acrescimoValor) - dec(descontoValor)).rounded(2).toDouble();
     return v;
 }
 
@@ -555,7 +574,7 @@ std::vector<double> ValoresParcelas(double total, const std::vector<double>& per
     int64_t usado = 0;
     const int64_t totalCents = cents(total);
     for (size_t i = 0; i < percentuais.size(); ++i) {
-        const int64_t v = i + 1 == percentuais.size() ? totalCents - usado : cents(total * percentuais[i] / 100);
+        const int64_t v = i + 1 == percentuais.size() ? totalCents - usado : (dec(total) * dec(percentuais[i])).divided(100, 2).toCents();
         usado += v;
         r.push_back(deCents(v));
     }

@@ -7,6 +7,7 @@
 #include "vcl/FileDialog.h"
 #include "vcl/StdCtrls.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -56,11 +57,16 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
         "SELECT V.SEQUENCIAL_PAGAMENTO, V.NUMERO_PAGAMENTO, V.RAZAO_SOCIAL_EMPRESA, V.DATA_PAGAMENTO,",
         "       LPAD(V.CODIGO_BANCO, 3, '0') || ' - ' || B.NOME BANCO,",
         "       DECODE(V.SITUACAO, 'E', 'Enviado', 'A', 'Aprovado', V.SITUACAO) SITUACAO,",
-        "       V.NOME_ARQUIVO",
+        "       V.NOME_ARQUIVO,",
+        "       (SELECT MAX(PP.DIRETORIO_ARQUIVO_REMESSA) FROM ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO PP",
+        "         WHERE PP.SEQUENCIAL_CONTA_CORRENTE = V.SEQUENCIAL_CONTA_CORRENTE) PASTA",
         "  FROM ZORPA_FIN.V_PAGAMENTO_ELETRONICO V",
         "  LEFT JOIN ZORPA_FIN.BANCO B ON B.CODIGO_BANCO = V.CODIGO_BANCO",
         " ORDER BY V.DATA_PAGAMENTO DESC, V.SEQUENCIAL_PAGAMENTO DESC",
     });
+
+    Q_Pagamentos.DeclareField(u"ARQUIVO"_s, db::FieldType::String, 1000, db::FieldKind::Calculated);
+    Q_Pagamentos.OnCalcFields = [this](db::DataSet& d) { Q_PagamentosCalcFields(d); };
 
     vcl::FormBuilder b(this);
     auto* corpo = new QVBoxLayout(this);
@@ -72,14 +78,14 @@ TF_Enviar_Pagamento_Banco::TF_Enviar_Pagamento_Banco(vcl::Component* owner, db::
     for (const Coluna& c : {Coluna{"SEQUENCIAL_PAGAMENTO", "Sequencial", 80}, Coluna{"NUMERO_PAGAMENTO", "Número", 70},
                             Coluna{"RAZAO_SOCIAL_EMPRESA", "Empresa", 240}, Coluna{"DATA_PAGAMENTO", "Data", 90},
                             Coluna{"BANCO", "Banco", 170}, Coluna{"SITUACAO", "Situação", 80},
-                            Coluna{"NOME_ARQUIVO", "Arquivo", 110}})
+                            Coluna{"ARQUIVO", "Arquivo", 320}})
         G_Pagamentos->AddColumn(QString::fromUtf8(c.campo), QString::fromUtf8(c.titulo))->SetWidth(c.largura);
     botoes->addStretch(1);
     corpo->addLayout(botoes);
     // "Enviar" is the host's: it wires the button to its sending.
     b.add(VCL_M(B_Enviar), this).caption(u"&Enviar"_s).in(botoes);
     b.add(VCL_M(B_Fechar), this).caption(u"&Fechar"_s).in(botoes).onClick(&TF_Enviar_Pagamento_Banco::B_FecharClick);
-    resize(900, 420);
+    resize(1110, 420);
     Q_Pagamento.setName(u"Q_Pagamento"_s);
     Q_Parametro.setName(u"Q_Parametro"_s);
     Q_Arquivo.setName(u"Q_Arquivo"_s);
@@ -265,8 +271,27 @@ int TF_Enviar_Pagamento_Banco::PagamentoSelecionado() const
                : 0;
 }
 
+void TF_Enviar_Pagamento_Banco::Q_PagamentosCalcFields(db::DataSet& d)
+{
+    const QString nome = d.FieldByName(u"NOME_ARQUIVO"_s).AsString();
+    const QString pasta = d.FieldByName(u"PASTA"_s).AsString().trimmed();
+    QString onde = nome;
+    if (!nome.isEmpty() && !pasta.isEmpty()) {
+        // The folder is listed, never its files opened (a database may live there).
+        auto it = pastas_.find(pasta);
+        if (it == pastas_.end()) it = pastas_.insert(pasta, QDir(pasta).entryList(QDir::Files));
+        for (const QString& arquivo : *it)
+            if (QFileInfo(arquivo).completeBaseName().compare(nome, Qt::CaseInsensitive) == 0) {
+                onde = QDir(pasta).absoluteFilePath(arquivo);
+                break;
+            }
+    }
+    d.FieldByName(u"ARQUIVO"_s).setAsString(onde);
+}
+
 void TF_Enviar_Pagamento_Banco::AtualizaLista(int sequencial)
 {
+    pastas_.clear();
     Q_Pagamentos.Close();
     Q_Pagamentos.Open();
     if (sequencial != 0) Q_Pagamentos.Locate(u"SEQUENCIAL_PAGAMENTO"_s, sequencial, {});

@@ -10,6 +10,7 @@
 #include "db/Query.h"
 #include "vcl/Form.h"
 
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -60,6 +61,9 @@ public:
     int PagamentoSelecionado() const;
     // Opens the list again, staying on `sequencial` when it is still there.
     void AtualizaLista(int sequencial = 0);
+    // "Arquivo": where the file of the last send is, when it stands in the
+    // account's remittance folder under the name registered; else that name.
+    void Q_PagamentosCalcFields(db::DataSet& DataSet);
 
     db::Query Q_Pagamento;   // the payment to send (a row of ZORPA_FIN.V_PAGAMENTO_ELETRONICO)
     db::Query Q_Parametro;   // the electronic-payment parameters of its account
@@ -80,6 +84,9 @@ public:
     QString ExportRemessa() const;
 
     static QStringList sqlArquivo();
+
+private:
+    QMap<QString, QStringList> pastas_;   // the files of each remittance folder, read once per listing
 };
 
 class TF_Enviar_Pagamento_Banco_Senha : public vcl::Form {

@@ -61,6 +61,7 @@ TEST(PaymentWindow, ListsThePaymentsAndSendsTheSelectedOneAskingBeforeASecondSen
         EXPECT_EQ(janela.Q_Pagamentos.FieldByName(u"SITUACAO"_s).AsString(), u"Enviado"_s);
         const QString arquivo = janela.Q_Pagamentos.FieldByName(u"NOME_ARQUIVO"_s).AsString();
         EXPECT_EQ(QFileInfo(window.last().file).completeBaseName(), arquivo);
+        EXPECT_EQ(janela.Q_Pagamentos.FieldByName(u"ARQUIVO"_s).AsString(), window.last().file);
 
         // Again: asked, naming the earlier file, with "Não" as the default.
         janela.B_Enviar->Click();

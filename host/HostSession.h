@@ -27,6 +27,11 @@ public:
 
     db::Connection& driver() const { return *driver_; }
 
+    // The database this session is on, as the host names it (a file's whole
+    // path, or a server address without its password); empty when unnamed.
+    const QString& banco() const { return banco_; }
+    void setBanco(const QString& nome) { banco_ = nome; }
+
     // Opens a transaction and runs `acquire` in it: it takes the lock (a
     // write that waits for other sessions' transactions) and checks that the
     // job may still run, raising otherwise; on a raise the transaction is
@@ -46,6 +51,7 @@ private:
     std::shared_ptr<db::Connection> driver_;
     std::function<void(db::Connection&)> acquire_;
     QString broken_;   // why the lock could not be taken again
+    QString banco_;
 };
 
 // RAII form of hold/release: rolls back what the hold left open unless the

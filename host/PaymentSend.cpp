@@ -18,6 +18,8 @@
 #include <QSaveFile>
 #include <QSet>
 #include <QStandardPaths>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <vector>
 
@@ -150,7 +152,8 @@ QString pastaDiarioPadrao()
 // means the process died in it.
 class Diario {
 public:
-    Diario(const QString& pasta, int payment, double contador) : payment_(payment), contador_(contador)
+    Diario(const QString& pasta, QString banco, int payment, double contador)
+        : banco_(std::move(banco)), payment_(payment), contador_(contador)
     {
         QDir().mkpath(pasta);
         QFile::setPermissions(pasta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -163,8 +166,12 @@ public:
 
     void grava(const NewFiles& files, const QStringList& escolhidos)
     {
-        const QJsonObject nota{{u"pagamento"_s, payment_},     {u"contador"_s, contador_},
-                               {u"inicio"_s, inicio_},         {u"pastas"_s, files.toJson()},
+        const QJsonObject nota{{u"banco"_s, banco_},
+                               {u"processo"_s, QCoreApplication::applicationPid()},
+                               {u"pagamento"_s, payment_},
+                               {u"contador"_s, contador_},
+                               {u"inicio"_s, inicio_},
+                               {u"pastas"_s, files.toJson()},
                                {u"escolhidos"_s, QJsonArray::fromStringList(escolhidos)}};
         QSaveFile f(arquivo_);
         if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(nota).toJson()) < 0 || !f.commit())
@@ -172,6 +179,7 @@ public:
     }
 
 private:
+    QString banco_;
     int payment_;
     double contador_;
     QString inicio_;
@@ -196,7 +204,14 @@ struct Interrompidos {
     bool doMesmoPagamento = false;
 };
 
-Interrompidos recuperaInterrompidos(db::Connection& c, const QString& pasta, int payment)
+// A process still running is not dead in its send (another database's, or
+// past its commit on this one).
+bool vivo(qint64 pid)
+{
+    return pid > 0 && pid != QCoreApplication::applicationPid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+Interrompidos recuperaInterrompidos(db::Connection& c, const QString& pasta, const QString& banco, int payment)
 {
     Interrompidos r;
     const QDir dir(pasta);
@@ -205,6 +220,8 @@ Interrompidos recuperaInterrompidos(db::Connection& c, const QString& pasta, int
         QFile f(nota);
         const QJsonObject o = f.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(f.readAll()).object() : QJsonObject();
         f.close();
+        // Only this database's sends say what its payments registered.
+        if (o.value(u"banco"_s).toString() != banco || vivo(qint64(o.value(u"processo"_s).toDouble()))) continue;
         const int deQuem = o.value(u"pagamento"_s).toInt();
         QStringList escolhidos;
         for (const QJsonValue& v : o.value(u"escolhidos"_s).toArray()) escolhidos << QFileInfo(v.toString()).fileName();
@@ -295,7 +312,7 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
     // Under the lock no other send runs: what a dead one left is looked at now.
     Interrompidos interrompidos;
     try {
-        interrompidos = recuperaInterrompidos(session_.driver(), pastaDiario, payment);
+        interrompidos = recuperaInterrompidos(session_.driver(), pastaDiario, session_.banco(), payment);
     } catch (...) {
         held->rollback();
         return refused(errorMessage(std::current_exception()));
@@ -319,7 +336,7 @@ SendResult PaymentSender::send(TF_Enviar_Pagamento_Banco& janela, TF_Enviar_Paga
         files.remember(janela.Q_Parametro.Active() && !janela.Q_Parametro.IsEmpty()
                            ? janela.Q_Parametro.FieldByName(u"DIRETORIO_ARQUIVO_REMESSA"_s).AsString()
                            : QString());
-        diario = std::make_unique<Diario>(pastaDiario, payment, counter);
+        diario = std::make_unique<Diario>(pastaDiario, session_.banco(), payment, counter);
         diario->grava(files, escolhidos);
         // A name picked in the file dialog may publish in another folder.
         senha.OpenDialog1->OnExecute = [&files, &escolhidos, &diario, chooser](TOpenDialog& d) {

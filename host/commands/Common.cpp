@@ -99,6 +99,7 @@ QString cellText(const rtl::Variant& v)
 std::shared_ptr<HostSession> openHostSession(const QString& path)
 {
     auto session = std::make_shared<HostSession>(openOrCreate(path, {{u"USER NAME"_s, kHostUser}}));
+    session->setBanco(hostdb::serverName(path));
     db::BindList company{db::BindValue{u"empresa"_s, kHostCompany.toDouble()}};
     session->execute(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s, company);
     return session;

@@ -21,8 +21,12 @@
 #include <QThread>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -406,4 +410,43 @@ TEST_F(PaymentSend, ASendKilledAfterPublishingIsToldAndItsFileKeptFromTheBank)
     EXPECT_TRUE(depois.ok()) << depois.message.toStdString();
     EXPECT_TRUE(depois.avisos.isEmpty());
     EXPECT_EQ(state(42).situacao, u"E"_s);
+}
+
+// Notes of sends that are not this database's, or whose process still runs,
+// are not taken for dead runs of this one: their files keep their names.
+TEST_F(PaymentSend, OtherDatabasesAndLiveSendsAreNotTakenForDeadOnes)
+{
+    startHost();
+    const QString diario = sender->pastaDiario;
+    QDir().mkpath(diario);
+    struct Caso {
+        const char* nome;
+        QString banco;
+        qint64 processo;
+    };
+    const Caso casos[] = {
+        {"outro banco", u"/outro/banco.db"_s, 0},
+        {"processo vivo", QString(), qint64(::getppid())},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString alheio = QDir(folder).filePath(u"PG999999.REM"_s);
+        QFile(alheio).open(QIODevice::WriteOnly);
+        const QString nota = QDir(diario).filePath(u"1-7.envio"_s);
+        QFile f(nota);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(QJsonObject{{u"banco"_s, c.banco}, {u"processo"_s, c.processo}, {u"pagamento"_s, 7},
+                                          {u"pastas"_s, QJsonArray{QJsonObject{{u"pasta"_s, folder},
+                                                                               {u"arquivos"_s, QJsonArray{}}}}}})
+                    .toJson());
+        f.close();
+        sender->confirmResend = [](int, const QString&) { return true; };
+        const SendResult r = send(42);
+        EXPECT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_TRUE(r.avisos.isEmpty());
+        EXPECT_TRUE(QFile::exists(alheio));
+        EXPECT_TRUE(QFile::exists(nota));
+        QFile::remove(nota);
+        QFile::remove(alheio);
+    }
 }

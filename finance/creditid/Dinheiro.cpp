@@ -1,6 +1,6 @@
 #include "finance/creditid/Dinheiro.h"
 
-#include <cmath>
+#include "rtl/Decimal.h"
 
 using namespace Qt::StringLiterals;
 
@@ -8,15 +8,10 @@ namespace creditid {
 
 Centavos centavos(double valor)
 {
-    // To millionths first: a decimal amount's representation error is far
-    // below that, so the cent half is decided on the decimal value.
-    const long double micros = std::nearbyint(static_cast<long double>(valor) * 1000000.0L);
-    const long long m = static_cast<long long>(micros);
-    const long long inteiro = m / 10000;
-    const long long resto = m % 10000;
-    if (resto >= 5000) return inteiro + 1;
-    if (resto <= -5000) return inteiro - 1;
-    return inteiro;
+    // The amount as the decimal it was typed or stored as (the shortest that
+    // reads back as this double), rounded to cents once; beyond the range of
+    // cents it raises instead of wrapping.
+    return rtl::Decimal::fromDouble(valor).toCents();
 }
 
 double reais(Centavos c) { return static_cast<double>(c) / 100.0; }

@@ -1,5 +1,7 @@
 #include "finance/creditid/Recebimento.h"
 
+#include "rtl/Decimal.h"
+
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -9,20 +11,28 @@ namespace creditid {
 Recebimento calculaRecebimento(const ValoresTitulo& t, const ChavesParametros& p, double dataCredito)
 {
     const Centavos aberto = centavos(t.aberto);
-    // Each slot sums its charges as they come and is rounded once, as a whole.
-    double s1 = 0, s2 = 0, e1 = 0, e2 = 0;
+    // Each slot sums its charges exactly, as the decimals they are, and is
+    // rounded once, as a whole.
+    using rtl::Decimal;
+    const Decimal multa = Decimal::fromDouble(t.multa), mora = Decimal::fromDouble(t.mora);
+    Decimal s1, s2, e1, e2;
     if (t.diasAtraso > 0) {
-        s1 = (p.multa1 ? t.multa : 0) + (p.mora1 ? t.mora : 0);
-        s2 = (p.multa2 ? t.multa : 0) + (p.mora2 ? t.mora : 0);
+        if (p.multa1) s1 += multa;
+        if (p.mora1) s1 += mora;
+        if (p.multa2) s2 += multa;
+        if (p.mora2) s2 += mora;
     }
     if (t.dataDesconto && std::floor(*t.dataDesconto) >= std::floor(dataCredito)) {
-        const double desconto = t.descontoPercentual / 100.0 * t.aberto;
+        // percentage × open value / 100, exactly
+        const Decimal desconto = Decimal::fromDouble(t.descontoPercentual) * Decimal::fromDouble(t.aberto) *
+                                 Decimal::fromScaled(1, 2);
         if (p.descontoAte1) e1 = desconto;
         if (p.descontoAte2) e2 = desconto;
     }
-    if (p.abatimento1) e1 += t.abatimento;
-    if (p.abatimento2) e2 += t.abatimento;
-    const Centavos a1 = centavos(s1), a2 = centavos(s2), d1 = centavos(e1), d2 = centavos(e2);
+    const Decimal abatimento = Decimal::fromDouble(t.abatimento);
+    if (p.abatimento1) e1 += abatimento;
+    if (p.abatimento2) e2 += abatimento;
+    const Centavos a1 = s1.toCents(), a2 = s2.toCents(), d1 = e1.toCents(), d2 = e2.toCents();
 
     const Centavos calculado = aberto + a1 + a2 - d1 - d2;
     const Centavos atualizado = centavos(t.atualizado);

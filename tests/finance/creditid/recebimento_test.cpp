@@ -16,8 +16,11 @@ TEST(Dinheiro, CentavosArredondaMeioParaLongeDoZero)
         double valor;
         Centavos esperado;
     } casos[] = {{1.005, 101}, {-1.005, -101}, {2.675, 268}, {0.125, 13}, {0.124999, 12}, {1024.9999999, 102500},
-                 {1000.0 * 0.1, 10000}, {-0.005, -1}, {0.0049, 0}, {123456789.015, 12345678902}};
+                 {1000.0 * 0.1, 10000}, {-0.005, -1}, {0.0049, 0}, {0.0049999, 0}, {123456789.015, 12345678902},
+                 {92233720368547.75, 9223372036854775}};
     for (const auto& c : casos) EXPECT_EQ(centavos(c.valor), c.esperado) << c.valor;
+    // Beyond what cents can hold: refused, never a wrapped (negative) amount.
+    EXPECT_ANY_THROW(centavos(1e17));
     EXPECT_EQ(formataValor(123456789), u"1.234.567,89"_s);
     EXPECT_EQ(formataValor(-5), u"-0,05"_s);
     EXPECT_EQ(formataValor(0), u"0,00"_s);

@@ -237,9 +237,10 @@ std::optional<double> numero(const QString& texto)
     return n;
 }
 
-qint64 centavos(double valor)
+// An amount the database gave, in cents (null is 0), without a double on the way.
+qint64 centavos(const rtl::Variant& valor)
 {
-    return rtl::Decimal::fromDouble(valor).toCents();
+    return valor.isNullOrEmpty() ? 0 : rtl::Decimal::fromVariant(valor).toCents();
 }
 
 QString inteiro(double v)
@@ -319,10 +320,7 @@ QString FaltaAdiantamento(db::Database& base, double destino, const rtl::Variant
     if (!adiantamento.existe) return QString();
     const Linha pago = primeira(base, u"Q_ValidaValorAdPago"_s, {{u"id_ordem_venda"_s, destino}});
     const rtl::Variant totalPago = pago.existe ? pago[u"TOTAL_VALOR_VINCULADO"_s] : rtl::Variant::null();
-    const double calculado = adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].isNullOrEmpty()
-                                 ? 0 : adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s].toDouble();
-    const double valorPago = totalPago.isNullOrEmpty() ? 0 : totalPago.toDouble();
-    if (centavos(calculado) <= centavos(valorPago)) return QString();
+    if (centavos(adiantamento[u"TOTAL_ITEM_ADIANTAMENTO"_s]) <= centavos(totalPago)) return QString();
     return u"Ordem Venda de Destino, esta utilizando o Pré-Pagamento como \"Produção\" e o valor referente "
            "ao Adiantamento pago não corresponde aos "_s +
            rtl::FloatToStr(adiantamento[u"PERCENTUAL_ADIANTAMENTO"_s].toDouble()) +

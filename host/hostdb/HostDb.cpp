@@ -241,6 +241,13 @@ $$ SELECT descricao FROM zorpa_fro.equipamento WHERE codigo_equipamento = codigo
 CREATE OR REPLACE FUNCTION zorpa_fin.valor_indice(indice numeric, data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
 $$ SELECT m.valor FROM zorpa_fin.movimento_indice m WHERE m.codigo_indice = indice
      AND m.data = (SELECT max(x.data) FROM zorpa_fin.movimento_indice x WHERE x.codigo_indice = indice AND x.data <= date_trunc('day', valor_indice.data)) $$;
+-- The session's user (erp.user) restricted to the companies listed for it; none listed: every company.
+CREATE OR REPLACE FUNCTION zorpa.permissao_empresa(empresa numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN empresa IS NULL THEN 0
+     WHEN NOT EXISTS (SELECT 1 FROM zorpa.usuario_empresa u WHERE u.login = upper(trim(current_setting('erp.user', true)))) THEN 1
+     WHEN EXISTS (SELECT 1 FROM zorpa.usuario_empresa u WHERE u.login = upper(trim(current_setting('erp.user', true)))
+                  AND u.codigo_empresa = empresa) THEN 1
+     ELSE 0 END $$;
 )SQL";
 
 }  // namespace

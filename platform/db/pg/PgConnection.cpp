@@ -576,6 +576,15 @@ std::vector<Column> PgSession::columnsOf(const PGresult* r, const Translation& t
         }
         c.name = size_t(n) == tr.names.size() && !tr.names[size_t(i)].isEmpty() ? tr.names[size_t(i)]
                                                                                : QString::fromUtf8(PQfname(r, i)).toUpper();
+        // An expression's text has the width the translator read from it (a
+        // literal of n characters is Oracle's CHAR(n)), as on SQLite.
+        if (c.type == FieldType::String && c.size == 0 && PQftable(r, i) == InvalidOid && size_t(i) < tr.hints.size()) {
+            const sqlite::ColumnHint& h = tr.hints[size_t(i)];
+            if ((h.type == FieldType::String || h.type == FieldType::FixedChar) && h.size > 0) {
+                c.type = h.type;
+                c.size = h.size;
+            }
+        }
     }
     return cols;
 }

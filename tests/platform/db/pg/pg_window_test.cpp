@@ -1,0 +1,116 @@
+// A library's window on the server: the payment order editor of one
+// workstation saves, and a second session on the same database reads the
+// saved value while that window is still open.
+
+#include "pg_cluster.h"
+
+#include "HostLibrary.h"
+#include "commands/Common.h"
+#include "db/Transaction.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QWidget* shownWindow(const QString& title)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == title) return w;
+    return nullptr;
+}
+
+// The workstation with the window, run by the test below as a process of its
+// own: order 7001 opened with "Altera", its value typed and saved with
+// "Grava"; then it says so and keeps its window and session open.
+TEST(PgWindow, DISABLED_Workstation)
+{
+    const QString uri = qEnvironmentVariable("ERP_PG_WINDOW_DB");
+    ASSERT_FALSE(uri.isEmpty());
+    erphost::HostLibrary lib;
+    auto session = erphost::openHostSession(uri);
+    lib.load(QStringLiteral(TRADEPATCH_LIB));
+    erphost::writeHandOver(*session, uri);
+    ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *session).toStdString(), "");
+    ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *session, false).toStdString(), "");
+    QWidget* list = shownWindow(u"Ordem de Pagamento"_s);
+    ASSERT_NE(list, nullptr);
+    int step = 0;
+    QTimer timer;
+    timer.setInterval(50);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget* editor = shownWindow(u"Detalhes Ordem de Pagamento"_s);
+        if (step == 0) {
+            step = 1;
+            // the editor is modal: its own loop runs this timer on
+            QTimer::singleShot(0, list, [list] { list->findChild<QAbstractButton*>(u"B_Altera"_s)->click(); });
+        } else if (step == 1 && editor) {
+            step = 2;
+            auto* value = editor->findChild<QLineEdit*>(u"edtValor"_s);
+            QApplication::setActiveWindow(editor);
+            value->setFocus(Qt::OtherFocusReason);
+            value->selectAll();
+            QTest::keyClicks(value, u"51000"_s);
+            editor->findChild<QAbstractButton*>(u"B_Grava"_s)->click();
+        } else if (step == 2 && !editor) {
+            step = 3;
+            std::fputs(session->inTransaction() ? "transaction open\n" : "saved\n", stdout);
+            std::fflush(stdout);
+        }
+    });
+    timer.start();
+    erphost::runWhileWindowsShown();   // until the test ends this process
+}
+
+TEST(PgWindow, ASaveInAWindowIsSeenByAnotherSessionAtOnce)
+{
+    pgtest::TestDatabase database;
+    const QString uri = database.uri();
+    auto other = erphost::openOrCreate(uri);   // the host's schema and demo on the server
+    db::BindList none;
+    // an order without items, so its header can be changed
+    other->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_CONTRATO"_s, none);
+    other->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM WHERE ID_ORDEM_PAGAMENTO = 701"_s, none);
+
+    QProcess workstation;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"ERP_PG_WINDOW_DB"_s, uri);
+    env.insert(u"ERP_PG_DIR"_s, pgtest::clusterDir());
+    env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    workstation.setProcessEnvironment(env);
+    workstation.start(QFile::symLinkTarget(u"/proc/self/exe"_s),
+                      {u"--gtest_also_run_disabled_tests"_s, u"--gtest_filter=PgWindow.DISABLED_Workstation"_s});
+    QString said;
+    while (!said.contains(u"saved\n"_s) && !said.contains(u"open\n"_s) && workstation.state() != QProcess::NotRunning
+           && workstation.waitForReadyRead(60000))
+        said += QString::fromUtf8(workstation.readAllStandardOutput());
+    ASSERT_TRUE(said.contains(u"saved\n"_s)) << said.toStdString() << workstation.readAllStandardError().toStdString();
+
+    // The window is still open: the other session reads the value and writes the row without waiting.
+    auto value = [&] {
+        auto c = other->openCursor(u"SELECT VALOR FROM ZORPA_FIN.ORDEM_PAGAMENTO WHERE NUMERO_ORDEM_PAGAMENTO = 7001"_s, none);
+        std::vector<rtl::Variant> row;
+        return c->next(row) ? row[0].toString() : QString();
+    };
+    EXPECT_EQ(value(), "51000");
+    {
+        db::TransactionGuard t(*other);
+        other->openCursor(u"SELECT VALOR FROM ZORPA_FIN.ORDEM_PAGAMENTO WHERE NUMERO_ORDEM_PAGAMENTO = 7001 FOR UPDATE NOWAIT"_s, none);
+        other->execute(u"UPDATE ZORPA_FIN.ORDEM_PAGAMENTO SET VALOR = VALOR + 1 WHERE NUMERO_ORDEM_PAGAMENTO = 7001"_s, none);
+        t.commit();
+    }
+    workstation.kill();
+    workstation.waitForFinished(10000);
+    EXPECT_EQ(value(), "51001");
+}
+
+}  // namespace

@@ -250,6 +250,35 @@ $$ SELECT CASE WHEN empresa IS NULL THEN 0
      ELSE 0 END $$;
 )SQL";
 
+// The role the libraries' session set-up takes (SET ROLE ... IDENTIFIED BY):
+// a role of the server named after the database, the schema's creator a
+// member of it, with the rights on the host's schemas a workstation needs.
+// Made with the schema, or when missing. %1: the role; %2: whether the
+// schema was made now.
+const char* const kServerRole = R"SQL(
+DO $$
+DECLARE
+  r text := lower('%1') || '@' || current_database();
+  s text;
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) AND NOT %2 THEN
+    RETURN;
+  END IF;
+  IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = r) THEN
+    EXECUTE format('CREATE ROLE %I NOLOGIN', r);
+  END IF;
+  EXECUTE format('GRANT %I TO %I', r, session_user);
+  FOR s IN SELECT nspname FROM pg_namespace WHERE nspname LIKE 'zorpa%' LOOP
+    EXECUTE format('GRANT USAGE ON SCHEMA %I TO %I', s, r);
+    EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %I TO %I', s, r);
+    EXECUTE format('GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %I TO %I', s, r);
+    EXECUTE format('GRANT EXECUTE ON ALL FUNCTIONS IN SCHEMA %I TO %I', s, r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT SELECT, INSERT, UPDATE, DELETE ON TABLES TO %I', s, r);
+    EXECUTE format('ALTER DEFAULT PRIVILEGES IN SCHEMA %I GRANT USAGE, SELECT, UPDATE ON SEQUENCES TO %I', s, r);
+  END LOOP;
+END $$;
+)SQL";
+
 }  // namespace
 
 std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::ConnectParams& extra, bool* created)
@@ -274,6 +303,7 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
         if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) {
             try {
                 server->executeNative(QString::fromUtf8(kServerStoredCode));
+                server->executeNative(QString::fromUtf8(kServerRole).arg(kDefaultRole, made ? u"true"_s : u"false"_s));
             } catch (const db::EDatabaseError&) {
                 // another workstation replacing the same functions at this moment: theirs serve
                 if (made) throw;
@@ -349,6 +379,10 @@ void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& pa
 void setRoleSecret(db::Connection& conn, const QString& secret, const QString& role)
 {
     registerPackages();
+    if (auto* server = dynamic_cast<db::pg::PgConnection*>(&conn)) {
+        server->setRolePassword(role.trimmed(), secret);
+        return;
+    }
     const packages::RoleDigest d = packages::digestRoleSecret(secret);
     upsert(conn,
            u"UPDATE ZORPA.SENHA_ROLE SET SALT = :salt, ITERACOES = :iteracoes, HASH_SENHA = :hash "

@@ -5,7 +5,9 @@
 #include "db/sqlite/Block.h"
 #include "db/sqlite/OracleFormat.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
@@ -146,7 +148,12 @@ public:
     QString columnType(const QString& table, const QString& column) override;
     QStringList columnNames(const QString& table) override;
 
+    // The server's role standing for an Oracle role of this database.
+    QString serverRole(const QString& role) const { return role.toLower() + u'@' + QString::fromUtf8(PQdb(conn)); }
+    void setRolePassword(const QString& role, const QString& secret);
+
 private:
+    void setRole(const QString& role, const QString& password);
     Entry& entry(const QString& sql, std::unique_ptr<Entry>& uncached);
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
     Result run(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
@@ -683,20 +690,9 @@ int64_t PgSession::execute(const QString& sql, BindList& params)
         sqlite::runProgram(*this, *program, params);
         return 0;
     }
-    case StatementKind::SetRole: {
-        if (const sqlite::RoleCheck* check = sqlite::catalog().roleCheck(); check && *check) {
-            sqlite::CallContext ctx{*owner, session};
-            try {
-                (*check)(ctx, tr.role, tr.rolePassword);
-            } catch (const EDBEngineError& err) {
-                QString m = err.message();
-                if (!tr.rolePassword.isEmpty()) m.replace(tr.rolePassword, u"***"_s);
-                throw EDBEngineError(m, err.code());
-            }
-        }
-        session.activeRole = tr.role;
+    case StatementKind::SetRole:
+        setRole(tr.role, tr.rolePassword);
         return 0;
-    }
     case StatementKind::Commit:
         commit();
         return 0;
@@ -791,6 +787,76 @@ void PgSession::rollback()
     }
 }
 
+namespace {
+
+QByteArray hmacSha256(const QByteArray& key, const QByteArray& message)
+{
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+}
+
+// Whether `password` matches a SCRAM-SHA-256 verifier as the server stores it:
+// "SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>".
+bool scramMatches(const QByteArray& verifier, const QByteArray& password)
+{
+    static const QRegularExpression form(u"^SCRAM-SHA-256\\$(\\d+):([A-Za-z0-9+/=]+)\\$([A-Za-z0-9+/=]+):([A-Za-z0-9+/=]+)$"_s);
+    const auto m = form.match(QString::fromLatin1(verifier));
+    if (!m.hasMatch()) return false;
+    const int iterations = m.captured(1).toInt();
+    const QByteArray salt = QByteArray::fromBase64(m.captured(2).toLatin1());
+    const QByteArray stored = QByteArray::fromBase64(m.captured(3).toLatin1());
+    if (iterations <= 0 || iterations > 10000000) return false;
+    // PBKDF2-HMAC-SHA-256, one block
+    QByteArray u = hmacSha256(password, salt + QByteArray("\x00\x00\x00\x01", 4));
+    QByteArray salted = u;
+    for (int i = 1; i < iterations; ++i) {
+        u = hmacSha256(password, u);
+        for (qsizetype k = 0; k < salted.size(); ++k) salted[k] = char(salted[k] ^ u[k]);
+    }
+    const QByteArray computed = QCryptographicHash::hash(hmacSha256(salted, "Client Key"), QCryptographicHash::Sha256);
+    if (computed.size() != stored.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype k = 0; k < computed.size(); ++k) diff |= uchar(computed[k] ^ stored[k]);
+    return diff == 0;
+}
+
+}  // namespace
+
+void PgSession::setRole(const QString& role, const QString& password)
+{
+    // Checked here against the role's verifier: the password never goes to
+    // the server, and no message carries it.
+    const QString name = serverRole(role);
+    Result r = runInternal("SELECT erp_ora.role_verifier($1)", {name.toUtf8()});
+    const QByteArray verifier = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0) ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
+    QByteArray secret = password.toUtf8();
+    const bool ok = !verifier.isEmpty() && !secret.isEmpty() && scramMatches(verifier, secret);
+    secret.fill('\0');
+    if (!ok) throw EDBEngineError(u"ORA-01979: senha ausente ou inválida para a role '%1'"_s.arg(role.toUpper()), 1979);
+    char* q = PQescapeIdentifier(conn, name.toUtf8().constData(), size_t(name.toUtf8().size()));
+    const QByteArray quoted(q);
+    PQfreemem(q);
+    // the session's own copies of session tables, made so far under its login, stay its own
+    for (const QString& table : std::as_const(temporaryReady_))
+        simple(("GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp." + temporaryTableName(table).toUtf8() + " TO " + quoted).constData());
+    simple(("SET ROLE " + quoted).constData());
+    session.activeRole = role;
+}
+
+void PgSession::setRolePassword(const QString& role, const QString& secret)
+{
+    // The verifier is made here; the server is told only the verifier.
+    const QByteArray name = serverRole(role).toUtf8();
+    QByteArray clear = secret.toUtf8();
+    char* verifier = PQencryptPasswordConn(conn, clear.constData(), name.constData(), "scram-sha-256");
+    clear.fill('\0');
+    if (!verifier) raise(nullptr, {});
+    char* quoted = PQescapeIdentifier(conn, name.constData(), size_t(name.size()));
+    const QByteArray sql = QByteArray("ALTER ROLE ") + quoted + " PASSWORD '" + verifier + '\'';
+    PQfreemem(quoted);
+    PQfreemem(verifier);
+    simple(sql.constData());
+}
+
 bool PgSession::isTemporaryTable(const QString& upperName)
 {
     if (!upperName.contains(u'.')) return false;
@@ -880,6 +946,8 @@ void PgConnection::executeNative(const QString& sql)
 }
 
 sqlite::SessionState& PgConnection::session() { return s_->session; }
+QString PgConnection::serverRole(const QString& role) const { return s_->serverRole(role); }
+void PgConnection::setRolePassword(const QString& role, const QString& secret) { s_->setRolePassword(role, secret); }
 QString PgConnection::translatedSql(const QString& sql)
 {
     const PgTranslation pt = s_->translation(sql);

@@ -32,6 +32,12 @@ public:
     void executeNative(const QString& sql);
     // Package state and NLS of this session; changes reach the server before the next statement.
     sqlite::SessionState& session();
+    // An Oracle role of this database is the server's role "<role>@<database>"
+    // (roles are the cluster's, shared by its databases); SET ROLE ...
+    // IDENTIFIED BY checks the password against its verifier.
+    QString serverRole(const QString& role) const;
+    // Sets the role's password: only its verifier, made here, reaches the server.
+    void setRolePassword(const QString& role, const QString& secret);
     // The PostgreSQL text a statement becomes (diagnostics and tests).
     QString translatedSql(const QString& sql);
     int translationCount() const;

@@ -1,6 +1,7 @@
 // The demo tour run by erp-host on the server and on the embedded database:
-// the same eleven remittances, the same certificate texts; then each bank's
-// return read through erp-host on both, finding the same rows.
+// the same eleven remittances, the same certificate texts, working as the
+// role the tour takes; then each bank's return read through erp-host on
+// both, finding the same rows.
 
 #include "pg_cluster.h"
 
@@ -19,6 +20,7 @@ int runHost(const QStringList& args, QString* output)
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    env.insert(u"ERP_ROLE_PASSWORD"_s, u"Demo7Role"_s);   // the tour takes the role: on the server, its real role
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QStringLiteral(ERP_HOST_BIN), args);

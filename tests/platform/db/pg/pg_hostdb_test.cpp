@@ -33,4 +33,44 @@ TEST(PgHostDatabase, SchemaAndDemoLoadOnceAndTheNameHandedOverHasNoPassword)
     EXPECT_EQ(hostdb::serverName(database.uri()), database.uri());
 }
 
+// SET ROLE ... IDENTIFIED BY against the server's own role: a wrong or
+// missing password refused with ORA-01979, the right one switches the
+// session to the role, which may work the host's tables; the password is in
+// no message, no statement log and not on the server.
+TEST(PgHostDatabase, RoleCheckedAgainstTheServersRole)
+{
+    pgtest::TestDatabase database;
+    auto conn = hostdb::openDatabase(database.uri(), {{u"USER NAME"_s, u"DEMO"_s}});
+    hostdb::loadDemoData(*conn);
+    const QString secret = u"Role7Senha9"_s;
+    hostdb::setRoleSecret(*conn, secret);
+    QStringList logged;
+    const int token = conn->addStatementLog([&](const db::StatementLogEntry& e) { logged << e.sql; });
+    db::BindList none;
+    for (const QString& wrong : {u"Role7Senha8"_s, QString()}) {
+        try {
+            conn->execute(u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + (wrong.isEmpty() ? u"''"_s : wrong), none);
+            FAIL() << "accepted " << wrong.toStdString();
+        } catch (const db::EDBEngineError& e) {
+            EXPECT_EQ(e.code(), 1979);
+            EXPECT_FALSE(e.message().contains(u"Role7Senha"_s)) << e.message().toStdString();
+        }
+    }
+    EXPECT_EQ(first(*conn, u"select current_user from dual"_s), "erp");
+    conn->execute(u"SET ROLE ZORPA_USER IDENTIFIED BY "_s + secret, none);
+    EXPECT_EQ(first(*conn, u"select current_user from dual"_s), u"zorpa_user@"_s + database.name());
+    EXPECT_NE(first(*conn, u"select count(*) from zorpa_fis.empresa"_s), "0");
+    conn->execute(u"UPDATE ZORPA_FIN.ORDEM_PAGAMENTO SET VALOR = 1 WHERE NUMERO_ORDEM_PAGAMENTO = 7001"_s, none);
+    EXPECT_EQ(first(*conn, u"SELECT ZORPA.SQ_NOTIFICACAO.NEXTVAL - ZORPA.SQ_NOTIFICACAO.CURRVAL FROM DUAL"_s), "0");
+    conn->removeStatementLog(token);
+    EXPECT_EQ(logged.filter(u"SET ROLE ZORPA_USER IDENTIFIED BY"_s).size(), 3) << logged.join(u'\n').toStdString();
+    for (const QString& sql : logged) EXPECT_FALSE(sql.contains(u"Role7Senha"_s)) << sql.toStdString();
+    // the server holds the role's verifier, never the password
+    pgtest::TestDatabase other;   // a connection of the cluster's owner, outside the driver
+    auto raw = hostdb::openDatabase(other.uri());
+    const QString stored = first(*raw, u"select erp_ora.role_verifier('zorpa_user@"_s + database.name() + u"') from dual"_s);
+    EXPECT_TRUE(stored.startsWith(u"SCRAM-SHA-256$"_s)) << stored.toStdString();
+    EXPECT_FALSE(stored.contains(secret));
+}
+
 }  // namespace

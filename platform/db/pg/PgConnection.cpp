@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
+#include <deque>
+#include <exception>
 #include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
@@ -97,6 +99,7 @@ struct Entry {
     PgTranslation pt;
     QByteArray sql;                             // UTF-8 of pt.tr.sql
     std::shared_ptr<sqlite::Program> program;   // anonymous blocks
+    bool locks = false;                         // SELECT ... FOR UPDATE
     // Server-side prepared statements, by the parameters' types they were prepared with.
     mutable QHash<QByteArray, QByteArray> prepared;
 };
@@ -110,7 +113,14 @@ rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
 class PgSession : public PgHost, public sqlite::BlockHost {
 public:
     PgSession(const ConnectParams& params, PgConnection* owner);
-    ~PgSession() override { if (conn) PQfinish(conn); }
+    ~PgSession() override
+    {
+        try {
+            settle();
+        } catch (...) {
+        }
+        if (conn) PQfinish(conn);
+    }
 
     PGconn* conn = nullptr;
     PgConnection* owner;
@@ -121,6 +131,7 @@ public:
     int64_t execute(const QString& sql, BindList& params) override;
     bool inTransaction() const override
     {
+        if (stream_.cursor) return stream_.inTransaction;   // the server is busy sending rows
         const PGTransactionStatusType s = PQtransactionStatus(conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -152,7 +163,27 @@ public:
     QString serverRole(const QString& role) const { return role.toLower() + u'@' + QString::fromUtf8(PQdb(conn)); }
     void setRolePassword(const QString& role, const QString& secret);
 
+    // Rows of a streaming cursor: the next result of its query (one row, or
+    // the end, nullptr); an error ends the statement and is raised.
+    Result pull();
+    // The streaming cursor takes the rest of its rows (or its error) into
+    // memory, so the connection is free for another statement.
+    void settle();
+    // A streaming cursor closed before its end: its rows are read and dropped.
+    void discardStream(PgCursor* cursor);
+
 private:
+    struct Bound {
+        int n = 0;
+        std::vector<QByteArray> buffers;
+        std::vector<const char*> values;
+        std::vector<Oid> types;
+        std::vector<int> lengths, formats;
+        QByteArray name;   // the prepared statement
+    };
+    Bound bind(const Entry& e, const BindList& params, const QString& callerSql);
+    std::unique_ptr<Cursor> stream(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
+    void endStream(bool ok);
     void setRole(const QString& role, const QString& password);
     Entry& entry(const QString& sql, std::unique_ptr<Entry>& uncached);
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
@@ -183,32 +214,60 @@ private:
     quint64 prepareCount_ = 0;
     void forgetStatements()
     {
+        settle();
         cache_.clear();
         if (prepareCount_) PQclear(PQexec(conn, "DEALLOCATE ALL"));
     }
     std::vector<bool> blockBegan_;   // per open block: whether it opened the transaction
     std::unique_ptr<db::Connection> storedCode_;
     quint64 executions_ = 0;
+    // The query whose rows are being read on demand (single-row mode), if any.
+    struct Stream {
+        PgCursor* cursor = nullptr;
+        const Entry* entry = nullptr;
+        std::shared_ptr<Entry> keep;   // an entry the cache may drop meanwhile
+        QString sql;
+        bool inTransaction = false;   // under the statement's savepoint
+    } stream_;
 };
 
 namespace {
 
+}  // namespace
+
+// Rows of one query: results held (the whole result, or rows read so far),
+// then, while its query streams, the next ones pulled from the server as
+// they are used.
 class PgCursor : public db::Cursor {
 public:
-    PgCursor(Result r, std::vector<Column> columns) : r_(std::move(r)), columns_(std::move(columns)), rows_(PQntuples(r_.get()))
+    PgCursor(std::vector<Column> columns, PgSession* streaming) : columns_(std::move(columns)), session_(streaming) {}
+    ~PgCursor() override
     {
+        if (session_) session_->discardStream(this);
     }
     const std::vector<Column>& columns() const override { return columns_; }
     bool next(std::vector<rtl::Variant>& row) override;
 
-private:
-    Result r_;
-    std::vector<Column> columns_;
-    int rows_;
-    int at_ = 0;
-};
+    void hold(Result r) { held_.push_back(std::move(r)); }
+    // The stream's rest, taken into memory (its error kept for its place).
+    void absorb()
+    {
+        PgSession* s = std::exchange(session_, nullptr);
+        try {
+            while (Result r = s->pull()) held_.push_back(std::move(r));
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+    void detach() { session_ = nullptr; }
 
-}  // namespace
+private:
+    std::vector<Column> columns_;
+    std::deque<Result> held_;
+    int at_ = 0;   // row of held_.front()
+    PgSession* session_;   // while rows stream
+    std::exception_ptr error_;
+};
 
 PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o), storedCode_(std::make_unique<sqlite::StoredCodeConnection>(*this))
 {
@@ -280,6 +339,7 @@ void PgSession::installSupport()
 
 Result PgSession::runInternal(const char* sql, const std::vector<QByteArray>& values)
 {
+    settle();
     std::vector<const char*> v;
     for (const QByteArray& b : values) v.push_back(b.constData());
     Result r(values.empty() ? PQexec(conn, sql)
@@ -382,6 +442,8 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     e->pt = translate(sql, *this);
     ++translations;
     e->sql = e->pt.tr.sql.toUtf8();
+    static const QRegularExpression forUpdate(u"\\bFOR\\s+UPDATE\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    e->locks = e->pt.lockWaitSeconds >= 0 || forUpdate.match(e->pt.tr.sql).hasMatch();
     if (e->pt.tr.kind == StatementKind::Block) e->program = sqlite::parseProgram(sqlite::tokenize(sql));
     const StatementKind k = e->pt.tr.kind;
     if (k == StatementKind::Ddl || k == StatementKind::SetRole) {
@@ -394,15 +456,23 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     return *shared;
 }
 
-Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+PgSession::Bound PgSession::bind(const Entry& e, const BindList& params, const QString& callerSql)
 {
+    settle();
     pushSession();
     const Translation& tr = e.pt.tr;
     const int n = int(tr.params.size());
-    std::vector<QByteArray> buffers(static_cast<size_t>(n));
-    std::vector<const char*> values(size_t(n), nullptr);
-    std::vector<Oid> types(size_t(n), 0);
-    std::vector<int> lengths(size_t(n), 0), formats(size_t(n), 0);
+    Bound b;
+    b.n = n;
+    std::vector<QByteArray>& buffers = b.buffers;
+    std::vector<const char*>& values = b.values;
+    std::vector<Oid>& types = b.types;
+    std::vector<int>&lengths = b.lengths, &formats = b.formats;
+    buffers.resize(size_t(n));
+    values.assign(size_t(n), nullptr);
+    types.assign(size_t(n), 0);
+    lengths.assign(size_t(n), 0);
+    formats.assign(size_t(n), 0);
     ++executions_;
     for (int i = 0; i < n; ++i) {
         const QString& name = tr.params[size_t(i)];
@@ -502,6 +572,18 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) raise(p.get(), callerSql, &e);
         e.prepared.insert(typesKey, name);
     }
+    b.name = name;
+    return b;
+}
+
+Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+{
+    const Bound b = bind(e, params, callerSql);
+    const int n = b.n;
+    const QByteArray& name = b.name;
+    const auto& values = b.values;
+    const auto& lengths = b.lengths;
+    const auto& formats = b.formats;
     if (e.pt.lockWaitSeconds >= 0)
         runInternal("SELECT set_config('lock_timeout', $1, false)", {QByteArray::number(qMax(1, e.pt.lockWaitSeconds * 1000))});
     const bool statementSavepoint = inTransaction();
@@ -634,12 +716,130 @@ rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c)
 
 bool PgCursor::next(std::vector<rtl::Variant>& row)
 {
-    if (at_ >= rows_) return false;
+    while (!held_.empty() && at_ >= PQntuples(held_.front().get())) {
+        held_.pop_front();
+        at_ = 0;
+    }
+    if (held_.empty()) {
+        if (session_) {
+            Result r;
+            try {
+                r = session_->pull();
+            } catch (...) {
+                session_ = nullptr;
+                throw;
+            }
+            if (!r) {
+                session_ = nullptr;
+                return false;
+            }
+            held_.push_back(std::move(r));
+            return next(row);
+        }
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+        return false;
+    }
+    const PGresult* r = held_.front().get();
     const int n = int(columns_.size());
     row.resize(size_t(n));
-    for (int i = 0; i < n; ++i) row[size_t(i)] = pgValue(r_.get(), at_, i, columns_[size_t(i)]);
+    for (int i = 0; i < n; ++i) row[size_t(i)] = pgValue(r, at_, i, columns_[size_t(i)]);
     ++at_;
     return true;
+}
+
+// ---------------------------------------------------------------- rows on demand
+
+std::unique_ptr<Cursor> PgSession::stream(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+{
+    const Bound b = bind(e, params, callerSql);   // settles any other stream
+    const bool inTx = inTransaction();
+    // Inside a transaction the query runs under its savepoint: a failure, at
+    // any row, undoes only the statement.
+    if (inTx) simple("SAVEPOINT erp_statement");
+    if (!PQsendQueryPrepared(conn, b.name.constData(), b.n, b.values.data(), b.lengths.data(), b.formats.data(), 0)) {
+        if (inTx) {
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+            PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+        }
+        raise(nullptr, callerSql, &e);
+    }
+    PQsetSingleRowMode(conn);
+    // The first result tells the columns, or the error of the statement.
+    Result first(PQgetResult(conn));
+    const ExecStatusType st = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        if (inTx) {
+            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+            PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+        }
+        if (!again && first && field(first.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
+            // a table changed its columns since the statement was prepared: prepared again, once
+            for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
+            e.prepared.clear();
+            return stream(e, params, callerSql, true);
+        }
+        raise(first.get(), callerSql, &e);
+    }
+    auto cursor = std::make_unique<PgCursor>(columnsOf(first.get(), e.pt.tr), this);
+    cursor->hold(std::move(first));
+    if (st == PGRES_TUPLES_OK) {   // no rows: the statement is over
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        if (inTx) simple("RELEASE SAVEPOINT erp_statement");
+        cursor->detach();
+        return cursor;
+    }
+    stream_.cursor = cursor.get();
+    stream_.entry = &e;
+    stream_.keep = cache_.value(callerSql);
+    stream_.sql = callerSql;
+    stream_.inTransaction = inTx;
+    return cursor;
+}
+
+Result PgSession::pull()
+{
+    if (!stream_.cursor) return nullptr;
+    Result r(PQgetResult(conn));
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st == PGRES_SINGLE_TUPLE) return r;
+    while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+    if (st == PGRES_TUPLES_OK) {
+        endStream(true);
+        return nullptr;
+    }
+    const Stream ended = stream_;
+    endStream(false);
+    raise(r.get(), ended.sql, ended.entry);
+}
+
+void PgSession::endStream(bool ok)
+{
+    const bool savepoint = stream_.inTransaction;
+    stream_ = {};
+    if (!savepoint) return;
+    if (ok) {
+        simple("RELEASE SAVEPOINT erp_statement");
+    } else {
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+    }
+}
+
+void PgSession::settle()
+{
+    if (stream_.cursor) stream_.cursor->absorb();
+}
+
+void PgSession::discardStream(PgCursor* cursor)
+{
+    if (stream_.cursor != cursor) return;
+    try {
+        while (pull()) {
+        }
+    } catch (const EDatabaseError&) {
+        // the rows were not wanted, nor their error
+    }
 }
 
 std::unique_ptr<Cursor> PgSession::openCursor(const QString& sql, const BindList& params)
@@ -648,9 +848,12 @@ std::unique_ptr<Cursor> PgSession::openCursor(const QString& sql, const BindList
     const Entry& e = entry(sql, own);
     if (e.pt.tr.kind != StatementKind::Query)
         throw EDatabaseError(u"O comando não retorna linhas: use execute (%1)"_s.arg(redactSecrets(sql.left(80))));
+    // Rows are read as they are used; rows a query locks are locked at once, as on Oracle.
+    if (!e.locks) return stream(e, params, sql);
     Result r = run(e, params, sql);
-    std::vector<Column> cols = columnsOf(r.get(), e.pt.tr);
-    return std::make_unique<PgCursor>(std::move(r), std::move(cols));
+    auto cursor = std::make_unique<PgCursor>(columnsOf(r.get(), e.pt.tr), nullptr);
+    cursor->hold(std::move(r));
+    return cursor;
 }
 
 int64_t PgSession::execute(const QString& sql, BindList& params)

@@ -1,7 +1,7 @@
 #pragma once
 // The PostgreSQL session (libpq): the server database many workstations
 // share. The system's Oracle SQL is translated once per distinct text
-// (PgTranslator.h); rows are read whole when a cursor opens. Outside an
+// (PgTranslator.h); a cursor reads its rows as they are used. Outside an
 // explicit transaction every statement commits on its own; inside one, a
 // failed statement undoes only itself, as on Oracle. Server errors come back
 // with the ORA codes the system tests for.
@@ -17,6 +17,7 @@ namespace db::pg {
 using namespace Qt::StringLiterals;
 
 class PgSession;
+class PgCursor;
 
 class PgConnection : public sqlite::SessionConnection {
 public:

@@ -68,7 +68,8 @@ void wrapArgs(Tokens& t, size_t open, const char* fn, bool firstOnly)
 // walk's queue, PostgreSQL takes no ORDER BY inside a recursion. The same
 // depth-first order comes from SEARCH DEPTH FIRST BY the sibling keys (then
 // the walk's path, unique per row), and the query reads the walk in that
-// order. LEVEL starts as a NUMBER, as its increments are.
+// order; a walk without PRIOR in level order. LEVEL starts as a NUMBER, as
+// its increments are.
 void depthFirstWalks(Tokens& t)
 {
     for (size_t i = 0; i < t.size(); ++i) {
@@ -105,15 +106,19 @@ void depthFirstWalks(Tokens& t)
             if (!plain) unsupported(u"ORDER SIBLINGS BY com expressões ou DESC"_s);
             keys << t[sig[0]].text;
         }
-        keys << (path ? u"path__"_s : u"level"_s);
+        // A walk without PRIOR (rows of DUAL by LEVEL) is in level order.
+        const bool search = path || !keys.isEmpty();
+        if (path) keys << u"path__"_s;
         // The query's own reading of the walk, in the walk's order.
         for (size_t k = close + 1; k < t.size(); ++k) {
             if (t[k].kind != Token::Ident || t[k].key != t[name].key) continue;
             const size_t p = prevSig(t, k);
-            if (p != npos && t[p].is("FROM")) t[k] = Token::raw(u"(SELECT * FROM "_s + walk + u" ORDER BY erp_walk_order)"_s);
+            if (p != npos && t[p].is("FROM"))
+                t[k] = Token::raw(u"(SELECT * FROM "_s + walk + (search ? u" ORDER BY erp_walk_order)"_s : u" ORDER BY level)"_s));
         }
         t.erase(t.begin() + long(order), t.begin() + long(close));
-        t.insert(t.begin() + long(order + 1), Token::raw(u" SEARCH DEPTH FIRST BY "_s + keys.join(u", "_s) + u" SET erp_walk_order"_s));
+        if (search)
+            t.insert(t.begin() + long(order + 1), Token::raw(u" SEARCH DEPTH FIRST BY "_s + keys.join(u", "_s) + u" SET erp_walk_order"_s));
         // "1 level": the walk's first LEVEL
         for (size_t k = open + 1; k < order; ++k) {
             if (t[k].kind != Token::Number || t[k].text != QLatin1String("1")) continue;

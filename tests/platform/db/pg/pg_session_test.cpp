@@ -296,3 +296,54 @@ TEST_F(TwoWorkstations, PreparedStatementSurvivesAnotherWorkstationsChangeOfColu
 }
 
 }  // namespace
+
+namespace {
+
+// Rows read as they are used: a query whose row 4000 fails returns its first
+// rows before the failure is met (read whole when the cursor opened, it would
+// have failed there); another statement meanwhile takes the rest into memory,
+// the failure still comes at its row; inside a transaction it undoes only the
+// query; a cursor closed early leaves the session free.
+TEST_F(TwoWorkstations, RowsAreReadAsTheyAreUsed)
+{
+    BindList none;
+    host->execute("CREATE TABLE ZORPA.NUMERO (N NUMBER(10))", none);
+    host->execute("INSERT INTO ZORPA.NUMERO SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 5000", none);
+    const char* failing = "SELECT N, 1 / (N - 4000) INVERSO FROM ZORPA.NUMERO";
+    auto readUntilFailure = [](db::Cursor& c, int* read) {
+        std::vector<Variant> row;
+        return errorCode([&] {
+            while (c.next(row)) ++*read;
+        });
+    };
+    for (const bool statementBetween : {false, true}) {
+        SCOPED_TRACE(statementBetween);
+        auto c = host->openCursor(failing, {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(c->next(row));
+        EXPECT_EQ(row[0].toInt(), 1);
+        if (statementBetween) EXPECT_EQ(value(*host, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5000");
+        int read = 1;
+        EXPECT_EQ(readUntilFailure(*c, &read), 1476);
+        EXPECT_EQ(read, 3999);
+    }
+
+    db::TransactionGuard t(*host);
+    host->execute("INSERT INTO ZORPA.NUMERO VALUES (0)", none);
+    auto c = host->openCursor(failing, {});
+    int read = 0;
+    EXPECT_EQ(readUntilFailure(*c, &read), 1476);
+    EXPECT_GE(read, 3999);
+    EXPECT_TRUE(host->inTransaction());
+    {
+        auto early = host->openCursor("SELECT N FROM ZORPA.NUMERO ORDER BY N", {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(early->next(row));
+        EXPECT_TRUE(host->inTransaction());
+    }
+    t.commit();
+    EXPECT_FALSE(host->inTransaction());
+    EXPECT_EQ(value(*second, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5001");
+}
+
+}  // namespace

@@ -289,24 +289,41 @@ std::shared_ptr<db::Connection> openDatabase(const QString& path, const db::Conn
     params.insert(u"SERVER NAME"_s, path);
     if (isServerDatabase(path)) {
         auto conn = db::openConnection(params);
+        auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get());
+        const auto hasSchema = [&] {
+            try {
+                conn->openCursor(u"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE 1 = 0"_s, {});
+                return true;
+            } catch (const db::EDBEngineError& e) {
+                if (e.code() != 942) throw;
+                return false;
+            }
+        };
+        const auto role = [](bool made) { return QString::fromUtf8(kServerRole).arg(kDefaultRole, made ? u"true"_s : u"false"_s); };
         bool made = false;
-        try {
-            conn->openCursor(u"SELECT 1 FROM ZORPA_FIS.EMPRESA WHERE 1 = 0"_s, {});
-        } catch (const db::EDBEngineError& e) {
-            if (e.code() != 942) throw;
+        if (!hasSchema()) {
+            // Workstations starting on an empty server at once: one makes the
+            // schema, the others wait for it and find it made.
             db::TransactionGuard transacao(*conn);
-            runScripts(*conn, schemaFiles());
+            if (server) server->executeNative(u"SELECT pg_advisory_xact_lock(4406)"_s);
+            if (!hasSchema()) {
+                runScripts(*conn, schemaFiles());
+                if (server) {
+                    server->executeNative(QString::fromUtf8(kServerStoredCode));
+                    server->executeNative(role(true));
+                }
+                made = true;
+            }
             transacao.commit();
-            made = true;
-            if (created) *created = true;
         }
-        if (auto* server = dynamic_cast<db::pg::PgConnection*>(conn.get())) {
+        if (created) *created = made;
+        if (made) return conn;
+        if (server) {
             try {
                 server->executeNative(QString::fromUtf8(kServerStoredCode));
-                server->executeNative(QString::fromUtf8(kServerRole).arg(kDefaultRole, made ? u"true"_s : u"false"_s));
+                server->executeNative(role(false));
             } catch (const db::EDatabaseError&) {
                 // another workstation replacing the same functions at this moment: theirs serve
-                if (made) throw;
             }
         }
         return conn;

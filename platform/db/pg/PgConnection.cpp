@@ -184,6 +184,12 @@ private:
     Bound bind(const Entry& e, const BindList& params, const QString& callerSql);
     std::unique_ptr<Cursor> stream(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
     void endStream(bool ok);
+    // The failed statement's work undone, the transaction kept.
+    void undoStatement()
+    {
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+    }
     void setRole(const QString& role, const QString& password);
     Entry& entry(const QString& sql, std::unique_ptr<Entry>& uncached);
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
@@ -568,8 +574,15 @@ PgSession::Bound PgSession::bind(const Entry& e, const BindList& params, const Q
     QByteArray name = e.prepared.value(typesKey);
     if (name.isEmpty()) {
         name = "erp_" + QByteArray::number(++prepareCount_);
+        // a statement refused already here (a table or column missing) undoes only itself too
+        const bool savepoint = inTransaction();
+        if (savepoint) simple("SAVEPOINT erp_statement");
         Result p(PQprepare(conn, name.constData(), e.sql.constData(), n, types.data()));
-        if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) raise(p.get(), callerSql, &e);
+        if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
+            if (savepoint) undoStatement();
+            raise(p.get(), callerSql, &e);
+        }
+        if (savepoint) simple("RELEASE SAVEPOINT erp_statement");
         e.prepared.insert(typesKey, name);
     }
     b.name = name;
@@ -610,10 +623,7 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
     }
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-    if (!ok && statementSavepoint) {
-        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
-        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
-    }
+    if (!ok && statementSavepoint) undoStatement();
     if (e.pt.lockWaitSeconds >= 0) PQclear(PQexec(conn, "RESET lock_timeout"));
     if (!ok && !again && r && field(r.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
         // a table changed its columns since the statement was prepared: prepared again, once
@@ -757,10 +767,7 @@ std::unique_ptr<Cursor> PgSession::stream(const Entry& e, const BindList& params
     // any row, undoes only the statement.
     if (inTx) simple("SAVEPOINT erp_statement");
     if (!PQsendQueryPrepared(conn, b.name.constData(), b.n, b.values.data(), b.lengths.data(), b.formats.data(), 0)) {
-        if (inTx) {
-            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
-            PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
-        }
+        if (inTx) undoStatement();
         raise(nullptr, callerSql, &e);
     }
     PQsetSingleRowMode(conn);
@@ -769,10 +776,7 @@ std::unique_ptr<Cursor> PgSession::stream(const Entry& e, const BindList& params
     const ExecStatusType st = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
     if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
         while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
-        if (inTx) {
-            PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
-            PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
-        }
+        if (inTx) undoStatement();
         if (!again && first && field(first.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
             // a table changed its columns since the statement was prepared: prepared again, once
             for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
@@ -821,8 +825,7 @@ void PgSession::endStream(bool ok)
     if (ok) {
         simple("RELEASE SAVEPOINT erp_statement");
     } else {
-        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
-        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+        undoStatement();
     }
 }
 

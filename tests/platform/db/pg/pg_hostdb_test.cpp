@@ -3,7 +3,9 @@
 #include "pg_cluster.h"
 #include "hostdb/HostDb.h"
 
+#include <QProcess>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -71,6 +73,31 @@ TEST(PgHostDatabase, RoleCheckedAgainstTheServersRole)
     const QString stored = first(*raw, u"select erp_ora.role_verifier('zorpa_user@"_s + database.name() + u"') from dual"_s);
     EXPECT_TRUE(stored.startsWith(u"SCRAM-SHA-256$"_s)) << stored.toStdString();
     EXPECT_FALSE(stored.contains(secret));
+}
+
+// Two workstations (two erp-host processes) starting at once on one empty
+// server: one makes the schema and loads the demo, the other waits for it;
+// neither fails, nothing is made twice.
+TEST(PgHostDatabase, TwoWorkstationsStartingOnAnEmptyServerDoNotCollide)
+{
+    pgtest::TestDatabase database;
+    std::vector<std::unique_ptr<QProcess>> workstations;
+    for (int k = 0; k < 2; ++k) {
+        auto p = std::make_unique<QProcess>();
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QStringLiteral(ERP_HOST_BIN), {u"sql"_s, u"--db"_s, database.uri(), u"select count(*) from zorpa_fis.empresa"_s});
+        workstations.push_back(std::move(p));
+    }
+    for (auto& p : workstations) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().constData();
+    }
+    auto conn = hostdb::openDatabase(database.uri());
+    EXPECT_EQ(first(*conn, u"select count(*) from zorpa_fis.empresa"_s), first(*conn, u"select count(distinct codigo_empresa) from zorpa_fis.empresa"_s));
+    EXPECT_NE(first(*conn, u"select count(*) from zorpa_fis.empresa"_s), "0");
 }
 
 }  // namespace

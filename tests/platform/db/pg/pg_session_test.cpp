@@ -75,6 +75,9 @@ TEST_F(TwoWorkstations, FailedStatementUndoesOnlyItselfInsideATransaction)
     host->startTransaction();
     host->execute("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (50, 'NOVA')", none);
     EXPECT_EQ(errorCode([&] { host->execute("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", none); }), 1);
+    // refused before it runs (a table or a column missing)
+    EXPECT_EQ(errorCode([&] { host->openCursor("SELECT 1 FROM ZORPA_FIS.NAO_EXISTE", {}); }), 942);
+    EXPECT_EQ(errorCode([&] { host->execute("UPDATE ZORPA_FIS.EMPRESA SET NAO_EXISTE = 1", none); }), 904);
     EXPECT_TRUE(host->inTransaction());
     host->execute("UPDATE ZORPA_FIS.EMPRESA SET SIF = 9 WHERE CODIGO_EMPRESA = 50", none);
     host->commit();

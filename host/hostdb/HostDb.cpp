@@ -248,6 +248,48 @@ $$ SELECT CASE WHEN empresa IS NULL THEN 0
      WHEN EXISTS (SELECT 1 FROM zorpa.usuario_empresa u WHERE u.login = upper(trim(current_setting('erp.user', true)))
                   AND u.codigo_empresa = empresa) THEN 1
      ELSE 0 END $$;
+CREATE OR REPLACE FUNCTION zorpa.pkg_zorpa__get_empresa() RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT nullif(current_setting('erp.pkg_zorpa.empresa', true), '')::numeric $$;
+CREATE OR REPLACE FUNCTION zorpa.pkg_zorpa__get_no_insert() RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT u.no_insert FROM zorpa.usuario u WHERE u.login = upper(trim(current_setting('erp.user', true))) $$;
+CREATE OR REPLACE FUNCTION zorpa.pkg_zorpa__get_no_update() RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT u.no_update FROM zorpa.usuario u WHERE u.login = upper(trim(current_setting('erp.user', true))) $$;
+CREATE OR REPLACE FUNCTION zorpa.pkg_zorpa__get_no_delete() RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT u.no_delete FROM zorpa.usuario u WHERE u.login = upper(trim(current_setting('erp.user', true))) $$;
+-- A payable title's payee: the supplier's name, else the customer's.
+CREATE OR REPLACE FUNCTION zorpa_fin.descricao_titulo(titulo numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT coalesce(f.razao_social, c.razao_social) FROM zorpa_fin.titulo_pagar t
+     LEFT JOIN zorpa_mat.fornecedor f ON f.codigo_fornecedor = t.codigo_fornecedor
+     LEFT JOIN zorpa_fin.cliente c ON c.codigo_cliente = t.codigo_cliente
+    WHERE t.sequencial_titulo_pagar = titulo $$;
+-- The titles a bank movement pays, "ESPECIE-NUMERO" joined by ", ".
+CREATE OR REPLACE FUNCTION zorpa_fin.f_titulos_pagos_cheque(movimento numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT string_agg(coalesce(trim(e.codigo_especie::text), '') || '-' || coalesce(trim(t.numero_titulo::text), ''), ', '
+                     ORDER BY p.sequencial_pagamento_titulo)
+     FROM zorpa_fin.pagamento_titulo p
+     JOIN zorpa_fin.titulo_pagar t ON t.sequencial_titulo_pagar = p.sequencial_titulo_pagar
+     LEFT JOIN zorpa_fin.especie_titulo e ON e.sequencial_especie_titulo = t.sequencial_especie_titulo
+    WHERE p.sequencial_movimento_bancario = movimento $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.descricao_titulo_receber(titulo numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT erp_ora.ora_text(c.codigo_cliente) || ' - ' || c.razao_social FROM zorpa_fin.titulo_receber t, zorpa_fin.cliente c
+    WHERE c.codigo_cliente = t.codigo_cliente AND t.sequencial_titulo_receber = titulo $$;
+CREATE OR REPLACE FUNCTION zorpa_fis.pkg_conta_contabil__possui_filhos(conta numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT count(*)::numeric FROM zorpa_fis.conta_contabil WHERE codigo_conta_pai = conta $$;
+-- The company's current billing date; none: "no data found", as the package's SELECT INTO.
+CREATE OR REPLACE FUNCTION zorpa_ven.pkg_nota_saida__data_faturamento(empresa numeric) RETURNS timestamp LANGUAGE plpgsql STABLE AS
+$$ DECLARE d timestamp;
+   BEGIN
+     SELECT data_faturamento INTO d FROM zorpa_ven.parametro_faturamento WHERE codigo_empresa = empresa;
+     IF NOT FOUND THEN RAISE EXCEPTION 'ORA-01403: dados não encontrados'; END IF;
+     RETURN d;
+   END $$;
+-- A box's gross weight: net weight plus the packaging of every piece.
+CREATE OR REPLACE FUNCTION zorpa_ven.peso_bruto_produto(produto numeric, peso numeric, pecas numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT peso + coalesce(pecas, 0) * coalesce((SELECT coalesce(p.tara_embalagem, 0) FROM zorpa_ven.produto p
+                                                 WHERE p.sequencial_produto = produto), 0) $$;
+-- A due date on a Saturday or Sunday moves to the Monday after.
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_financeiro__vencimento_prorrogado(empresa numeric, data timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
+$$ SELECT date_trunc('day', data) + CASE extract(isodow FROM data) WHEN 6 THEN 2 WHEN 7 THEN 1 ELSE 0 END * interval '1 day' $$;
 )SQL";
 
 // The role the libraries' session set-up takes (SET ROLE ... IDENTIFIED BY):

@@ -35,6 +35,65 @@ TEST(PgHostDatabase, SchemaAndDemoLoadOnceAndTheNameHandedOverHasNoPassword)
     EXPECT_EQ(hostdb::serverName(database.uri()), database.uri());
 }
 
+// Rows as text, or the error's ORA code.
+QString rows(db::Connection& c, const QString& sql)
+{
+    try {
+        auto cur = c.openCursor(sql, {});
+        QStringList out;
+        std::vector<rtl::Variant> row;
+        while (cur->next(row)) {
+            QStringList cells;
+            // a date as its day number: SQLite gives a function's date so
+            for (const rtl::Variant& v : row) cells << (v.type() == rtl::VarType::Date ? QString::number(v.toDouble()) : v.toString());
+            out << cells.join(u'|');
+        }
+        return out.join(u'\n');
+    } catch (const db::EDBEngineError& e) {
+        return u"ORA-%1"_s.arg(e.code());
+    }
+}
+
+// The host's stored code the server keeps for itself, called row by row with
+// columns as arguments: the same rows as the workstation's own on SQLite.
+TEST(PgHostDatabase, ServerStoredCodeGivesTheWorkstationsRows)
+{
+    pgtest::TestDatabase database;
+    const db::ConnectParams user{{u"USER NAME"_s, u"DEMO"_s}};
+    auto server = hostdb::openDatabase(database.uri(), user);
+    auto embedded = hostdb::createDatabase(u":memory:"_s, user);
+    for (auto* c : {server.get(), embedded.get()}) {
+        hostdb::loadDemoData(*c);
+        db::BindList company{db::BindValue{u"empresa"_s, 1.0}};
+        c->execute(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s, company);
+    }
+    const char* const cases[] = {
+        "select e.codigo_empresa, zorpa.permissao_empresa(e.codigo_empresa) from zorpa_fis.empresa e order by 1",
+        "select zorpa.pkg_zorpa.get_empresa, nvl(zorpa.pkg_zorpa.get_no_insert, -1), nvl(zorpa.pkg_zorpa.get_no_update, -1),"
+        " nvl(zorpa.pkg_zorpa.get_no_delete, -1) from dual",
+        "select t.sequencial_titulo_pagar, zorpa_fin.descricao_titulo(t.sequencial_titulo_pagar) from zorpa_fin.titulo_pagar t order by 1",
+        "select m.sequencial_movimento_bancario, zorpa_fin.f_titulos_pagos_cheque(m.sequencial_movimento_bancario)"
+        " from zorpa_fin.movimento_bancario m order by 1",
+        "select t.sequencial_titulo_receber, zorpa_fin.descricao_titulo_receber(t.sequencial_titulo_receber)"
+        " from zorpa_fin.titulo_receber t order by 1",
+        "select c.codigo_conta, zorpa_fis.pkg_conta_contabil.possui_filhos(c.codigo_conta) from zorpa_fis.conta_contabil c order by 1",
+        "select p.codigo_empresa, zorpa_ven.pkg_nota_saida.data_faturamento(p.codigo_empresa) from zorpa_ven.parametro_faturamento p order by 1",
+        "select zorpa_ven.pkg_nota_saida.data_faturamento(e.codigo_empresa + 1000) from zorpa_fis.empresa e",
+        "select p.sequencial_produto, zorpa_ven.peso_bruto_produto(p.sequencial_produto, 10.5, 3),"
+        " zorpa_ven.peso_bruto_produto(p.sequencial_produto, null, 3) from zorpa_ven.produto p order by 1",
+        "select t.sequencial_titulo_pagar, zorpa_fin.pkg_financeiro.vencimento_prorrogado(1, t.data_vencimento + level - 1)"
+        " from zorpa_fin.titulo_pagar t, (select level from dual connect by level <= 7) order by 1, 2",
+        "select e.codigo_equipamento, zorpa_fro.descricao_equipamento(e.codigo_equipamento) from zorpa_fro.equipamento e order by 1",
+        "select m.codigo_indice, zorpa_fin.valor_indice(m.codigo_indice, m.data + 1) from zorpa_fin.movimento_indice m order by 1, 2",
+    };
+    for (const char* sql : cases) {
+        SCOPED_TRACE(sql);
+        const QString expected = rows(*embedded, QString::fromUtf8(sql));
+        EXPECT_FALSE(expected.isEmpty());
+        EXPECT_EQ(rows(*server, QString::fromUtf8(sql)).toStdString(), expected.toStdString());
+    }
+}
+
 // SET ROLE ... IDENTIFIED BY against the server's own role: a wrong or
 // missing password refused with ORA-01979, the right one switches the
 // session to the role, which may work the host's tables; the password is in

@@ -102,6 +102,8 @@ struct Entry {
     bool locks = false;                         // SELECT ... FOR UPDATE
     // Server-side prepared statements, by the parameters' types they were prepared with.
     mutable QHash<QByteArray, QByteArray> prepared;
+    // Result columns of a prepared statement, by its name (the same every run).
+    mutable QHash<QByteArray, std::vector<Column>> columns;
 };
 
 rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
@@ -629,6 +631,7 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
         // a table changed its columns since the statement was prepared: prepared again, once
         for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
         e.prepared.clear();
+        e.columns.clear();
         return run(e, params, callerSql, true);
     }
     if (!ok) raise(r.get(), callerSql, &e);
@@ -781,11 +784,14 @@ std::unique_ptr<Cursor> PgSession::stream(const Entry& e, const BindList& params
             // a table changed its columns since the statement was prepared: prepared again, once
             for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
             e.prepared.clear();
+            e.columns.clear();
             return stream(e, params, callerSql, true);
         }
         raise(first.get(), callerSql, &e);
     }
-    auto cursor = std::make_unique<PgCursor>(columnsOf(first.get(), e.pt.tr), this);
+    auto known = e.columns.find(b.name);
+    if (known == e.columns.end()) known = e.columns.insert(b.name, columnsOf(first.get(), e.pt.tr));
+    auto cursor = std::make_unique<PgCursor>(*known, this);
     cursor->hold(std::move(first));
     if (st == PGRES_TUPLES_OK) {   // no rows: the statement is over
         while (PGresult* rest = PQgetResult(conn)) PQclear(rest);

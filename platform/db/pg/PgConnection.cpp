@@ -158,8 +158,7 @@ public:
     bool isTemporaryTable(const QString& upperName) override;
     QString catalogFunction(const QString& qualifiedName) override;
     void touchTable(const QString& name) override;
-    QString columnType(const QString& table, const QString& column) override;
-    QStringList columnNames(const QString& table) override;
+    std::vector<sqlite::ColumnInfo> readColumns(const QString& table) override;
 
     // The server's role standing for an Oracle role of this database.
     QString serverRole(const QString& role) const { return role.toLower() + u'@' + QString::fromUtf8(PQdb(conn)); }
@@ -203,11 +202,9 @@ private:
     void installSupport();
     void runDdl(const PgTranslation& pt);
     std::vector<Column> columnsOf(const PGresult* r, const Translation& tr) const;
-    const QList<QPair<QString, QString>>& tableColumns(const QString& table);
-    void forgetSchema() { tables_.clear(); temporaries_.clear(); functions_.clear(); }
+    void forgetSchema() { forgetColumns(); temporaries_.clear(); functions_.clear(); }
 
     QHash<QString, std::shared_ptr<Entry>> cache_;
-    QHash<QString, QList<QPair<QString, QString>>> tables_;
     QHash<QString, bool> temporaries_;        // registry answers, by upper-cased name
     QHash<QString, QString> functions_;       // catalogue answers
     QSet<QString> temporaryReady_;            // session copies made
@@ -1087,7 +1084,7 @@ void PgSession::touchTable(const QString& name)
     // A session-scoped table: this session gets its own copy on first use.
     simple(PQgetvalue(r.get(), 0, 0));
     temporaryReady_.insert(name);
-    tables_.remove(name);
+    forgetColumns(name);
 }
 
 QString PgSession::catalogFunction(const QString& qualifiedName)
@@ -1110,33 +1107,16 @@ QString PgSession::catalogFunction(const QString& qualifiedName)
     return found;
 }
 
-const QList<QPair<QString, QString>>& PgSession::tableColumns(const QString& table)
+std::vector<sqlite::ColumnInfo> PgSession::readColumns(const QString& table)
 {
-    if (auto it = tables_.find(table); it != tables_.end()) return *it;
-    QString regName;
-    if (isTemporaryTable(table)) regName = u"pg_temp."_s + temporaryTableName(table);
-    else regName = table.toLower();
-    QList<QPair<QString, QString>> cols;
+    const QString regName = isTemporaryTable(table) ? u"pg_temp."_s + temporaryTableName(table) : table.toLower();
+    std::vector<sqlite::ColumnInfo> cols;
     Result r = runInternal("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
                            "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
                            {regName.toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i)
-        cols << qMakePair(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), oracleDeclType(QString::fromUtf8(PQgetvalue(r.get(), i, 1))));
-    return *tables_.insert(table, cols);
-}
-
-QString PgSession::columnType(const QString& table, const QString& column)
-{
-    for (const auto& c : tableColumns(table))
-        if (c.first == column) return c.second;
-    return {};
-}
-
-QStringList PgSession::columnNames(const QString& table)
-{
-    QStringList r;
-    for (const auto& c : tableColumns(table)) r << c.first;
-    return r;
+        cols.push_back({QString::fromUtf8(PQgetvalue(r.get(), i, 0)), oracleDeclType(QString::fromUtf8(PQgetvalue(r.get(), i, 1)))});
+    return cols;
 }
 
 // ---------------------------------------------------------------- PgConnection

@@ -711,7 +711,15 @@ PgTranslation translate(const QString& sql, PgHost& host)
         && (tokens[first].is("CREATE") || tokens[first].is("DROP") || tokens[first].is("TRUNCATE") || tokens[first].is("ALTER")))
         return translateDdl(tokens, host);
     PgTranslation r;
-    r.tr = sqlite::translate(tokens, host);
+    try {
+        r.tr = sqlite::translate(tokens, host);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const EDatabaseError& e) {
+        // the shared passes refuse in the embedded database's name
+        if (!e.message().contains(u"pelo banco SQLite"_s)) throw;
+        throw EDatabaseError(QString(e.message()).replace(u"pelo banco SQLite"_s, u"pelo banco PostgreSQL"_s));
+    }
     if (r.tr.kind == StatementKind::Query || r.tr.kind == StatementKind::Dml) r.tr.sql = toPg(r.tr.sql, host, &r.lockWaitSeconds, &r);
     return r;
 }

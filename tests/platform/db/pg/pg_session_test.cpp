@@ -239,6 +239,13 @@ TEST_F(TwoWorkstations, ServerErrorsComeBackWithOracleCodes)
         BindList none;
         EXPECT_EQ(errorCode([&] { host->execute(c.sql, none); }), c.code) << c.sql;
     }
+    // a construct the adapter cannot carry is refused in the server's name
+    try {
+        host->openCursor("select 1 from zorpa_fis.empresa e, zorpa_fis.empresa f connect by prior e.codigo_empresa = f.codigo_empresa", {});
+        FAIL() << "not refused";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(u"não suportada pelo banco PostgreSQL: CONNECT BY"_s)) << e.message().toStdString();
+    }
 }
 
 TEST_F(TwoWorkstations, DeclaredReferencesAreEnforced)
@@ -325,7 +332,9 @@ TEST_F(TwoWorkstations, RowsAreReadAsTheyAreUsed)
         std::vector<Variant> row;
         ASSERT_TRUE(c->next(row));
         EXPECT_EQ(row[0].toInt(), 1);
-        if (statementBetween) EXPECT_EQ(value(*host, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5000");
+        if (statementBetween) {
+            EXPECT_EQ(value(*host, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5000");
+        }
         int read = 1;
         EXPECT_EQ(readUntilFailure(*c, &read), 1476);
         EXPECT_EQ(read, 3999);

@@ -287,6 +287,50 @@ $$ DECLARE d timestamp;
 CREATE OR REPLACE FUNCTION zorpa_ven.peso_bruto_produto(produto numeric, peso numeric, pecas numeric) RETURNS numeric LANGUAGE sql STABLE AS
 $$ SELECT peso + coalesce(pecas, 0) * coalesce((SELECT coalesce(p.tara_embalagem, 0) FROM zorpa_ven.produto p
                                                  WHERE p.sequencial_produto = produto), 0) $$;
+-- A sales order's outgoing invoice numbers, joined by commas.
+CREATE OR REPLACE FUNCTION zorpa_ven.notas_pedido(pedido numeric) RETURNS varchar LANGUAGE sql STABLE AS
+$$ SELECT string_agg(erp_ora.ora_text(n.nota_saida), ',' ORDER BY n.nota_saida)
+     FROM (SELECT DISTINCT nota_saida FROM zorpa_mat.nota_saida WHERE sequencial_pedido = pedido AND nota_saida IS NOT NULL) n $$;
+-- What was paid of a payable title: its payments' net values, 0 without any.
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_pagar__valor_pago(titulo numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN titulo IS NULL THEN NULL
+              ELSE coalesce((SELECT sum(valor_liquido) FROM zorpa_fin.pagamento_titulo WHERE sequencial_titulo_pagar = titulo), 0) END $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_recebimento_fatura__valor_recebimento_moeda(recebimento numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT valor_moeda FROM zorpa_fin.recebimento_fatura WHERE id_recebimento_fatura = recebimento $$;
+-- A receivable title's or a post-dated cheque's open value, its fine and
+-- interest when paid after its due date (0 when it is not open), and the
+-- value brought up to date (a title's own VALOR_ATUALIZADO when set).
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_receber__valor_aberto(p_titulo numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT coalesce((SELECT CASE WHEN t.data_baixa IS NULL THEN t.valor - coalesce(t.valor_recebido, 0)
+                                 - coalesce((SELECT sum(r.valor_bruto) FROM zorpa_fin.recebimento_titulo r
+                                              WHERE r.sequencial_titulo_receber = t.sequencial_titulo_receber), 0) ELSE 0 END
+                      FROM zorpa_fin.titulo_receber t WHERE t.sequencial_titulo_receber = p_titulo), 0) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_receber__encargo(p_titulo numeric, p_data timestamp, p_multa boolean) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT coalesce((SELECT CASE WHEN p_multa THEN coalesce(t.multa, 0) ELSE coalesce(t.juros, 0) END
+                      FROM zorpa_fin.titulo_receber t
+                     WHERE t.sequencial_titulo_receber = p_titulo AND date_trunc('day', p_data) > date_trunc('day', t.data_vencimento)
+                       AND zorpa_fin.pkg_titulo_receber__valor_aberto(p_titulo, p_data) > 0), 0) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_receber__valor_multa(p_titulo numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT zorpa_fin.pkg_titulo_receber__encargo(p_titulo, p_data, true) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_receber__valor_mora(p_titulo numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT zorpa_fin.pkg_titulo_receber__encargo(p_titulo, p_data, false) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_titulo_receber__valor_atualizado(p_titulo numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN a.aberto <= 0 THEN 0
+               ELSE coalesce((SELECT t.valor_atualizado FROM zorpa_fin.titulo_receber t WHERE t.sequencial_titulo_receber = p_titulo),
+                             a.aberto + zorpa_fin.pkg_titulo_receber__encargo(p_titulo, p_data, true)
+                                      + zorpa_fin.pkg_titulo_receber__encargo(p_titulo, p_data, false)) END
+     FROM (SELECT zorpa_fin.pkg_titulo_receber__valor_aberto(p_titulo, p_data) aberto) a $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_cheque_pre__valor_aberto(p_cheque numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT coalesce((SELECT CASE WHEN c.data_baixa IS NULL THEN c.valor - coalesce(c.valor_baixado, 0)
+                                 - coalesce((SELECT sum(m.valor_bruto) FROM zorpa_fin.movimento_cheque_pre m
+                                              WHERE m.sequencial_cheque_pre = c.sequencial_cheque_pre), 0) ELSE 0 END
+                      FROM zorpa_fin.cheque_pre c WHERE c.sequencial_cheque_pre = p_cheque), 0) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_cheque_pre__valor_atualizado(p_cheque numeric, p_data timestamp) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN a.aberto <= 0 THEN 0
+               ELSE a.aberto + coalesce((SELECT coalesce(c.juros, 0) FROM zorpa_fin.cheque_pre c
+                                          WHERE c.sequencial_cheque_pre = p_cheque
+                                            AND date_trunc('day', p_data) > date_trunc('day', c.vencimento)), 0) END
+     FROM (SELECT zorpa_fin.pkg_cheque_pre__valor_aberto(p_cheque, p_data) aberto) a $$;
 -- A due date on a Saturday or Sunday moves to the Monday after.
 CREATE OR REPLACE FUNCTION zorpa_fin.pkg_financeiro__vencimento_prorrogado(empresa numeric, data timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT date_trunc('day', data) + CASE extract(isodow FROM data) WHEN 6 THEN 2 WHEN 7 THEN 1 ELSE 0 END * interval '1 day' $$;

@@ -83,6 +83,23 @@ TEST(PgHostDatabase, ServerStoredCodeGivesTheWorkstationsRows)
         " zorpa_ven.peso_bruto_produto(p.sequencial_produto, null, 3) from zorpa_ven.produto p order by 1",
         "select t.sequencial_titulo_pagar, zorpa_fin.pkg_financeiro.vencimento_prorrogado(1, t.data_vencimento + level - 1)"
         " from zorpa_fin.titulo_pagar t, (select level from dual connect by level <= 7) order by 1, 2",
+        "select p.sequencial_pedido, zorpa_ven.notas_pedido(p.sequencial_pedido) from zorpa_ven.pedido p order by 1",
+        "select t.sequencial_titulo_pagar, zorpa_fin.pkg_titulo_pagar.valor_pago(t.sequencial_titulo_pagar)"
+        " from zorpa_fin.titulo_pagar t order by 1",
+        "select e.codigo_empresa, nvl(zorpa_fin.pkg_recebimento_fatura.valor_recebimento_moeda(e.codigo_empresa), -1)"
+        " from zorpa_fis.empresa e order by 1",   // the demo has no receipts: none found
+        "select t.sequencial_titulo_receber, d.dia, zorpa_fin.pkg_titulo_receber.valor_aberto(t.sequencial_titulo_receber, d.dia),"
+        " zorpa_fin.pkg_titulo_receber.valor_multa(t.sequencial_titulo_receber, d.dia),"
+        " zorpa_fin.pkg_titulo_receber.valor_mora(t.sequencial_titulo_receber, d.dia),"
+        " zorpa_fin.pkg_titulo_receber.valor_atualizado(t.sequencial_titulo_receber, d.dia)"
+        " from zorpa_fin.titulo_receber t, (select t2.data_vencimento + level - 2 dia from zorpa_fin.titulo_receber t2"
+        " where t2.sequencial_titulo_receber = (select min(sequencial_titulo_receber) from zorpa_fin.titulo_receber)"
+        " connect by level <= 3) d order by 1, 2",
+        "select c.sequencial_cheque_pre, d.dia, zorpa_fin.pkg_cheque_pre.valor_aberto(c.sequencial_cheque_pre, d.dia),"
+        " zorpa_fin.pkg_cheque_pre.valor_atualizado(c.sequencial_cheque_pre, d.dia)"
+        " from zorpa_fin.cheque_pre c, (select c2.vencimento + level - 2 dia from zorpa_fin.cheque_pre c2"
+        " where c2.sequencial_cheque_pre = (select min(sequencial_cheque_pre) from zorpa_fin.cheque_pre) connect by level <= 3) d"
+        " order by 1, 2",
         "select e.codigo_equipamento, zorpa_fro.descricao_equipamento(e.codigo_equipamento) from zorpa_fro.equipamento e order by 1",
         "select m.codigo_indice, zorpa_fin.valor_indice(m.codigo_indice, m.data + 1) from zorpa_fin.movimento_indice m order by 1, 2",
     };

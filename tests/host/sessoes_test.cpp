@@ -3,6 +3,7 @@
 // workstation, never keeps it from writing and survives the window's process
 // being killed; leaving a window ends the export.
 
+#include "EstacaoOrdemPagamento.h"
 #include "HostLibrary.h"
 #include "commands/Common.h"
 #include "db/Types.h"
@@ -30,24 +31,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget* janelaVisivel(const QString& titulo)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == titulo) return w;
-    return nullptr;
-}
-
-// Runs `passo` every 50 ms in whatever loop is running (a modal window's
-// too) until it says it is done.
-void repete(std::function<bool()> passo)
-{
-    auto* t = new QTimer(qApp);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [t, passo] {
-        if (passo()) t->deleteLater();
-    });
-    t->start();
-}
+using testes::janelaVisivel;
+using testes::repete;
 
 ino_t inode(const QString& arquivo)
 {
@@ -207,31 +192,9 @@ TEST_F(Sessoes, DISABLED_PrimeiraEstacao)
     ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *sessao, false), QString());
     QWidget* lista = janelaVisivel(u"Ordem de Pagamento"_s);
     ASSERT_NE(lista, nullptr);
-    int passo = 0;
-    repete([&] {
-        if (passo == 0) {
-            passo = 1;
-            // Modal: its loop runs this timer on, once the click is not inside it.
-            QTimer::singleShot(0, lista, [lista] { lista->findChild<QAbstractButton*>(u"B_Altera"_s)->click(); });
-            return false;
-        }
-        QWidget* editor = janelaVisivel(u"Detalhes Ordem de Pagamento"_s);
-        if (passo == 1 && editor) {
-            passo = 2;
-            auto* valor = editor->findChild<QLineEdit*>(u"edtValor"_s);
-            QApplication::setActiveWindow(editor);
-            valor->setFocus(Qt::OtherFocusReason);
-            valor->selectAll();
-            QTest::keyClicks(valor, u"51000"_s);
-            editor->findChild<QAbstractButton*>(u"B_Grava"_s)->click();
-            return false;
-        }
-        if (passo == 2 && !editor) {
-            std::fputs(sessao->inTransaction() ? "transacao aberta\n" : "salvo\n", stdout);
-            std::fflush(stdout);
-            return true;
-        }
-        return false;
+    testes::alteraValorDaOrdem(lista, u"51000"_s, [sessao] {
+        std::fputs(sessao->inTransaction() ? "transacao aberta\n" : "salvo\n", stdout);
+        std::fflush(stdout);
     });
     erphost::runWhileWindowsShown();   // until the test kills this process
 }

@@ -4,30 +4,19 @@
 
 #include "pg_cluster.h"
 
+#include "EstacaoOrdemPagamento.h"
 #include "HostLibrary.h"
 #include "commands/Common.h"
 #include "db/Transaction.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QLineEdit>
 #include <QProcess>
-#include <QTest>
-#include <QTimer>
 #include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QWidget* shownWindow(const QString& title)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == title) return w;
-    return nullptr;
-}
 
 // The workstation with the window, run by the test below as a process of its
 // own: order 7001 opened with "Altera", its value typed and saved with
@@ -42,32 +31,12 @@ TEST(PgWindow, DISABLED_Workstation)
     erphost::writeHandOver(*session, uri);
     ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *session).toStdString(), "");
     ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *session, false).toStdString(), "");
-    QWidget* list = shownWindow(u"Ordem de Pagamento"_s);
+    QWidget* list = testes::janelaVisivel(u"Ordem de Pagamento"_s);
     ASSERT_NE(list, nullptr);
-    int step = 0;
-    QTimer timer;
-    timer.setInterval(50);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget* editor = shownWindow(u"Detalhes Ordem de Pagamento"_s);
-        if (step == 0) {
-            step = 1;
-            // the editor is modal: its own loop runs this timer on
-            QTimer::singleShot(0, list, [list] { list->findChild<QAbstractButton*>(u"B_Altera"_s)->click(); });
-        } else if (step == 1 && editor) {
-            step = 2;
-            auto* value = editor->findChild<QLineEdit*>(u"edtValor"_s);
-            QApplication::setActiveWindow(editor);
-            value->setFocus(Qt::OtherFocusReason);
-            value->selectAll();
-            QTest::keyClicks(value, u"51000"_s);
-            editor->findChild<QAbstractButton*>(u"B_Grava"_s)->click();
-        } else if (step == 2 && !editor) {
-            step = 3;
-            std::fputs(session->inTransaction() ? "transaction open\n" : "saved\n", stdout);
-            std::fflush(stdout);
-        }
+    testes::alteraValorDaOrdem(list, u"51000"_s, [session] {
+        std::fputs(session->inTransaction() ? "transaction open\n" : "saved\n", stdout);
+        std::fflush(stdout);
     });
-    timer.start();
     erphost::runWhileWindowsShown();   // until the test ends this process
 }
 

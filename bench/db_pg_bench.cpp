@@ -95,15 +95,17 @@ double timed(const std::function<void()>& f)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double insertRaw()
+// The raw inserts of one pass in one transaction, each row's values given to
+// `send`; timed, then checked.
+double rawInserts(void (*send)(const char* const* values))
 {
     clearItems();
-    const double t = timed([] {
+    const double t = timed([send] {
         rawOk(PQexec(fx->raw, "BEGIN"), "begin");
         for (int i = 1; i <= kStatements; ++i) {
             const std::string id = std::to_string(i), nome = "Item " + id, valor = std::to_string(i * 0.5);
             const char* values[] = {id.c_str(), nome.c_str(), valor.c_str(), "2024-03-15 00:00:00"};
-            rawOk(PQexecPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0), "insert");
+            send(values);
         }
         rawOk(PQexec(fx->raw, "COMMIT"), "commit");
     });
@@ -111,36 +113,32 @@ double insertRaw()
     return t;
 }
 
+double insertRaw()
+{
+    return rawInserts([](const char* const* values) { rawOk(PQexecPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0), "insert"); });
+}
+
 // Raw libpq with what the layer adds inside a transaction for Oracle's
 // statement-level undo: each insert between a savepoint and its release,
 // the three in one round trip.
 double insertRawWithSavepoints()
 {
-    clearItems();
-    const double t = timed([] {
-        rawOk(PQexec(fx->raw, "BEGIN"), "begin");
-        for (int i = 1; i <= kStatements; ++i) {
-            const std::string id = std::to_string(i), nome = "Item " + id, valor = std::to_string(i * 0.5);
-            const char* values[] = {id.c_str(), nome.c_str(), valor.c_str(), "2024-03-15 00:00:00"};
-            PQenterPipelineMode(fx->raw);
-            PQsendQueryParams(fx->raw, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
-            PQsendQueryPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0);
-            PQsendQueryParams(fx->raw, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
-            PQpipelineSync(fx->raw);
-            for (int k = 0; k < 4; ++k) {
-                while (PGresult* r = PQgetResult(fx->raw)) {
-                    const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
-                    if (!sync) rawOk(r, "insert");
-                    else PQclear(r);
-                    if (sync) break;
-                }
+    return rawInserts([](const char* const* values) {
+        PQenterPipelineMode(fx->raw);
+        PQsendQueryParams(fx->raw, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0);
+        PQsendQueryParams(fx->raw, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(fx->raw);
+        for (int k = 0; k < 4; ++k) {
+            while (PGresult* r = PQgetResult(fx->raw)) {
+                const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                if (!sync) rawOk(r, "insert");
+                else PQclear(r);
+                if (sync) break;
             }
-            PQexitPipelineMode(fx->raw);
         }
-        rawOk(PQexec(fx->raw, "COMMIT"), "commit");
+        PQexitPipelineMode(fx->raw);
     });
-    checkItems();
-    return t;
 }
 
 double insertLayer()

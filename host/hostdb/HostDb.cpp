@@ -331,6 +331,63 @@ $$ SELECT CASE WHEN a.aberto <= 0 THEN 0
                                           WHERE c.sequencial_cheque_pre = p_cheque
                                             AND date_trunc('day', p_data) > date_trunc('day', c.vencimento)), 0) END
      FROM (SELECT zorpa_fin.pkg_cheque_pre__valor_aberto(p_cheque, p_data) aberto) a $$;
+-- Exchange contract balances, in cents rounded half away from zero: the
+-- contract's amount, an invoice's value in the sale currency (the stored one,
+-- else its containers' lines), each less what the other movements linked.
+CREATE OR REPLACE FUNCTION zorpa_fin.valor_invoice_moeda_venda(p_invoice numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT coalesce((SELECT i.valor_moeda_venda FROM zorpa_ven.invoice i WHERE i.id_invoice = p_invoice),
+                   (SELECT sum(cp.quantidade * cp.valor) FROM zorpa_ven.container c, zorpa_ven.container_produto cp
+                     WHERE c.id_invoice = p_invoice AND cp.id_container = c.id_container), 0) $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_movimento_contrato_cambio__retorna_saldo_contrato(p_movimento numeric, p_contrato numeric)
+RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT round(coalesce(c.valor_contrato, 0), 2)
+          - round(coalesce((SELECT sum(m.valor) FROM zorpa_fin.movimento_contrato_cambio m WHERE m.id_contrato_cambio = p_contrato
+                                AND m.id_movimento_contrato_cambio <> coalesce(p_movimento, -1)), 0), 2)
+     FROM zorpa_fin.contrato_cambio c WHERE c.id_contrato_cambio = p_contrato $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_movimento_contrato_cambio__retorna_saldo_invoice_financ(p_movimento numeric, p_invoice numeric, p_data timestamp)
+RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN p_invoice IS NOT NULL THEN
+            round(zorpa_fin.valor_invoice_moeda_venda(p_invoice), 2)
+            - round(coalesce((SELECT sum(m.valor) FROM zorpa_fin.movimento_contrato_cambio m WHERE m.id_invoice = p_invoice
+                                 AND m.id_movimento_contrato_cambio <> coalesce(p_movimento, -1)), 0), 2) END $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.pkg_movimento_contrato_cambio__retorna_saldo_aplicacao(p_invoice numeric)
+RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN p_invoice IS NOT NULL THEN
+            round(zorpa_fin.valor_invoice_moeda_venda(p_invoice), 2)
+            - round(coalesce((SELECT sum(m.valor) FROM zorpa_fin.movimento_contrato_cambio m WHERE m.id_invoice = p_invoice), 0), 2) END $$;
+-- 1 when the order's company validates pre-payment at invoicing, else 0.
+CREATE OR REPLACE FUNCTION zorpa_ven.pkg_ordem_venda__valida_pre_pagto_faturamento(p_ordem numeric) RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN (SELECT p.valida_pre_pagto_faturamento FROM zorpa_ven.ordem_venda o, zorpa_ven.parametro_exportacao p
+                      WHERE o.id_ordem_venda = p_ordem AND p.codigo_empresa = o.codigo_empresa LIMIT 1) = 1 THEN 1 ELSE 0 END $$;
+-- A currency's quotation in the national one at a date (the latest up to it),
+-- and the factor from one currency to another, as the workstation computes it.
+CREATE OR REPLACE FUNCTION zorpa_fin.cotacao_moeda(p_indice numeric, p_data timestamp) RETURNS double precision LANGUAGE plpgsql STABLE AS
+$$ DECLARE v numeric;
+   BEGIN
+     IF p_indice IS NULL OR p_indice = (SELECT moeda_nacional FROM zorpa.config_zorpa LIMIT 1) THEN RETURN 1; END IF;
+     SELECT q.valor INTO v FROM zorpa_fin.cotacao_indice q WHERE q.codigo_indice = p_indice
+        AND q.data = (SELECT max(x.data) FROM zorpa_fin.cotacao_indice x WHERE x.codigo_indice = p_indice AND x.data <= p_data);
+     IF v IS NULL THEN RAISE EXCEPTION 'ORA-20001: Cotação inexistente para a moeda %.', erp_ora.ora_text(p_indice); END IF;
+     RETURN v;
+   END $$;
+CREATE OR REPLACE FUNCTION zorpa_fin.conversao_moedas(p_de numeric, p_para numeric, p_data timestamp, p_valor numeric)
+RETURNS double precision LANGUAGE sql STABLE AS
+$$ SELECT CASE WHEN p_de = p_para THEN 1
+               ELSE zorpa_fin.cotacao_moeda(p_de, p_data) / zorpa_fin.cotacao_moeda(p_para, p_data) END $$;
+-- An incoming invoice's cost on an account shared in equal parts among the
+-- export invoices it serves, in cents rounded half away from zero; the
+-- greatest key takes what the rounding leaves.
+CREATE OR REPLACE FUNCTION zorpa_ven.pkg_invoice__rateio_despesas_invoice(p_invoice numeric, p_conta numeric, p_nota numeric)
+RETURNS numeric LANGUAGE sql STABLE AS
+$$ SELECT (CASE WHEN k.ultima = p_invoice THEN k.total - k.parte * (k.n - 1) ELSE k.parte END) / 100.0
+     FROM (SELECT t.total, t.n, t.ultima, sign(t.total) * floor((2 * abs(t.total) + t.n) / (2 * t.n)) parte
+             FROM (SELECT round(c.valor * 100) total,
+                          (SELECT count(*) FROM zorpa_mat.nota_entrada_invoice x WHERE x.sequencial_nota_entrada = p_nota) n,
+                          (SELECT max(x.id_invoice) FROM zorpa_mat.nota_entrada_invoice x WHERE x.sequencial_nota_entrada = p_nota) ultima
+                     FROM zorpa_mat.nota_entrada_custo c, zorpa_mat.nota_entrada_invoice ni
+                    WHERE c.sequencial_nota_entrada = p_nota AND c.codigo_conta_contabil = p_conta
+                      AND ni.sequencial_nota_entrada = c.sequencial_nota_entrada AND ni.id_invoice = p_invoice
+                      AND c.valor IS NOT NULL LIMIT 1) t) k $$;
 -- A due date on a Saturday or Sunday moves to the Monday after.
 CREATE OR REPLACE FUNCTION zorpa_fin.pkg_financeiro__vencimento_prorrogado(empresa numeric, data timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS
 $$ SELECT date_trunc('day', data) + CASE extract(isodow FROM data) WHEN 6 THEN 2 WHEN 7 THEN 1 ELSE 0 END * interval '1 day' $$;

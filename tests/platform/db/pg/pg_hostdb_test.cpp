@@ -66,6 +66,12 @@ TEST(PgHostDatabase, ServerStoredCodeGivesTheWorkstationsRows)
         hostdb::loadDemoData(*c);
         db::BindList company{db::BindValue{u"empresa"_s, 1.0}};
         c->execute(u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s, company);
+        // an incoming invoice's costs shared among three export invoices (100,00: 33,33 33,33 33,34)
+        db::BindList none;
+        c->execute(u"INSERT INTO ZORPA_MAT.NOTA_ENTRADA_CUSTO VALUES (70, 11, 100)"_s, none);
+        c->execute(u"INSERT INTO ZORPA_MAT.NOTA_ENTRADA_CUSTO VALUES (70, 12, -0.05)"_s, none);
+        for (int invoice : {801, 802, 803})
+            c->execute(u"INSERT INTO ZORPA_MAT.NOTA_ENTRADA_INVOICE VALUES (70, %1)"_s.arg(invoice), none);
     }
     const char* const cases[] = {
         "select e.codigo_empresa, zorpa.permissao_empresa(e.codigo_empresa) from zorpa_fis.empresa e order by 1",
@@ -100,6 +106,19 @@ TEST(PgHostDatabase, ServerStoredCodeGivesTheWorkstationsRows)
         " from zorpa_fin.cheque_pre c, (select c2.vencimento + level - 2 dia from zorpa_fin.cheque_pre c2"
         " where c2.sequencial_cheque_pre = (select min(sequencial_cheque_pre) from zorpa_fin.cheque_pre) connect by level <= 3) d"
         " order by 1, 2",
+        "select m.id_movimento_contrato_cambio, zorpa_fin.pkg_movimento_contrato_cambio.retorna_saldo_contrato(m.id_movimento_contrato_cambio,"
+        " m.id_contrato_cambio), zorpa_fin.pkg_movimento_contrato_cambio.retorna_saldo_contrato(null, m.id_contrato_cambio)"
+        " from zorpa_fin.movimento_contrato_cambio m order by 1",
+        "select i.id_invoice, zorpa_fin.pkg_movimento_contrato_cambio.retorna_saldo_invoice_financ(null, i.id_invoice, sysdate),"
+        " zorpa_fin.pkg_movimento_contrato_cambio.retorna_saldo_aplicacao(i.id_invoice) from zorpa_ven.invoice i order by 1",
+        "select o.id_ordem_venda, zorpa_ven.pkg_ordem_venda.valida_pre_pagto_faturamento(o.id_ordem_venda)"
+        " from zorpa_ven.ordem_venda o order by 1",
+        "select q.codigo_indice, q.data, zorpa_fin.conversao_moedas(q.codigo_indice, (select moeda_nacional from zorpa.config_zorpa), q.data, 1),"
+        " zorpa_fin.conversao_moedas(q.codigo_indice, q.codigo_indice, q.data, 1) from zorpa_fin.cotacao_indice q order by 1, 2",
+        "select zorpa_fin.conversao_moedas(q.codigo_indice, q.codigo_indice + 1000, q.data, 1) from zorpa_fin.cotacao_indice q",
+        "select ni.id_invoice, c.codigo_conta_contabil, zorpa_ven.pkg_invoice.rateio_despesas_invoice(ni.id_invoice,"
+        " c.codigo_conta_contabil, c.sequencial_nota_entrada) from zorpa_mat.nota_entrada_custo c, zorpa_mat.nota_entrada_invoice ni"
+        " where ni.sequencial_nota_entrada = c.sequencial_nota_entrada order by 1, 2",
         "select e.codigo_equipamento, zorpa_fro.descricao_equipamento(e.codigo_equipamento) from zorpa_fro.equipamento e order by 1",
         "select m.codigo_indice, zorpa_fin.valor_indice(m.codigo_indice, m.data + 1) from zorpa_fin.movimento_indice m order by 1, 2",
     };

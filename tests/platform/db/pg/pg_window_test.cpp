@@ -5,13 +5,11 @@
 #include "pg_cluster.h"
 
 #include "EstacaoOrdemPagamento.h"
-#include "HostLibrary.h"
 #include "commands/Common.h"
 #include "db/Transaction.h"
 
 #include <QFile>
 #include <QProcess>
-#include <cstdio>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -25,19 +23,7 @@ TEST(PgWindow, DISABLED_Workstation)
 {
     const QString uri = qEnvironmentVariable("ERP_PG_WINDOW_DB");
     ASSERT_FALSE(uri.isEmpty());
-    erphost::HostLibrary lib;
-    auto session = erphost::openHostSession(uri);
-    lib.load(QStringLiteral(TRADEPATCH_LIB));
-    erphost::writeHandOver(*session, uri);
-    ASSERT_EQ(erphost::callExport(lib, u"DBSync"_s, *session).toStdString(), "");
-    ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *session, false).toStdString(), "");
-    QWidget* list = testes::janelaVisivel(u"Ordem de Pagamento"_s);
-    ASSERT_NE(list, nullptr);
-    testes::alteraValorDaOrdem(list, u"51000"_s, [session] {
-        std::fputs(session->inTransaction() ? "transaction open\n" : "saved\n", stdout);
-        std::fflush(stdout);
-    });
-    erphost::runWhileWindowsShown();   // until the test ends this process
+    testes::estacaoQueAlteraAOrdem(QStringLiteral(TRADEPATCH_LIB), uri, "saved\n", "transaction open\n");   // until the test ends this process
 }
 
 TEST(PgWindow, ASaveInAWindowIsSeenByAnotherSessionAtOnce)
@@ -45,10 +31,8 @@ TEST(PgWindow, ASaveInAWindowIsSeenByAnotherSessionAtOnce)
     pgtest::TestDatabase database;
     const QString uri = database.uri();
     auto other = erphost::openOrCreate(uri);   // the host's schema and demo on the server
+    testes::ordemSemItens(*other);
     db::BindList none;
-    // an order without items, so its header can be changed
-    other->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_CONTRATO"_s, none);
-    other->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM WHERE ID_ORDEM_PAGAMENTO = 701"_s, none);
 
     QProcess workstation;
     auto env = QProcessEnvironment::systemEnvironment();

@@ -395,6 +395,22 @@ public:
     void Q_ContainerProdutoAfterOpen(db::DataSet& DataSet);
     void Q_ContainerProdutoBeforePost(db::DataSet& DataSet);
     void Q_ContainerProdutoAfterPost(db::DataSet& DataSet);
+    void Q_ContainerBeforeEdit(db::DataSet& DataSet);
+    void Q_ContainerID_ARMAZEM_EXPORTACAOChange(db::Field& Sender);
+    void Q_ContainerNOTA_SAIDAChange(db::Field& Sender);
+    void Q_ContainerPLACA_VEICULOChange(db::Field& Sender);
+    void Q_ContainerSEQUENCIAL_TRANSPORTADORAChange(db::Field& Sender);
+    void Q_ContainerProdutoBeforeEdit(db::DataSet& DataSet);
+    void Q_ContainerProdutoBeforeDelete(db::DataSet& DataSet);
+    void Q_ContainerProdutoAfterScroll(db::DataSet& DataSet);
+    void Q_ContainerProdutoCODIGO_PRODUTOChange(db::Field& Sender);
+    void Q_ContainerProdutoPrecoChange(db::Field& Sender);
+    void Q_ContainerProdutoCODIGO_EMPRESAChange(db::Field& Sender);
+    void PopupMenuContainerClick(vcl::Component* Sender);
+    void lvContainerCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    void lvContainerProdutoCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    void grdInvoiceKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void lvInvoiceCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     // The remittance invoice's products as lines of the current container.
     void BuscaDadosProdutoNFRemessa();
     // The order item's unit kind and prices into the current product line.
@@ -656,7 +672,9 @@ private:
     void MontaContainerJanela(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     // The container and product-line datasets and levels (called by MontaInvoices).
     void MontaGradeContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
-    void MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod);
+    void MontaNiveisContainer(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b, vcl::GridLevel* cont,
+                              vcl::GridLevel* prod);
+    bool linhaDaGrade(const db::Field& f) const;
     void aplicaTravasContainer(const TravasContainer& t, bool produtos);
     void gravaPostContainer(db::DataSet& d, const std::function<void()>& passos);
     int validandoContainer_ = 0;

@@ -53,6 +53,7 @@
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -199,6 +200,44 @@ public:
         c_->SetReadOnly(true);
         return *this;
     }
+    // A radio group's stored values (one per item) and its columns.
+    BuiltControl& values(const QStringList& list)
+    {
+        c_->SetValues(list);
+        return *this;
+    }
+    BuiltControl& columns(int n)
+    {
+        c_->SetColumns(n);
+        return *this;
+    }
+    // A lookup combo's list: the source, the field it writes and the one it shows.
+    BuiltControl& list(db::DataSource& source, const QString& keyField, const QString& listField)
+    {
+        c_->SetListSource(&source);
+        c_->SetKeyField(keyField);
+        c_->SetListField(listField);
+        return *this;
+    }
+    // A data check box's stored values when ticked and unticked.
+    BuiltControl& checkedValues(const QString& checkedValue, const QString& uncheckedValue)
+    {
+        c_->ValueChecked = checkedValue;
+        c_->ValueUnchecked = uncheckedValue;
+        return *this;
+    }
+    // A grid column's width and footer summary.
+    BuiltControl& width(int w)
+    {
+        c_->SetWidth(w);
+        return *this;
+    }
+    template <class S>
+    BuiltControl& summary(S kind, const QString& format = {})
+    {
+        c_->SetSummary(kind, format);
+        return *this;
+    }
     // Puts the control's widget into a box layout of its parent.
     BuiltControl& in(QBoxLayout* layout, int stretch = 0)
     {
@@ -241,8 +280,13 @@ public:
     template <class M> BuiltControl& onExecute(M m) { return bindTo(c_->OnExecute, m); }
     template <class M> BuiltControl& onMouseDown(M m) { return bindTo(c_->OnMouseDown, m); }
     template <class M> BuiltControl& onDrawColumnCell(M m) { return bindTo(c_->OnDrawColumnCell, m); }
-    // A grid column's cell button.
-    template <class M> BuiltControl& onButtonClick(M m) { return bindTo(c_->OnButtonClick, m); }
+    // A grid column's cell button (the column becomes a button edit).
+    template <class M>
+    BuiltControl& onButtonClick(M m)
+    {
+        if constexpr (requires { c_->SetButtonEdit(); }) c_->SetButtonEdit();
+        return bindTo(c_->OnButtonClick, m);
+    }
     // The window's own events (on form()).
     template <class M> BuiltControl& onCreate(M m) { return bindTo(c_->OnCreate, m); }
     template <class M> BuiltControl& onActivate(M m) { return bindTo(c_->OnActivate, m); }
@@ -432,6 +476,40 @@ private:
 
     F* form_;
     db::Field& f_;
+};
+
+// Several fields bound alike.
+template <class F>
+class BuiltFields {
+public:
+    BuiltFields(F* form, std::vector<db::Field*> fields) : form_(form), f_(std::move(fields)) {}
+
+    BuiltFields& displayFormat(const QString& f)
+    {
+        for (db::Field* x : f_) x->setDisplayFormat(f);
+        return *this;
+    }
+    BuiltFields& readOnly(bool r = true)
+    {
+        for (db::Field* x : f_) x->setReadOnly(r);
+        return *this;
+    }
+    template <class M>
+    BuiltFields& onChange(M m)
+    {
+        for (db::Field* x : f_) bindEvent(x->OnChange, form_, m);
+        return *this;
+    }
+    template <class M>
+    BuiltFields& onValidate(M m)
+    {
+        for (db::Field* x : f_) bindEvent(x->OnValidate, form_, m);
+        return *this;
+    }
+
+private:
+    F* form_;
+    std::vector<db::Field*> f_;
 };
 
 // A report, one of its bands or one of their printables: the print events.
@@ -629,14 +707,12 @@ public:
     {
         return {form_, dataSet.FieldByName(fieldName)};
     }
-    // The same handlers and display on several fields of a dataset.
-    template <class Fn>
-    void fields(db::DataSet& dataSet, std::initializer_list<const char*> names, Fn&& fn) const
+    // Several fields of a dataset that take the same handlers and display.
+    BuiltFields<F> fields(db::DataSet& dataSet, std::initializer_list<const char*> names) const
     {
-        for (const char* n : names) {
-            BuiltField<F> f{form_, dataSet.FieldByName(QString::fromLatin1(n))};
-            fn(f);
-        }
+        std::vector<db::Field*> list;
+        for (const char* n : names) list.push_back(&dataSet.FieldByName(QString::fromLatin1(n)));
+        return {form_, std::move(list)};
     }
 
     // A report, a band or a printable, for its print events.

@@ -297,13 +297,14 @@ public:
         FormBuilder b(this);
         b.field(d, u"NOME"_s).displayLabel(u"Nome do item"_s).onValidate(&Derivada::NOMEValidate)
             .onChange(&Derivada::NOMEChange);
-        b.fields(d, {"ID", "NOME"}, [](BuiltField<Derivada>& f) { f.readOnly(false); });
+        b.fields(d, {"ID", "NOME"}).displayFormat(u"0"_s).onChange(&Derivada::CampoChange);
     }
     void NOMEValidate(db::Field& f)
     {
         if (f.AsString().isEmpty()) throw rtl::Exception(u"Informe o nome"_s);
     }
     void NOMEChange(db::Field& f) { calls << u"nome "_s + f.AsString(); }
+    void CampoChange(db::Field& f) { calls << u"campo "_s + f.FieldName(); }
     void ItemCanFocus(GridLevel*, int row, bool& allow) { allow = row != 1; }
     void ItemCellClick(GridLevel*, LevelColumn* c, int row) { calls << u"celula %1 %2"_s.arg(c->Name()).arg(row); }
     void ItemCellStyle(GridLevel*, LevelColumn*, int row, CellStyle& s) { s.bold = row == 0; }
@@ -346,12 +347,14 @@ TEST_F(BuilderTest, InheritedButtonsLevelsFieldsAndReportsTakeTheWindowsMethods)
     d->Q_Item.Open();
     db::Field& f = d->Q_Item.FieldByName(u"NOME"_s);
     EXPECT_EQ(f.DisplayLabel(), u"Nome do item"_s);
+    EXPECT_EQ(d->Q_Item.FieldByName(u"ID"_s).DisplayFormat(), u"0"_s);
     d->Q_Item.Edit();
     EXPECT_THROW(f.setAsString(QString()), rtl::Exception);
     EXPECT_EQ(f.AsString(), u"alfa"_s);
     f.setAsString(u"alfa 2"_s);
     d->Q_Item.Cancel();
-    EXPECT_EQ(d->calls, QStringList{u"nome alfa 2"_s});
+    // Bound again by the several-field call, NOME runs that handler now.
+    EXPECT_EQ(d->calls, QStringList{u"campo NOME"_s});
 
     // Report, band and printable events run as the report generates.
     d->calls.clear();

@@ -98,14 +98,14 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
     b.add(VCL_M(PopupMenuContainer), this);
     b.item(VCL_M(LiberarDesfazerLiberaodaExpedio1), PopupMenuContainer, u"Liberar/Desfazer Liberação da Expedição"_s,
            vcl::ShortCut(Qt::Key_E, Qt::ControlModifier))
-        .onClick(&T::PopupMenuContainerClick);
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(LiberarDesfazerLiberaodaFaturamento), PopupMenuContainer, u"Liberar/Desfazer Liberação do Faturamento"_s,
            vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
-        .onClick(&T::PopupMenuContainerClick);
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(MoverContainer1), PopupMenuContainer, u"Mover Container"_s, vcl::ShortCut(Qt::Key_M, Qt::ControlModifier))
-        .onClick(&T::PopupMenuContainerClick);
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(CopiarContainer1), PopupMenuContainer, u"Copiar Container"_s, vcl::ShortCut(Qt::Key_O, Qt::ControlModifier))
-        .onClick(&T::PopupMenuContainerClick);
+        .onClick(&T::MenuItemBotaoClick);
     grdInvoice->SetPopupMenu(PopupMenuContainer);
 
     if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s))
@@ -119,13 +119,16 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
     F_OrdemVendaExportacaoDetalheCopiarContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheCopiarContainer>(this, this);
 }
 
-// Each menu item clicks its button only while that one is enabled.
-void TF_OrdemVendaExportacaoDetalhe::PopupMenuContainerClick(vcl::Component* Sender)
+// A pop-up item of the containers or of the discounts clicks its button only
+// while that one is enabled.
+void TF_OrdemVendaExportacaoDetalhe::MenuItemBotaoClick(vcl::Component* Sender)
 {
-    for (const auto& [item, botao] : {std::pair<vcl::MenuItem*, vcl::SpeedButton*>{LiberarDesfazerLiberaodaExpedio1, b_LiberarExpedicao},
-                                      {LiberarDesfazerLiberaodaFaturamento, b_LiberarFaturamento},
-                                      {MoverContainer1, b_MoverContainer},
-                                      {CopiarContainer1, b_CopiarContainer}})
+    const std::pair<vcl::MenuItem*, vcl::SpeedButton*> pares[] = {
+        {LiberarDesfazerLiberaodaExpedio1, b_LiberarExpedicao}, {LiberarDesfazerLiberaodaFaturamento, b_LiberarFaturamento},
+        {MoverContainer1, b_MoverContainer}, {CopiarContainer1, b_CopiarContainer},
+        {AdicionaDesconto1, b_AdicionaDesconto}, {ModificaDesconto1, b_ModificaDesconto},
+        {ExcluiDesconto1, b_ExcluiDesconto}};
+    for (const auto& [item, botao] : pares)
         if (Sender == item && botao->Enabled()) botao->Click();
 }
 
@@ -735,7 +738,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
     using T = TF_OrdemVendaExportacaoDetalhe;
     vcl::FormBuilder b(this);
     b.field(d, u"CODIGO_PRODUTO"_s).onChange(&T::Q_ContainerProdutoCODIGO_PRODUTOChange);
-    b.fields(d, {"VALOR", "VALOR_UNITARIO_FOB"}, [](auto& f) { f.onChange(&T::Q_ContainerProdutoPrecoChange); });
+    b.fields(d, {"VALOR", "VALOR_UNITARIO_FOB"}).onChange(&T::Q_ContainerProdutoPrecoChange);
     b.field(d, u"CODIGO_EMPRESA"_s).onChange(&T::Q_ContainerProdutoCODIGO_EMPRESAChange);
 }
 

@@ -346,6 +346,9 @@ public:
     void qryResumoFinanceiroHistoricoBeforeOpen(db::DataSet& DataSet);
     void qryMovimentacaoFinanceiraBeforeOpen(db::DataSet& DataSet);
     void atualizaMovimentosOrdemPagamento();
+    void grdOPInvoiceCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    // The movements' and the history's values as money.
+    void ValorAfterOpen(db::DataSet& DataSet);
     void CarregaOrdensPagamento();
     // The summary and the history totals the show handler reopens.
     void AbreResumoFinanceiro();
@@ -406,10 +409,14 @@ public:
     void Q_ContainerProdutoCODIGO_PRODUTOChange(db::Field& Sender);
     void Q_ContainerProdutoPrecoChange(db::Field& Sender);
     void Q_ContainerProdutoCODIGO_EMPRESAChange(db::Field& Sender);
-    void PopupMenuContainerClick(vcl::Component* Sender);
+    void MenuItemBotaoClick(vcl::Component* Sender);
     void lvContainerCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     void lvContainerProdutoCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     void grdInvoiceKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void grdInvoiceDblClick(vcl::Component* Sender);
+    void grdDocsAnexosDBTableView1CellClick(vcl::GridLevel* Sender, vcl::LevelColumn* Column, int Row);
+    void DbtvEtiquetasGroupText(vcl::GridLevel* Sender, const rtl::Variant& GroupValue, QString& Text);
+    void DbtvEtiquetasSubGroupText(vcl::GridLevel* Sender, const QStringList& GroupPath, QString& Text);
     void lvInvoiceCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     // The remittance invoice's products as lines of the current container.
     void BuscaDadosProdutoNFRemessa();
@@ -522,6 +529,9 @@ public:
     TF_OrdemVendaExportacaoDetalheDocsAnexos* F_OrdemVendaExportacaoDetalheDocsAnexos = nullptr;
     // The file dialog (a test answers it): the chosen path, empty when cancelled.
     std::function<QString(const QString& filtro)> EscolheArquivo;
+    QString EscolheArquivoDoDisco(const QString& filtro);
+    void Q_ProdutoCODIGO_PRODUTOChange(db::Field& Sender);
+    void Q_ProdutoTIPO_UNIDADEChange(db::Field& Sender);
 
     // ---- state
     QString numeroProformaOld;

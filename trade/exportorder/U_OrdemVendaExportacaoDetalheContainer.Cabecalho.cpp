@@ -38,10 +38,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::MontaCabecalho(vcl::FormBuilder<TF
     ++l;
     b.add(VCL_M(cxDBRadioGroup1), pnlCabecalho).caption(u"Tipo Estufagem"_s).field(c, u"TIPO_ESTUFAGEM"_s)
         .items({u"Local"_s, u"Armazem"_s, u"Ambos"_s}).at(g, l, 0, 1, 2)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"L"_s, u"T"_s, u"A"_s});
-            r->SetColumns(3);
-        })
+        .values({u"L"_s, u"T"_s, u"A"_s}).columns(3)
         .onClick(&T::cxDBRadioGroup1Click);
     rotulo(u"Armazem"_s, l, 2);
     b.add(VCL_M(DBEdit2), pnlCabecalho).field(c, u"ID_ARMAZEM_EXPORTACAO"_s).at(g, l, 3).onExit(&T::DBEdit2Exit)
@@ -68,10 +65,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::MontaCabecalho(vcl::FormBuilder<TF
     ++l;
     b.add(VCL_M(cxDBRadioGroup2), pnlCabecalho).caption(u"Câmbio"_s).field(c, u"CAMBIO"_s)
         .items({u"Negociado"_s, u"Movimentação Índice"_s}).at(g, l, 0, 1, 2)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"N"_s, u"M"_s});
-            r->SetColumns(2);
-        })
+        .values({u"N"_s, u"M"_s}).columns(2)
         .onClick(&T::cxDBRadioGroup2Click);
     rotulo(u"Câmbio Faturamento"_s, l, 2);
     b.add(VCL_M(DevudeDBDateTimeEdit5), pnlCabecalho).field(c, u"DATA_TAXA_CAMBIO"_s).at(g, l, 3);
@@ -90,16 +84,10 @@ void TF_OrdemVendaExportacaoDetalheContainer::MontaCabecalho(vcl::FormBuilder<TF
     b.add(VCL_M(DBText9), pnlCabecalho).field(c, u"DATA_VENCIMENTO"_s).at(g, l, 3);
     b.add(VCL_M(DBCheckDestacaValoresNota), pnlCabecalho).caption(u"Destaca Valores no DANFE"_s)
         .field(c, u"DESTACA_FRETE_SEGURO_NOTA"_s).at(g, l, 4)
-        .with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = u"1"_s;
-            k->ValueUnchecked = u"0"_s;
-        });
+        .checkedValues(u"1"_s, u"0"_s);
     b.add(VCL_M(DBCheckFaturamentoAntecipado), pnlCabecalho).caption(u"Faturamento Antecipado"_s)
         .field(c, u"FATURAMENTO_ANTECIPADO"_s).at(g, l, 5)
-        .with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = u"1"_s;
-            k->ValueUnchecked = u"0"_s;
-        });
+        .checkedValues(u"1"_s, u"0"_s);
     ++l;
     // The lots' dates are the plant's: shown, never typed here.
     auto datas = [&](const QString& titulo, vcl::DBDateEdit*& de, const char* nomeDe, const char* campoDe,

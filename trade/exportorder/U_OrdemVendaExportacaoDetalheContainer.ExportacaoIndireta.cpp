@@ -30,10 +30,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::MontaExportacaoIndireta(vcl::FormB
     vi->addLayout(hi);
     b.add(VCL_M(DBCB_ExportacaoIndireta), tsExportacaoIndireta).caption(u"Exportação Indireta"_s)
         .field(detalhe_->DS_Container, u"EXPORTACAO_INDIRETA"_s).in(hi)
-        .with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = u"1"_s;
-            k->ValueUnchecked = u"0"_s;
-        })
+        .checkedValues(u"1"_s, u"0"_s)
         .onClick(&T::DBCB_ExportacaoIndiretaClick);
     hi->addWidget(new vcl::Label(tsExportacaoIndireta, QString(), u"Fornecedor"_s, this));
     b.add(VCL_M(DBEditFornecedor), tsExportacaoIndireta).field(detalhe_->DS_Container, u"CODIGO_FORNECEDOR_IND"_s).in(hi)

@@ -61,10 +61,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaGeral(vcl::FormBuilder<TF_Ordem
     ++linha;
     b.add(VCL_M(cxDBRadioGroup1), TabSheet1).caption(u"Modo de Transporte"_s).field(i, u"MODO_TRANSPORTE"_s)
         .items({u"Marítimo"_s, u"Aéreo"_s, u"Rodoviário"_s}).at(g, linha, 0, 1, 6)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"M"_s, u"A"_s, u"R"_s});
-            r->SetColumns(3);
-        })
+        .values({u"M"_s, u"A"_s, u"R"_s}).columns(3)
         .onClick(&T::cxDBRadioGroup1Click);
     ++linha;
     lblCompanhia = rotulo(u"Companhia Marítima"_s, linha, 0);
@@ -157,11 +154,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaGeral(vcl::FormBuilder<TF_Ordem
     auto* gd = new QGridLayout(gbDeclaracao);
     gd->addWidget(new vcl::Label(gbDeclaracao, QString(), u"Tipo Exportação"_s, this), 0, 0);
     b.add(VCL_M(cmbTipoExportacao), gbDeclaracao).field(i, u"TIPO_DECLARACAO_EXP"_s).at(gd, 0, 1, 1, 3)
-        .with([this](vcl::DBLookupComboBox* c) {
-            c->SetListSource(&DS_TipoExportacao);
-            c->SetKeyField(u"Código"_s);
-            c->SetListField(u"Descrição"_s);
-        });
+        .list(DS_TipoExportacao, u"Código"_s, u"Descrição"_s);
     gd->addWidget(new vcl::Label(gbDeclaracao, QString(), u"Número DE"_s, this), 1, 0);
     b.add(VCL_M(edtNumeroDE), gbDeclaracao).field(i, u"NUMERO_DECLARACAO_EXP"_s).at(gd, 1, 1);
     gd->addWidget(new vcl::Label(gbDeclaracao, QString(), u"Data DE"_s, this), 1, 2);
@@ -183,10 +176,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaComissao(vcl::FormBuilder<TF_Or
         .items({u"Conta Gráfica"_s, u"Remeter"_s, u"Sem Comissão"_s, u"Pago em Território Nacional"_s,
                 u"Deduzido da Fatura"_s})
         .at(g, 1, 0, 1, 4)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"G"_s, u"R"_s, u"S"_s, u"P"_s, u"D"_s});
-            r->SetColumns(2);
-        })
+        .values({u"G"_s, u"R"_s, u"S"_s, u"P"_s, u"D"_s}).columns(2)
         .onClick(&T::RadioGroupTipoComissaoPropertiesChange);
     g->addWidget(new vcl::Label(TabSheet2, QString(), u"Dados Bancários"_s, this), 2, 0);
     b.add(VCL_M(DBMemoDadosBancInvoirce), TabSheet2).field(i, u"DADOS_BANCO_COMISSAO"_s).at(g, 2, 1, 1, 3);

@@ -109,7 +109,8 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
 
     // The bank and contract cells draw their lookup button (F3 in the cell does the same); the remarks are memos.
     b.column(DTVAdiantamento, u"DATA_MOVIMENTO"_s, u"Data"_s);
-    b.column(DTVAdiantamento, u"CODIGO_BANCO"_s, u"Banco"_s).onButtonClick(&T::DTVAdiantamentoCODIGO_BANCOPropertiesButtonClick);
+    b.column(DTVAdiantamento, u"CODIGO_BANCO"_s, u"Banco"_s)
+        .onButtonClick(&T::DTVAdiantamentoCODIGO_BANCOPropertiesButtonClick);
     b.column(DTVAdiantamento, u"NOME_BANCO"_s, u"Nome"_s).readOnly();
     b.column(DTVAdiantamento, u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s)
         .onButtonClick(&T::DTVAdiantamentoNUMERO_CONTRATOPropertiesButtonClick);
@@ -117,7 +118,8 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
     b.column(DTVAdiantamento, u"OBSERVACAO"_s, u"Observação"_s);
     DTVAdiantamento->SetFooterVisible(true);
     b.column(DTVAplicacao, u"DATA_MOVIMENTO"_s, u"Data"_s);
-    b.column(DTVAplicacao, u"CODIGO_BANCO"_s, u"Banco"_s).onButtonClick(&T::DTVAplicacaoCODIGO_BANCOPropertiesButtonClick);
+    b.column(DTVAplicacao, u"CODIGO_BANCO"_s, u"Banco"_s)
+        .onButtonClick(&T::DTVAplicacaoCODIGO_BANCOPropertiesButtonClick);
     b.column(DTVAplicacao, u"NOME_BANCO"_s, u"Nome"_s).readOnly();
     b.column(DTVAplicacao, u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s)
         .onButtonClick(&T::DTVAplicacaoNUMERO_CONTRATOPropertiesButtonClick);

@@ -113,7 +113,8 @@ void TF_OrdemCompraDireta::Monta()
     b.add(VCL_M(pnlFiltro), this).in(ClientLayout());
     auto* filtro = new QHBoxLayout(pnlFiltro);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"Empresa"_s, this));
-    b.add(VCL_M(cmbEmpresa), pnlFiltro).in(filtro, 3).list(dsEmpresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s).onClick(&T::cmbEmpresaCloseUp);
+    b.add(VCL_M(cmbEmpresa), pnlFiltro).in(filtro, 3).list(dsEmpresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::cmbEmpresaCloseUp);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"Período"_s, this));
     b.add(VCL_M(edtDateInicial), pnlFiltro).in(filtro);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"a"_s, this));

@@ -251,11 +251,13 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
         .onEnter(&T::cmbPrazoPagamentoEnter).onClick(&T::cmbPrazoPagamentoCloseUp);
     rotulo(tabCondicoes, c, u"Desconto"_s, 1, 0);
     b.add(VCL_M(edtDesconto), tabCondicoes).field(o, u"DESCONTO"_s).at(c, 1, 1).onExit(&T::edtDescontoExit);
-    b.add(VCL_M(cmbTipoDesconto), tabCondicoes).field(o, u"TIPO_DESCONTO"_s).at(c, 1, 2).list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
+    b.add(VCL_M(cmbTipoDesconto), tabCondicoes).field(o, u"TIPO_DESCONTO"_s).at(c, 1, 2)
+        .list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
         .onExit(&T::cmbTipoDescontoExit);
     rotulo(tabCondicoes, c, u"Acréscimo"_s, 2, 0);
     b.add(VCL_M(edtAcrescimo), tabCondicoes).field(o, u"ACRESCIMOS"_s).at(c, 2, 1).onExit(&T::edtAcrescimoExit);
-    b.add(VCL_M(cmbTipoAcrescimo), tabCondicoes).field(o, u"TIPO_ACRESCIMO"_s).at(c, 2, 2).list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
+    b.add(VCL_M(cmbTipoAcrescimo), tabCondicoes).field(o, u"TIPO_ACRESCIMO"_s).at(c, 2, 2)
+        .list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
         .onExit(&T::cmbTipoAcrescimoExit);
     rotulo(tabCondicoes, c, u"% Desc. Prazo Pagamento"_s, 3, 0);
     b.add(VCL_M(edtDesconto2), tabCondicoes).field(o, u"DESCONTO2"_s).at(c, 3, 1).readOnly();

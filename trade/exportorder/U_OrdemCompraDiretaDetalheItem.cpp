@@ -130,7 +130,8 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
         b.inherited(v.edit).onExit(&T::ValorExit);
         g->addWidget(v.edit, v.linha, v.coluna + 1);
     }
-    b.add(VCL_M(cmbTipo), topo).field(i, u"TIPO_IPI"_s).at(g, 3, 2).list(ordem_->DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s).onClick(&T::ValorExit).onExit(&T::ValorExit);
+    b.add(VCL_M(cmbTipo), topo).field(i, u"TIPO_IPI"_s).at(g, 3, 2)
+        .list(ordem_->DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s).onClick(&T::ValorExit).onExit(&T::ValorExit);
     rotulo(u"Valor Total"_s, 6, 0);
     b.add(VCL_M(txtValorTotal), topo).field(i, u"VALOR_TOTAL"_s).at(g, 6, 1);
 

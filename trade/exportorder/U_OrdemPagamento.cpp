@@ -33,7 +33,8 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     b.add(VCL_M(pnlEmpresa), Template_Panel1).in(ClientLayout());
     auto* linha = new QHBoxLayout(pnlEmpresa);
     b.add(VCL_M(lblEmpresa), pnlEmpresa).caption(u"Empresa"_s).in(linha);
-    b.add(VCL_M(cmbEmpresa), pnlEmpresa).in(linha, 1).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s).onClick(&T::cmbEmpresaCloseUp);
+    b.add(VCL_M(cmbEmpresa), pnlEmpresa).in(linha, 1).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::cmbEmpresaCloseUp);
 
     b.query(VCL_M(MainTable)).sql(SqlCambio(u"OP.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
         .afterOpen(&T::MainTableAfterOpen).beforePost(&T::MainTableBeforePost);

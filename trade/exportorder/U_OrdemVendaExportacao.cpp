@@ -44,7 +44,8 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
     b.add(VCL_M(pnlFiltros), Template_Panel1).in(ClientLayout());
     auto* filtros = new QHBoxLayout(pnlFiltros);
     b.add(VCL_M(lblEmpresa), pnlFiltros).caption(u"Empresa"_s).in(filtros);
-    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s).onClick(&T::DBLookupComboBox1CloseUp);
+    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::DBLookupComboBox1CloseUp);
     b.add(VCL_M(gbSituacao), pnlFiltros).caption(u"Situação"_s).in(filtros);
     auto* situacao = new QHBoxLayout(gbSituacao);
     b.add(VCL_M(RdBtnAbertas), gbSituacao).caption(u"Abertas"_s).checked().in(situacao)

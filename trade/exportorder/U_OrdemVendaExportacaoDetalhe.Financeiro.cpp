@@ -108,8 +108,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     auto* vd = new QVBoxLayout(gbDescontos);
     auto* barra = new QHBoxLayout;
     vd->addLayout(barra);
-    b.add(VCL_M(b_AdicionaDesconto), gbDescontos).caption(u"Inclui Item"_s).in(barra).onClick(&T::b_AdicionaDescontoClick);
-    b.add(VCL_M(b_ModificaDesconto), gbDescontos).caption(u"Altera Item"_s).in(barra).onClick(&T::b_ModificaDescontoClick);
+    b.add(VCL_M(b_AdicionaDesconto), gbDescontos).caption(u"Inclui Item"_s).in(barra)
+        .onClick(&T::b_AdicionaDescontoClick);
+    b.add(VCL_M(b_ModificaDesconto), gbDescontos).caption(u"Altera Item"_s).in(barra)
+        .onClick(&T::b_ModificaDescontoClick);
     b.add(VCL_M(b_ExcluiDesconto), gbDescontos).caption(u"Exclui Item"_s).in(barra).onClick(&T::b_ExcluiDescontoClick);
     barra->addStretch(1);
     b.add(VCL_M(DTV_Desconto), gbDescontos).in(vd, 1);

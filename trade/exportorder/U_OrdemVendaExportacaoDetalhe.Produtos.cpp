@@ -61,7 +61,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     auto* tab = new QVBoxLayout(TabProdutos);
     auto* barra = new QHBoxLayout;
     tab->addLayout(barra);
-    b.add(VCL_M(b_AdicionaProduto), TabProdutos).caption(u"Inclui Item"_s).in(barra).onClick(&T::b_AdicionaProdutoClick);
+    b.add(VCL_M(b_AdicionaProduto), TabProdutos).caption(u"Inclui Item"_s).in(barra)
+        .onClick(&T::b_AdicionaProdutoClick);
     b.add(VCL_M(b_AlteraProduto), TabProdutos).caption(u"Altera Item"_s).in(barra).onClick(&T::b_AlteraProdutoClick);
     b.add(VCL_M(b_ExcluiProduto), TabProdutos).caption(u"Exclui Item"_s).in(barra).onClick(&T::b_ExcluiProdutoClick);
     b.add(VCL_M(b_CopiaItens), TabProdutos).caption(u"Copia Itens"_s).in(barra).onClick(&T::b_CopiaItensClick);
@@ -98,7 +99,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     p->SetFooterVisible(true);
 
     b.add(VCL_M(pmProduto), this);
-    b.item(VCL_M(Adiciona2), pmProduto, u"Adiciona"_s, vcl::ShortCut(Qt::Key_Insert)).onClick(&T::b_AdicionaProdutoClick);
+    b.item(VCL_M(Adiciona2), pmProduto, u"Adiciona"_s, vcl::ShortCut(Qt::Key_Insert))
+        .onClick(&T::b_AdicionaProdutoClick);
     b.item(VCL_M(Exclui2), pmProduto, u"Exclui"_s, vcl::ShortCut(Qt::Key_Delete, Qt::ControlModifier))
         .onClick(&T::b_ExcluiProdutoClick);
     b.item(VCL_M(Modifica2), pmProduto, u"Modifica"_s, vcl::ShortCut(Qt::Key_Return, Qt::AltModifier))

@@ -94,7 +94,8 @@ void TF_OrdemVendaExportacaoDetalheContainer::GradeComBotoes(vcl::FormBuilder<TF
     b.add(m.exclui, m.aba).caption(u"Exclui Item"_s).hint(u"Exclui Item"_s).in(botoes).onClick(m.excluir);
     botoes->addStretch(1);
     b.add(m.menu, this);
-    b.item(m.adiciona, m.menu.ptr, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT, Qt::NoModifier)).onClick(&T::MenuGradeClick);
+    b.item(m.adiciona, m.menu.ptr, u"&Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT, Qt::NoModifier))
+        .onClick(&T::MenuGradeClick);
     b.item(m.excluiItem, m.menu.ptr, u"&Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
         .onClick(&T::MenuGradeClick);
     botaoDoItem_.emplace_back(m.adiciona.ptr, m.inclui.ptr);

@@ -80,7 +80,8 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::Q_ContraMarcaItemAfterInsert(db:
 void TF_OrdemVendaExportacaoDetalheContraMarca::Q_ContraMarcaItemAfterOpen(db::DataSet& DataSet)
 {
     vcl::FormBuilder b(this);
-    b.field(DataSet, u"SELECIONADO"_s).onChange(&TF_OrdemVendaExportacaoDetalheContraMarca::grdContraMarcaColumn5PropertiesChange);
+    b.field(DataSet, u"SELECIONADO"_s)
+        .onChange(&TF_OrdemVendaExportacaoDetalheContraMarca::grdContraMarcaColumn5PropertiesChange);
 }
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::carregaItensContraMarca()

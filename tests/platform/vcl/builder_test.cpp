@@ -272,7 +272,12 @@ public:
         b.column(grade->Level(), u"colNome"_s, u"NOME"_s, u"Nome"_s).summary(SummaryKind::Count)
             .onButtonClick(&Derivada::B_NovoClick);
         b.add(VCL_M(dbgrade), this, GridKind::Grid).source(DS_Item);
-        dbnome = b.column(dbgrade, u"NOME"_s, u"Nome"_s).onButtonClick(&Derivada::NomeButton);
+        dbnome = b.column(dbgrade, u"NOME"_s, u"Nome"_s).width(120).summary(SummaryKind::Count)
+            .onButtonClick(&Derivada::NomeButton);
+        b.add(VCL_M(rgTipo), this).field(DS_Item, u"NOME"_s).items({u"Alfa"_s, u"Beta"_s})
+            .values({u"alfa"_s, u"beta"_s}).columns(2);
+        b.add(VCL_M(chkAtivo), this).caption(u"Ativo"_s).field(DS_Item, u"ID"_s).checkedValues(u"1"_s, u"0"_s);
+        b.add(VCL_M(cmbItem), this).field(DS_Item, u"ID"_s).list(DS_Item, u"ID"_s, u"NOME"_s);
 
         lblNome = &report.Detail().Add<report::Label>();
         b.print(report).beforePrint(&Derivada::ReportBeforePrint);
@@ -285,6 +290,9 @@ public:
     LevelGrid* grade;
     DBGrid* dbgrade;
     GridColumn* dbnome;
+    DBRadioGroup* rgTipo;
+    DBCheckBox* chkAtivo;
+    DBLookupComboBox* cmbItem;
     db::Query Q_Item;
     db::DataSource DS_Item;
     report::Report report;
@@ -338,6 +346,18 @@ TEST_F(BuilderTest, InheritedButtonsLevelsFieldsAndReportsTakeTheWindowsMethods)
     CellStyle estilo;
     l->OnGetCellStyle(l, nome, 0, estilo);
     EXPECT_TRUE(estilo.bold);
+    // In the line: the grid column's width, summary and button, the radio's
+    // values, the check box's values and the lookup's list.
+    EXPECT_EQ(d->dbnome->Kind(), CellKind::ButtonEdit);
+    EXPECT_EQ(d->dbnome->Width(), 120);
+    EXPECT_EQ(d->dbnome->Summary(), SummaryKind::Count);
+    EXPECT_EQ(d->rgTipo->Values(), (QStringList{u"alfa"_s, u"beta"_s}));
+    EXPECT_EQ(d->rgTipo->Columns(), 2);
+    EXPECT_EQ(d->chkAtivo->ValueChecked, u"1"_s);
+    EXPECT_EQ(d->chkAtivo->ValueUnchecked, u"0"_s);
+    EXPECT_EQ(d->cmbItem->ListSource(), &d->DS_Item);
+    EXPECT_EQ(d->cmbItem->KeyField(), u"ID"_s);
+    EXPECT_EQ(d->cmbItem->ListField(), u"NOME"_s);
     d->dbnome->OnButtonClick(d->dbnome);
     EXPECT_EQ(d->calls, (QStringList{u"novo B_Novo"_s, u"novo Novo1"_s, u"novo F_Derivada"_s, u"celula colNome 2"_s,
                                      u"botao nome"_s}));

@@ -211,6 +211,12 @@ public:
         c_->SetColumns(n);
         return *this;
     }
+    // An edit's or memo's longest text (0: no limit).
+    BuiltControl& maxLength(int n)
+    {
+        c_->SetMaxLength(n);
+        return *this;
+    }
     // A lookup combo's list: the source, the field it writes and the one it shows.
     BuiltControl& list(db::DataSource& source, const QString& keyField, const QString& listField)
     {

@@ -115,7 +115,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     b.add(VCL_M(edtTextoEtiquetaInterna), TabProdutos).field(lista_->DS_MainTable, u"TEXTO_ETIQUETA_INTERNA"_s).in(textos);
     textos->addWidget(new QLabel(u"Observação"_s, TabProdutos));
     b.add(VCL_M(DBMemo2), TabProdutos).field(lista_->DS_MainTable, u"OBSERVACAO"_s).in(textos, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
 
     b.add(VCL_M(grpAnexos), TabProdutos).caption(u"Anexos"_s).in(rodape, 1);
     auto* anexos = new QVBoxLayout(grpAnexos);

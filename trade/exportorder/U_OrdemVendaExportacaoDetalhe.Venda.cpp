@@ -150,7 +150,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .values({u"N"_s, u"P"_s, u"O"_s}).columns(3);
     rot(tabNegociacao, n, u"Shipper"_s, 7, 0);
     b.add(VCL_M(DBMemo7), tabNegociacao).field(o, u"SHIPPER_BL"_s).at(n, 7, 1, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     b.add(VCL_M(GroupBoxComissao), tabNegociacao).caption(u"Comissão"_s).at(n, 6, 0, 1, 4)
         .onEnter(&T::GroupBoxComissaoEnter);
     auto* c = new QGridLayout(GroupBoxComissao);
@@ -195,7 +195,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(txtIncoterms), GroupBoxIncoterms).field(o, u"DESCRICAO_INCOTERMS"_s).at(ic, 0, 3);
     rot(GroupBoxIncoterms, ic, u"Observações"_s, 1, 0);
     b.add(VCL_M(DBMemo5), GroupBoxIncoterms).field(o, u"OBSERVACAO_INCOTERMS"_s).at(ic, 1, 1, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     ic->setColumnStretch(3, 1);
     rot(tabCondicao, cd, u"Shipments Date"_s, 3, 0);
     b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, u"SHIP_ANO_INICIO"_s).at(cd, 3, 1);
@@ -211,7 +211,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .values({u"P"_s, u"F"_s}).columns(2);
     rot(tabCondicao, cd, u"Shiping Marks"_s, 6, 0);
     b.add(VCL_M(DBEdit9), tabCondicao).field(o, u"SHIPPING_MARKS"_s).at(cd, 6, 1, 1, 4)
-        .with([](vcl::DBEdit* e) { e->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabCondicao, cd, u"Brand"_s, 7, 0);
     b.add(VCL_M(txtBrand), tabCondicao).field(o, u"NOME_FANTASIA"_s).at(cd, 7, 1, 1, 4)
         .with([](vcl::DBEdit* e) {
@@ -239,7 +239,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     }
     rot(tabCondicao, cd, u"Observação"_s, 10, 0);
     b.add(VCL_M(edtObservacaoCondicao), tabCondicao).field(o, u"OBSERVACAO_CONDICAO"_s).at(cd, 10, 1, 1, 4)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     cd->setRowStretch(11, 1);
 
     // ---- Dados Bancários
@@ -253,17 +253,17 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(u"..."_s).hint(u"Pesquisa Observação"_s)
         .at(db_, 0, 3).onClick(&T::SpeedButton13Click);
     b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, u"BANCO_BRASIL"_s).at(db_, 1, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabDadosBancarios, db_, u"Banco do Cliente"_s, 2, 0);
     b.add(VCL_M(btnBancoCliente), tabDadosBancarios).caption(u"..."_s).at(db_, 2, 3)
         .onClick(&T::btnBancoClienteClick);
     b.add(VCL_M(DBMemo3), tabDadosBancarios).field(o, u"BANCO_EXTERIOR"_s).at(db_, 3, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabDadosBancarios, db_, u"Banco Co-responsável"_s, 4, 0);
     b.add(VCL_M(SpeedButton14), tabDadosBancarios).caption(u"..."_s).at(db_, 4, 3)
         .onClick(&T::SpeedButton14Click);
     b.add(VCL_M(DBMemo4), tabDadosBancarios).field(o, u"BANCO_CO_RESPONSAVEL"_s).at(db_, 5, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
 
     // ---- Exigências
     auto* ex = new QGridLayout(tabExigencias);
@@ -279,7 +279,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(edtOutrasInstrucoes), tabExigencias).field(o, u"OUTRAS_INSTRUCOES"_s).at(ex, 4, 1);
     rot(tabExigencias, ex, u"Observação"_s, 5, 0);
     b.add(VCL_M(edtObservacaoExigencia), tabExigencias).field(o, u"OBSERVACAO_EXIGENCIA"_s).at(ex, 5, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(u"..."_s).at(ex, 5, 2)
         .onClick(&T::btnObservacaoExigenciaClick);
 

@@ -144,7 +144,7 @@ TF_OrdemVendaDetalheExigenciaDetalhe::TF_OrdemVendaDetalheExigenciaDetalhe(vcl::
     b.add(VCL_M(edtCodigo), this).field(lista, u"ID_ORDEM_VENDA_EXIGENCIA"_s).at(g, 0, 1).readOnly();
     g->addWidget(new QLabel(u"Observação"_s, this), 1, 0, Qt::AlignTop);
     b.add(VCL_M(memObservacao), this).field(lista, u"OBSERVACAO"_s).at(g, 1, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     FirstTabField = memObservacao;
 }
 

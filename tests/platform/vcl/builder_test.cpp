@@ -278,6 +278,7 @@ public:
             .values({u"alfa"_s, u"beta"_s}).columns(2);
         b.add(VCL_M(chkAtivo), this).caption(u"Ativo"_s).field(DS_Item, u"ID"_s).checkedValues(u"1"_s, u"0"_s);
         b.add(VCL_M(cmbItem), this).field(DS_Item, u"ID"_s).list(DS_Item, u"ID"_s, u"NOME"_s);
+        b.add(VCL_M(memNome), this).field(DS_Item, u"NOME"_s).maxLength(40);
 
         lblNome = &report.Detail().Add<report::Label>();
         b.print(report).beforePrint(&Derivada::ReportBeforePrint);
@@ -293,6 +294,7 @@ public:
     DBRadioGroup* rgTipo;
     DBCheckBox* chkAtivo;
     DBLookupComboBox* cmbItem;
+    DBMemo* memNome;
     db::Query Q_Item;
     db::DataSource DS_Item;
     report::Report report;
@@ -358,6 +360,7 @@ TEST_F(BuilderTest, InheritedButtonsLevelsFieldsAndReportsTakeTheWindowsMethods)
     EXPECT_EQ(d->cmbItem->ListSource(), &d->DS_Item);
     EXPECT_EQ(d->cmbItem->KeyField(), u"ID"_s);
     EXPECT_EQ(d->cmbItem->ListField(), u"NOME"_s);
+    EXPECT_EQ(d->memNome->MaxLength(), 40);
     d->dbnome->OnButtonClick(d->dbnome);
     EXPECT_EQ(d->calls, (QStringList{u"novo B_Novo"_s, u"novo Novo1"_s, u"novo F_Derivada"_s, u"celula colNome 2"_s,
                                      u"botao nome"_s}));

@@ -46,7 +46,9 @@ private:
         const QString m = modalidade();
         checaTituloLiquidado();
         checaModalidadeEmBranco();
-        checaBancoFornecedor({"03", "41", "43", "44", "31"});
+        // Segment A writes the bank of a credit at Bradesco too, and a
+        // boleto's bar code starts with it.
+        checaBancoFornecedor({"01", "03", "41", "43", "44", "30", "31"});
         if (m == u"31" && bancoFornecedor237() &&
             algumEmBranco({u"CODIGO_AGENCIA_FORNECEDOR"_s, u"DIGITO_AGENCIA_FORNECEDOR"_s, u"CONTA_CORRENTE"_s, u"DIGITO_CONTA_CORRENTE"_s}))
             logItem(u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s);

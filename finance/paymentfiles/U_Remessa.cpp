@@ -18,6 +18,9 @@
 #include <QSet>
 #include <QUuid>
 
+#include <exception>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace pagfor {
@@ -421,6 +424,19 @@ void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
         logItem(u"Código banco fornecedor incorreto!"_s);
 }
 
+void EscritorRemessa::exigeBancoFornecedor()
+{
+    if (emBranco(item(u"CODIGO_BANCO_FORNECEDOR"_s))) logItem(u"Código banco fornecedor incorreto!"_s);
+}
+
+void EscritorRemessa::exigeAgenciaConta()
+{
+    if (emBranco(item(u"CODIGO_AGENCIA_FORNECEDOR"_s)) || emBranco(item(u"CONTA_CORRENTE"_s)))
+        logItem(u"Verifique a Agencia e a Conta corrente do favorecido!"_s);
+}
+
+bool EscritorRemessa::valorDocumentoNulo() const { return campoItem(u"VALOR_DOCUMENTO"_s).IsNull(); }
+
 void EscritorRemessa::checaAgencia02()
 {
     if (item(kModalidade) == u"02" &&
@@ -550,16 +566,21 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
-namespace {
+// The records of the run, written once into memory: the bytes of every
+// line (CR LF included) and where each line ends.
+struct EscritorRemessa::RegistrosEscritos {
+    void anexa(const QString& texto)
+    {
+        rtl::appendCp1252(dados, texto);
+        dados += "\r\n";
+        fins.push_back(dados.size());
+    }
 
-// Where the check of the written fields sends its records: nowhere.
-class SaidaDescartada : public ArquivoSaida {
-public:
-    void escreve(const QByteArray&) override {}
-    void fecha() override {}
+    QByteArray dados;
+    std::vector<qsizetype> fins;
+    std::exception_ptr erro;     // what stopped the writing, raised again when the file is written
+    bool completos = false;      // the writing ended
 };
-
-}  // namespace
 
 void EscritorRemessa::recusaEstouro(int largura)
 {
@@ -586,14 +607,16 @@ void EscritorRemessa::zeraContadores()
     senha().ValorTotalGerado = 0;
 }
 
-// The payment written once without a file: every value a field of the
+// The payment written once, into memory: every value a field of the
 // layout cannot carry refuses its item with a log row, so no such file is
-// ever written and marked sent. Items already refused are not written
-// again: the report says why.
+// ever written and marked sent; the file is then these same records
+// (escreveEConfere). Items already refused are not written: the report
+// says why.
 void EscritorRemessa::checaCamposEscritos()
 {
+    escritos_.reset();
     if (itemRecusado_) return;
-    saida_ = std::make_unique<SaidaDescartada>();
+    escritos_ = std::make_unique<RegistrosEscritos>();
     zeraContadores();
     QSet<QString> vistos;
     {
@@ -611,12 +634,25 @@ void EscritorRemessa::checaCamposEscritos()
         });
         try {
             escreveRegistros();
-        } catch (const std::exception&) {
+        } catch (...) {
             // Shown, and handled, when the file is written.
+            escritos_->erro = std::current_exception();
         }
     }
-    saida_.reset();
-    abreItens({});
+    escritos_->completos = true;    // from here on, lines go to the file
+}
+
+// The records written in memory, line by line, into the file; what
+// stopped their writing stops this one at the same line.
+void EscritorRemessa::gravaEscritos()
+{
+    const std::unique_ptr<RegistrosEscritos> escritos = std::move(escritos_);
+    qsizetype inicio = 0;
+    for (const qsizetype fim : escritos->fins) {
+        saida_->escreve(QByteArray::fromRawData(escritos->dados.constData() + inicio, fim - inicio));
+        inicio = fim;
+    }
+    if (escritos->erro) std::rethrow_exception(escritos->erro);
 }
 
 void EscritorRemessa::checaDiretorio()
@@ -667,7 +703,11 @@ void EscritorRemessa::nomeiaArquivo()
 
 void EscritorRemessa::gravaLinha(const Registro& r)
 {
-    const QString texto = r.texto();
+    const QString& texto = r.texto();
+    if (escritos_ && !escritos_->completos) {
+        escritos_->anexa(texto);
+        return;
+    }
     QByteArray linha;
     linha.reserve(texto.size() + 2);
     rtl::appendCp1252(linha, texto);
@@ -729,11 +769,15 @@ void EscritorRemessa::escreveEConfere()
         rtl::Abort();
     }
     GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
-    zeraContadores();
 
     // Any error while writing fails the run: shown, and nothing registered.
     try {
-        escreveRegistros();
+        if (escritos_) {
+            gravaEscritos();
+        } else {
+            zeraContadores();
+            escreveRegistros();
+        }
         saida_->fecha();
     } catch (const EstouroContador& e) {
         // The payment does not fit the layout: refused as before any file.

@@ -153,6 +153,13 @@ protected:
     // would hold, or one that would break the file), each one log row:
     // FINALIDADE_DOC blank: the item belongs to no batch.
     void checaFinalidadeDoc();
+    // The favoured party's bank, and its agency and account, where a record
+    // writes them as digits: empty, they would go as zeros the bank takes
+    // for a real bank, agency or account. One log row each.
+    void exigeBancoFornecedor();
+    void exigeAgenciaConta();
+    // A null slip value (VALOR_DOCUMENTO), for the layouts that write it as is.
+    bool valorDocumentoNulo() const;
     // The item's modality has no record in this bank's layout.
     void recusaModalidade();
     // Any amount below zero.
@@ -208,6 +215,7 @@ private:
     void checaDiretorio();
     void checaContadores();
     void checaCamposEscritos();
+    void gravaEscritos();
     void zeraContadores();   // the counters a write of the records starts from
     void nomeiaArquivo();
     void escreveEConfere();
@@ -220,6 +228,9 @@ private:
     QString nomeArquivoPuro_;
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
+    // The run's records, written once in memory before the file exists.
+    struct RegistrosEscritos;
+    std::unique_ptr<RegistrosEscritos> escritos_;
     // The titles of the payment's items by key, read on the first title
     // check of an opening: whether settled, and then the row's key and
     // supplier for the log.

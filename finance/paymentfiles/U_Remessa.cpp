@@ -18,6 +18,8 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <vector>
 
@@ -347,15 +349,12 @@ void EscritorRemessa::carregaLiquidados()
     for (c.First(); !c.Eof(); c.Next()) {
         int64_t chave = 0;
         const rtl::Variant titulo = sequencial.Value();
-        if (!chaveInteira(titulo, chave) || liquidados_->contains(chave)) continue;
-        TituloDoPagamento t;
-        t.liquidado = !baixa.IsNull();
-        if (t.liquidado) {
-            t.sequencial = titulo;
-            t.fornecedor = fornecedor.Value();
-        }
-        liquidados_->insert(chave, t);
+        if (!chaveInteira(titulo, chave)) continue;
+        liquidados_->chaves.push_back(chave);
+        if (!baixa.IsNull() && !liquidados_->liquidados.contains(chave))
+            liquidados_->liquidados.insert(chave, {titulo, fornecedor.Value()});
     }
+    std::sort(liquidados_->chaves.begin(), liquidados_->chaves.end());
 }
 
 void EscritorRemessa::checaTituloLiquidado()
@@ -366,8 +365,10 @@ void EscritorRemessa::checaTituloLiquidado()
     int64_t chave = 0;
     if (chaveInteira(titulo, chave)) {
         if (!liquidados_) carregaLiquidados();
-        if (const auto it = liquidados_->constFind(chave); it != liquidados_->cend()) {
-            if (it->liquidado) GravaLogRemessa(ctx_, it->sequencial, it->fornecedor, u"Título já está liquidado!"_s);
+        if (std::binary_search(liquidados_->chaves.begin(), liquidados_->chaves.end(), chave)) {
+            const auto it = liquidados_->liquidados.constFind(chave);
+            if (it != liquidados_->liquidados.cend())
+                GravaLogRemessa(ctx_, it->sequencial, it->fornecedor, u"Título já está liquidado!"_s);
             return;
         }
     }
@@ -566,18 +567,63 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
-// The records of the run, written once into memory: the bytes of every
-// line (CR LF included) and where each line ends.
+// The records of the run, written once into memory before the file exists.
+// A record is mostly runs of blanks and zeros: a run of four or more of one
+// character is kept as NUL, its length and the character (a NUL of the text
+// as a run of one), so a large payment holds a fraction of its file.
 struct EscritorRemessa::RegistrosEscritos {
     void anexa(const QString& texto)
     {
-        rtl::appendCp1252(dados, texto);
-        dados += "\r\n";
+        linha.resize(0);
+        rtl::appendCp1252(linha, texto);
+        linha += "\r\n";
+        // At most three bytes for each byte of the line (a NUL alone).
+        const qsizetype usado = dados.size();
+        const qsizetype maximo = usado + 3 * linha.size();
+        if (dados.capacity() < maximo) dados.reserve(std::max(maximo, 2 * dados.capacity()));
+        dados.resize(maximo);
+        char* saida = dados.data() + usado;
+        const char* p = linha.constData();
+        const char* const fim = p + linha.size();
+        while (p < fim) {
+            const char c = *p;
+            const char* const limite = fim - p > 255 ? p + 255 : fim;
+            const char* q = p + 1;
+            while (q < limite && *q == c) ++q;
+            const qsizetype n = q - p;
+            if (n >= 4 || c == '\0') {
+                *saida++ = '\0';
+                *saida++ = char(n);
+                *saida++ = c;
+            } else {
+                for (qsizetype i = 0; i < n; ++i) *saida++ = c;
+            }
+            p = q;
+        }
+        dados.resize(saida - dados.constData());
         fins.push_back(dados.size());
+    }
+
+    // The line that ends at fins[i], as written.
+    const QByteArray& linhaOriginal(size_t i)
+    {
+        linha.resize(0);
+        const char* p = dados.constData() + (i == 0 ? 0 : fins[i - 1]);
+        const char* const fim = dados.constData() + fins[i];
+        while (p < fim) {
+            const char* nul = static_cast<const char*>(std::memchr(p, '\0', size_t(fim - p)));
+            if (!nul) nul = fim;
+            linha.append(p, nul - p);
+            if (nul == fim) break;
+            linha.append(qsizetype(uchar(nul[1])), nul[2]);
+            p = nul + 3;
+        }
+        return linha;
     }
 
     QByteArray dados;
     std::vector<qsizetype> fins;
+    QByteArray linha;            // the line being kept or given back
     std::exception_ptr erro;     // what stopped the writing, raised again when the file is written
     bool completos = false;      // the writing ended
 };
@@ -647,11 +693,7 @@ void EscritorRemessa::checaCamposEscritos()
 void EscritorRemessa::gravaEscritos()
 {
     const std::unique_ptr<RegistrosEscritos> escritos = std::move(escritos_);
-    qsizetype inicio = 0;
-    for (const qsizetype fim : escritos->fins) {
-        saida_->escreve(QByteArray::fromRawData(escritos->dados.constData() + inicio, fim - inicio));
-        inicio = fim;
-    }
+    for (size_t i = 0; i < escritos->fins.size(); ++i) saida_->escreve(escritos->linhaOriginal(i));
     if (escritos->erro) std::rethrow_exception(escritos->erro);
 }
 

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace db { class Session; class Query; class DataSet; class Field; }
 namespace vcl { class Application; }
@@ -231,15 +232,18 @@ private:
     // The run's records, written once in memory before the file exists.
     struct RegistrosEscritos;
     std::unique_ptr<RegistrosEscritos> escritos_;
-    // The titles of the payment's items by key, read on the first title
-    // check of an opening: whether settled, and then the row's key and
-    // supplier for the log.
-    struct TituloDoPagamento {
-        bool liquidado = false;
-        rtl::Variant sequencial;
-        rtl::Variant fornecedor;
+    // The titles of the payment's items, read on the first title check of
+    // an opening: every key, in order, and the row's key and supplier of
+    // those already settled, for the log.
+    struct TitulosDoPagamento {
+        std::vector<int64_t> chaves;
+        struct Liquidado {
+            rtl::Variant sequencial;
+            rtl::Variant fornecedor;
+        };
+        QHash<int64_t, Liquidado> liquidados;
     };
-    std::optional<QHash<int64_t, TituloDoPagamento>> liquidados_;
+    std::optional<TitulosDoPagamento> liquidados_;
     void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
     // The item fields by the address of the name's text: a small table

@@ -396,6 +396,28 @@ TEST(RemessaSeguranca, EmptyBankAccountAndSlipValueRefusedWhereTheLayoutWritesTh
     }
 }
 
+// The payment is formatted once and kept in memory until its file is
+// written: what reaches the file is the records byte for byte, NULs and
+// runs of a character included.
+TEST(RemessaSeguranca, RecordsKeptInMemoryReachTheFileByteForByte)
+{
+    Ambiente a;
+    a.carregaDemo();
+    const QString nome = u"A"_s + QString(6, QChar(0)) + u"B    00000C"_s;
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = :N"_s, {{"N", nome}});
+    EXPECT_EQ(a.executa(1, &pagfor::GeraPagamentoEletronicoCNAB), Resultado::Concluido) << a.erro.toStdString();
+    EXPECT_EQ(pagfor::Estado().ErroRemessa, 0) << a.mostradas();
+    ASSERT_EQ(a.arquivos().size(), 1);
+    const QByteArray bytes = le(caminho(a, a.arquivos().front()));
+    const QByteArray esperado = QByteArray("A\0\0\0\0\0\0B    00000C", 18) + QByteArray(12, ' ');
+    const QList<QByteArray> linhas = bytes.split('\n');
+    const auto segmentoA = std::find_if(linhas.begin(), linhas.end(),
+                                        [](const QByteArray& l) { return l.size() > 14 && l[13] == 'A'; });
+    ASSERT_NE(segmentoA, linhas.end());
+    EXPECT_EQ(segmentoA->mid(43, 30).toHex().toStdString(), esperado.toHex().toStdString());
+    EXPECT_EQ(segmentoA->size(), 241);   // 240 and the CR
+}
+
 // 25,000 items of four records each pass the five digits of a CNAB 240
 // batch's record sequence: refused before any file is written.
 TEST(RemessaSeguranca, BatchThatWouldOverflowItsCounterIsRefused)

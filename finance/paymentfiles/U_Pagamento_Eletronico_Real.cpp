@@ -69,7 +69,7 @@ private:
         // boleto's bar code.
         const QString m = item(u"MODALIDADE_PAGAMENTO"_s);
         if (numerica && m != u"11" && !kModalidadesN.contains(m) &&
-            !QStringList{u"02"_s, u"10"_s, u"45"_s, u"47"_s}.contains(m)) {
+            m != u"02" && m != u"10" && m != u"45" && m != u"47") {
             exigeBancoFornecedor();
             if (!kModalidadesJ.contains(m)) exigeAgenciaConta();
         }

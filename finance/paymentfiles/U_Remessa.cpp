@@ -416,7 +416,8 @@ void EscritorRemessa::checaModalidadeEmBranco()
 
 void EscritorRemessa::checaBancoFornecedor()
 {
-    checaBancoFornecedor({"01", "03", "05", "41", "43", "30", "31"});
+    static const QStringList modalidades = {"01", "03", "05", "41", "43", "30", "31"};
+    checaBancoFornecedor(modalidades);
 }
 
 void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
@@ -448,7 +449,8 @@ void EscritorRemessa::checaAgencia02()
 
 void EscritorRemessa::checaAgenciaConta()
 {
-    checaAgenciaConta({"01", "03", "05", "41", "43"});
+    static const QStringList modalidades = {"01", "03", "05", "41", "43"};
+    checaAgenciaConta(modalidades);
 }
 
 void EscritorRemessa::checaAgenciaConta(const QStringList& modalidades)

@@ -123,13 +123,13 @@ void TF_OrdemCompraDireta::Monta()
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"a"_s, this));
     b.add(VCL_M(edtDateFinal), pnlFiltro).in(filtro);
 
-    const Instrucao& lista = oc::SqlOC(u"MainTable"_s);
+    const Instrucao& lista = Sql(u"OC.MainTable"_s);
     b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert)
         .beforePost(&T::MainTableBeforePost).afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPostLista);
     MainTable.setCachedUpdates(true);
     MainTable.setUpdateTableName(u"zorpa_mat.ordem_compra"_s);
-    qryEmpresa.SQL().setLines(oc::SqlOC(u"qryEmpresa"_s).linhas);
-    b.query(VCL_M(Q_Parametros)).sql(oc::SqlOC(u"Q_Parametros"_s).linhas);
+    qryEmpresa.SQL().setLines(Sql(u"qryEmpresa"_s).linhas);
+    b.query(VCL_M(Q_Parametros)).sql(Sql(u"OC.Q_Parametros"_s).linhas);
 
     b.add(VCL_M(cxGridPrincipalDBTV), this, vcl::GridKind::TableView).source(dsMainTable).in(ClientLayout(), 1)
         .onDblClick(&T::B_AlteraClick);
@@ -270,7 +270,7 @@ void TF_OrdemCompraDireta::MainTableAfterInsert(db::DataSet& DataSet)
     db::Database& base = MainTable.database();
     {
         db::Query q(base);
-        q.SQL().setLines(oc::SqlOC(u"CategoriaPorId"_s).linhas);
+        q.SQL().setLines(Sql(u"CategoriaPorId"_s).linhas);
         q.ParamByName(u"ID"_s).setValue(2);
         q.Open();
         if (!q.IsEmpty()) {
@@ -283,7 +283,7 @@ void TF_OrdemCompraDireta::MainTableAfterInsert(db::DataSet& DataSet)
     }
     {
         db::Query q(base);
-        q.SQL().setLines(oc::SqlOC(u"LocalDefault"_s).linhas);
+        q.SQL().setLines(Sql(u"LocalDefault"_s).linhas);
         q.Open();
         if (!q.IsEmpty()) {
             campo("SEQUENCIAL_LOCAL_ENTREGA").setValue(q.Fields(0).Value());

@@ -188,7 +188,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     tabDivergencias->SetTabVisible(false);
 
     // ---- items
-    b.query(VCL_M(Q_ItemCompra)).sql(oc::SqlOC(u"Q_ItemCompra"_s).linhas).cachedUpdates()
+    b.query(VCL_M(Q_ItemCompra)).sql(Sql(u"Q_ItemCompra"_s).linhas).cachedUpdates()
         .afterOpen(&T::Q_ItemCompraAfterOpen).afterInsert(&T::Q_ItemCompraAfterInsert)
         .beforePost(&T::Q_ItemCompraBeforePost);
     Q_ItemCompra.setUpdateTableName(u"ZORPA_MAT.ITEM_COMPRA"_s);
@@ -236,11 +236,11 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     }
 
     // ---- commercial conditions
-    b.query(VCL_M(Q_ListaCondicaoPagamento)).sql(oc::SqlOC(u"Q_ListaCondicaoPagamento"_s).linhas);
+    b.query(VCL_M(Q_ListaCondicaoPagamento)).sql(Sql(u"Q_ListaCondicaoPagamento"_s).linhas);
     b.source(VCL_M(DS_ListaCondicaoPagamento), Q_ListaCondicaoPagamento);
     b.dataset(VCL_M(Q_TipoAcrescimoDesconto));
     b.source(VCL_M(DS_TipoAcrescimoDesconto), Q_TipoAcrescimoDesconto);
-    b.query(VCL_M(Q_CondicaoPagamento)).sql(oc::SqlOC(u"Q_CondicaoPagamento"_s).linhas).cachedUpdates()
+    b.query(VCL_M(Q_CondicaoPagamento)).sql(Sql(u"Q_CondicaoPagamento"_s).linhas).cachedUpdates()
         .afterOpen(&T::Q_CondicaoPagamentoAfterOpen).afterPost(&T::Q_CondicaoPagamentoAfterPost);
     Q_CondicaoPagamento.setUpdateTableName(u"ZORPA_MAT.PAGAMENTO_ORDEM"_s);
     b.source(VCL_M(DS_CondicaoPagamento), Q_CondicaoPagamento);
@@ -315,9 +315,9 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     b.add(VCL_M(mmoJustificativa), tabObservacao).field(o, u"OBSERVACAO"_s).in(ob, 1);
 
     // ---- receiving divergences
-    b.query(VCL_M(Q_ItensOcorencias)).sql(oc::SqlOC(u"Q_ItensOcorencias"_s).linhas);
+    b.query(VCL_M(Q_ItensOcorencias)).sql(Sql(u"Q_ItensOcorencias"_s).linhas);
     b.source(VCL_M(DS_ItensOcorencias), Q_ItensOcorencias);
-    b.query(VCL_M(Q_Historico)).sql(oc::SqlOC(u"Q_Historico"_s).linhas);
+    b.query(VCL_M(Q_Historico)).sql(Sql(u"Q_Historico"_s).linhas);
     b.source(VCL_M(DS_Historico), Q_Historico);
     auto* dv = new QVBoxLayout(tabDivergencias);
     // Both grids group their rows by case, the group row naming the case's situation.
@@ -456,7 +456,7 @@ Saida descricao(db::Database& base, const QString& instrucao, const rtl::Variant
         return s;
     }
     db::Query q(base);
-    q.SQL().setLines(oc::SqlOC(instrucao).linhas);
+    q.SQL().setLines(Sql(instrucao).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(codigo);
     q.Open();
     if (q.IsEmpty()) {
@@ -526,35 +526,35 @@ void TF_OrdemCompraDiretaDetalhe::Pesquisa(const QString& sql, int defaultField,
 void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick(vcl::Component*)
 {
     if (!btnFornecedor->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaFornecedor"_s).texto(), 2, u"CODIGO_FORNECEDOR"_s,
+    Pesquisa(Sql(u"OC.PesquisaFornecedor"_s).texto(), 2, u"CODIGO_FORNECEDOR"_s,
              &TF_OrdemCompraDiretaDetalhe::edtFornecedorExit, edtFornecedor);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnCategoriaClick(vcl::Component*)
 {
     if (!btnCategoria->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaCategoria"_s).texto(), 2, u"CODIGO_CATEGORIA"_s,
+    Pesquisa(Sql(u"PesquisaCategoria"_s).texto(), 2, u"CODIGO_CATEGORIA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtCategoriaExit, edtCategoria);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnMoedaClick(vcl::Component*)
 {
     if (!btnMoeda->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaMoeda"_s).texto(), 2, u"CODIGO_INDICE"_s, &TF_OrdemCompraDiretaDetalhe::edtMoedaExit,
+    Pesquisa(Sql(u"OC.PesquisaMoeda"_s).texto(), 2, u"CODIGO_INDICE"_s, &TF_OrdemCompraDiretaDetalhe::edtMoedaExit,
              edtMoeda);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick(vcl::Component*)
 {
     if (!btnLocalEntrega->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaLocalEntrega"_s).texto(), 2, u"SEQUENCIAL_LOCAL_ENTREGA"_s,
+    Pesquisa(Sql(u"PesquisaLocalEntrega"_s).texto(), 2, u"SEQUENCIAL_LOCAL_ENTREGA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit, edtLocalEntrega);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick(vcl::Component*)
 {
     if (!btnTransportadora->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaTransportadora"_s).texto(), 2, u"SEQUENCIAL_TRANSPORTADORA"_s,
+    Pesquisa(Sql(u"PesquisaTransportadora"_s).texto(), 2, u"SEQUENCIAL_TRANSPORTADORA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit, edtTransportadora);
 }
 
@@ -716,7 +716,7 @@ void TF_OrdemCompraDiretaDetalhe::B_ExcluiClick(vcl::Component*)
     if (Q_ItemCompra.Locate(u"ID_ITEM_COMPRA"_s, rtl::Variant(item))) return;
     db::TransactionGuard t(Base());
     db::BindList b{{u"ID_ITEM_COMPRA"_s, item}};
-    Base().connection().execute(oc::SqlOC(u"ExcluiDistribuicao"_s).texto(), b);
+    Base().connection().execute(Sql(u"ExcluiDistribuicao"_s).texto(), b);
     t.commit();
 }
 
@@ -905,7 +905,7 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaFechamento()
     double parcelas = 0;
     {
         db::Query q(Base());
-        q.SQL().setLines(oc::SqlOC(u"TotalParcelas"_s).linhas);
+        q.SQL().setLines(Sql(u"TotalParcelas"_s).linhas);
         q.ParamByName(u"ANO_ORDEM_COMPRA"_s).setValue(o.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
         q.ParamByName(u"NUMERO_ORDEM_COMPRA"_s).setValue(o.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
         q.Open();

@@ -142,12 +142,12 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     b.add(VCL_M(txtValorTotal), topo).field(i, u"VALOR_TOTAL"_s).at(g, 6, 1);
 
     // ---- cost distribution
-    b.query(VCL_M(Q_Distrib)).sql(oc::SqlOC(u"Q_Distrib"_s).linhas).cachedUpdates().afterOpen(&T::Q_DistribAfterOpen)
+    b.query(VCL_M(Q_Distrib)).sql(Sql(u"Q_Distrib"_s).linhas).cachedUpdates().afterOpen(&T::Q_DistribAfterOpen)
         .beforeInsert(&T::Q_DistribBeforeInsert).afterInsert(&T::Q_DistribAfterInsert)
         .beforeEdit(&T::Q_DistribBeforeEdit).beforePost(&T::Q_DistribBeforePost);
     Q_Distrib.setUpdateTableName(u"ZORPA_MAT.ITEM_COMPRA_CUSTO"_s);
     b.source(VCL_M(DS_Distrib), Q_Distrib);
-    b.query(VCL_M(Q_TotalDistrib)).sql(oc::SqlOC(u"Q_TotalDistrib"_s).linhas).afterOpen(&T::Q_TotalDistribAfterOpen);
+    b.query(VCL_M(Q_TotalDistrib)).sql(Sql(u"Q_TotalDistrib"_s).linhas).afterOpen(&T::Q_TotalDistribAfterOpen);
     b.source(VCL_M(DS_TotalDistrib), Q_TotalDistrib);
     b.add(VCL_M(grpDistribuicao), this).caption(u"Distribuição Financeira"_s).in(ClientLayout(), 1);
     auto* d = new QVBoxLayout(grpDistribuicao);
@@ -300,7 +300,7 @@ void TF_OrdemCompraDiretaDetalheItem::btnMaterialClick(vcl::Component*)
 {
     if (!btnMaterial->Enabled()) return;
     if (edtMaterial->CanFocus()) edtMaterial->SetFocus();
-    QString sql = oc::SqlOC(u"PesquisaMaterial"_s).texto();
+    QString sql = Sql(u"PesquisaMaterial"_s).texto();
     sql.replace(u":TIPO_APLICACAO"_s, literal(Item().FieldByName(u"TIPO_APLICACAO"_s).AsString()));
     sql.replace(u":USUARIO"_s, literal(fw::RetornaUsuarioBancoXE()));
     const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
@@ -442,7 +442,7 @@ void TF_OrdemCompraDiretaDetalheItem::Q_DistribBeforePost(db::DataSet& DataSet)
 void TF_OrdemCompraDiretaDetalheItem::btnTabelaDistribuicaoClick(vcl::Component*)
 {
     if (!btnMaterial->Enabled()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(oc::SqlOC(u"PesquisaTabelaRateio"_s).texto(), 1, 2, 1,
+    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(Sql(u"PesquisaTabelaRateio"_s).texto(), 1, 2, 1,
                                                         fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     edtTabelaDistribuicao->setText(v.toString());
@@ -460,7 +460,7 @@ void TF_OrdemCompraDiretaDetalheItem::edtTabelaDistribuicaoExit(vcl::Component*)
     // Text that is no number leaves the label empty, without a message.
     if (!ok) return;
     db::Query q(Item().database());
-    q.SQL().setLines(oc::SqlOC(u"DescricaoTabelaRateio"_s).linhas);
+    q.SQL().setLines(Sql(u"DescricaoTabelaRateio"_s).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(double(id));
     q.Open();
     if (q.IsEmpty()) {
@@ -494,7 +494,7 @@ void TF_OrdemCompraDiretaDetalheItem::btnGerarDistribuicaoClick(vcl::Component*)
         db::TransactionGuard t(Item().database());
         db::BindList b{{u"p_id_tabela_rateio"_s, double(id)},
                        {u"p_id_item_compra"_s, Item().FieldByName(u"ID_ITEM_COMPRA"_s).AsFloat()}};
-        Item().database().connection().execute(oc::SqlOC(u"GeraDistribuicao"_s).texto(), b);
+        Item().database().connection().execute(Sql(u"GeraDistribuicao"_s).texto(), b);
         t.commit();
     }
     Q_Distrib.Close();
@@ -597,7 +597,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbEmpenhoExit(vcl::Component*)
         rtl::Abort();
     }
     db::Query q(l.database());
-    q.SQL().setLines(oc::SqlOC(u"DescricaoEmpenho"_s).linhas);
+    q.SQL().setLines(Sql(u"DescricaoEmpenho"_s).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(conta);
     q.Open();
     l.FieldByName(u"DESCRICAO_EMPENHO"_s).setValue(q.IsEmpty() ? rtl::Variant::null() : q.Fields(0).Value());
@@ -635,7 +635,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbObjCustoExit(vcl::Component*
         return;
     }
     db::Query q(l.database());
-    q.SQL().setLines(oc::SqlOC(u"ObjetoCusto"_s).linhas);
+    q.SQL().setLines(Sql(u"ObjetoCusto"_s).linhas);
     q.ParamByName(u"codigo"_s).setValue(codigo);
     q.Open();
     vcl::Application* app = application();
@@ -655,7 +655,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::b_ObjCustoClick(vcl::Component
 {
     if (!b_ObjCusto->Enabled()) return;
     if (dbObjCusto->CanFocus()) dbObjCusto->SetFocus();
-    QString sql = oc::SqlOC(u"PesquisaObjetoCusto"_s).texto();
+    QString sql = Sql(u"PesquisaObjetoCusto"_s).texto();
     if (plano_contas_unificado == 1) {
         const double conta = Linha().FieldByName(u"CODIGO_EMPENHO"_s).AsFloat();
         verifica_conta_contabil(conta);

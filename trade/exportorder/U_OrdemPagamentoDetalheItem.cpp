@@ -39,7 +39,7 @@ QString numeroTexto(const rtl::Variant& v)
 // The export orders of the payment order's currency and of the list's company or its branches.
 rtl::Variant pesquisaOrdemVenda(TF_OrdemPagamentoDetalhe* editor)
 {
-    QString sql = SqlCambio(u"PesquisaOrdemVenda"_s).texto();
+    QString sql = Sql(u"PesquisaOrdemVenda"_s).texto();
     sql.replace(u"%MOEDA%"_s, numeroTexto(editor->Cabecalho().FieldByName(u"CODIGO_INDICE"_s).Value()));
     sql.replace(u"%EMPRESA%"_s, QString::number(editor->Lista()->EmpresaSelecionada()));
     return fw::F_PesquisaGlobal5->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
@@ -47,7 +47,7 @@ rtl::Variant pesquisaOrdemVenda(TF_OrdemPagamentoDetalhe* editor)
 
 rtl::Variant pesquisaInvoice(const rtl::Variant& ordem)
 {
-    QString sql = SqlCambio(u"PesquisaInvoiceOrdem"_s).texto();
+    QString sql = Sql(u"PesquisaInvoiceOrdem"_s).texto();
     sql.replace(u"%ORDEM%"_s, numeroTexto(ordem));
     return fw::F_PesquisaGlobal5->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
 }
@@ -64,7 +64,7 @@ TF_OrdemPagamentoDetalheItem::TF_OrdemPagamentoDetalheItem(vcl::Component* owner
     vcl::FormBuilder b(this);
     b.form().caption(u"Detalhes dos Itens Vinculados"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
     resize(760, 420);
-    b.query(VCL_M(Q_ContratoCambioVinculados)).sql(SqlCambio(u"Q_ContratoCambioVinculados"_s).linhas)
+    b.query(VCL_M(Q_ContratoCambioVinculados)).sql(Sql(u"Q_ContratoCambioVinculados"_s).linhas)
         .afterOpen(&T::Q_ContratoCambioVinculadosAfterOpen);
     b.source(VCL_M(DS_ContratoCambioVinculados), Q_ContratoCambioVinculados);
 
@@ -322,7 +322,7 @@ void TF_OrdemPagamentoDetalheMovimento::b_PesquisaHistoricoClick(vcl::Component*
 {
     if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
     const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"PesquisaHistorico"_s).texto(), 2, 1, 3, fw::pgWordSearch, QString());
+        fw::F_PesquisaGlobal5->Open(Sql(u"PesquisaHistorico"_s).texto(), 2, 1, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     db::Query& m = editor_->Q_OrdemPagamentoMovimento;
     if (!editando(m)) m.Edit();
@@ -431,7 +431,7 @@ void TF_OrdemPagamentoDetalheMovimento::edtInvoiceKeyDown(vcl::Component* Sender
 void TF_OrdemPagamentoDetalheMovimento::B_CCClick(vcl::Component* Sender)
 {
     const int matriz = Matriz();
-    QString sql = SqlCambio(u"PesquisaContaContabil"_s).texto();
+    QString sql = Sql(u"PesquisaContaContabil"_s).texto();
     sql.replace(u"%MATRIZ%"_s, QString::number(matriz));
     const rtl::Variant conta = fw::F_PesquisaGlobal5->Open(sql, 1, 1, 1, fw::pgWordSearch, QString());
     if (conta.isNullOrEmpty()) return;

@@ -59,9 +59,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     b.add(VCL_M(SpeedButton15), TabInvoices).caption(kEncerrar).in(barra).onClick(&T::SpeedButton15Click);
     b.add(VCL_M(txtFechamento), TabInvoices).field(lista_->DS_MainTable, u"FECHAMENTO"_s).in(barra, 1);
 
-    QStringList ins = SqlInvoice(u"Upd_Invoice.Insert"_s).linhas, mod = SqlInvoice(u"Upd_Invoice.Modify"_s).linhas,
-                del = SqlInvoice(u"Upd_Invoice.Delete"_s).linhas;
-    b.query(VCL_M(Q_Invoice)).sql(SqlInvoice(u"Q_Invoice"_s).linhas).cachedUpdates()
+    QStringList ins = Sql(u"Upd_Invoice.Insert"_s).linhas, mod = Sql(u"Upd_Invoice.Modify"_s).linhas,
+                del = Sql(u"Upd_Invoice.Delete"_s).linhas;
+    b.query(VCL_M(Q_Invoice)).sql(Sql(u"Q_Invoice"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(Upd_Invoice)).insertSql(ins).modifySql(mod).deleteSql(del)
         .afterOpen(&T::Q_InvoiceAfterOpen).beforeInsert(&T::Q_InvoiceBeforeInsert).afterInsert(&T::Q_InvoiceAfterInsert)
         .beforePost(&T::Q_InvoiceBeforePost).afterPost(&T::Q_InvoiceAfterPost).afterDelete(&T::Q_InvoiceAfterDelete)

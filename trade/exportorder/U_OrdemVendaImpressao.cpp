@@ -98,7 +98,7 @@ RelatorioConfirmacao::RelatorioConfirmacao(vcl::Component* owner)
       RB_Relatorio(this, u"RB_Relatorio"_s),
       ppRep_LayoutB(this, u"ppRep_LayoutB"_s)
 {
-    Q_Relatorio.SQL().setText(SqlImpressao(u"Q_Relatorio"_s).texto());
+    Q_Relatorio.SQL().setText(Sql(u"Q_Relatorio"_s).texto());
     ppDBEPrincipal.SetDataSet(&Q_Relatorio);
     monta(RB_Relatorio, true);
     monta(ppRep_LayoutB, false);
@@ -289,7 +289,7 @@ TF_OrdemVendaImpressao::TF_OrdemVendaImpressao(vcl::Component* owner, RelatorioC
     ClientLayout()->setContentsMargins(10, 8, 10, 8);
     ClientLayout()->addWidget(chkImpressaoFichaTecnica);
     ClientLayout()->addStretch();
-    Q_Produto.SQL().setText(SqlImpressao(u"Q_ProdutoImpressao"_s).texto());
+    Q_Produto.SQL().setText(Sql(u"Q_ProdutoImpressao"_s).texto());
     B_Visualiza->OnClick = vcl::handler(this, &TF_OrdemVendaImpressao::B_VisualizaClick);
     B_Imprime->OnClick = vcl::handler(this, &TF_OrdemVendaImpressao::B_VisualizaClick);
     resize(360, 120);

@@ -424,7 +424,7 @@ db::BindValue B(const char* nome, const rtl::Variant& v)
 
 std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
 {
-    auto cursor = base.connection().openCursor(SqlInvoice(nome).texto(), binds);
+    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
     std::vector<rtl::Variant> r;
     if (!cursor->next(r)) r.clear();
     return r;
@@ -474,13 +474,6 @@ const std::vector<Instrucao>& CatalogoInvoice()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlInvoice(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoInvoice())
-        if (i.nome == nome) return i;
-    return Sql(nome);
 }
 
 double ArredondaCentavos(double valor)
@@ -546,7 +539,7 @@ QString ProximoNumeroInvoice(db::Database& base, int empresaMatriz)
     for (;;) {
         // The update takes the database's write lock, so the value read next
         // is this session's own until its transaction ends.
-        if (c.execute(SqlInvoice(u"IncrementaNumeroInvoice"_s).texto(), matriz) == 0)
+        if (c.execute(Sql(u"IncrementaNumeroInvoice"_s).texto(), matriz) == 0)
             throw rtl::Exception(u"Parâmetros de exportação da empresa %1 não encontrados."_s.arg(empresaMatriz));
         const auto p = linha(base, u"Q_ParametroMatriz"_s, {B("codigo_empresa_matriz", empresaMatriz)});
         const QString numero = FormataNumeroInvoice(qint64(p.at(3).toDouble()), p.at(4).toString().trimmed());

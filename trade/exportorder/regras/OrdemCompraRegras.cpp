@@ -59,7 +59,7 @@ std::vector<Instrucao> monta()
     return {
         // The list's orders: origin "C" by company (0: all) and emission
         // period, origin "O" by export order alone.
-        I("MainTable", {
+        I("OC.MainTable", {
             "SELECT 0 SELECIONADO, V.*,",
             "       V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,",
             "       '('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA",
@@ -85,7 +85,7 @@ std::vector<Instrucao> monta()
             " WHERE ZORPA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
             " ORDER BY 2",
         }),
-        I("Q_Parametros", {
+        I("OC.Q_Parametros", {
             "SELECT P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB, P.URL_PROCESSO_WEB,",
             "       P.URL_CRIPTOGRAFIA_COTACAO, P.UTILIZA_NORMATIVA_BRC,",
             "       NVL(N.UTILIZA_CONSOLE_DIVERGENCIA, 0) UTILIZA_CONSOLE_DIVERGENCIA",
@@ -354,7 +354,7 @@ std::vector<Instrucao> monta()
             "     OR NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 1)",
         }),
         // Lookups of the windows' code fields and what their exits read.
-        I("PesquisaFornecedor", {
+        I("OC.PesquisaFornecedor", {
             "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.CGC_FORNECEDOR \"CNPJ\",",
             "       F.CIDADE \"Cidade\"",
             "  FROM ZORPA_MAT.FORNECEDOR F",
@@ -365,7 +365,7 @@ std::vector<Instrucao> monta()
             " WHERE C.ID_CATEGORIA_COMPRA_DIRETA > 1",
             " ORDER BY 1",
         }),
-        I("PesquisaMoeda", {
+        I("OC.PesquisaMoeda", {
             "SELECT I.CODIGO_INDICE \"Código\", I.CIFRA \"Cifra\", I.DESCRICAO \"Descrição\" FROM ZORPA_FIN.INDICE I",
             " ORDER BY 1",
         }),
@@ -444,13 +444,6 @@ const std::vector<Instrucao>& CatalogoOrdemCompra()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlOC(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoOrdemCompra())
-        if (i.nome == nome) return i;
-    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 double Arredonda2(double valor)
@@ -584,8 +577,8 @@ std::vector<double> ValoresParcelas(double total, const std::vector<double>& per
 int GeraParcelas(db::Database& base, double ano, double numero, const rtl::Variant& idCondicao, double codigoEmpresa,
                  const rtl::Variant& previsaoEntrega, double valorTotal)
 {
-    executa(base, SqlOC(u"ExcluiParcelas"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)});
-    const auto itens = linhas(base, SqlOC(u"CondicaoItens"_s).texto(), {B("ID_CONDICAO_PAGAMENTO_COMPRA", idCondicao)});
+    executa(base, Sql(u"ExcluiParcelas"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)});
+    const auto itens = linhas(base, Sql(u"CondicaoItens"_s).texto(), {B("ID_CONDICAO_PAGAMENTO_COMPRA", idCondicao)});
     std::vector<double> percentuais;
     for (const auto& l : itens) percentuais.push_back(num(l[2]));
     const std::vector<double> valores = ValoresParcelas(valorTotal, percentuais);
@@ -594,9 +587,9 @@ int GeraParcelas(db::Database& base, double ano, double numero, const rtl::Varia
     for (size_t i = 0; i < itens.size(); ++i) {
         const double dias = num(itens[i][3]);
         const double data = (semPrevisao ? hoje : std::floor(previsaoEntrega.toDouble())) + dias;
-        const rtl::Variant vencimento = primeiro(base, SqlOC(u"Vencimento"_s).texto(),
+        const rtl::Variant vencimento = primeiro(base, Sql(u"Vencimento"_s).texto(),
                                                  {B("CODIGO_EMPRESA", codigoEmpresa), B("DATA", rtl::Variant::fromDate(data))});
-        executa(base, SqlOC(u"InsereParcela"_s).texto(),
+        executa(base, Sql(u"InsereParcela"_s).texto(),
                 {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero), B("CODIGO_FORMA_PAGAMENTO", itens[i][0]),
                  B("DATA", itens[i][1]), B("PERCENTUAL_PAGAMENTO", itens[i][2]),
                  B("DATA_VENCIMENTO", vencimento.isNullOrEmpty() ? vencimento : rtl::Variant::fromDate(vencimento.toDouble())),
@@ -647,7 +640,7 @@ QString ChecaOrdem(db::Database& base, const OrdemParaGravar& o)
         num(o.dataEmissao) > num(o.previsaoEntrega))
         return u"ATENÇÃO! Data de Previsão de Entrega precisa ser maior ou igual a Data de Emissão. Por favor verifique."_s;
     if (num(o.sequencialLocalEntrega) > 0 &&
-        primeiro(base, SqlOC(u"LocalEntrega"_s).texto(), {B("SEQUENCIAL", o.sequencialLocalEntrega)}).isNull())
+        primeiro(base, Sql(u"LocalEntrega"_s).texto(), {B("SEQUENCIAL", o.sequencialLocalEntrega)}).isNull())
         return u"ATENÇÃO! Local de Entrega não localizado. Por favor verifique."_s;
     return QString();
 }
@@ -660,14 +653,14 @@ int PrazoEntrega(double agora, double previsaoEntrega)
 
 bool ExisteOrdemCompra(db::Database& base, double ano, double numero)
 {
-    return !primeiro(base, SqlOC(u"ExisteOrdemCompra"_s).texto(),
+    return !primeiro(base, Sql(u"ExisteOrdemCompra"_s).texto(),
                      {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
                 .isNull();
 }
 
 bool PossuiItens(db::Database& base, double numero, double ano)
 {
-    return !primeiro(base, SqlOC(u"possuiItens"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
+    return !primeiro(base, Sql(u"possuiItens"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
                 .isNull();
 }
 
@@ -696,7 +689,7 @@ QString MotivoNaoSelecionavel(const QString& situacao, const rtl::Variant& previ
 bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double numero, double valorTotal,
                     const QString& usuario)
 {
-    const auto especiais = linhas(base, SqlOC(u"AlcadasEspeciais"_s).texto(),
+    const auto especiais = linhas(base, Sql(u"AlcadasEspeciais"_s).texto(),
                                   {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero),
                                    B("CODIGO_EMPRESA", codigoEmpresa)});
     bool permite = false;
@@ -704,18 +697,18 @@ bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double
         // Every special authority the order's items fall under must let the user approve.
         permite = true;
         for (const auto& a : especiais) {
-            const bool membro = !primeiro(base, SqlOC(u"UsuarioAlcadaEspecial"_s).texto(),
+            const bool membro = !primeiro(base, Sql(u"UsuarioAlcadaEspecial"_s).texto(),
                                           {B("SEQUENCIAL", a[0]), B("USUARIO", usuario)})
                                      .isNull();
             if (!membro || cents(num(a[1])) < cents(valorTotal)) permite = false;
         }
     } else {
-        permite = !primeiro(base, SqlOC(u"AlcadaEmpresa"_s).texto(),
+        permite = !primeiro(base, Sql(u"AlcadaEmpresa"_s).texto(),
                             {B("CODIGO_EMPRESA", codigoEmpresa), B("USUARIO", usuario), B("VALOR_TOTAL", valorTotal)})
                        .isNull();
     }
     if (!permite)
-        permite = !primeiro(base, SqlOC(u"AprovadorWorkflow"_s).texto(),
+        permite = !primeiro(base, Sql(u"AprovadorWorkflow"_s).texto(),
                             {B("CODIGO_EMPRESA", codigoEmpresa), B("USUARIO", usuario)})
                        .isNull();
     return permite;
@@ -724,14 +717,14 @@ bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double
 void AprovaOrdem(db::Database& base, double sequencial, const QString& usuario, double dataHora)
 {
     const rtl::Variant data = rtl::Variant::fromDate(dataHora);
-    executa(base, SqlOC(u"AprovaItens"_s).texto(), {B("SEQUENCIAL", sequencial), B("USUARIO", usuario), B("DATA", data)});
-    executa(base, SqlOC(u"AprovaOrdem"_s).texto(), {B("SEQUENCIAL", sequencial), B("DATA", data)});
+    executa(base, Sql(u"AprovaItens"_s).texto(), {B("SEQUENCIAL", sequencial), B("USUARIO", usuario), B("DATA", data)});
+    executa(base, Sql(u"AprovaOrdem"_s).texto(), {B("SEQUENCIAL", sequencial), B("DATA", data)});
 }
 
 void ReabreOrdem(db::Database& base, double sequencial)
 {
-    executa(base, SqlOC(u"ReabreItens"_s).texto(), {B("SEQUENCIAL", sequencial)});
-    executa(base, SqlOC(u"ReabreOrdem"_s).texto(), {B("SEQUENCIAL", sequencial)});
+    executa(base, Sql(u"ReabreItens"_s).texto(), {B("SEQUENCIAL", sequencial)});
+    executa(base, Sql(u"ReabreOrdem"_s).texto(), {B("SEQUENCIAL", sequencial)});
 }
 
 // ---------------------------------------------------------------- cost distribution
@@ -742,7 +735,7 @@ const QString kUltrapassado = u"Valor a ser distribuído foi ultrapassado !"_s;
 TotalDistribuicao TotalDistribuido(db::Database& base, double idItemCompra)
 {
     TotalDistribuicao t;
-    const auto l = linhas(base, SqlOC(u"Q_TotalDistrib"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
+    const auto l = linhas(base, Sql(u"Q_TotalDistrib"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
     if (!l.empty()) {
         t.distribuido = num(l[0][0]);
         t.aDistribuir = num(l[0][1]);
@@ -754,7 +747,7 @@ ContaContabil VerificaContaContabil(db::Database& base, const rtl::Variant& codi
 {
     ContaContabil c;
     if (codigoEmpenho.isNullOrEmpty()) return c;
-    const auto l = linhas(base, SqlOC(u"Q_ContaContabil"_s).texto(),
+    const auto l = linhas(base, Sql(u"Q_ContaContabil"_s).texto(),
                           {B("codigo_empenho", codigoEmpenho), B("codigo_empresa", codigoEmpresa)});
     if (l.empty()) return c;
     c.encontrada = true;
@@ -775,7 +768,7 @@ QString ChecaLinhaDistribuicao(db::Database& base, LinhaDistribuicao& l)
     if (conta.possuiObjetoCusto >= 1) {
         const bool permitido =
             !l.codigoObjetoCusto.isNullOrEmpty() &&
-            !primeiro(base, SqlOC(u"ObjetoDaConta"_s).texto(),
+            !primeiro(base, Sql(u"ObjetoDaConta"_s).texto(),
                       {B("codigo_empenho", l.codigoEmpenho), B("codigo_empresa", l.codigoEmpresa),
                        B("codigo_objeto", l.codigoObjetoCusto)})
                  .isNull();
@@ -784,7 +777,7 @@ QString ChecaLinhaDistribuicao(db::Database& base, LinhaDistribuicao& l)
     }
     if (conta.possuiCentroCusto == 0) l.codigoObjetoCusto = rtl::Variant::null();
     if (!l.codigoEmpenho.isNullOrEmpty() &&
-        primeiro(base, SqlOC(u"ContaFinanceiraValida"_s).texto(),
+        primeiro(base, Sql(u"ContaFinanceiraValida"_s).texto(),
                  {B("codigo_empenho", l.codigoEmpenho), B("codigo_empresa", l.codigoEmpresa)})
             .isNull())
         return u"Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
@@ -796,11 +789,11 @@ std::optional<QString> ValidaDistribuicao(db::Database& base, double idItemCompr
                                           bool aplicacaoDireta, bool permiteAlteracao)
 {
     if (!aplicacaoDireta) {
-        executa(base, SqlOC(u"ExcluiDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
+        executa(base, Sql(u"ExcluiDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
         return std::nullopt;
     }
     if (!permiteAlteracao) return std::nullopt;
-    const double soma = num(primeiro(base, SqlOC(u"SomaDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)}));
+    const double soma = num(primeiro(base, Sql(u"SomaDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)}));
     if (cents(soma) == cents(valorTotalItem)) return std::nullopt;
     return u"Valor da distribuição divergente!"_s + u"\n"_s + u"Valor do Item: "_s +
            rtl::FormatFloat(u"##,###,###,##0.00"_s, valorTotalItem) + u" , Valor distribuido: "_s +
@@ -809,7 +802,7 @@ std::optional<QString> ValidaDistribuicao(db::Database& base, double idItemCompr
 
 bool ContaPermitidaMaterial(db::Database& base, const rtl::Variant& codigoEmpenho, double codigoMaterial)
 {
-    return !primeiro(base, SqlOC(u"ContaMaterial"_s).texto(),
+    return !primeiro(base, Sql(u"ContaMaterial"_s).texto(),
                      {B("codigo_material", codigoMaterial), B("codigo_empenho", codigoEmpenho)})
                 .isNull();
 }
@@ -828,7 +821,7 @@ Saida SaidaCategoria(db::Database& base, const rtl::Variant& codigo)
         limpa();
         return s;
     }
-    const auto l = linhas(base, SqlOC(u"Categoria"_s).texto(), {B("CODIGO", codigo)});
+    const auto l = linhas(base, Sql(u"Categoria"_s).texto(), {B("CODIGO", codigo)});
     if (l.empty()) {
         limpa();
         s.mensagem = u"ATENÇÃO! Categoria não localizada. Por favor verifique."_s;
@@ -858,7 +851,7 @@ Saida SaidaMaterial(db::Database& base, const rtl::Variant& codigo, const QStrin
         limpa();
         return s;
     }
-    const auto l = linhas(base, SqlOC(u"Material"_s).texto(),
+    const auto l = linhas(base, Sql(u"Material"_s).texto(),
                           {B("CODIGO_MATERIAL", codigo), B("TIPO_APLICACAO", tipoAplicacao), B("USUARIO", usuario)});
     if (l.empty()) {
         limpa();
@@ -879,11 +872,11 @@ QString ChecaItemBrc(db::Database& base, double codigoFornecedor, int itensRastr
     if (itensRastreados == 0 && rastreado)
         return u"ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique."_s;
     if (!rastreado) return QString();
-    const auto h = linhas(base, SqlOC(u"HomologacaoBrc"_s).texto(), {B("CODIGO_FORNECEDOR", codigoFornecedor)});
+    const auto h = linhas(base, Sql(u"HomologacaoBrc"_s).texto(), {B("CODIGO_FORNECEDOR", codigoFornecedor)});
     if (!h.empty() && h[0][1].toString().toUpper() != QLatin1String("VIGENTE"))
         return u"ATENÇÃO! O Fornecedor informado não está com homologação vigente. Por favor verifique."_s;
     const bool homologado =
-        !h.empty() && !primeiro(base, SqlOC(u"TipoMaterialHomologBRC"_s).texto(),
+        !h.empty() && !primeiro(base, Sql(u"TipoMaterialHomologBRC"_s).texto(),
                                 {B("ID_HOMOLOG_FORNECEDOR", h[0][0]), B("ID_TIPO", idTipoBrc)})
                            .isNull();
     if (!homologado)
@@ -897,14 +890,14 @@ QString ChecaItemBrc(db::Database& base, double codigoFornecedor, int itensRastr
 QString EmailsFornecedor(db::Database& base, const rtl::Variant& idEntidade)
 {
     QStringList r;
-    for (const auto& l : linhas(base, SqlOC(u"EmailsFornecedor"_s).texto(), {B("ID_ENTIDADE", idEntidade)}))
+    for (const auto& l : linhas(base, Sql(u"EmailsFornecedor"_s).texto(), {B("ID_ENTIDADE", idEntidade)}))
         r << l[0].toString();
     return r.join(u';');
 }
 
 void MarcaEnviada(db::Database& base, double numero, double ano, double data)
 {
-    executa(base, SqlOC(u"AtualizarOrdemCompra"_s).texto(),
+    executa(base, Sql(u"AtualizarOrdemCompra"_s).texto(),
             {B("data", rtl::Variant::fromDate(std::floor(data))), B("numero", numero), B("ano", ano)});
 }
 

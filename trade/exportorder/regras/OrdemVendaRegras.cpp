@@ -17,14 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-Instrucao DeclaraInstrucao(const char* nome, std::initializer_list<const char*> linhas)
-{
-    Instrucao i;
-    i.nome = QString::fromLatin1(nome);
-    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
-    return i;
-}
-
 namespace {
 
 constexpr auto* I = &DeclaraInstrucao;
@@ -191,8 +183,6 @@ std::vector<Instrucao> montaDetalhe()
                                       "WHERE CODIGO_EMPRESA = :codigo_empresa"}));
     v.push_back(I("Q_TipoExportacao", {"SELECT COD_TP_EXPORTACAO, DESC_TP_EXPORTACAO FROM ZORPA_VEN.V_TIPO_EXPORTACAO_KNRA",
                                        "ORDER BY COD_TP_EXPORTACAO"}));
-    v.push_back(I("Q_Invoice", {"SELECT /*PROG# 7313*/ I.*, :utiliza_valor_base_fob UTILIZA_VALOR_BASE_FOB",
-                                "FROM ZORPA_VEN.INVOICE I WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY I.ID_INVOICE"}));
     v.push_back(I("Q_Produto", {"SELECT /*PROG# 7313*/ OI.*, P.DESCRICAO DESCRICAO_PRODUTO",
                                 "FROM ZORPA_VEN.ORDEM_VENDA_ITEM OI, ZORPA_VEN.PRODUTO P",
                                 "WHERE OI.ID_ORDEM_VENDA = :id_ordem_venda AND P.SEQUENCIAL_PRODUTO = OI.SEQUENCIAL_PRODUTO",
@@ -415,16 +405,6 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 {
     static const std::vector<Instrucao> c = montaLocaliza();
     return c;
-}
-
-const Instrucao& Sql(const QString& nome)
-{
-    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
-                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers(),
-                            &CatalogoProdutos(), &CatalogoContainerJanela()})
-        for (const Instrucao& i : *cat)
-            if (i.nome == nome) return i;
-    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 QString SituacaoFiltro(bool abertas, bool fechadas)

@@ -816,9 +816,14 @@ void MoveContainer(db::Database& base, double idContainer, double idInvoiceDesti
     executa(base, "Container.Move", {B("ID_INVOICE", idInvoiceDestino), B("OLD_ID_CONTAINER", idContainer)});
 }
 
+bool QuantidadeCopiasValida(int quantidade)
+{
+    return !(quantidade < kMinCopias || quantidade > kMaxCopias);
+}
+
 void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade)
 {
-    if (quantidade < kMinCopias || quantidade > kMaxCopias)
+    if (!QuantidadeCopiasValida(quantidade))
         throw rtl::Exception(u"Informe uma quantidade de ocorrências entre 1 e 9999!"_s);
     executa(base, "Container.Copia",
             {B("id_container", idContainer), B("id_invoice_destino", idInvoiceDestino), B("quantidade", quantidade)});

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "rtl/Decimal.h"
@@ -9,6 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 namespace {
 
@@ -370,35 +373,6 @@ std::vector<Instrucao> monta()
                   {"SELECT CONTA \"Conta Contábil\", DESCRICAO \"Descrição\", CLASSIFICACAO \"Classificação\"",
                    "FROM ZORPA_FIS.CONTA_CONTABIL WHERE CODIGO_EMPRESA = %MATRIZ%"}));
     return v;
-}
-
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linha(base, QString::fromLatin1(nome), binds);
-    return r.empty() ? rtl::Variant::null() : r[0];
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-double numero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? 0 : v.toDouble();
-}
-
-rtl::Variant nuloSeVazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? rtl::Variant::null() : v;
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #include "trade/exportorder/regras/Containers.h"
-#include "trade/exportorder/regras/ConsultasCatalogo.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -556,25 +556,15 @@ const QString kTransportadoraInativa =
 const QString kFornecedorInativo =
     u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
 
-namespace {
-QString checaEntidade(db::Database& base, const char* instrucao, const rtl::Variant& codigo, const QString& mensagem)
-{
-    if (vazio(codigo) || numero(codigo) == 0) return {};
-    const rtl::Variant entidade = primeiro(base, instrucao, {B("codigo", codigo)});
-    // Without an entity the party cannot be active: the same refusal.
-    if (vazio(entidade)) return mensagem;
-    return numero(primeiro(base, "Container.EntidadeAtiva", {B("id_entidade", entidade)})) == 1 ? QString() : mensagem;
-}
-}  // namespace
 
 QString ChecaTransportadoraAtiva(db::Database& base, const rtl::Variant& transportadora)
 {
-    return checaEntidade(base, "Container.EntidadeTransportadora", transportadora, kTransportadoraInativa);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeTransportadora", "Container.EntidadeAtiva", transportadora, kTransportadoraInativa);
 }
 
 QString ChecaFornecedorAtivo(db::Database& base, const rtl::Variant& fornecedor)
 {
-    return checaEntidade(base, "Container.EntidadeFornecedor", fornecedor, kFornecedorInativo);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeFornecedor", "Container.EntidadeAtiva", fornecedor, kFornecedorInativo);
 }
 
 int LinhasDoContainer(db::Database& base, double idContainer)

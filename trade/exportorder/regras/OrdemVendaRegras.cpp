@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 #include "trade/exportorder/regras/Containers.h"
@@ -16,6 +17,8 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 namespace {
 
@@ -360,31 +363,6 @@ std::vector<Instrucao> montaLocaliza()
                    "WHERE O.CODIGO_EMPRESA = :codigo_empresa", situacao,
                    "ORDER BY O.ID_ORDEM_VENDA, C.ID_CONTAINER"}));
     return v;
-}
-
-// First row of a bound statement (empty when none).
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-bool vazioOuZero(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return true;
-    if (v.toString().trimmed().isEmpty()) return true;
-    try {
-        return v.toDouble() == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_MovimentoContratoCambio.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -24,11 +25,6 @@ const QColor kClWindow(Qt::white);
 bool vazio(const rtl::Variant& v)
 {
     return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
 // An edit made read-only shows the button face; an editable one the window colour.

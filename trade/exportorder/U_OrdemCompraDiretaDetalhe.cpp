@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -28,11 +29,6 @@ namespace {
 
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 double num(const rtl::Variant& v)
 {
@@ -514,13 +510,8 @@ void TF_OrdemCompraDiretaDetalhe::Pesquisa(const QString& sql, int defaultField,
                                            void (TF_OrdemCompraDiretaDetalhe::*saida)(vcl::Component*),
                                            vcl::DBEdit* edit)
 {
-    if (edit->CanFocus()) edit->SetFocus();
     // Column 1 returned, "Iniciado" on the default column, no order field.
-    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(sql, 1, defaultField, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Ordem())) Ordem().Edit();
-    Ordem().FieldByName(campo).setValue(v);
-    (this->*saida)(edit);
+    if (PesquisaNoCampo(fw::F_PesquisaGlobalXE, edit, sql, 1, defaultField, 1, Ordem(), campo)) (this->*saida)(edit);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick(vcl::Component*)

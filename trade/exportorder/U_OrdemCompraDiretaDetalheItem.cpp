@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalheItem.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -29,11 +30,6 @@ namespace {
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QString kAdvertencia = u".:: Advertência ::."_s;
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 double num(const rtl::Variant& v)
 {

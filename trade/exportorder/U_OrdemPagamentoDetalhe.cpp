@@ -3,6 +3,7 @@
 // financial movements with their totals.
 
 #include "trade/exportorder/U_OrdemPagamento.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -25,10 +26,6 @@ namespace {
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
 
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 }  // namespace
 
 TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_OrdemPagamento* lista)

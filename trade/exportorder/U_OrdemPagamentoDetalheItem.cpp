@@ -4,6 +4,7 @@
 // account of the head office).
 
 #include "trade/exportorder/U_OrdemPagamento.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -25,11 +26,6 @@ namespace {
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
 const QColor kClMenu(0xF0, 0xF0, 0xF0);
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 QString numeroTexto(const rtl::Variant& v)
 {

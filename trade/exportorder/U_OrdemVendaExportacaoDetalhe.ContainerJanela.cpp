@@ -3,6 +3,7 @@
 // and the advanced search opens it on the container it found.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/U_ZORPA.h"
@@ -25,11 +26,6 @@ double parametro(const db::Query& q, const char* coluna)
     if (!q.Active() || q.IsEmpty()) return 0;
     const db::Field* f = q.FindField(QString::fromLatin1(coluna));
     return f && !f->Value().isNullOrEmpty() ? f->AsFloat() : 0;
-}
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // invoicing with its undo, and the buttons that move or copy a container.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -34,11 +35,6 @@ const vcl::CellStyle cxStyle15{QColor(0xCF, 0xCF, 0xCF), QColor(), false};
 const vcl::CellStyle cxStyle21{QColor(0xDF, 0xDE, 0xFF), QColor(), false};
 const vcl::CellStyle kSemEstilo{};
 const QString kAdvertencia = u".:: Advertência ::."_s;
-
-bool emEdicao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 double parametroExp(const db::Query& q, const char* coluna)
 {
@@ -435,7 +431,7 @@ void TF_OrdemVendaExportacaoDetalhe::ConfiguraColunasContainer()
 void TF_OrdemVendaExportacaoDetalhe::Q_ContainerBeforeInsert(db::DataSet&)
 {
     // The first container of an order being edited saves the order first.
-    if (emEdicao(Ordem()) && Q_Container.RecordCount() == 0) {
+    if (editando(Ordem()) && Q_Container.RecordCount() == 0) {
         Grava();
         Altera();
     }
@@ -747,7 +743,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
                grdInvoice->FocusedColumn() == prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(coluna));
     };
     d.FieldByName(u"CODIGO_PRODUTO"_s).OnChange = [this, daGrade](db::Field& f) {
-        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_PRODUTO")) return;
+        if (validandoContainer_ || !editando(Q_ContainerProduto) || !daGrade("CODIGO_PRODUTO")) return;
         Sinal s(validandoContainer_);
         const auto [sequencial, descricao] = ProdutoPorCodigo(Base(), f.AsString().trimmed());
         Q_ContainerProduto.FieldByName(u"DESCRICAO_PRODUTO"_s).setValue(descricao);
@@ -769,7 +765,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
             Q_ContainerProduto.Post();
         };
     d.FieldByName(u"CODIGO_EMPRESA"_s).OnChange = [this, daGrade](db::Field& f) {
-        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
+        if (validandoContainer_ || !editando(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
             f.AsString().trimmed().isEmpty())
             return;
         if (EmpresaPermitida(Base(), f.Value())) return;

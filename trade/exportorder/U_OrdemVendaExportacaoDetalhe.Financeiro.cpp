@@ -4,6 +4,7 @@
 // contracts and movements). Everything but the discounts is read only.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -24,11 +25,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 void formato(db::DataSet& d, std::initializer_list<const char*> campos, const QString& mascara)
 {

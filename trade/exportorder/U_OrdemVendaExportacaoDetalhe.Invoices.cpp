@@ -4,6 +4,7 @@
 // when posted, inside the invoice window's save.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/U_Biblioteca.h"
@@ -22,11 +23,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 // Whether a field holds another value than it was read with (1 and 1.0 are the same).
 bool mudou(const db::Field& f)

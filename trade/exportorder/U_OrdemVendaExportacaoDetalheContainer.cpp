@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -26,11 +27,6 @@ namespace {
 
 const QColor kBranco(Qt::white);
 const QColor kMenu(0xEC, 0xE9, 0xD8);
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 bool vazio(const rtl::Variant& v)
 {
@@ -698,13 +694,7 @@ void TF_OrdemVendaExportacaoDetalheContainer::CodigoKeyDown(vcl::Component* Send
 void TF_OrdemVendaExportacaoDetalheContainer::Pesquisa(const QString& sql, const QString& campo, vcl::DBEdit* edit,
                                                        void (TF_OrdemVendaExportacaoDetalheContainer::*saida)(vcl::Component*))
 {
-    if (edit->CanFocus()) edit->SetFocus();
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 1, 2, 3, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    db::DataSet& c = Container();
-    if (!editando(c)) c.Edit();
-    c.FieldByName(campo).setValue(v);
-    (this->*saida)(edit);
+    if (PesquisaNoCampo(fw::F_PesquisaGlobal5, edit, sql, 1, 2, 3, Container(), campo)) (this->*saida)(edit);
 }
 
 void TF_OrdemVendaExportacaoDetalheContainer::SpeedButton1Click(vcl::Component*)

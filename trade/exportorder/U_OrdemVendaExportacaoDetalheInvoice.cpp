@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -25,11 +26,6 @@ namespace {
 
 const QColor kCorJanela(Qt::white);
 const QColor kCorBotao(240, 240, 240);
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 QString moeda(double v)
 {
@@ -683,13 +679,7 @@ double TF_OrdemVendaExportacaoDetalheInvoice::BuscaAgentePadrao(const QString& E
 void TF_OrdemVendaExportacaoDetalheInvoice::Pesquisa(const QString& sql, const QString& campo, vcl::Control* edit,
                                                      void (TF_OrdemVendaExportacaoDetalheInvoice::*saida)(vcl::Component*))
 {
-    if (edit->CanFocus()) edit->SetFocus();
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 1, 2, 3, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    db::DataSet& i = Invoice();
-    if (!editando(i)) i.Edit();
-    i.FieldByName(campo).setValue(v);
-    (this->*saida)(edit);
+    if (PesquisaNoCampo(fw::F_PesquisaGlobal5, edit, sql, 1, 2, 3, Invoice(), campo)) (this->*saida)(edit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::RecusaEntidade(const QString& mensagem, vcl::Control* edit)

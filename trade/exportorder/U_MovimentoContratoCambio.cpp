@@ -447,12 +447,9 @@ void TF_MovimentoContratoCambioDetalhe::DBEdit1KeyDown(vcl::Component* Sender, i
 
 void TF_MovimentoContratoCambioDetalhe::SpeedButton2Click(vcl::Component* Sender)
 {
-    if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(Sql(u"Movimento.PesquisaInvoice"_s).texto(), 1, 2, 3, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Mov())) Mov().Edit();
-    Mov().FieldByName(u"ID_INVOICE"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, DBEdit2, Sql(u"Movimento.PesquisaInvoice"_s).texto(),
+                         1, 2, 3, Mov(), u"ID_INVOICE"_s))
+        return;
     DBEdit2Exit(Sender);
 }
 

@@ -413,6 +413,7 @@ void TF_OrdemCompraDireta::Marca(int selecao)
     MainTable.CommitUpdates();
 }
 
+// 1 marks, 0 unmarks, -1 inverts every row that may be selected.
 void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
 {
     if (!MainTable.Active()) return;
@@ -429,32 +430,18 @@ void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
         }
     } fim{this, registro};
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
-        if (!Selecionavel() || MainTable.FieldByName(u"SELECIONADO"_s).AsInteger() == selecao) continue;
+        if (!Selecionavel()) continue;
+        const int atual = MainTable.FieldByName(u"SELECIONADO"_s).AsInteger();
+        const int nova = selecao < 0 ? (atual == 1 ? 0 : 1) : selecao;
+        if (nova == atual) continue;
         vSelecao = true;
-        Marca(selecao);
+        Marca(nova);
     }
 }
 
 void TF_OrdemCompraDireta::InverterSelecao()
 {
-    if (!MainTable.Active()) return;
-    const int registro = MainTable.RecNo();
-    MainTable.DisableControls();
-    struct Fim {
-        TF_OrdemCompraDireta* j;
-        int registro;
-        ~Fim()
-        {
-            j->vSelecao = false;
-            if (registro > 0) j->MainTable.setRecNo(registro);
-            j->MainTable.EnableControls();
-        }
-    } fim{this, registro};
-    for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
-        if (!Selecionavel()) continue;
-        vSelecao = true;
-        Marca(MainTable.FieldByName(u"SELECIONADO"_s).AsInteger() == 1 ? 0 : 1);
-    }
+    SelecionaTodos(-1);
 }
 
 void TF_OrdemCompraDireta::btnSelecionarTodosClick(vcl::Component*) { SelecionaTodos(1); }

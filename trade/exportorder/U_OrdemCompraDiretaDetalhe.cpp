@@ -1,5 +1,6 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
 #include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -29,16 +30,6 @@ namespace {
 
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
-
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
 
 // Writes a value only when it differs, so that showing an order leaves it unchanged.
 void atribui(db::Field& f, const rtl::Variant& v)
@@ -447,7 +438,7 @@ Saida descricao(db::Database& base, const QString& instrucao, const rtl::Variant
                 const QString& mensagem)
 {
     Saida s;
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || consulta::numeroOuZero(codigo) == 0) {
         s.valores.emplace_back(campo, rtl::Variant::null());
         return s;
     }

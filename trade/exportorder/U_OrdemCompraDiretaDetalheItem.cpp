@@ -1,5 +1,6 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalheItem.h"
 #include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -30,16 +31,6 @@ namespace {
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QString kAdvertencia = u".:: Advertência ::."_s;
-
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
 
 // A trusted value for the lookup texts, which take no parameters: a number
 // as digits, a text quoted with its quotes doubled.
@@ -547,7 +538,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::FormShow(vcl::Component* Sende
     FirstTabField = dbValor;
     fw::TCF_DetailGridXE::FormShow(Sender);
     Empresa = item_->Ordem()->Ordem().FieldByName(u"CODIGO_EMPRESA"_s).AsInteger();
-    plano_contas_unificado = int(num(fw::RetornaConfiguracaoXE(u"plano_contas_unificado"_s)));
+    plano_contas_unificado = int(consulta::numeroOuZero(fw::RetornaConfiguracaoXE(u"plano_contas_unificado"_s)));
     if (Linha().State() == db::DataSetState::Edit && plano_contas_unificado == 1)
         verifica_conta_contabil(Linha().FieldByName(u"CODIGO_EMPENHO"_s).AsFloat());
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? u"Conta Contábil"_s : u"Empenho"_s);
@@ -582,7 +573,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbEmpenhoExit(vcl::Component*)
         l.FieldByName(u"DESCRICAO_EMPENHO"_s).Clear();
         return;
     }
-    if (plano_contas_unificado == 1) verifica_conta_contabil(num(conta));
+    if (plano_contas_unificado == 1) verifica_conta_contabil(consulta::numeroOuZero(conta));
     const double material = item_->Item().FieldByName(u"CODIGO_MATERIAL"_s).AsFloat();
     if (!oc::ContaPermitidaMaterial(l.database(), conta, material)) {
         if (vcl::Application* app = application())

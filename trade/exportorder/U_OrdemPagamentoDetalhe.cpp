@@ -253,12 +253,9 @@ void TF_OrdemPagamentoDetalhe::BloqueiaCabecalho()
 void TF_OrdemPagamentoDetalhe::btnBancoRecebedorClick(vcl::Component* Sender)
 {
     if (!btnBancoRecebedor->Enabled()) return;
-    if (edtBancoRecebedor->CanFocus()) edtBancoRecebedor->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(Sql(u"OP.PesquisaBanco"_s).texto(), 1, 2, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Cabecalho())) Cabecalho().Edit();
-    Cabecalho().FieldByName(u"CODIGO_BANCO"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, edtBancoRecebedor, Sql(u"OP.PesquisaBanco"_s).texto(),
+                         1, 2, 1, Cabecalho(), u"CODIGO_BANCO"_s))
+        return;
     edtBancoRecebedorExit(Sender);
 }
 
@@ -285,12 +282,9 @@ void TF_OrdemPagamentoDetalhe::edtBancoRecebedorKeyDown(vcl::Component* Sender, 
 void TF_OrdemPagamentoDetalhe::btnMoedaClick(vcl::Component* Sender)
 {
     if (!btnMoeda->Enabled()) return;
-    if (edtMoeda->CanFocus()) edtMoeda->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(Sql(u"OP.PesquisaMoeda"_s).texto(), 1, 2, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Cabecalho())) Cabecalho().Edit();
-    Cabecalho().FieldByName(u"CODIGO_INDICE"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, edtMoeda, Sql(u"OP.PesquisaMoeda"_s).texto(),
+                         1, 2, 1, Cabecalho(), u"CODIGO_INDICE"_s))
+        return;
     edtMoedaExit(Sender);
 }
 

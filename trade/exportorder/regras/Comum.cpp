@@ -47,6 +47,16 @@ double numero(const rtl::Variant& v)
     return vazio(v) ? 0.0 : v.toDouble();
 }
 
+double numeroOuZero(const rtl::Variant& v)
+{
+    if (v.isNullOrEmpty()) return 0;
+    try {
+        return v.toDouble();
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 bool vazioOuZero(const rtl::Variant& v)
 {
     if (vazio(v)) return true;

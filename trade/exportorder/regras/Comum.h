@@ -27,6 +27,8 @@ void executa(db::Database& base, const QString& nome, db::BindList binds);
 bool vazio(const rtl::Variant& v);
 // 0 for vazio; otherwise the number (raises on text that is not one).
 double numero(const rtl::Variant& v);
+// 0 for null, unassigned and anything that is not a number.
+double numeroOuZero(const rtl::Variant& v);
 // Vazio, or a number equal to 0; text that is not a number counts as filled.
 bool vazioOuZero(const rtl::Variant& v);
 // Null, unassigned or equal to 0; any text must be a number (raises otherwise,

@@ -21,16 +21,6 @@ namespace {
 
 constexpr auto* I = &DeclaraInstrucao;
 
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
-
 std::vector<Instrucao> monta()
 {
     return {
@@ -497,11 +487,11 @@ TotaisItens SomaItens(db::Database& base, double ano, double numero)
     TotaisItens t;
     const auto l = linhas(base, u"OC.SomaItens"_s, {B("ano", ano), B("numero", numero)});
     if (l.empty()) return t;
-    t.itens = int(num(l[0][0]));
-    t.subtotal = num(l[0][1]);
-    t.totalIpi = num(l[0][2]);
-    t.totalSt = num(l[0][3]);
-    t.itensBrc = int(num(l[0][4]));
+    t.itens = int(numeroOuZero(l[0][0]));
+    t.subtotal = numeroOuZero(l[0][1]);
+    t.totalIpi = numeroOuZero(l[0][2]);
+    t.totalSt = numeroOuZero(l[0][3]);
+    t.itensBrc = int(numeroOuZero(l[0][4]));
     t.valorTotalItem = deCents(cents(t.subtotal) + cents(t.totalIpi) + cents(t.totalSt));
     return t;
 }
@@ -561,12 +551,12 @@ int GeraParcelas(db::Database& base, double ano, double numero, const rtl::Varia
     executa(base, u"ExcluiParcelas"_s, {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)});
     const auto itens = linhas(base, u"CondicaoItens"_s, {B("ID_CONDICAO_PAGAMENTO_COMPRA", idCondicao)});
     std::vector<double> percentuais;
-    for (const auto& l : itens) percentuais.push_back(num(l[2]));
+    for (const auto& l : itens) percentuais.push_back(numeroOuZero(l[2]));
     const std::vector<double> valores = ValoresParcelas(valorTotal, percentuais);
-    const double hoje = num(primeiro(base, u"OC.Hoje"_s, {}));
+    const double hoje = numeroOuZero(primeiro(base, u"OC.Hoje"_s, {}));
     const bool semPrevisao = previsaoEntrega.isNullOrEmpty();
     for (size_t i = 0; i < itens.size(); ++i) {
-        const double dias = num(itens[i][3]);
+        const double dias = numeroOuZero(itens[i][3]);
         const double data = (semPrevisao ? hoje : std::floor(previsaoEntrega.toDouble())) + dias;
         const rtl::Variant vencimento = primeiro(base, u"Vencimento"_s,
                                                  {B("CODIGO_EMPRESA", codigoEmpresa), B("DATA", rtl::Variant::fromDate(data))});
@@ -589,7 +579,7 @@ const QString kItensObrigatorios =
 namespace {
 bool dataPreenchida(const rtl::Variant& d)
 {
-    return !d.isNullOrEmpty() && num(d) > 0;
+    return !d.isNullOrEmpty() && numeroOuZero(d) > 0;
 }
 }  // namespace
 
@@ -606,7 +596,7 @@ std::vector<Mensagem> ValidaFechamento(const DadosFechamento& d)
         r.push_back({u"ATENÇÃO! A Categoria da Compra solicita que seja informado uma justificativa com mais de 10 "
                      "caracteres. Por favor verifique."_s,
                      false});
-    if (d.previsaoEntrega.isNullOrEmpty() || num(d.previsaoEntrega) < 0)
+    if (d.previsaoEntrega.isNullOrEmpty() || numeroOuZero(d.previsaoEntrega) < 0)
         r.push_back({u"ATENÇÃO! É obrigatório informar o Prazo Entrega. Por favor verifique"_s, true});
     return r;
 }
@@ -615,12 +605,12 @@ QString ChecaOrdem(db::Database& base, const OrdemParaGravar& o)
 {
     if (o.idCategoria.isNullOrEmpty())
         return u"ATENÇÃO! É obrigatório informar a Categoria da Compra Direta. Por favor verifique."_s;
-    if (o.dataEmissao.isNullOrEmpty() || num(o.dataEmissao) < 0)
+    if (o.dataEmissao.isNullOrEmpty() || numeroOuZero(o.dataEmissao) < 0)
         return u"ATENÇÃO! Data de Emissão precisa estar preenchida. Por favor verifique."_s;
-    if (!o.previsaoEntrega.isNullOrEmpty() && num(o.previsaoEntrega) >= 0 &&
-        num(o.dataEmissao) > num(o.previsaoEntrega))
+    if (!o.previsaoEntrega.isNullOrEmpty() && numeroOuZero(o.previsaoEntrega) >= 0 &&
+        numeroOuZero(o.dataEmissao) > numeroOuZero(o.previsaoEntrega))
         return u"ATENÇÃO! Data de Previsão de Entrega precisa ser maior ou igual a Data de Emissão. Por favor verifique."_s;
-    if (num(o.sequencialLocalEntrega) > 0 &&
+    if (numeroOuZero(o.sequencialLocalEntrega) > 0 &&
         primeiro(base, u"LocalEntrega"_s, {B("SEQUENCIAL", o.sequencialLocalEntrega)}).isNull())
         return u"ATENÇÃO! Local de Entrega não localizado. Por favor verifique."_s;
     return QString();
@@ -649,7 +639,7 @@ double NumeroLivre(db::Database& base, double ano, double numeroSorteado)
 {
     double numero = numeroSorteado;
     while (ExisteOrdemCompra(base, ano, numero))
-        numero = num(primeiro(base, u"OC.ProximoNumero"_s, {}));
+        numero = numeroOuZero(primeiro(base, u"OC.ProximoNumero"_s, {}));
     return numero;
 }
 
@@ -681,7 +671,7 @@ bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double
             const bool membro = !primeiro(base, u"UsuarioAlcadaEspecial"_s,
                                           {B("SEQUENCIAL", a[0]), B("USUARIO", usuario)})
                                      .isNull();
-            if (!membro || cents(num(a[1])) < cents(valorTotal)) permite = false;
+            if (!membro || cents(numeroOuZero(a[1])) < cents(valorTotal)) permite = false;
         }
     } else {
         permite = !primeiro(base, u"AlcadaEmpresa"_s,
@@ -718,8 +708,8 @@ TotalDistribuicao TotalDistribuido(db::Database& base, double idItemCompra)
     TotalDistribuicao t;
     const auto l = linhas(base, u"Q_TotalDistrib"_s, {B("ID_ITEM_COMPRA", idItemCompra)});
     if (!l.empty()) {
-        t.distribuido = num(l[0][0]);
-        t.aDistribuir = num(l[0][1]);
+        t.distribuido = numeroOuZero(l[0][0]);
+        t.aDistribuir = numeroOuZero(l[0][1]);
     }
     return t;
 }
@@ -732,8 +722,8 @@ ContaContabil VerificaContaContabil(db::Database& base, const rtl::Variant& codi
                           {B("codigo_empenho", codigoEmpenho), B("codigo_empresa", codigoEmpresa)});
     if (l.empty()) return c;
     c.encontrada = true;
-    c.possuiCentroCusto = int(num(l[0][1]));
-    c.possuiObjetoCusto = int(num(l[0][2]));
+    c.possuiCentroCusto = int(numeroOuZero(l[0][1]));
+    c.possuiObjetoCusto = int(numeroOuZero(l[0][2]));
     c.objetoUnico = l[0][3];
     c.descricaoObjeto = l[0][6].isNullOrEmpty() ? QString() : l[0][6].toString();
     return c;
@@ -774,7 +764,7 @@ std::optional<QString> ValidaDistribuicao(db::Database& base, double idItemCompr
         return std::nullopt;
     }
     if (!permiteAlteracao) return std::nullopt;
-    const double soma = num(primeiro(base, u"SomaDistribuicao"_s, {B("ID_ITEM_COMPRA", idItemCompra)}));
+    const double soma = numeroOuZero(primeiro(base, u"SomaDistribuicao"_s, {B("ID_ITEM_COMPRA", idItemCompra)}));
     if (cents(soma) == cents(valorTotalItem)) return std::nullopt;
     return u"Valor da distribuição divergente!"_s + u"\n"_s + u"Valor do Item: "_s +
            rtl::FormatFloat(u"##,###,###,##0.00"_s, valorTotalItem) + u" , Valor distribuido: "_s +
@@ -798,7 +788,7 @@ Saida SaidaCategoria(db::Database& base, const rtl::Variant& codigo)
     auto limpa = [&] {
         for (const QString& c : colunas) s.valores.emplace_back(c, rtl::Variant::null());
     };
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || numeroOuZero(codigo) == 0) {
         limpa();
         return s;
     }
@@ -809,7 +799,7 @@ Saida SaidaCategoria(db::Database& base, const rtl::Variant& codigo)
         s.erro = s.cancela = true;
         return s;
     }
-    if (num(l[0][0]) == 1) {
+    if (numeroOuZero(l[0][0]) == 1) {
         limpa();
         s.mensagem = u"ATENÇÃO! Categoria ("_s + l[0][1].toString() + u" - "_s + l[0][2].toString() +
                      u") não permitida. Por favor verifique."_s;
@@ -828,7 +818,7 @@ Saida SaidaMaterial(db::Database& base, const rtl::Variant& codigo, const QStrin
     auto limpa = [&] {
         for (const QString& c : colunas) s.valores.emplace_back(c, rtl::Variant::null());
     };
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || numeroOuZero(codigo) == 0) {
         limpa();
         return s;
     }
@@ -847,7 +837,7 @@ Saida SaidaMaterial(db::Database& base, const rtl::Variant& codigo, const QStrin
 QString ChecaItemBrc(db::Database& base, double codigoFornecedor, int itensRastreados, const rtl::Variant& idTipoBrc,
                      const QString& descricaoTipo)
 {
-    const bool rastreado = num(idTipoBrc) > 0;
+    const bool rastreado = numeroOuZero(idTipoBrc) > 0;
     if (itensRastreados > 0 && !rastreado)
         return u"ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique."_s;
     if (itensRastreados == 0 && rastreado)

@@ -240,6 +240,9 @@ TEST_F(CambioPagamentoTest, HeaderChecksGiveTheirMessagesInOrder)
          u"Atenção! É obrigatório informar o Número da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Numero},
         {[](auto& c) { c.data = rtl::Variant::null(); }, false,
          u"Atenção! É obrigatório informar a Data da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Data},
+        // a zero date is the empty date
+        {[](auto& c) { c.data = rtl::Variant::fromDate(0); }, false,
+         u"Atenção! É obrigatório informar a Data da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Data},
         {[](auto& c) { c.codigoBanco = rtl::Variant::null(); }, false,
          u"Atenção! É obrigatório informar o Banco Recebedor da Ordem de Pagamento. Por favor verifique"_s,
          FocoCabecalho::Banco},

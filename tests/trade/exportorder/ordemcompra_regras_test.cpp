@@ -215,6 +215,8 @@ TEST_F(OrdemCompraRegrasTest, OnlyReleasedOrdersWithDeliveryAndItemsAreSelectabl
     // The last failed condition is the one shown.
     EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Pendente"_s, rtl::Variant::null(), true), oc::kPrevisaoObrigatoria);
     EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Reprovado"_s, rtl::Variant::null(), false), oc::kItensObrigatorios);
+    // A zero date is the empty date, not a forecast.
+    EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Aprovado"_s, rtl::Variant::fromDate(0), true), oc::kPrevisaoObrigatoria);
 }
 
 TEST_F(OrdemCompraRegrasTest, ApprovalAuthority)

@@ -427,23 +427,25 @@ void TF_OrdemPagamentoDetalhe::GravaCabecalho()
     c.Edit();
 }
 
+struct TF_OrdemPagamentoDetalhe::DepoisDoItem {
+    TF_OrdemPagamentoDetalhe* d;
+    rtl::Variant& id;
+    ~DepoisDoItem()
+    {
+        try {
+            d->ReabreItens(id);
+            d->CalculaTotais();
+            d->BloqueiaCabecalho();
+        } catch (...) {
+        }
+    }
+};
+
 void TF_OrdemPagamentoDetalhe::B_AdicionaClick(vcl::Component*)
 {
     if (!B_Adiciona->Enabled()) return;
     rtl::Variant id;
-    struct Depois {
-        TF_OrdemPagamentoDetalhe* d;
-        rtl::Variant& id;
-        ~Depois()
-        {
-            try {
-                d->ReabreItens(id);
-                d->CalculaTotais();
-                d->BloqueiaCabecalho();
-            } catch (...) {
-            }
-        }
-    } depois{this, id};
+    DepoisDoItem depois{this, id};
     // A check has shown its own message; any other error reaches the error window.
     try {
         GravaCabecalho();
@@ -463,19 +465,7 @@ void TF_OrdemPagamentoDetalhe::B_AlteraClick(vcl::Component*)
 {
     if (!B_Altera->Enabled() || !Q_OrdemPagamentoItem.Active() || Q_OrdemPagamentoItem.IsEmpty()) return;
     rtl::Variant id = Q_OrdemPagamentoItem.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value();
-    struct Depois {
-        TF_OrdemPagamentoDetalhe* d;
-        rtl::Variant& id;
-        ~Depois()
-        {
-            try {
-                d->ReabreItens(id);
-                d->CalculaTotais();
-                d->BloqueiaCabecalho();
-            } catch (...) {
-            }
-        }
-    } depois{this, id};
+    DepoisDoItem depois{this, id};
     try {
         GravaCabecalho();
         F_OrdemPagamentoDetalheItem->AlteraRegistro(Q_OrdemPagamentoItem);

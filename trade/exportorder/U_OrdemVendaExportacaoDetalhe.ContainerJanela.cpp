@@ -131,11 +131,7 @@ void TF_OrdemVendaExportacaoDetalhe::ExcluiContainersSelecionados()
 
 void TF_OrdemVendaExportacaoDetalhe::AbreContainerPesquisado(const rtl::Variant& idContainer)
 {
-    db::DataSet& o = Ordem();
-    Q_ParametroExportacao.Close();
-    Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    Q_ParametroExportacao.Open();
-    empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+    LeParametrosDaEmpresa();
     CarregaInvoices();
     // The order window reads its tabs again on its next showing.
     abas.Reinicia();

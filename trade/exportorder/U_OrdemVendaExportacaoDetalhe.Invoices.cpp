@@ -286,13 +286,19 @@ bool TF_OrdemVendaExportacaoDetalhe::NivelInvoiceFocado() const
     return !nivel || nivel == grdInvoice->Level();
 }
 
-void TF_OrdemVendaExportacaoDetalhe::AbreInvoicePesquisada(const rtl::Variant& idInvoice)
+void TF_OrdemVendaExportacaoDetalhe::LeParametrosDaEmpresa()
 {
     db::DataSet& o = Ordem();
     Q_ParametroExportacao.Close();
     Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
     Q_ParametroExportacao.Open();
     empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+}
+
+void TF_OrdemVendaExportacaoDetalhe::AbreInvoicePesquisada(const rtl::Variant& idInvoice)
+{
+    LeParametrosDaEmpresa();
+    db::DataSet& o = Ordem();
     totaisTela_.clear();
     Q_Invoice.Close();
     Q_Invoice.ParamByName(u"id_ordem_venda"_s).setValue(o.FieldByName(u"ID_ORDEM_VENDA"_s).Value());

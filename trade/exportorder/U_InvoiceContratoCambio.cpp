@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_InvoiceContratoCambio.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -19,12 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-namespace {
-double numero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? 0 : v.toDouble();
-}
-}  // namespace
+using consulta::numero;
 
 TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double idInvoice, int codigoEmpresa)
     : vcl::Form(owner, u"F_InvoiceContratoCambio"_s),

@@ -1,5 +1,6 @@
 #include "trade/exportorder/U_MovimentoContratoCambio.h"
 #include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -18,14 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
+using consulta::vazio;
+
 namespace {
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
 
 // An edit made read-only shows the button face; an editable one the window colour.
 void somenteLeitura(vcl::DBEdit* e, bool r)

@@ -556,15 +556,16 @@ const QString kTransportadoraInativa =
 const QString kFornecedorInativo =
     u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
 
-
 QString ChecaTransportadoraAtiva(db::Database& base, const rtl::Variant& transportadora)
 {
-    return ChecaEntidadeAtiva(base, "Container.EntidadeTransportadora", "Container.EntidadeAtiva", transportadora, kTransportadoraInativa);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeTransportadora", "Container.EntidadeAtiva", transportadora,
+                              kTransportadoraInativa);
 }
 
 QString ChecaFornecedorAtivo(db::Database& base, const rtl::Variant& fornecedor)
 {
-    return ChecaEntidadeAtiva(base, "Container.EntidadeFornecedor", "Container.EntidadeAtiva", fornecedor, kFornecedorInativo);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeFornecedor", "Container.EntidadeAtiva", fornecedor,
+                              kFornecedorInativo);
 }
 
 int LinhasDoContainer(db::Database& base, double idContainer)

@@ -578,6 +578,43 @@ TEST_F(OrdemPagamentoTest, ItemsTakeTheBalanceAndRefuseWhatTheOrderCannotCarry)
     l->Free();
 }
 
+TEST_F(OrdemPagamentoTest, TheItemsLookupsWriteTheOrderAndItsInvoice)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    auto* l = abreLista();
+    l->MainTable.Locate("ID_ORDEM_PAGAMENTO", rtl::Variant(701));
+    // The search answers with the row of `chave` in its first column.
+    auto escolhe = [&](double chave) {
+        seams.modal->on(u"F_PesquisaGlobal5"_s, [chave](vcl::Form&) {
+            ASSERT_TRUE(fw::F_PesquisaGlobal5->Query.Locate(fw::F_PesquisaGlobal5->Query.Fields(0).FieldName(),
+                                                            rtl::Variant(chave)));
+            fw::F_PesquisaGlobal5->B_OK->Click();
+        });
+    };
+    seams.modal->on(u"F_OrdemPagamentoDetalhe"_s, [&](vcl::Form& f) {
+        auto& d = static_cast<TF_OrdemPagamentoDetalhe&>(f);
+        seams.modal->on(u"F_OrdemPagamentoDetalheItem"_s, [&](vcl::Form& fi) {
+            auto& e = static_cast<TF_OrdemPagamentoDetalheItem&>(fi);
+            db::DataSet& i = d.Q_OrdemPagamentoItem;
+            // No invoice before the order.
+            EXPECT_THROW(e.btnInvoiceClick(&e), rtl::EAbort);
+            EXPECT_EQ(seams.dialogs->last().text, u"Informe a Ordem de Venda!"_s);
+            escolhe(901);
+            e.btnOrdemVendaClick(&e);
+            EXPECT_EQ(i.FieldByName("ID_ORDEM_VENDA").AsInteger(), 901);
+            EXPECT_FALSE(i.FieldByName("DESCRICAO_ORDEM_VENDA").AsString().isEmpty());
+            escolhe(901);
+            e.btnInvoiceClick(&e);
+            EXPECT_EQ(i.FieldByName("ID_INVOICE").AsInteger(), 901);
+            e.B_Sair->Click();
+        });
+        d.B_Adiciona->Click();
+        d.B_Sair->Click();
+    });
+    l->B_Altera->Click();
+    l->Free();
+}
+
 TEST_F(OrdemPagamentoTest, UnderFinancialControlASettlementFailureLeavesNoItem)
 {
     controleFinanceiro(1);

@@ -58,6 +58,21 @@ struct Sinal {
     ~Sinal() { --n; }
 };
 
+// A container column's lookup may run: the column is not read-only and there is a container.
+bool colunaLivre(vcl::LevelGrid* grade, const QString& coluna, const db::DataSet& container)
+{
+    vcl::GridLevel* cont = grade->LevelByName(u"lvContainer"_s);
+    return !cont->ColumnByName(coluna)->ReadOnly() && !container.IsEmpty();
+}
+
+// The lookup's pick (column `retorno`), the container put in edit for it; null when none.
+rtl::Variant escolheParaContainer(db::DataSet& container, const QString& sql, int retorno)
+{
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, retorno, 2, 3, fw::pgWordSearch, QString());
+    if (!v.isNullOrEmpty() && container.State() == db::DataSetState::Browse) container.Edit();
+    return v;
+}
+
 }  // namespace
 
 void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
@@ -669,11 +684,9 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerDESC_TIPO_ESTUFAGEMPropertiesCh
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerID_ARMAZEM_EXPORTACAO"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaArmazem(), 1, 2, 3, fw::pgWordSearch, QString());
+    if (!colunaLivre(grdInvoice, u"DTVContainerID_ARMAZEM_EXPORTACAO"_s, Q_Container)) return;
+    const rtl::Variant v = escolheParaContainer(Q_Container, SqlPesquisaArmazem(), 1);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
     Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).setValue(v);
     Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), v));
@@ -681,16 +694,14 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOProperties
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerNOTA_SAIDA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
+    if (!colunaLivre(grdInvoice, u"DTVContainerNOTA_SAIDA"_s, Q_Container)) return;
     const QString sql = SqlPesquisaNFRemessa(IdOrdemVenda(), Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).Value());
     if (sql.isEmpty()) {
         application()->MessageDlg(kInformeArmazem, vcl::mtInformation, vcl::mbOK);
         return;
     }
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 6, 2, 3, fw::pgWordSearch, QString());
+    const rtl::Variant v = escolheParaContainer(Q_Container, sql, 6);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
     Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s).setValue(v);
     Q_Container.FieldByName(u"NOTA_SAIDA"_s).setValue(NumeroNotaSaida(Base(), v));
@@ -698,11 +709,9 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaTransportadora(), 1, 2, 3, fw::pgWordSearch, QString());
+    if (!colunaLivre(grdInvoice, u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s, Q_Container)) return;
+    const rtl::Variant v = escolheParaContainer(Q_Container, SqlPesquisaTransportadora(), 1);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     // The carrier's own check runs as if typed.
     Q_Container.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).setValue(v);
 }

@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_InvoiceContratoCambio.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -19,12 +20,7 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-namespace {
-double numero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? 0 : v.toDouble();
-}
-}  // namespace
+using consulta::numero;
 
 TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double idInvoice, int codigoEmpresa)
     : vcl::Form(owner, u"F_InvoiceContratoCambio"_s),
@@ -39,18 +35,18 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
     b.form().caption(u"Contrato de Câmbio"_s);
     resize(900, 560);
 
-    b.query(VCL_M(Q_Adiantamento)).sql(SqlCambio(u"Q_Adiantamento"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(Upd_Adiantamento)).insertSql(SqlCambio(u"Upd_Movimento.Insert"_s).linhas)
-        .modifySql(SqlCambio(u"Upd_Movimento.Modify"_s).linhas).deleteSql(SqlCambio(u"Upd_Movimento.Delete"_s).linhas)
+    b.query(VCL_M(Q_Adiantamento)).sql(Sql(u"Q_Adiantamento"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(Upd_Adiantamento)).insertSql(Sql(u"Upd_Movimento.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_Movimento.Modify"_s).linhas).deleteSql(Sql(u"Upd_Movimento.Delete"_s).linhas)
         .source(VCL_M(DS_Adiantamento)).afterOpen(&T::Q_AdiantamentoAfterOpen).afterInsert(&T::Q_AdiantamentoAfterInsert)
         .beforePost(&T::Q_AdiantamentoBeforePost).afterPost(&T::Q_AdiantamentoAfterPost)
         .afterDelete(&T::Q_AdiantamentoAfterDelete);
-    b.query(VCL_M(Q_Aplicacao)).sql(SqlCambio(u"Q_Aplicacao"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(Upd_Aplicacao)).insertSql(SqlCambio(u"Upd_Movimento.Insert"_s).linhas)
-        .modifySql(SqlCambio(u"Upd_Movimento.Modify"_s).linhas).deleteSql(SqlCambio(u"Upd_Movimento.Delete"_s).linhas)
+    b.query(VCL_M(Q_Aplicacao)).sql(Sql(u"Q_Aplicacao"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(Upd_Aplicacao)).insertSql(Sql(u"Upd_Movimento.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_Movimento.Modify"_s).linhas).deleteSql(Sql(u"Upd_Movimento.Delete"_s).linhas)
         .source(VCL_M(DS_Aplicacao)).afterOpen(&T::Q_AplicacaoAfterOpen).afterInsert(&T::Q_AplicacaoAfterInsert)
         .beforePost(&T::Q_AplicacaoBeforePost).afterPost(&T::Q_AplicacaoAfterPost).afterDelete(&T::Q_AplicacaoAfterDelete);
-    b.query(VCL_M(Q_Parametros)).sql(SqlCambio(u"Invoice.Parametros"_s).linhas);
+    b.query(VCL_M(Q_Parametros)).sql(Sql(u"Invoice.Parametros"_s).linhas);
     for (db::Query* q : {&Q_Adiantamento, &Q_Aplicacao}) {
         q->DeclareField(u"DATA_MOVIMENTO"_s, db::FieldType::DateTime);
         q->DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u",0.00"_s);
@@ -321,7 +317,7 @@ void TF_InvoiceContratoCambio::ValidaBanco(db::Query& q, const rtl::Variant& val
 void TF_InvoiceContratoCambio::PesquisaBanco(db::Query& q)
 {
     const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"Invoice.PesquisaBanco"_s).texto(), 1, 1, 3, fw::pgWordSearch, QString());
+        fw::F_PesquisaGlobal5->Open(Sql(u"Invoice.PesquisaBanco"_s).texto(), 1, 1, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     EditaSePreciso(q);
     ValidaBanco(q, v);
@@ -334,7 +330,7 @@ void TF_InvoiceContratoCambio::PesquisaContrato(db::Query& q, bool aplicacao)
         application()->MessageBox(u"Informe o Banco do Contrato de Câmbio!"_s, u"Atenção"_s, vcl::MB_OK | vcl::MB_ICONWARNING);
         return;
     }
-    QString sql = SqlCambio(u"Invoice.PesquisaContrato"_s).texto();
+    QString sql = Sql(u"Invoice.PesquisaContrato"_s).texto();
     sql.replace(u"%BANCO%"_s, QString::number(qint64(banco.toDouble())));
     sql.replace(u"%EMPRESA%"_s, QString::number(codigoEmpresa_));
     const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 1, 1, 3, fw::pgWordSearch, QString());

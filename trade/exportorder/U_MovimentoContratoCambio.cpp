@@ -1,4 +1,6 @@
 #include "trade/exportorder/U_MovimentoContratoCambio.h"
+#include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -17,19 +19,11 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
+using consulta::vazio;
+
 namespace {
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 // An edit made read-only shows the button face; an editable one the window colour.
 void somenteLeitura(vcl::DBEdit* e, bool r)
@@ -56,11 +50,11 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(vcl::Component* owner)
     b.add(VCL_M(cxDateEdit1), pnlFiltros).in(filtros);
     b.add(VCL_M(cxDateEdit2), pnlFiltros).in(filtros);
 
-    b.query(VCL_M(MainTable)).sql(SqlCambio(u"Movimento.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
+    b.query(VCL_M(MainTable)).sql(Sql(u"Movimento.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
         .afterOpen(&T::MainTableAfterOpen).beforePost(&T::MainTableBeforePost).beforeDelete(&T::MainTableBeforeDelete);
-    UPD_MainTable.InsertSQL().setText(SqlCambio(u"Movimento.Insert"_s).texto());
-    UPD_MainTable.ModifySQL().setText(SqlCambio(u"Movimento.Modify"_s).texto());
-    UPD_MainTable.DeleteSQL().setText(SqlCambio(u"Movimento.Delete"_s).texto());
+    UPD_MainTable.InsertSQL().setText(Sql(u"Movimento.Insert"_s).texto());
+    UPD_MainTable.ModifySQL().setText(Sql(u"Movimento.Modify"_s).texto());
+    UPD_MainTable.DeleteSQL().setText(Sql(u"Movimento.Delete"_s).texto());
     // Declared, so that types and formats hold from the first open (an empty list included).
     MainTable.DeclareField(u"DATA_MOVIMENTO"_s, db::FieldType::DateTime);
     MainTable.DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
@@ -68,7 +62,7 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(vcl::Component* owner)
     MainTable.ParamByName(u"CODIGO_EMPRESA"_s).setValue(0);
     MainTable.ParamByName(u"ID_INVOICE"_s).setValue(rtl::Variant::null());
     MainTable.ParamByName(u"ID_MOVIMENTO"_s).setValue(rtl::Variant::null());
-    b.query(VCL_M(Q_Empresa)).sql(SqlCambio(u"Movimento.Q_Empresa"_s).linhas);
+    b.query(VCL_M(Q_Empresa)).sql(Sql(u"Movimento.Q_Empresa"_s).linhas);
     b.source(VCL_M(DS_Empresa), Q_Empresa);
 
     b.add(VCL_M(cxGrid1DBTableView1), Template_Panel1, vcl::GridKind::TableView).source(DS_MainTable).readOnly()
@@ -222,14 +216,14 @@ TF_MovimentoContratoCambioDetalhe::TF_MovimentoContratoCambioDetalhe(vcl::Compon
     b.add(VCL_M(B_DesfazLiquidacao), ToolBar1).caption(u"&Desfaz Liquidação"_s).hint(u"Desfazer a Liquidação"_s)
         .onClick(&T::B_DesfazLiquidacaoClick);
 
-    b.query(VCL_M(Q_Total)).sql(SqlCambio(u"Movimento.Q_Total"_s).linhas).beforeOpen(&T::Q_TotalBeforeOpen)
+    b.query(VCL_M(Q_Total)).sql(Sql(u"Movimento.Q_Total"_s).linhas).beforeOpen(&T::Q_TotalBeforeOpen)
         .afterOpen(&T::Q_TotalAfterOpen);
     b.source(VCL_M(DS_Total), Q_Total);
     for (const char* c : {"VALOR_SALDO_FINANCEIRO", "VALOR_SALDO_CONTRATO", "VALOR_SALDO_APLICACAO"})
         Q_Total.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
-    b.query(VCL_M(Q_Parametro)).sql(SqlCambio(u"Movimento.Q_Parametro"_s).linhas).beforeOpen(&T::Q_ParametroBeforeOpen);
-    b.query(VCL_M(Q_Cotacao)).sql(SqlCambio(u"Movimento.Q_Cotacao"_s).linhas).beforeOpen(&T::Q_CotacaoBeforeOpen);
-    b.query(VCL_M(Q_Invoice)).sql(SqlCambio(u"Movimento.Q_Invoice"_s).linhas);
+    b.query(VCL_M(Q_Parametro)).sql(Sql(u"Movimento.Q_Parametro"_s).linhas).beforeOpen(&T::Q_ParametroBeforeOpen);
+    b.query(VCL_M(Q_Cotacao)).sql(Sql(u"Movimento.Q_Cotacao"_s).linhas).beforeOpen(&T::Q_CotacaoBeforeOpen);
+    b.query(VCL_M(Q_Invoice)).sql(Sql(u"Movimento.Q_Invoice"_s).linhas);
 
     db::DataSource& mov = lista->DS_MainTable;
     b.add(VCL_M(pnlDados), this).in(ClientLayout(), 1);
@@ -404,7 +398,7 @@ void TF_MovimentoContratoCambioDetalhe::SpeedButton1Click(vcl::Component* Sender
     if (DBEdit1->CanFocus()) DBEdit1->SetFocus();
     const double id = Mov().FieldByName(u"ID_MOVIMENTO_CONTRATO_CAMBIO"_s).AsFloat();
     const rtl::Variant empresa = lista_->EmpresaAtual();
-    QString sql = SqlCambio(u"Movimento.PesquisaContrato"_s).texto();
+    QString sql = Sql(u"Movimento.PesquisaContrato"_s).texto();
     sql.replace(u"%MOVIMENTO%"_s, QString::number(qint64(id)));
     sql.replace(u"%EMPRESA%"_s, QString::number(qint64(empresa.isNullOrEmpty() ? 0 : empresa.toDouble())));
     const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 1, 2, 3, fw::pgWordSearch, QString());
@@ -444,12 +438,9 @@ void TF_MovimentoContratoCambioDetalhe::DBEdit1KeyDown(vcl::Component* Sender, i
 
 void TF_MovimentoContratoCambioDetalhe::SpeedButton2Click(vcl::Component* Sender)
 {
-    if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"Movimento.PesquisaInvoice"_s).texto(), 1, 2, 3, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Mov())) Mov().Edit();
-    Mov().FieldByName(u"ID_INVOICE"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, DBEdit2, Sql(u"Movimento.PesquisaInvoice"_s).texto(),
+                         1, 2, 3, Mov(), u"ID_INVOICE"_s))
+        return;
     DBEdit2Exit(Sender);
 }
 
@@ -507,7 +498,7 @@ void TF_MovimentoContratoCambioDetalhe::btnNotaFiscalClick(vcl::Component* Sende
         m.FieldByName(u"DESC_NOTA_SAIDA"_s).setValue(rtl::Variant::null());
         return;
     }
-    QString sql = SqlCambio(u"Movimento.PesquisaNota"_s).texto();
+    QString sql = Sql(u"Movimento.PesquisaNota"_s).texto();
     sql.replace(u"%INVOICE%"_s, QString::number(qint64(invoice.toDouble())));
     const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;

@@ -120,13 +120,13 @@ void TF_OrdemCompraDireta::Monta()
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"a"_s, this));
     b.add(VCL_M(edtDateFinal), pnlFiltro).in(filtro);
 
-    const Instrucao& lista = oc::SqlOC(u"MainTable"_s);
+    const Instrucao& lista = Sql(u"OC.MainTable"_s);
     b.query(VCL_M(MainTable)).sql(lista.linhas).afterInsert(&T::MainTableAfterInsert)
         .beforePost(&T::MainTableBeforePost).afterOpen(&T::MainTableAfterOpen).afterPost(&T::MainTableAfterPostLista);
     MainTable.setCachedUpdates(true);
     MainTable.setUpdateTableName(u"zorpa_mat.ordem_compra"_s);
-    qryEmpresa.SQL().setLines(oc::SqlOC(u"qryEmpresa"_s).linhas);
-    b.query(VCL_M(Q_Parametros)).sql(oc::SqlOC(u"Q_Parametros"_s).linhas);
+    qryEmpresa.SQL().setLines(Sql(u"qryEmpresa"_s).linhas);
+    b.query(VCL_M(Q_Parametros)).sql(Sql(u"OC.Q_Parametros"_s).linhas);
 
     b.add(VCL_M(cxGridPrincipalDBTV), this, vcl::GridKind::TableView).source(dsMainTable).in(ClientLayout(), 1)
         .onDblClick(&T::B_AlteraClick);
@@ -266,7 +266,7 @@ void TF_OrdemCompraDireta::MainTableAfterInsert(db::DataSet& DataSet)
     db::Database& base = MainTable.database();
     {
         db::Query q(base);
-        q.SQL().setLines(oc::SqlOC(u"CategoriaPorId"_s).linhas);
+        q.SQL().setLines(Sql(u"CategoriaPorId"_s).linhas);
         q.ParamByName(u"ID"_s).setValue(2);
         q.Open();
         if (!q.IsEmpty()) {
@@ -279,7 +279,7 @@ void TF_OrdemCompraDireta::MainTableAfterInsert(db::DataSet& DataSet)
     }
     {
         db::Query q(base);
-        q.SQL().setLines(oc::SqlOC(u"LocalDefault"_s).linhas);
+        q.SQL().setLines(Sql(u"LocalDefault"_s).linhas);
         q.Open();
         if (!q.IsEmpty()) {
             campo("SEQUENCIAL_LOCAL_ENTREGA").setValue(q.Fields(0).Value());
@@ -409,6 +409,7 @@ void TF_OrdemCompraDireta::Marca(int selecao)
     MainTable.CommitUpdates();
 }
 
+// 1 marks, 0 unmarks, -1 inverts every row that may be selected.
 void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
 {
     if (!MainTable.Active()) return;
@@ -425,32 +426,18 @@ void TF_OrdemCompraDireta::SelecionaTodos(int selecao)
         }
     } fim{this, registro};
     for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
-        if (!Selecionavel() || MainTable.FieldByName(u"SELECIONADO"_s).AsInteger() == selecao) continue;
+        if (!Selecionavel()) continue;
+        const int atual = MainTable.FieldByName(u"SELECIONADO"_s).AsInteger();
+        const int nova = selecao < 0 ? (atual == 1 ? 0 : 1) : selecao;
+        if (nova == atual) continue;
         vSelecao = true;
-        Marca(selecao);
+        Marca(nova);
     }
 }
 
 void TF_OrdemCompraDireta::InverterSelecao()
 {
-    if (!MainTable.Active()) return;
-    const int registro = MainTable.RecNo();
-    MainTable.DisableControls();
-    struct Fim {
-        TF_OrdemCompraDireta* j;
-        int registro;
-        ~Fim()
-        {
-            j->vSelecao = false;
-            if (registro > 0) j->MainTable.setRecNo(registro);
-            j->MainTable.EnableControls();
-        }
-    } fim{this, registro};
-    for (MainTable.First(); !MainTable.Eof(); MainTable.Next()) {
-        if (!Selecionavel()) continue;
-        vSelecao = true;
-        Marca(MainTable.FieldByName(u"SELECIONADO"_s).AsInteger() == 1 ? 0 : 1);
-    }
+    SelecionaTodos(-1);
 }
 
 void TF_OrdemCompraDireta::btnSelecionarTodosClick(vcl::Component*) { SelecionaTodos(1); }

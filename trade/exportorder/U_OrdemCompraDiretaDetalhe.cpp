@@ -1,4 +1,6 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -28,21 +30,6 @@ namespace {
 
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
 
 // Writes a value only when it differs, so that showing an order leaves it unchanged.
 void atribui(db::Field& f, const rtl::Variant& v)
@@ -188,7 +175,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     tabDivergencias->SetTabVisible(false);
 
     // ---- items
-    b.query(VCL_M(Q_ItemCompra)).sql(oc::SqlOC(u"Q_ItemCompra"_s).linhas).cachedUpdates()
+    b.query(VCL_M(Q_ItemCompra)).sql(Sql(u"Q_ItemCompra"_s).linhas).cachedUpdates()
         .afterOpen(&T::Q_ItemCompraAfterOpen).afterInsert(&T::Q_ItemCompraAfterInsert)
         .beforePost(&T::Q_ItemCompraBeforePost);
     Q_ItemCompra.setUpdateTableName(u"ZORPA_MAT.ITEM_COMPRA"_s);
@@ -236,11 +223,11 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     }
 
     // ---- commercial conditions
-    b.query(VCL_M(Q_ListaCondicaoPagamento)).sql(oc::SqlOC(u"Q_ListaCondicaoPagamento"_s).linhas);
+    b.query(VCL_M(Q_ListaCondicaoPagamento)).sql(Sql(u"Q_ListaCondicaoPagamento"_s).linhas);
     b.source(VCL_M(DS_ListaCondicaoPagamento), Q_ListaCondicaoPagamento);
     b.dataset(VCL_M(Q_TipoAcrescimoDesconto));
     b.source(VCL_M(DS_TipoAcrescimoDesconto), Q_TipoAcrescimoDesconto);
-    b.query(VCL_M(Q_CondicaoPagamento)).sql(oc::SqlOC(u"Q_CondicaoPagamento"_s).linhas).cachedUpdates()
+    b.query(VCL_M(Q_CondicaoPagamento)).sql(Sql(u"Q_CondicaoPagamento"_s).linhas).cachedUpdates()
         .afterOpen(&T::Q_CondicaoPagamentoAfterOpen).afterPost(&T::Q_CondicaoPagamentoAfterPost);
     Q_CondicaoPagamento.setUpdateTableName(u"ZORPA_MAT.PAGAMENTO_ORDEM"_s);
     b.source(VCL_M(DS_CondicaoPagamento), Q_CondicaoPagamento);
@@ -305,9 +292,9 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     b.add(VCL_M(mmoJustificativa), tabObservacao).field(o, u"OBSERVACAO"_s).in(ob, 1);
 
     // ---- receiving divergences
-    b.query(VCL_M(Q_ItensOcorencias)).sql(oc::SqlOC(u"Q_ItensOcorencias"_s).linhas);
+    b.query(VCL_M(Q_ItensOcorencias)).sql(Sql(u"Q_ItensOcorencias"_s).linhas);
     b.source(VCL_M(DS_ItensOcorencias), Q_ItensOcorencias);
-    b.query(VCL_M(Q_Historico)).sql(oc::SqlOC(u"Q_Historico"_s).linhas);
+    b.query(VCL_M(Q_Historico)).sql(Sql(u"Q_Historico"_s).linhas);
     b.source(VCL_M(DS_Historico), Q_Historico);
     auto* dv = new QVBoxLayout(tabDivergencias);
     // Both grids group their rows by case, the group row naming the case's situation.
@@ -432,12 +419,12 @@ Saida descricao(db::Database& base, const QString& instrucao, const rtl::Variant
                 const QString& mensagem)
 {
     Saida s;
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || consulta::numeroOuZero(codigo) == 0) {
         s.valores.emplace_back(campo, rtl::Variant::null());
         return s;
     }
     db::Query q(base);
-    q.SQL().setLines(oc::SqlOC(instrucao).linhas);
+    q.SQL().setLines(Sql(instrucao).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(codigo);
     q.Open();
     if (q.IsEmpty()) {
@@ -495,47 +482,42 @@ void TF_OrdemCompraDiretaDetalhe::Pesquisa(const QString& sql, int defaultField,
                                            void (TF_OrdemCompraDiretaDetalhe::*saida)(vcl::Component*),
                                            vcl::DBEdit* edit)
 {
-    if (edit->CanFocus()) edit->SetFocus();
     // Column 1 returned, "Iniciado" on the default column, no order field.
-    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(sql, 1, defaultField, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Ordem())) Ordem().Edit();
-    Ordem().FieldByName(campo).setValue(v);
-    (this->*saida)(edit);
+    if (PesquisaNoCampo(fw::F_PesquisaGlobalXE, edit, sql, 1, defaultField, 1, Ordem(), campo)) (this->*saida)(edit);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnFornecedorClick(vcl::Component*)
 {
     if (!btnFornecedor->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaFornecedor"_s).texto(), 2, u"CODIGO_FORNECEDOR"_s,
+    Pesquisa(Sql(u"OC.PesquisaFornecedor"_s).texto(), 2, u"CODIGO_FORNECEDOR"_s,
              &TF_OrdemCompraDiretaDetalhe::edtFornecedorExit, edtFornecedor);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnCategoriaClick(vcl::Component*)
 {
     if (!btnCategoria->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaCategoria"_s).texto(), 2, u"CODIGO_CATEGORIA"_s,
+    Pesquisa(Sql(u"PesquisaCategoria"_s).texto(), 2, u"CODIGO_CATEGORIA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtCategoriaExit, edtCategoria);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnMoedaClick(vcl::Component*)
 {
     if (!btnMoeda->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaMoeda"_s).texto(), 2, u"CODIGO_INDICE"_s, &TF_OrdemCompraDiretaDetalhe::edtMoedaExit,
+    Pesquisa(Sql(u"OC.PesquisaMoeda"_s).texto(), 2, u"CODIGO_INDICE"_s, &TF_OrdemCompraDiretaDetalhe::edtMoedaExit,
              edtMoeda);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnLocalEntregaClick(vcl::Component*)
 {
     if (!btnLocalEntrega->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaLocalEntrega"_s).texto(), 2, u"SEQUENCIAL_LOCAL_ENTREGA"_s,
+    Pesquisa(Sql(u"PesquisaLocalEntrega"_s).texto(), 2, u"SEQUENCIAL_LOCAL_ENTREGA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtLocalEntregaExit, edtLocalEntrega);
 }
 
 void TF_OrdemCompraDiretaDetalhe::btnTransportadoraClick(vcl::Component*)
 {
     if (!btnTransportadora->Enabled()) return;
-    Pesquisa(oc::SqlOC(u"PesquisaTransportadora"_s).texto(), 2, u"SEQUENCIAL_TRANSPORTADORA"_s,
+    Pesquisa(Sql(u"PesquisaTransportadora"_s).texto(), 2, u"SEQUENCIAL_TRANSPORTADORA"_s,
              &TF_OrdemCompraDiretaDetalhe::edtTransportadoraExit, edtTransportadora);
 }
 
@@ -697,7 +679,7 @@ void TF_OrdemCompraDiretaDetalhe::B_ExcluiClick(vcl::Component*)
     if (Q_ItemCompra.Locate(u"ID_ITEM_COMPRA"_s, rtl::Variant(item))) return;
     db::TransactionGuard t(Base());
     db::BindList b{{u"ID_ITEM_COMPRA"_s, item}};
-    Base().connection().execute(oc::SqlOC(u"ExcluiDistribuicao"_s).texto(), b);
+    Base().connection().execute(Sql(u"ExcluiDistribuicao"_s).texto(), b);
     t.commit();
 }
 
@@ -886,7 +868,7 @@ bool TF_OrdemCompraDiretaDetalhe::ValidaFechamento()
     double parcelas = 0;
     {
         db::Query q(Base());
-        q.SQL().setLines(oc::SqlOC(u"TotalParcelas"_s).linhas);
+        q.SQL().setLines(Sql(u"TotalParcelas"_s).linhas);
         q.ParamByName(u"ANO_ORDEM_COMPRA"_s).setValue(o.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
         q.ParamByName(u"NUMERO_ORDEM_COMPRA"_s).setValue(o.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
         q.Open();

@@ -1,4 +1,6 @@
 #include "trade/exportorder/U_OrdemCompraDiretaDetalheItem.h"
+#include "trade/exportorder/EdicaoJanela.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobalXE.h"
@@ -29,21 +31,6 @@ namespace {
 const QColor kClWindow(Qt::white);
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QString kAdvertencia = u".:: Advertência ::."_s;
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
 
 // A trusted value for the lookup texts, which take no parameters: a number
 // as digits, a text quoted with its quotes doubled.
@@ -136,12 +123,12 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     b.add(VCL_M(txtValorTotal), topo).field(i, u"VALOR_TOTAL"_s).at(g, 6, 1);
 
     // ---- cost distribution
-    b.query(VCL_M(Q_Distrib)).sql(oc::SqlOC(u"Q_Distrib"_s).linhas).cachedUpdates().afterOpen(&T::Q_DistribAfterOpen)
+    b.query(VCL_M(Q_Distrib)).sql(Sql(u"Q_Distrib"_s).linhas).cachedUpdates().afterOpen(&T::Q_DistribAfterOpen)
         .beforeInsert(&T::Q_DistribBeforeInsert).afterInsert(&T::Q_DistribAfterInsert)
         .beforeEdit(&T::Q_DistribBeforeEdit).beforePost(&T::Q_DistribBeforePost);
     Q_Distrib.setUpdateTableName(u"ZORPA_MAT.ITEM_COMPRA_CUSTO"_s);
     b.source(VCL_M(DS_Distrib), Q_Distrib);
-    b.query(VCL_M(Q_TotalDistrib)).sql(oc::SqlOC(u"Q_TotalDistrib"_s).linhas).afterOpen(&T::Q_TotalDistribAfterOpen);
+    b.query(VCL_M(Q_TotalDistrib)).sql(Sql(u"Q_TotalDistrib"_s).linhas).afterOpen(&T::Q_TotalDistribAfterOpen);
     b.source(VCL_M(DS_TotalDistrib), Q_TotalDistrib);
     b.add(VCL_M(grpDistribuicao), this).caption(u"Distribuição Financeira"_s).in(ClientLayout(), 1);
     auto* d = new QVBoxLayout(grpDistribuicao);
@@ -294,7 +281,7 @@ void TF_OrdemCompraDiretaDetalheItem::btnMaterialClick(vcl::Component*)
 {
     if (!btnMaterial->Enabled()) return;
     if (edtMaterial->CanFocus()) edtMaterial->SetFocus();
-    QString sql = oc::SqlOC(u"PesquisaMaterial"_s).texto();
+    QString sql = Sql(u"PesquisaMaterial"_s).texto();
     sql.replace(u":TIPO_APLICACAO"_s, literal(Item().FieldByName(u"TIPO_APLICACAO"_s).AsString()));
     sql.replace(u":USUARIO"_s, literal(fw::RetornaUsuarioBancoXE()));
     const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
@@ -436,7 +423,7 @@ void TF_OrdemCompraDiretaDetalheItem::Q_DistribBeforePost(db::DataSet& DataSet)
 void TF_OrdemCompraDiretaDetalheItem::btnTabelaDistribuicaoClick(vcl::Component*)
 {
     if (!btnMaterial->Enabled()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(oc::SqlOC(u"PesquisaTabelaRateio"_s).texto(), 1, 2, 1,
+    const rtl::Variant v = fw::F_PesquisaGlobalXE->Open(Sql(u"PesquisaTabelaRateio"_s).texto(), 1, 2, 1,
                                                         fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     edtTabelaDistribuicao->setText(v.toString());
@@ -454,7 +441,7 @@ void TF_OrdemCompraDiretaDetalheItem::edtTabelaDistribuicaoExit(vcl::Component*)
     // Text that is no number leaves the label empty, without a message.
     if (!ok) return;
     db::Query q(Item().database());
-    q.SQL().setLines(oc::SqlOC(u"DescricaoTabelaRateio"_s).linhas);
+    q.SQL().setLines(Sql(u"DescricaoTabelaRateio"_s).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(double(id));
     q.Open();
     if (q.IsEmpty()) {
@@ -488,7 +475,7 @@ void TF_OrdemCompraDiretaDetalheItem::btnGerarDistribuicaoClick(vcl::Component*)
         db::TransactionGuard t(Item().database());
         db::BindList b{{u"p_id_tabela_rateio"_s, double(id)},
                        {u"p_id_item_compra"_s, Item().FieldByName(u"ID_ITEM_COMPRA"_s).AsFloat()}};
-        Item().database().connection().execute(oc::SqlOC(u"GeraDistribuicao"_s).texto(), b);
+        Item().database().connection().execute(Sql(u"GeraDistribuicao"_s).texto(), b);
         t.commit();
     }
     Q_Distrib.Close();
@@ -545,7 +532,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::FormShow(vcl::Component* Sende
     FirstTabField = dbValor;
     fw::TCF_DetailGridXE::FormShow(Sender);
     Empresa = item_->Ordem()->Ordem().FieldByName(u"CODIGO_EMPRESA"_s).AsInteger();
-    plano_contas_unificado = int(num(fw::RetornaConfiguracaoXE(u"plano_contas_unificado"_s)));
+    plano_contas_unificado = int(consulta::numeroOuZero(fw::RetornaConfiguracaoXE(u"plano_contas_unificado"_s)));
     if (Linha().State() == db::DataSetState::Edit && plano_contas_unificado == 1)
         verifica_conta_contabil(Linha().FieldByName(u"CODIGO_EMPENHO"_s).AsFloat());
     lblEmpenho->SetCaption(plano_contas_unificado == 1 ? u"Conta Contábil"_s : u"Empenho"_s);
@@ -580,7 +567,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbEmpenhoExit(vcl::Component*)
         l.FieldByName(u"DESCRICAO_EMPENHO"_s).Clear();
         return;
     }
-    if (plano_contas_unificado == 1) verifica_conta_contabil(num(conta));
+    if (plano_contas_unificado == 1) verifica_conta_contabil(consulta::numeroOuZero(conta));
     const double material = item_->Item().FieldByName(u"CODIGO_MATERIAL"_s).AsFloat();
     if (!oc::ContaPermitidaMaterial(l.database(), conta, material)) {
         if (vcl::Application* app = application())
@@ -591,7 +578,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbEmpenhoExit(vcl::Component*)
         rtl::Abort();
     }
     db::Query q(l.database());
-    q.SQL().setLines(oc::SqlOC(u"DescricaoEmpenho"_s).linhas);
+    q.SQL().setLines(Sql(u"DescricaoEmpenho"_s).linhas);
     q.ParamByName(u"CODIGO"_s).setValue(conta);
     q.Open();
     l.FieldByName(u"DESCRICAO_EMPENHO"_s).setValue(q.IsEmpty() ? rtl::Variant::null() : q.Fields(0).Value());
@@ -629,7 +616,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::dbObjCustoExit(vcl::Component*
         return;
     }
     db::Query q(l.database());
-    q.SQL().setLines(oc::SqlOC(u"ObjetoCusto"_s).linhas);
+    q.SQL().setLines(Sql(u"ObjetoCusto"_s).linhas);
     q.ParamByName(u"codigo"_s).setValue(codigo);
     q.Open();
     vcl::Application* app = application();
@@ -649,7 +636,7 @@ void TF_OrdemCompraDiretaDetalheItemDistribuicao::b_ObjCustoClick(vcl::Component
 {
     if (!b_ObjCusto->Enabled()) return;
     if (dbObjCusto->CanFocus()) dbObjCusto->SetFocus();
-    QString sql = oc::SqlOC(u"PesquisaObjetoCusto"_s).texto();
+    QString sql = Sql(u"PesquisaObjetoCusto"_s).texto();
     if (plano_contas_unificado == 1) {
         const double conta = Linha().FieldByName(u"CODIGO_EMPENHO"_s).AsFloat();
         verifica_conta_contabil(conta);

@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemCompraDiretaEnviar.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/U_Biblioteca.h"
@@ -224,11 +225,6 @@ db::Database& Global_LibraryBase()
     if (!fw::Global_Library)
         throw rtl::Exception(u"A conexão Global_Library.DBXConnection não foi criada."_s);
     return fw::Global_Library->DBXConnection;
-}
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
 int mensagem(vcl::Form& f, const QString& texto, vcl::TMsgDlgType tipo, vcl::TMsgDlgButtons botoes = vcl::mbOK)

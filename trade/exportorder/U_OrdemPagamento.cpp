@@ -36,16 +36,16 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     b.add(VCL_M(cmbEmpresa), pnlEmpresa).in(linha, 1).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
         .onClick(&T::cmbEmpresaCloseUp);
 
-    b.query(VCL_M(MainTable)).sql(SqlCambio(u"OP.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
+    b.query(VCL_M(MainTable)).sql(Sql(u"OP.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
         .afterOpen(&T::MainTableAfterOpen).beforePost(&T::MainTableBeforePost);
-    UPD_MainTable.InsertSQL().setText(SqlCambio(u"OP.Insert"_s).texto());
-    UPD_MainTable.ModifySQL().setText(SqlCambio(u"OP.Modify"_s).texto());
-    UPD_MainTable.DeleteSQL().setText(SqlCambio(u"OP.Delete"_s).texto());
+    UPD_MainTable.InsertSQL().setText(Sql(u"OP.Insert"_s).texto());
+    UPD_MainTable.ModifySQL().setText(Sql(u"OP.Modify"_s).texto());
+    UPD_MainTable.DeleteSQL().setText(Sql(u"OP.Delete"_s).texto());
     MainTable.ParamByName(u"CODIGO_EMPRESA"_s).setValue(0);
     // Declared, so that types and formats hold from the first open (an empty list included).
     for (const char* c : {"VALOR", "VALOR_VINCULADO", "VALOR_SALDO", "TOTAL_MOVIMENTOS_CREDITOS", "TOTAL_MOVIMENTOS_DEBITOS"})
         MainTable.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
-    b.query(VCL_M(Q_Empresa)).sql(SqlCambio(u"OP.Q_Empresa"_s).linhas).afterScroll(&T::Q_EmpresaAfterScroll);
+    b.query(VCL_M(Q_Empresa)).sql(Sql(u"OP.Q_Empresa"_s).linhas).afterScroll(&T::Q_EmpresaAfterScroll);
     b.source(VCL_M(DS_Empresa), Q_Empresa);
 
     b.add(VCL_M(cxGridPrincipalDBBTV), Template_Panel1, vcl::GridKind::BandedView).source(DS_MainTable).readOnly()

@@ -165,6 +165,8 @@ private:
     void ReabreItens(const rtl::Variant& id);
     void ReabreMovimentos(const rtl::Variant& id);
     void PreencheConta(const rtl::Variant& sequencial);
+    // Whatever the item editor did: the items read again on `id`, the totals, the header's lock.
+    struct DepoisDoItem;
 
     TF_OrdemPagamento* lista_;
 };

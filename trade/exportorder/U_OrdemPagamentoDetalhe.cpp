@@ -3,6 +3,7 @@
 // financial movements with their totals.
 
 #include "trade/exportorder/U_OrdemPagamento.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -25,10 +26,6 @@ namespace {
 const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
 
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 }  // namespace
 
 TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_OrdemPagamento* lista)
@@ -44,21 +41,21 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
         .onDestroy(&T::FormDestroy);
     resize(940, 640);
 
-    b.query(VCL_M(Q_OrdemPagamentoItem)).sql(SqlCambio(u"Q_OrdemPagamentoItem"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(UPD_OrdemPagamentoItem)).insertSql(SqlCambio(u"UPD_OrdemPagamentoItem.Insert"_s).linhas)
-        .modifySql(SqlCambio(u"UPD_OrdemPagamentoItem.Modify"_s).linhas)
-        .deleteSql(SqlCambio(u"UPD_OrdemPagamentoItem.Delete"_s).linhas).source(VCL_M(DS_OrdemPagamentoItem))
+    b.query(VCL_M(Q_OrdemPagamentoItem)).sql(Sql(u"Q_OrdemPagamentoItem"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(UPD_OrdemPagamentoItem)).insertSql(Sql(u"UPD_OrdemPagamentoItem.Insert"_s).linhas)
+        .modifySql(Sql(u"UPD_OrdemPagamentoItem.Modify"_s).linhas)
+        .deleteSql(Sql(u"UPD_OrdemPagamentoItem.Delete"_s).linhas).source(VCL_M(DS_OrdemPagamentoItem))
         .afterOpen(&T::Q_OrdemPagamentoItemAfterOpen).afterInsert(&T::Q_OrdemPagamentoItemAfterInsert)
         .beforePost(&T::Q_OrdemPagamentoItemBeforePost).afterPost(&T::Q_OrdemPagamentoItemAfterPost)
         .beforeDelete(&T::Q_OrdemPagamentoItemBeforeDelete);
-    b.query(VCL_M(Q_OrdemPagamentoMovimento)).sql(SqlCambio(u"Q_OrdemPagamentoMovimento"_s).linhas).cachedUpdates()
+    b.query(VCL_M(Q_OrdemPagamentoMovimento)).sql(Sql(u"Q_OrdemPagamentoMovimento"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(UPD_OrdemPagamentoMovimento))
-        .insertSql(SqlCambio(u"UPD_OrdemPagamentoMovimento.Insert"_s).linhas)
-        .modifySql(SqlCambio(u"UPD_OrdemPagamentoMovimento.Modify"_s).linhas)
-        .deleteSql(SqlCambio(u"UPD_OrdemPagamentoMovimento.Delete"_s).linhas)
+        .insertSql(Sql(u"UPD_OrdemPagamentoMovimento.Insert"_s).linhas)
+        .modifySql(Sql(u"UPD_OrdemPagamentoMovimento.Modify"_s).linhas)
+        .deleteSql(Sql(u"UPD_OrdemPagamentoMovimento.Delete"_s).linhas)
         .source(VCL_M(DS_OrdemPagamentoMovimento)).afterOpen(&T::Q_OrdemPagamentoMovimentoAfterOpen)
         .afterInsert(&T::Q_OrdemPagamentoMovimentoAfterInsert).beforePost(&T::Q_OrdemPagamentoMovimentoBeforePost);
-    b.query(VCL_M(Q_ValidaOrdemVenda)).sql(SqlCambio(u"Q_ValidaOrdemVenda"_s).linhas);
+    b.query(VCL_M(Q_ValidaOrdemVenda)).sql(Sql(u"Q_ValidaOrdemVenda"_s).linhas);
     for (const char* c : {"VALOR_VINCULADO", "TOTAL_VALOR_VINCULADO"})
         Q_OrdemPagamentoItem.DeclareField(QString::fromLatin1(c), db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
     Q_OrdemPagamentoMovimento.DeclareField(u"VALOR"_s, db::FieldType::Float).setDisplayFormat(u"##,###,##0.00"_s);
@@ -256,12 +253,9 @@ void TF_OrdemPagamentoDetalhe::BloqueiaCabecalho()
 void TF_OrdemPagamentoDetalhe::btnBancoRecebedorClick(vcl::Component* Sender)
 {
     if (!btnBancoRecebedor->Enabled()) return;
-    if (edtBancoRecebedor->CanFocus()) edtBancoRecebedor->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"PesquisaBanco"_s).texto(), 1, 2, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Cabecalho())) Cabecalho().Edit();
-    Cabecalho().FieldByName(u"CODIGO_BANCO"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, edtBancoRecebedor, Sql(u"OP.PesquisaBanco"_s).texto(),
+                         1, 2, 1, Cabecalho(), u"CODIGO_BANCO"_s))
+        return;
     edtBancoRecebedorExit(Sender);
 }
 
@@ -288,12 +282,9 @@ void TF_OrdemPagamentoDetalhe::edtBancoRecebedorKeyDown(vcl::Component* Sender, 
 void TF_OrdemPagamentoDetalhe::btnMoedaClick(vcl::Component* Sender)
 {
     if (!btnMoeda->Enabled()) return;
-    if (edtMoeda->CanFocus()) edtMoeda->SetFocus();
-    const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"PesquisaMoeda"_s).texto(), 1, 2, 1, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    if (!editando(Cabecalho())) Cabecalho().Edit();
-    Cabecalho().FieldByName(u"CODIGO_INDICE"_s).setValue(v);
+    if (!PesquisaNoCampo(fw::F_PesquisaGlobal5, edtMoeda, Sql(u"OP.PesquisaMoeda"_s).texto(),
+                         1, 2, 1, Cabecalho(), u"CODIGO_INDICE"_s))
+        return;
     edtMoedaExit(Sender);
 }
 
@@ -436,23 +427,25 @@ void TF_OrdemPagamentoDetalhe::GravaCabecalho()
     c.Edit();
 }
 
+struct TF_OrdemPagamentoDetalhe::DepoisDoItem {
+    TF_OrdemPagamentoDetalhe* d;
+    rtl::Variant& id;
+    ~DepoisDoItem()
+    {
+        try {
+            d->ReabreItens(id);
+            d->CalculaTotais();
+            d->BloqueiaCabecalho();
+        } catch (...) {
+        }
+    }
+};
+
 void TF_OrdemPagamentoDetalhe::B_AdicionaClick(vcl::Component*)
 {
     if (!B_Adiciona->Enabled()) return;
     rtl::Variant id;
-    struct Depois {
-        TF_OrdemPagamentoDetalhe* d;
-        rtl::Variant& id;
-        ~Depois()
-        {
-            try {
-                d->ReabreItens(id);
-                d->CalculaTotais();
-                d->BloqueiaCabecalho();
-            } catch (...) {
-            }
-        }
-    } depois{this, id};
+    DepoisDoItem depois{this, id};
     // A check has shown its own message; any other error reaches the error window.
     try {
         GravaCabecalho();
@@ -472,19 +465,7 @@ void TF_OrdemPagamentoDetalhe::B_AlteraClick(vcl::Component*)
 {
     if (!B_Altera->Enabled() || !Q_OrdemPagamentoItem.Active() || Q_OrdemPagamentoItem.IsEmpty()) return;
     rtl::Variant id = Q_OrdemPagamentoItem.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value();
-    struct Depois {
-        TF_OrdemPagamentoDetalhe* d;
-        rtl::Variant& id;
-        ~Depois()
-        {
-            try {
-                d->ReabreItens(id);
-                d->CalculaTotais();
-                d->BloqueiaCabecalho();
-            } catch (...) {
-            }
-        }
-    } depois{this, id};
+    DepoisDoItem depois{this, id};
     try {
         GravaCabecalho();
         F_OrdemPagamentoDetalheItem->AlteraRegistro(Q_OrdemPagamentoItem);
@@ -595,7 +576,7 @@ void TF_OrdemPagamentoDetalhe::GeraLiquidacaoTitulos()
          {u"codigo_empresa"_s, c.FieldByName(u"CODIGO_EMPRESA"_s).Value()},
          {u"data_liquidacao"_s, rtl::Variant::fromDate(c.FieldByName(u"DATA"_s).AsFloat())},
          {u"valor_liquidacao"_s, i.FieldByName(u"VALOR_VINCULADO"_s).Value()}};
-    i.database().connection().execute(SqlCambio(u"GeraLiquidacao"_s).texto(), binds);
+    i.database().connection().execute(Sql(u"GeraLiquidacao"_s).texto(), binds);
 }
 
 void TF_OrdemPagamentoDetalhe::Q_OrdemPagamentoItemBeforeDelete(db::DataSet& DataSet)
@@ -618,7 +599,7 @@ void TF_OrdemPagamentoDetalhe::Q_OrdemPagamentoItemBeforeDelete(db::DataSet& Dat
     if (vAtivaControleFinanceiroNaOrdemPagamento)
     {
         db::BindList binds{{u"id_ordem_pagamento_item"_s, DataSet.FieldByName(u"ID_ORDEM_PAGAMENTO_ITEM"_s).Value()}};
-        base.connection().execute(SqlCambio(u"ExcluiLiquidacao"_s).texto(), binds);
+        base.connection().execute(Sql(u"ExcluiLiquidacao"_s).texto(), binds);
     }
 }
 

@@ -4,6 +4,7 @@
 // account of the head office).
 
 #include "trade/exportorder/U_OrdemPagamento.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -26,30 +27,33 @@ const QColor kClBtnFace(0xF0, 0xF0, 0xF0);
 const QColor kClWindow(Qt::white);
 const QColor kClMenu(0xF0, 0xF0, 0xF0);
 
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
 QString numeroTexto(const rtl::Variant& v)
 {
     return QString::number(qint64(v.isNullOrEmpty() ? 0 : v.toDouble()));
 }
 
-// The export orders of the payment order's currency and of the list's company or its branches.
-rtl::Variant pesquisaOrdemVenda(TF_OrdemPagamentoDetalhe* editor)
+// The export orders of the payment order's currency and of the list's company or its branches,
+// picked into `d` after `edit` takes the focus; false when none was picked.
+bool escolheOrdemVenda(TF_OrdemPagamentoDetalhe* editor, vcl::Control* edit, db::DataSet& d)
 {
-    QString sql = SqlCambio(u"PesquisaOrdemVenda"_s).texto();
+    QString sql = Sql(u"PesquisaOrdemVenda"_s).texto();
     sql.replace(u"%MOEDA%"_s, numeroTexto(editor->Cabecalho().FieldByName(u"CODIGO_INDICE"_s).Value()));
     sql.replace(u"%EMPRESA%"_s, QString::number(editor->Lista()->EmpresaSelecionada()));
-    return fw::F_PesquisaGlobal5->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
+    return PesquisaNoCampo(fw::F_PesquisaGlobal5, edit, sql, 1, 2, 1, d, u"ID_ORDEM_VENDA"_s);
 }
 
-rtl::Variant pesquisaInvoice(const rtl::Variant& ordem)
+// The invoices of the order `d` names, picked into `d`; without an order, refused.
+bool escolheInvoice(vcl::Control* edit, db::DataSet& d)
 {
-    QString sql = SqlCambio(u"PesquisaInvoiceOrdem"_s).texto();
+    if (edit->CanFocus()) edit->SetFocus();
+    const rtl::Variant ordem = d.FieldByName(u"ID_ORDEM_VENDA"_s).Value();
+    if (ordem.isNullOrEmpty()) {
+        edit->application()->MessageDlg(u"Informe a Ordem de Venda!"_s, vcl::mtError, vcl::mbOK);
+        rtl::Abort();
+    }
+    QString sql = Sql(u"PesquisaInvoiceOrdem"_s).texto();
     sql.replace(u"%ORDEM%"_s, numeroTexto(ordem));
-    return fw::F_PesquisaGlobal5->Open(sql, 1, 2, 1, fw::pgWordSearch, QString());
+    return PesquisaNoCampo(fw::F_PesquisaGlobal5, edit, sql, 1, 2, 1, d, u"ID_INVOICE"_s);
 }
 }  // namespace
 
@@ -64,7 +68,7 @@ TF_OrdemPagamentoDetalheItem::TF_OrdemPagamentoDetalheItem(vcl::Component* owner
     vcl::FormBuilder b(this);
     b.form().caption(u"Detalhes dos Itens Vinculados"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
     resize(760, 420);
-    b.query(VCL_M(Q_ContratoCambioVinculados)).sql(SqlCambio(u"Q_ContratoCambioVinculados"_s).linhas)
+    b.query(VCL_M(Q_ContratoCambioVinculados)).sql(Sql(u"Q_ContratoCambioVinculados"_s).linhas)
         .afterOpen(&T::Q_ContratoCambioVinculadosAfterOpen);
     b.source(VCL_M(DS_ContratoCambioVinculados), Q_ContratoCambioVinculados);
 
@@ -160,12 +164,7 @@ void TF_OrdemPagamentoDetalheItem::FormShow(vcl::Component* Sender)
 void TF_OrdemPagamentoDetalheItem::btnOrdemVendaClick(vcl::Component* Sender)
 {
     if (!btnOrdemVenda->Enabled()) return;
-    if (edtOrdemVenda->CanFocus()) edtOrdemVenda->SetFocus();
-    const rtl::Variant v = pesquisaOrdemVenda(editor_);
-    if (v.isNullOrEmpty()) return;
-    db::Query& item = editor_->Q_OrdemPagamentoItem;
-    if (!editando(item)) item.Edit();
-    item.FieldByName(u"ID_ORDEM_VENDA"_s).setValue(v);
+    if (!escolheOrdemVenda(editor_, edtOrdemVenda, editor_->Q_OrdemPagamentoItem)) return;
     edtOrdemVendaExit(Sender);
 }
 
@@ -212,17 +211,7 @@ void TF_OrdemPagamentoDetalheItem::edtOrdemVendaKeyDown(vcl::Component* Sender, 
 void TF_OrdemPagamentoDetalheItem::btnInvoiceClick(vcl::Component* Sender)
 {
     if (!btnInvoice->Enabled()) return;
-    if (edtInvoice->CanFocus()) edtInvoice->SetFocus();
-    db::Query& item = editor_->Q_OrdemPagamentoItem;
-    const rtl::Variant ordem = item.FieldByName(u"ID_ORDEM_VENDA"_s).Value();
-    if (ordem.isNullOrEmpty()) {
-        application()->MessageDlg(u"Informe a Ordem de Venda!"_s, vcl::mtError, vcl::mbOK);
-        rtl::Abort();
-    }
-    const rtl::Variant v = pesquisaInvoice(ordem);
-    if (v.isNullOrEmpty()) return;
-    if (!editando(item)) item.Edit();
-    item.FieldByName(u"ID_INVOICE"_s).setValue(v);
+    if (!escolheInvoice(edtInvoice, editor_->Q_OrdemPagamentoItem)) return;
     edtInvoiceExit(Sender);
 }
 
@@ -323,7 +312,7 @@ void TF_OrdemPagamentoDetalheMovimento::b_PesquisaHistoricoClick(vcl::Component*
 {
     if (DBEdit2->CanFocus()) DBEdit2->SetFocus();
     const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlCambio(u"PesquisaHistorico"_s).texto(), 2, 1, 3, fw::pgWordSearch, QString());
+        fw::F_PesquisaGlobal5->Open(Sql(u"PesquisaHistorico"_s).texto(), 2, 1, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     db::Query& m = editor_->Q_OrdemPagamentoMovimento;
     if (!editando(m)) m.Edit();
@@ -347,12 +336,7 @@ void TF_OrdemPagamentoDetalheMovimento::DBEdit2KeyDown(vcl::Component* Sender, i
 void TF_OrdemPagamentoDetalheMovimento::btnOrdemVendaClick(vcl::Component* Sender)
 {
     if (!btnOrdemVenda->Enabled()) return;
-    if (edtOrdemVenda->CanFocus()) edtOrdemVenda->SetFocus();
-    const rtl::Variant v = pesquisaOrdemVenda(editor_);
-    if (v.isNullOrEmpty()) return;
-    db::Query& m = editor_->Q_OrdemPagamentoMovimento;
-    if (!editando(m)) m.Edit();
-    m.FieldByName(u"ID_ORDEM_VENDA"_s).setValue(v);
+    if (!escolheOrdemVenda(editor_, edtOrdemVenda, editor_->Q_OrdemPagamentoMovimento)) return;
     edtOrdemVendaExit(Sender);
 }
 
@@ -387,17 +371,7 @@ void TF_OrdemPagamentoDetalheMovimento::edtOrdemVendaKeyDown(vcl::Component* Sen
 void TF_OrdemPagamentoDetalheMovimento::btnInvoiceClick(vcl::Component* Sender)
 {
     if (!btnInvoice->Enabled()) return;
-    if (edtInvoice->CanFocus()) edtInvoice->SetFocus();
-    db::Query& m = editor_->Q_OrdemPagamentoMovimento;
-    const rtl::Variant ordem = m.FieldByName(u"ID_ORDEM_VENDA"_s).Value();
-    if (ordem.isNullOrEmpty()) {
-        application()->MessageDlg(u"Informe a Ordem de Venda!"_s, vcl::mtError, vcl::mbOK);
-        rtl::Abort();
-    }
-    const rtl::Variant v = pesquisaInvoice(ordem);
-    if (v.isNullOrEmpty()) return;
-    if (!editando(m)) m.Edit();
-    m.FieldByName(u"ID_INVOICE"_s).setValue(v);
+    if (!escolheInvoice(edtInvoice, editor_->Q_OrdemPagamentoMovimento)) return;
     edtInvoiceExit(Sender);
 }
 
@@ -432,7 +406,7 @@ void TF_OrdemPagamentoDetalheMovimento::edtInvoiceKeyDown(vcl::Component* Sender
 void TF_OrdemPagamentoDetalheMovimento::B_CCClick(vcl::Component* Sender)
 {
     const int matriz = Matriz();
-    QString sql = SqlCambio(u"PesquisaContaContabil"_s).texto();
+    QString sql = Sql(u"PesquisaContaContabil"_s).texto();
     sql.replace(u"%MATRIZ%"_s, QString::number(matriz));
     const rtl::Variant conta = fw::F_PesquisaGlobal5->Open(sql, 1, 1, 1, fw::pgWordSearch, QString());
     if (conta.isNullOrEmpty()) return;

@@ -3,6 +3,7 @@
 // and the advanced search opens it on the container it found.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/U_ZORPA.h"
@@ -25,11 +26,6 @@ double parametro(const db::Query& q, const char* coluna)
     if (!q.Active() || q.IsEmpty()) return 0;
     const db::Field* f = q.FindField(QString::fromLatin1(coluna));
     return f && !f->Value().isNullOrEmpty() ? f->AsFloat() : 0;
-}
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
 }
 
 }  // namespace
@@ -138,11 +134,7 @@ void TF_OrdemVendaExportacaoDetalhe::ExcluiContainersSelecionados()
 
 void TF_OrdemVendaExportacaoDetalhe::AbreContainerPesquisado(const rtl::Variant& idContainer)
 {
-    db::DataSet& o = Ordem();
-    Q_ParametroExportacao.Close();
-    Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
-    Q_ParametroExportacao.Open();
-    empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+    LeParametrosDaEmpresa();
     CarregaInvoices();
     // The order window reads its tabs again on its next showing.
     abas.Reinicia();

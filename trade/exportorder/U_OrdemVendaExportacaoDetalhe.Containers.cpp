@@ -5,6 +5,7 @@
 // invoicing with its undo, and the buttons that move or copy a container.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/C_PesquisaGlobal5.h"
@@ -35,11 +36,6 @@ const vcl::CellStyle cxStyle21{QColor(0xDF, 0xDE, 0xFF), QColor(), false};
 const vcl::CellStyle kSemEstilo{};
 const QString kAdvertencia = u".:: Advertência ::."_s;
 
-bool emEdicao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
 double parametroExp(const db::Query& q, const char* coluna)
 {
     if (!q.Active() || q.IsEmpty()) return 0;
@@ -61,6 +57,21 @@ struct Sinal {
     explicit Sinal(int& v) : n(v) { ++n; }
     ~Sinal() { --n; }
 };
+
+// A container column's lookup may run: the column is not read-only and there is a container.
+bool colunaLivre(vcl::LevelGrid* grade, const QString& coluna, const db::DataSet& container)
+{
+    vcl::GridLevel* cont = grade->LevelByName(u"lvContainer"_s);
+    return !cont->ColumnByName(coluna)->ReadOnly() && !container.IsEmpty();
+}
+
+// The lookup's pick (column `retorno`), the container put in edit for it; null when none.
+rtl::Variant escolheParaContainer(db::DataSet& container, const QString& sql, int retorno)
+{
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, retorno, 2, 3, fw::pgWordSearch, QString());
+    if (!v.isNullOrEmpty() && container.State() == db::DataSetState::Browse) container.Edit();
+    return v;
+}
 
 }  // namespace
 
@@ -407,7 +418,7 @@ void TF_OrdemVendaExportacaoDetalhe::ConfiguraColunasContainer()
 void TF_OrdemVendaExportacaoDetalhe::Q_ContainerBeforeInsert(db::DataSet&)
 {
     // The first container of an order being edited saves the order first.
-    if (emEdicao(Ordem()) && Q_Container.RecordCount() == 0) {
+    if (editando(Ordem()) && Q_Container.RecordCount() == 0) {
         Grava();
         Altera();
     }
@@ -668,11 +679,9 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerDESC_TIPO_ESTUFAGEMPropertiesCh
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerID_ARMAZEM_EXPORTACAO"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaArmazem(), 1, 2, 3, fw::pgWordSearch, QString());
+    if (!colunaLivre(grdInvoice, u"DTVContainerID_ARMAZEM_EXPORTACAO"_s, Q_Container)) return;
+    const rtl::Variant v = escolheParaContainer(Q_Container, SqlPesquisaArmazem(), 1);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
     Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).setValue(v);
     Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), v));
@@ -680,16 +689,14 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerID_ARMAZEM_EXPORTACAOProperties
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerNOTA_SAIDA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
+    if (!colunaLivre(grdInvoice, u"DTVContainerNOTA_SAIDA"_s, Q_Container)) return;
     const QString sql = SqlPesquisaNFRemessa(IdOrdemVenda(), Q_Container.FieldByName(u"ID_ARMAZEM_EXPORTACAO"_s).Value());
     if (sql.isEmpty()) {
         application()->MessageDlg(kInformeArmazem, vcl::mtInformation, vcl::mbOK);
         return;
     }
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, 6, 2, 3, fw::pgWordSearch, QString());
+    const rtl::Variant v = escolheParaContainer(Q_Container, sql, 6);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     Sinal s(validandoContainer_);
     Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s).setValue(v);
     Q_Container.FieldByName(u"NOTA_SAIDA"_s).setValue(NumeroNotaSaida(Base(), v));
@@ -697,11 +704,9 @@ void TF_OrdemVendaExportacaoDetalhe::DTVContainerNOTA_SAIDAPropertiesButtonClick
 
 void TF_OrdemVendaExportacaoDetalhe::DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick()
 {
-    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-    if (cont->ColumnByName(u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s)->ReadOnly() || Q_Container.IsEmpty()) return;
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlPesquisaTransportadora(), 1, 2, 3, fw::pgWordSearch, QString());
+    if (!colunaLivre(grdInvoice, u"DTVContainerSEQUENCIAL_TRANSPORTADORA"_s, Q_Container)) return;
+    const rtl::Variant v = escolheParaContainer(Q_Container, SqlPesquisaTransportadora(), 1);
     if (v.isNullOrEmpty()) return;
-    if (Q_Container.State() == db::DataSetState::Browse) Q_Container.Edit();
     // The carrier's own check runs as if typed.
     Q_Container.FieldByName(u"SEQUENCIAL_TRANSPORTADORA"_s).setValue(v);
 }
@@ -752,7 +757,7 @@ bool TF_OrdemVendaExportacaoDetalhe::linhaDaGrade(const db::Field& f) const
 
 void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoCODIGO_PRODUTOChange(db::Field& f)
 {
-    if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !linhaDaGrade(f)) return;
+    if (validandoContainer_ || !editando(Q_ContainerProduto) || !linhaDaGrade(f)) return;
     Sinal s(validandoContainer_);
     const auto [sequencial, descricao] = ProdutoPorCodigo(Base(), f.AsString().trimmed());
     Q_ContainerProduto.FieldByName(u"DESCRICAO_PRODUTO"_s).setValue(descricao);
@@ -777,7 +782,7 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoPrecoChange(db::Field& f)
 
 void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoCODIGO_EMPRESAChange(db::Field& f)
 {
-    if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !linhaDaGrade(f) || f.AsString().trimmed().isEmpty())
+    if (validandoContainer_ || !editando(Q_ContainerProduto) || !linhaDaGrade(f) || f.AsString().trimmed().isEmpty())
         return;
     if (EmpresaPermitida(Base(), f.Value())) return;
     application()->MessageBox(kEmpresaNaoLocalizada, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);

@@ -60,7 +60,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaEtiquetas(vcl::FormBuilder<TF_OrdemVen
         .onClick(&T::btnTransfEtqOVClick);
 
     // Marks are posted to the cache only: no update statements, nothing reaches the database.
-    b.query(VCL_M(Q_EtqOv)).sql(SqlEtiquetas(u"Q_EtqOv"_s).linhas).cachedUpdates();
+    b.query(VCL_M(Q_EtqOv)).sql(Sql(u"Q_EtqOv"_s).linhas).cachedUpdates();
     b.source(VCL_M(DS_EtqOv), Q_EtqOv);
     b.add(VCL_M(cxGrdEtiquetas), pnEtiquetas).in(v, 1);
     vcl::GridLevel* l = cxGrdEtiquetas->Level();

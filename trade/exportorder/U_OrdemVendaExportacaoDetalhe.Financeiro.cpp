@@ -4,6 +4,7 @@
 // contracts and movements). Everything but the discounts is read only.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -24,11 +25,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 void formato(db::DataSet& d, std::initializer_list<const char*> campos, const QString& mascara)
 {
@@ -60,13 +56,13 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
     // ---- "Financeiro"
-    b.query(VCL_M(Q_ResumoFinanceiro)).sql(SqlInvoice(u"Q_ResumoFinanceiro"_s).linhas).afterOpen(&T::Q_ResumoFinanceiroAfterOpen);
+    b.query(VCL_M(Q_ResumoFinanceiro)).sql(Sql(u"Q_ResumoFinanceiro"_s).linhas).afterOpen(&T::Q_ResumoFinanceiroAfterOpen);
     b.source(VCL_M(DS_ResumoFinanceiro), Q_ResumoFinanceiro);
-    b.query(VCL_M(Q_ContratoCambio)).sql(SqlInvoice(u"Q_ContratoCambio"_s).linhas).afterOpen(&T::Q_ContratoCambioAfterOpen);
+    b.query(VCL_M(Q_ContratoCambio)).sql(Sql(u"Q_ContratoCambio"_s).linhas).afterOpen(&T::Q_ContratoCambioAfterOpen);
     b.source(VCL_M(DS_ContratoCambio), Q_ContratoCambio);
-    b.query(VCL_M(Q_Desconto)).sql(SqlInvoice(u"Q_Desconto"_s).linhas).cachedUpdates().updateObject(VCL_M(Upd_Desconto))
-        .insertSql(SqlInvoice(u"Upd_Desconto.Insert"_s).linhas).modifySql(SqlInvoice(u"Upd_Desconto.Modify"_s).linhas)
-        .deleteSql(SqlInvoice(u"Upd_Desconto.Delete"_s).linhas).afterOpen(&T::Q_DescontoAfterOpen)
+    b.query(VCL_M(Q_Desconto)).sql(Sql(u"Q_Desconto"_s).linhas).cachedUpdates().updateObject(VCL_M(Upd_Desconto))
+        .insertSql(Sql(u"Upd_Desconto.Insert"_s).linhas).modifySql(Sql(u"Upd_Desconto.Modify"_s).linhas)
+        .deleteSql(Sql(u"Upd_Desconto.Delete"_s).linhas).afterOpen(&T::Q_DescontoAfterOpen)
         .afterInsert(&T::Q_DescontoAfterInsert).beforePost(&T::Q_DescontoBeforePost).afterPost(&T::Q_DescontoAfterPost);
     b.source(VCL_M(DS_Desconto), Q_Desconto);
 
@@ -144,20 +140,20 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     DTV_Desconto->SetPopupMenu(PopupMenuDesconto);
 
     // ---- "Ordens Pagamento"
-    b.query(VCL_M(Q_OrdensPagamento)).sql(SqlInvoice(u"Q_OrdensPagamento"_s).linhas).afterOpen(&T::Q_OrdensPagamentoAfterOpen)
+    b.query(VCL_M(Q_OrdensPagamento)).sql(Sql(u"Q_OrdensPagamento"_s).linhas).afterOpen(&T::Q_OrdensPagamentoAfterOpen)
         .afterScroll(&T::atualizaMovimentosOrdemPagamento);
     b.source(VCL_M(DS_OrdensPagamento), Q_OrdensPagamento);
-    b.query(VCL_M(qryOPInvoice)).sql(SqlInvoice(u"qryOPInvoice"_s).linhas).beforeOpen(&T::qryOPInvoiceBeforeOpen)
+    b.query(VCL_M(qryOPInvoice)).sql(Sql(u"qryOPInvoice"_s).linhas).beforeOpen(&T::qryOPInvoiceBeforeOpen)
         .afterOpen(&T::qryOPInvoiceAfterOpen);
     b.source(VCL_M(dsOPInvoice), qryOPInvoice);
-    b.query(VCL_M(qryInvoiceContrato)).sql(SqlInvoice(u"qryInvoiceContrato"_s).linhas).beforeOpen(&T::qryOPInvoiceBeforeOpen)
+    b.query(VCL_M(qryInvoiceContrato)).sql(Sql(u"qryInvoiceContrato"_s).linhas).beforeOpen(&T::qryOPInvoiceBeforeOpen)
         .afterOpen(&T::qryInvoiceContratoAfterOpen);
     b.source(VCL_M(dsInvoiceContrato), qryInvoiceContrato);
-    b.query(VCL_M(qryMovimentacaoFinanceira)).sql(SqlInvoice(u"qryMovimentacaoFinanceira"_s).linhas)
+    b.query(VCL_M(qryMovimentacaoFinanceira)).sql(Sql(u"qryMovimentacaoFinanceira"_s).linhas)
         .beforeOpen(&T::qryMovimentacaoFinanceiraBeforeOpen)
         .afterOpen(&T::ValorAfterOpen);
     b.source(VCL_M(dsMovimentacaoFinanceira), qryMovimentacaoFinanceira);
-    b.query(VCL_M(qryResumoFinanceiroHistorico)).sql(SqlInvoice(u"qryResumoFinanceiroHistorico"_s).linhas)
+    b.query(VCL_M(qryResumoFinanceiroHistorico)).sql(Sql(u"qryResumoFinanceiroHistorico"_s).linhas)
         .beforeOpen(&T::qryResumoFinanceiroHistoricoBeforeOpen)
         .afterOpen(&T::ValorAfterOpen);
     b.source(VCL_M(dsResumoFinanceiroHistorico), qryResumoFinanceiroHistorico);

@@ -4,6 +4,7 @@
 // when posted, inside the invoice window's save.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "framework/U_Biblioteca.h"
@@ -22,11 +23,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 // Whether a field holds another value than it was read with (1 and 1.0 are the same).
 bool mudou(const db::Field& f)
@@ -59,9 +55,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
     b.add(VCL_M(SpeedButton15), TabInvoices).caption(kEncerrar).in(barra).onClick(&T::SpeedButton15Click);
     b.add(VCL_M(txtFechamento), TabInvoices).field(lista_->DS_MainTable, u"FECHAMENTO"_s).in(barra, 1);
 
-    QStringList ins = SqlInvoice(u"Upd_Invoice.Insert"_s).linhas, mod = SqlInvoice(u"Upd_Invoice.Modify"_s).linhas,
-                del = SqlInvoice(u"Upd_Invoice.Delete"_s).linhas;
-    b.query(VCL_M(Q_Invoice)).sql(SqlInvoice(u"Q_Invoice"_s).linhas).cachedUpdates()
+    QStringList ins = Sql(u"Upd_Invoice.Insert"_s).linhas, mod = Sql(u"Upd_Invoice.Modify"_s).linhas,
+                del = Sql(u"Upd_Invoice.Delete"_s).linhas;
+    b.query(VCL_M(Q_Invoice)).sql(Sql(u"Q_Invoice"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(Upd_Invoice)).insertSql(ins).modifySql(mod).deleteSql(del)
         .afterOpen(&T::Q_InvoiceAfterOpen).beforeInsert(&T::Q_InvoiceBeforeInsert).afterInsert(&T::Q_InvoiceAfterInsert)
         .beforePost(&T::Q_InvoiceBeforePost).afterPost(&T::Q_InvoiceAfterPost).afterDelete(&T::Q_InvoiceAfterDelete)
@@ -297,13 +293,19 @@ bool TF_OrdemVendaExportacaoDetalhe::NivelInvoiceFocado() const
     return !nivel || nivel == grdInvoice->Level();
 }
 
-void TF_OrdemVendaExportacaoDetalhe::AbreInvoicePesquisada(const rtl::Variant& idInvoice)
+void TF_OrdemVendaExportacaoDetalhe::LeParametrosDaEmpresa()
 {
     db::DataSet& o = Ordem();
     Q_ParametroExportacao.Close();
     Q_ParametroExportacao.ParamByName(u"codigo_empresa"_s).setValue(o.FieldByName(u"CODIGO_EMPRESA"_s).Value());
     Q_ParametroExportacao.Open();
     empresaMatriz = fw::RetornaEmpresaMatriz(o.FieldByName(u"CODIGO_EMPRESA"_s).AsFloat());
+}
+
+void TF_OrdemVendaExportacaoDetalhe::AbreInvoicePesquisada(const rtl::Variant& idInvoice)
+{
+    LeParametrosDaEmpresa();
+    db::DataSet& o = Ordem();
     totaisTela_.clear();
     Q_Invoice.Close();
     Q_Invoice.ParamByName(u"id_ordem_venda"_s).setValue(o.FieldByName(u"ID_ORDEM_VENDA"_s).Value());

@@ -3,6 +3,7 @@
 // processed, the status shown in the header and the editing it locks.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/U_ZORPA.h"
 #include "rtl/DateTime.h"
@@ -19,11 +20,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-bool emEdicao(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
 QColor cor(CorStatusKnra c)
 {
     switch (c) {
@@ -83,9 +79,9 @@ void TF_OrdemVendaExportacaoDetalhe::configuraIntegracao()
     Q_TipoExportacao.Close();
     Q_TipoExportacao.Open();
     dbTipoExportacao->SetEnabled(true);
-    if (emEdicao(o) && o.FieldByName(u"TIPO_EXPORTACAO_KNRA"_s).Value().isNullOrEmpty())
+    if (editando(o) && o.FieldByName(u"TIPO_EXPORTACAO_KNRA"_s).Value().isNullOrEmpty())
         o.FieldByName(u"TIPO_EXPORTACAO_KNRA"_s).setValue(u"01"_s);
-    if (emEdicao(o)) B_Integrar_KNRA->SetEnabled(estadoKnra.botaoHabilitado);
+    if (editando(o)) B_Integrar_KNRA->SetEnabled(estadoKnra.botaoHabilitado);
     if (o.State() == db::DataSetState::Insert) {
         dbIntegracao->setText(QString());
         dbOperacao->setText(QString());
@@ -147,7 +143,7 @@ void TF_OrdemVendaExportacaoDetalhe::B_Integrar_KNRAClick(vcl::Component*)
         if (dbTipoExportacao->CanFocus()) dbTipoExportacao->SetFocus();
         return;
     }
-    if (emEdicao(Ordem())) {
+    if (editando(Ordem())) {
         Grava();
         Altera();
     }
@@ -168,7 +164,7 @@ void TF_OrdemVendaExportacaoDetalhe::enfileiraKnraNaGravacao(bool exclusao)
 bool TF_OrdemVendaExportacaoDetalhe::atualizacaoKnraDevida()
 {
     db::DataSet& o = Ordem();
-    if (o.State() != db::DataSetState::Edit || emEdicao(Q_Integracao_KNRA)) return false;
+    if (o.State() != db::DataSetState::Edit || editando(Q_Integracao_KNRA)) return false;
     return AtualizacaoKnraDevida(Base(), o.FieldByName(u"ID_ORDEM_VENDA"_s).AsFloat(),
                                  o.FieldByName(u"CODIGO_EMPRESA"_s).AsInteger());
 }

@@ -23,7 +23,7 @@ namespace ov {
 void TF_OrdemVendaExportacaoDetalhe::MontaOrdemCompra(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
-    b.query(VCL_M(Q_OrdemCompra)).sql(oc::SqlOC(u"Q_OrdemCompra"_s).linhas).afterOpen(&T::Q_OrdemCompraAfterOpen);
+    b.query(VCL_M(Q_OrdemCompra)).sql(Sql(u"Q_OrdemCompra"_s).linhas).afterOpen(&T::Q_OrdemCompraAfterOpen);
     b.source(VCL_M(Ds_OrdemCompra), Q_OrdemCompra);
     auto* tab = new QVBoxLayout(tabOrdemCompra);
     auto* botoes = new QHBoxLayout();

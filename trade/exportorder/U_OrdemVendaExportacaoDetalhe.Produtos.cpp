@@ -4,6 +4,7 @@
 // attachments.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_ZORPA.h"
@@ -26,11 +27,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-
 // Read-only computed columns are painted grey, typed ones white.
 const vcl::CellStyle cxStyle15{QColor(0xEC, 0xE9, 0xD8), QColor(), false};
 const vcl::CellStyle cxStyle20{QColor(Qt::white), QColor(), false};

@@ -2,6 +2,7 @@
 // life of the window (create, show, save, new, exit, close).
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/U_Biblioteca.h"
 #include "framework/U_ZORPA.h"
@@ -20,12 +21,6 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-namespace {
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
-}  // namespace
 
 TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* owner, TF_OrdemVendaExportacao* lista)
     : fw::TF_DetailGrid5(owner, u"F_OrdemVendaExportacaoDetalhe"_s),

@@ -275,6 +275,8 @@ public:
     // The advanced search's "Invoice": the invoice window on that invoice of the
     // list's current order, without "Novo".
     void AbreInvoicePesquisada(const rtl::Variant& idInvoice);
+    // The export parameters and the head office of the order's company, read again.
+    void LeParametrosDaEmpresa();
 
     // ---- "Financeiro" tab (U_OrdemVendaExportacaoDetalhe.Financeiro.cpp)
     vcl::GroupBox* gbResumoFinanceiro;

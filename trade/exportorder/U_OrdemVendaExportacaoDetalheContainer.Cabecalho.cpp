@@ -3,6 +3,7 @@
 // and the "Observação Expedição" tab.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_ZORPA.h"

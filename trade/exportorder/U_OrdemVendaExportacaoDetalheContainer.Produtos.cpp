@@ -3,6 +3,7 @@
 // drop-down of the lines stuffed in both places.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"

@@ -3,6 +3,7 @@
 // and each tab are built in their own files.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheContainer.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "db/Transaction.h"
 #include "rtl/Exception.h"
@@ -15,11 +16,6 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
-
-bool TF_OrdemVendaExportacaoDetalheContainer::editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 bool TF_OrdemVendaExportacaoDetalheContainer::vazio(const rtl::Variant& v)
 {

@@ -213,7 +213,6 @@ private:
     };
     void GradeComBotoes(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b, const GradeBotoes& m);
     std::vector<std::pair<vcl::MenuItem*, vcl::SpeedButton*>> botaoDoItem_;
-    static bool editando(const db::DataSet& d);
     static bool vazio(const rtl::Variant& v);
     static double numero(const rtl::Variant& v);
     static void colore(vcl::Control* c, bool aberto);

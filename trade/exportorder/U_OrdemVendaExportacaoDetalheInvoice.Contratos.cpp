@@ -2,6 +2,7 @@
 // in at the first show, and the invoice's totals against them.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "rtl/Format.h"
 #include "trade/exportorder/U_InvoiceContratoCambio.h"

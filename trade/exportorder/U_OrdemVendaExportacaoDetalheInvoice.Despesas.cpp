@@ -16,16 +16,16 @@ namespace ov {
 void TF_OrdemVendaExportacaoDetalheInvoice::MontaDespesas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheInvoice>& b)
 {
     using T = TF_OrdemVendaExportacaoDetalheInvoice;
-    b.query(VCL_M(Q_DespesasPrevisao)).sql(SqlInvoice(u"Q_DespesasPrevisao"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(UPD_DespesasPrevisao)).insertSql(SqlInvoice(u"UPD_DespesasPrevisao.Insert"_s).linhas)
-        .modifySql(SqlInvoice(u"UPD_DespesasPrevisao.Modify"_s).linhas)
-        .deleteSql(SqlInvoice(u"UPD_DespesasPrevisao.Delete"_s).linhas)
+    b.query(VCL_M(Q_DespesasPrevisao)).sql(Sql(u"Q_DespesasPrevisao"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(UPD_DespesasPrevisao)).insertSql(Sql(u"UPD_DespesasPrevisao.Insert"_s).linhas)
+        .modifySql(Sql(u"UPD_DespesasPrevisao.Modify"_s).linhas)
+        .deleteSql(Sql(u"UPD_DespesasPrevisao.Delete"_s).linhas)
         .afterInsert(&T::Q_DespesasPrevisaoAfterInsert).afterPost(&T::Q_DespesasPrevisaoAfterPost)
         .afterDelete(&T::Q_DespesasPrevisaoAfterPost).afterOpen(&T::Q_DespesasAfterOpen);
     b.source(VCL_M(DS_DespesasPrevisao), Q_DespesasPrevisao);
-    b.query(VCL_M(Q_NotasDespesa)).sql(SqlInvoice(u"Q_NotasDespesa"_s).linhas).afterOpen(&T::Q_DespesasAfterOpen);
+    b.query(VCL_M(Q_NotasDespesa)).sql(Sql(u"Q_NotasDespesa"_s).linhas).afterOpen(&T::Q_DespesasAfterOpen);
     b.source(VCL_M(DS_NotasDespesa), Q_NotasDespesa);
-    b.query(VCL_M(Q_Despesas)).sql(SqlInvoice(u"Q_Despesas"_s).linhas).afterOpen(&T::Q_DespesasAfterOpen);
+    b.query(VCL_M(Q_Despesas)).sql(Sql(u"Q_Despesas"_s).linhas).afterOpen(&T::Q_DespesasAfterOpen);
     b.source(VCL_M(DS_Despesas), Q_Despesas);
 
     auto* v = new QVBoxLayout(TabSheet4);

@@ -16,10 +16,10 @@ namespace ov {
 void TF_OrdemVendaExportacaoDetalheInvoice::MontaEnvio(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheInvoice>& b)
 {
     using T = TF_OrdemVendaExportacaoDetalheInvoice;
-    b.query(VCL_M(Q_InvoiceEnvioBanco)).sql(SqlInvoice(u"Q_InvoiceEnvioBanco"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(Upd_InvoiceEnvioBanco)).insertSql(SqlInvoice(u"Upd_InvoiceEnvioBanco.Insert"_s).linhas)
-        .modifySql(SqlInvoice(u"Upd_InvoiceEnvioBanco.Modify"_s).linhas)
-        .deleteSql(SqlInvoice(u"Upd_InvoiceEnvioBanco.Delete"_s).linhas)
+    b.query(VCL_M(Q_InvoiceEnvioBanco)).sql(Sql(u"Q_InvoiceEnvioBanco"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(Upd_InvoiceEnvioBanco)).insertSql(Sql(u"Upd_InvoiceEnvioBanco.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_InvoiceEnvioBanco.Modify"_s).linhas)
+        .deleteSql(Sql(u"Upd_InvoiceEnvioBanco.Delete"_s).linhas)
         .afterInsert(&T::Q_InvoiceEnvioBancoAfterInsert).afterPost(&T::Q_InvoiceEnvioBancoAfterPost)
         .afterDelete(&T::Q_InvoiceEnvioBancoAfterDelete);
     b.source(VCL_M(DS_InvoiceEnvioBanco), Q_InvoiceEnvioBanco);

@@ -3,6 +3,7 @@
 // forwarder and agent.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_Biblioteca.h"
@@ -120,7 +121,7 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaGeral(vcl::FormBuilder<TF_Ordem
     rotulo(u"Observações"_s, linha, 0);
     b.add(VCL_M(DBMemoObservacao), TabSheet1).field(i, u"OBSERVACAO"_s).at(g, linha++, 1, 1, 5);
 
-    b.query(VCL_M(Q_OrdemVenda)).sql(SqlInvoice(u"Q_OrdemVenda"_s).linhas);
+    b.query(VCL_M(Q_OrdemVenda)).sql(Sql(u"Q_OrdemVenda"_s).linhas);
     b.source(VCL_M(DS_OrdemVenda), Q_OrdemVenda);
     b.add(VCL_M(gbOrdemVenda), TabSheet1).caption(u"Dados da Ordem de Venda"_s).at(g, linha, 0, 1, 3);
     auto* go = new QGridLayout(gbOrdemVenda);
@@ -323,39 +324,39 @@ void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit13Exit(vcl::Component*)
 
 void TF_OrdemVendaExportacaoDetalheInvoice::SpeedButton1Click(vcl::Component*)
 {
-    Pesquisa(SqlInvoice(u"PesquisaCompanhia"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"ID_COMPANHIA_TRANSPORTE"_s,
+    Pesquisa(Sql(u"PesquisaCompanhia"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"ID_COMPANHIA_TRANSPORTE"_s,
              DBEdit7, &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit7Exit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::SpeedButton2Click(vcl::Component*)
 {
     if (!SpeedButton2->Enabled()) return;
-    Pesquisa(SqlInvoice(u"PesquisaPortoInvoice"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"PORTO_ORIGEM"_s, DBEdit8,
+    Pesquisa(Sql(u"PesquisaPortoInvoice"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"PORTO_ORIGEM"_s, DBEdit8,
              &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit8Exit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::SpeedButton3Click(vcl::Component*)
 {
     if (!SpeedButton3->Enabled()) return;
-    Pesquisa(SqlInvoice(u"PesquisaPortoInvoice"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"PORTO_DESTINO"_s, DBEdit9,
+    Pesquisa(Sql(u"PesquisaPortoInvoice"_s).texto() + u"'"_s + ModoAtual() + u"'"_s, u"PORTO_DESTINO"_s, DBEdit9,
              &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit9Exit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::SpeedButton4Click(vcl::Component*)
 {
-    Pesquisa(SqlInvoice(u"PesquisaEmpresaFaturamento"_s).texto(), u"CODIGO_EMPRESA_FATURAMENTO"_s, DBEdit10,
+    Pesquisa(Sql(u"PesquisaEmpresaFaturamento"_s).texto(), u"CODIGO_EMPRESA_FATURAMENTO"_s, DBEdit10,
              &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit10Exit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::b_despachanteClick(vcl::Component*)
 {
-    Pesquisa(SqlInvoice(u"PesquisaDespachanteInvoice"_s).texto(), u"CODIGO_DESPACHANTE"_s, DBEdit14,
+    Pesquisa(Sql(u"PesquisaDespachanteInvoice"_s).texto(), u"CODIGO_DESPACHANTE"_s, DBEdit14,
              &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit14Exit);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::b_agente_comissaoClick(vcl::Component*)
 {
-    Pesquisa(SqlInvoice(u"PesquisaAgenteInvoice"_s).texto(), u"CODIGO_AGENTE"_s, DBEdit13,
+    Pesquisa(Sql(u"PesquisaAgenteInvoice"_s).texto(), u"CODIGO_AGENTE"_s, DBEdit13,
              &TF_OrdemVendaExportacaoDetalheInvoice::DBEdit13Exit);
 }
 

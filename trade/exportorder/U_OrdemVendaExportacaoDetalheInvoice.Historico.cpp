@@ -2,6 +2,7 @@
 // and the invoice's state that the latest entry gives.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/U_ZORPA.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
@@ -18,10 +19,10 @@ void TF_OrdemVendaExportacaoDetalheInvoice::MontaHistorico(vcl::FormBuilder<TF_O
 {
     using T = TF_OrdemVendaExportacaoDetalheInvoice;
     db::DataSource& i = detalhe_->DS_Invoice;
-    b.query(VCL_M(Q_OrdemVendaHistorico)).sql(SqlInvoice(u"Q_OrdemVendaHistorico"_s).linhas).cachedUpdates()
-        .updateObject(VCL_M(Upd_OrdemVendaHistorico)).insertSql(SqlInvoice(u"Upd_OrdemVendaHistorico.Insert"_s).linhas)
-        .modifySql(SqlInvoice(u"Upd_OrdemVendaHistorico.Modify"_s).linhas)
-        .deleteSql(SqlInvoice(u"Upd_OrdemVendaHistorico.Delete"_s).linhas)
+    b.query(VCL_M(Q_OrdemVendaHistorico)).sql(Sql(u"Q_OrdemVendaHistorico"_s).linhas).cachedUpdates()
+        .updateObject(VCL_M(Upd_OrdemVendaHistorico)).insertSql(Sql(u"Upd_OrdemVendaHistorico.Insert"_s).linhas)
+        .modifySql(Sql(u"Upd_OrdemVendaHistorico.Modify"_s).linhas)
+        .deleteSql(Sql(u"Upd_OrdemVendaHistorico.Delete"_s).linhas)
         .afterInsert(&T::Q_OrdemVendaHistoricoAfterInsert).afterEdit(&T::Q_OrdemVendaHistoricoAfterEdit)
         .beforePost(&T::Q_OrdemVendaHistoricoBeforePost);
     b.source(VCL_M(DS_OrdemVendaHistorico), Q_OrdemVendaHistorico);

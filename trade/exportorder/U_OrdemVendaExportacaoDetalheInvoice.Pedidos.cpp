@@ -12,7 +12,7 @@ namespace ov {
 
 void TF_OrdemVendaExportacaoDetalheInvoice::MontaPedidos(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheInvoice>& b)
 {
-    b.query(VCL_M(Q_PedidosGerados)).sql(SqlInvoice(u"Q_PedidosGerados"_s).linhas);
+    b.query(VCL_M(Q_PedidosGerados)).sql(Sql(u"Q_PedidosGerados"_s).linhas);
     b.source(VCL_M(DS_PedidosGerados), Q_PedidosGerados);
     auto* v = new QVBoxLayout(tbPedidosGerados);
     b.add(VCL_M(grdPedidosGerados), tbPedidosGerados).in(v, 1);

@@ -2,6 +2,7 @@
 // locks its opener sets; each tab is built in its own file.
 
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheInvoice.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/U_ZORPA.h"
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalhe.h"
@@ -17,11 +18,6 @@ const QColor kCorJanela(Qt::white);
 const QColor kCorBotao(240, 240, 240);
 
 }  // namespace
-
-bool TF_OrdemVendaExportacaoDetalheInvoice::editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 
 TF_OrdemVendaExportacaoDetalheInvoice::TF_OrdemVendaExportacaoDetalheInvoice(vcl::Component* owner,
                                                                              TF_OrdemVendaExportacaoDetalhe* detalhe)

@@ -253,7 +253,6 @@ private:
     bool InvoiceEmInsercao() const;
     bool InvoiceEmEdicao() const;
     void GravaInvoice();
-    static bool editando(const db::DataSet& d);
     void DescricaoPorto(const QString& campo, const QString& descricaoCampo);
     void TotaisDosContratos();
     bool editaInvoice_ = true;

@@ -48,7 +48,7 @@ void TF_OrdemVendaExportacaoDetalheInvoiceHistorico::SomenteConsulta()
 void TF_OrdemVendaExportacaoDetalheInvoiceHistorico::btnSituacaoClick(vcl::Component* Sender)
 {
     if (dbSituacao->CanFocus()) dbSituacao->SetFocus();
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlInvoice(u"PesquisaSituacao"_s).texto(), 1, 2, 3,
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(Sql(u"PesquisaSituacao"_s).texto(), 1, 2, 3,
                                                        fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     historico_.DataSet()->FieldByName(u"ID_SITUACAO_INVOICE"_s).setValue(v);

@@ -1,4 +1,5 @@
 #include "trade/exportorder/U_OrdemVendaExportacaoDetalheProduto.h"
+#include "trade/exportorder/EdicaoJanela.h"
 
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/U_ZORPA.h"
@@ -19,10 +20,6 @@ using namespace Qt::StringLiterals;
 namespace ov {
 
 namespace {
-bool editando(const db::DataSet& d)
-{
-    return d.State() == db::DataSetState::Edit || d.State() == db::DataSetState::Insert;
-}
 const QColor kClWindow(Qt::white);
 const QColor kClMenu(0xF0, 0xF0, 0xF0);
 }  // namespace
@@ -284,13 +281,7 @@ void TF_OrdemVendaExportacaoDetalheProduto::Pesquisa(const QString& sql, int ret
                                                     vcl::DBEdit* edit,
                                                     void (TF_OrdemVendaExportacaoDetalheProduto::*saida)(vcl::Component*))
 {
-    if (edit->CanFocus()) edit->SetFocus();
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(sql, retorno, 2, 3, fw::pgWordSearch, QString());
-    if (v.isNullOrEmpty()) return;
-    db::Query& item = Item();
-    if (item.State() == db::DataSetState::Browse) item.Edit();
-    item.FieldByName(campo).setValue(v);
-    (this->*saida)(edit);
+    if (PesquisaNoCampo(fw::F_PesquisaGlobal5, edit, sql, retorno, 2, 3, Item(), campo)) (this->*saida)(edit);
 }
 
 void TF_OrdemVendaExportacaoDetalheProduto::SpeedButton1Click(vcl::Component*)

@@ -181,7 +181,7 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::psqOrdemVendaClick(vcl::Component*
     edtOrdemVenda->SetFocus();
     // The origin's own number (from the database, never typed) is the one value in the text.
     const rtl::Variant v = fw::F_PesquisaGlobal5->Open(
-        SqlEtiquetas(u"PesquisaOrdemDestino"_s).texto().replace(u":ORIGEM"_s, numeroOrdem(vIdOrdemVendaOrigem)), 1, 2, 3,
+        Sql(u"PesquisaOrdemDestino"_s).texto().replace(u":ORIGEM"_s, numeroOrdem(vIdOrdemVendaOrigem)), 1, 2, 3,
         fw::pgWordSearch, u"Descrição"_s);
     if (v.isNullOrEmpty()) return;
     edtOrdemVenda->SetText(v.toString());
@@ -192,7 +192,7 @@ void TF_OrdemVendaExportacaoTransferenciaEtq::psqProdutoClick(vcl::Component* Se
 {
     edtProduto->SetFocus();
     const rtl::Variant v =
-        fw::F_PesquisaGlobal5->Open(SqlEtiquetas(u"PesquisaProduto"_s).texto(), 1, 2, 3, fw::pgWordSearch, QString());
+        fw::F_PesquisaGlobal5->Open(Sql(u"Etiquetas.PesquisaProduto"_s).texto(), 1, 2, 3, fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     edtProduto->SetText(v.toString());
     edtProdutoExit(Sender);

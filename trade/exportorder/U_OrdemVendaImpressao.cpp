@@ -92,7 +92,7 @@ RelatorioConfirmacao::RelatorioConfirmacao(vcl::Component* owner)
       RB_Relatorio(this, u"RB_Relatorio"_s),
       ppRep_LayoutB(this, u"ppRep_LayoutB"_s)
 {
-    Q_Relatorio.SQL().setText(SqlImpressao(u"Q_Relatorio"_s).texto());
+    Q_Relatorio.SQL().setText(Sql(u"Q_Relatorio"_s).texto());
     ppDBEPrincipal.SetDataSet(&Q_Relatorio);
     monta(RB_Relatorio, true);
     monta(ppRep_LayoutB, false);
@@ -294,7 +294,7 @@ TF_OrdemVendaImpressao::TF_OrdemVendaImpressao(vcl::Component* owner, RelatorioC
     ClientLayout()->setContentsMargins(10, 8, 10, 8);
     ClientLayout()->addWidget(chkImpressaoFichaTecnica);
     ClientLayout()->addStretch();
-    Q_Produto.SQL().setText(SqlImpressao(u"Q_ProdutoImpressao"_s).texto());
+    Q_Produto.SQL().setText(Sql(u"Q_ProdutoImpressao"_s).texto());
     vcl::FormBuilder b(this);
     b.inherited(B_Visualiza).onClick(&TF_OrdemVendaImpressao::B_VisualizaClick);
     b.inherited(B_Imprime).onClick(&TF_OrdemVendaImpressao::B_VisualizaClick);

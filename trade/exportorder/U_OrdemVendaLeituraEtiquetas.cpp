@@ -139,7 +139,7 @@ void TF_OrdemVendaLeituraEtiquetas::FormShow(vcl::Component* Sender)
     configuracao_ = ConfiguracaoLeitor(base(), fw::NomeEstacao().toUpper(), empresa);
     {
         db::Query q(base());
-        q.SQL().setLines(SqlEtiquetas(u"Q_Parametros"_s).linhas);
+        q.SQL().setLines(Sql(u"Q_Parametros"_s).linhas);
         q.ParamByName(u"codigo_empresa"_s).setValue(empresa);
         q.Open();
         mensagemAutomatica_ = !q.IsEmpty() && q.FieldByName(u"MENSAGEM_AUTOMATICA"_s).AsInteger() == 1;
@@ -153,7 +153,7 @@ void TF_OrdemVendaLeituraEtiquetas::FormShow(vcl::Component* Sender)
     AbrePortaLeitor();
     auto ordem = [](double id) {
         db::Query q(base());
-        q.SQL().setLines(SqlEtiquetas(u"DescricaoOrdem"_s).linhas);
+        q.SQL().setLines(Sql(u"DescricaoOrdem"_s).linhas);
         q.ParamByName(u"id_ordem_venda"_s).setValue(id);
         q.Open();
         return QString::number(qint64(std::llround(id))) + u"-"_s +

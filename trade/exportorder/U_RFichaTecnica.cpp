@@ -117,7 +117,7 @@ TF_RFichaTecnica::TF_RFichaTecnica(vcl::Component* owner)
         {&Q_ImagensEmbalagemSecundaria, "Q_ImagensEmbalagemSecundaria"}, {&Q_EmbalagemPrimaria, "Q_EmbalagemPrimaria"},
         {&Q_EmbalagemSecundaria, "Q_EmbalagemSecundaria"}, {&Q_Revisao, "Q_Revisao"},
         {&Q_ProdutoFiscal, "Q_ProdutoFiscal"}, {&Q_ProdutoFiscalLog, "Q_ProdutoFiscalLog"}};
-    for (const auto& [q, nome] : consultas) q->SQL().setText(SqlImpressao(QString::fromLatin1(nome)).texto());
+    for (const auto& [q, nome] : consultas) q->SQL().setText(Sql(QString::fromLatin1(nome)).texto());
     for (const char* c : {"DESCRICAO_1", "QUANTIDADE_1", "PERCENTUAL_1", "DESCRICAO_2", "QUANTIDADE_2", "PERCENTUAL_2"})
         cdsNutricao.FieldDefs().Add(QString::fromLatin1(c), db::FieldType::String, 100);
     cdsNutricao.FieldDefs().Add(u"LINHA"_s, db::FieldType::Integer);
@@ -184,7 +184,7 @@ void TF_RFichaTecnica::edtProdutoKeyDown(vcl::Component* Sender, int& Key, vcl::
 
 void TF_RFichaTecnica::btnProdutoClick(vcl::Component* Sender)
 {
-    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(SqlImpressao(u"Q_PesquisaProduto"_s).texto(), 1, 2, 3,
+    const rtl::Variant v = fw::F_PesquisaGlobal5->Open(Sql(u"Q_PesquisaProduto"_s).texto(), 1, 2, 3,
                                                        fw::pgWordSearch, QString());
     if (v.isNullOrEmpty()) return;
     edtProduto->SetText(v.toString());
@@ -200,7 +200,7 @@ void TF_RFichaTecnica::edtProdutoExit(vcl::Component*)
         return;
     }
     db::Query q(fw::DataModule_Library->Database1);
-    q.SQL().setText(SqlImpressao(u"Q_ProdutoCodigo"_s).texto());
+    q.SQL().setText(Sql(u"Q_ProdutoCodigo"_s).texto());
     q.ParamByName(u"CODIGO_PRODUTO"_s).setValue(rtl::Variant(codigo));
     q.Open();
     if (q.IsEmpty()) {

@@ -240,6 +240,9 @@ TEST_F(CambioPagamentoTest, HeaderChecksGiveTheirMessagesInOrder)
          u"Atenção! É obrigatório informar o Número da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Numero},
         {[](auto& c) { c.data = rtl::Variant::null(); }, false,
          u"Atenção! É obrigatório informar a Data da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Data},
+        // a zero date is the empty date
+        {[](auto& c) { c.data = rtl::Variant::fromDate(0); }, false,
+         u"Atenção! É obrigatório informar a Data da Ordem de Pagamento. Por favor verifique"_s, FocoCabecalho::Data},
         {[](auto& c) { c.codigoBanco = rtl::Variant::null(); }, false,
          u"Atenção! É obrigatório informar o Banco Recebedor da Ordem de Pagamento. Por favor verifique"_s,
          FocoCabecalho::Banco},
@@ -572,6 +575,43 @@ TEST_F(OrdemPagamentoTest, ItemsTakeTheBalanceAndRefuseWhatTheOrderCannotCarry)
     l->B_Altera->Click();
     EXPECT_EQ(valor(u"SELECT SUM(VALOR_VINCULADO) FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM WHERE ID_ORDEM_PAGAMENTO = 701"_s).toDouble(),
               49000);
+    l->Free();
+}
+
+TEST_F(OrdemPagamentoTest, TheItemsLookupsWriteTheOrderAndItsInvoice)
+{
+    fw::CriaSingleton(fw::F_PesquisaGlobal5);
+    auto* l = abreLista();
+    l->MainTable.Locate("ID_ORDEM_PAGAMENTO", rtl::Variant(701));
+    // The search answers with the row of `chave` in its first column.
+    auto escolhe = [&](double chave) {
+        seams.modal->on(u"F_PesquisaGlobal5"_s, [chave](vcl::Form&) {
+            ASSERT_TRUE(fw::F_PesquisaGlobal5->Query.Locate(fw::F_PesquisaGlobal5->Query.Fields(0).FieldName(),
+                                                            rtl::Variant(chave)));
+            fw::F_PesquisaGlobal5->B_OK->Click();
+        });
+    };
+    seams.modal->on(u"F_OrdemPagamentoDetalhe"_s, [&](vcl::Form& f) {
+        auto& d = static_cast<TF_OrdemPagamentoDetalhe&>(f);
+        seams.modal->on(u"F_OrdemPagamentoDetalheItem"_s, [&](vcl::Form& fi) {
+            auto& e = static_cast<TF_OrdemPagamentoDetalheItem&>(fi);
+            db::DataSet& i = d.Q_OrdemPagamentoItem;
+            // No invoice before the order.
+            EXPECT_THROW(e.btnInvoiceClick(&e), rtl::EAbort);
+            EXPECT_EQ(seams.dialogs->last().text, u"Informe a Ordem de Venda!"_s);
+            escolhe(901);
+            e.btnOrdemVendaClick(&e);
+            EXPECT_EQ(i.FieldByName("ID_ORDEM_VENDA").AsInteger(), 901);
+            EXPECT_FALSE(i.FieldByName("DESCRICAO_ORDEM_VENDA").AsString().isEmpty());
+            escolhe(901);
+            e.btnInvoiceClick(&e);
+            EXPECT_EQ(i.FieldByName("ID_INVOICE").AsInteger(), 901);
+            e.B_Sair->Click();
+        });
+        d.B_Adiciona->Click();
+        d.B_Sair->Click();
+    });
+    l->B_Altera->Click();
     l->Free();
 }
 

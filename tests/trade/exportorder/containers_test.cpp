@@ -178,6 +178,9 @@ TEST_F(ContainersTest, MoveAndCopyTargetsAreTheOrdersOwnInvoices)
                   .toDouble(), 3 * linhas);
     for (int n : {0, -1, 10000}) EXPECT_THROW(ov::CopiaContainer(base, 901, 77001, n), rtl::Exception) << n;
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_VEN.CONTAINER WHERE ID_INVOICE = 77001"_s).toDouble(), 3);
+    // Both ends of the range are taken.
+    for (int n : {1, 9999}) EXPECT_TRUE(ov::QuantidadeCopiasValida(n)) << n;
+    for (int n : {0, 10000}) EXPECT_FALSE(ov::QuantidadeCopiasValida(n)) << n;
 }
 
 TEST_F(ContainersTest, ShippingSequencesAndLineChecks)
@@ -242,6 +245,11 @@ TEST_F(ContainersTest, CriteriaSumWithinTheLineAndCopyByTicking)
     EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {77001, d1, d2, 700}).mensagem,
               "A Soma das Quantidades informada nos critérios(1100) ultrapassou a quantidade do item do container(1000)!");
     EXPECT_FALSE(ov::ChecaCriterio(base, 901, 1000, {77001, d1, d2, 599.5}));
+    // A thousandth over the line is over; fractions show with the decimal comma.
+    EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {77001, d1, d2, 600.001}).mensagem,
+              "A Soma das Quantidades informada nos critérios(1000,001) ultrapassou a quantidade do item do container(1000)!");
+    EXPECT_EQ(ov::ChecaCriterio(base, 901, 999.5, {77001, d1, d2, 600}).mensagem,
+              "A Soma das Quantidades informada nos critérios(1000) ultrapassou a quantidade do item do container(999,5)!");
 
     EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {N, N, d2, 1}).mensagem, "Informe todos os dados para poder gravar o registro !");
     EXPECT_EQ(ov::ChecaCriterio(base, 901, 1000, {N, d1, d2, 0}).mensagem, "Informe todos os dados para poder gravar o registro !");

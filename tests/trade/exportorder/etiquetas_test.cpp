@@ -61,7 +61,7 @@ protected:
     void abreEtiquetas(double ordem)
     {
         etq.Close();
-        etq.SQL().setLines(SqlEtiquetas(u"Q_EtqOv"_s).linhas);
+        etq.SQL().setLines(Sql(u"Q_EtqOv"_s).linhas);
         etq.setCachedUpdates(true);
         etq.ParamByName(u"ID_ORDEM_VENDA"_s).setValue(ordem);
         etq.Open();

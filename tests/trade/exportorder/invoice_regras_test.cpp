@@ -35,7 +35,7 @@ protected:
     db::Query& abre(const char* nome, std::initializer_list<std::pair<const char*, rtl::Variant>> params)
     {
         q = std::make_unique<db::Query>(base);
-        q->SQL().setText(SqlInvoice(QString::fromLatin1(nome)).texto());
+        q->SQL().setText(Sql(QString::fromLatin1(nome)).texto());
         for (const auto& [p, v] : params) q->ParamByName(QString::fromLatin1(p)).setValue(v);
         q->Open();
         return *q;
@@ -286,7 +286,7 @@ TEST_F(InvoiceRegrasTest, StoredAmountsAreRoundedToCentsHalfAwayFromZero)
     EXPECT_DOUBLE_EQ(ArredondaCentavos(2.675), 2.68);
     EXPECT_DOUBLE_EQ(ArredondaCentavos(-1.005), -1.01);
     db::Query ins(base);
-    ins.SQL().setText(SqlInvoice(u"Upd_Desconto.Insert"_s).texto());
+    ins.SQL().setText(Sql(u"Upd_Desconto.Insert"_s).texto());
     for (const auto& [p, v] : std::initializer_list<std::pair<const char*, rtl::Variant>>{
              {"ID_ORDEM_VENDA_DESCONTO", 1}, {"ID_ORDEM_VENDA", 901}, {"ID_INVOICE", 901},
              {"SEQUENCIAL_TITULO_RECEBER", 68001}, {"VALOR", 2.675}, {"DATA_TAXA_CAMBIO", 46000.75},

@@ -215,6 +215,8 @@ TEST_F(OrdemCompraRegrasTest, OnlyReleasedOrdersWithDeliveryAndItemsAreSelectabl
     // The last failed condition is the one shown.
     EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Pendente"_s, rtl::Variant::null(), true), oc::kPrevisaoObrigatoria);
     EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Reprovado"_s, rtl::Variant::null(), false), oc::kItensObrigatorios);
+    // A zero date is the empty date, not a forecast.
+    EXPECT_EQ(oc::MotivoNaoSelecionavel(u"Aprovado"_s, rtl::Variant::fromDate(0), true), oc::kPrevisaoObrigatoria);
 }
 
 TEST_F(OrdemCompraRegrasTest, ApprovalAuthority)
@@ -330,7 +332,7 @@ TEST_F(OrdemCompraRegrasTest, DistributionRowsAndTheItemTotal)
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1"_s).toInt(), 0);
 
     // The distribution table splits the item's total and the rows add up to it.
-    executa(oc::SqlOC(u"GeraDistribuicao"_s).texto(), {{u"p_id_tabela_rateio"_s, 1.0}, {u"p_id_item_compra"_s, 1.0}});
+    executa(ov::Sql(u"GeraDistribuicao"_s).texto(), {{u"p_id_tabela_rateio"_s, 1.0}, {u"p_id_item_compra"_s, 1.0}});
     EXPECT_FALSE(oc::ValidaDistribuicao(base, 1, 1000, true, true).has_value());
     EXPECT_EQ(valor(u"SELECT COUNT(*) FROM ZORPA_MAT.ITEM_COMPRA_CUSTO WHERE ID_ITEM_COMPRA = 1 AND VALOR = 500"_s).toInt(), 2);
 

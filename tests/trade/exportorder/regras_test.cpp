@@ -66,13 +66,27 @@ TEST_F(RegrasTest, EveryCatalogueStatementRunsOnTheHostSchema)
         }
     }
     EXPECT_GT(n, 40);
-    // Names are unique across the catalogues, so Sql() finds the one meant.
+}
+
+TEST_F(RegrasTest, EveryStatementNameStandsOnceInTheWholeCatalogue)
+{
+    // Every part of every area, so that which SQL runs never depends on where it is looked up.
     QStringList nomes;
-    for (const auto* cat : {&ov::CatalogoLista(), &ov::CatalogoDetalhe(), &ov::CatalogoLocaliza(), &ov::CatalogoGravacao(),
-                            &ov::CatalogoVinculos(), &ov::CatalogoEtiquetas(),
-                            &ov::CatalogoDocumentos(), &ov::CatalogoImpressao(), &ov::CatalogoContainers()})
-        for (const ov::Instrucao& i : *cat) nomes << i.nome;
+    ASSERT_NO_THROW(ov::Catalogo());
+    for (const ov::Instrucao& i : ov::Catalogo()) {
+        nomes << i.nome;
+        EXPECT_EQ(&ov::Sql(i.nome), &i) << i.nome.toStdString();
+    }
+    EXPECT_GT(nomes.size(), 400);
     EXPECT_EQ(nomes.removeDuplicates(), 0);
+    EXPECT_THROW(ov::Sql(u"NaoExiste"_s), std::exception);
+    // The areas' names that once stood twice, each with the SQL its caller runs.
+    EXPECT_TRUE(ov::Sql(u"MainTable"_s).texto().contains(u"ZORPA_VEN.ORDEM_VENDA O"_s));
+    EXPECT_TRUE(ov::Sql(u"OC.MainTable"_s).texto().contains(u"V_ORDEM_COMPRA_DIRETA"_s));
+    EXPECT_TRUE(ov::Sql(u"Q_Parametros"_s).texto().contains(u"zorpa_pcp.parametros"_s));
+    EXPECT_TRUE(ov::Sql(u"OC.Q_Parametros"_s).texto().contains(u"PARAMETRO_MATERIAIS"_s));
+    EXPECT_TRUE(ov::Sql(u"Q_Invoice"_s).texto().contains(u":id_invoice"_s));
+    EXPECT_TRUE(ov::Sql(u"OP.PesquisaBanco"_s).texto().contains(u"ORDER BY NOME"_s));
 }
 
 TEST_F(RegrasTest, ListByCompanySituationAndCategory)

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/CambioPagamentoRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "rtl/Decimal.h"
@@ -9,6 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 namespace {
 
@@ -285,8 +288,6 @@ std::vector<Instrucao> monta()
                    "    WHERE I.ID_INVOICE = :id_invoice), :id_ordem_venda)",
                    "  AND NVL(OV.PRE_PAGAMENTO, 'P') = 'P' AND PE.CODIGO_EMPRESA = OV.CODIGO_EMPRESA",
                    "  AND EXISTS (SELECT 1 FROM ZORPA_PCP.ITEM_TABELA_PCP T WHERE T.ID_ORDEM_VENDA = OV.ID_ORDEM_VENDA)"}));
-    v.push_back(I("ControleFinanceiroOP", {"SELECT NVL(ATIVA_CONTROLE_FINANCEIRO_OP,0) FROM ZORPA_VEN.PARAMETRO_EXPORTACAO",
-                                           "WHERE CODIGO_EMPRESA = :codigo_empresa"}));
     v.push_back(I("ValidaPrePagto", {"SELECT ZORPA_VEN.PKG_ORDEM_VENDA.VALIDA_PRE_PAGTO_FATURAMENTO(:ID_ORDEM_VENDA)",
                                      "  VALIDA_PRE_PAGTO_FATURAMENTO FROM DUAL"}));
     v.push_back(I("TotalVinculado", {"SELECT SUM(OPI.VALOR_VINCULADO) VALOR_TOTAL_VINCULADO FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM OPI",
@@ -298,8 +299,8 @@ std::vector<Instrucao> monta()
                    "  AND EM.CODIGO_ESPECIE_MOVIMENTO = H.CODIGO_ESPECIE_MOVIMENTO AND EM.TIPO = :tipo"}));
     v.push_back(I("BancoNome", {"SELECT NOME FROM ZORPA_FIN.BANCO WHERE CODIGO_BANCO = :codigo"}));
     v.push_back(I("IndiceDescricao", {"SELECT CIFRA || ' - ' || DESCRICAO FROM ZORPA_FIN.INDICE WHERE CODIGO_INDICE = :codigo"}));
-    v.push_back(I("PesquisaBanco", {"SELECT CODIGO_BANCO \"Código\", NOME \"Descrição\" FROM ZORPA_FIN.BANCO ORDER BY NOME"}));
-    v.push_back(I("PesquisaMoeda", {"SELECT CODIGO_INDICE \"Código\", CIFRA \"Cifra\", DESCRICAO \"Descrição\"",
+    v.push_back(I("OP.PesquisaBanco", {"SELECT CODIGO_BANCO \"Código\", NOME \"Descrição\" FROM ZORPA_FIN.BANCO ORDER BY NOME"}));
+    v.push_back(I("OP.PesquisaMoeda", {"SELECT CODIGO_INDICE \"Código\", CIFRA \"Cifra\", DESCRICAO \"Descrição\"",
                                     "FROM ZORPA_FIN.INDICE ORDER BY DESCRICAO"}));
     v.push_back(I("OrdemVendaPagamento",
                   {"SELECT OV.DESCRICAO, OV.CODIGO_MOEDA, I.CIFRA || '-' || I.DESCRICAO DESCRICAO_INDICE",
@@ -374,48 +375,12 @@ std::vector<Instrucao> monta()
     return v;
 }
 
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(SqlCambio(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linha(base, QString::fromLatin1(nome), binds);
-    return r.empty() ? rtl::Variant::null() : r[0];
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-double numero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? 0 : v.toDouble();
-}
-
-rtl::Variant nuloSeVazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? rtl::Variant::null() : v;
-}
-
 }  // namespace
 
 const std::vector<Instrucao>& CatalogoCambioPagamento()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlCambio(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoCambioPagamento())
-        if (i.nome == nome) return i;
-    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 // ---------------------------------------------------------------- money
@@ -528,7 +493,7 @@ VerificacaoMovimento VerificaMovimento(db::Database& base, const MovimentoCambio
     if (checaSaldos) {
         // The contract's row locked first: two links of one contract are checked one after the other.
         db::BindList trava{B("id", m.idContrato)};
-        base.connection().execute(SqlCambio(u"Movimento.TravaContrato"_s).texto(), trava);
+        base.connection().execute(Sql(u"Movimento.TravaContrato"_s).texto(), trava);
         const rtl::Variant data =
             m.dataMovimento.isNullOrEmpty() || m.dataMovimento.toDouble() <= 0 ? dataServidor : m.dataMovimento;
         const SaldosMovimento s = LeSaldosMovimento(base, m.id, m.idInvoice, m.idContrato, data);
@@ -642,7 +607,7 @@ bool TotalVinculadoExcede(const rtl::Variant& valorOrdem, const rtl::Variant& vi
 rtl::Currency VinculadoOutrosItens(db::Database& base, const rtl::Variant& idOrdemPagamento, const rtl::Variant& idItem)
 {
     db::BindList trava{B("id", idOrdemPagamento)};
-    base.connection().execute(SqlCambio(u"OP.Trava"_s).texto(), trava);
+    base.connection().execute(Sql(u"OP.Trava"_s).texto(), trava);
     return Dinheiro(primeiro(base, "OP.VinculadoOutros", {B("id", idOrdemPagamento), B("item", nuloSeVazio(idItem))}));
 }
 

@@ -18,9 +18,8 @@
 
 namespace ov {
 
-// The statements of these windows, by name; raises when unknown.
+// The exchange and payment order windows' part of the catalogue.
 const std::vector<Instrucao>& CatalogoCambioPagamento();
-const Instrucao& SqlCambio(const QString& nome);
 
 // ---------------------------------------------------------------- money
 

@@ -1,5 +1,5 @@
 #include "trade/exportorder/regras/ContainerJanela.h"
-#include "trade/exportorder/regras/ConsultasCatalogo.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"

@@ -1,5 +1,5 @@
 #include "trade/exportorder/regras/Containers.h"
-#include "trade/exportorder/regras/ConsultasCatalogo.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
@@ -556,25 +556,16 @@ const QString kTransportadoraInativa =
 const QString kFornecedorInativo =
     u"Atenção! Esse Fornecedor encontra-se inativado no Sistema. Verificar o Cadastro de Entidades! "_s;
 
-namespace {
-QString checaEntidade(db::Database& base, const char* instrucao, const rtl::Variant& codigo, const QString& mensagem)
-{
-    if (vazio(codigo) || numero(codigo) == 0) return {};
-    const rtl::Variant entidade = primeiro(base, instrucao, {B("codigo", codigo)});
-    // Without an entity the party cannot be active: the same refusal.
-    if (vazio(entidade)) return mensagem;
-    return numero(primeiro(base, "Container.EntidadeAtiva", {B("id_entidade", entidade)})) == 1 ? QString() : mensagem;
-}
-}  // namespace
-
 QString ChecaTransportadoraAtiva(db::Database& base, const rtl::Variant& transportadora)
 {
-    return checaEntidade(base, "Container.EntidadeTransportadora", transportadora, kTransportadoraInativa);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeTransportadora", "Container.EntidadeAtiva", transportadora,
+                              kTransportadoraInativa);
 }
 
 QString ChecaFornecedorAtivo(db::Database& base, const rtl::Variant& fornecedor)
 {
-    return checaEntidade(base, "Container.EntidadeFornecedor", fornecedor, kFornecedorInativo);
+    return ChecaEntidadeAtiva(base, "Container.EntidadeFornecedor", "Container.EntidadeAtiva", fornecedor,
+                              kFornecedorInativo);
 }
 
 int LinhasDoContainer(db::Database& base, double idContainer)
@@ -816,9 +807,14 @@ void MoveContainer(db::Database& base, double idContainer, double idInvoiceDesti
     executa(base, "Container.Move", {B("ID_INVOICE", idInvoiceDestino), B("OLD_ID_CONTAINER", idContainer)});
 }
 
+bool QuantidadeCopiasValida(int quantidade)
+{
+    return !(quantidade < kMinCopias || quantidade > kMaxCopias);
+}
+
 void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade)
 {
-    if (quantidade < kMinCopias || quantidade > kMaxCopias)
+    if (!QuantidadeCopiasValida(quantidade))
         throw rtl::Exception(u"Informe uma quantidade de ocorrências entre 1 e 9999!"_s);
     executa(base, "Container.Copia",
             {B("id_container", idContainer), B("id_invoice_destino", idInvoiceDestino), B("quantidade", quantidade)});

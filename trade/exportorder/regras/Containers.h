@@ -196,6 +196,7 @@ void MoveContainer(db::Database& base, double idContainer, double idInvoiceDesti
 void CopiaContainer(db::Database& base, double idContainer, double idInvoiceDestino, int quantidade);
 constexpr int kMinCopias = 1;
 constexpr int kMaxCopias = 9999;
+bool QuantidadeCopiasValida(int quantidade);
 
 // ---------------------------------------------------------------- product lines
 

@@ -132,14 +132,12 @@ std::vector<Instrucao> monta()
     v.push_back(I("OrdemDestino", {"SELECT /*PRG #8169*/ id_ordem_venda, descricao FROM ZORPA_VEN.ORDEM_VENDA",
                                    " WHERE id_ordem_venda = :id_ordem_venda",
                                    "   AND ZORPA.PERMISSAO_EMPRESA(codigo_empresa) = 1"}));
-    v.push_back(I("ProdutoPorCodigo", {"SELECT /*PRG #8169*/ sequencial_produto, descricao FROM ZORPA_VEN.PRODUTO",
-                                       " WHERE codigo_produto = :codigo_produto"}));
     v.push_back(I("PesquisaOrdemDestino",
                   {"SELECT /*PRG #8169*/        O.id_ordem_venda \"Código\",        O.descricao \"Descrição\",        "
                    "O.numero_referencia_frigorifico \"N° Ref Frigorífico\",        O.numero_referencia_frigorifico \"N° Ref "
                    "Cliente.\",        O.shipping_marks \"Shipping Marks\"   FROM Zorpa_Ven.Ordem_Venda O  WHERE "
                    "O.id_ordem_venda <> :ORIGEM AND ZORPA.PERMISSAO_EMPRESA(O.codigo_empresa) = 1 ORDER BY O.descricao "}));
-    v.push_back(I("PesquisaProduto",
+    v.push_back(I("Etiquetas.PesquisaProduto",
                   {"SELECT /*PRG #8169*/ codigo_produto \"Código\", descricao \"Descrição\" FROM zorpa_ven.produto "}));
     // ---- reading
     v.push_back(I("Q_ParametroLeitor", {"SELECT /*PRG #7842*/ *", "FROM zorpa_pcp.parametro_balanca",
@@ -207,7 +205,7 @@ struct Linha {
 Linha primeira(db::Database& base, const QString& instrucao, const db::BindList& params)
 {
     db::Query q(base);
-    q.SQL().setLines(SqlEtiquetas(instrucao).linhas);
+    q.SQL().setLines(Sql(instrucao).linhas);
     for (const db::BindValue& b : params) q.ParamByName(b.name).setValue(b.value);
     q.Open();
     Linha l;
@@ -223,7 +221,7 @@ Linha primeira(db::Database& base, const QString& instrucao, const db::BindList&
 void executa(db::Database& base, const QString& instrucao, const db::BindList& params)
 {
     db::Query q(base);
-    q.SQL().setLines(SqlEtiquetas(instrucao).linhas);
+    q.SQL().setLines(Sql(instrucao).linhas);
     for (const db::BindValue& b : params) q.ParamByName(b.name).setValue(b.value);
     q.ExecSQL();
 }
@@ -257,13 +255,6 @@ const std::vector<Instrucao>& CatalogoEtiquetas()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlEtiquetas(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoEtiquetas())
-        if (i.nome == nome) return i;
-    return Sql(nome);
 }
 
 // ---------------------------------------------------------------- labels grid
@@ -427,7 +418,7 @@ ResultadoTransferencia TransfereEtiquetas(db::Database& base, db::DataSet& etiqu
         };
         auto move = [&] {
             db::Query q(base);
-            q.SQL().setLines(SqlEtiquetas(u"Q_ExecutaTransferencia"_s).linhas);
+            q.SQL().setLines(Sql(u"Q_ExecutaTransferencia"_s).linhas);
             q.ParamByName(u"ID_ORDEM_VENDA_DESTINO"_s).setValue(destino);
             q.ParamByName(u"ID_LOTE_ENTRADA"_s).setValue(etiquetas.FieldByName(u"ID_LOTE_ENTRADA"_s).AsFloat());
             q.ExecSQL();
@@ -438,7 +429,7 @@ ResultadoTransferencia TransfereEtiquetas(db::Database& base, db::DataSet& etiqu
         QStringList produtosDestino;
         if (p.criterio == Criterio::Selecionadas) {
             db::Query q(base);
-            q.SQL().setLines(SqlEtiquetas(u"Q_VerficaProdtoOVDestino"_s).linhas);
+            q.SQL().setLines(Sql(u"Q_VerficaProdtoOVDestino"_s).linhas);
             q.ParamByName(u"id_ordem_venda"_s).setValue(destino);
             q.Open();
             for (q.First(); !q.Eof(); q.Next()) produtosDestino << q.Fields(0).AsString().trimmed();
@@ -553,7 +544,7 @@ LeituraEtiquetas::LeituraEtiquetas(db::Database& base, AtendimentoLeitura& janel
 std::vector<LeituraEtiquetas::Campo> LeituraEtiquetas::layout(int comprimento) const
 {
     db::Query q(base_);
-    q.SQL().setLines(SqlEtiquetas(u"Q_ParametroCodigoBarras"_s).linhas);
+    q.SQL().setLines(Sql(u"Q_ParametroCodigoBarras"_s).linhas);
     q.ParamByName(u"campo_chave"_s).setValue(QString::number(comprimento));
     q.ParamByName(u"coluna_relacionada"_s).setValue(QString());
     q.Open();

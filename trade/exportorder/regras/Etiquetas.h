@@ -20,7 +20,6 @@ namespace ov {
 
 // The statements of the labels grid, the transfer and the reading windows.
 const std::vector<Instrucao>& CatalogoEtiquetas();
-const Instrucao& SqlEtiquetas(const QString& nome);
 
 // ---------------------------------------------------------------- labels grid
 

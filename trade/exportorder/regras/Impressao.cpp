@@ -199,13 +199,6 @@ const std::vector<Instrucao>& CatalogoImpressao()
     return c;
 }
 
-const Instrucao& SqlImpressao(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoImpressao())
-        if (i.nome == nome) return i;
-    return Sql(nome);
-}
-
 LayoutConfirmacao EscolheLayoutConfirmacao(const rtl::Variant& layoutOrdemVenda)
 {
     return !layoutOrdemVenda.isNullOrEmpty() && layoutOrdemVenda.toString() == u"A"_s ? LayoutConfirmacao::A

@@ -14,8 +14,6 @@ namespace ov {
 
 // Q_Relatorio, Q_ProdutoImpressao and the technical sheet's queries.
 const std::vector<Instrucao>& CatalogoImpressao();
-// One statement of this catalogue, else of the order windows' catalogues.
-const Instrucao& SqlImpressao(const QString& nome);
 
 // 'A': A4 layout with the trader block; anything else (or nothing): Letter layout B.
 enum class LayoutConfirmacao { A, B };

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/InvoiceRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -9,6 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 namespace {
 
@@ -417,41 +420,6 @@ std::vector<Instrucao> monta()
     return v;
 }
 
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(SqlInvoice(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linha(base, QString::fromLatin1(nome), binds);
-    return r.empty() ? rtl::Variant::null() : r.front();
-}
-
-bool vazioOuZero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toDouble() == 0;
-}
-
-// The inactive-entity message of a party whose entity is read by `instrucao`.
-QString checaEntidade(db::Database& base, const char* instrucao, const rtl::Variant& codigo, const QString& mensagem)
-{
-    if (vazioOuZero(codigo)) return {};
-    const rtl::Variant entidade = primeiro(base, instrucao, {B("codigo", codigo)});
-    // A party without an entity cannot be active: refused with the same message.
-    if (entidade.isNullOrEmpty()) return mensagem;
-    const rtl::Variant ativa = primeiro(base, "EntidadeAtiva", {B("id_entidade", entidade)});
-    return !ativa.isNullOrEmpty() && ativa.toDouble() == 1 ? QString() : mensagem;
-}
-
 }  // namespace
 
 const QString kPerguntaComissao = u"Deseja calcular comissão?"_s;
@@ -474,13 +442,6 @@ const std::vector<Instrucao>& CatalogoInvoice()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlInvoice(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoInvoice())
-        if (i.nome == nome) return i;
-    return Sql(nome);
 }
 
 double ArredondaCentavos(double valor)
@@ -546,7 +507,7 @@ QString ProximoNumeroInvoice(db::Database& base, int empresaMatriz)
     for (;;) {
         // The update takes the database's write lock, so the value read next
         // is this session's own until its transaction ends.
-        if (c.execute(SqlInvoice(u"IncrementaNumeroInvoice"_s).texto(), matriz) == 0)
+        if (c.execute(Sql(u"IncrementaNumeroInvoice"_s).texto(), matriz) == 0)
             throw rtl::Exception(u"Parâmetros de exportação da empresa %1 não encontrados."_s.arg(empresaMatriz));
         const auto p = linha(base, u"Q_ParametroMatriz"_s, {B("codigo_empresa_matriz", empresaMatriz)});
         const QString numero = FormataNumeroInvoice(qint64(p.at(3).toDouble()), p.at(4).toString().trimmed());
@@ -578,12 +539,12 @@ bool InvoiceComContainerFaturado(db::Database& base, double idInvoice, int codig
 
 QString ChecaAgente(db::Database& base, const rtl::Variant& codigoAgente)
 {
-    return checaEntidade(base, "EntidadeRepresentante", codigoAgente, kComagInativo);
+    return ChecaEntidadeAtiva(base, "EntidadeRepresentante", "EntidadeAtiva", codigoAgente, kComagInativo);
 }
 
 QString ChecaDespachante(db::Database& base, const rtl::Variant& codigoDespachante)
 {
-    return checaEntidade(base, "EntidadeFornecedor", codigoDespachante, kDespachanteInativo);
+    return ChecaEntidadeAtiva(base, "EntidadeFornecedor", "EntidadeAtiva", codigoDespachante, kDespachanteInativo);
 }
 
 QString ChecaEntidadesInvoice(db::Database& base, const rtl::Variant& codigoAgente,
@@ -596,7 +557,7 @@ QString ChecaEntidadesInvoice(db::Database& base, const rtl::Variant& codigoAgen
 bool CambioValido(const QString& cambio, const rtl::Variant& dataTaxa, const rtl::Variant& valorTaxa)
 {
     if (cambio != u"N"_s) return true;
-    return !dataTaxa.isNullOrEmpty() && !vazioOuZero(valorTaxa);
+    return !dataTaxa.isNullOrEmpty() && !nuloOuZero(valorTaxa);
 }
 
 TotaisInvoice CalculaTotaisInvoice(db::Database& base, double idInvoice, int utilizaValorBaseFob)

@@ -19,8 +19,6 @@ namespace ov {
 
 // The invoice windows' statements.
 const std::vector<Instrucao>& CatalogoInvoice();
-// One statement by name from this catalogue or any other; raises when unknown.
-const Instrucao& SqlInvoice(const QString& nome);
 
 // An amount as stored: cents, half away from zero (1.005 gives 1.01).
 double ArredondaCentavos(double valor);

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/OrdemCompraRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "db/Query.h"
@@ -14,52 +15,18 @@ using namespace Qt::StringLiterals;
 
 namespace ov::oc {
 
+using namespace consulta;
+
 namespace {
 
 constexpr auto* I = &DeclaraInstrucao;
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-std::vector<std::vector<rtl::Variant>> linhas(db::Database& base, const QString& sql, const db::BindList& b)
-{
-    auto c = base.connection().openCursor(sql, b);
-    std::vector<std::vector<rtl::Variant>> r;
-    std::vector<rtl::Variant> l;
-    while (c->next(l)) r.push_back(l);
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const QString& sql, const db::BindList& b)
-{
-    auto c = base.connection().openCursor(sql, b);
-    std::vector<rtl::Variant> l;
-    return c->next(l) && !l.empty() ? l[0] : rtl::Variant::null();
-}
-
-double num(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return 0;
-    try {
-        return v.toDouble();
-    } catch (const rtl::Exception&) {
-        return 0;
-    }
-}
-
-void executa(db::Database& base, const QString& sql, db::BindList b)
-{
-    base.connection().execute(sql, b);
-}
 
 std::vector<Instrucao> monta()
 {
     return {
         // The list's orders: origin "C" by company (0: all) and emission
         // period, origin "O" by export order alone.
-        I("MainTable", {
+        I("OC.MainTable", {
             "SELECT 0 SELECIONADO, V.*,",
             "       V.CODIGO_EMPRESA || ' - ' || V.RAZAO_SOCIAL_EMPRESA DESCRICAO_EMPRESA,",
             "       '('|| V.CIFRA || ') ' || V.DESCRICAO_MOEDA DESCRICAO_MOEDA_CIFRA",
@@ -85,7 +52,7 @@ std::vector<Instrucao> monta()
             " WHERE ZORPA.PERMISSAO_EMPRESA(E.CODIGO_EMPRESA) = 1",
             " ORDER BY 2",
         }),
-        I("Q_Parametros", {
+        I("OC.Q_Parametros", {
             "SELECT P.PERMITE_VARIOS_VENCEDORES, P.ID_PARAMETRO_MATERIAIS, P.UTILIZA_PROCESSO_WEB, P.URL_PROCESSO_WEB,",
             "       P.URL_CRIPTOGRAFIA_COTACAO, P.UTILIZA_NORMATIVA_BRC,",
             "       NVL(N.UTILIZA_CONSOLE_DIVERGENCIA, 0) UTILIZA_CONSOLE_DIVERGENCIA",
@@ -354,7 +321,7 @@ std::vector<Instrucao> monta()
             "     OR NVL(G.PERMITE_TODAS_CONTAS_CONSUMO, 0) = 1)",
         }),
         // Lookups of the windows' code fields and what their exits read.
-        I("PesquisaFornecedor", {
+        I("OC.PesquisaFornecedor", {
             "SELECT F.CODIGO_FORNECEDOR \"Código\", F.RAZAO_SOCIAL \"Razão Social\", F.CGC_FORNECEDOR \"CNPJ\",",
             "       F.CIDADE \"Cidade\"",
             "  FROM ZORPA_MAT.FORNECEDOR F",
@@ -365,7 +332,7 @@ std::vector<Instrucao> monta()
             " WHERE C.ID_CATEGORIA_COMPRA_DIRETA > 1",
             " ORDER BY 1",
         }),
-        I("PesquisaMoeda", {
+        I("OC.PesquisaMoeda", {
             "SELECT I.CODIGO_INDICE \"Código\", I.CIFRA \"Cifra\", I.DESCRICAO \"Descrição\" FROM ZORPA_FIN.INDICE I",
             " ORDER BY 1",
         }),
@@ -435,6 +402,17 @@ std::vector<Instrucao> monta()
             "UPDATE zorpa_mat.ordem_compra SET enviada = 1, data_envio = :data",
             " WHERE numero_ordem_compra = :numero AND ano_ordem_compra = :ano",
         }),
+        // The items' count and totals (with the tracked materials).
+        I("OC.SomaItens", {
+            "SELECT COUNT(*), NVL(SUM(NVL(I.VALOR_TOTAL, 0)), 0), NVL(SUM(NVL(I.VALOR_IPI, 0)), 0), "
+            "NVL(SUM(NVL(I.VALOR_ICMS_ST, 0)), 0), "
+            "SUM(CASE WHEN NVL(M.ID_TIPO_MATERIAL_BRC, 0) > 0 THEN 1 ELSE 0 END) "
+            "FROM ZORPA_MAT.ITEM_COMPRA I, ZORPA_MAT.MATERIAL M "
+            "WHERE I.ANO_ORDEM_COMPRA = :ano AND I.NUMERO_ORDEM_COMPRA = :numero "
+            "AND M.CODIGO_MATERIAL(+) = I.CODIGO_MATERIAL",
+        }),
+        I("OC.Hoje", {"SELECT TRUNC(SYSDATE) FROM DUAL"}),
+        I("OC.ProximoNumero", {"SELECT ZORPA_MAT.SQ_NUMERO_ORDEM_COMPRA.NEXTVAL FROM DUAL"}),
     };
 }
 
@@ -444,13 +422,6 @@ const std::vector<Instrucao>& CatalogoOrdemCompra()
 {
     static const std::vector<Instrucao> c = monta();
     return c;
-}
-
-const Instrucao& SqlOC(const QString& nome)
-{
-    for (const Instrucao& i : CatalogoOrdemCompra())
-        if (i.nome == nome) return i;
-    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 double Arredonda2(double valor)
@@ -514,20 +485,13 @@ DescontoAcrescimo CalculaDescontoAcrescimo(double base, double desconto, const Q
 TotaisItens SomaItens(db::Database& base, double ano, double numero)
 {
     TotaisItens t;
-    const auto l = linhas(base,
-                          u"SELECT COUNT(*), NVL(SUM(NVL(I.VALOR_TOTAL, 0)), 0), NVL(SUM(NVL(I.VALOR_IPI, 0)), 0), "
-                          "NVL(SUM(NVL(I.VALOR_ICMS_ST, 0)), 0), "
-                          "SUM(CASE WHEN NVL(M.ID_TIPO_MATERIAL_BRC, 0) > 0 THEN 1 ELSE 0 END) "
-                          "FROM ZORPA_MAT.ITEM_COMPRA I, ZORPA_MAT.MATERIAL M "
-                          "WHERE I.ANO_ORDEM_COMPRA = :ano AND I.NUMERO_ORDEM_COMPRA = :numero "
-                          "AND M.CODIGO_MATERIAL(+) = I.CODIGO_MATERIAL"_s,
-                          {B("ano", ano), B("numero", numero)});
+    const auto l = linhas(base, u"OC.SomaItens"_s, {B("ano", ano), B("numero", numero)});
     if (l.empty()) return t;
-    t.itens = int(num(l[0][0]));
-    t.subtotal = num(l[0][1]);
-    t.totalIpi = num(l[0][2]);
-    t.totalSt = num(l[0][3]);
-    t.itensBrc = int(num(l[0][4]));
+    t.itens = int(numeroOuZero(l[0][0]));
+    t.subtotal = numeroOuZero(l[0][1]);
+    t.totalIpi = numeroOuZero(l[0][2]);
+    t.totalSt = numeroOuZero(l[0][3]);
+    t.itensBrc = int(numeroOuZero(l[0][4]));
     t.valorTotalItem = deCents(cents(t.subtotal) + cents(t.totalIpi) + cents(t.totalSt));
     return t;
 }
@@ -584,19 +548,19 @@ std::vector<double> ValoresParcelas(double total, const std::vector<double>& per
 int GeraParcelas(db::Database& base, double ano, double numero, const rtl::Variant& idCondicao, double codigoEmpresa,
                  const rtl::Variant& previsaoEntrega, double valorTotal)
 {
-    executa(base, SqlOC(u"ExcluiParcelas"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)});
-    const auto itens = linhas(base, SqlOC(u"CondicaoItens"_s).texto(), {B("ID_CONDICAO_PAGAMENTO_COMPRA", idCondicao)});
+    executa(base, u"ExcluiParcelas"_s, {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)});
+    const auto itens = linhas(base, u"CondicaoItens"_s, {B("ID_CONDICAO_PAGAMENTO_COMPRA", idCondicao)});
     std::vector<double> percentuais;
-    for (const auto& l : itens) percentuais.push_back(num(l[2]));
+    for (const auto& l : itens) percentuais.push_back(numeroOuZero(l[2]));
     const std::vector<double> valores = ValoresParcelas(valorTotal, percentuais);
-    const double hoje = num(primeiro(base, u"SELECT TRUNC(SYSDATE) FROM DUAL"_s, {}));
+    const double hoje = numeroOuZero(primeiro(base, u"OC.Hoje"_s, {}));
     const bool semPrevisao = previsaoEntrega.isNullOrEmpty();
     for (size_t i = 0; i < itens.size(); ++i) {
-        const double dias = num(itens[i][3]);
+        const double dias = numeroOuZero(itens[i][3]);
         const double data = (semPrevisao ? hoje : std::floor(previsaoEntrega.toDouble())) + dias;
-        const rtl::Variant vencimento = primeiro(base, SqlOC(u"Vencimento"_s).texto(),
+        const rtl::Variant vencimento = primeiro(base, u"Vencimento"_s,
                                                  {B("CODIGO_EMPRESA", codigoEmpresa), B("DATA", rtl::Variant::fromDate(data))});
-        executa(base, SqlOC(u"InsereParcela"_s).texto(),
+        executa(base, u"InsereParcela"_s,
                 {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero), B("CODIGO_FORMA_PAGAMENTO", itens[i][0]),
                  B("DATA", itens[i][1]), B("PERCENTUAL_PAGAMENTO", itens[i][2]),
                  B("DATA_VENCIMENTO", vencimento.isNullOrEmpty() ? vencimento : rtl::Variant::fromDate(vencimento.toDouble())),
@@ -615,7 +579,7 @@ const QString kItensObrigatorios =
 namespace {
 bool dataPreenchida(const rtl::Variant& d)
 {
-    return !d.isNullOrEmpty() && num(d) > 0;
+    return !d.isNullOrEmpty() && numeroOuZero(d) > 0;
 }
 }  // namespace
 
@@ -632,7 +596,7 @@ std::vector<Mensagem> ValidaFechamento(const DadosFechamento& d)
         r.push_back({u"ATENÇÃO! A Categoria da Compra solicita que seja informado uma justificativa com mais de 10 "
                      "caracteres. Por favor verifique."_s,
                      false});
-    if (d.previsaoEntrega.isNullOrEmpty() || num(d.previsaoEntrega) < 0)
+    if (d.previsaoEntrega.isNullOrEmpty() || numeroOuZero(d.previsaoEntrega) < 0)
         r.push_back({u"ATENÇÃO! É obrigatório informar o Prazo Entrega. Por favor verifique"_s, true});
     return r;
 }
@@ -641,13 +605,13 @@ QString ChecaOrdem(db::Database& base, const OrdemParaGravar& o)
 {
     if (o.idCategoria.isNullOrEmpty())
         return u"ATENÇÃO! É obrigatório informar a Categoria da Compra Direta. Por favor verifique."_s;
-    if (o.dataEmissao.isNullOrEmpty() || num(o.dataEmissao) < 0)
+    if (o.dataEmissao.isNullOrEmpty() || numeroOuZero(o.dataEmissao) < 0)
         return u"ATENÇÃO! Data de Emissão precisa estar preenchida. Por favor verifique."_s;
-    if (!o.previsaoEntrega.isNullOrEmpty() && num(o.previsaoEntrega) >= 0 &&
-        num(o.dataEmissao) > num(o.previsaoEntrega))
+    if (!o.previsaoEntrega.isNullOrEmpty() && numeroOuZero(o.previsaoEntrega) >= 0 &&
+        numeroOuZero(o.dataEmissao) > numeroOuZero(o.previsaoEntrega))
         return u"ATENÇÃO! Data de Previsão de Entrega precisa ser maior ou igual a Data de Emissão. Por favor verifique."_s;
-    if (num(o.sequencialLocalEntrega) > 0 &&
-        primeiro(base, SqlOC(u"LocalEntrega"_s).texto(), {B("SEQUENCIAL", o.sequencialLocalEntrega)}).isNull())
+    if (numeroOuZero(o.sequencialLocalEntrega) > 0 &&
+        primeiro(base, u"LocalEntrega"_s, {B("SEQUENCIAL", o.sequencialLocalEntrega)}).isNull())
         return u"ATENÇÃO! Local de Entrega não localizado. Por favor verifique."_s;
     return QString();
 }
@@ -660,14 +624,14 @@ int PrazoEntrega(double agora, double previsaoEntrega)
 
 bool ExisteOrdemCompra(db::Database& base, double ano, double numero)
 {
-    return !primeiro(base, SqlOC(u"ExisteOrdemCompra"_s).texto(),
+    return !primeiro(base, u"ExisteOrdemCompra"_s,
                      {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
                 .isNull();
 }
 
 bool PossuiItens(db::Database& base, double numero, double ano)
 {
-    return !primeiro(base, SqlOC(u"possuiItens"_s).texto(), {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
+    return !primeiro(base, u"possuiItens"_s, {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero)})
                 .isNull();
 }
 
@@ -675,7 +639,7 @@ double NumeroLivre(db::Database& base, double ano, double numeroSorteado)
 {
     double numero = numeroSorteado;
     while (ExisteOrdemCompra(base, ano, numero))
-        numero = num(primeiro(base, u"SELECT ZORPA_MAT.SQ_NUMERO_ORDEM_COMPRA.NEXTVAL FROM DUAL"_s, {}));
+        numero = numeroOuZero(primeiro(base, u"OC.ProximoNumero"_s, {}));
     return numero;
 }
 
@@ -696,7 +660,7 @@ QString MotivoNaoSelecionavel(const QString& situacao, const rtl::Variant& previ
 bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double numero, double valorTotal,
                     const QString& usuario)
 {
-    const auto especiais = linhas(base, SqlOC(u"AlcadasEspeciais"_s).texto(),
+    const auto especiais = linhas(base, u"AlcadasEspeciais"_s,
                                   {B("ANO_ORDEM_COMPRA", ano), B("NUMERO_ORDEM_COMPRA", numero),
                                    B("CODIGO_EMPRESA", codigoEmpresa)});
     bool permite = false;
@@ -704,18 +668,18 @@ bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double
         // Every special authority the order's items fall under must let the user approve.
         permite = true;
         for (const auto& a : especiais) {
-            const bool membro = !primeiro(base, SqlOC(u"UsuarioAlcadaEspecial"_s).texto(),
+            const bool membro = !primeiro(base, u"UsuarioAlcadaEspecial"_s,
                                           {B("SEQUENCIAL", a[0]), B("USUARIO", usuario)})
                                      .isNull();
-            if (!membro || cents(num(a[1])) < cents(valorTotal)) permite = false;
+            if (!membro || cents(numeroOuZero(a[1])) < cents(valorTotal)) permite = false;
         }
     } else {
-        permite = !primeiro(base, SqlOC(u"AlcadaEmpresa"_s).texto(),
+        permite = !primeiro(base, u"AlcadaEmpresa"_s,
                             {B("CODIGO_EMPRESA", codigoEmpresa), B("USUARIO", usuario), B("VALOR_TOTAL", valorTotal)})
                        .isNull();
     }
     if (!permite)
-        permite = !primeiro(base, SqlOC(u"AprovadorWorkflow"_s).texto(),
+        permite = !primeiro(base, u"AprovadorWorkflow"_s,
                             {B("CODIGO_EMPRESA", codigoEmpresa), B("USUARIO", usuario)})
                        .isNull();
     return permite;
@@ -724,14 +688,14 @@ bool PermiteAprovar(db::Database& base, double codigoEmpresa, double ano, double
 void AprovaOrdem(db::Database& base, double sequencial, const QString& usuario, double dataHora)
 {
     const rtl::Variant data = rtl::Variant::fromDate(dataHora);
-    executa(base, SqlOC(u"AprovaItens"_s).texto(), {B("SEQUENCIAL", sequencial), B("USUARIO", usuario), B("DATA", data)});
-    executa(base, SqlOC(u"AprovaOrdem"_s).texto(), {B("SEQUENCIAL", sequencial), B("DATA", data)});
+    executa(base, u"AprovaItens"_s, {B("SEQUENCIAL", sequencial), B("USUARIO", usuario), B("DATA", data)});
+    executa(base, u"AprovaOrdem"_s, {B("SEQUENCIAL", sequencial), B("DATA", data)});
 }
 
 void ReabreOrdem(db::Database& base, double sequencial)
 {
-    executa(base, SqlOC(u"ReabreItens"_s).texto(), {B("SEQUENCIAL", sequencial)});
-    executa(base, SqlOC(u"ReabreOrdem"_s).texto(), {B("SEQUENCIAL", sequencial)});
+    executa(base, u"ReabreItens"_s, {B("SEQUENCIAL", sequencial)});
+    executa(base, u"ReabreOrdem"_s, {B("SEQUENCIAL", sequencial)});
 }
 
 // ---------------------------------------------------------------- cost distribution
@@ -742,10 +706,10 @@ const QString kUltrapassado = u"Valor a ser distribuído foi ultrapassado !"_s;
 TotalDistribuicao TotalDistribuido(db::Database& base, double idItemCompra)
 {
     TotalDistribuicao t;
-    const auto l = linhas(base, SqlOC(u"Q_TotalDistrib"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
+    const auto l = linhas(base, u"Q_TotalDistrib"_s, {B("ID_ITEM_COMPRA", idItemCompra)});
     if (!l.empty()) {
-        t.distribuido = num(l[0][0]);
-        t.aDistribuir = num(l[0][1]);
+        t.distribuido = numeroOuZero(l[0][0]);
+        t.aDistribuir = numeroOuZero(l[0][1]);
     }
     return t;
 }
@@ -754,12 +718,12 @@ ContaContabil VerificaContaContabil(db::Database& base, const rtl::Variant& codi
 {
     ContaContabil c;
     if (codigoEmpenho.isNullOrEmpty()) return c;
-    const auto l = linhas(base, SqlOC(u"Q_ContaContabil"_s).texto(),
+    const auto l = linhas(base, u"Q_ContaContabil"_s,
                           {B("codigo_empenho", codigoEmpenho), B("codigo_empresa", codigoEmpresa)});
     if (l.empty()) return c;
     c.encontrada = true;
-    c.possuiCentroCusto = int(num(l[0][1]));
-    c.possuiObjetoCusto = int(num(l[0][2]));
+    c.possuiCentroCusto = int(numeroOuZero(l[0][1]));
+    c.possuiObjetoCusto = int(numeroOuZero(l[0][2]));
     c.objetoUnico = l[0][3];
     c.descricaoObjeto = l[0][6].isNullOrEmpty() ? QString() : l[0][6].toString();
     return c;
@@ -775,7 +739,7 @@ QString ChecaLinhaDistribuicao(db::Database& base, LinhaDistribuicao& l)
     if (conta.possuiObjetoCusto >= 1) {
         const bool permitido =
             !l.codigoObjetoCusto.isNullOrEmpty() &&
-            !primeiro(base, SqlOC(u"ObjetoDaConta"_s).texto(),
+            !primeiro(base, u"ObjetoDaConta"_s,
                       {B("codigo_empenho", l.codigoEmpenho), B("codigo_empresa", l.codigoEmpresa),
                        B("codigo_objeto", l.codigoObjetoCusto)})
                  .isNull();
@@ -784,7 +748,7 @@ QString ChecaLinhaDistribuicao(db::Database& base, LinhaDistribuicao& l)
     }
     if (conta.possuiCentroCusto == 0) l.codigoObjetoCusto = rtl::Variant::null();
     if (!l.codigoEmpenho.isNullOrEmpty() &&
-        primeiro(base, SqlOC(u"ContaFinanceiraValida"_s).texto(),
+        primeiro(base, u"ContaFinanceiraValida"_s,
                  {B("codigo_empenho", l.codigoEmpenho), B("codigo_empresa", l.codigoEmpresa)})
             .isNull())
         return u"Conta Contábil inválida, não pertencente á empresa ou não visível no Módulo Financeiro! É necessário "
@@ -796,11 +760,11 @@ std::optional<QString> ValidaDistribuicao(db::Database& base, double idItemCompr
                                           bool aplicacaoDireta, bool permiteAlteracao)
 {
     if (!aplicacaoDireta) {
-        executa(base, SqlOC(u"ExcluiDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)});
+        executa(base, u"ExcluiDistribuicao"_s, {B("ID_ITEM_COMPRA", idItemCompra)});
         return std::nullopt;
     }
     if (!permiteAlteracao) return std::nullopt;
-    const double soma = num(primeiro(base, SqlOC(u"SomaDistribuicao"_s).texto(), {B("ID_ITEM_COMPRA", idItemCompra)}));
+    const double soma = numeroOuZero(primeiro(base, u"SomaDistribuicao"_s, {B("ID_ITEM_COMPRA", idItemCompra)}));
     if (cents(soma) == cents(valorTotalItem)) return std::nullopt;
     return u"Valor da distribuição divergente!"_s + u"\n"_s + u"Valor do Item: "_s +
            rtl::FormatFloat(u"##,###,###,##0.00"_s, valorTotalItem) + u" , Valor distribuido: "_s +
@@ -809,7 +773,7 @@ std::optional<QString> ValidaDistribuicao(db::Database& base, double idItemCompr
 
 bool ContaPermitidaMaterial(db::Database& base, const rtl::Variant& codigoEmpenho, double codigoMaterial)
 {
-    return !primeiro(base, SqlOC(u"ContaMaterial"_s).texto(),
+    return !primeiro(base, u"ContaMaterial"_s,
                      {B("codigo_material", codigoMaterial), B("codigo_empenho", codigoEmpenho)})
                 .isNull();
 }
@@ -824,18 +788,18 @@ Saida SaidaCategoria(db::Database& base, const rtl::Variant& codigo)
     auto limpa = [&] {
         for (const QString& c : colunas) s.valores.emplace_back(c, rtl::Variant::null());
     };
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || numeroOuZero(codigo) == 0) {
         limpa();
         return s;
     }
-    const auto l = linhas(base, SqlOC(u"Categoria"_s).texto(), {B("CODIGO", codigo)});
+    const auto l = linhas(base, u"Categoria"_s, {B("CODIGO", codigo)});
     if (l.empty()) {
         limpa();
         s.mensagem = u"ATENÇÃO! Categoria não localizada. Por favor verifique."_s;
         s.erro = s.cancela = true;
         return s;
     }
-    if (num(l[0][0]) == 1) {
+    if (numeroOuZero(l[0][0]) == 1) {
         limpa();
         s.mensagem = u"ATENÇÃO! Categoria ("_s + l[0][1].toString() + u" - "_s + l[0][2].toString() +
                      u") não permitida. Por favor verifique."_s;
@@ -854,11 +818,11 @@ Saida SaidaMaterial(db::Database& base, const rtl::Variant& codigo, const QStrin
     auto limpa = [&] {
         for (const QString& c : colunas) s.valores.emplace_back(c, rtl::Variant::null());
     };
-    if (codigo.isNullOrEmpty() || num(codigo) == 0) {
+    if (codigo.isNullOrEmpty() || numeroOuZero(codigo) == 0) {
         limpa();
         return s;
     }
-    const auto l = linhas(base, SqlOC(u"Material"_s).texto(),
+    const auto l = linhas(base, u"Material"_s,
                           {B("CODIGO_MATERIAL", codigo), B("TIPO_APLICACAO", tipoAplicacao), B("USUARIO", usuario)});
     if (l.empty()) {
         limpa();
@@ -873,17 +837,17 @@ Saida SaidaMaterial(db::Database& base, const rtl::Variant& codigo, const QStrin
 QString ChecaItemBrc(db::Database& base, double codigoFornecedor, int itensRastreados, const rtl::Variant& idTipoBrc,
                      const QString& descricaoTipo)
 {
-    const bool rastreado = num(idTipoBrc) > 0;
+    const bool rastreado = numeroOuZero(idTipoBrc) > 0;
     if (itensRastreados > 0 && !rastreado)
         return u"ATENÇÃO! Já existe(m) item(s) rastreado(s) e não é permitido inserir um item não rastreado. Por favor verifique."_s;
     if (itensRastreados == 0 && rastreado)
         return u"ATENÇÃO! Já existe(m) item(s) não rastreado(s) e não é permitido inserir um item rastreado. Por favor verifique."_s;
     if (!rastreado) return QString();
-    const auto h = linhas(base, SqlOC(u"HomologacaoBrc"_s).texto(), {B("CODIGO_FORNECEDOR", codigoFornecedor)});
+    const auto h = linhas(base, u"HomologacaoBrc"_s, {B("CODIGO_FORNECEDOR", codigoFornecedor)});
     if (!h.empty() && h[0][1].toString().toUpper() != QLatin1String("VIGENTE"))
         return u"ATENÇÃO! O Fornecedor informado não está com homologação vigente. Por favor verifique."_s;
     const bool homologado =
-        !h.empty() && !primeiro(base, SqlOC(u"TipoMaterialHomologBRC"_s).texto(),
+        !h.empty() && !primeiro(base, u"TipoMaterialHomologBRC"_s,
                                 {B("ID_HOMOLOG_FORNECEDOR", h[0][0]), B("ID_TIPO", idTipoBrc)})
                            .isNull();
     if (!homologado)
@@ -897,14 +861,14 @@ QString ChecaItemBrc(db::Database& base, double codigoFornecedor, int itensRastr
 QString EmailsFornecedor(db::Database& base, const rtl::Variant& idEntidade)
 {
     QStringList r;
-    for (const auto& l : linhas(base, SqlOC(u"EmailsFornecedor"_s).texto(), {B("ID_ENTIDADE", idEntidade)}))
+    for (const auto& l : linhas(base, u"EmailsFornecedor"_s, {B("ID_ENTIDADE", idEntidade)}))
         r << l[0].toString();
     return r.join(u';');
 }
 
 void MarcaEnviada(db::Database& base, double numero, double ano, double data)
 {
-    executa(base, SqlOC(u"AtualizarOrdemCompra"_s).texto(),
+    executa(base, u"AtualizarOrdemCompra"_s,
             {B("data", rtl::Variant::fromDate(std::floor(data))), B("numero", numero), B("ano", ano)});
 }
 

@@ -18,9 +18,8 @@
 
 namespace ov::oc {
 
-// The purchase order windows' statements, by name; raises when unknown.
+// The purchase order windows' part of the catalogue.
 const std::vector<Instrucao>& CatalogoOrdemCompra();
-const Instrucao& SqlOC(const QString& nome);
 
 // value / 0.01 ± 0.5, truncated, × 0.01.
 double Arredonda2(double valor);

@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 #include "trade/exportorder/regras/ProdutosRegras.h"
 #include "trade/exportorder/regras/VinculosOrdem.h"
 #include "trade/exportorder/regras/Containers.h"
@@ -17,13 +18,7 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
-Instrucao DeclaraInstrucao(const char* nome, std::initializer_list<const char*> linhas)
-{
-    Instrucao i;
-    i.nome = QString::fromLatin1(nome);
-    for (const char* l : linhas) i.linhas << QString::fromUtf8(l);
-    return i;
-}
+using namespace consulta;
 
 namespace {
 
@@ -191,8 +186,6 @@ std::vector<Instrucao> montaDetalhe()
                                       "WHERE CODIGO_EMPRESA = :codigo_empresa"}));
     v.push_back(I("Q_TipoExportacao", {"SELECT COD_TP_EXPORTACAO, DESC_TP_EXPORTACAO FROM ZORPA_VEN.V_TIPO_EXPORTACAO_KNRA",
                                        "ORDER BY COD_TP_EXPORTACAO"}));
-    v.push_back(I("Q_Invoice", {"SELECT /*PROG# 7313*/ I.*, :utiliza_valor_base_fob UTILIZA_VALOR_BASE_FOB",
-                                "FROM ZORPA_VEN.INVOICE I WHERE I.ID_ORDEM_VENDA = :id_ordem_venda ORDER BY I.ID_INVOICE"}));
     v.push_back(I("Q_Produto", {"SELECT /*PROG# 7313*/ OI.*, P.DESCRICAO DESCRICAO_PRODUTO",
                                 "FROM ZORPA_VEN.ORDEM_VENDA_ITEM OI, ZORPA_VEN.PRODUTO P",
                                 "WHERE OI.ID_ORDEM_VENDA = :id_ordem_venda AND P.SEQUENCIAL_PRODUTO = OI.SEQUENCIAL_PRODUTO",
@@ -372,31 +365,6 @@ std::vector<Instrucao> montaLocaliza()
     return v;
 }
 
-// First row of a bound statement (empty when none).
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-bool vazioOuZero(const rtl::Variant& v)
-{
-    if (v.isNullOrEmpty()) return true;
-    if (v.toString().trimmed().isEmpty()) return true;
-    try {
-        return v.toDouble() == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 const std::vector<Instrucao>& CatalogoLista()
@@ -415,16 +383,6 @@ const std::vector<Instrucao>& CatalogoLocaliza()
 {
     static const std::vector<Instrucao> c = montaLocaliza();
     return c;
-}
-
-const Instrucao& Sql(const QString& nome)
-{
-    for (const auto* cat : {&CatalogoLista(), &CatalogoDetalhe(), &CatalogoLocaliza(), &CatalogoGravacao(),
-                            &CatalogoVinculos(), &CatalogoDocumentos(), &CatalogoContainers(),
-                            &CatalogoProdutos(), &CatalogoContainerJanela()})
-        for (const Instrucao& i : *cat)
-            if (i.nome == nome) return i;
-    throw rtl::Exception(u"Instrução %1 não existe."_s.arg(nome));
 }
 
 QString SituacaoFiltro(bool abertas, bool fechadas)

@@ -8,6 +8,7 @@
 #include "db/Database.h"
 #include "db/MemDataSet.h"
 #include "rtl/Variant.h"
+#include "trade/exportorder/regras/Catalogo.h"
 
 #include <QSettings>
 #include <QString>
@@ -19,14 +20,6 @@ namespace ov {
 
 // ---------------------------------------------------------------- statements
 
-struct Instrucao {
-    QString nome;
-    QStringList linhas;
-    QString texto() const { return linhas.join(QLatin1Char('\n')); }
-};
-// A catalogue entry from its name and its lines as the statement stands.
-Instrucao DeclaraInstrucao(const char* nome, std::initializer_list<const char*> linhas);
-
 // The list window's statements (MainTable, UPD_MainTable, Q_Empresa, ...).
 const std::vector<Instrucao>& CatalogoLista();
 // The detail window's (parameters, locks, the header fields' lookups and checks, closure).
@@ -35,8 +28,6 @@ const std::vector<Instrucao>& CatalogoDetalhe();
 const std::vector<Instrucao>& CatalogoLocaliza();
 // The save's checks and the production distribution.
 const std::vector<Instrucao>& CatalogoGravacao();
-// One statement by name from any catalogue; raises when unknown.
-const Instrucao& Sql(const QString& nome);
 
 // ---------------------------------------------------------------- list
 

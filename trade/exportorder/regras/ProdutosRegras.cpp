@@ -1,4 +1,5 @@
 #include "trade/exportorder/regras/ProdutosRegras.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "rtl/Exception.h"
@@ -13,32 +14,11 @@ using namespace Qt::StringLiterals;
 
 namespace ov {
 
+using namespace consulta;
+
 namespace {
 
 constexpr auto* I = &DeclaraInstrucao;
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-void executa(db::Database& base, const QString& nome, db::BindList binds)
-{
-    base.connection().execute(Sql(nome).texto(), binds);
-}
-
-bool vazioOuZero(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toDouble() == 0;
-}
 
 // The item columns the update object writes (all but the label file itself).
 const char* const kColunasItem =
@@ -476,7 +456,7 @@ bool AplicaTemplateExportacao(db::Database& base, const QString& codigoProduto, 
         set(c, t(c));
     // A group follows its id: kept when the template names one, cleared otherwise.
     auto grupo = [&](const char* id, std::initializer_list<std::pair<const char*, const char*>> campos) {
-        const bool tem = !vazioOuZero(t(id));
+        const bool tem = !nuloOuZero(t(id));
         for (const auto& [destino, origem] : campos) set(destino, tem ? t(origem) : rtl::Variant::null());
     };
     grupo("ID_FICHA_TECNICA", {{"ID_FICHA_TECNICA", "ID_FICHA_TECNICA"},

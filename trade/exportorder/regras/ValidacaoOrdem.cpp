@@ -4,11 +4,14 @@
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "rtl/Exception.h"
+#include "trade/exportorder/regras/Comum.h"
 #include "trade/exportorder/regras/OrdemVendaRegras.h"
 
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 const QString kMensagemDistribuicao =
     u"ATENÇÃO: É necessário ajustar a distribuição de volume a produzir."_s;
@@ -91,55 +94,6 @@ std::vector<Instrucao> montaGravacao()
                    "VALUES (ZORPA_VEN.SQ_ORDEM_VENDA_ITEM.NEXTVAL, :id_ordem_venda, :sequencial_produto, 'P',",
                    "  :quantidade, :valor, :valor_unitario, :valor_unitario_fob, 0, 0, :nome, :id_ficha_tecnica)"}));
     return v;
-}
-
-std::vector<rtl::Variant> linha(db::Database& base, const QString& nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(nome).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-rtl::Variant primeiro(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    const auto r = linha(base, QString::fromLatin1(nome), binds);
-    return r.empty() ? rtl::Variant::null() : r[0];
-}
-
-void executa(db::Database& base, const char* nome, db::BindList binds)
-{
-    base.connection().execute(Sql(QString::fromLatin1(nome)).texto(), binds);
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
-}
-
-bool vazioOuZero(const rtl::Variant& v)
-{
-    if (vazio(v)) return true;
-    try {
-        return v.toDouble() == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-double numero(const rtl::Variant& v)
-{
-    return vazio(v) ? 0.0 : v.toDouble();
-}
-
-QString texto(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() ? QString() : v.toString();
 }
 
 bool difere(const rtl::Variant& a, const rtl::Variant& b)

@@ -2,6 +2,7 @@
 // export order: their statements and rules.
 
 #include "trade/exportorder/regras/VinculosOrdem.h"
+#include "trade/exportorder/regras/Comum.h"
 
 #include "db/Connection.h"
 #include "rtl/Exception.h"
@@ -9,6 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace ov {
+
+using namespace consulta;
 
 const QString kMensagemProformaCongelada =
     u"Operação não Permitida! Não é possível alterar a Proforma, pois a Ordem de Venda já está relacionada a uma Ordem de Produção."_s;
@@ -128,29 +131,6 @@ std::vector<Instrucao> monta()
     v.push_back(I("ApagaLinhaOrdem",
                   {"delete /*PRG #7313*/ ZORPA_VEN.ORDEM_VENDA_LINHA_PRODUCAO WHERE ID_ORDEM_VENDA_LINHA_PRODUCAO = :id"}));
     return v;
-}
-
-std::vector<rtl::Variant> linha(db::Database& base, const char* nome, const db::BindList& binds)
-{
-    auto cursor = base.connection().openCursor(Sql(QString::fromLatin1(nome)).texto(), binds);
-    std::vector<rtl::Variant> r;
-    if (!cursor->next(r)) r.clear();
-    return r;
-}
-
-db::BindValue B(const char* nome, const rtl::Variant& v)
-{
-    return db::BindValue{QString::fromLatin1(nome), v};
-}
-
-void executa(db::Database& base, const char* nome, db::BindList binds)
-{
-    base.connection().execute(Sql(QString::fromLatin1(nome)).texto(), binds);
-}
-
-bool vazio(const rtl::Variant& v)
-{
-    return v.isNullOrEmpty() || v.toString().trimmed().isEmpty();
 }
 
 QString texto(const db::DataSet& d, const char* campo)

@@ -179,11 +179,13 @@ QString Leitura::documentoDoItem()
         u"  left join zorpa_fin.conta_corrente c on c.sequencial_conta_corrente = i.sequencial_conta_destino "_s,
         u"  left join zorpa_fis.empresa e on e.codigo_empresa = c.codigo_empresa "_s,
         u" where i.sequencial_item_pagamento = :sequencial "_s};
+    const auto chave = std::pair{achado_->transferencia, achado_->numero};
+    if (const auto d = documentos_.find(chave); d != documentos_.end()) return d->second;
     db::Query& q = *consultaPreparada(achado_->transferencia ? transferencia : item).query;
     q.Close();
     q.ParamByName(u"sequencial"_s).setAsFloat(achado_->numero);
     q.Open();
-    return q.IsEmpty() ? QString() : rtl::Trim(q.FieldByName(u"documento"_s).AsString());
+    return documentos_[chave] = q.IsEmpty() ? QString() : rtl::Trim(q.FieldByName(u"documento"_s).AsString());
 }
 
 void Leitura::termina(bool habilitaProcessa)
@@ -196,12 +198,17 @@ std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QSt
                                                const QStringList& colunas)
 {
     Consulta& c = consultaPreparada(sql);
+    const bool numero = valor.typeId() == QMetaType::Double;
+    Consulta::Lido& lido = numero ? c.porNumero[valor.toDouble()] : c.porTexto[valor.toString()];
+    if (lido.feito && lido.colunas == colunas) return lido.valores;
     db::Query& q = *c.query;
     q.Close();
-    if (valor.typeId() == QMetaType::Double) q.ParamByName(parametro).setAsFloat(valor.toDouble());
+    if (numero) q.ParamByName(parametro).setAsFloat(valor.toDouble());
     else q.ParamByName(parametro).setAsString(valor.toString());
     q.Open();
-    if (q.IsEmpty()) return std::nullopt;
+    lido.feito = true;
+    lido.colunas = colunas;
+    if (q.IsEmpty()) return lido.valores = std::nullopt;
     // The same statement gives the same columns: found by name once.
     if (c.posicoes.empty() || c.colunas != colunas) {
         c.posicoes.clear();
@@ -210,7 +217,7 @@ std::optional<QList<double>> Leitura::consulta(const QStringList& sql, const QSt
     }
     QList<double> r;
     for (int i : c.posicoes) r << q.Fields(i).AsFloat();
-    return r;
+    return lido.valores = r;
 }
 
 Leitura::Consulta& Leitura::consultaPreparada(const QStringList& sql)

@@ -11,10 +11,12 @@
 #include "rtl/Exception.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -106,12 +108,21 @@ private:
     mutable std::unordered_map<const char*, db::Field*> campos_;
     // Q_Retorno while its controls are held.
     db::Query* suspensa_ = nullptr;
-    // Each lookup's statement, made once and opened again per line.
+    // Each lookup's statement, made once and opened again per line, and what
+    // it gave for each value in this reading (nothing is written meanwhile,
+    // so an item met again is not looked up again).
     struct Consulta {
         QStringList sql;
         std::unique_ptr<db::Query> query;
         QStringList colunas;        // the columns last read, and their fields' positions
         std::vector<int> posicoes;
+        struct Lido {
+            bool feito = false;
+            QStringList colunas;
+            std::optional<QList<double>> valores;
+        };
+        std::unordered_map<double, Lido> porNumero;
+        QHash<QString, Lido> porTexto;
     };
     std::vector<Consulta> consultas_;
     Consulta& consultaPreparada(const QStringList& sql);
@@ -121,6 +132,7 @@ private:
         double numero;
     };
     std::optional<Achado> achado_;
+    std::map<std::pair<bool, double>, QString> documentos_;   // the party's document, by item
     // The item of the row being filled, and those posted.
     std::optional<std::pair<char, double>> chave_;
     std::set<std::pair<char, double>> postados_;

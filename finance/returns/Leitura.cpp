@@ -4,12 +4,14 @@
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "db/Field.h"
 #include "db/Query.h"
+#include "db/Types.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/Settings.h"
 #include "rtl/Text.h"
 
+#include <cmath>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -42,7 +44,7 @@ void Leitura::preparaRetorno()
         q.DisableControls();
         suspensa_ = &q;
     }
-    campos_.clear();
+    campos_.fill({});
     q.Close();
     q.Open();
     if (!q.IsEmpty()) q.Delete();
@@ -106,9 +108,16 @@ void Leitura::cancelaLinha()
 
 db::Field& Leitura::campo(const char* coluna) const
 {
-    db::Field*& f = campos_[coluna];
-    if (!f) f = &tela_.retorno().FieldByName(QLatin1StringView(coluna));
-    return *f;
+    size_t i = (reinterpret_cast<uintptr_t>(coluna) >> 3) % kCampos;
+    for (size_t n = 0; n < kCampos; ++n, i = (i + 1) % kCampos) {
+        auto& [nome, f] = campos_[i];
+        if (nome == coluna) return *f;
+        if (nome) continue;
+        f = &tela_.retorno().FieldByName(QLatin1StringView(coluna));
+        nome = coluna;
+        return *f;
+    }
+    return tela_.retorno().FieldByName(QLatin1StringView(coluna));
 }
 
 void Leitura::insere(int id)
@@ -128,10 +137,29 @@ void Leitura::texto(const char* coluna, const QString& valor)
     f.setAsString(f.Size() > 0 ? valor.left(f.Size()) : valor);
 }
 
+namespace {
+
+// 1 to 15 ASCII digits, nothing else: their number (exact in a double); -1 otherwise.
+int64_t soDigitos(const QString& texto)
+{
+    if (texto.isEmpty() || texto.size() > 15) return -1;
+    int64_t v = 0;
+    for (QChar c : texto) {
+        if (c < u'0' || c > u'9') return -1;
+        v = v * 10 + (c.unicode() - u'0');
+    }
+    return v;
+}
+
+}  // namespace
+
 void Leitura::numero(const char* coluna, const QString& valor)
 {
     db::Field& f = campo(coluna);
-    if (rtl::Trim(valor).isEmpty()) f.Clear();
+    // Plain digits (most of the files' numbers) become the number the
+    // column's text conversion would give, without it.
+    if (const int64_t n = soDigitos(valor); n >= 0 && db::isNumericType(f.DataType())) f.setAsFloat(double(n));
+    else if (rtl::Trim(valor).isEmpty()) f.Clear();
     else f.setAsString(valor);
 }
 
@@ -412,6 +440,8 @@ std::optional<rtl::TDateTime> talvez(rtl::TDateTime (*conversao)(const QString&)
 
 QString decimal(double numero)
 {
+    // A whole number of up to 15 digits is its digits, as the general text gives it.
+    if (numero == std::trunc(numero) && std::fabs(numero) < 1e15) return QString::number(qint64(numero));
     return rtl::FloatToStr(numero);
 }
 

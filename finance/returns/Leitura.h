@@ -15,6 +15,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -104,8 +105,10 @@ private:
     TelaRetorno& tela_;
     db::Database& dataBase_;
     QList<QByteArray> linhas_;
-    // Q_Retorno's fields by the column names' texts, found once a reading.
-    mutable std::unordered_map<const char*, db::Field*> campos_;
+    // Q_Retorno's fields by the address of the column name's text, found
+    // once a reading (a table open by address: the names are few).
+    static constexpr size_t kCampos = 128;
+    mutable std::array<std::pair<const char*, db::Field*>, kCampos> campos_{};
     // Q_Retorno while its controls are held.
     db::Query* suspensa_ = nullptr;
     // Each lookup's statement, made once and opened again per line, and what

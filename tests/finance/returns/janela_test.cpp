@@ -115,3 +115,42 @@ TEST(JanelaRetorno, OcorrenciasDaLinhaAtual)
 }
 
 }  // namespace
+
+namespace {
+
+// The rows as the host prints them: each column's display text, whatever
+// way it is written (whole numbers, amounts, dates, texts, nulls).
+TEST(JanelaRetorno, LinhasImpressasSaoOsTextosDasColunas)
+{
+    const std::pair<retorno::Leitor, const char*> casos[] = {
+        {retorno::ProcessarRetornoCNAB, "cnab240.ret"}, {retorno::ProcessarRetornoHSBC, "hsbc.ret"},
+        {retorno::ProcessarRetornoBradesco, "bradesco500.ret"}, {retorno::ProcessarRetornoSafra, "safra.ret"},
+        {retorno::ProcessarRetornoUnibanco, "unibanco.ret"}};
+    for (const auto& [leitor, arquivo] : casos) {
+        SCOPED_TRACE(arquivo);
+        teste::AmbienteRetorno a;
+        ASSERT_EQ(a.le(leitor, teste::amostra(arquivo)), QString());
+        db::Query& q = a.janela->Q_Retorno;
+        // Negative and fractional numbers, and a zero, in number columns too.
+        q.Last();
+        q.Edit();
+        q.FieldByName(u"BANCO"_s).setAsFloat(-341);
+        q.FieldByName(u"CONTA_CORRENTE"_s).setAsFloat(0);
+        q.FieldByName(u"ID_TITULO_PAGAR_MODALIDADE"_s).setAsFloat(1e15);
+        q.FieldByName(u"TIPO_DOCUMENTO"_s).setAsFloat(-0.5);
+        q.Post();
+        QStringList esperadas;
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            QStringList celulas;
+            for (const QString& nome : a.janela->Linhas().constFirst().split(u'|')) {
+                db::Field& f = q.FieldByName(nome);
+                celulas << f.displayTextOf(q.valueAt(i, f.Index()));
+            }
+            esperadas << celulas.join(u'|');
+        }
+        EXPECT_EQ(a.janela->Linhas().mid(1), esperadas);
+        EXPECT_TRUE(a.janela->Linhas().last().contains(u"|-341|"_s));
+    }
+}
+
+}  // namespace

@@ -309,8 +309,9 @@ std::optional<double> numeroOuNada(const QString& texto)
 
 QString registroIlegivel(int linha, const QString& motivo)
 {
-    const QString onde = linha > 0 ? u"Registro ilegível na linha %1 do arquivo"_s.arg(linha) : u"Arquivo ilegível"_s;
-    return u"%1: %2. Nenhum valor desse registro foi aceito; confira o arquivo com o banco."_s.arg(onde, motivo);
+    if (linha <= 0) return u"Arquivo ilegível: %1. Confira o arquivo com o banco."_s.arg(motivo);
+    return u"Registro ilegível na linha %1 do arquivo: %2. Nenhum valor desse registro foi aceito; "
+           "confira o arquivo com o banco."_s.arg(linha).arg(motivo);
 }
 
 QString semBrancos(const QString& texto)

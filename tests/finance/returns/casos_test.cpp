@@ -200,7 +200,10 @@ TEST_F(Casos, HsbcConsistenciaHabilitaOProcessamentoSoComRejeicao)
 
     // A header whose kind is no digit ends the reading before any record.
     Linha semTipo = teste::cnab("0");
-    EXPECT_FALSE(a.le(retorno::ProcessarRetornoHSBC, arquivo({semTipo, teste::cnab("9")})).isEmpty());
+    EXPECT_TRUE(a.le(retorno::ProcessarRetornoHSBC, arquivo({semTipo, teste::cnab("9")}))
+                    .startsWith(u"Registro ilegível na linha 1 do arquivo: "_s));
+    // An empty file has no header to read the kind from.
+    EXPECT_TRUE(a.le(retorno::ProcessarRetornoHSBC, arquivo({})).startsWith(u"Arquivo ilegível: "_s));
 }
 
 TEST_F(Casos, Bradesco500AgendamentoSemRejeicaoNadaDeixaAProcessar)

@@ -14,14 +14,10 @@ using namespace Qt::StringLiterals;
 
 namespace erphost {
 
-namespace {
-
-// The bank's texts of each row's codes, as the window's occurrence list
-// shows them when the row is current: the list's own statement, run once for
-// each bank and set of codes, with the grid and the list held while the rows
-// are walked (a list opened again, and a grid moved, on every row would cost
-// more than the reading).
-QStringList ocorrencias(TF_Processar_Retorno& janela)
+// The list's own statement, run once for each bank and set of codes, with
+// the grid and the list held while the rows are walked (a list opened again,
+// and a grid moved, on every row would cost more than the reading).
+QStringList ocorrenciasDasLinhas(TF_Processar_Retorno& janela)
 {
     QStringList r;
     db::Query& q = janela.Q_Retorno;
@@ -61,6 +57,8 @@ QStringList ocorrencias(TF_Processar_Retorno& janela)
     return r;
 }
 
+namespace {
+
 // A reading that found none of the file's records among the payments sent
 // says so, instead of an empty grid.
 QString nadaLocalizado(TF_Processar_Retorno& janela)
@@ -97,7 +95,7 @@ ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const st
     r.linhas = janela->Linhas();
     r.quantidade = janela->Q_Retorno.Active() ? janela->Q_Retorno.RecordCount() : 0;
     if (r.erro.isEmpty()) {
-        r.linhas << ocorrencias(*janela);
+        r.linhas << ocorrenciasDasLinhas(*janela);
         if (const QString nada = nadaLocalizado(*janela); !nada.isEmpty()) r.linhas << nada;
     }
     r.legenda = janela->Label8->text();

@@ -3,6 +3,7 @@
 
 #include "AmbienteRetorno.h"
 
+#include "Retorno.h"
 #include "db/Types.h"
 
 using namespace Qt::StringLiterals;
@@ -112,6 +113,17 @@ TEST(JanelaRetorno, OcorrenciasDaLinhaAtual)
     // The grid shows the current row's texts.
     q.First();
     EXPECT_EQ(a.janela->DBGrid2->view()->model()->rowCount(), 1);
+
+    // What the host prints of every row is what the list shows on it, and
+    // the result is left on its first row with the list following it.
+    q.Last();
+    EXPECT_EQ(erphost::ocorrenciasDasLinhas(*a.janela),
+              QStringList({u"Ocorrências da linha 1: BD - Pagamento agendado"_s,
+                           u"Ocorrências da linha 2: 03 - Agência inválida; BD - Pagamento agendado"_s,
+                           u"Ocorrências da linha 4: AE - Data de pagamento inválida"_s}));
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_EQ(o.FieldByName(u"DIGITO_BANCARIO"_s).AsString(), u"BD"_s);
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ public:
 
     bool linha(QByteArray& linha) override
     {
-        linha.clear();
+        linha.resize(0);   // (its buffer kept for the next line)
         for (;;) {
             if (pos_ >= fim_ && !enche()) return !linha.isEmpty();
             const char* inicio = buffer_.constData() + pos_;

@@ -1,7 +1,6 @@
 #include "finance/returns/Leitura.h"
 
 #include "db/Database.h"
-#include "finance/paymentfiles/SistemaArquivos.h"
 #include "db/Field.h"
 #include "db/Query.h"
 #include "db/Types.h"
@@ -13,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
@@ -63,39 +63,65 @@ qint64 tamanhoMaximoMB()
     return ok && mb > 0 && mb < (qint64(1) << 40) ? mb : 1024;
 }
 
+[[noreturn]] void grande(const QString& nome, qint64 mb)
+{
+    throw rtl::EInOutError(u"O arquivo %1 passa de %2 MB, o tamanho máximo de um arquivo de retorno "
+                           "(configuração %3 em %4)."_s
+                               .arg(nome)
+                               .arg(mb)
+                               .arg(kTamanhoMaximo, rtl::UserSettings(kGrupoRetorno).fileName()));
+}
+
 }  // namespace
+
+std::unique_ptr<pagfor::ArquivoEntrada> Leitura::abre()
+{
+    auto arquivo = pagfor::sistemaArquivosLocal()->abre(tela_.arquivo());
+    if (arquivo->tamanho() > limite_) grande(tela_.arquivo(), limite_ >> 20);
+    return arquivo;
+}
 
 void Leitura::leArquivo()
 {
-    linhas_.clear();
-    const QString nome = tela_.arquivo();
-    const auto arquivo = pagfor::sistemaArquivosLocal()->abre(nome);
-    const qint64 mb = tamanhoMaximoMB();
-    const qint64 limite = mb * 1024 * 1024;
-    auto grande = [&] {
-        return rtl::EInOutError(u"O arquivo %1 passa de %2 MB, o tamanho máximo de um arquivo de retorno "
-                                "(configuração %3 em %4)."_s
-                                    .arg(nome).arg(mb).arg(kTamanhoMaximo, rtl::UserSettings(kGrupoRetorno).fileName()));
-    };
-    if (arquivo->tamanho() > limite) throw grande();
-    QByteArray linha;
-    qint64 lidos = 0;
-    // (A file that grows while it is read is held to the same size.)
-    while (arquivo->linha(linha)) {
-        lidos += linha.size() + 1;
-        if (lidos > limite) throw grande();
-        linhas_ << linha;
+    entrada_.reset();
+    atual_.clear();
+    proxima_ = contagem_ = 0;
+    limite_ = tamanhoMaximoMB() << 20;
+    lidos_ = 0;
+    {
+        const auto arquivo = abre();
+        QByteArray linha;
+        qint64 lidos = 0;
+        // (A file that grows while it is read is held to the same size.)
+        while (arquivo->linha(linha)) {
+            lidos += linha.size() + 1;
+            if (lidos > limite_) grande(tela_.arquivo(), limite_ >> 20);
+            ++contagem_;
+        }
     }
     tela_.repinta();
+    // The records are read from the file opened again, a line at a time:
+    // the file is never held whole.
+    entrada_ = abre();
 }
 
 pagfor::RegistroLido Leitura::registro(int indice, int largura)
 {
+    if (indice < proxima_ - 1) throw std::logic_error("registro já lido pedido de novo");
+    while (proxima_ <= indice) {
+        if (entrada_ && entrada_->linha(atual_)) {
+            lidos_ += atual_.size() + 1;
+            if (lidos_ > limite_) grande(tela_.arquivo(), limite_ >> 20);
+        } else {
+            atual_.clear();
+            entrada_.reset();
+        }
+        ++proxima_;
+    }
     linhaAtual_ = indice + 1;
-    const QByteArray& l = linhas_[indice];
-    if (!l.isEmpty() && l.size() != largura)
-        throw rtl::EConvertError(u"o registro tem %1 posições, e o leiaute do banco, %2"_s.arg(l.size()).arg(largura));
-    return pagfor::RegistroLido(l, largura);
+    if (!atual_.isEmpty() && atual_.size() != largura)
+        throw rtl::EConvertError(u"o registro tem %1 posições, e o leiaute do banco, %2"_s.arg(atual_.size()).arg(largura));
+    return pagfor::RegistroLido(atual_, largura);
 }
 
 void Leitura::cancelaLinha()

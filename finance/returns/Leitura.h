@@ -5,6 +5,7 @@
 // the item lookups, an item met a second time marked as repeated, and the
 // end of the reading.
 
+#include "finance/paymentfiles/SistemaArquivos.h"
 #include "finance/paymentfiles/core/LeituraRegistro.h"
 #include "finance/returns/Retorno.h"
 #include "rtl/DateTime.h"
@@ -52,13 +53,15 @@ public:
     // Q_Retorno closed and opened again, its template row deleted in the
     // cache; b_processa disabled until the reading ends normally.
     void preparaRetorno();
-    // The file named on the window, its lines; the screen repainted. Only a
+    // The file named on the window read to its end, its lines counted; the
+    // screen repainted; the file opened again for its records. Only a
     // regular file is read, up to the size the setting allows.
     void leArquivo();
-    const QList<QByteArray>& linhas() const { return linhas_; }
-    int contaLinhas() const { return int(linhas_.size()); }
-    // Line `indice` (from 0) as a record of `largura` positions: a line of
-    // another width is unreadable (an empty line is no record and passes).
+    int contaLinhas() const { return contagem_; }
+    // Line `indice` (from 0; each asked after the one before) as a record
+    // of `largura` positions: a line of another width is unreadable (an
+    // empty line is no record and passes). Lines the file no longer has
+    // read empty.
     pagfor::RegistroLido registro(int indice, int largura);
     // Runs the reading of the records: a row left half made is cancelled,
     // and a record that cannot be read ends the reading with its line
@@ -104,7 +107,15 @@ private:
     void cancelaLinha();
     TelaRetorno& tela_;
     db::Database& dataBase_;
-    QList<QByteArray> linhas_;
+    // The file's second opening, the line last read from it and the next
+    // line's index; the lines counted at the first.
+    std::unique_ptr<pagfor::ArquivoEntrada> entrada_;
+    QByteArray atual_;
+    int proxima_ = 0;
+    int contagem_ = 0;
+    qint64 limite_ = 0;     // bytes a file may hold, and those read of the second opening
+    qint64 lidos_ = 0;
+    std::unique_ptr<pagfor::ArquivoEntrada> abre();
     // Q_Retorno's fields by the address of the column name's text, found
     // once a reading (a table open by address: the names are few).
     static constexpr size_t kCampos = 128;

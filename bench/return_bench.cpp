@@ -1,8 +1,11 @@
 // The Itaú return reader (CNAB 240: header, lot header, segment A details,
 // trailers) on files of 10,000, 100,000 and 1,000,000 lines
 // (RETURN_BENCH_LINES=n,m,... sets others), each detail looked up among
-// 1,000 payment items of the embedded database, the rows left in the host's
-// return window (its grid and detail included), as the library runs it.
+// 1,000 payment items of the embedded database (RETURN_BENCH_ITEMS=n sets
+// another number: as many items as lines gives every detail an item of its
+// own; with fewer, an item met again is looked up once per reading and its
+// later rows are shown as repeated), the rows left in the host's return
+// window (its grid and detail included), as the library runs it.
 // Reported per size: the reader's lines per second, a plain line-by-line
 // read of the same file (the floor), and how the time grows from size to
 // size (target: linear, 1M within 12x of 100k).
@@ -46,7 +49,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 using bench::Relogio;
-constexpr int kItens = 1000;
+const int kItens = [] {
+    const int n = qEnvironmentVariableIntValue("RETURN_BENCH_ITEMS");
+    return n > 0 ? n : 1000;
+}();
 
 QByteArray linha(char tipo, char segmento = ' ')
 {

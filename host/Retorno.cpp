@@ -7,32 +7,57 @@
 #include "vcl/Application.h"
 
 #include <QFile>
+#include <QHash>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
 
 namespace erphost {
 
-namespace {
-
-// The bank's texts of each row's codes, as the window's occurrence list
-// shows them when the row is current.
-QStringList ocorrencias(TF_Processar_Retorno& janela)
+// The list's own statement, run once for each bank and set of codes, with
+// the grid and the list held while the rows are walked (a list opened again,
+// and a grid moved, on every row would cost more than the reading).
+QStringList ocorrenciasDasLinhas(TF_Processar_Retorno& janela)
 {
     QStringList r;
     db::Query& q = janela.Q_Retorno;
     db::Query& o = janela.Q_Ocorrencias;
     if (!q.Active() || !o.Active()) return r;
-    for (q.First(); !q.Eof(); q.Next()) {
-        QStringList textos;
-        for (o.First(); !o.Eof(); o.Next())
-            textos << o.FieldByName(u"DIGITO_BANCARIO"_s).AsString() + u" - "_s + o.FieldByName(u"DESCRICAO"_s).AsString();
-        if (!textos.isEmpty())
-            r << u"Ocorrências da linha %1: %2"_s.arg(q.FieldByName(u"ID"_s).AsString(), textos.join(u"; "_s));
+    db::Query lista(o.database());
+    lista.SQL().Assign(o.SQL());
+    std::vector<db::Field*> chaves;
+    for (int i = 0; i < lista.Params().Count(); ++i) chaves.push_back(&q.FieldByName(lista.Params()[i].Name()));
+    db::Field& id = q.FieldByName(u"ID"_s);
+    QHash<QString, QString> porCodigos;
+    QString chave;
+    q.DisableControls();
+    try {
+        for (q.First(); !q.Eof(); q.Next()) {
+            chave.clear();
+            for (db::Field* f : chaves) chave += f->AsString() + u'\x1f';
+            auto texto = porCodigos.find(chave);
+            if (texto == porCodigos.end()) {
+                lista.Close();
+                for (int i = 0; i < lista.Params().Count(); ++i) lista.Params()[i].AssignField(*chaves[size_t(i)]);
+                lista.Open();
+                QStringList textos;
+                for (lista.First(); !lista.Eof(); lista.Next())
+                    textos << lista.FieldByName(u"DIGITO_BANCARIO"_s).AsString() + u" - "_s
+                                  + lista.FieldByName(u"DESCRICAO"_s).AsString();
+                texto = porCodigos.insert(chave, textos.join(u"; "_s));
+            }
+            if (!texto->isEmpty()) r << u"Ocorrências da linha %1: %2"_s.arg(id.AsString(), *texto);
+        }
+        q.First();
+    } catch (...) {
+        q.EnableControls();
+        throw;
     }
-    q.First();
+    q.EnableControls();
     return r;
 }
+
+namespace {
 
 // A reading that found none of the file's records among the payments sent
 // says so, instead of an empty grid.
@@ -70,7 +95,7 @@ ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const st
     r.linhas = janela->Linhas();
     r.quantidade = janela->Q_Retorno.Active() ? janela->Q_Retorno.RecordCount() : 0;
     if (r.erro.isEmpty()) {
-        r.linhas << ocorrencias(*janela);
+        r.linhas << ocorrenciasDasLinhas(*janela);
         if (const QString nada = nadaLocalizado(*janela); !nada.isEmpty()) r.linhas << nada;
     }
     r.legenda = janela->Label8->text();

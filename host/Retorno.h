@@ -9,6 +9,7 @@
 #include <memory>
 
 class QWidget;
+class TF_Processar_Retorno;
 
 namespace db {
 class Connection;
@@ -27,6 +28,11 @@ struct ResultadoRetorno {
     int tipoRetorno = 0;   // nTipoRetorno
     bool processa = false; // b_processa enabled
 };
+
+// "Ocorrências da linha ID: ..." for each row of the window's result whose
+// codes the bank's occurrence list names, as the list shows them when the
+// row is current; the result left on its first row.
+QStringList ocorrenciasDasLinhas(TF_Processar_Retorno& janela);
 
 // Runs `exportacao` of `lib` (loaded and synchronised) on `arquivo`.
 ResultadoRetorno leRetorno(HostLibrary& lib, const QString& exportacao, const std::shared_ptr<db::Connection>& conn,

@@ -103,7 +103,10 @@ QByteArray unibanco(const QByteArray& remessa)
 {
     const auto ddmmaaParaAammdd = [](const QByteArray& d) { return d.mid(4, 2) + d.mid(2, 2) + d.mid(0, 2); };
     return porLinha(remessa, [&](QByteArray& l, int n) {
-        if (n == 0 || (campo(l, 1, 1) != "1" && campo(l, 1, 1) != "2")) return;
+        if (n == 0 || (campo(l, 1, 1) != "1" && campo(l, 1, 1) != "2")) {
+            l = l.leftJustified(500, ' ', true);   // every record of the return is 500 wide
+            return;
+        }
         const QByteArray r = l;
         l = QByteArray(500, ' ');
         poe(l, 1, 1, campo(r, 1, 1));

@@ -120,15 +120,34 @@ class EntradaLocal : public ArquivoEntrada {
 public:
     explicit EntradaLocal(const QString& caminho) : caminho_(caminho)
     {
-        fd_ = ::open(nativo(caminho).constData(), O_RDONLY | O_CLOEXEC);
+        // Not blocking: opening a pipe with no writer would wait for ever.
+        fd_ = ::open(nativo(caminho).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
         if (fd_ < 0) falha(u"Não foi possível ler o arquivo %1: %2"_s, caminho, errno);
+        struct stat st;
+        if (::fstat(fd_, &st) != 0) {
+            const int erro = errno;
+            ::close(fd_);
+            falha(u"Não foi possível ler o arquivo %1: %2"_s, caminho, erro);
+        }
+        if (!S_ISREG(st.st_mode)) {
+            ::close(fd_);
+            throw rtl::EInOutError(u"Não foi possível ler o arquivo %1: não é um arquivo comum (%2)."_s
+                                       .arg(caminho, S_ISDIR(st.st_mode)    ? u"é um diretório"_s
+                                                     : S_ISFIFO(st.st_mode) ? u"é um pipe"_s
+                                                     : S_ISSOCK(st.st_mode) ? u"é um socket"_s
+                                                                            : u"é um dispositivo"_s));
+        }
+        ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+        tamanho_ = st.st_size;
         buffer_.resize(kBuffer);
     }
     ~EntradaLocal() override { ::close(fd_); }
 
+    qint64 tamanho() const override { return tamanho_; }
+
     bool linha(QByteArray& linha) override
     {
-        linha.clear();
+        linha.resize(0);   // (its buffer kept for the next line)
         for (;;) {
             if (pos_ >= fim_ && !enche()) return !linha.isEmpty();
             const char* inicio = buffer_.constData() + pos_;
@@ -164,6 +183,7 @@ private:
 
     QString caminho_;
     int fd_ = -1;
+    qint64 tamanho_ = -1;
     QByteArray buffer_;
     qsizetype pos_ = 0;
     qsizetype fim_ = 0;

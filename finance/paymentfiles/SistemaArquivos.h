@@ -27,6 +27,8 @@ public:
     virtual ~ArquivoEntrada() = default;
     // False at the end of the file.
     virtual bool linha(QByteArray& linha) = 0;
+    // The file's size in bytes when it was opened; -1 when not known.
+    virtual qint64 tamanho() const { return -1; }
 };
 
 class SistemaArquivos {
@@ -39,7 +41,9 @@ public:
     virtual std::unique_ptr<ArquivoSaida> cria(const QString& caminho) = 0;
     // The whole file; raises rtl::EInOutError when it cannot be read.
     virtual QByteArray le(const QString& caminho) const = 0;
-    // The file line by line; raises rtl::EInOutError when it cannot be opened.
+    // The file line by line; raises rtl::EInOutError when it cannot be
+    // opened or is not a regular file (a folder, a device, a pipe: refused
+    // at once, never waited on).
     virtual std::unique_ptr<ArquivoEntrada> abre(const QString& caminho) const;
     // Gives the file its new name in the same folder and gets the folder's
     // entry to disk. Never replaces, copies or follows anything under the

@@ -121,7 +121,7 @@ Segmento segmentoTributoItau(const Segmento& n, const QString& codigo)
         s.documento = t.contribuinte;
         return s;
     }
-    throw rtl::EConvertError(u"Registro N ilegível: código de tributo '%1' desconhecido."_s.arg(codigo));
+    throw rtl::EConvertError(u"código de tributo '%1' desconhecido no segmento N"_s.arg(codigo));
 }
 
 QStringList sqlItem(const char* primeira)
@@ -201,11 +201,15 @@ void preenche(Leitura& r, const pagfor::RegistroLido& reg, const char* coluna, c
     }
 }
 
-double montante(const pagfor::RegistroLido& reg, const Col& c, const Col& centavos)
+// The amount in cents, from the field as it stands (blanks around it aside,
+// digits only).
+int64_t montante(const pagfor::RegistroLido& reg, const Col& c, const Col& centavos)
 {
-    if (centavos.modo == Modo::Le) return valorPartes(reg.aparado(c.de, c.ate), reg.aparado(centavos.de, centavos.ate));
-    return valorCentavos(valor(reg, c));
+    if (centavos.modo == Modo::Le) return valorPartes(reg.campo(c.de, c.ate), reg.campo(centavos.de, centavos.ate));
+    return valorCentavos(reg.campo(c.de, c.ate));
 }
+
+QString data(const pagfor::RegistroLido& reg, const Col& c) { return semBrancos(reg.campo(c.de, c.ate)); }
 
 bool algumCodigo(Leitura& r, const QString& codigo)
 {
@@ -243,51 +247,48 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
     Leitura r(tela, base);
     r.preparaRetorno();
     r.leArquivo();
-    const auto& linhas = r.linhas();
     const int n = r.contaLinhas();
     int i = 0;
-
-    switch (variante) {
-    case Variante::Generico:
-    case Variante::BradescoCNAB:
-        tela.defineTipoRetorno(0);
-        tela.legenda(pagamentos);
-        break;
-    case Variante::Itau:
-        if (i < n) ++i;
-        break;
-    case Variante::Santander:
-        if (i < n) {
-            if (pagfor::RegistroLido(linhas[i++], 240).campo(kRemessaSantander) == u"1") {
-                tela.aviso(kRemessaNoRetorno);
-                rtl::Abort();
-            }
-        }
-        break;
-    case Variante::HSBC: {
-        const QString tipo = i < n ? pagfor::RegistroLido(linhas[i++], 240).campo(kTipoRetornoHsbc) : QString();
-        const int t = rtl::StrToInt(tipo);
-        tela.defineTipoRetorno(t);
-        tela.legenda(t == 1 ? u"Consistência de Arquivo"_s : pagamentos);
-        break;
-    }
-    case Variante::Real:
-        if (i < n) ++i;
-        tela.defineTipoRetorno(0);
-        tela.legenda(pagamentos);
-        break;
-    }
-
     int contagem = 0;
     QString forma;
     QString servico;
     QString tipoLote;
     bool marcaPagamento = false;
     bool marcaRejeicao = false;
-    db::Query& q = tela.retorno();
-    try {
+    r.registros([&] {
+        switch (variante) {
+        case Variante::Generico:
+        case Variante::BradescoCNAB:
+            tela.defineTipoRetorno(0);
+            tela.legenda(pagamentos);
+            break;
+        case Variante::Itau:
+            if (i < n) r.registro(i++, 240);
+            break;
+        case Variante::Santander:
+            if (i < n) {
+                if (r.registro(i++, 240).campo(kRemessaSantander) == u"1") {
+                    tela.aviso(kRemessaNoRetorno);
+                    rtl::Abort();
+                }
+            }
+            break;
+        case Variante::HSBC: {
+            const QString tipo = i < n ? r.registro(i++, 240).campo(kTipoRetornoHsbc) : QString();
+            const int t = rtl::StrToInt(tipo);
+            tela.defineTipoRetorno(t);
+            tela.legenda(t == 1 ? u"Consistência de Arquivo"_s : pagamentos);
+            break;
+        }
+        case Variante::Real:
+            if (i < n) r.registro(i++, 240);
+            tela.defineTipoRetorno(0);
+            tela.legenda(pagamentos);
+            break;
+        }
+
         while (i < n && n - 2 > contagem) {
-            const pagfor::RegistroLido reg(linhas[i++], 240);
+            const pagfor::RegistroLido reg = r.registro(i++, 240);
             const QString codigoSegmento = reg.campo(kSegmento);
             if (reg.aparado(kTipoRegistro) == u"1") {
                 forma = reg.aparado(kFormaPagamento);
@@ -387,8 +388,8 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
             r.texto("NUMERO_PAGAMENTO", numeroPagamento);
             if (seg->documento.modo == Modo::Le) r.texto("CGC", valor(reg, seg->documento));
             r.texto("TIPO", variante == Variante::HSBC ? tipoLote : tipoLinha);
-            r.numero("VALOR_DOCUMENTO", montante(reg, seg->valorDocumento, seg->centavosDocumento));
-            r.numero("VALOR_PAGAMENTO", montante(reg, seg->valorPagamento, seg->centavosPagamento));
+            r.valor("VALOR_DOCUMENTO", montante(reg, seg->valorDocumento, seg->centavosDocumento));
+            r.valor("VALOR_PAGAMENTO", montante(reg, seg->valorPagamento, seg->centavosPagamento));
 
             if (variante == Variante::HSBC) {
                 r.numero("TIPO_DOCUMENTO", servico);
@@ -403,13 +404,13 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
             r.texto("NUMERO_TITULO", decimal(item->titulo));
             r.numero("ID_TITULO_PAGAR_MODALIDADE", item->modalidade);
 
-            const QString vencimento = reg.aparado(seg->vencimento.de, seg->vencimento.ate);
+            const QString vencimento = data(reg, seg->vencimento);
             const auto dv = vencimento == u"00000000" ? std::nullopt : talvez(dataDDMMAAAA, vencimento);
             if (dv) r.data("DATA_VENCIMENTO", *dv);
             else r.limpa("DATA_VENCIMENTO");
 
             // Classification by the payment date and the occurrence codes.
-            const QString pagamento = reg.aparado(seg->pagamento.de, seg->pagamento.ate);
+            const QString pagamento = data(reg, seg->pagamento);
             const bool semPagamento = pagamento == u"00000000"
                                       || ((variante == Variante::Generico || variante == Variante::BradescoCNAB)
                                           && pagamento.isEmpty());
@@ -457,11 +458,7 @@ void leCnab240(TelaRetorno& tela, db::Database& base, Variante variante)
             r.posta();
             ++contagem;
         }
-    } catch (...) {
-        // The row being filled is not left half made; those posted before stay.
-        if (q.State() == db::DataSetState::Insert) q.Cancel();
-        throw;
-    }
+    });
 
     switch (variante) {
     case Variante::Itau:

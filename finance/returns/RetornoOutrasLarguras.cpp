@@ -51,18 +51,6 @@ bool algumCodigo(Leitura& r, std::initializer_list<const char*> codigos)
     return false;
 }
 
-// A reading that fails halfway leaves the rows posted before, never a half row.
-template <class F>
-void protegeLinha(db::Query& q, F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-        if (q.State() == db::DataSetState::Insert) q.Cancel();
-        throw;
-    }
-}
-
 void contaPorConta(Leitura& r)
 {
     r.texto("CAMPO_TOTAL", r.le("BANCO") + u'/' + r.le("AGENCIA") + u'-' + r.le("DIGITO_AGENCIA") + u'/'
@@ -76,23 +64,22 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
     Leitura r(tela, base);
     r.preparaRetorno();
     r.leArquivo();
-    const auto& linhas = r.linhas();
     const int n = r.contaLinhas();
-    const pagfor::RegistroLido cabecalho(n > 0 ? linhas[0] : QByteArray(), 500);
-    if (cabecalho.coluna(106) == u"0") {
-        tela.aviso(kRemessaNoRetorno);
-        rtl::Abort();
-    }
-    const int tipo = rtl::StrToInt(cabecalho.coluna(68));
-    tela.defineTipoRetorno(tipo);
-    tela.legenda(tipo == 1 ? u"Confirmação de Agendamento"_s : kPagamentos);
+    int tipo = 0;
     bool marcaRejeicao = false;
     int numeroLinha = 0;
     int i = 1;
-    db::Query& q = tela.retorno();
-    protegeLinha(q, [&] {
+    r.registros([&] {
+        const pagfor::RegistroLido cabecalho = n > 0 ? r.registro(0, 500) : pagfor::RegistroLido({}, 500);
+        if (cabecalho.coluna(106) == u"0") {
+            tela.aviso(kRemessaNoRetorno);
+            rtl::Abort();
+        }
+        tipo = rtl::StrToInt(cabecalho.coluna(68));
+        tela.defineTipoRetorno(tipo);
+        tela.legenda(tipo == 1 ? u"Confirmação de Agendamento"_s : kPagamentos);
         while (i < n && n - 2 > numeroLinha) {
-            const pagfor::RegistroLido reg(linhas[i++], 500);
+            const pagfor::RegistroLido reg = r.registro(i++, 500);
             const QString letra = reg.campo(120, 120);
             const QString forma = reg.aparado(264, 265);
             const bool letraTipo = letra == u"D" || letra == u"T";
@@ -106,10 +93,13 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
                                               {u"id_titulo_pagar_modalidade"_s})) {
                     achou = true;
                     modalidade = m->at(0);
+                    r.identifica('M', modalidade);
                 }
             } else if (letra == u"T") {
-                if (const auto numero = numeroOuNada(numeroItem))
+                if (const auto numero = numeroOuNada(numeroItem)) {
                     achou = r.consulta(sql7327Transferencias(), u"sequencial"_s, *numero, {}).has_value();
+                    if (achou) r.identifica('T', *numero);
+                }
             } else if (letraTipo || letra.isEmpty() || letra[0].isDigit()) {
                 // Any other letter names no item of this system.
                 if (const auto numero = numeroOuNada(numeroItem))
@@ -144,20 +134,20 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
                                                 : localiza.FieldByName(u"sequencial_item_pagamento"_s).AsString());
             }
             r.texto("TIPO", letraTipo ? letra : u"X"_s);
-            r.numero("VALOR_DOCUMENTO", valorPartes(reg.aparado(195, 202), reg.aparado(203, 204)));
-            r.numero("VALOR_PAGAMENTO", valorPartes(reg.aparado(205, 217), reg.aparado(218, 219)));
+            r.valor("VALOR_DOCUMENTO", valorPartes(reg.campo(195, 202), reg.campo(203, 204)));
+            r.valor("VALOR_PAGAMENTO", valorPartes(reg.campo(205, 217), reg.campo(218, 219)));
             r.numero("TIPO_DOCUMENTO", reg.aparado(250, 251));
             r.numero("FORMA_PAGAMENTO", forma);
             const char* codigos[] = {"IR1", "IR2", "IR3", "IR4", "IR5"};
             for (int k = 0; k < 5; ++k) r.texto(codigos[k], reg.aparado(279 + 2 * k, 280 + 2 * k));
             r.texto("NUMERO_TITULO", reg.aparado(416, 450));
             r.numero("ID_TITULO_PAGAR_MODALIDADE", modalidade);
-            const QString vencimento = reg.aparado(166, 173);
+            const QString vencimento = semBrancos(reg.campo(166, 173));
             const auto dv = vencimento == u"00000000" ? std::nullopt : talvez(dataAAAAMMDD, vencimento);
             if (dv) r.data("DATA_VENCIMENTO", *dv);
             else r.limpa("DATA_VENCIMENTO");
 
-            const QString pagamento = reg.aparado(266, 273);
+            const QString pagamento = semBrancos(reg.campo(266, 273));
             if (pagamento != u"00000000") {
                 bool ok = false;
                 if (tipo != 1 || algumCodigo(r, {"HF"})) {
@@ -187,11 +177,11 @@ void ProcessarRetornoBradesco(TelaRetorno& tela, db::Database& base)
 
 namespace {
 
-// Safra's amounts are cents; an empty field is 0. A field that holds
+// Safra's amounts are cents; a blank field is 0. A field that holds
 // anything else is not read as 0: the reading ends with the error.
-double valorSafra(const QString& texto)
+int64_t valorSafra(const QString& texto)
 {
-    return texto.isEmpty() ? 0.0 : valorCentavos(texto);
+    return semBrancos(texto).isEmpty() ? 0 : valorCentavos(texto);
 }
 
 // The occurrence codes under which Safra tells a payment made.
@@ -208,19 +198,16 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
     Leitura r(tela, base);
     r.preparaRetorno();
     r.leArquivo();
-    const auto& linhas = r.linhas();
     const int n = r.contaLinhas();
-    const pagfor::RegistroLido cabecalho(n > 0 ? linhas[0] : QByteArray(), 400);
-    if (cabecalho.coluna(2) == u"1") {
-        tela.aviso(kRemessaNoRetorno);
-        rtl::Abort();
-    }
     int numeroLinha = 0;
     int i = 1;
-    db::Query& q = tela.retorno();
-    protegeLinha(q, [&] {
+    r.registros([&] {
+        if (n > 0 && r.registro(0, 400).coluna(2) == u"1") {
+            tela.aviso(kRemessaNoRetorno);
+            rtl::Abort();
+        }
         while (i < n && n - 2 > numeroLinha) {
-            const pagfor::RegistroLido reg(linhas[i++], 400);
+            const pagfor::RegistroLido reg = r.registro(i++, 400);
             const QString tipo = reg.coluna(108);
             const QString letra = reg.aparado(38, 38);
             const QString codigo = reg.aparado(109, 110);
@@ -228,8 +215,10 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
             double modalidade = 0;
             bool achou = false;
             if (letra == u"T") {
-                if (const auto numero = numeroOuNada(reg.aparado(121, 135)))
+                if (const auto numero = numeroOuNada(reg.aparado(121, 135))) {
                     achou = r.consulta(sql7327Transferencias(), u"sequencial"_s, *numero, {}).has_value();
+                    if (achou) r.identifica('T', *numero);
+                }
             } else if (item > 0 && !(tipo == u"K" && codigo == u"11") && tipo != u"A") {
                 if (const auto achado = r.consultaItem(sql7327Itens(), item, false)) {
                     achou = true;
@@ -244,8 +233,8 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
             r.insere(numeroLinha + 1);
             r.texto("CGC", reg.aparado(63, 76));
             r.texto("FORNECEDOR", reg.aparado(296, 325));
-            double documento = 0;
-            double pago = 0;
+            int64_t documento = 0;
+            int64_t pago = 0;
             QString pagamento;   // none
             if (tipo == u"C" || tipo == u"L") {
                 const bool c = tipo == u"C";
@@ -253,22 +242,22 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
                 r.texto("AGENCIA", c ? reg.aparado(346, 352) : reg.aparado(250, 256));
                 r.numero("CONTA_CORRENTE", c ? reg.aparado(353, 362) : reg.aparado(260, 269));
                 r.texto("CAMPO_TOTAL", r.le("BANCO") + u'/' + r.le("AGENCIA") + u'/' + r.le("CONTA_CORRENTE"));
-                documento = valorSafra(reg.aparado(153, 165));
-                pago = valorSafra(c ? reg.aparado(153, 165) : reg.aparado(218, 230));
-                if (!c) pagamento = reg.aparado(385, 390);
+                documento = valorSafra(reg.campo(153, 165));
+                pago = valorSafra(c ? reg.campo(153, 165) : reg.campo(218, 230));
+                if (!c) pagamento = semBrancos(reg.campo(385, 390));
             } else if (tipo == u"K") {
                 r.limpa("AGENCIA");
                 r.limpa("DIGITO_AGENCIA");
                 r.limpa("CONTA_CORRENTE");
                 r.limpa("DIGITO_CONTA_CORRENTE");
                 r.texto("CAMPO_TOTAL", r.le("BANCO") + u'/' + r.le("FORNECEDOR"));
-                documento = pago = valorSafra(reg.aparado(358, 370));
-                pagamento = reg.aparado(371, 376);
+                documento = pago = valorSafra(reg.campo(358, 370));
+                pagamento = semBrancos(reg.campo(371, 376));
             }
             r.texto("NUMERO_PAGAMENTO", decimal(item));
             r.texto("TIPO", modalidade > 0 ? letra : u"X"_s);
-            r.numero("VALOR_DOCUMENTO", documento);
-            r.numero("VALOR_PAGAMENTO", pago);
+            r.valor("VALOR_DOCUMENTO", documento);
+            r.valor("VALOR_PAGAMENTO", pago);
 
             r.numero("TIPO_DOCUMENTO", u"00"_s);
             r.numero("FORMA_PAGAMENTO", u"00"_s);
@@ -284,7 +273,7 @@ void ProcessarRetornoSafra(TelaRetorno& tela, db::Database& base)
             }
             r.texto("NUMERO_TITULO", reg.aparado(80, 89));
             r.numero("ID_TITULO_PAGAR_MODALIDADE", modalidade);
-            const QString vencimento = reg.aparado(147, 152);
+            const QString vencimento = semBrancos(reg.campo(147, 152));
             const auto dv = vencimento == u"000000" ? std::nullopt : talvez(dataDDMMAA20, vencimento);
             if (dv) r.data("DATA_VENCIMENTO", *dv);
             else r.limpa("DATA_VENCIMENTO");
@@ -324,8 +313,7 @@ struct MapaUnibanco {
     int digitoConta;                   // 0: cleared
     FormaTotal total;
     int documentoDe, documentoAte;
-    int pagoDe, pagoAte;
-    bool valorAparado;
+    int pagoDe, pagoAte;                  // amounts: blanks around the digits allowed
     std::vector<const char*> processar;   // codes of 376-377 that set PROCESSAR
     std::vector<int> codigos;             // first positions of IR1 to IR5; empty: all cleared
     int vencimentoDe;                     // six positions
@@ -335,13 +323,13 @@ struct MapaUnibanco {
 
 // clang-format off
 const MapaUnibanco kTipo1     {273, 282, 165, 194, 215, 217, 195, 198, 0,   199, 204, 205, FormaTotal::BancoContaNome,
-                               405, 417, 488, 500, false, {"17", "22"}, {}, 399, false, 378};
+                               405, 417, 488, 500, {"17", "22"}, {}, 399, false, 378};
 const MapaUnibanco kComuns    {79, 93,   106, 135, 44, 47,   48, 51,   324, 52, 61,   325, FormaTotal::Conta,
-                               66, 78,   66, 78,   true,  {"52"}, {384, 386, 388, 400, 402}, 253, false, 351};
+                               66, 78,   66, 78,   {"52"}, {384, 386, 388, 400, 402}, 253, false, 351};
 const MapaUnibanco kSubtipo9  {231, 245, 106, 135, 44, 47,   0, 0,     0,   0, 0,     0,   FormaTotal::Nome,
-                               66, 78,   66, 78,   false, {"52"}, {378, 380, 383, 385, 387}, 253, false, 100};
+                               66, 78,   66, 78,   {"52"}, {378, 380, 383, 385, 387}, 253, false, 100};
 const MapaUnibanco kSubtipo6  {357, 367, 13, 42,   0, 0,     2, 5,     0,   6, 11,    12,  FormaTotal::Tributo,
-                               66, 78,   66, 78,   false, {"52"}, {384, 386, 388, 400, 402}, 351, true, 351};
+                               66, 78,   66, 78,   {"52"}, {384, 386, 388, 400, 402}, 351, true, 351};
 // clang-format on
 
 const MapaUnibanco* mapaUnibanco(const pagfor::RegistroLido& reg)
@@ -372,14 +360,12 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
     Leitura r(tela, base);
     r.preparaRetorno();
     r.leArquivo();
-    const auto& linhas = r.linhas();
     const int n = r.contaLinhas();
     int contagem = 0;
     int i = 1;   // the header is passed over
-    db::Query& q = tela.retorno();
-    protegeLinha(q, [&] {
+    r.registros([&] {
         while (i < n) {
-            const pagfor::RegistroLido reg(linhas[i++], 500);
+            const pagfor::RegistroLido reg = r.registro(i++, 500);
             const QString tipo = reg.aparado(1, 1);
             if (tipo != u"1" && tipo != u"2") continue;
             const MapaUnibanco* m = mapaUnibanco(reg);
@@ -418,9 +404,8 @@ void ProcessarRetornoUnibanco(TelaRetorno& tela, db::Database& base)
             }
             r.texto("NUMERO_PAGAMENTO", numeroItem);
             r.texto("TIPO", u"D"_s);
-            auto valor = [&](int de, int ate) { return m->valorAparado ? reg.aparado(de, ate) : reg.campo(de, ate); };
-            r.numero("VALOR_DOCUMENTO", valorCentavos(valor(m->documentoDe, m->documentoAte)));
-            r.numero("VALOR_PAGAMENTO", valorCentavos(valor(m->pagoDe, m->pagoAte)));
+            r.valor("VALOR_DOCUMENTO", valorCentavos(reg.campo(m->documentoDe, m->documentoAte)));
+            r.valor("VALOR_PAGAMENTO", valorCentavos(reg.campo(m->pagoDe, m->pagoAte)));
             const QString codigoProcessa = reg.aparado(376, 377);
             bool processar = false;
             for (const char* p : m->processar) processar = processar || codigoProcessa == QLatin1String(p);

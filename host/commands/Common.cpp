@@ -22,8 +22,17 @@ using namespace Qt::StringLiterals;
 
 namespace erphost {
 
-void out(const QString& text) { std::fputs(text.toUtf8().constData(), stdout); }
-void err(const QString& text) { std::fputs(text.toUtf8().constData(), stderr); }
+// Written whole by their length: a NUL that a field holds does not end the text.
+void out(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stdout);
+}
+void err(const QString& text)
+{
+    const QByteArray b = text.toUtf8();
+    std::fwrite(b.constData(), 1, size_t(b.size()), stderr);
+}
 
 int usage()
 {

@@ -1,12 +1,14 @@
 #include "contract/U_Processar_Retorno.h"
 
 #include "db/Field.h"
+#include "db/Types.h"
 #include "vcl/Builder.h"
 #include "rtl/Format.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +173,11 @@ QStringList TF_Processar_Retorno::Linhas()
         campos.push_back(&Q_Retorno.FieldByName(cab.back()));
     }
     r << cab.join(u'|');
+    // A whole number of up to 15 digits in a column shown as its plain text
+    // is its digits: written without the general formatting.
+    std::vector<bool> simples;
+    for (db::Field* f : campos)
+        simples.push_back(f->DisplayFormat().isEmpty() && !db::isDateType(f->DataType()) && !f->IsBlob());
     const int n = Q_Retorno.RecordCount();
     r.reserve(n + 1);
     QString linha;
@@ -178,7 +185,15 @@ QStringList TF_Processar_Retorno::Linhas()
         linha.clear();
         for (size_t k = 0; k < campos.size(); ++k) {
             if (k) linha += u'|';
-            linha += campos[k]->displayTextOf(Q_Retorno.valueAt(i, campos[k]->Index()));
+            const rtl::Variant v = Q_Retorno.valueAt(i, campos[k]->Index());
+            if (simples[k] && v.type() == rtl::VarType::Double) {
+                const double d = v.toDouble();
+                if (d == std::trunc(d) && std::fabs(d) < 1e15 && !(d == 0 && std::signbit(d))) {
+                    linha += QString::number(qint64(d));
+                    continue;
+                }
+            }
+            linha += campos[k]->displayTextOf(v);
         }
         r << linha;
     }

@@ -34,10 +34,16 @@ QString RegistroLido::aparado(const CampoRegistro& c) const
 
 QString RegistroLido::aparado(int de, int ate) const
 {
-    // Most fields fill their width: nothing to trim, no copy.
-    const QString c = campo(de, ate);
-    if (!c.isEmpty() && c.front() > u' ' && c.back() > u' ') return c;
-    return rtl::Trim(c);
+    if (de < 1 || ate < de || ate > largura_) return rtl::Trim(campo(de, ate));   // refused there
+    // Trimmed on the bytes (blanks and control bytes are the same characters
+    // in Windows-1252): one text made, of what is kept.
+    qsizetype i = std::min<qsizetype>(de - 1, linha_.size());
+    qsizetype f = std::min<qsizetype>(ate, linha_.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(linha_.constData());
+    while (i < f && b[i] <= ' ') ++i;
+    while (f > i && b[f - 1] <= ' ') --f;
+    if (de > linha_.size()) return QString();
+    return rtl::fromCp1252(linha_.constData() + i, f - i);
 }
 
 }  // namespace pagfor

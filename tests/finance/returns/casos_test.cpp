@@ -64,8 +64,12 @@ TEST_F(Casos, ClassificacaoDoLeitorGenerico)
         {"03", "        ", "", "", ""},
     };
     QList<Linha> linhas = {teste::cnab("0"), teste::cnab("1")};
-    for (const auto& c : casos)
-        linhas << teste::segmentoA(u"D4711"_s, QString::fromLatin1(c.codigo), QString::fromLatin1(c.pagamento));
+    int item = 4720;
+    for (const auto& c : casos) {
+        ++item;
+        a.item(item, "D", item - 3800, 90);
+        linhas << teste::segmentoA(u"D%1"_s.arg(item), QString::fromLatin1(c.codigo), QString::fromLatin1(c.pagamento));
+    }
     linhas << teste::cnab("5") << teste::cnab("9");
     ASSERT_EQ(a.le(retorno::ProcessarRetornoCNAB, arquivo(linhas)), QString());
     auto rows = a.linhas();
@@ -196,14 +200,17 @@ TEST_F(Casos, HsbcConsistenciaHabilitaOProcessamentoSoComRejeicao)
 
     // A header whose kind is no digit ends the reading before any record.
     Linha semTipo = teste::cnab("0");
-    EXPECT_FALSE(a.le(retorno::ProcessarRetornoHSBC, arquivo({semTipo, teste::cnab("9")})).isEmpty());
+    EXPECT_TRUE(a.le(retorno::ProcessarRetornoHSBC, arquivo({semTipo, teste::cnab("9")}))
+                    .startsWith(u"Registro ilegível na linha 1 do arquivo: "_s));
+    // An empty file has no header to read the kind from.
+    EXPECT_TRUE(a.le(retorno::ProcessarRetornoHSBC, arquivo({})).startsWith(u"Arquivo ilegível: "_s));
 }
 
 TEST_F(Casos, Bradesco500AgendamentoSemRejeicaoNadaDeixaAProcessar)
 {
-    auto detalhe = [](const char* codigos) {
+    auto detalhe = [](const char* codigos, int item = 4711) {
         Linha l(500);
-        l.poe(1, 1, u"1"_s).poe(120, 135, u"D000000000004711"_s).poe(166, 173, u"20250310"_s);
+        l.poe(1, 1, u"1"_s).poe(120, 135, u"D%1"_s.arg(item, 15, 10, QChar(u'0'))).poe(166, 173, u"20250310"_s);
         l.num(195, 204, 1000).num(205, 219, 1000).poe(264, 265, u"01"_s).poe(266, 273, u"20250317"_s);
         l.poe(279, 288, QString::fromLatin1(codigos));
         return l;
@@ -212,16 +219,16 @@ TEST_F(Casos, Bradesco500AgendamentoSemRejeicaoNadaDeixaAProcessar)
     cab.poe(1, 1, u"0"_s).poe(68, 68, u"1"_s).poe(106, 106, u"2"_s);
     Linha fim(500);
     fim.poe(1, 1, u"9"_s);
-    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00HA"), fim})), QString());
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00HA", 4712), fim})), QString());
     EXPECT_EQ(a.janela->Label8->text(), u"Confirmação de Agendamento"_s);
     EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"OK"_s);
     EXPECT_FALSE(a.janela->b_processa->Enabled());
-    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00"), fim})), QString());
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("BD"), detalhe("00", 4712), fim})), QString());
     EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"REJEITADO"_s);
     EXPECT_TRUE(a.janela->b_processa->Enabled());
     // In a payment confirmation only BW or HF is a payment.
     cab.poe(68, 68, u"2"_s);
-    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("0000BW"), detalhe("00"), fim})), QString());
+    ASSERT_EQ(a.le(retorno::ProcessarRetornoBradesco, arquivo({cab, detalhe("0000BW"), detalhe("00", 4712), fim})), QString());
     EXPECT_EQ(a.linhas()[1]["SITUACAO"], u"OK"_s);
     EXPECT_EQ(a.linhas()[2]["SITUACAO"], u"REJEITADO"_s);
 }

@@ -200,9 +200,9 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
     for (auto& [id, r] : a.linhas()) {
         const QString item = QString::number(r["NUMERO_PAGAMENTO"].toLongLong());
         SCOPED_TRACE(("item " + item).toStdString());
-        ++vistos[item];
         ASSERT_TRUE(itens.count(item)) << "linha " << id << " não é de um item do pagamento";
-        EXPECT_EQ(r["SITUACAO"], u"OK"_s);
+        // Paid once: an item the file carries again is shown as repeated.
+        EXPECT_EQ(r["SITUACAO"], vistos[item]++ ? u"REPETIDO"_s : u"OK"_s);
         // Its payee's CPF/CNPJ, from the return or from the item.
         EXPECT_FALSE(r["CGC"].isEmpty());
         // Its gross amount, or what the remittance asked for it.
@@ -212,7 +212,8 @@ TEST_P(IdaEVolta, CadaItemVoltaAoSeuPagamentoComSeuValor)
             << pago << " pago, " << itens[item].bruto << " enviado";
     }
     // Every item comes back; one the remittance carried in two records (a
-    // boleto sent with its account's segment A too) comes back in both.
+    // boleto sent with its account's segment A too) comes back in both, the
+    // second as repeated.
     for (const auto& [item, dados] : itens) EXPECT_GE(vistos[item], 1) << "item " << item.toStdString();
 
     // The window's occurrence list shows the bank's text of each row's code
@@ -277,7 +278,8 @@ TEST_F(Remessas, ItauRecusaTributoDesconhecido)
             f.write(l + "\r\n");
     }
     EXPECT_EQ(a.le(retorno::ProcessarRetornoItau, caminho),
-              u"Registro N ilegível: código de tributo '04' desconhecido."_s);
+              u"Registro ilegível na linha 3 do arquivo: código de tributo '04' desconhecido no segmento N. "
+              "Nenhum valor desse registro foi aceito; confira o arquivo com o banco."_s);
     EXPECT_TRUE(a.linhas().empty());
     EXPECT_FALSE(a.janela->b_processa->Enabled());
 }

@@ -3,6 +3,7 @@
 
 #include "AmbienteRetorno.h"
 
+#include "Retorno.h"
 #include "db/Types.h"
 
 using namespace Qt::StringLiterals;
@@ -112,6 +113,56 @@ TEST(JanelaRetorno, OcorrenciasDaLinhaAtual)
     // The grid shows the current row's texts.
     q.First();
     EXPECT_EQ(a.janela->DBGrid2->view()->model()->rowCount(), 1);
+
+    // What the host prints of every row is what the list shows on it, and
+    // the result is left on its first row with the list following it.
+    q.Last();
+    EXPECT_EQ(erphost::ocorrenciasDasLinhas(*a.janela),
+              QStringList({u"Ocorrências da linha 1: BD - Pagamento agendado"_s,
+                           u"Ocorrências da linha 2: 03 - Agência inválida; BD - Pagamento agendado"_s,
+                           u"Ocorrências da linha 4: AE - Data de pagamento inválida"_s}));
+    EXPECT_EQ(q.RecNo(), 1);
+    EXPECT_FALSE(q.ControlsDisabled());
+    EXPECT_EQ(o.FieldByName(u"DIGITO_BANCARIO"_s).AsString(), u"BD"_s);
+}
+
+}  // namespace
+
+namespace {
+
+// The rows as the host prints them: each column's display text, whatever
+// way it is written (whole numbers, amounts, dates, texts, nulls).
+TEST(JanelaRetorno, LinhasImpressasSaoOsTextosDasColunas)
+{
+    const std::pair<retorno::Leitor, const char*> casos[] = {
+        {retorno::ProcessarRetornoCNAB, "cnab240.ret"}, {retorno::ProcessarRetornoHSBC, "hsbc.ret"},
+        {retorno::ProcessarRetornoBradesco, "bradesco500.ret"}, {retorno::ProcessarRetornoSafra, "safra.ret"},
+        {retorno::ProcessarRetornoUnibanco, "unibanco.ret"}};
+    for (const auto& [leitor, arquivo] : casos) {
+        SCOPED_TRACE(arquivo);
+        teste::AmbienteRetorno a;
+        ASSERT_EQ(a.le(leitor, teste::amostra(arquivo)), QString());
+        db::Query& q = a.janela->Q_Retorno;
+        // Negative and fractional numbers, and a zero, in number columns too.
+        q.Last();
+        q.Edit();
+        q.FieldByName(u"BANCO"_s).setAsFloat(-341);
+        q.FieldByName(u"CONTA_CORRENTE"_s).setAsFloat(0);
+        q.FieldByName(u"ID_TITULO_PAGAR_MODALIDADE"_s).setAsFloat(1e15);
+        q.FieldByName(u"TIPO_DOCUMENTO"_s).setAsFloat(-0.5);
+        q.Post();
+        QStringList esperadas;
+        for (int i = 0; i < q.RecordCount(); ++i) {
+            QStringList celulas;
+            for (const QString& nome : a.janela->Linhas().constFirst().split(u'|')) {
+                db::Field& f = q.FieldByName(nome);
+                celulas << f.displayTextOf(q.valueAt(i, f.Index()));
+            }
+            esperadas << celulas.join(u'|');
+        }
+        EXPECT_EQ(a.janela->Linhas().mid(1), esperadas);
+        EXPECT_TRUE(a.janela->Linhas().last().contains(u"|-341|"_s));
+    }
 }
 
 }  // namespace

@@ -25,6 +25,12 @@ TEST(LeituraRegistro, CampoPelaPosicaoDoManual)
     EXPECT_THROW(r.campo(5, 4), std::logic_error);
     // Windows-1252.
     EXPECT_EQ(pagfor::RegistroLido("S\xC3O PAULO", 10).campo(1, 9), u"SÃO PAULO"_s);
+    // Trimmed of blanks and control characters at both ends only.
+    const pagfor::RegistroLido t(QByteArray("  \x80 1\0 2\t \0", 12), 14);
+    EXPECT_EQ(t.aparado(1, 12), u"€ 1\u0000 2"_s);
+    EXPECT_EQ(t.aparado(10, 12), QString());
+    EXPECT_TRUE(t.aparado(13, 14).isEmpty());
+    EXPECT_THROW((void)t.aparado(13, 15), std::logic_error);
 }
 
 TEST(LeituraRegistro, CampoPeloNome)

@@ -1,6 +1,7 @@
 // PDF output and the raw printer sinks: the file sink, the capture sink and
 // the print queue through a stand-in `lp` on PATH.
 #include "dotmatrix/RDprint.h"
+#include "dotmatrix/Pdf.h"
 #include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "rtl/Exception.h"

@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/ErpHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,36 +16,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using teste::Saida;
 
 class CertificadoRun : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString db = dir.filePath(u"host.db"_s);
-    QProcessEnvironment env = [] {
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.remove(u"DISPLAY"_s);
-        e.remove(u"WAYLAND_DISPLAY"_s);
-        e.remove(u"QT_QPA_PLATFORM"_s);
-        return e;
-    }();
+    QProcessEnvironment env = teste::ambienteSemTela(dir.filePath(u"config"_s));
 
-    void SetUp() override { env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)); }
-
-    Saida roda(QStringList args)
-    {
-        args << u"--db"_s << db;
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ERP_HOST_BIN), args);
-        if (!p.waitForFinished(60000)) return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    Saida roda(QStringList args) { return teste::rodaErpHost(args << u"--db"_s << db, env); }
 
     int lotesMarcados()
     {

@@ -7,6 +7,8 @@
 #include "commands/Common.h"
 #include "db/Types.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/ErpHost.h"
+#include "tests/support/Janelas.h"
 #include "vcl/FileDialog.h"
 
 #include <QAbstractButton>
@@ -30,24 +32,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget* janelaVisivel(const QString& titulo)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == titulo) return w;
-    return nullptr;
-}
-
-// Runs `passo` every 50 ms in whatever loop is running (a modal window's
-// too) until it says it is done.
-void repete(std::function<bool()> passo)
-{
-    auto* t = new QTimer(qApp);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [t, passo] {
-        if (passo()) t->deleteLater();
-    });
-    t->start();
-}
+using teste::janelaVisivel;
+using teste::repete;
 
 ino_t inode(const QString& arquivo)
 {
@@ -67,23 +53,12 @@ std::shared_ptr<erphost::HostSession> estacao(erphost::HostLibrary& lib, const Q
     return sessao;
 }
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using teste::Saida;
 
 // The second workstation: erp-host's SQL command on the same file.
 Saida outraSessao(const QString& banco, const QString& sql)
 {
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"DISPLAY"_s);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ERP_HOST_BIN), {u"sql"_s, u"--db"_s, banco, sql});
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return teste::rodaErpHost({u"sql"_s, u"--db"_s, banco, sql});
 }
 
 class Sessoes : public ::testing::Test {
@@ -127,9 +102,7 @@ TEST_F(Sessoes, WindowExportsReturnWhenTheirWindowIsLeft)
         ASSERT_EQ(erphost::callExport(lib, QString::fromUtf8(c.exportacao), *sessao, false), QString());
         EXPECT_FALSE(sessao->inTransaction());
 
-        QWidget* janela = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (!c.titulo || w->windowTitle() == QString::fromUtf8(c.titulo))) janela = w;
+        QWidget* janela = janelaVisivel(c.titulo ? QString::fromUtf8(c.titulo) : QString());
         ASSERT_NE(janela, nullptr);
         auto* sair = janela->findChild<QAbstractButton*>(u"B_Sair"_s);
         if (c.porSair) {

@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/Arquivos.h"
 #include "tests/support/ErpHost.h"
 
 #include <QDir>
@@ -35,27 +36,9 @@ protected:
         return c->next(linha) ? linha[0].toInt() : -1;
     }
 
-    QByteArray le(const QString& arquivo)
-    {
-        QFile f(arquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray le(const QString& arquivo) { return teste::leArquivo(arquivo); }
 
-    void fila(const QString& nome, const QByteArray& script)
-    {
-        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
-        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[Impressao]\nFilaMatricial=" + nome.toUtf8() + "\n");
-        conf.close();
-        QDir().mkpath(dir.filePath(u"bin"_s));
-        QFile lp(dir.filePath(u"bin/lp"_s));
-        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-        lp.write("#!/bin/sh\n" + script);
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
-    }
+    void fila(const QString& nome, const QByteArray& script) { teste::filaMatricial(env, dir.path(), nome, script); }
 };
 
 }  // namespace

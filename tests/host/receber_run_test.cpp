@@ -45,18 +45,7 @@ protected:
 
     void filaQueFalha()
     {
-        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
-        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[Impressao]\nFilaMatricial=matricial\n");
-        conf.close();
-        QDir().mkpath(dir.filePath(u"bin"_s));
-        QFile lp(dir.filePath(u"bin/lp"_s));
-        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-        lp.write("#!/bin/sh\necho 'lp: impressora parada' >&2\nexit 1\n");
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
+        teste::filaMatricial(env, dir.path(), u"matricial"_s, "echo 'lp: impressora parada' >&2\nexit 1\n");
     }
 };
 

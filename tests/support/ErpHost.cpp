@@ -1,6 +1,10 @@
 #include "tests/support/ErpHost.h"
 
+#include "tests/support/Arquivos.h"
+
+#include <QDir>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,16 @@ QProcessEnvironment ambienteSemTela(const QString& configuracao)
     e.remove(u"QT_QPA_PLATFORM"_s);
     if (!configuracao.isEmpty()) e.insert(u"XDG_CONFIG_HOME"_s, configuracao);
     return e;
+}
+
+void filaMatricial(QProcessEnvironment& ambiente, const QString& pasta, const QString& fila, const QByteArray& scriptLp)
+{
+    const QDir raiz(pasta);
+    ASSERT_TRUE(raiz.mkpath(u"config/Veltrana"_s) && raiz.mkpath(u"bin"_s));
+    ASSERT_TRUE(gravaArquivo(raiz.filePath(u"config/Veltrana/Patches.conf"_s),
+                             "[Impressao]\nFilaMatricial=" + fila.toUtf8() + "\n"));
+    ASSERT_TRUE(gravaPrograma(raiz.filePath(u"bin/lp"_s), scriptLp));
+    ambiente.insert(u"PATH"_s, raiz.filePath(u"bin"_s) + u':' + ambiente.value(u"PATH"_s));
 }
 
 QString programaErpHost() { return QStringLiteral(ERP_HOST_BIN); }

@@ -19,6 +19,11 @@ struct Saida {
 // under that folder.
 QProcessEnvironment ambienteSemTela(const QString& configuracao = QString());
 
+// A dot-matrix print queue named `fila` for the runs in `ambiente`: the
+// user's setting under `pasta`/config (ambienteSemTela's folder there) and an
+// `lp` on the PATH, in `pasta`/bin, that runs `scriptLp`.
+void filaMatricial(QProcessEnvironment& ambiente, const QString& pasta, const QString& fila, const QByteArray& scriptLp);
+
 // The erp-host program of this build.
 QString programaErpHost();
 

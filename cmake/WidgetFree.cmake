@@ -4,6 +4,7 @@
 # PrintSupport, the toolkit (vcl), the framework, the report engine, or any
 # target that links one of them. The check runs once every target of the
 # tree is known, so a core may link targets declared after it.
+include_guard(GLOBAL)
 
 set(ERP_WINDOW_LIBRARIES "^(Qt6?::(Widgets|Gui|PrintSupport|OpenGL|OpenGLWidgets)|vcl|framework.*|report)$")
 

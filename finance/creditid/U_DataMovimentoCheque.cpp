@@ -17,7 +17,7 @@ TF_DataMovimentoCheque::TF_DataMovimentoCheque(vcl::Component* owner, double& de
     ClientLayout()->addLayout(linha);
     b.add(VCL_M(Label1), this).caption(u"Data Movimento"_s).in(linha);
     b.add(VCL_M(DATA), this).in(linha);
-    B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
+    b.inherited(B_OK).onClick(&T::B_OKClick);
     DATA->SetDate(destino);
 }
 

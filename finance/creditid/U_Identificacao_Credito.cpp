@@ -161,17 +161,17 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
     cbPendentes->setStyleSheet(u"color: red"_s);
     cbIdentificados->setStyleSheet(u"color: blue"_s);
     cbEstornados->setStyleSheet(u"color: #696969"_s);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
-    B_Print->OnClick = vcl::handler(this, &T::B_PrintClick);
-    Imprime1->OnClick = B_Print->OnClick;
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
+    b.inherited(B_Print).onClick(&T::B_PrintClick);
+    b.inherited(Imprime1).onClick(&T::B_PrintClick);
     B_Print->SetEnabled(true);
     Imprime1->SetEnabled(true);
-    Novo1->OnClick = B_Novo->OnClick;
-    Altera1->OnClick = B_Altera->OnClick;
-    Exclui1->OnClick = B_Exclui->OnClick;
-    DataSource1.OnDataChange = [this](db::DataSource& s, db::Field* f) { DataSource1DataChange(s, f); };
+    b.inherited(Novo1).onClick(&T::B_NovoClick);
+    b.inherited(Altera1).onClick(&T::B_AlteraClick);
+    b.inherited(Exclui1).onClick(&T::B_ExcluiClick);
+    b.on(DataSource1.OnDataChange, &T::DataSource1DataChange);
 
     struct Coluna {
         const char* campo;
@@ -181,7 +181,7 @@ TF_Identificacao_Credito::TF_Identificacao_Credito(vcl::Component* owner)
                             Coluna{"DESCRICAO_HISTORICO", "Histórico"}, Coluna{"DESCRICAO_ORIGEM", "Origem"},
                             Coluna{"VALOR", "Valor"}, Coluna{"VL_PENDENTE", "Pendente"}, Coluna{"SITUACAO", "Situação"},
                             Coluna{"RAZAO_SOCIAL_CLIENTE", "Cliente"}, Coluna{"ID_CREDITO_INDEFINIDO", "Chave"}})
-        DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        b.column(DBGrid1, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     DBGrid1->SetReadOnly(true);
     DBGrid1->view()->setItemDelegate(new CorDaSituacao(DBGrid1->view(), DBGrid1));
     resize(1000, 600);

@@ -14,7 +14,7 @@ TF_Identificacao_Credito_Cheque::TF_Identificacao_Credito_Cheque(vcl::Component*
                                        u"Detalhes Identificação Crédito Cheques"_s)
 {
     vcl::FormBuilder b(this);
-    B_Sair->OnClick = vcl::handler(this, &TF_Identificacao_Credito_Cheque::B_SairClick);
+    b.inherited(B_Sair).onClick(&TF_Identificacao_Credito_Cheque::B_SairClick);
     b.add(VCL_M(lbCheque), this).at(grade_, 0, 0, 1, 4);
 }
 

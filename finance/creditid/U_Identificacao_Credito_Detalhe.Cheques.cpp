@@ -68,7 +68,7 @@ void TF_Identificacao_Credito_Detalhe::MontaCheques(vcl::FormBuilder<TF_Identifi
                             Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"CLIENTE", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
                             Coluna{"ACRESCIMOS", "Acréscimos"}, Coluna{"DESCONTOS", "Descontos"},
                             Coluna{"VALOR_LIQUIDO", "Líquido"}})
-        DBGrid2->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        b.column(DBGrid2, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     DBGrid2->SetReadOnly(true);
     ComboBox2->SetItemIndex(0);
     ComboBox2Change(nullptr);

@@ -42,7 +42,7 @@ void TF_Identificacao_Credito_Detalhe::MontaDevolucoes(vcl::FormBuilder<TF_Ident
     };
     for (const Coluna& c : {Coluna{"DATA", "Data"}, Coluna{"NUMERO_CONTA", "Conta"}, Coluna{"CODIGO_ESPECIE_MOVIMENTO", "Espécie"},
                             Coluna{"DOCUMENTO", "Documento"}, Coluna{"DESCRICAO_HISTORICO", "Histórico"}, Coluna{"VALOR", "Valor"}})
-        DBGrid3->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        b.column(DBGrid3, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     DBGrid3->SetReadOnly(true);
 }
 

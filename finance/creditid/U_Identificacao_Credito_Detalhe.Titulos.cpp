@@ -57,7 +57,7 @@ void TF_Identificacao_Credito_Detalhe::MontaTitulos(vcl::FormBuilder<TF_Identifi
                             Coluna{"ORDEM_VENDA", "Ordem Venda"}, Coluna{"CODIGO_ESPECIE", "Espécie"}, Coluna{"FAVORECIDO", "Cliente"}, Coluna{"VALOR_BRUTO", "Bruto"},
                             Coluna{"ACRESCIMOS", "Acréscimos"}, Coluna{"DESCONTOS", "Descontos"},
                             Coluna{"VALOR_LIQUIDO", "Líquido"}})
-        DBGrid1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        b.column(DBGrid1, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     DBGrid1->SetReadOnly(true);
 }
 

@@ -27,7 +27,7 @@ TF_Identificacao_Credito_Detalhe::TF_Identificacao_Credito_Detalhe(vcl::Componen
     using T = TF_Identificacao_Credito_Detalhe;
     vcl::FormBuilder b(this);
     b.form().caption(u"Identificação de Crédito"_s).onCreate(&T::FormCreate).onShow(&T::FormShow);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
     B_Novo->SetVisible(false);
     Novo1->SetEnabled(false);
     MontaCabecalho(b);

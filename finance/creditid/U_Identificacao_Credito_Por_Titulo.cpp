@@ -92,8 +92,8 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
     b.source(VCL_M(DS_Credito), qryCredito);
     // An amount typed in the grid keeps its cents whatever the first row held.
     qryCredito.DeclareField(u"VALOR_ABERTO"_s, db::FieldType::Float);
-    qryCredito.BeforePost = [this](db::DataSet& d) { qryCreditoBeforePost(d); };
-    qryCredito.AfterPost = [this](db::DataSet& d) { qryCreditoAfterPost(d); };
+    b.on(qryCredito.BeforePost, &T::qryCreditoBeforePost);
+    b.on(qryCredito.AfterPost, &T::qryCreditoAfterPost);
 
     b.add(VCL_M(PageControl1), this).onChange(&T::PageControl1Change).in(ClientLayout());
     // The seven figures of the chosen document, caption over value, in a row of their own.
@@ -186,14 +186,14 @@ TF_Identificacao_Credito_Por_Titulo::TF_Identificacao_Credito_Por_Titulo(vcl::Co
     for (vcl::DBGrid* grade : {DBGrid1, DBGrid2}) {
         for (const Coluna& c : {Coluna{"DESCRICAO_ORIGEM", "Origem"}, Coluna{"ID_CREDITO_INDEFINIDO", "Chave"},
                                 Coluna{"DOCUMENTO", "Documento"}, Coluna{"DATA", "Data"}, Coluna{"DESCRICAO", "Histórico"}})
-            grade->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetReadOnly(true);
+            b.column(grade, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetReadOnly(true);
         grade->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
         grade->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         grade->setMinimumHeight(240);
     }
-    DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s)->SetReadOnly(true);
+    b.column(DBGrid1, u"VALOR"_s, u"Valor"_s)->SetReadOnly(true);
     DBGrid1->SetReadOnly(true);
-    DBGrid2->AddColumn(u"VALOR_ABERTO"_s, u"Valor"_s);
+    b.column(DBGrid2, u"VALOR_ABERTO"_s, u"Valor"_s);
     resize(1020, 700);
 }
 

@@ -19,7 +19,7 @@ TF_Identificacao_Credito_Por_Titulo_Detalhe::TF_Identificacao_Credito_Por_Titulo
     vcl::FormBuilder b(this);
     B_Novo->SetVisible(false);
     Novo1->SetEnabled(false);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
     b.add(VCL_M(lblTitulo), this).at(grade_, 0, 0, 1, 4);
 }
 

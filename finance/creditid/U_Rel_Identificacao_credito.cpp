@@ -126,7 +126,8 @@ TRelatorioIdentificacaoCredito::TRelatorioIdentificacaoCredito(vcl::Component* o
     Page.leftMargin = Page.topMargin = Page.rightMargin = 6.35;
     Page.bottomMargin = 19.05;
     SetDataSet(&lista.Q_Identificao_Credito);
-    BeforePrint = [this](report::Report&) { ppReportBeforePrint(); };
+    vcl::FormBuilder b(this);
+    b.print(static_cast<report::Report&>(*this)).beforePrint(&TRelatorioIdentificacaoCredito::ppReportBeforePrint);
 
     report::Band& topo = PageHeader();
     topo.Height = analitico ? 96 : 114;
@@ -230,7 +231,7 @@ TRelatorioIdentificacaoCredito::TRelatorioIdentificacaoCredito(vcl::Component* o
                                   {"Documento", "DOCUMENTO", 176, 90, false},
                                   {"Histórico", "DESCRICAO_HISTORICO", 268, 200, false},
                                   {"Valor", "VALOR", 470, 70, true}});
-        detalhe.BeforePrint = [this](report::Band&) { ppDetailBand3BeforePrint(); };
+        b.band(detalhe).beforePrint(&TRelatorioIdentificacaoCredito::ppDetailBand3BeforePrint);
     }
 
     report::Band& total = Summary();
@@ -288,8 +289,8 @@ TF_Rel_Identificacao_credito::TF_Rel_Identificacao_credito(vcl::Component* owner
     SetCaption(u"Relatório Identificação de Crédito"_s);
     b.add(VCL_M(RbAnalitico), this).caption(u"Analítico"_s).in(ClientLayout());
     b.add(VCL_M(RbSintetico), this).caption(u"Sintético"_s).checked().in(ClientLayout());
-    B_Visualiza->OnClick = vcl::handler(this, &T::B_VisualizaClick);
-    B_Imprime->OnClick = vcl::handler(this, &T::B_ImprimeClick);
+    b.inherited(B_Visualiza).onClick(&T::B_VisualizaClick);
+    b.inherited(B_Imprime).onClick(&T::B_ImprimeClick);
     resize(340, 120);
 }
 

@@ -96,7 +96,7 @@ protected:
         checaTituloLiquidado();
         checaCnpjCpf();
         checaModalidadeEmBranco();
-        if (formaEm({"03", "07", "08", "31"}) && branco(u"CODIGO_BANCO_FORNECEDOR"_s))
+        if (formaEm({"03", "07", "08", "30", "31"}) && branco(u"CODIGO_BANCO_FORNECEDOR"_s))
             logItem(u"Código banco fornecedor incorreto!"_s);
         if (forma() == u"31" && bancoBradesco() && agenciaContaEmBranco) logItem(agenciaContaCompleta);
         if (forma() == u"02" && (branco(u"CODIGO_AGENCIA_FORNECEDOR"_s) || branco(u"DIGITO_AGENCIA_FORNECEDOR"_s)))
@@ -114,7 +114,9 @@ protected:
             const QString chave = item(item(u"CODIGO_BANCO_FORNECEDOR"_s) != u"237"
                                            ? u"CAMPO_LIVRE"_s
                                            : u"NOSSO_NUMERO"_s);
-            if (rtl::Trim(chave).size() <= 4 || branco(u"DIGITO_CODIGO_BARRA"_s) || branco(u"CODIGO_INDICE"_s))
+            // A slip value not read would be written as a value of zero.
+            if (rtl::Trim(chave).size() <= 4 || branco(u"DIGITO_CODIGO_BARRA"_s) || branco(u"CODIGO_INDICE"_s) ||
+                valorDocumentoNulo())
                 recusaCodigoBarras();
             if (branco(u"FATOR_VENCIMENTO"_s))
                 logItem(u"O campo \"Fator Vencimento\" não pode ser zero, para títulos com modalidade pagamento 31!"_s);

@@ -46,12 +46,16 @@ private:
         const QString m = modalidade();
         checaTituloLiquidado();
         checaModalidadeEmBranco();
-        checaBancoFornecedor({"03", "41", "43", "44", "31"});
+        // Segment A writes the bank of a credit at Bradesco too, and a
+        // boleto's bar code starts with it.
+        static const QStringList comBanco = {"01", "03", "41", "43", "44", "30", "31"};
+        checaBancoFornecedor(comBanco);
         if (m == u"31" && bancoFornecedor237() &&
             algumEmBranco({u"CODIGO_AGENCIA_FORNECEDOR"_s, u"DIGITO_AGENCIA_FORNECEDOR"_s, u"CONTA_CORRENTE"_s, u"DIGITO_CONTA_CORRENTE"_s}))
             logItem(u"Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"_s);
         checaAgencia02();
-        checaAgenciaConta({"01", "05"});
+        static const QStringList comConta = {"01", "05"};
+        checaAgenciaConta(comConta);
         if (kTed.contains(m) && algumEmBranco({u"CODIGO_AGENCIA_FORNECEDOR"_s, u"CONTA_CORRENTE"_s, u"DIGITO_CONTA_CORRENTE"_s}))
             logItem(u"Verifique a Agencia, Conta corrente e dígito da Conta_Corrente!"_s);
         checaCarteira31();

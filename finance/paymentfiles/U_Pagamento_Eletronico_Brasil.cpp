@@ -58,6 +58,13 @@ private:
                                   itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
         checaReceitaBruta18();
         if (kBoleto.contains(m) && !codigoBarrasCompleto()) recusaCodigoBarras();
+        // The favoured account of segment A ("02" and "10" are drawn, not
+        // credited) and the bank that opens a boleto's bar code.
+        if (kCredito.contains(m) && m != u"02" && m != u"10") {
+            exigeBancoFornecedor();
+            exigeAgenciaConta();
+        }
+        if (kBoleto.contains(m)) exigeBancoFornecedor();
     }
 
     // A boleto whose code can be written: a due date to build it from, or

@@ -77,8 +77,20 @@ private:
         const rtl::Currency bruto = itemValor(u"VALOR_BRUTO"_s);
         const rtl::Currency valor = boleto(m) ? bruto - a.acrescimos() + a.reducoes() : bruto - a.acrescimos();
         checaValoresNaoNegativos({bruto, a.acrescimos(), a.reducoes(), valor, itemValor(u"VALOR_DOCUMENTO"_s)});
-        // Without its check digit the bar code of segment J is one short.
-        if (boleto(m) && emBranco(item(u"DIGITO_CODIGO_BARRA"_s))) recusaCodigoBarras();
+        // Without its check digit the bar code of segment J is one short; a
+        // slip value not read would be written as zeros, there and at 155.
+        if (boleto(m) && (emBranco(item(u"DIGITO_CODIGO_BARRA"_s)) || valorDocumentoNulo())) recusaCodigoBarras();
+        // Segment A's favoured account where the checks above leave it (the
+        // layout writes none for "07" and "34", no account for "02" and no
+        // agency for "05"; a PIX goes by its key).
+        if (!emBranco(m) && !boleto(m) && m != u"45" && m != u"47") {
+            if (!comBanco.contains(m)) exigeBancoFornecedor();
+            const bool agenciaEscrita = m != u"05" && m != u"07" && m != u"34";
+            const bool contaEscrita = m != u"02" && m != u"07" && m != u"34";
+            const bool checada = m == u"02" || m == u"03" || (m == u"01" && bancoFornecedor == 399);
+            if (!checada && ((agenciaEscrita && emBranco(agencia)) || (contaEscrita && emBranco(conta))))
+                logItem(kVerifiqueConta);
+        }
     }
 
     // ------------------------------------------------------------ amounts

@@ -111,8 +111,18 @@ private:
                                   itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s),
                                   itemValor(u"VALOR_HONORARIO"_s)});
         checaReceitaBruta18();
-        // A missing check digit would be written as a "0".
-        if (kModalidadesJ.contains(m) && emBranco(item(u"DIGITO_CODIGO_BARRA"_s))) recusaCodigoBarras();
+        // A missing check digit would be written as a "0", and a slip value
+        // not read as zeros.
+        if (kModalidadesJ.contains(m) && (emBranco(item(u"DIGITO_CODIGO_BARRA"_s)) || valorDocumentoNulo()))
+            recusaCodigoBarras();
+        // The favoured account of segment A (a PIX goes by its key or QR
+        // code; an order or cheque to be drawn needs no account), and the
+        // bank that opens a boleto's bar code.
+        if (kModalidadesA.contains(m) && m != u"45" && m != u"47") {
+            exigeBancoFornecedor();
+            if (m != u"02" && m != u"10") exigeAgenciaConta();
+        }
+        if (kModalidadesJ.contains(m)) exigeBancoFornecedor();
     }
 
     // ------------------------------------------------------------ records

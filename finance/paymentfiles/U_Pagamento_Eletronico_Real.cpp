@@ -64,6 +64,15 @@ private:
                                   itemValor(u"VALOR_MORA"_s),
                                   itemValor(u"VALOR_RECEITA_BRUTA_ACUMULADA"_s)});
         checaReceitaBruta18();
+        // Segment A's favoured account (a PIX goes by its key, an order or
+        // cheque to be drawn needs no account), and the bank that opens a
+        // boleto's bar code.
+        const QString m = item(u"MODALIDADE_PAGAMENTO"_s);
+        if (numerica && m != u"11" && !kModalidadesN.contains(m) &&
+            m != u"02" && m != u"10" && m != u"45" && m != u"47") {
+            exigeBancoFornecedor();
+            if (!kModalidadesJ.contains(m)) exigeAgenciaConta();
+        }
         // A boleto read from the slip without its check digit.
         if (kModalidadesJ.contains(item(u"MODALIDADE_PAGAMENTO"_s)) &&
             itemValor(u"VALOR_DOCUMENTO"_s) != rtl::Currency() &&

@@ -89,6 +89,11 @@ protected:
         checaModalidadeEmBranco();
         const Valores v = valores();
         checaValoresNaoNegativos({itemValor(u"VALOR_BRUTO"_s), v.acrescimos, v.descontos, v.nominal});
+        // A credit's favoured account (a boleto goes by its bar code).
+        if (credito()) {
+            exigeBancoFornecedor();
+            exigeAgenciaConta();
+        }
     }
 
     // ------------------------------------------------------------ records

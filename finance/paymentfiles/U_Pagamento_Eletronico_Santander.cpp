@@ -84,6 +84,11 @@ private:
         if ((f == Forma::Boleto || f == Forma::Conta) &&
             rtl::Trim(item(u"CODIGO_BARRA_BOLETO"_s)).size() < 44)
             recusaCodigoBarras();
+        // Segment A's favoured account; an order to be drawn ("10") needs none.
+        if (f == Forma::Credito && item(kModalidade) != u"10") {
+            exigeBancoFornecedor();
+            exigeAgenciaConta();
+        }
         if (f == Forma::OrdemCredito && convenio9().isEmpty())
             logItem(u"O código do convênio Santander "_s + parametro(u"CODIGO_CONVENIO_SANTANDER"_s) +
                     u" não cabe nos 9 dígitos do segmento I!"_s);

@@ -78,6 +78,9 @@ protected:
     {
         const QString m = modalidade();
         const auto branco = [this](const QString& campo) { return emBranco(item(campo)); };
+        const auto informe = [this](const char* nome) {
+            logItem(u"É necessário informar o \""_s + QString::fromUtf8(nome) + u"\" na modalidade de pagamento!"_s);
+        };
         if (item(u"TIPO"_s) == u"D") {
             checaTituloLiquidado();
             checaCnpjCpf();
@@ -121,12 +124,18 @@ protected:
                     {"VALOR_DOCUMENTO", "Valor Documento"},
                 };
                 for (const auto& [campo, nome] : obrigatorios)
-                    if (branco(campo))
-                        logItem(u"É necessário informar o \""_s + QString::fromUtf8(nome) +
-                                u"\" na modalidade de pagamento!"_s);
+                    if (branco(campo)) informe(nome);
             }
         }
         checaModalidadeEmBranco();
+        // The favoured data of positions 33-50 ("04" is drawn, without an
+        // account; "02" and "03" check their bank above), and the slip's
+        // value of a "30", written as stored.
+        if (m == u"01" && branco(u"CODIGO_BANCO_FORNECEDOR"_s)) informe("Código Banco Favorecido");
+        if ((m == u"01" || m == u"02" || m == u"03") &&
+            (branco(u"CODIGO_AGENCIA_FORNECEDOR"_s) || branco(u"CONTA_CORRENTE"_s)))
+            informe("Agência e Conta Corrente do Favorecido");
+        if (m == u"30" && valorDocumentoNulo()) informe("Valor Documento");
 
         // What the layout cannot carry: a modality without a detail (its
         // line would be missing from the file), a tax share without the

@@ -18,6 +18,11 @@
 #include <QSet>
 #include <QUuid>
 
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace pagfor {
@@ -344,15 +349,12 @@ void EscritorRemessa::carregaLiquidados()
     for (c.First(); !c.Eof(); c.Next()) {
         int64_t chave = 0;
         const rtl::Variant titulo = sequencial.Value();
-        if (!chaveInteira(titulo, chave) || liquidados_->contains(chave)) continue;
-        TituloDoPagamento t;
-        t.liquidado = !baixa.IsNull();
-        if (t.liquidado) {
-            t.sequencial = titulo;
-            t.fornecedor = fornecedor.Value();
-        }
-        liquidados_->insert(chave, t);
+        if (!chaveInteira(titulo, chave)) continue;
+        liquidados_->chaves.push_back(chave);
+        if (!baixa.IsNull() && !liquidados_->liquidados.contains(chave))
+            liquidados_->liquidados.insert(chave, {titulo, fornecedor.Value()});
     }
+    std::sort(liquidados_->chaves.begin(), liquidados_->chaves.end());
 }
 
 void EscritorRemessa::checaTituloLiquidado()
@@ -363,8 +365,10 @@ void EscritorRemessa::checaTituloLiquidado()
     int64_t chave = 0;
     if (chaveInteira(titulo, chave)) {
         if (!liquidados_) carregaLiquidados();
-        if (const auto it = liquidados_->constFind(chave); it != liquidados_->cend()) {
-            if (it->liquidado) GravaLogRemessa(ctx_, it->sequencial, it->fornecedor, u"Título já está liquidado!"_s);
+        if (std::binary_search(liquidados_->chaves.begin(), liquidados_->chaves.end(), chave)) {
+            const auto it = liquidados_->liquidados.constFind(chave);
+            if (it != liquidados_->liquidados.cend())
+                GravaLogRemessa(ctx_, it->sequencial, it->fornecedor, u"Título já está liquidado!"_s);
             return;
         }
     }
@@ -412,7 +416,8 @@ void EscritorRemessa::checaModalidadeEmBranco()
 
 void EscritorRemessa::checaBancoFornecedor()
 {
-    checaBancoFornecedor({"01", "03", "05", "41", "43", "30", "31"});
+    static const QStringList modalidades = {"01", "03", "05", "41", "43", "30", "31"};
+    checaBancoFornecedor(modalidades);
 }
 
 void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
@@ -420,6 +425,19 @@ void EscritorRemessa::checaBancoFornecedor(const QStringList& modalidades)
     if (modalidades.contains(item(kModalidade)) && emBranco(item(u"CODIGO_BANCO_FORNECEDOR"_s)))
         logItem(u"Código banco fornecedor incorreto!"_s);
 }
+
+void EscritorRemessa::exigeBancoFornecedor()
+{
+    if (emBranco(item(u"CODIGO_BANCO_FORNECEDOR"_s))) logItem(u"Código banco fornecedor incorreto!"_s);
+}
+
+void EscritorRemessa::exigeAgenciaConta()
+{
+    if (emBranco(item(u"CODIGO_AGENCIA_FORNECEDOR"_s)) || emBranco(item(u"CONTA_CORRENTE"_s)))
+        logItem(u"Verifique a Agencia e a Conta corrente do favorecido!"_s);
+}
+
+bool EscritorRemessa::valorDocumentoNulo() const { return campoItem(u"VALOR_DOCUMENTO"_s).IsNull(); }
 
 void EscritorRemessa::checaAgencia02()
 {
@@ -431,7 +449,8 @@ void EscritorRemessa::checaAgencia02()
 
 void EscritorRemessa::checaAgenciaConta()
 {
-    checaAgenciaConta({"01", "03", "05", "41", "43"});
+    static const QStringList modalidades = {"01", "03", "05", "41", "43"};
+    checaAgenciaConta(modalidades);
 }
 
 void EscritorRemessa::checaAgenciaConta(const QStringList& modalidades)
@@ -550,16 +569,66 @@ void EscritorRemessa::checaLog()
     rtl::Abort();
 }
 
-namespace {
+// The records of the run, written once into memory before the file exists.
+// A record is mostly runs of blanks and zeros: a run of four or more of one
+// character is kept as NUL, its length and the character (a NUL of the text
+// as a run of one), so a large payment holds a fraction of its file.
+struct EscritorRemessa::RegistrosEscritos {
+    void anexa(const QString& texto)
+    {
+        linha.resize(0);
+        rtl::appendCp1252(linha, texto);
+        linha += "\r\n";
+        // At most three bytes for each byte of the line (a NUL alone).
+        const qsizetype usado = dados.size();
+        const qsizetype maximo = usado + 3 * linha.size();
+        if (dados.capacity() < maximo) dados.reserve(std::max(maximo, 2 * dados.capacity()));
+        dados.resize(maximo);
+        char* saida = dados.data() + usado;
+        const char* p = linha.constData();
+        const char* const fim = p + linha.size();
+        while (p < fim) {
+            const char c = *p;
+            const char* const limite = fim - p > 255 ? p + 255 : fim;
+            const char* q = p + 1;
+            while (q < limite && *q == c) ++q;
+            const qsizetype n = q - p;
+            if (n >= 4 || c == '\0') {
+                *saida++ = '\0';
+                *saida++ = char(n);
+                *saida++ = c;
+            } else {
+                for (qsizetype i = 0; i < n; ++i) *saida++ = c;
+            }
+            p = q;
+        }
+        dados.resize(saida - dados.constData());
+        fins.push_back(dados.size());
+    }
 
-// Where the check of the written fields sends its records: nowhere.
-class SaidaDescartada : public ArquivoSaida {
-public:
-    void escreve(const QByteArray&) override {}
-    void fecha() override {}
+    // The line that ends at fins[i], as written.
+    const QByteArray& linhaOriginal(size_t i)
+    {
+        linha.resize(0);
+        const char* p = dados.constData() + (i == 0 ? 0 : fins[i - 1]);
+        const char* const fim = dados.constData() + fins[i];
+        while (p < fim) {
+            const char* nul = static_cast<const char*>(std::memchr(p, '\0', size_t(fim - p)));
+            if (!nul) nul = fim;
+            linha.append(p, nul - p);
+            if (nul == fim) break;
+            linha.append(qsizetype(uchar(nul[1])), nul[2]);
+            p = nul + 3;
+        }
+        return linha;
+    }
+
+    QByteArray dados;
+    std::vector<qsizetype> fins;
+    QByteArray linha;            // the line being kept or given back
+    std::exception_ptr erro;     // what stopped the writing, raised again when the file is written
+    bool completos = false;      // the writing ended
 };
-
-}  // namespace
 
 void EscritorRemessa::recusaEstouro(int largura)
 {
@@ -586,14 +655,16 @@ void EscritorRemessa::zeraContadores()
     senha().ValorTotalGerado = 0;
 }
 
-// The payment written once without a file: every value a field of the
+// The payment written once, into memory: every value a field of the
 // layout cannot carry refuses its item with a log row, so no such file is
-// ever written and marked sent. Items already refused are not written
-// again: the report says why.
+// ever written and marked sent; the file is then these same records
+// (escreveEConfere). Items already refused are not written: the report
+// says why.
 void EscritorRemessa::checaCamposEscritos()
 {
+    escritos_.reset();
     if (itemRecusado_) return;
-    saida_ = std::make_unique<SaidaDescartada>();
+    escritos_ = std::make_unique<RegistrosEscritos>();
     zeraContadores();
     QSet<QString> vistos;
     {
@@ -611,12 +682,21 @@ void EscritorRemessa::checaCamposEscritos()
         });
         try {
             escreveRegistros();
-        } catch (const std::exception&) {
+        } catch (...) {
             // Shown, and handled, when the file is written.
+            escritos_->erro = std::current_exception();
         }
     }
-    saida_.reset();
-    abreItens({});
+    escritos_->completos = true;    // from here on, lines go to the file
+}
+
+// The records written in memory, line by line, into the file; what
+// stopped their writing stops this one at the same line.
+void EscritorRemessa::gravaEscritos()
+{
+    const std::unique_ptr<RegistrosEscritos> escritos = std::move(escritos_);
+    for (size_t i = 0; i < escritos->fins.size(); ++i) saida_->escreve(escritos->linhaOriginal(i));
+    if (escritos->erro) std::rethrow_exception(escritos->erro);
 }
 
 void EscritorRemessa::checaDiretorio()
@@ -667,7 +747,11 @@ void EscritorRemessa::nomeiaArquivo()
 
 void EscritorRemessa::gravaLinha(const Registro& r)
 {
-    const QString texto = r.texto();
+    const QString& texto = r.texto();
+    if (escritos_ && !escritos_->completos) {
+        escritos_->anexa(texto);
+        return;
+    }
     QByteArray linha;
     linha.reserve(texto.size() + 2);
     rtl::appendCp1252(linha, texto);
@@ -729,11 +813,15 @@ void EscritorRemessa::escreveEConfere()
         rtl::Abort();
     }
     GuardaRejeitado guarda(disco, temporario, nomeArquivo_);
-    zeraContadores();
 
     // Any error while writing fails the run: shown, and nothing registered.
     try {
-        escreveRegistros();
+        if (escritos_) {
+            gravaEscritos();
+        } else {
+            zeraContadores();
+            escreveRegistros();
+        }
         saida_->fecha();
     } catch (const EstouroContador& e) {
         // The payment does not fit the layout: refused as before any file.

@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace db { class Session; class Query; class DataSet; class Field; }
 namespace vcl { class Application; }
@@ -153,6 +154,13 @@ protected:
     // would hold, or one that would break the file), each one log row:
     // FINALIDADE_DOC blank: the item belongs to no batch.
     void checaFinalidadeDoc();
+    // The favoured party's bank, and its agency and account, where a record
+    // writes them as digits: empty, they would go as zeros the bank takes
+    // for a real bank, agency or account. One log row each.
+    void exigeBancoFornecedor();
+    void exigeAgenciaConta();
+    // A null slip value (VALOR_DOCUMENTO), for the layouts that write it as is.
+    bool valorDocumentoNulo() const;
     // The item's modality has no record in this bank's layout.
     void recusaModalidade();
     // Any amount below zero.
@@ -208,6 +216,7 @@ private:
     void checaDiretorio();
     void checaContadores();
     void checaCamposEscritos();
+    void gravaEscritos();
     void zeraContadores();   // the counters a write of the records starts from
     void nomeiaArquivo();
     void escreveEConfere();
@@ -220,15 +229,21 @@ private:
     QString nomeArquivoPuro_;
     QString nomeArquivo_;           // the full name the file gets
     std::unique_ptr<ArquivoSaida> saida_;
-    // The titles of the payment's items by key, read on the first title
-    // check of an opening: whether settled, and then the row's key and
-    // supplier for the log.
-    struct TituloDoPagamento {
-        bool liquidado = false;
-        rtl::Variant sequencial;
-        rtl::Variant fornecedor;
+    // The run's records, written once in memory before the file exists.
+    struct RegistrosEscritos;
+    std::unique_ptr<RegistrosEscritos> escritos_;
+    // The titles of the payment's items, read on the first title check of
+    // an opening: every key, in order, and the row's key and supplier of
+    // those already settled, for the log.
+    struct TitulosDoPagamento {
+        std::vector<int64_t> chaves;
+        struct Liquidado {
+            rtl::Variant sequencial;
+            rtl::Variant fornecedor;
+        };
+        QHash<int64_t, Liquidado> liquidados;
     };
-    std::optional<QHash<int64_t, TituloDoPagamento>> liquidados_;
+    std::optional<TitulosDoPagamento> liquidados_;
     void carregaLiquidados();
     const db::Field& campoItem(const QString& campo) const;
     // The item fields by the address of the name's text: a small table

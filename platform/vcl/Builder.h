@@ -19,6 +19,18 @@
 // Handlers go last in a line: a setter before them (checked(), items()) then
 // runs none of them while the window is being built.
 //
+// The same binding reaches what is not a control of the window:
+//
+//     b.inherited(B_Novo).onClick(&TF_X::B_NovoClick);           // a button of the base window
+//     b.level(grdInvoice->Level()).onCanFocusRecord(&TF_X::InvoiceCanFocus);
+//     b.column(nivel, u"colValor"_s, u"VALOR"_s, u"Valor"_s).width(90).onButtonClick(&TF_X::ValorClick);
+//     b.field(Q_Container, u"NOTA_SAIDA"_s).onChange(&TF_X::NOTA_SAIDAChange);   // in AfterOpen
+//     b.band(r.Detail()).beforePrint(&TF_X::DetalheBeforePrint);
+//
+// A handler takes the event's arguments, or none, or only the Sender
+// (Component*) when the event passes none that is one: then the window's own
+// button handlers serve a menu item or a cell button as they are.
+//
 // Constructors: a control class taking (parent, name, caption, owner) gets an
 // empty caption and then .caption(); the others get (parent, name, extra...,
 // owner), where extra are add()'s further arguments (a grid's kind, a bevel's
@@ -37,8 +49,11 @@
 #include <QString>
 #include <QStringList>
 #include <concepts>
+#include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -82,6 +97,40 @@ auto handler(Obj* object, R (Base::*method)(A...))
 {
     Base* self = object;
     return [self, method](A... a) -> R { return (self->*method)(std::forward<A>(a)...); };
+}
+
+namespace detail {
+
+template <class E>
+struct EventOf;
+template <class R, class... A>
+struct EventOf<std::function<R(A...)>> {
+    // A callable that runs `method` on `self` with the event's arguments, or
+    // with none, or with the window as the Sender.
+    template <class Obj, class M>
+    static auto bind(Obj* self, M method)
+    {
+        return [self, method](A... a) -> R {
+            if constexpr (std::is_invocable_v<M, Obj*, A...>)
+                return std::invoke(method, self, std::forward<A>(a)...);
+            else if constexpr (std::is_invocable_v<M, Obj*>)
+                return std::invoke(method, self);
+            else {
+                static_assert(std::is_invocable_v<M, Obj*, Component*>,
+                              "the handler takes the event's arguments, none, or the Sender");
+                return std::invoke(method, self, static_cast<Component*>(self));
+            }
+        };
+    }
+};
+
+}  // namespace detail
+
+// Binds the event member `event` (a std::function) to `method` of `form`.
+template <class E, class F, class M>
+void bindEvent(E& event, F* form, M method)
+{
+    event = detail::EventOf<E>::bind(form, method);
 }
 
 template <class F, class C>
@@ -151,6 +200,50 @@ public:
         c_->SetReadOnly(true);
         return *this;
     }
+    // A radio group's stored values (one per item) and its columns.
+    BuiltControl& values(const QStringList& list)
+    {
+        c_->SetValues(list);
+        return *this;
+    }
+    BuiltControl& columns(int n)
+    {
+        c_->SetColumns(n);
+        return *this;
+    }
+    // An edit's or memo's longest text (0: no limit).
+    BuiltControl& maxLength(int n)
+    {
+        c_->SetMaxLength(n);
+        return *this;
+    }
+    // A lookup combo's list: the source, the field it writes and the one it shows.
+    BuiltControl& list(db::DataSource& source, const QString& keyField, const QString& listField)
+    {
+        c_->SetListSource(&source);
+        c_->SetKeyField(keyField);
+        c_->SetListField(listField);
+        return *this;
+    }
+    // A data check box's stored values when ticked and unticked.
+    BuiltControl& checkedValues(const QString& checkedValue, const QString& uncheckedValue)
+    {
+        c_->ValueChecked = checkedValue;
+        c_->ValueUnchecked = uncheckedValue;
+        return *this;
+    }
+    // A grid column's width and footer summary.
+    BuiltControl& width(int w)
+    {
+        c_->SetWidth(w);
+        return *this;
+    }
+    template <class S>
+    BuiltControl& summary(S kind, const QString& format = {})
+    {
+        c_->SetSummary(kind, format);
+        return *this;
+    }
     // Puts the control's widget into a box layout of its parent.
     BuiltControl& in(QBoxLayout* layout, int stretch = 0)
     {
@@ -190,6 +283,16 @@ public:
     template <class M> BuiltControl& onShow(M m) { return bindTo(c_->OnShow, m); }
     template <class M> BuiltControl& onPopup(M m) { return bindTo(c_->OnPopup, m); }
     template <class M> BuiltControl& onTimer(M m) { return bindTo(c_->OnTimer, m); }
+    template <class M> BuiltControl& onExecute(M m) { return bindTo(c_->OnExecute, m); }
+    template <class M> BuiltControl& onMouseDown(M m) { return bindTo(c_->OnMouseDown, m); }
+    template <class M> BuiltControl& onDrawColumnCell(M m) { return bindTo(c_->OnDrawColumnCell, m); }
+    // A grid column's cell button (the column becomes a button edit).
+    template <class M>
+    BuiltControl& onButtonClick(M m)
+    {
+        if constexpr (requires { c_->SetButtonEdit(); }) c_->SetButtonEdit();
+        return bindTo(c_->OnButtonClick, m);
+    }
     // The window's own events (on form()).
     template <class M> BuiltControl& onCreate(M m) { return bindTo(c_->OnCreate, m); }
     template <class M> BuiltControl& onActivate(M m) { return bindTo(c_->OnActivate, m); }
@@ -201,12 +304,242 @@ private:
     template <class E, class M>
     BuiltControl& bindTo(E& event, M method)
     {
-        event = handler(form_, method);
+        bindEvent(event, form_, method);
         return *this;
     }
 
     F* form_;
     C* c_;
+};
+
+// A level of a level grid: its events.
+template <class F, class L>
+class BuiltLevel {
+public:
+    BuiltLevel(F* form, L* level) : form_(form), l_(level) {}
+
+    L* get() const { return l_; }
+    L* operator->() const { return l_; }
+    operator L*() const { return l_; }
+
+    template <class M> BuiltLevel& onCanFocusRecord(M m) { return bindTo(l_->OnCanFocusRecord, m); }
+    template <class M> BuiltLevel& onCellClick(M m) { return bindTo(l_->OnCellClick, m); }
+    template <class M> BuiltLevel& onGetCellStyle(M m) { return bindTo(l_->OnGetCellStyle, m); }
+    template <class M> BuiltLevel& onGetGroupText(M m) { return bindTo(l_->OnGetGroupText, m); }
+    template <class M> BuiltLevel& onGetSubGroupText(M m) { return bindTo(l_->OnGetSubGroupText, m); }
+
+private:
+    template <class E, class M>
+    BuiltLevel& bindTo(E& event, M method)
+    {
+        bindEvent(event, form_, method);
+        return *this;
+    }
+
+    F* form_;
+    L* l_;
+};
+
+// A column of a level grid's level: its look, its kind and its cell button.
+template <class F, class K>
+class BuiltLevelColumn {
+public:
+    BuiltLevelColumn(F* form, K* column) : form_(form), c_(column) {}
+
+    K* get() const { return c_; }
+    K* operator->() const { return c_; }
+    operator K*() const { return c_; }
+
+    BuiltLevelColumn& width(int w)
+    {
+        c_->SetWidth(w);
+        return *this;
+    }
+    BuiltLevelColumn& hidden()
+    {
+        c_->SetVisible(false);
+        return *this;
+    }
+    BuiltLevelColumn& readOnly()
+    {
+        c_->SetReadOnly(true);
+        return *this;
+    }
+    BuiltLevelColumn& displayFormat(const QString& f)
+    {
+        c_->SetDisplayFormat(f);
+        return *this;
+    }
+    template <class S>
+    BuiltLevelColumn& summary(S kind, const QString& format = {})
+    {
+        c_->SetSummary(kind, format);
+        return *this;
+    }
+    template <class S>
+    BuiltLevelColumn& groupSummary(S kind, const QString& format = {})
+    {
+        c_->SetGroupSummary(kind, format);
+        return *this;
+    }
+    template <class S>
+    BuiltLevelColumn& style(const S& s)
+    {
+        c_->SetStyle(s);
+        return *this;
+    }
+    BuiltLevelColumn& checkBox()
+    {
+        c_->SetCheckBox();
+        return *this;
+    }
+    template <class V>
+    BuiltLevelColumn& checkBox(const V& checkedValue, const V& uncheckedValue)
+    {
+        c_->SetCheckBox(checkedValue, uncheckedValue);
+        return *this;
+    }
+    BuiltLevelColumn& memo()
+    {
+        c_->SetMemo();
+        return *this;
+    }
+    BuiltLevelColumn& buttonEdit()
+    {
+        c_->SetButtonEdit();
+        return *this;
+    }
+    template <class D>
+    BuiltLevelColumn& lookup(D& list, const QString& keyField, const QString& listField)
+    {
+        c_->SetLookup(&list, keyField, listField);
+        return *this;
+    }
+    template <class Fn>
+    BuiltLevelColumn& with(Fn&& fn)
+    {
+        std::forward<Fn>(fn)(c_);
+        return *this;
+    }
+    // A button-edit column: the button (and F3) run `m`.
+    template <class M>
+    BuiltLevelColumn& onButtonClick(M m)
+    {
+        c_->SetButtonEdit();
+        bindEvent(c_->OnButtonClick, form_, m);
+        return *this;
+    }
+
+private:
+    F* form_;
+    K* c_;
+};
+
+// A dataset's field: its display and its events. Fields are made again when a
+// query opens with other columns, so a window binds them in its AfterOpen.
+template <class F>
+class BuiltField {
+public:
+    BuiltField(F* form, db::Field& field) : form_(form), f_(field) {}
+
+    db::Field& get() const { return f_; }
+
+    BuiltField& displayFormat(const QString& f)
+    {
+        f_.setDisplayFormat(f);
+        return *this;
+    }
+    BuiltField& displayLabel(const QString& l)
+    {
+        f_.setDisplayLabel(l);
+        return *this;
+    }
+    BuiltField& editMask(const QString& m)
+    {
+        f_.setEditMask(m);
+        return *this;
+    }
+    BuiltField& readOnly(bool r = true)
+    {
+        f_.setReadOnly(r);
+        return *this;
+    }
+    BuiltField& required(bool r = true)
+    {
+        f_.setRequired(r);
+        return *this;
+    }
+    template <class M> BuiltField& onChange(M m) { return bindTo(f_.OnChange, m); }
+    template <class M> BuiltField& onValidate(M m) { return bindTo(f_.OnValidate, m); }
+
+private:
+    template <class E, class M>
+    BuiltField& bindTo(E& event, M method)
+    {
+        bindEvent(event, form_, method);
+        return *this;
+    }
+
+    F* form_;
+    db::Field& f_;
+};
+
+// Several fields bound alike.
+template <class F>
+class BuiltFields {
+public:
+    BuiltFields(F* form, std::vector<db::Field*> fields) : form_(form), f_(std::move(fields)) {}
+
+    BuiltFields& displayFormat(const QString& f)
+    {
+        for (db::Field* x : f_) x->setDisplayFormat(f);
+        return *this;
+    }
+    BuiltFields& readOnly(bool r = true)
+    {
+        for (db::Field* x : f_) x->setReadOnly(r);
+        return *this;
+    }
+    template <class M>
+    BuiltFields& onChange(M m)
+    {
+        for (db::Field* x : f_) bindEvent(x->OnChange, form_, m);
+        return *this;
+    }
+    template <class M>
+    BuiltFields& onValidate(M m)
+    {
+        for (db::Field* x : f_) bindEvent(x->OnValidate, form_, m);
+        return *this;
+    }
+
+private:
+    F* form_;
+    std::vector<db::Field*> f_;
+};
+
+// A report, one of its bands or one of their printables: the print events.
+template <class F, class R>
+class BuiltPrint {
+public:
+    BuiltPrint(F* form, R& piece) : form_(form), r_(piece) {}
+
+    R& get() const { return r_; }
+
+    template <class M> BuiltPrint& beforePrint(M m) { return bindTo(r_.BeforePrint, m); }
+    template <class M> BuiltPrint& afterPrint(M m) { return bindTo(r_.AfterPrint, m); }
+    template <class M> BuiltPrint& onPrint(M m) { return bindTo(r_.OnPrint, m); }
+
+private:
+    template <class E, class M>
+    BuiltPrint& bindTo(E& event, M method)
+    {
+        bindEvent(event, form_, method);
+        return *this;
+    }
+
+    F* form_;
+    R& r_;
 };
 
 template <class F, class D>
@@ -293,7 +626,7 @@ private:
     template <class E, class M>
     BuiltDataSet& bindTo(E& event, M method)
     {
-        event = handler(form_, method);
+        bindEvent(event, form_, method);
         return *this;
     }
 
@@ -338,6 +671,73 @@ public:
     {
         m.ptr = grid->AddColumn(fieldName, caption, m.name);
         return {form_, m.ptr};
+    }
+
+    // A grid column that no member holds, named `name` (empty: after its field).
+    template <class G>
+        requires requires(G* g) { g->AddColumn(QString(), QString(), QString()); } &&
+                 (!requires(G* g) { g->AddChild(QString(), QString(), QString()); })
+    BuiltControl<F, GridColumn> column(G* grid, const QString& fieldName, const QString& caption = {},
+                                       const QString& name = {}) const
+    {
+        return {form_, grid->AddColumn(fieldName, caption, name)};
+    }
+
+    // A control the window did not make here: one its base window or frame
+    // made (a tool bar button whose handler this window sets), or one made by
+    // hand. It takes handlers and settings as a new one does.
+    template <class C>
+    BuiltControl<F, C> inherited(C* control) const
+    {
+        return {form_, control};
+    }
+
+    // A level of a level grid, for its events.
+    template <class L>
+        requires requires(L* l) { l->AddChild(QString(), QString(), QString()); }
+    BuiltLevel<F, L> level(L* level) const
+    {
+        return {form_, level};
+    }
+    // A column `name` of a level showing `fieldName` under `caption`.
+    template <class L>
+        requires requires(L* l) { l->AddChild(QString(), QString(), QString()); }
+    auto column(L* level, const QString& name, const QString& fieldName, const QString& caption = {}) const
+    {
+        auto* c = level->AddColumn(name, fieldName, caption);
+        return BuiltLevelColumn<F, std::remove_pointer_t<decltype(c)>>{form_, c};
+    }
+
+    // A field of an open dataset.
+    BuiltField<F> field(db::DataSet& dataSet, const QString& fieldName) const
+    {
+        return {form_, dataSet.FieldByName(fieldName)};
+    }
+    // Several fields of a dataset that take the same handlers and display.
+    BuiltFields<F> fields(db::DataSet& dataSet, std::initializer_list<const char*> names) const
+    {
+        std::vector<db::Field*> list;
+        for (const char* n : names) list.push_back(&dataSet.FieldByName(QString::fromLatin1(n)));
+        return {form_, std::move(list)};
+    }
+
+    // A report, a band or a printable, for its print events.
+    template <class R>
+    BuiltPrint<F, R> print(R& piece) const
+    {
+        return {form_, piece};
+    }
+    template <class R>
+    BuiltPrint<F, R> band(R& band) const
+    {
+        return {form_, band};
+    }
+
+    // Any other event member of anything: `event` runs `method`.
+    template <class E, class M>
+    void on(E& event, M method) const
+    {
+        bindEvent(event, form_, method);
     }
 
     // A dataset member: named after its member, owned by the window.

@@ -20,7 +20,7 @@ TF_AutenticaSenha::TF_AutenticaSenha(vcl::Component* owner) : fw::TF_Single_Form
         .onClick(&T::B_ConfirmaClick);
     B_Sair->SetCaption(u"C&ancelar"_s);
     B_Sair->SetHint(u"Fechar a tela cancelando o processo"_s);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
 
     auto* painel = new QWidget(this);
     auto* g = new QGridLayout(painel);

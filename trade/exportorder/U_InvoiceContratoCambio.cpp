@@ -98,44 +98,38 @@ TF_InvoiceContratoCambio::TF_InvoiceContratoCambio(vcl::Component* owner, double
         b.add(vcl::member(g.grade, QString::fromLatin1(g.nomeGrade)), g.caixa, vcl::GridKind::Grid).source(g.fonte)
             .in(caixa, 1);
     }
-    btnIncluirAdiantamentoContrato->OnClick = vcl::handler(this, &T::btnIncluirAdiantamentoContratoClick);
-    btnAlteraAdiantamentoContrato->OnClick = vcl::handler(this, &T::btnAlteraAdiantamentoContratoClick);
-    btnExcluirAdiantamentoContrato->OnClick = vcl::handler(this, &T::btnExcluirAdiantamentoContratoClick);
-    btnIncluirAplicacoesContrato->OnClick = vcl::handler(this, &T::btnIncluirAplicacoesContratoClick);
-    btnAlterarAplicacoesContrato->OnClick = vcl::handler(this, &T::btnAlterarAplicacoesContratoClick);
-    btnExcluirAplicacoesContrato->OnClick = vcl::handler(this, &T::btnExcluirAplicacoesContratoClick);
-    DTVAdiantamento->OnKeyDown = vcl::handler(this, &T::DTVAdiantamentoKeyDown);
-    DTVAplicacao->OnKeyDown = vcl::handler(this, &T::DTVAplicacaoKeyDown);
+    b.inherited(btnIncluirAdiantamentoContrato).onClick(&T::btnIncluirAdiantamentoContratoClick);
+    b.inherited(btnAlteraAdiantamentoContrato).onClick(&T::btnAlteraAdiantamentoContratoClick);
+    b.inherited(btnExcluirAdiantamentoContrato).onClick(&T::btnExcluirAdiantamentoContratoClick);
+    b.inherited(btnIncluirAplicacoesContrato).onClick(&T::btnIncluirAplicacoesContratoClick);
+    b.inherited(btnAlterarAplicacoesContrato).onClick(&T::btnAlterarAplicacoesContratoClick);
+    b.inherited(btnExcluirAplicacoesContrato).onClick(&T::btnExcluirAplicacoesContratoClick);
+    b.inherited(DTVAdiantamento).onKeyDown(&T::DTVAdiantamentoKeyDown);
+    b.inherited(DTVAplicacao).onKeyDown(&T::DTVAplicacaoKeyDown);
 
-    DTVAdiantamento->AddColumn(u"DATA_MOVIMENTO"_s, u"Data"_s);
-    DTVAdiantamento->AddColumn(u"CODIGO_BANCO"_s, u"Banco"_s);
-    DTVAdiantamento->AddColumn(u"NOME_BANCO"_s, u"Nome"_s)->SetReadOnly(true);
-    DTVAdiantamento->AddColumn(u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s);
-    DTVAdiantamento->AddColumn(u"VALOR"_s, u"Valor"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
-    DTVAdiantamento->AddColumn(u"OBSERVACAO"_s, u"Observação"_s);
+    // The bank and contract cells draw their lookup button (F3 in the cell does the same); the remarks are memos.
+    b.column(DTVAdiantamento, u"DATA_MOVIMENTO"_s, u"Data"_s);
+    b.column(DTVAdiantamento, u"CODIGO_BANCO"_s, u"Banco"_s)
+        .onButtonClick(&T::DTVAdiantamentoCODIGO_BANCOPropertiesButtonClick);
+    b.column(DTVAdiantamento, u"NOME_BANCO"_s, u"Nome"_s).readOnly();
+    b.column(DTVAdiantamento, u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s)
+        .onButtonClick(&T::DTVAdiantamentoNUMERO_CONTRATOPropertiesButtonClick);
+    b.column(DTVAdiantamento, u"VALOR"_s, u"Valor"_s).summary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
+    b.column(DTVAdiantamento, u"OBSERVACAO"_s, u"Observação"_s);
     DTVAdiantamento->SetFooterVisible(true);
-    DTVAplicacao->AddColumn(u"DATA_MOVIMENTO"_s, u"Data"_s);
-    DTVAplicacao->AddColumn(u"CODIGO_BANCO"_s, u"Banco"_s);
-    DTVAplicacao->AddColumn(u"NOME_BANCO"_s, u"Nome"_s)->SetReadOnly(true);
-    DTVAplicacao->AddColumn(u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s);
-    DTVAplicacao->AddColumn(u"VALOR_TAXA"_s, u"Taxa"_s)->SetReadOnly(true);
-    DTVAplicacao->AddColumn(u"VALOR"_s, u"Valor"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
-    DTVAplicacao->AddColumn(u"VALOR_REAIS"_s, u"Valor (R$)"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
-    DTVAplicacao->ColumnByFieldName(u"VALOR_REAIS"_s)->SetReadOnly(true);
-    DTVAplicacao->AddColumn(u"OBSERVACAO"_s, u"Observação"_s);
+    b.column(DTVAplicacao, u"DATA_MOVIMENTO"_s, u"Data"_s);
+    b.column(DTVAplicacao, u"CODIGO_BANCO"_s, u"Banco"_s)
+        .onButtonClick(&T::DTVAplicacaoCODIGO_BANCOPropertiesButtonClick);
+    b.column(DTVAplicacao, u"NOME_BANCO"_s, u"Nome"_s).readOnly();
+    b.column(DTVAplicacao, u"NUMERO_CONTRATO"_s, u"Contrato Câmbio"_s)
+        .onButtonClick(&T::DTVAplicacaoNUMERO_CONTRATOPropertiesButtonClick);
+    b.column(DTVAplicacao, u"VALOR_TAXA"_s, u"Taxa"_s).readOnly();
+    b.column(DTVAplicacao, u"VALOR"_s, u"Valor"_s).summary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
+    b.column(DTVAplicacao, u"VALOR_REAIS"_s, u"Valor (R$)"_s).readOnly().summary(vcl::SummaryKind::Sum, u",0.00;(,0.00)"_s);
+    b.column(DTVAplicacao, u"OBSERVACAO"_s, u"Observação"_s);
     AjustaLarguraTitulos(*DTVAdiantamento);
     AjustaLarguraTitulos(*DTVAplicacao);
     DTVAplicacao->SetFooterVisible(true);
-    // The bank and contract cells draw their lookup button (F3 in the cell does the same); the remarks are memos.
-    auto botao = [this](vcl::DBGrid* g, const char* campo, void (T::*clique)(vcl::Component*)) {
-        vcl::GridColumn* c = g->ColumnByFieldName(QString::fromLatin1(campo));
-        c->SetButtonEdit();
-        c->OnButtonClick = [this, clique](vcl::GridColumn*) { (this->*clique)(this); };
-    };
-    botao(DTVAdiantamento, "CODIGO_BANCO", &T::DTVAdiantamentoCODIGO_BANCOPropertiesButtonClick);
-    botao(DTVAdiantamento, "NUMERO_CONTRATO", &T::DTVAdiantamentoNUMERO_CONTRATOPropertiesButtonClick);
-    botao(DTVAplicacao, "CODIGO_BANCO", &T::DTVAplicacaoCODIGO_BANCOPropertiesButtonClick);
-    botao(DTVAplicacao, "NUMERO_CONTRATO", &T::DTVAplicacaoNUMERO_CONTRATOPropertiesButtonClick);
     for (vcl::DBGrid* g : {DTVAdiantamento, DTVAplicacao}) g->ColumnByFieldName(u"OBSERVACAO"_s)->SetMemo();
 }
 
@@ -174,19 +168,31 @@ void TF_InvoiceContratoCambio::Abre()
 
 void TF_InvoiceContratoCambio::LigaCampos(db::Query& q, bool aplicacao)
 {
-    q.FieldByName(u"VALOR"_s).setDisplayFormat(u",0.00"_s);
-    q.FieldByName(u"CODIGO_BANCO"_s).OnChange = [this, &q](db::Field& f) {
-        if (!ajustando_) ValidaBanco(q, f.Value());
-    };
+    using T = TF_InvoiceContratoCambio;
+    vcl::FormBuilder b(this);
+    b.field(q, u"VALOR"_s).displayFormat(u",0.00"_s);
+    b.field(q, u"CODIGO_BANCO"_s).onChange(&T::CODIGO_BANCOChange);
     if (!aplicacao) return;
-    q.FieldByName(u"VALOR_REAIS"_s).setDisplayFormat(u",0.00"_s);
-    q.FieldByName(u"VALOR_TAXA"_s).setDisplayFormat(u",0.0000"_s);
-    q.FieldByName(u"NUMERO_CONTRATO"_s).OnChange = [this](db::Field& f) {
-        if (!ajustando_) DTVAplicacaoNUMERO_CONTRATOPropertiesValidate(f.AsString());
-    };
-    q.FieldByName(u"VALOR"_s).OnChange = [this](db::Field& f) {
-        if (!ajustando_) DTVAplicacaoVALORPropertiesValidate(f.Value());
-    };
+    b.field(q, u"VALOR_REAIS"_s).displayFormat(u",0.00"_s);
+    b.field(q, u"VALOR_TAXA"_s).displayFormat(u",0.0000"_s);
+    b.field(q, u"NUMERO_CONTRATO"_s).onChange(&T::Q_AplicacaoNUMERO_CONTRATOChange);
+    b.field(q, u"VALOR"_s).onChange(&T::Q_AplicacaoVALORChange);
+}
+
+// The bank of an advance or an application, as typed (not while the window sets it itself).
+void TF_InvoiceContratoCambio::CODIGO_BANCOChange(db::Field& f)
+{
+    if (!ajustando_) ValidaBanco(f.DataSet() == &Q_Aplicacao ? Q_Aplicacao : Q_Adiantamento, f.Value());
+}
+
+void TF_InvoiceContratoCambio::Q_AplicacaoNUMERO_CONTRATOChange(db::Field& f)
+{
+    if (!ajustando_) DTVAplicacaoNUMERO_CONTRATOPropertiesValidate(f.AsString());
+}
+
+void TF_InvoiceContratoCambio::Q_AplicacaoVALORChange(db::Field& f)
+{
+    if (!ajustando_) DTVAplicacaoVALORPropertiesValidate(f.Value());
 }
 
 void TF_InvoiceContratoCambio::Q_AdiantamentoAfterOpen(db::DataSet&)

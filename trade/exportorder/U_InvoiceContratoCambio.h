@@ -99,6 +99,9 @@ private:
     void PesquisaContrato(db::Query& q, bool aplicacao);
     void ValidaBanco(db::Query& q, const rtl::Variant& valor);
     void LigaCampos(db::Query& q, bool aplicacao);
+    void CODIGO_BANCOChange(db::Field& Sender);
+    void Q_AplicacaoNUMERO_CONTRATOChange(db::Field& Sender);
+    void Q_AplicacaoVALORChange(db::Field& Sender);
     static void EditaSePreciso(db::DataSet& d);
 
     double idInvoice_;

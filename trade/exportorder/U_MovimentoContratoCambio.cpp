@@ -51,11 +51,7 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(vcl::Component* owner)
     b.add(VCL_M(pnlFiltros), Template_Panel1).in(ClientLayout());
     auto* filtros = new QHBoxLayout(pnlFiltros);
     b.add(VCL_M(lblEmpresa), pnlFiltros).caption(u"Empresa"_s).in(filtros);
-    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&DS_Empresa);
-        c->SetKeyField(u"CODIGO_EMPRESA"_s);
-        c->SetListField(u"RAZAO_SOCIAL"_s);
-    });
+    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s);
     b.add(VCL_M(lblPeriodo), pnlFiltros).caption(u"Período"_s).in(filtros);
     b.add(VCL_M(cxDateEdit1), pnlFiltros).in(filtros);
     b.add(VCL_M(cxDateEdit2), pnlFiltros).in(filtros);
@@ -85,12 +81,12 @@ TF_MovimentoContratoCambio::TF_MovimentoContratoCambio(vcl::Component* owner)
                                      {"ORDEM_VENDA", "Ordem de Venda"},     {"NUMERO_INVOICE", "Invoice"},
                                      {"CIFRA", "Moeda"},                    {"VALOR", "Valor"}};
     for (const Coluna& c : colunas)
-        cxGrid1DBTableView1->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        b.column(cxGrid1DBTableView1, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     cxGridTV = cxGrid1DBTableView1;
 
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
 }
 
 void TF_MovimentoContratoCambio::FormCreate(vcl::Component* Sender)
@@ -257,10 +253,7 @@ TF_MovimentoContratoCambioDetalhe::TF_MovimentoContratoCambioDetalhe(vcl::Compon
     b.add(VCL_M(Label6), pnlDados).caption(u"Valor "_s).at(g, 3, 2);
     b.add(VCL_M(DBEdit3), pnlDados).field(mov, u"VALOR"_s).at(g, 3, 3);
     b.add(VCL_M(DBCheckBox1), pnlDados).caption(u"Adiantamento"_s).field(mov, u"ADIANTAMENTO"_s).at(g, 3, 4)
-        .with([](vcl::DBCheckBox* c) {
-            c->ValueChecked = u"1"_s;
-            c->ValueUnchecked = u"0"_s;
-        });
+        .checkedValues(u"1"_s, u"0"_s);
     b.add(VCL_M(lblDataLiquidacao), pnlDados).caption(u"Data Liquidação"_s).at(g, 4, 0);
     b.add(VCL_M(cxDBDateEdit2), pnlDados).field(mov, u"DATA_LIQUIDACAO"_s).at(g, 4, 1).onEnter(&T::cxDBDateEdit2Enter)
         .onExit(&T::cxDBDateEdit2Exit);

@@ -98,26 +98,23 @@ void TF_OrdemCompraDireta::Monta()
     b.add(VCL_M(btnEnviarOrdemCompra), ToolBar1).caption(u"En&viar O.C."_s)
         .hint(u"Enviar a(s) orden(s) de compra do processo selecionado"_s).with(fw::EstiloBotao5)
         .onClick(&T::btnEnviarOrdemCompraClick);
-    btnNovo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    btnAltera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    btnExclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
-    btnLocaliza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
-    btnImprime->OnClick = vcl::handler(this, &T::B_PrintClick);
+    b.inherited(btnNovo).onClick(&T::B_NovoClick);
+    b.inherited(btnAltera).onClick(&T::B_AlteraClick);
+    b.inherited(btnExclui).onClick(&T::B_ExcluiClick);
+    b.inherited(btnLocaliza).onClick(&T::B_LocalizaClick);
+    b.inherited(btnImprime).onClick(&T::B_PrintClick);
     btnFiltro->SetVisible(false);
-    Novo1->OnClick = btnNovo->OnClick;
-    Altera1->OnClick = btnAltera->OnClick;
-    Exclui1->OnClick = btnExclui->OnClick;
-    Imprime1->OnClick = btnImprime->OnClick;
-    Sair1->OnClick = btnSair->OnClick;
+    b.inherited(Novo1).onClick(&T::B_NovoClick);
+    b.inherited(Altera1).onClick(&T::B_AlteraClick);
+    b.inherited(Exclui1).onClick(&T::B_ExcluiClick);
+    b.inherited(Imprime1).onClick(&T::B_PrintClick);
+    Sair1->OnClick = btnSair->OnClick;   // the frame's own "Sair"
 
     b.add(VCL_M(pnlFiltro), this).in(ClientLayout());
     auto* filtro = new QHBoxLayout(pnlFiltro);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"Empresa"_s, this));
-    b.add(VCL_M(cmbEmpresa), pnlFiltro).in(filtro, 3).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&dsEmpresa);
-        c->SetKeyField(u"CODIGO_EMPRESA"_s);
-        c->SetListField(u"RAZAO_SOCIAL"_s);
-    }).onClick(&T::cmbEmpresaCloseUp);
+    b.add(VCL_M(cmbEmpresa), pnlFiltro).in(filtro, 3).list(dsEmpresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::cmbEmpresaCloseUp);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"Período"_s, this));
     b.add(VCL_M(edtDateInicial), pnlFiltro).in(filtro);
     filtro->addWidget(new vcl::Label(pnlFiltro, QString(), u"a"_s, this));
@@ -145,7 +142,7 @@ void TF_OrdemCompraDireta::Monta()
         {"SEQUENCIAL_ORDEM_COMPRA", "Sequencial"},
     };
     for (const Coluna& c : colunas) {
-        vcl::GridColumn* col = cxGridPrincipalDBTV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        vcl::GridColumn* col = b.column(cxGridPrincipalDBTV, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
         col->SetReadOnly(QLatin1String(c.campo) != QLatin1String("SELECIONADO"));
         col->SetCaption(QString::fromUtf8(c.titulo));
     }
@@ -227,9 +224,8 @@ void TF_OrdemCompraDireta::MainTableAfterOpen(db::DataSet& DataSet)
     SetFlagField(&DataSet, kSoServidor, {});
     for (const char* c : {"FRETE", "VALOR_TOTAL", "ACRESCIMOS", "DESCONTO", "DESCONTO2"})
         DataSet.FieldByName(QString::fromLatin1(c)).setDisplayFormat(u"###,###,##0.00"_s);
-    DataSet.FieldByName(u"SELECIONADO"_s).OnValidate = [this](db::Field& f) {
-        cxGridPrincipalDBTVSELECIONADOPropertiesValidate(f);
-    };
+    vcl::FormBuilder b(this);
+    b.field(DataSet, u"SELECIONADO"_s).onValidate(&TF_OrdemCompraDireta::cxGridPrincipalDBTVSELECIONADOPropertiesValidate);
 }
 
 void TF_OrdemCompraDireta::MainTableAfterInsert(db::DataSet& DataSet)

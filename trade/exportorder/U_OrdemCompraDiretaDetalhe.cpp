@@ -99,11 +99,11 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     b.form().caption(u"Detalhes Compra Direta"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onDestroy(&T::FormDestroy).onClose(&T::FormCloseOrdem).onActivate(&T::FormActivate);
     resize(980, 640);
-    B_Grava->OnClick = vcl::handler(this, &T::B_GravaClick);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    Novo1->OnClick = vcl::handler(this, &T::Novo1Click);
-    Grava1->OnClick = vcl::handler(this, &T::Grava1Click);
-    Sair1->OnClick = vcl::handler(this, &T::Sair1Click);
+    b.inherited(B_Grava).onClick(&T::B_GravaClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(Novo1).onClick(&T::Novo1Click);
+    b.inherited(Grava1).onClick(&T::Grava1Click);
+    b.inherited(Sair1).onClick(&T::Sair1Click);
     b.add(VCL_M(B_FecharReabrir), ToolBar1).caption(u"&Fechar"_s).hint(u"Fechar / Reabrir a Ordem de Compra"_s)
         .with(fw::EstiloBotao5).onClick(&T::B_FecharReabrirClick);
 
@@ -134,12 +134,12 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
         c.edit = new vcl::DBEdit(pai, QString::fromLatin1(c.nomeEdit), this);
         c.edit->SetDataSource(&o);
         c.edit->SetDataField(QString::fromLatin1(c.campo));
-        c.edit->OnExit = vcl::handler(this, c.saida);
-        c.edit->OnKeyDown = vcl::handler(this, &T::CodigoKeyDown);
+        b.inherited(c.edit).onExit(c.saida);
+        b.inherited(c.edit).onKeyDown(&T::CodigoKeyDown);
         lay->addWidget(c.edit, linha, 1);
         c.botao = new vcl::SpeedButton(pai, QString::fromLatin1(c.nomeBotao), u"..."_s, this);
         c.botao->SetHint(u"Pesquisa (F3)"_s);
-        c.botao->OnClick = vcl::handler(this, c.clique);
+        b.inherited(c.botao).onClick(c.clique);
         lay->addWidget(c.botao, linha, 2);
         c.texto = new vcl::DBText(pai, QString::fromLatin1(c.nomeTexto), this);
         c.texto->SetDataSource(&o);
@@ -209,7 +209,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
                                       {"MARCA", "Marca"}, {"QUANTIDADE", "Qtde"}, {"CODIGO_UNIDADE_MEDIDA", "Und"},
                                       {"VALOR_UNITARIO", "Vlr. Unit."}, {"PERCENTUAL_IPI", "% IPI"},
                                       {"VALOR_ICMS_ST", "ST"}, {"TOTAL_ITEM", "Valor Total"}};
-    for (const auto& c : colunas) grdItens->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    for (const auto& c : colunas) b.column(grdItens, QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
     AjustaLarguraTitulos(*grdItens);
     auto* totais = new QGridLayout();
     itens->addLayout(totais);
@@ -247,24 +247,17 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     auto* c = new QGridLayout(tabCondicoes);
     rotulo(tabCondicoes, c, u"Prazo Pagamento"_s, 0, 0);
     b.add(VCL_M(cmbPrazoPagamento), tabCondicoes).field(o, u"ID_CONDICAO_PAGAMENTO_COMPRA"_s).at(c, 0, 1, 1, 3)
-        .with([this](vcl::DBLookupComboBox* x) {
-            x->SetListSource(&DS_ListaCondicaoPagamento);
-            x->SetKeyField(u"ID_CONDICAO_PAGAMENTO_COMPRA"_s);
-            x->SetListField(u"DESCRICAO_CONDICAO_PAGAMENTO"_s);
-        })
+        .list(DS_ListaCondicaoPagamento, u"ID_CONDICAO_PAGAMENTO_COMPRA"_s, u"DESCRICAO_CONDICAO_PAGAMENTO"_s)
         .onEnter(&T::cmbPrazoPagamentoEnter).onClick(&T::cmbPrazoPagamentoCloseUp);
-    auto tipo = [this](vcl::DBLookupComboBox* x) {
-        x->SetListSource(&DS_TipoAcrescimoDesconto);
-        x->SetKeyField(u"TIPO"_s);
-        x->SetListField(u"DESCRICAO"_s);
-    };
     rotulo(tabCondicoes, c, u"Desconto"_s, 1, 0);
     b.add(VCL_M(edtDesconto), tabCondicoes).field(o, u"DESCONTO"_s).at(c, 1, 1).onExit(&T::edtDescontoExit);
-    b.add(VCL_M(cmbTipoDesconto), tabCondicoes).field(o, u"TIPO_DESCONTO"_s).at(c, 1, 2).with(tipo)
+    b.add(VCL_M(cmbTipoDesconto), tabCondicoes).field(o, u"TIPO_DESCONTO"_s).at(c, 1, 2)
+        .list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
         .onExit(&T::cmbTipoDescontoExit);
     rotulo(tabCondicoes, c, u"Acréscimo"_s, 2, 0);
     b.add(VCL_M(edtAcrescimo), tabCondicoes).field(o, u"ACRESCIMOS"_s).at(c, 2, 1).onExit(&T::edtAcrescimoExit);
-    b.add(VCL_M(cmbTipoAcrescimo), tabCondicoes).field(o, u"TIPO_ACRESCIMO"_s).at(c, 2, 2).with(tipo)
+    b.add(VCL_M(cmbTipoAcrescimo), tabCondicoes).field(o, u"TIPO_ACRESCIMO"_s).at(c, 2, 2)
+        .list(DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s)
         .onExit(&T::cmbTipoAcrescimoExit);
     rotulo(tabCondicoes, c, u"% Desc. Prazo Pagamento"_s, 3, 0);
     b.add(VCL_M(edtDesconto2), tabCondicoes).field(o, u"DESCONTO2"_s).at(c, 3, 1).readOnly();
@@ -273,8 +266,8 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     b.add(VCL_M(grpParcelas), tabCondicoes).caption(u"Parcelas"_s).at(c, 0, 4, 6, 1);
     auto* p = new QVBoxLayout(grpParcelas);
     b.add(VCL_M(grdParcelas), grpParcelas, vcl::GridKind::TableView).source(DS_CondicaoPagamento).readOnly().in(p, 1);
-    grdParcelas->AddColumn(u"DATA_VENCIMENTO"_s, u"Data Pagamento"_s);
-    grdParcelas->AddColumn(u"VALOR_PARCELA"_s, u"Valor Parcela"_s)->SetSummary(vcl::SummaryKind::Sum, u"###,###,##0.00"_s);
+    b.column(grdParcelas, u"DATA_VENCIMENTO"_s, u"Data Pagamento"_s);
+    b.column(grdParcelas, u"VALOR_PARCELA"_s, u"Valor Parcela"_s)->SetSummary(vcl::SummaryKind::Sum, u"###,###,##0.00"_s);
     grdParcelas->SetFooterVisible(true);
     AjustaLarguraTitulos(*grdParcelas);
     b.add(VCL_M(PopupMenuParcelas), this);
@@ -301,10 +294,7 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
                  &T::edtTransportadoraExit, &T::btnTransportadoraClick});
     b.add(VCL_M(rgFretePorConta), tabEntrega).caption(u"Frete por Conta"_s).field(o, u"TIPO_FRETE"_s)
         .items({u"Emitente"_s, u"Destinatário"_s, u"A Retirar"_s}).at(e, 2, 0, 1, 3)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"C"_s, u"F"_s, u"R"_s});
-            r->SetColumns(3);
-        });
+        .values({u"C"_s, u"F"_s, u"R"_s}).columns(3);
     rotulo(tabEntrega, e, u"Valor Frete"_s, 3, 0);
     b.add(VCL_M(edtValorFrete), tabEntrega).field(o, u"FRETE"_s).at(e, 3, 1);
     e->setRowStretch(4, 1);
@@ -322,21 +312,12 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
     auto* dv = new QVBoxLayout(tabDivergencias);
     // Both grids group their rows by case, the group row naming the case's situation.
     // The level grid has no band row: a band's name leads its columns' captions.
-    const auto agrupa = [this](vcl::LevelGrid* grade, db::DataSource& fonte) {
+    const auto agrupa = [&b](vcl::LevelGrid* grade, db::DataSource& fonte) {
         vcl::GridLevel* nivel = grade->Level();
         nivel->SetDataSource(&fonte);
         nivel->SetReadOnly(true);
         nivel->SetGroupBy(u"CASO"_s);
-        nivel->OnGetGroupText = [](vcl::GridLevel* n, const rtl::Variant& caso, QString& texto) {
-            db::DataSet* d = n->DataSet();
-            const db::Field* c = d ? d->FindField(u"CASO"_s) : nullptr;
-            const db::Field* s = d ? d->FindField(u"SITUACAO_CASO"_s) : nullptr;
-            for (int r = 0; c && s && r < d->RecordCount(); ++r)
-                if (d->valueAt(r, c->Index()).toString() == caso.toString()) {
-                    texto = u"Ocorrência: "_s + caso.toString() + u" - "_s + d->valueAt(r, s->Index()).toString();
-                    return;
-                }
-        };
+        b.level(nivel).onGetGroupText(&T::CasoGroupText);
     };
     b.add(VCL_M(grdItensOcorrencias), tabDivergencias).in(dv, 2);
     agrupa(grdItensOcorrencias, DS_ItensOcorencias);
@@ -348,14 +329,14 @@ void TF_OrdemCompraDiretaDetalhe::Monta()
         {"DATA_CRIACAO", "Criação: Data"}, {"USUARIO_CRIACAO", "Criação: Usuário"},
         {"DATA_APROVACAO", "Aprovação: Data"}, {"USUARIO_APROVACAO", "Aprovação: Usuário"}};
     for (const auto& c : colunasItens)
-        grdItensOcorrencias->Level()->AddColumn(u"grdItensOcorrencias"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
+        b.column(grdItensOcorrencias->Level(), u"grdItensOcorrencias"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
                                                 QString::fromUtf8(c[1]));
     b.add(VCL_M(grdHistorico), tabDivergencias).in(dv, 1);
     agrupa(grdHistorico, DS_Historico);
     static const char* const historico[][2] = {{"DATA", "Ocorrência: Data"}, {"USUARIO", "Ocorrência: Usuário"},
                                                 {"NOME_TERMINAL", "Estação de Trabalho"}, {"DESCRICAO", "Descrição"}};
     for (const auto& c : historico)
-        grdHistorico->Level()->AddColumn(u"grdHistorico"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
+        b.column(grdHistorico->Level(), u"grdHistorico"_s + QString::fromLatin1(c[0]), QString::fromLatin1(c[0]),
                                          QString::fromUtf8(c[1]));
     // Each title whole.
     for (vcl::LevelGrid* grade : {grdItensOcorrencias, grdHistorico}) {
@@ -1020,6 +1001,19 @@ void TF_OrdemCompraDiretaDetalhe::B_FecharReabrirClick(vcl::Component*)
         CorSituacao();
     }
     Salva();
+}
+
+// A case's group row names the case and its situation.
+void TF_OrdemCompraDiretaDetalhe::CasoGroupText(vcl::GridLevel* n, const rtl::Variant& caso, QString& texto)
+{
+    db::DataSet* d = n->DataSet();
+    const db::Field* c = d ? d->FindField(u"CASO"_s) : nullptr;
+    const db::Field* s = d ? d->FindField(u"SITUACAO_CASO"_s) : nullptr;
+    for (int r = 0; c && s && r < d->RecordCount(); ++r)
+        if (d->valueAt(r, c->Index()).toString() == caso.toString()) {
+            texto = u"Ocorrência: "_s + caso.toString() + u" - "_s + d->valueAt(r, s->Index()).toString();
+            return;
+        }
 }
 
 }  // namespace ov

@@ -177,6 +177,7 @@ public:
 
 private:
     void Monta();
+    void CasoGroupText(vcl::GridLevel* Sender, const rtl::Variant& GroupValue, QString& Text);
     void Salva();   // save the order and put it back in edit
     void AbreItens(double desconto, double acrescimo);
     void Pesquisa(const QString& sql, int defaultField, const QString& campo, void (TF_OrdemCompraDiretaDetalhe::*saida)(vcl::Component*),

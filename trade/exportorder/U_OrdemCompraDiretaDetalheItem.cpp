@@ -87,11 +87,11 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     b.form().caption(u"Detalhes Itens Compra Direta"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onClose(&T::FormClose).onCloseQuery(&T::FormCloseQuery).onActivate(&T::FormActivate);
     resize(760, 560);
-    B_Grava->OnClick = vcl::handler(this, &T::B_GravaClick);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    Novo1->OnClick = vcl::handler(this, &T::Novo1Click);
-    Grava1->OnClick = vcl::handler(this, &T::Grava1Click);
-    Sair1->OnClick = vcl::handler(this, &T::Sair1Click);
+    b.inherited(B_Grava).onClick(&T::B_GravaClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(Novo1).onClick(&T::Novo1Click);
+    b.inherited(Grava1).onClick(&T::Grava1Click);
+    b.inherited(Sair1).onClick(&T::Sair1Click);
 
     db::DataSource& i = ordem_->DS_ItemCompra;
     auto* topo = new QWidget(this);
@@ -100,10 +100,7 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     auto rotulo = [&](const QString& t, int l, int c) { g->addWidget(new vcl::Label(topo, QString(), t, this), l, c); };
     b.add(VCL_M(rgAplicacao), topo).caption(u"Aplicação"_s).field(i, u"TIPO_APLICACAO"_s)
         .items({u"Estoque"_s, u"Aplicação Direta"_s}).at(g, 0, 0, 1, 4).disabled()
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"E"_s, u"A"_s});
-            r->SetColumns(2);
-        })
+        .values({u"E"_s, u"A"_s}).columns(2)
         .onExit(&T::rgAplicacaoExit).onClick(&T::rgAplicacaoExit);
     rotulo(u"Material"_s, 1, 0);
     b.add(VCL_M(edtMaterial), topo).field(i, u"CODIGO_MATERIAL"_s).at(g, 1, 1).onExit(&T::edtMaterialExit)
@@ -130,14 +127,11 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
         v.edit = new vcl::DBEdit(topo, QString::fromLatin1(v.nome), this);
         v.edit->SetDataSource(&i);
         v.edit->SetDataField(QString::fromLatin1(v.campo));
-        v.edit->OnExit = vcl::handler(this, &T::ValorExit);
+        b.inherited(v.edit).onExit(&T::ValorExit);
         g->addWidget(v.edit, v.linha, v.coluna + 1);
     }
-    b.add(VCL_M(cmbTipo), topo).field(i, u"TIPO_IPI"_s).at(g, 3, 2).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&ordem_->DS_TipoAcrescimoDesconto);
-        c->SetKeyField(u"TIPO"_s);
-        c->SetListField(u"DESCRICAO"_s);
-    }).onClick(&T::ValorExit).onExit(&T::ValorExit);
+    b.add(VCL_M(cmbTipo), topo).field(i, u"TIPO_IPI"_s).at(g, 3, 2)
+        .list(ordem_->DS_TipoAcrescimoDesconto, u"TIPO"_s, u"DESCRICAO"_s).onClick(&T::ValorExit).onExit(&T::ValorExit);
     rotulo(u"Valor Total"_s, 6, 0);
     b.add(VCL_M(txtValorTotal), topo).field(i, u"VALOR_TOTAL"_s).at(g, 6, 1);
 
@@ -173,7 +167,7 @@ void TF_OrdemCompraDiretaDetalheItem::Monta()
     const char* const colunas[][2] = {{"CODIGO_OBJETO_CUSTO", "Objeto Custo"}, {"DESCRICAO_OBJ", "Descrição"},
                                       {"CODIGO_EMPENHO", "Conta Contábil"}, {"DESCRICAO_EMPENHO", "Descrição"},
                                       {"VALOR", "Valor"}};
-    for (const auto& c : colunas) grdDistrib->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    for (const auto& c : colunas) b.column(grdDistrib, QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
     auto* totais = new QHBoxLayout();
     d->addLayout(totais);
     totais->addWidget(new vcl::Label(grpDistribuicao, QString(), u"Distribuído"_s, this));
@@ -513,10 +507,10 @@ TF_OrdemCompraDiretaDetalheItemDistribuicao::TF_OrdemCompraDiretaDetalheItemDist
     b.form().caption(u"Distribuição Financeira"_s).onCreate(&T::FormCreate).onShow(&T::FormShow)
         .onClose(&T::FormClose).onActivate(&T::FormActivate);
     resize(620, 260);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    Novo1->OnClick = vcl::handler(this, &T::Novo1Click);
-    Grava1->OnClick = vcl::handler(this, &T::Grava1Click);
-    Sair1->OnClick = vcl::handler(this, &T::Sair1Click);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(Novo1).onClick(&T::Novo1Click);
+    b.inherited(Grava1).onClick(&T::Grava1Click);
+    b.inherited(Sair1).onClick(&T::Sair1Click);
     db::DataSource& d = item->DS_Distrib;
     auto* topo = new QWidget(this);
     ClientLayout()->addWidget(topo);

@@ -275,16 +275,12 @@ TF_OrdemCompraDiretaEnviar::TF_OrdemCompraDiretaEnviar(vcl::Component* owner)
     auto* linha = new QHBoxLayout();
     ClientLayout()->addLayout(linha);
     linha->addWidget(new vcl::Label(this, QString(), u"Remetente"_s, this));
-    b.add(VCL_M(cmbRemetente), this).in(linha, 1).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&DS_Remetente);
-        c->SetKeyField(u"REMETENTE_DEFAULT"_s);
-        c->SetListField(u"REMETENTE_DEFAULT"_s);
-    });
+    b.add(VCL_M(cmbRemetente), this).in(linha, 1).list(DS_Remetente, u"REMETENTE_DEFAULT"_s, u"REMETENTE_DEFAULT"_s);
     b.add(VCL_M(DBTVFornecedor), this, vcl::GridKind::TableView).source(DS_FornecedorGrid).in(ClientLayout(), 1);
-    DBTVFornecedor->AddColumn(u"CODIGO_FORNECEDOR"_s, u"Código"_s)->SetReadOnly(true);
-    DBTVFornecedor->AddColumn(u"RAZAO_SOCIAL_FORNECEDOR"_s, u"Fornecedor"_s)->SetReadOnly(true);
-    DBTVFornecedor->AddColumn(u"FORMA_ENVIO"_s, u"Formato Envio"_s);
-    DBTVFornecedor->AddColumn(u"ENVIAR_ORDEM"_s, u"Enviar"_s)->SetCheckBox(1, 0);
+    b.column(DBTVFornecedor, u"CODIGO_FORNECEDOR"_s, u"Código"_s)->SetReadOnly(true);
+    b.column(DBTVFornecedor, u"RAZAO_SOCIAL_FORNECEDOR"_s, u"Fornecedor"_s)->SetReadOnly(true);
+    b.column(DBTVFornecedor, u"FORMA_ENVIO"_s, u"Formato Envio"_s);
+    b.column(DBTVFornecedor, u"ENVIAR_ORDEM"_s, u"Enviar"_s)->SetCheckBox(1, 0);
 
     ppReport1 = new report::Report(this, u"ppReport1"_s);
     MontaRelatorio();
@@ -297,6 +293,9 @@ TF_OrdemCompraDiretaEnviar::~TF_OrdemCompraDiretaEnviar()
 
 void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
 {
+    using T = TF_OrdemCompraDiretaEnviar;
+    vcl::FormBuilder b(this);
+    PecasOrdem& p = pecas_;
     report::Report& r = *ppReport1;
     r.Title = u"Ordem de Compra"_s;
     r.SetDataSet(&Q_Relatorio);
@@ -319,15 +318,10 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         t.Font.size = 9;
         return t;
     };
-    auto* logo = &coloca<report::Image>(h, 0, 0, 110);
-    logo->Height = 56;
-    logo->Stretch = true;
-    r.BeforePrint = [this, logo](report::Report&) {
-        // Loaded once per window; a missing logo leaves the picture empty.
-        if (logotipoCarregado_) return;
-        logotipoCarregado_ = true;
-        if (auto l = fw::RetornaLogotipoEmpresaXE()) logo->Picture = l->toImage();
-    };
+    p.logo = &coloca<report::Image>(h, 0, 0, 110);
+    p.logo->Height = 56;
+    p.logo->Stretch = true;
+    b.print(r).beforePrint(&T::ppReport1BeforePrint);
     const double direita = w - 290;
     double y = 0;
     rotulo(h, 120, y, 100, u"Faturar para:"_s, true);
@@ -341,11 +335,8 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     }
     y += 16;
     rotulo(h, 120, y, 100, u"CNPJ / I.E.:"_s);
-    auto* cnpjEmpresa = &rotulo(h, 224, y, w - 230, QString());
-    cnpjEmpresa->OnPrint = [this, cnpjEmpresa](report::Printable&) {
-        cnpjEmpresa->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"EMP_CNPJ"_s).AsString(), mascaraCnpj_) + u" / "_s +
-                               Q_Relatorio.FieldByName(u"EMP_IE"_s).AsString();
-    };
+    p.cnpjEmpresa = &rotulo(h, 224, y, w - 230, QString());
+    b.print(*p.cnpjEmpresa).onPrint(&T::CnpjEmpresaPrint);
     rotulo(h, direita, 0, 170, u"Ordem de Compra Nº"_s, true, 11);
     campo(h, w - 100, 0, 100, u"ORDEM_COMPRA"_s).Font = [] {
         report::FontStyle f;
@@ -367,10 +358,8 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         y += 16;
     }
     rotulo(h, 446, y0, 40, u"CNPJ:"_s);
-    auto* cnpjFornecedor = &rotulo(h, 490, y0, w - 490, QString());
-    cnpjFornecedor->OnPrint = [this, cnpjFornecedor](report::Printable&) {
-        cnpjFornecedor->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"CGC_FORNECEDOR"_s).AsString(), mascaraCnpj_);
-    };
+    p.cnpjFornecedor = &rotulo(h, 490, y0, w - 490, QString());
+    b.print(*p.cnpjFornecedor).onPrint(&T::CnpjFornecedorPrint);
     double yd = y0;
     for (const auto& [legenda, nome] : {std::pair{"I.E.:", "IE_FORNECEDOR"}, std::pair{"Fone:", "FONE"},
                                         std::pair{"Fax:", "FAX"}}) {
@@ -407,10 +396,10 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         valor(h, 124, y, 300, QString::fromLatin1(nome));
         y += 16;
     }
-    auto* parcelas = &coloca<report::Memo>(h, 446, yEntrega, w - 446);
-    parcelas->Font.size = 9;
-    parcelas->Height = y - yEntrega;
-    h.BeforePrint = [this, parcelas](report::Band&) { parcelas->Text = TextoParcelas(); };
+    p.parcelas = &coloca<report::Memo>(h, 446, yEntrega, w - 446);
+    p.parcelas->Font.size = 9;
+    p.parcelas->Height = y - yEntrega;
+    b.band(h).beforePrint(&T::CabecalhoBeforePrint);
     y += 8;
     const struct {
         const char* titulo;
@@ -432,18 +421,9 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
 
     report::Band& d = r.Detail();
     d.Height = 16;
-    auto* seq = &coloca<report::Label>(d, 0, 0, 28);
-    seq->Font.size = 8;
-    int sequencia = 0;
-    QString ordemAtual;
-    seq->OnPrint = [this, seq, sequencia, ordemAtual](report::Printable&) mutable {
-        const QString ordem = Q_Relatorio.FieldByName(u"ORDEM_COMPRA"_s).AsString();
-        if (ordem != ordemAtual) {
-            ordemAtual = ordem;
-            sequencia = 0;
-        }
-        seq->Caption = QString::number(++sequencia);
-    };
+    p.sequencia = &coloca<report::Label>(d, 0, 0, 28);
+    p.sequencia->Font.size = 8;
+    b.print(*p.sequencia).onPrint(&T::SequenciaPrint);
     for (const auto& [nome, left, width, formato, direita] :
          {std::tuple{"QUANTIDADE", 30., 58., "#,0.00", true}, std::tuple{"CODIGO_UNIDADE_MEDIDA", 92., 30., "", false},
           std::tuple{"CODIGO_MATERIAL", 124., 74., "", false}, std::tuple{"MATERIAL", 200., 172., "", false},
@@ -465,6 +445,8 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     solicitacoes.SetDataSet(&Q_Solicitacao);
     report::Band& sd = solicitacoes.Detail();
     sd.Height = 30;
+    p.solicitacoes = &solicitacoes;
+    p.solicitacao = &sd;
     const double ws = w - 30;
     rotulo(sd, 0, 0, 70, u"Solicitação:"_s, true, 8);
     campo(sd, 74, 0, 70, u"SOLICITACAO"_s).Font.size = 8;
@@ -472,32 +454,17 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
     campo(sd, 220, 0, 70, u"QUANTIDADE"_s, u"#,0.00"_s).Font.size = 8;
     rotulo(sd, 296, 0, 62, u"Obj. Custo:"_s, true, 8);
     campo(sd, 362, 0, ws - 362, u"OBJETO_CUSTO"_s).Font.size = 8;
-    auto* conta = &rotulo(sd, 0, 14, 86, u"Conta Contábil:"_s, true, 8);
+    p.conta = &rotulo(sd, 0, 14, 86, u"Conta Contábil:"_s, true, 8);
     campo(sd, 90, 14, 260, u"CONTA"_s).Font.size = 8;
     rotulo(sd, 356, 14, 66, u"Solicitante:"_s, true, 8);
     campo(sd, 426, 14, ws - 426, u"SOLICITANTE"_s).Font.size = 8;
-    auto* obsSolicitacao = &rotulo(sd, 0, 28, 70, u"Observação:"_s, true, 8);
-    auto* textoObs = &campo(sd, 74, 28, ws - 74, u"OBSERVACAO"_s);
-    textoObs->Font.size = 8;
-    sd.BeforePrint = [this, &sd, conta, obsSolicitacao, textoObs](report::Band&) {
-        conta->Caption = planoUnificado_ ? u"Conta Contábil:"_s : u"Empenho:"_s;
-        const bool obs = !Q_Solicitacao.FieldByName(u"OBSERVACAO"_s).AsString().trimmed().isEmpty();
-        obsSolicitacao->Visible = obs;
-        textoObs->Visible = obs;
-        sd.Height = obs ? 44 : 30;
-    };
+    p.obsSolicitacao = &rotulo(sd, 0, 28, 70, u"Observação:"_s, true, 8);
+    p.textoObs = &campo(sd, 74, 28, ws - 74, u"OBSERVACAO"_s);
+    p.textoObs->Font.size = 8;
+    b.band(sd).beforePrint(&T::SolicitacaoBeforePrint);
     AfastaDosRotulos(h);
     AfastaDosRotulos(sd);
-    d.BeforePrint = [this, &solicitacoes](report::Band&) {
-        Q_Solicitacao.Close();
-        solicitacoes.Visible = imprimeSolicitacoes_;
-        if (!imprimeSolicitacoes_) return;
-        Q_Solicitacao.ParamByName(u"ANO"_s).setValue(Q_Relatorio.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
-        Q_Solicitacao.ParamByName(u"NUMERO"_s).setValue(Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
-        Q_Solicitacao.ParamByName(u"CODIGO_MATERIAL"_s).setValue(Q_Relatorio.FieldByName(u"CODIGO_MATERIAL"_s).Value());
-        Q_Solicitacao.ParamByName(u"PLANO_CONTAS_UNIFICADO"_s).setValue(planoUnificado_ ? 1 : 0);
-        Q_Solicitacao.Open();
-    };
+    b.band(d).beforePrint(&T::DetalheBeforePrint);
 
     report::Band& f = g.Footer();
     const char* const totais[][2] = {{"Sub Total:", "TOTAL_ITEM"}, {"Frete:", "FRETE"},
@@ -505,26 +472,21 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
                                      {"Descontos:", "VALOR_DESCONTO"}, {"Acréscimos:", "VALOR_ACRESCIMO"},
                                      {"Total:", "VALOR_TOTAL_ORDEM"}};
     y = 4;
-    report::Label* total = nullptr;
     for (const auto& t : totais) {
-        total = &coloca<report::Label>(f, w - 250, y, 120, QString::fromUtf8(t[0]), true);
+        p.total = &coloca<report::Label>(f, w - 250, y, 120, QString::fromUtf8(t[0]), true);
         campo(f, w - 120, y, 120, QString::fromLatin1(t[1]), u"#,0.00;-#,0.00"_s, true);
         y += 16;
     }
     auto& quantidade = campo(f, 0, 4, 200, u"TOTAL_QUANTIDADE"_s, u"#,0.00"_s);
-    quantidade.OnPrint = [this](report::Printable& p) {
-        p.Visible = !Q_Relatorio.FieldByName(u"TOTAL_QUANTIDADE"_s).IsNull();
-    };
+    b.print(quantidade).onPrint(&T::QuantidadePrint);
     coloca<report::Label>(f, 0, y, 100, u"Observação:"_s);
     auto& obs = coloca<report::DBMemo>(f, 104, y, w - 104);
     obs.DataField = u"OBSERVACAO"_s;
     obs.Stretch = true;
     y += 22;
-    auto* tituloCondicoes =
-        &coloca<report::Label>(f, 0, y, w, u"LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"_s, true);
-    auto* condicoes = &coloca<report::Memo>(f, 0, y + 18, w);
-    condicoes->Height = 60;
-    std::vector<report::Printable*> assinaturas;
+    p.tituloCondicoes = &coloca<report::Label>(f, 0, y, w, u"LER COM ATENÇÃO AS CONDIÇÕES GERAIS DE FORNECIMENTO"_s, true);
+    p.condicoes = &coloca<report::Memo>(f, 0, y + 18, w);
+    p.condicoes->Height = 60;
     const char* const caixas[] = {"Data", "Gerente", "Aprovação"};
     for (int i = 0; i < 3; ++i) {
         auto& linha = f.Add<report::Shape>();
@@ -532,43 +494,112 @@ void TF_OrdemCompraDiretaEnviar::MontaRelatorio()
         linha.Left = 20 + i * 240;
         linha.Top = y + 100;
         linha.Width = 200;
-        assinaturas.push_back(&linha);
-        assinaturas.push_back(&coloca<report::Label>(f, 20 + i * 240, y + 104, 200, QString::fromUtf8(caixas[i])));
+        p.assinaturas.push_back(&linha);
+        p.assinaturas.push_back(&coloca<report::Label>(f, 20 + i * 240, y + 104, 200, QString::fromUtf8(caixas[i])));
     }
-    auto* aprovadoPor = &coloca<report::Label>(f, 0, y, 200, u"Aprovado eletronicamente por:"_s, true);
-    auto* aprovadores = &coloca<report::Memo>(f, 204, y, w - 204);
-    aprovadores->Height = 34;
-    auto* comprador = &coloca<report::Label>(f, 0, y + 36, 200, u"Comprador(a):"_s, true);
-    auto* fantasia = &campo(f, 204, y + 36, w - 204, u"FANTASIA"_s);
+    p.aprovadoPor = &coloca<report::Label>(f, 0, y, 200, u"Aprovado eletronicamente por:"_s, true);
+    p.aprovadores = &coloca<report::Memo>(f, 204, y, w - 204);
+    p.aprovadores->Height = 34;
+    p.comprador = &coloca<report::Label>(f, 0, y + 36, 200, u"Comprador(a):"_s, true);
+    p.fantasia = &campo(f, 204, y + 36, w - 204, u"FANTASIA"_s);
     f.Height = y + 124;
-    f.BeforePrint = [this, total, tituloCondicoes, condicoes, assinaturas, aprovadoPor, aprovadores, comprador,
-                     fantasia](report::Band&) {
-        // Special-authority conditions, else the company's, else the electronic signature.
-        QStringList texto = CondicoesEspeciais();
-        if (texto.isEmpty()) texto = CondicoesEmpresa();
-        const bool temCondicoes = !texto.isEmpty();
-        tituloCondicoes->Visible = temCondicoes;
-        condicoes->Visible = temCondicoes;
-        condicoes->Text = texto.join(u'\n');
-        for (report::Printable* p : assinaturas) p->Visible = temCondicoes;
-        for (report::Printable* p : std::initializer_list<report::Printable*>{aprovadoPor, aprovadores, comprador, fantasia})
-            p->Visible = !temCondicoes;
-        aprovadores->Text = Aprovadores();
-        const QString moeda = Q_Relatorio.FieldByName(u"DESCRICAO_MOEDA"_s).AsString().toUpper();
-        total->Caption = moeda == QLatin1String("DOLAR") ? u"Total USD:"_s
-                         : moeda == QLatin1String("GUARANI") ? u"Total GS:"_s
-                                                             : u"Total:"_s;
-    };
+    b.band(f).beforePrint(&T::RodapeOrdemBeforePrint);
 
     report::Band& pf = r.PageFooter();
     pf.Height = 18;
-    auto* usuario = &coloca<report::Label>(pf, 0, 0, 300);
-    usuario->OnPrint = [usuario](report::Printable&) { usuario->Caption = u"Usuário: "_s + fw::RetornaUsuarioBancoXE(); };
+    p.usuario = &coloca<report::Label>(pf, 0, 0, 300);
+    b.print(*p.usuario).onPrint(&T::UsuarioPrint);
     auto& emissao = coloca<report::SystemData>(pf, w - 220, 0, 220);
     emissao.Data = report::SystemDataKind::DateTime;
     emissao.Text = u"Emissão: "_s;
     emissao.DisplayFormat = u"dd/mm/yyyy hh:nn"_s;
     emissao.Alignment = report::TextAlignment::Right;
+}
+
+// Loaded once per window; a missing logo leaves the picture empty.
+void TF_OrdemCompraDiretaEnviar::ppReport1BeforePrint()
+{
+    if (logotipoCarregado_) return;
+    logotipoCarregado_ = true;
+    if (auto l = fw::RetornaLogotipoEmpresaXE()) pecas_.logo->Picture = l->toImage();
+}
+
+void TF_OrdemCompraDiretaEnviar::CnpjEmpresaPrint()
+{
+    pecas_.cnpjEmpresa->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"EMP_CNPJ"_s).AsString(), mascaraCnpj_) + u" / "_s +
+                                  Q_Relatorio.FieldByName(u"EMP_IE"_s).AsString();
+}
+
+void TF_OrdemCompraDiretaEnviar::CnpjFornecedorPrint()
+{
+    pecas_.cnpjFornecedor->Caption = MascaraCnpj(Q_Relatorio.FieldByName(u"CGC_FORNECEDOR"_s).AsString(), mascaraCnpj_);
+}
+
+void TF_OrdemCompraDiretaEnviar::CabecalhoBeforePrint()
+{
+    pecas_.parcelas->Text = TextoParcelas();
+}
+
+// The items are numbered from 1 within each order.
+void TF_OrdemCompraDiretaEnviar::SequenciaPrint()
+{
+    const QString ordem = Q_Relatorio.FieldByName(u"ORDEM_COMPRA"_s).AsString();
+    if (ordem != pecas_.ordem) {
+        pecas_.ordem = ordem;
+        pecas_.numeroItem = 0;
+    }
+    pecas_.sequencia->Caption = QString::number(++pecas_.numeroItem);
+}
+
+void TF_OrdemCompraDiretaEnviar::SolicitacaoBeforePrint()
+{
+    pecas_.conta->Caption = planoUnificado_ ? u"Conta Contábil:"_s : u"Empenho:"_s;
+    const bool obs = !Q_Solicitacao.FieldByName(u"OBSERVACAO"_s).AsString().trimmed().isEmpty();
+    pecas_.obsSolicitacao->Visible = obs;
+    pecas_.textoObs->Visible = obs;
+    pecas_.solicitacao->Height = obs ? 44 : 30;
+}
+
+void TF_OrdemCompraDiretaEnviar::DetalheBeforePrint()
+{
+    Q_Solicitacao.Close();
+    pecas_.solicitacoes->Visible = imprimeSolicitacoes_;
+    if (!imprimeSolicitacoes_) return;
+    Q_Solicitacao.ParamByName(u"ANO"_s).setValue(Q_Relatorio.FieldByName(u"ANO_ORDEM_COMPRA"_s).Value());
+    Q_Solicitacao.ParamByName(u"NUMERO"_s).setValue(Q_Relatorio.FieldByName(u"NUMERO_ORDEM_COMPRA"_s).Value());
+    Q_Solicitacao.ParamByName(u"CODIGO_MATERIAL"_s).setValue(Q_Relatorio.FieldByName(u"CODIGO_MATERIAL"_s).Value());
+    Q_Solicitacao.ParamByName(u"PLANO_CONTAS_UNIFICADO"_s).setValue(planoUnificado_ ? 1 : 0);
+    Q_Solicitacao.Open();
+}
+
+void TF_OrdemCompraDiretaEnviar::QuantidadePrint(report::Printable& p)
+{
+    p.Visible = !Q_Relatorio.FieldByName(u"TOTAL_QUANTIDADE"_s).IsNull();
+}
+
+// Special-authority conditions, else the company's, else the electronic signature.
+void TF_OrdemCompraDiretaEnviar::RodapeOrdemBeforePrint()
+{
+    PecasOrdem& p = pecas_;
+    QStringList texto = CondicoesEspeciais();
+    if (texto.isEmpty()) texto = CondicoesEmpresa();
+    const bool temCondicoes = !texto.isEmpty();
+    p.tituloCondicoes->Visible = temCondicoes;
+    p.condicoes->Visible = temCondicoes;
+    p.condicoes->Text = texto.join(u'\n');
+    for (report::Printable* a : p.assinaturas) a->Visible = temCondicoes;
+    for (report::Printable* a : std::initializer_list<report::Printable*>{p.aprovadoPor, p.aprovadores, p.comprador, p.fantasia})
+        a->Visible = !temCondicoes;
+    p.aprovadores->Text = Aprovadores();
+    const QString moeda = Q_Relatorio.FieldByName(u"DESCRICAO_MOEDA"_s).AsString().toUpper();
+    p.total->Caption = moeda == QLatin1String("DOLAR")     ? u"Total USD:"_s
+                       : moeda == QLatin1String("GUARANI") ? u"Total GS:"_s
+                                                           : u"Total:"_s;
+}
+
+void TF_OrdemCompraDiretaEnviar::UsuarioPrint()
+{
+    pecas_.usuario->Caption = u"Usuário: "_s + fw::RetornaUsuarioBancoXE();
 }
 
 QString TF_OrdemCompraDiretaEnviar::TextoParcelas()
@@ -668,12 +699,10 @@ void TF_OrdemCompraDiretaEnviar::Q_FornecedorGridAfterOpen(db::DataSet& DataSet)
 {
     Q_Fornecedor.Close();
     Q_Fornecedor.Open();
-    DataSet.FieldByName(u"ENVIAR_ORDEM"_s).OnChange = [this](db::Field& f) {
-        DBTVFornecedorENVIAR_ORDEMPropertiesValidate(f);
-    };
-    DataSet.FieldByName(u"FORMA_ENVIO"_s).OnChange = [this](db::Field& f) {
-        DBTVFornecedorFORMATO_ENVIOPropertiesValidate(f);
-    };
+    using T = TF_OrdemCompraDiretaEnviar;
+    vcl::FormBuilder b(this);
+    b.field(DataSet, u"ENVIAR_ORDEM"_s).onChange(&T::DBTVFornecedorENVIAR_ORDEMPropertiesValidate);
+    b.field(DataSet, u"FORMA_ENVIO"_s).onChange(&T::DBTVFornecedorFORMATO_ENVIOPropertiesValidate);
 }
 
 void TF_OrdemCompraDiretaEnviar::DBTVFornecedorENVIAR_ORDEMPropertiesValidate(db::Field& Sender)

@@ -71,6 +71,40 @@ private:
     QStringList CondicoesEspeciais();
     QStringList CondicoesEmpresa();
     QString Aprovadores();
+    // The printed order's pieces its print handlers fill in (made by MontaRelatorio).
+    struct PecasOrdem {
+        report::Image* logo = nullptr;
+        report::Label* cnpjEmpresa = nullptr;
+        report::Label* cnpjFornecedor = nullptr;
+        report::Memo* parcelas = nullptr;
+        report::Label* sequencia = nullptr;
+        int numeroItem = 0;   // the item's number within its order
+        QString ordem;
+        report::SubReport* solicitacoes = nullptr;
+        report::Band* solicitacao = nullptr;
+        report::Label* conta = nullptr;
+        report::Label* obsSolicitacao = nullptr;
+        report::DBText* textoObs = nullptr;
+        report::Label* total = nullptr;
+        report::Label* tituloCondicoes = nullptr;
+        report::Memo* condicoes = nullptr;
+        std::vector<report::Printable*> assinaturas;
+        report::Label* aprovadoPor = nullptr;
+        report::Memo* aprovadores = nullptr;
+        report::Label* comprador = nullptr;
+        report::DBText* fantasia = nullptr;
+        report::Label* usuario = nullptr;
+    } pecas_;
+    void ppReport1BeforePrint();
+    void CnpjEmpresaPrint();
+    void CnpjFornecedorPrint();
+    void CabecalhoBeforePrint();
+    void SequenciaPrint();
+    void SolicitacaoBeforePrint();
+    void DetalheBeforePrint();
+    void QuantidadePrint(report::Printable& Sender);
+    void RodapeOrdemBeforePrint();
+    void UsuarioPrint();
     // False when the notification could not be queued.
     bool GeraNotificacaoEmail(std::unique_ptr<fw::TEntidade> entidade, const QString& arquivo, const QString& nome);
     QString EmailsFornecedor(const rtl::Variant& idEntidade);

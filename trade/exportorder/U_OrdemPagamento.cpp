@@ -33,11 +33,8 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     b.add(VCL_M(pnlEmpresa), Template_Panel1).in(ClientLayout());
     auto* linha = new QHBoxLayout(pnlEmpresa);
     b.add(VCL_M(lblEmpresa), pnlEmpresa).caption(u"Empresa"_s).in(linha);
-    b.add(VCL_M(cmbEmpresa), pnlEmpresa).in(linha, 1).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&DS_Empresa);
-        c->SetKeyField(u"CODIGO_EMPRESA"_s);
-        c->SetListField(u"RAZAO_SOCIAL"_s);
-    }).onClick(&T::cmbEmpresaCloseUp);
+    b.add(VCL_M(cmbEmpresa), pnlEmpresa).in(linha, 1).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::cmbEmpresaCloseUp);
 
     b.query(VCL_M(MainTable)).sql(SqlCambio(u"OP.MainTable"_s).linhas).afterInsert(&T::MainTableAfterInsert)
         .afterOpen(&T::MainTableAfterOpen).beforePost(&T::MainTableBeforePost);
@@ -69,18 +66,18 @@ TF_OrdemPagamento::TF_OrdemPagamento(vcl::Component* owner)
     const int valores = cxGridPrincipalDBBTV->AddBand(u"Valores"_s);
     for (const Coluna& c : colunas) {
         const QString campo = QString::fromLatin1(c.campo);
-        vcl::GridColumn* col = cxGridPrincipalDBBTV->AddColumn(campo, QString::fromUtf8(c.titulo));
+        vcl::GridColumn* col = b.column(cxGridPrincipalDBBTV, campo, QString::fromUtf8(c.titulo));
         col->SetBandIndex(campo.startsWith(u"VALOR"_s) ? valores : dados);
         col->SetWidth(campo.startsWith(u"DESCRICAO"_s) ? 200 : 115);
     }
     AjustaLarguraTitulos(*cxGridPrincipalDBBTV);
     cxGridBandTV = cxGridPrincipalDBBTV;
 
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
-    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
-    B_Print->OnClick = vcl::handler(this, &T::B_PrintClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
+    b.inherited(B_Localiza).onClick(&T::B_LocalizaClick);
+    b.inherited(B_Print).onClick(&T::B_PrintClick);
 }
 
 int TF_OrdemPagamento::EmpresaSelecionada() const

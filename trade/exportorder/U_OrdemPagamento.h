@@ -207,6 +207,7 @@ public:
 
 private:
     void Editar(bool editavel);
+    void LiquidaNaGravacao(bool exclusao);
     TF_OrdemPagamentoDetalhe* editor_;
     bool editavel_ = true;
 };

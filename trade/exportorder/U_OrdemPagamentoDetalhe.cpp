@@ -109,12 +109,12 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
     botoesItens->addStretch(1);
     b.add(VCL_M(cxGridItemDBTV), tabItensVinculados, vcl::GridKind::TableView).source(DS_OrdemPagamentoItem).readOnly()
         .in(itens, 1).onDblClick(&T::cxGridItemDBTVCellDblClick);
-    cxGridItemDBTV->AddColumn(u"DESCRICAO_ORDEM_VENDA"_s, u"Ordem de Venda"_s)->SetWidth(260);
-    cxGridItemDBTV->AddColumn(u"NUMERO_INVOICE"_s, u"Invoice"_s)->SetWidth(120);
-    vcl::GridColumn* vinculado = cxGridItemDBTV->AddColumn(u"VALOR_VINCULADO"_s, u"Valor Vinculado"_s);
+    b.column(cxGridItemDBTV, u"DESCRICAO_ORDEM_VENDA"_s, u"Ordem de Venda"_s)->SetWidth(260);
+    b.column(cxGridItemDBTV, u"NUMERO_INVOICE"_s, u"Invoice"_s)->SetWidth(120);
+    vcl::GridColumn* vinculado = b.column(cxGridItemDBTV, u"VALOR_VINCULADO"_s, u"Valor Vinculado"_s);
     vinculado->SetSummary(vcl::SummaryKind::Sum, u"##,###,##0.00"_s);
     vinculado->SetWidth(140);
-    cxGridItemDBTV->AddColumn(u"DESCRICAO_TIPO"_s, u"Classe"_s)->SetWidth(120);
+    b.column(cxGridItemDBTV, u"DESCRICAO_TIPO"_s, u"Classe"_s)->SetWidth(120);
     cxGridItemDBTV->SetFooterVisible(true);
     cxGridItemDBTV->SetPopupMenu(PopupMenu2);
 
@@ -140,7 +140,7 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
                                      {"CONTA", "Conta Contábil"},  {"DESCRICAO_CONTA_CONTABIL", "Descrição"},
                                      {"CODIGO_HISTORICO", "Histórico"}, {"DESCRICAO_HISTORICO", "Descrição"}};
     for (const Coluna& c : colunas)
-        view_OrdemPagamentoMovimento->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetWidth(110);
+        b.column(view_OrdemPagamentoMovimento, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo))->SetWidth(110);
     view_OrdemPagamentoMovimento->SetPopupMenu(PopupMenu2);
     auto* rodape = new QHBoxLayout;
     movs->addLayout(rodape);
@@ -150,8 +150,8 @@ TF_OrdemPagamentoDetalhe::TF_OrdemPagamentoDetalhe(vcl::Component* owner, TF_Ord
     b.add(VCL_M(edtTotalDebitos), tabDespesasFinanceiras).field(op, u"TOTAL_MOVIMENTOS_DEBITOS"_s).in(rodape);
     rodape->addStretch(1);
 
-    Adiciona1->OnClick = vcl::handler(this, &T::B_AdicionaClick);
-    Exclui1->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    b.inherited(Adiciona1).onClick(&T::B_AdicionaClick);
+    b.inherited(Exclui1).onClick(&T::B_ExcluiClick);
 }
 
 db::Query& TF_OrdemPagamentoDetalhe::Cabecalho() const

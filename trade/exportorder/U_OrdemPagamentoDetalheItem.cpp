@@ -84,10 +84,7 @@ TF_OrdemPagamentoDetalheItem::TF_OrdemPagamentoDetalheItem(vcl::Component* owner
     b.add(VCL_M(lblValorVinculado), pnlItem).caption(u"Valor Vinculado"_s).at(g, 2, 0);
     b.add(VCL_M(edtValorVinculado), pnlItem).field(item, u"VALOR_VINCULADO"_s).at(g, 2, 1);
     b.add(VCL_M(rgClasse), pnlItem).caption(u"Classe"_s).field(item, u"TIPO"_s)
-        .items({u"Adiantamento"_s, u"Saldo"_s}).at(g, 3, 0, 1, 4).with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"A"_s, u"S"_s});
-            r->SetColumns(2);
-        });
+        .items({u"Adiantamento"_s, u"Saldo"_s}).at(g, 3, 0, 1, 4).values({u"A"_s, u"S"_s}).columns(2);
     b.add(VCL_M(gbContratos), this).caption(u"Contratos de Câmbio Vinculados"_s).in(ClientLayout(), 1);
     auto* contratos = new QVBoxLayout(gbContratos);
     b.add(VCL_M(grdContratos), gbContratos, vcl::GridKind::TableView).source(DS_ContratoCambioVinculados).readOnly()
@@ -100,7 +97,7 @@ TF_OrdemPagamentoDetalheItem::TF_OrdemPagamentoDetalheItem(vcl::Component* owner
                                      {"NUMERO_CONTRATO", "Contrato Câmbio"}, {"DESCRICAO_OPERACAO", "Operação"},
                                      {"VALOR_VINCULADO", "Valor"}, {"OBSERVACAO", "Observação"}};
     for (const Coluna& c : colunas) {
-        vcl::GridColumn* col = grdContratos->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+        vcl::GridColumn* col = b.column(grdContratos, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
         if (QByteArray(c.campo) == "VALOR_VINCULADO") col->SetSummary(vcl::SummaryKind::Sum, u"##,###,##0.00"_s);
     }
     grdContratos->SetFooterVisible(true);
@@ -111,10 +108,14 @@ void TF_OrdemPagamentoDetalheItem::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = edtOrdemVenda;
-    // Under financial control the item's settlement belongs to its save.
-    OnCommit = [this](bool exclusao) {
-        if (!exclusao) editor_->GeraLiquidacaoTitulos();
-    };
+    vcl::FormBuilder b(this);
+    b.on(OnCommit, &TF_OrdemPagamentoDetalheItem::LiquidaNaGravacao);
+}
+
+// Under financial control the item's settlement belongs to its save.
+void TF_OrdemPagamentoDetalheItem::LiquidaNaGravacao(bool exclusao)
+{
+    if (!exclusao) editor_->GeraLiquidacaoTitulos();
 }
 
 void TF_OrdemPagamentoDetalheItem::Editar(bool editavel)

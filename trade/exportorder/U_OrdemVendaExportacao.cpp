@@ -44,11 +44,8 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
     b.add(VCL_M(pnlFiltros), Template_Panel1).in(ClientLayout());
     auto* filtros = new QHBoxLayout(pnlFiltros);
     b.add(VCL_M(lblEmpresa), pnlFiltros).caption(u"Empresa"_s).in(filtros);
-    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).with([this](vcl::DBLookupComboBox* c) {
-        c->SetListSource(&DS_Empresa);
-        c->SetKeyField(u"CODIGO_EMPRESA"_s);
-        c->SetListField(u"RAZAO_SOCIAL"_s);
-    }).onClick(&T::DBLookupComboBox1CloseUp);
+    b.add(VCL_M(DBLookupComboBox1), pnlFiltros).in(filtros, 2).list(DS_Empresa, u"CODIGO_EMPRESA"_s, u"RAZAO_SOCIAL"_s)
+        .onClick(&T::DBLookupComboBox1CloseUp);
     b.add(VCL_M(gbSituacao), pnlFiltros).caption(u"Situação"_s).in(filtros);
     auto* situacao = new QHBoxLayout(gbSituacao);
     b.add(VCL_M(RdBtnAbertas), gbSituacao).caption(u"Abertas"_s).checked().in(situacao)
@@ -90,14 +87,14 @@ TF_OrdemVendaExportacao::TF_OrdemVendaExportacao(vcl::Component* owner)
         {"RAZAO_SOCIAL_NOTIFICADO", "Razão Social"}, {"DESCRICAO_PAIS", "País"}, {"DESCRICAO_PORTO", "Porto"},
         {"FECHAMENTO", "Fechamento"}, {"DESCRICAO_PRODUTO", "Produtos"},
     };
-    for (const Coluna& c : colunas) grdOV->AddColumn(QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
+    for (const Coluna& c : colunas) b.column(grdOV, QString::fromLatin1(c.campo), QString::fromUtf8(c.titulo));
     AjustaLarguraTitulos(*grdOV);
     cxGridTV = grdOV;
 
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
-    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
+    b.inherited(B_Localiza).onClick(&T::B_LocalizaClick);
 }
 
 int TF_OrdemVendaExportacao::EmpresaSelecionada() const

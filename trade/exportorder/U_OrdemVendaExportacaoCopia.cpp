@@ -26,10 +26,10 @@ TF_OrdemVendaExportacaoCopia::TF_OrdemVendaExportacaoCopia(vcl::Component* owner
     resize(620, 420);
     B_Novo->SetCaption(u"&Copiar"_s);
     B_Novo->SetHint(u"Copiar itens"_s);
-    B_Novo->OnClick = vcl::handler(this, &T::CopiarClick);
-    Novo1->OnClick = vcl::handler(this, &T::CopiarClick);
+    b.inherited(B_Novo).onClick(&T::CopiarClick);
+    b.inherited(Novo1).onClick(&T::CopiarClick);
     B_Grava->SetVisible(false);
-    B_Sair->OnClick = vcl::handler(this, &T::SairClick);
+    b.inherited(B_Sair).onClick(&T::SairClick);
 
     b.query(VCL_M(qryOrdemVendas)).sql(Sql(u"qryOrdemVendas"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(updOrdemVendas)).source(VCL_M(dsOrdemVendas));
@@ -47,10 +47,10 @@ TF_OrdemVendaExportacaoCopia::TF_OrdemVendaExportacaoCopia(vcl::Component* owner
     b.add(VCL_M(grdItens), this).in(meio, 1);
     vcl::GridLevel* l = grdItens->Level();
     l->SetDataSource(&dsOrdemVendas);
-    l->AddColumn(u"grdItensCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)->SetReadOnly(true);
-    l->AddColumn(u"grdItensDESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s)->SetReadOnly(true);
+    b.column(l, u"grdItensCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)->SetReadOnly(true);
+    b.column(l, u"grdItensDESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s)->SetReadOnly(true);
     l->ColumnByName(u"grdItensDESCRICAO"_s)->SetWidth(300);
-    l->AddColumn(u"grdItensSELECIONADO"_s, u"SELECIONADO"_s, u"Copiar"_s)->SetCheckBox(1, 0);
+    b.column(l, u"grdItensSELECIONADO"_s, u"SELECIONADO"_s, u"Copiar"_s)->SetCheckBox(1, 0);
     auto* botoes = new QVBoxLayout;
     meio->addLayout(botoes);
     b.add(VCL_M(b_SelecionarTodosEtqOV), this).caption(u"Selecionar Todos"_s).in(botoes)

@@ -28,8 +28,7 @@ TF_OrdemVendaExportacaoCriterioExpedicaoContainer::TF_OrdemVendaExportacaoCriter
         .modifySql(Sql(u"Upd_CriterioExpedicaoModify"_s).linhas).deleteSql(Sql(u"Upd_CriterioExpedicaoDelete"_s).linhas)
         .source(VCL_M(DS_CriterioExpedicao)).afterInsert(&T::Q_CriterioExpedicaoAfterInsert)
         .beforePost(&T::Q_CriterioExpedicaoBeforePost).afterPost(&T::Q_CriterioExpedicaoAfterPost)
-        .afterDelete(&T::Q_CriterioExpedicaoAfterDelete);
-    Q_CriterioExpedicao.AfterScroll = [this](db::DataSet&) { abreProdutos(); };
+        .afterDelete(&T::Q_CriterioExpedicaoAfterDelete).afterScroll(&T::abreProdutos);
     b.query(VCL_M(Q_Produtos)).sql(Sql(u"Q_ProdutosCriterio"_s).linhas).cachedUpdates().updateObject(VCL_M(Upd_Produtos))
         .source(VCL_M(DS_Produtos)).afterPost(&T::Q_ProdutosAfterPost);
 
@@ -57,24 +56,27 @@ TF_OrdemVendaExportacaoCriterioExpedicaoContainer::TF_OrdemVendaExportacaoCriter
     c->SetNewItemRow(true);
     c->SetNewItemRowText(u"Clique aqui para incluir um novo Registro"_s);
     grdCriterios->SetEnterAsTab(true);
-    c->AddColumn(u"grdCriteriosDATA_INICIAL"_s, u"DATA_INICIAL"_s, u"Data Inicial"_s)->SetWidth(110);
-    c->AddColumn(u"grdCriteriosDATA_FINAL"_s, u"DATA_FINAL"_s, u"Data Final"_s)->SetWidth(110);
-    c->AddColumn(u"grdCriteriosQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s)->SetWidth(120);
+    b.column(c, u"grdCriteriosDATA_INICIAL"_s, u"DATA_INICIAL"_s, u"Data Inicial"_s).width(110);
+    b.column(c, u"grdCriteriosDATA_FINAL"_s, u"DATA_FINAL"_s, u"Data Final"_s).width(110);
+    b.column(c, u"grdCriteriosQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s).width(120);
 
     ClientLayout()->addWidget(new QLabel(u"Produtos do Container"_s, this));
     b.add(VCL_M(grdProdutos), this).in(ClientLayout(), 1);
     vcl::GridLevel* p = grdProdutos->Level();
     p->SetDataSource(&DS_Produtos);
-    p->AddColumn(u"grdProdutosCODIGO_EMPRESA"_s, u"CODIGO_EMPRESA"_s, u"Empresa"_s)->SetReadOnly(true);
-    p->AddColumn(u"grdProdutosCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)->SetReadOnly(true);
-    p->AddColumn(u"grdProdutosDESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s)->SetReadOnly(true);
+    b.column(p, u"grdProdutosCODIGO_EMPRESA"_s, u"CODIGO_EMPRESA"_s, u"Empresa"_s).readOnly();
+    b.column(p, u"grdProdutosCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s).readOnly();
+    b.column(p, u"grdProdutosDESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s).readOnly();
     p->ColumnByName(u"grdProdutosDESCRICAO"_s)->SetWidth(260);
-    p->AddColumn(u"grdProdutosALTERAR"_s, u"ALTERAR"_s, u"Alterar"_s)->SetCheckBox(1, 0);
-    // The current line's own tick stays as it is.
-    p->OnCanFocusRecord = [this, p](vcl::GridLevel*, int row, bool& allow) {
-        allow = true;
-        p->ColumnByName(u"grdProdutosALTERAR"_s)->SetReadOnly(ehLinhaAtual(row));
-    };
+    b.column(p, u"grdProdutosALTERAR"_s, u"ALTERAR"_s, u"Alterar"_s).checkBox(1, 0);
+    b.level(p).onCanFocusRecord(&T::grdProdutosCanFocusRecord);
+}
+
+// The current line's own tick stays as it is.
+void TF_OrdemVendaExportacaoCriterioExpedicaoContainer::grdProdutosCanFocusRecord(vcl::GridLevel* p, int row, bool& allow)
+{
+    allow = true;
+    p->ColumnByName(u"grdProdutosALTERAR"_s)->SetReadOnly(ehLinhaAtual(row));
 }
 
 LinhaContainer TF_OrdemVendaExportacaoCriterioExpedicaoContainer::linhaAtual() const

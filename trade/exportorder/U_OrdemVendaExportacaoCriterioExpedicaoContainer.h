@@ -54,6 +54,7 @@ private:
     CriterioExpedicao criterioAtual() const;
     bool ehLinhaAtual(int row) const;
     void abreProdutos();
+    void grdProdutosCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     db::Query& linha_;
     bool abrindoProdutos_ = false;
 };

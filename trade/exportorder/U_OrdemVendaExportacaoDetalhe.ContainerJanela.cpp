@@ -34,15 +34,18 @@ bool editando(const db::DataSet& d)
 
 }  // namespace
 
-void TF_OrdemVendaExportacaoDetalhe::MontaContainerJanela(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>&)
+void TF_OrdemVendaExportacaoDetalhe::MontaContainerJanela(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
 {
     F_OrdemVendaExportacaoDetalheContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheContainer>(this, this);
-    // A double click on a container or one of its lines opens the container.
-    grdInvoice->OnDblClick = [this](vcl::Component*) {
-        const vcl::GridLevel* nivel = grdInvoice->FocusedLevel();
-        if (nivel == grdInvoice->LevelByName(u"lvContainer"_s) || nivel == grdInvoice->LevelByName(u"lvContainerProduto"_s))
-            AlteraContainer();
-    };
+    b.inherited(grdInvoice).onDblClick(&TF_OrdemVendaExportacaoDetalhe::grdInvoiceDblClick);
+}
+
+// A double click on a container or one of its lines opens the container.
+void TF_OrdemVendaExportacaoDetalhe::grdInvoiceDblClick(vcl::Component*)
+{
+    const vcl::GridLevel* nivel = grdInvoice->FocusedLevel();
+    if (nivel == grdInvoice->LevelByName(u"lvContainer"_s) || nivel == grdInvoice->LevelByName(u"lvContainerProduto"_s))
+        AlteraContainer();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::NovoContainer()

@@ -95,66 +95,81 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContainers(vcl::FormBuilder<TF_OrdemVe
         s->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
 
-    // Each menu item clicks its button only while that one is enabled.
     b.add(VCL_M(PopupMenuContainer), this);
-    auto clica = [](vcl::SpeedButton* botao) {
-        return [botao](vcl::Component*) {
-            if (botao->Enabled()) botao->Click();
-        };
-    };
     b.item(VCL_M(LiberarDesfazerLiberaodaExpedio1), PopupMenuContainer, u"Liberar/Desfazer Liberação da Expedição"_s,
-           vcl::ShortCut(Qt::Key_E, Qt::ControlModifier));
-    LiberarDesfazerLiberaodaExpedio1->OnClick = clica(b_LiberarExpedicao);
+           vcl::ShortCut(Qt::Key_E, Qt::ControlModifier))
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(LiberarDesfazerLiberaodaFaturamento), PopupMenuContainer, u"Liberar/Desfazer Liberação do Faturamento"_s,
-           vcl::ShortCut(Qt::Key_F, Qt::ControlModifier));
-    LiberarDesfazerLiberaodaFaturamento->OnClick = clica(b_LiberarFaturamento);
-    b.item(VCL_M(MoverContainer1), PopupMenuContainer, u"Mover Container"_s, vcl::ShortCut(Qt::Key_M, Qt::ControlModifier));
-    MoverContainer1->OnClick = clica(b_MoverContainer);
-    b.item(VCL_M(CopiarContainer1), PopupMenuContainer, u"Copiar Container"_s, vcl::ShortCut(Qt::Key_O, Qt::ControlModifier));
-    CopiarContainer1->OnClick = clica(b_CopiarContainer);
+           vcl::ShortCut(Qt::Key_F, Qt::ControlModifier))
+        .onClick(&T::MenuItemBotaoClick);
+    b.item(VCL_M(MoverContainer1), PopupMenuContainer, u"Mover Container"_s, vcl::ShortCut(Qt::Key_M, Qt::ControlModifier))
+        .onClick(&T::MenuItemBotaoClick);
+    b.item(VCL_M(CopiarContainer1), PopupMenuContainer, u"Copiar Container"_s, vcl::ShortCut(Qt::Key_O, Qt::ControlModifier))
+        .onClick(&T::MenuItemBotaoClick);
     grdInvoice->SetPopupMenu(PopupMenuContainer);
 
-    // A container taking the focus sets the release buttons by its own row;
-    // a product line turns both off.
-    if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s)) {
-        cont->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool& allow) {
-            allow = true;
-            RecordContainer = row;
-            try {
-                const rtl::Variant id = Q_Container.valueAt(row, Q_Container.FieldByName(u"ID_CONTAINER"_s).Index());
-                aplicaBotoesLiberacao(LeContainerLiberacao(Base(), id.toDouble()).botoes());
-            } catch (...) {
-                aplicaBotoesLiberacao(BotoesLiberacao{});
-            }
-        };
-    }
-    // With the container level focused, Left collapses and Right expands the
-    // container last offered the focus; errors are ignored.
-    grdInvoice->OnKeyDown = [this](vcl::Component* Sender, int& Key, vcl::ShiftState Shift) {
-        vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-        if (grdInvoice->FocusedLevel() != cont) {
-            DTVInvoiceKeyDown(Sender, Key, Shift);
-            return;
-        }
-        if (RecordContainer < 0 || (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT)) return;
-        try {
-            if (Key == vcl::VK_LEFT)
-                grdInvoice->Collapse(cont, RecordContainer);
-            else
-                grdInvoice->Expand(cont, RecordContainer);
-        } catch (...) {
-        }
-    };
+    if (vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s))
+        b.level(cont).onCanFocusRecord(&T::lvContainerCanFocusRecord);
+    b.inherited(grdInvoice).onKeyDown(&T::grdInvoiceKeyDown);
     if (vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s))
-        prod->OnCanFocusRecord = [this](vcl::GridLevel*, int, bool& allow) {
-            allow = true;
-            b_LiberarExpedicao->SetEnabled(false);
-            b_LiberarFaturamento->SetEnabled(false);
-        };
+        b.level(prod).onCanFocusRecord(&T::lvContainerProdutoCanFocusRecord);
     aplicaBotoesLiberacao(BotoesLiberacao{});
 
     F_OrdemVendaExportacaoDetalheMoverContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheMoverContainer>(this, this);
     F_OrdemVendaExportacaoDetalheCopiarContainer = vcl::createForm<TF_OrdemVendaExportacaoDetalheCopiarContainer>(this, this);
+}
+
+// A pop-up item of the containers or of the discounts clicks its button only
+// while that one is enabled.
+void TF_OrdemVendaExportacaoDetalhe::MenuItemBotaoClick(vcl::Component* Sender)
+{
+    const std::pair<vcl::MenuItem*, vcl::SpeedButton*> pares[] = {
+        {LiberarDesfazerLiberaodaExpedio1, b_LiberarExpedicao}, {LiberarDesfazerLiberaodaFaturamento, b_LiberarFaturamento},
+        {MoverContainer1, b_MoverContainer}, {CopiarContainer1, b_CopiarContainer},
+        {AdicionaDesconto1, b_AdicionaDesconto}, {ModificaDesconto1, b_ModificaDesconto},
+        {ExcluiDesconto1, b_ExcluiDesconto}};
+    for (const auto& [item, botao] : pares)
+        if (Sender == item && botao->Enabled()) botao->Click();
+}
+
+// A container taking the focus sets the release buttons by its own row; a
+// product line turns both off.
+void TF_OrdemVendaExportacaoDetalhe::lvContainerCanFocusRecord(vcl::GridLevel*, int row, bool& allow)
+{
+    allow = true;
+    RecordContainer = row;
+    try {
+        const rtl::Variant id = Q_Container.valueAt(row, Q_Container.FieldByName(u"ID_CONTAINER"_s).Index());
+        aplicaBotoesLiberacao(LeContainerLiberacao(Base(), id.toDouble()).botoes());
+    } catch (...) {
+        aplicaBotoesLiberacao(BotoesLiberacao{});
+    }
+}
+
+void TF_OrdemVendaExportacaoDetalhe::lvContainerProdutoCanFocusRecord(vcl::GridLevel*, int, bool& allow)
+{
+    allow = true;
+    b_LiberarExpedicao->SetEnabled(false);
+    b_LiberarFaturamento->SetEnabled(false);
+}
+
+// With the container level focused, Left collapses and Right expands the
+// container last offered the focus; errors are ignored.
+void TF_OrdemVendaExportacaoDetalhe::grdInvoiceKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift)
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    if (grdInvoice->FocusedLevel() != cont) {
+        DTVInvoiceKeyDown(Sender, Key, Shift);
+        return;
+    }
+    if (RecordContainer < 0 || (Key != vcl::VK_LEFT && Key != vcl::VK_RIGHT)) return;
+    try {
+        if (Key == vcl::VK_LEFT)
+            grdInvoice->Collapse(cont, RecordContainer);
+        else
+            grdInvoice->Expand(cont, RecordContainer);
+    } catch (...) {
+    }
 }
 
 double TF_OrdemVendaExportacaoDetalhe::IdOrdemVenda() const
@@ -291,54 +306,21 @@ void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_Or
         .beforeInsert(&T::Q_ContainerBeforeInsert).afterInsert(&T::Q_ContainerAfterInsert)
         .beforePost(&T::Q_ContainerBeforePost).afterPost(&T::Q_ContainerAfterPost)
         .afterDelete(&T::Q_ContainerAfterDelete).afterOpen(&T::Q_ContainerAfterOpen)
-        .afterScroll(&T::Q_ContainerAfterScroll);
+        .afterScroll(&T::Q_ContainerAfterScroll).beforeEdit(&T::Q_ContainerBeforeEdit);
     b.source(VCL_M(DS_Container), Q_Container);
-    // Whether the edit starts in the grid's "Tipo Estufagem" cell (the grid
-    // moves its current cell when the record changes state).
-    Q_Container.BeforeEdit = [this](db::DataSet&) {
-        vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
-        tipoNaGrade_ = grdInvoice->FocusedLevel() == cont &&
-                       grdInvoice->FocusedColumn() == cont->ColumnByName(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s);
-    };
     b.query(VCL_M(Q_ContainerProduto)).sql(Sql(u"Q_ContainerProduto"_s).linhas).cachedUpdates()
         .updateObject(VCL_M(upd_ContainerProduto)).insertSql(Sql(u"Upd_ContainerProduto.Insert"_s).linhas)
         .modifySql(Sql(u"Upd_ContainerProduto.Modify"_s).linhas).deleteSql(Sql(u"Upd_ContainerProduto.Delete"_s).linhas)
         .afterOpen(&T::Q_ContainerProdutoAfterOpen).beforePost(&T::Q_ContainerProdutoBeforePost)
-        .afterPost(&T::Q_ContainerProdutoAfterPost);
+        .afterPost(&T::Q_ContainerProdutoAfterPost).beforeEdit(&T::Q_ContainerProdutoBeforeEdit)
+        .beforeDelete(&T::Q_ContainerProdutoBeforeDelete).afterDelete(&T::Q_ContainerProdutoAfterPost)
+        .afterScroll(&T::Q_ContainerProdutoAfterScroll);
     b.source(VCL_M(DS_ContainerProduto), Q_ContainerProduto);
-    // The cell an edit of a line starts in (the grid moves its current cell
-    // when the record changes state): prices chosen there are posted at once.
-    Q_ContainerProduto.BeforeEdit = [this](db::DataSet&) {
-        vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
-        colunaEdicaoLinha_ = grdInvoice->FocusedLevel() == prod ? grdInvoice->FocusedColumn() : nullptr;
-    };
-    // A line with shipping criteria is not deleted; a deleted line is written at once.
-    Q_ContainerProduto.BeforeDelete = [this](db::DataSet& d) {
-        LinhaContainer l;
-        l.idContainer = d.FieldByName(u"ID_CONTAINER"_s).Value();
-        l.codigoEmpresa = d.FieldByName(u"CODIGO_EMPRESA"_s).Value();
-        l.sequencialProduto = d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).Value();
-        const Recusa r = ChecaExclusaoLinha(Base(), l);
-        if (!r) return;
-        application()->MessageBox(r.mensagem, u".:: advertência ::."_s, vcl::MB_OK | vcl::MB_ICONWARNING);
-        rtl::Abort();
-    };
-    Q_ContainerProduto.AfterDelete = [this](db::DataSet& d) { gravaPostContainer(d, [this] { RecalculaTotalInvoice(); }); };
     b.query(VCL_M(Q_VerificaProduto)).sql(Sql(u"Container.Q_VerificaProduto"_s).linhas);
     b.query(VCL_M(Q_LocalizaItem)).sql(Sql(u"Container.Q_LocalizaItem"_s).linhas);
     b.source(VCL_M(DS_LocalizaItem), Q_LocalizaItem);
     b.query(VCL_M(Q_LocalizaProduto)).sql(Sql(u"Container.Q_LocalizaProduto"_s).linhas);
     b.source(VCL_M(dsLocalizaProduto), Q_LocalizaProduto);
-    // The product line the grid stands on offers its product's prices.
-    Q_ContainerProduto.AfterScroll = [this](db::DataSet& d) {
-        if (d.IsEmpty()) return;
-        for (db::Query* q : {&Q_LocalizaItem, &Q_LocalizaProduto}) {
-            q->Close();
-            q->ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
-            q->ParamByName(u"sequencial_produto"_s).setValue(d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).AsFloat());
-            q->Open();
-        }
-    };
 
     // The stuffing type's list in the grid.
     Q_TiposEstufagem.FieldDefs().Add(u"DESCRICAO"_s, db::FieldType::String, 20);
@@ -350,66 +332,56 @@ void TF_OrdemVendaExportacaoDetalhe::MontaGradeContainers(vcl::FormBuilder<TF_Or
     }
 }
 
-void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod)
+void TF_OrdemVendaExportacaoDetalhe::MontaNiveisContainer(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b,
+                                                           vcl::GridLevel* cont, vcl::GridLevel* prod)
 {
+    using T = TF_OrdemVendaExportacaoDetalhe;
     // Several containers may be selected; Enter goes on to the next cell as Tab does.
     grdInvoice->SetMultiSelect(true);
     grdInvoice->SetEnterAsTab(true);
-    auto col = [](vcl::GridLevel* nivel, const char* prefixo, const char* campo, const QString& titulo) {
-        const QString f = QString::fromLatin1(campo);
-        return nivel->AddColumn(QString::fromLatin1(prefixo) + f, f, titulo);
+    // Columns are named after their level's view and their field.
+    auto c = [&b, cont](const QString& campo, const QString& titulo) {
+        return b.column(cont, u"DTVContainer"_s + campo, campo, titulo);
     };
-    col(cont, "DTVContainer", "NUMERO_CONTAINER", u"No. Container"_s);
-    col(cont, "DTVContainer", "DATA_CARREGAMENTO", u"Data Estufagem"_s);
-    col(cont, "DTVContainer", "DESC_TIPO_ESTUFAGEM", u"Tipo Estufagem"_s)
-        ->SetLookup(&Q_TiposEstufagem, u"DESCRICAO"_s, u"DESCRICAO"_s);
-    vcl::LevelColumn* armazem = col(cont, "DTVContainer", "ID_ARMAZEM_EXPORTACAO", u"Armazem"_s);
-    armazem->SetButtonEdit();
-    armazem->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick(); };
-    col(cont, "DTVContainer", "DESCRICAO_ARMAZEM", u"Nome Armazem"_s)->SetReadOnly(true);
-    vcl::LevelColumn* nota = col(cont, "DTVContainer", "NOTA_SAIDA", u"NF Remessa"_s);
-    nota->SetButtonEdit();
-    nota->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerNOTA_SAIDAPropertiesButtonClick(); };
-    vcl::LevelColumn* transp = col(cont, "DTVContainer", "SEQUENCIAL_TRANSPORTADORA", u"Transportadora"_s);
-    transp->SetButtonEdit();
-    transp->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick(); };
-    col(cont, "DTVContainer", "RAZAO_SOCIAL_TRANSPORTADORA", u"Razão Social Transportadora"_s)->SetReadOnly(true);
-    col(cont, "DTVContainer", "PLACA_VEICULO", u"Placa Veículo"_s);
-    col(cont, "DTVContainer", "LACRE", u"Lacre"_s);
-    col(cont, "DTVContainer", "LACRE_SIF", u"Lacre SIF"_s);
-    col(cont, "DTVContainer", "DATA_TAXA_CAMBIO", u"Data Câmbio"_s);
-    col(cont, "DTVContainer", "VALOR_TAXA_CAMBIO", u"Valor Câmbio"_s);
-    col(cont, "DTVContainer", "OBSERVACAO_EXPEDICAO", u"Observação Expedição"_s)->SetMemo();
-    col(cont, "DTVContainer", "VALOR_FRETE", u"Frete"_s);
-    col(cont, "DTVContainer", "SEQUENCIAL_PEDIDO", u"Pedido Venda"_s)->SetReadOnly(true);
-    col(cont, "DTVContainer", "NUMERO_NOTA", u"No. NF"_s)->SetReadOnly(true);
-    col(cont, "DTVContainer", "DESCRICAO_SITUACAO", u"Situação"_s)->SetReadOnly(true);
-    for (const char* oculto : {"ID_CONTAINER", "ID_INVOICE", "INICIOU_EXPEDICAO"}) {
-        vcl::LevelColumn* c = col(cont, "DTVContainer", oculto, QString::fromLatin1(oculto));
-        c->SetVisible(false);
-        c->SetReadOnly(true);
-    }
+    auto p = [&b, prod](const QString& campo, const QString& titulo) {
+        return b.column(prod, u"DTVContainerProduto"_s + campo, campo, titulo);
+    };
+    c(u"NUMERO_CONTAINER"_s, u"No. Container"_s);
+    c(u"DATA_CARREGAMENTO"_s, u"Data Estufagem"_s);
+    c(u"DESC_TIPO_ESTUFAGEM"_s, u"Tipo Estufagem"_s).lookup(Q_TiposEstufagem, u"DESCRICAO"_s, u"DESCRICAO"_s);
+    c(u"ID_ARMAZEM_EXPORTACAO"_s, u"Armazem"_s).onButtonClick(&T::DTVContainerID_ARMAZEM_EXPORTACAOPropertiesButtonClick);
+    c(u"DESCRICAO_ARMAZEM"_s, u"Nome Armazem"_s).readOnly();
+    c(u"NOTA_SAIDA"_s, u"NF Remessa"_s).onButtonClick(&T::DTVContainerNOTA_SAIDAPropertiesButtonClick);
+    c(u"SEQUENCIAL_TRANSPORTADORA"_s, u"Transportadora"_s)
+        .onButtonClick(&T::DTVContainerSEQUENCIAL_TRANSPORTADORAPropertiesButtonClick);
+    c(u"RAZAO_SOCIAL_TRANSPORTADORA"_s, u"Razão Social Transportadora"_s).readOnly();
+    c(u"PLACA_VEICULO"_s, u"Placa Veículo"_s);
+    c(u"LACRE"_s, u"Lacre"_s);
+    c(u"LACRE_SIF"_s, u"Lacre SIF"_s);
+    c(u"DATA_TAXA_CAMBIO"_s, u"Data Câmbio"_s);
+    c(u"VALOR_TAXA_CAMBIO"_s, u"Valor Câmbio"_s);
+    c(u"OBSERVACAO_EXPEDICAO"_s, u"Observação Expedição"_s).memo();
+    c(u"VALOR_FRETE"_s, u"Frete"_s);
+    c(u"SEQUENCIAL_PEDIDO"_s, u"Pedido Venda"_s).readOnly();
+    c(u"NUMERO_NOTA"_s, u"No. NF"_s).readOnly();
+    c(u"DESCRICAO_SITUACAO"_s, u"Situação"_s).readOnly();
+    for (const QString& oculto : {u"ID_CONTAINER"_s, u"ID_INVOICE"_s, u"INICIOU_EXPEDICAO"_s}) c(oculto, oculto).hidden().readOnly();
     for (int i = 0; i < cont->ColumnCount(); ++i) cont->Column(i)->SetStyle(cxStyle21);
 
-    vcl::LevelColumn* empresa = col(prod, "DTVContainerProduto", "CODIGO_EMPRESA", u"Empresa"_s);
-    empresa->SetButtonEdit();
-    empresa->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick(); };
-    col(prod, "DTVContainerProduto", "SEQUENCIA_EMBARQUE", u"Seq."_s);
-    vcl::LevelColumn* produto = col(prod, "DTVContainerProduto", "CODIGO_PRODUTO", u"Produto"_s);
-    produto->SetButtonEdit();
-    produto->OnButtonClick = [this](vcl::LevelColumn*) { DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick(); };
-    col(prod, "DTVContainerProduto", "DESCRICAO_PRODUTO", u"Descrição"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "DESCRICAO_TIPO_UNIDADE", u"Und"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "QUANTIDADE", u"Quantidade Pedido"_s)->SetDisplayFormat(u",0.000"_s);
-    col(prod, "DTVContainerProduto", "QUANTIDADE_EXPEDIDO", u"Estufado (Und)"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "PESO_EXPEDIDO", u"Estufado (Peso Liq.)"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "PESO_BRUTO_EXPEDIDO", u"Estufado (Peso Bruto)"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "VALOR", u"Valor"_s)->SetLookup(&Q_LocalizaItem, u"VALOR"_s, u"VALOR"_s);
-    col(prod, "DTVContainerProduto", "VALOR_UNITARIO_FOB", u"Unitário FOB"_s)
-        ->SetLookup(&Q_LocalizaProduto, u"VALOR_UNITARIO_FOB"_s, u"VALOR_UNITARIO_FOB"_s);
-    col(prod, "DTVContainerProduto", "VALOR_TOTAL_FOB", u"Total FOB"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "VALOR_FRETE", u"Frete"_s)->SetReadOnly(true);
-    col(prod, "DTVContainerProduto", "VALOR_TOTAL", u"Total Geral"_s)->SetReadOnly(true);
+    p(u"CODIGO_EMPRESA"_s, u"Empresa"_s).onButtonClick(&T::DTVContainerProdutoCODIGO_EMPRESAPropertiesButtonClick);
+    p(u"SEQUENCIA_EMBARQUE"_s, u"Seq."_s);
+    p(u"CODIGO_PRODUTO"_s, u"Produto"_s).onButtonClick(&T::DTVContainerProdutoCODIGO_PRODUTOPropertiesButtonClick);
+    p(u"DESCRICAO_PRODUTO"_s, u"Descrição"_s).readOnly();
+    p(u"DESCRICAO_TIPO_UNIDADE"_s, u"Und"_s).readOnly();
+    p(u"QUANTIDADE"_s, u"Quantidade Pedido"_s).displayFormat(u",0.000"_s);
+    p(u"QUANTIDADE_EXPEDIDO"_s, u"Estufado (Und)"_s).readOnly();
+    p(u"PESO_EXPEDIDO"_s, u"Estufado (Peso Liq.)"_s).readOnly();
+    p(u"PESO_BRUTO_EXPEDIDO"_s, u"Estufado (Peso Bruto)"_s).readOnly();
+    p(u"VALOR"_s, u"Valor"_s).lookup(Q_LocalizaItem, u"VALOR"_s, u"VALOR"_s);
+    p(u"VALOR_UNITARIO_FOB"_s, u"Unitário FOB"_s).lookup(Q_LocalizaProduto, u"VALOR_UNITARIO_FOB"_s, u"VALOR_UNITARIO_FOB"_s);
+    p(u"VALOR_TOTAL_FOB"_s, u"Total FOB"_s).readOnly();
+    p(u"VALOR_FRETE"_s, u"Frete"_s).readOnly();
+    p(u"VALOR_TOTAL"_s, u"Total Geral"_s).readOnly();
     for (const char* c : {"QUANTIDADE", "VALOR_TOTAL", "VALOR_TOTAL_FOB", "PESO_EXPEDIDO", "PESO_BRUTO_EXPEDIDO"})
         prod->ColumnByName(u"DTVContainerProduto"_s + QLatin1String(c))->SetSummary(vcl::SummaryKind::Sum, u",0.000"_s);
     prod->ColumnByName(u"DTVContainerProdutoQUANTIDADE_EXPEDIDO"_s)->SetSummary(vcl::SummaryKind::Sum);
@@ -537,45 +509,26 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterDelete(db::DataSet& d)
     gravaPostContainer(d, [this] { RecalculaTotalInvoice(); });
 }
 
+// Whether the edit starts in the grid's "Tipo Estufagem" cell (the grid moves
+// its current cell when the record changes state).
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerBeforeEdit(db::DataSet&)
+{
+    vcl::GridLevel* cont = grdInvoice->LevelByName(u"lvContainer"_s);
+    tipoNaGrade_ = grdInvoice->FocusedLevel() == cont &&
+                   grdInvoice->FocusedColumn() == cont->ColumnByName(u"DTVContainerDESC_TIPO_ESTUFAGEM"_s);
+}
+
 void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterOpen(db::DataSet& d)
 {
+    using T = TF_OrdemVendaExportacaoDetalhe;
     // The fields' handlers: made again with the fields at every open.
+    vcl::FormBuilder b(this);
+    b.field(d, u"DESC_TIPO_ESTUFAGEM"_s).onChange(&T::DTVContainerDESC_TIPO_ESTUFAGEMPropertiesChange);
+    b.field(d, u"ID_ARMAZEM_EXPORTACAO"_s).onChange(&T::Q_ContainerID_ARMAZEM_EXPORTACAOChange);
+    b.field(d, u"NOTA_SAIDA"_s).onChange(&T::Q_ContainerNOTA_SAIDAChange);
+    b.field(d, u"PLACA_VEICULO"_s).onChange(&T::Q_ContainerPLACA_VEICULOChange);
+    b.field(d, u"SEQUENCIAL_TRANSPORTADORA"_s).onChange(&T::Q_ContainerSEQUENCIAL_TRANSPORTADORAChange);
     auto campo = [&d](const char* c) -> db::Field& { return d.FieldByName(QString::fromLatin1(c)); };
-    campo("DESC_TIPO_ESTUFAGEM").OnChange = [this](db::Field& f) { DTVContainerDESC_TIPO_ESTUFAGEMPropertiesChange(f); };
-    campo("ID_ARMAZEM_EXPORTACAO").OnChange = [this](db::Field& f) {
-        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
-        Sinal s(validandoContainer_);
-        Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), f.Value()));
-    };
-    campo("NOTA_SAIDA").OnChange = [this](db::Field& f) {
-        if (validandoContainer_) return;
-        Sinal s(validandoContainer_);
-        db::Field& sequencial = Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s);
-        if (f.AsString().trimmed().isEmpty()) {
-            sequencial.setValue(rtl::Variant::null());
-            f.setValue(rtl::Variant::null());
-        }
-        if (!sequencial.Value().isNullOrEmpty()) f.setValue(NumeroNotaSaida(Base(), sequencial.Value()));
-    };
-    // The vehicle plate is kept in upper case, as typed into its cell.
-    campo("PLACA_VEICULO").OnChange = [this](db::Field& f) {
-        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
-        const QString placa = f.AsString().toUpper();
-        if (placa == f.AsString()) return;
-        Sinal s(validandoContainer_);
-        f.setAsString(placa);
-    };
-    campo("SEQUENCIAL_TRANSPORTADORA").OnChange = [this](db::Field& f) {
-        if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
-        Sinal s(validandoContainer_);
-        Q_Container.FieldByName(u"RAZAO_SOCIAL_TRANSPORTADORA"_s).setValue(RazaoTransportadora(Base(), f.Value()));
-        const QString recusa = ChecaTransportadoraAtiva(Base(), f.Value());
-        if (!recusa.isEmpty()) {
-            application()->MessageDlg(recusa, vcl::mtError, vcl::mbOK);
-            Q_Container.Cancel();
-            rtl::Abort();
-        }
-    };
     MascarasContainer.clear();
     if (!d.IsEmpty()) {
         campo("VALOR_TAXA_CAMBIO").setDisplayFormat(u",0.0000"_s);
@@ -590,6 +543,48 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerAfterOpen(db::DataSet& d)
         for (const auto& [nome, m] : MascarasContainer) d.FieldByName(nome).setEditMask(m);
     }
     Q_ContainerAfterScroll(d);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerID_ARMAZEM_EXPORTACAOChange(db::Field& f)
+{
+    if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+    Sinal s(validandoContainer_);
+    Q_Container.FieldByName(u"DESCRICAO_ARMAZEM"_s).setValue(NomeArmazem(Base(), f.Value()));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerNOTA_SAIDAChange(db::Field& f)
+{
+    if (validandoContainer_) return;
+    Sinal s(validandoContainer_);
+    db::Field& sequencial = Q_Container.FieldByName(u"SEQUENCIAL_NOTA_REMESSA"_s);
+    if (f.AsString().trimmed().isEmpty()) {
+        sequencial.setValue(rtl::Variant::null());
+        f.setValue(rtl::Variant::null());
+    }
+    if (!sequencial.Value().isNullOrEmpty()) f.setValue(NumeroNotaSaida(Base(), sequencial.Value()));
+}
+
+// The vehicle plate is kept in upper case, as typed into its cell.
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerPLACA_VEICULOChange(db::Field& f)
+{
+    if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+    const QString placa = f.AsString().toUpper();
+    if (placa == f.AsString()) return;
+    Sinal s(validandoContainer_);
+    f.setAsString(placa);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerSEQUENCIAL_TRANSPORTADORAChange(db::Field& f)
+{
+    if (validandoContainer_ || f.Value().isNullOrEmpty()) return;
+    Sinal s(validandoContainer_);
+    Q_Container.FieldByName(u"RAZAO_SOCIAL_TRANSPORTADORA"_s).setValue(RazaoTransportadora(Base(), f.Value()));
+    const QString recusa = ChecaTransportadoraAtiva(Base(), f.Value());
+    if (!recusa.isEmpty()) {
+        application()->MessageDlg(recusa, vcl::mtError, vcl::mbOK);
+        Q_Container.Cancel();
+        rtl::Abort();
+    }
 }
 
 void TF_OrdemVendaExportacaoDetalhe::aplicaTravasContainer(const TravasContainer& t, bool produtos)
@@ -740,43 +735,88 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterOpen(db::DataSet& d)
     grdInvoice->LevelByName(u"lvContainerProduto"_s)
         ->ColumnByName(u"DTVContainerProdutoSEQUENCIA_EMBARQUE"_s)
         ->SetVisible(textoParametro(Q_ParametroExportacao, "TIPO_TRANSFERENCIA") == u"F"_s);
-    // What is typed into the grid's own cells (the product-line window has its own checks).
-    auto daGrade = [this](const char* coluna) {
-        vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
-        return grdInvoice->FocusedLevel() == prod &&
-               grdInvoice->FocusedColumn() == prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(coluna));
-    };
-    d.FieldByName(u"CODIGO_PRODUTO"_s).OnChange = [this, daGrade](db::Field& f) {
-        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_PRODUTO")) return;
-        Sinal s(validandoContainer_);
-        const auto [sequencial, descricao] = ProdutoPorCodigo(Base(), f.AsString().trimmed());
-        Q_ContainerProduto.FieldByName(u"DESCRICAO_PRODUTO"_s).setValue(descricao);
-        Q_ContainerProduto.FieldByName(u"SEQUENCIAL_PRODUTO"_s).setValue(sequencial);
-        BuscaDadosProduto();
-        Q_LocalizaItem.Close();
-        Q_LocalizaItem.ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
-        Q_LocalizaItem.ParamByName(u"sequencial_produto"_s).setValue(sequencial.isNullOrEmpty() ? 0.0 : sequencial.toDouble());
-        Q_LocalizaItem.Open();
-    };
-    // A price chosen from its cell's list is posted at once.
-    for (const char* preco : {"VALOR", "VALOR_UNITARIO_FOB"})
-        d.FieldByName(QString::fromLatin1(preco)).OnChange = [this, preco](db::Field&) {
-            vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
-            QWidget* modal = QApplication::activeModalWidget();
-            if (validandoContainer_ || Q_ContainerProduto.State() != db::DataSetState::Edit || (modal && modal != window()) ||
-                !colunaEdicaoLinha_ || colunaEdicaoLinha_ != prod->ColumnByName(u"DTVContainerProduto"_s + QString::fromLatin1(preco)))
-                return;
-            Q_ContainerProduto.Post();
-        };
-    d.FieldByName(u"CODIGO_EMPRESA"_s).OnChange = [this, daGrade](db::Field& f) {
-        if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !daGrade("CODIGO_EMPRESA") ||
-            f.AsString().trimmed().isEmpty())
-            return;
-        if (EmpresaPermitida(Base(), f.Value())) return;
-        application()->MessageBox(kEmpresaNaoLocalizada, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
-        Q_ContainerProduto.Cancel();
-        rtl::Abort();
-    };
+    using T = TF_OrdemVendaExportacaoDetalhe;
+    vcl::FormBuilder b(this);
+    b.field(d, u"CODIGO_PRODUTO"_s).onChange(&T::Q_ContainerProdutoCODIGO_PRODUTOChange);
+    b.fields(d, {"VALOR", "VALOR_UNITARIO_FOB"}).onChange(&T::Q_ContainerProdutoPrecoChange);
+    b.field(d, u"CODIGO_EMPRESA"_s).onChange(&T::Q_ContainerProdutoCODIGO_EMPRESAChange);
+}
+
+// What is typed into the grid's own cells (the product-line window has its own checks).
+bool TF_OrdemVendaExportacaoDetalhe::linhaDaGrade(const db::Field& f) const
+{
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    return grdInvoice->FocusedLevel() == prod &&
+           grdInvoice->FocusedColumn() == prod->ColumnByName(u"DTVContainerProduto"_s + f.FieldName());
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoCODIGO_PRODUTOChange(db::Field& f)
+{
+    if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !linhaDaGrade(f)) return;
+    Sinal s(validandoContainer_);
+    const auto [sequencial, descricao] = ProdutoPorCodigo(Base(), f.AsString().trimmed());
+    Q_ContainerProduto.FieldByName(u"DESCRICAO_PRODUTO"_s).setValue(descricao);
+    Q_ContainerProduto.FieldByName(u"SEQUENCIAL_PRODUTO"_s).setValue(sequencial);
+    BuscaDadosProduto();
+    Q_LocalizaItem.Close();
+    Q_LocalizaItem.ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+    Q_LocalizaItem.ParamByName(u"sequencial_produto"_s).setValue(sequencial.isNullOrEmpty() ? 0.0 : sequencial.toDouble());
+    Q_LocalizaItem.Open();
+}
+
+// A price chosen from its cell's list is posted at once.
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoPrecoChange(db::Field& f)
+{
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (validandoContainer_ || Q_ContainerProduto.State() != db::DataSetState::Edit || (modal && modal != window()) ||
+        !colunaEdicaoLinha_ || colunaEdicaoLinha_ != prod->ColumnByName(u"DTVContainerProduto"_s + f.FieldName()))
+        return;
+    Q_ContainerProduto.Post();
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoCODIGO_EMPRESAChange(db::Field& f)
+{
+    if (validandoContainer_ || !emEdicao(Q_ContainerProduto) || !linhaDaGrade(f) || f.AsString().trimmed().isEmpty())
+        return;
+    if (EmpresaPermitida(Base(), f.Value())) return;
+    application()->MessageBox(kEmpresaNaoLocalizada, kAdvertencia, vcl::MB_OK | vcl::MB_ICONWARNING);
+    Q_ContainerProduto.Cancel();
+    rtl::Abort();
+}
+
+// The cell an edit of a line starts in (the grid moves its current cell when
+// the record changes state): prices chosen there are posted at once.
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoBeforeEdit(db::DataSet&)
+{
+    vcl::GridLevel* prod = grdInvoice->LevelByName(u"lvContainerProduto"_s);
+    colunaEdicaoLinha_ = grdInvoice->FocusedLevel() == prod ? grdInvoice->FocusedColumn() : nullptr;
+}
+
+// A line with shipping criteria is not deleted; a deleted line is written at
+// once (as a posted one).
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoBeforeDelete(db::DataSet& d)
+{
+    LinhaContainer l;
+    l.idContainer = d.FieldByName(u"ID_CONTAINER"_s).Value();
+    l.codigoEmpresa = d.FieldByName(u"CODIGO_EMPRESA"_s).Value();
+    l.sequencialProduto = d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).Value();
+    const Recusa r = ChecaExclusaoLinha(Base(), l);
+    if (!r) return;
+    application()->MessageBox(r.mensagem, u".:: advertência ::."_s, vcl::MB_OK | vcl::MB_ICONWARNING);
+    rtl::Abort();
+}
+
+// The product line the grid stands on offers its product's prices.
+void TF_OrdemVendaExportacaoDetalhe::Q_ContainerProdutoAfterScroll(db::DataSet& d)
+{
+    if (d.IsEmpty()) return;
+    for (db::Query* q : {&Q_LocalizaItem, &Q_LocalizaProduto}) {
+        q->Close();
+        q->ParamByName(u"id_ordem_venda"_s).setValue(IdOrdemVenda());
+        q->ParamByName(u"sequencial_produto"_s).setValue(d.FieldByName(u"SEQUENCIAL_PRODUTO"_s).AsFloat());
+        q->Open();
+    }
 }
 
 void TF_OrdemVendaExportacaoDetalhe::BuscaDadosProduto()

@@ -38,12 +38,12 @@ void TF_OrdemVendaExportacaoDetalhe::MontaContraMarca(vcl::FormBuilder<TF_OrdemV
     l->SetDataSource(&dsContraMarca);
     l->SetReadOnly(true);
     l->SetGroupBy(u"DESC_CONTRA_MARCA"_s);
-    l->AddColumn(u"grdContraMarcaCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s);
-    l->AddColumn(u"grdContraMarcaDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição"_s)->SetWidth(280);
-    l->AddColumn(u"grdContraMarcaDESC_TIPO_UNIDADE"_s, u"DESC_TIPO_UNIDADE"_s, u"Tipo"_s);
+    b.column(l, u"grdContraMarcaCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s);
+    b.column(l, u"grdContraMarcaDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição"_s)->SetWidth(280);
+    b.column(l, u"grdContraMarcaDESC_TIPO_UNIDADE"_s, u"DESC_TIPO_UNIDADE"_s, u"Tipo"_s);
     for (const auto& [campo, titulo, mascara] : {std::tuple{"VOLUME", "Volume", "#,###,##0"},
                                                  std::tuple{"PESO", "Peso Líquido/Caixas", "#,###,##0.00"}}) {
-        vcl::LevelColumn* c = l->AddColumn(u"grdContraMarca"_s + QLatin1String(campo), QString::fromLatin1(campo),
+        vcl::LevelColumn* c = b.column(l, u"grdContraMarca"_s + QLatin1String(campo), QString::fromLatin1(campo),
                                            QString::fromUtf8(titulo));
         c->SetSummary(vcl::SummaryKind::Sum, QString::fromLatin1(mascara));
         c->SetGroupSummary(vcl::SummaryKind::Sum, QString::fromLatin1(mascara));

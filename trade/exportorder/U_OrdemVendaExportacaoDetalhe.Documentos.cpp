@@ -59,12 +59,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaDocumentos(vcl::FormBuilder<TF_OrdemVe
     b.add(VCL_M(cxGrid6DBTableView1), TabDocumento).in(doc, 1);
     vcl::GridLevel* d = cxGrid6DBTableView1->Level();
     d->SetDataSource(&DTS_OrdemVendaDocumento);
-    vcl::LevelColumn* codigo = d->AddColumn(u"cxGrid6DBTableView1ID_MODELO_DOCUMENTO"_s, u"ID_MODELO_DOCUMENTO"_s, u"Código"_s);
-    codigo->SetButtonEdit();
-    codigo->OnButtonClick = [this](vcl::LevelColumn*) { cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesButtonClick(); };
-    d->AddColumn(u"cxGrid6DBTableView1MODELO"_s, u"MODELO"_s, u"Modelo"_s)->SetReadOnly(true);
-    d->ColumnByName(u"cxGrid6DBTableView1MODELO"_s)->SetWidth(300);
-    d->AddColumn(u"cxGrid6DBTableView1TIPO"_s, u"TIPO"_s, u"Tipo"_s)->SetReadOnly(true);
+    b.column(d, u"cxGrid6DBTableView1ID_MODELO_DOCUMENTO"_s, u"ID_MODELO_DOCUMENTO"_s, u"Código"_s)
+        .onButtonClick(&T::cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesButtonClick);
+    b.column(d, u"cxGrid6DBTableView1MODELO"_s, u"MODELO"_s, u"Modelo"_s).readOnly().width(300);
+    b.column(d, u"cxGrid6DBTableView1TIPO"_s, u"TIPO"_s, u"Tipo"_s).readOnly();
 
     // ---- attached documents
     b.query(VCL_M(qryDocsAnexos)).sql(Sql(u"qryDocsAnexos"_s).linhas).cachedUpdates().updateObject(VCL_M(updDocsAnexos))
@@ -82,13 +80,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaDocumentos(vcl::FormBuilder<TF_OrdemVe
     vcl::GridLevel* a = grdDocsAnexosDBTableView1->Level();
     a->SetDataSource(&dsDocsAnexos);
     a->SetReadOnly(true);
-    a->AddColumn(u"grdDocsAnexosDBTableView1Column2"_s, u"NOME_ARQUIVO"_s, u"Nome Arquivo"_s)
-        ->SetStyle(vcl::CellStyle{QColor(), QColor(Qt::blue), false});
-    a->ColumnByName(u"grdDocsAnexosDBTableView1Column2"_s)->SetWidth(260);
-    a->AddColumn(u"grdDocsAnexosDBTableView1OBSERVACAO"_s, u"OBSERVACAO"_s, u"Observação"_s);
-    a->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn* c, int) {
-        if (c && c->Name() == u"grdDocsAnexosDBTableView1Column2") grdDocsAnexosDBTableView1Column2PropertiesStartClick();
-    };
+    b.column(a, u"grdDocsAnexosDBTableView1Column2"_s, u"NOME_ARQUIVO"_s, u"Nome Arquivo"_s)
+        .style(vcl::CellStyle{QColor(), QColor(Qt::blue), false}).width(260);
+    b.column(a, u"grdDocsAnexosDBTableView1OBSERVACAO"_s, u"OBSERVACAO"_s, u"Observação"_s);
+    b.level(a).onCellClick(&T::grdDocsAnexosDBTableView1CellClick);
     F_OrdemVendaExportacaoDetalheDocsAnexos = vcl::createForm<TF_OrdemVendaExportacaoDetalheDocsAnexos>(this, dsDocsAnexos);
 
     // ---- the catalogue entries, beside the fields that take their texts
@@ -169,9 +164,15 @@ void TF_OrdemVendaExportacaoDetalhe::B_AdicionaDocumentoClick(vcl::Component*)
     if (!Q_OrdemVendaDocumento.Active()) CarregaDocumentos();
     cxGrid6DBTableView1->SetFocus();
     Q_OrdemVendaDocumento.Insert();
-    Q_OrdemVendaDocumento.FieldByName(u"ID_MODELO_DOCUMENTO"_s).OnChange = [this](db::Field& f) {
-        cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesValidate(f);
-    };
+    vcl::FormBuilder b(this);
+    b.field(Q_OrdemVendaDocumento, u"ID_MODELO_DOCUMENTO"_s)
+        .onChange(&TF_OrdemVendaExportacaoDetalhe::cxGrid6DBTableView1ID_MODELO_DOCUMENTOPropertiesValidate);
+}
+
+// The file name's cell opens the attached document.
+void TF_OrdemVendaExportacaoDetalhe::grdDocsAnexosDBTableView1CellClick(vcl::GridLevel*, vcl::LevelColumn* c, int)
+{
+    if (c && c->Name() == u"grdDocsAnexosDBTableView1Column2") grdDocsAnexosDBTableView1Column2PropertiesStartClick();
 }
 
 void TF_OrdemVendaExportacaoDetalhe::B_ExcluiDocumentoClick(vcl::Component*)

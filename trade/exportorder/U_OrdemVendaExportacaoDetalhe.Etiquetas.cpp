@@ -25,6 +25,17 @@ QString sumario(int etiquetas, double pecas, double liquido, double bruto)
 }
 }  // namespace
 
+void TF_OrdemVendaExportacaoDetalhe::DbtvEtiquetasSubGroupText(vcl::GridLevel* l, const QStringList& grupo, QString& texto)
+{
+    texto += u"   "_s + sumario(l->GroupCount(grupo), l->GroupSum(grupo, u"PECAS"_s), l->GroupSum(grupo, u"PESO_LIQUIDO"_s),
+                                l->GroupSum(grupo, u"PESO_BRUTO"_s));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::DbtvEtiquetasGroupText(vcl::GridLevel* l, const rtl::Variant& linha, QString& texto)
+{
+    DbtvEtiquetasSubGroupText(l, {linha.toString()}, texto);
+}
+
 void TF_OrdemVendaExportacaoDetalhe::MontaEtiquetas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b)
 {
     using T = TF_OrdemVendaExportacaoDetalhe;
@@ -54,27 +65,21 @@ void TF_OrdemVendaExportacaoDetalhe::MontaEtiquetas(vcl::FormBuilder<TF_OrdemVen
     b.add(VCL_M(cxGrdEtiquetas), pnEtiquetas).in(v, 1);
     vcl::GridLevel* l = cxGrdEtiquetas->Level();
     l->SetDataSource(&DS_EtqOv);
-    l->AddColumn(u"DbtvEtiquetasSELECIONADO"_s, u"SELECIONADO"_s, u"..."_s)->SetCheckBox();
-    l->AddColumn(u"DbtvEtiquetasLINHA_PRODUCAO"_s, u"LINHA_PRODUCAO"_s, u"Linha Produção"_s)->SetVisible(false);
-    l->AddColumn(u"DbtvEtiquetasDATA_PRODUCAO"_s, u"DATA_PRODUCAO"_s, u"Data Produção"_s)->SetVisible(false);
-    l->AddColumn(u"DbtvEtiquetasCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Cód. Produto"_s);
-    l->AddColumn(u"DbtvEtiquetasDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição Produto"_s)->SetWidth(260);
-    l->AddColumn(u"DbtvEtiquetasNUMERO_CAIXA"_s, u"NUMERO_CAIXA"_s, u"N° Etiqueta"_s);
-    l->AddColumn(u"DbtvEtiquetasPECAS"_s, u"PECAS"_s, u"Peças"_s);
-    l->AddColumn(u"DbtvEtiquetasPESO_LIQUIDO"_s, u"PESO_LIQUIDO"_s, u"Peso Líq."_s);
-    l->AddColumn(u"DbtvEtiquetasPESO_BRUTO"_s, u"PESO_BRUTO"_s, u"Peso Bruto"_s);
-    l->AddColumn(u"DbtvEtiquetasDATA_ETIQUETA"_s, u"DATA_ETIQUETA"_s, u"Data Criação"_s);
-    l->AddColumn(u"DbtvEtiquetasUSUARIO_CRIACAO"_s, u"USUARIO_CRIACAO"_s, u"Usuário Criação"_s);
+    b.column(l, u"DbtvEtiquetasSELECIONADO"_s, u"SELECIONADO"_s, u"..."_s).checkBox();
+    b.column(l, u"DbtvEtiquetasLINHA_PRODUCAO"_s, u"LINHA_PRODUCAO"_s, u"Linha Produção"_s).hidden();
+    b.column(l, u"DbtvEtiquetasDATA_PRODUCAO"_s, u"DATA_PRODUCAO"_s, u"Data Produção"_s).hidden();
+    b.column(l, u"DbtvEtiquetasCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Cód. Produto"_s);
+    b.column(l, u"DbtvEtiquetasDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição Produto"_s).width(260);
+    b.column(l, u"DbtvEtiquetasNUMERO_CAIXA"_s, u"NUMERO_CAIXA"_s, u"N° Etiqueta"_s);
+    b.column(l, u"DbtvEtiquetasPECAS"_s, u"PECAS"_s, u"Peças"_s);
+    b.column(l, u"DbtvEtiquetasPESO_LIQUIDO"_s, u"PESO_LIQUIDO"_s, u"Peso Líq."_s);
+    b.column(l, u"DbtvEtiquetasPESO_BRUTO"_s, u"PESO_BRUTO"_s, u"Peso Bruto"_s);
+    b.column(l, u"DbtvEtiquetasDATA_ETIQUETA"_s, u"DATA_ETIQUETA"_s, u"Data Criação"_s);
+    b.column(l, u"DbtvEtiquetasUSUARIO_CRIACAO"_s, u"USUARIO_CRIACAO"_s, u"Usuário Criação"_s);
     for (int i = 1; i < l->ColumnCount(); ++i) l->Column(i)->SetReadOnly(true);
     // By production line, then production date; each group and the footer with its count and sums.
     l->SetGroupBy(u"LINHA_PRODUCAO"_s, u"DATA_PRODUCAO"_s);
-    l->OnGetSubGroupText = [l](vcl::GridLevel*, const QStringList& grupo, QString& texto) {
-        texto += u"   "_s + sumario(l->GroupCount(grupo), l->GroupSum(grupo, u"PECAS"_s),
-                                    l->GroupSum(grupo, u"PESO_LIQUIDO"_s), l->GroupSum(grupo, u"PESO_BRUTO"_s));
-    };
-    l->OnGetGroupText = [l](vcl::GridLevel* nivel, const rtl::Variant& linha, QString& texto) {
-        l->OnGetSubGroupText(nivel, {linha.toString()}, texto);
-    };
+    b.level(l).onGetGroupText(&T::DbtvEtiquetasGroupText).onGetSubGroupText(&T::DbtvEtiquetasSubGroupText);
     l->ColumnByName(u"DbtvEtiquetasNUMERO_CAIXA"_s)->SetSummary(vcl::SummaryKind::Count, u"\"Etiquetas -> \"0"_s);
     l->ColumnByName(u"DbtvEtiquetasPECAS"_s)->SetSummary(vcl::SummaryKind::Sum, u",0"_s);
     for (const char* c : {"PESO_LIQUIDO", "PESO_BRUTO"})

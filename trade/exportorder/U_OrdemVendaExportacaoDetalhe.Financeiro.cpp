@@ -49,9 +49,9 @@ void abre(db::Query& q)
     q.EnableControls();
 }
 
-vcl::LevelColumn* coluna(vcl::GridLevel* nivel, const char* campo, const char* titulo)
+auto coluna(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b, vcl::GridLevel* nivel, const char* campo, const char* titulo)
 {
-    return nivel->AddColumn(u"col"_s + QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(titulo));
+    return b.column(nivel, u"col"_s + QString::fromLatin1(campo), QString::fromLatin1(campo), QString::fromUtf8(titulo));
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
                                  std::pair{"VALOR", "Valor"}, std::pair{"VALOR_TAXA", "Taxa"},
                                  std::pair{"VALOR_REAIS", "Valor (R$)"}, std::pair{"DATA_LIQUIDACAO", "Liquidação"},
                                  std::pair{"VARIACAO_CAMBIO", "Variação Cambial"}})
-        coluna(cc, campo, titulo);
+        coluna(b, cc, campo, titulo);
     auto* totais = new QHBoxLayout;
     v->addLayout(totais);
     totais->addStretch(1);
@@ -108,8 +108,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     auto* vd = new QVBoxLayout(gbDescontos);
     auto* barra = new QHBoxLayout;
     vd->addLayout(barra);
-    b.add(VCL_M(b_AdicionaDesconto), gbDescontos).caption(u"Inclui Item"_s).in(barra).onClick(&T::b_AdicionaDescontoClick);
-    b.add(VCL_M(b_ModificaDesconto), gbDescontos).caption(u"Altera Item"_s).in(barra).onClick(&T::b_ModificaDescontoClick);
+    b.add(VCL_M(b_AdicionaDesconto), gbDescontos).caption(u"Inclui Item"_s).in(barra)
+        .onClick(&T::b_AdicionaDescontoClick);
+    b.add(VCL_M(b_ModificaDesconto), gbDescontos).caption(u"Altera Item"_s).in(barra)
+        .onClick(&T::b_ModificaDescontoClick);
     b.add(VCL_M(b_ExcluiDesconto), gbDescontos).caption(u"Exclui Item"_s).in(barra).onClick(&T::b_ExcluiDescontoClick);
     barra->addStretch(1);
     b.add(VCL_M(DTV_Desconto), gbDescontos).in(vd, 1);
@@ -118,47 +120,32 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     d->SetNewItemRow(true);
     d->SetNewItemRowText(u"Clique aqui para incluir um novo registro"_s);
     DTV_Desconto->SetEnterAsTab(true);
-    vcl::LevelColumn* inv = coluna(d, "NUMERO_INVOICE", "Invoice");
-    inv->SetButtonEdit();
-    inv->OnButtonClick = [this](vcl::LevelColumn*) { PesquisaInvoiceDesconto(); };
-    vcl::LevelColumn* tit = coluna(d, "NUMERO_TITULO", "Título");
-    tit->SetButtonEdit();
-    tit->OnButtonClick = [this](vcl::LevelColumn*) { PesquisaTituloDesconto(); };
-    vcl::LevelColumn* valorDesconto = coluna(d, "VALOR", "Valor");
+    coluna(b, d, "NUMERO_INVOICE", "Invoice").onButtonClick(&T::PesquisaInvoiceDesconto);
+    coluna(b, d, "NUMERO_TITULO", "Título").onButtonClick(&T::PesquisaTituloDesconto);
+    vcl::LevelColumn* valorDesconto = coluna(b, d, "VALOR", "Valor");
     valorDesconto->SetDisplayFormat(u",0.00;(,0.00)"_s);
     valorDesconto->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
-    coluna(d, "DATA_TAXA_CAMBIO", "Data Câmbio");
-    coluna(d, "VALOR_TAXA_CAMBIO", "Valor Câmbio")->SetDisplayFormat(u",0.00000;(,0.00000)"_s);
-    vcl::LevelColumn* nacional = coluna(d, "VALOR_MOEDA_NACIONAL", "Valor Nacional");
+    coluna(b, d, "DATA_TAXA_CAMBIO", "Data Câmbio");
+    coluna(b, d, "VALOR_TAXA_CAMBIO", "Valor Câmbio")->SetDisplayFormat(u",0.00000;(,0.00000)"_s);
+    vcl::LevelColumn* nacional = coluna(b, d, "VALOR_MOEDA_NACIONAL", "Valor Nacional");
     nacional->SetReadOnly(true);
     nacional->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
-    vcl::LevelColumn* motivo = coluna(d, "MOTIVO", "Motivo");
+    vcl::LevelColumn* motivo = coluna(b, d, "MOTIVO", "Motivo");
     motivo->SetWidth(260);
     motivo->SetMemo();
     d->SetFooterVisible(true);
     b.add(VCL_M(PopupMenuDesconto), this);
-    b.item(VCL_M(AdicionaDesconto1), PopupMenuDesconto, u"Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT)).with([this](vcl::MenuItem* m) {
-        m->OnClick = [this](vcl::Component*) {
-            if (b_AdicionaDesconto->Enabled()) b_AdicionaDesconto->Click();
-        };
-    });
+    b.item(VCL_M(AdicionaDesconto1), PopupMenuDesconto, u"Adiciona"_s, vcl::ShortCut(vcl::VK_INSERT))
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(ModificaDesconto1), PopupMenuDesconto, u"Modifica"_s, vcl::ShortCut(vcl::VK_RETURN, Qt::AltModifier))
-        .with([this](vcl::MenuItem* m) {
-            m->OnClick = [this](vcl::Component*) {
-                if (b_ModificaDesconto->Enabled()) b_ModificaDesconto->Click();
-            };
-        });
+        .onClick(&T::MenuItemBotaoClick);
     b.item(VCL_M(ExcluiDesconto1), PopupMenuDesconto, u"Exclui"_s, vcl::ShortCut(vcl::VK_DELETE, Qt::ControlModifier))
-        .with([this](vcl::MenuItem* m) {
-            m->OnClick = [this](vcl::Component*) {
-                if (b_ExcluiDesconto->Enabled()) b_ExcluiDesconto->Click();
-            };
-        });
+        .onClick(&T::MenuItemBotaoClick);
     DTV_Desconto->SetPopupMenu(PopupMenuDesconto);
 
     // ---- "Ordens Pagamento"
     b.query(VCL_M(Q_OrdensPagamento)).sql(SqlInvoice(u"Q_OrdensPagamento"_s).linhas).afterOpen(&T::Q_OrdensPagamentoAfterOpen)
-        .with([this](db::Query& q) { q.AfterScroll = [this](db::DataSet&) { atualizaMovimentosOrdemPagamento(); }; });
+        .afterScroll(&T::atualizaMovimentosOrdemPagamento);
     b.source(VCL_M(DS_OrdensPagamento), Q_OrdensPagamento);
     b.query(VCL_M(qryOPInvoice)).sql(SqlInvoice(u"qryOPInvoice"_s).linhas).beforeOpen(&T::qryOPInvoiceBeforeOpen)
         .afterOpen(&T::qryOPInvoiceAfterOpen);
@@ -168,11 +155,11 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     b.source(VCL_M(dsInvoiceContrato), qryInvoiceContrato);
     b.query(VCL_M(qryMovimentacaoFinanceira)).sql(SqlInvoice(u"qryMovimentacaoFinanceira"_s).linhas)
         .beforeOpen(&T::qryMovimentacaoFinanceiraBeforeOpen)
-        .with([](db::Query& q) { q.AfterOpen = [](db::DataSet& d) { formato(d, {"VALOR"}, u",0.00"_s); }; });
+        .afterOpen(&T::ValorAfterOpen);
     b.source(VCL_M(dsMovimentacaoFinanceira), qryMovimentacaoFinanceira);
     b.query(VCL_M(qryResumoFinanceiroHistorico)).sql(SqlInvoice(u"qryResumoFinanceiroHistorico"_s).linhas)
         .beforeOpen(&T::qryResumoFinanceiroHistoricoBeforeOpen)
-        .with([](db::Query& q) { q.AfterOpen = [](db::DataSet& d) { formato(d, {"VALOR"}, u",0.00"_s); }; });
+        .afterOpen(&T::ValorAfterOpen);
     b.source(VCL_M(dsResumoFinanceiroHistorico), qryResumoFinanceiroHistorico);
 
     auto* op = new QVBoxLayout(tabOrdensPagamento);
@@ -184,27 +171,27 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
                                  std::pair{"CODIGO_BANCO", "Banco Recebedor"}, std::pair{"DESCRICAO_BANCO", "Nome"},
                                  std::pair{"NUMERO_CONTA", "Conta Corrente"}, std::pair{"DESCRICAO_MOEDA", "Moeda"},
                                  std::pair{"VALOR", "Valor"}})
-        coluna(o, campo, titulo);
+        coluna(b, o, campo, titulo);
     o->ColumnByName(u"colVALOR"_s)->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
     o->ColumnByName(u"colVALOR"_s)->SetGroupSummary(vcl::SummaryKind::Sum, u",0.00"_s);
     o->SetFooterVisible(true);
-    o->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn*, int) { atualizaMovimentosOrdemPagamento(); };
+    b.level(o).onCellClick(&T::atualizaMovimentosOrdemPagamento);
     auto* baixo = new QHBoxLayout;
     op->addLayout(baixo, 1);
     b.add(VCL_M(grdOPInvoice), tabOrdensPagamento).in(baixo, 1);
     vcl::GridLevel* oi = grdOPInvoice->Level();
     oi->SetDataSource(&dsOPInvoice);
     oi->SetReadOnly(true);
-    coluna(oi, "NUMERO_INVOICE", "Invoice");
-    coluna(oi, "DESCRICAO_CLASSE", "Classe");
-    coluna(oi, "VALOR_VINCULADO_INVOICE", "Valor Vinculado");
-    oi->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool&) { RecordInvoiceOP = row; };
-    grdOPInvoice->OnKeyDown = vcl::handler(this, &T::grdInvoiceDBTableView1KeyDown);
+    coluna(b, oi, "NUMERO_INVOICE", "Invoice");
+    coluna(b, oi, "DESCRICAO_CLASSE", "Classe");
+    coluna(b, oi, "VALOR_VINCULADO_INVOICE", "Valor Vinculado");
+    b.level(oi).onCanFocusRecord(&T::grdOPInvoiceCanFocusRecord);
+    b.inherited(grdOPInvoice).onKeyDown(&T::grdInvoiceDBTableView1KeyDown);
     vcl::GridLevel* ic = oi->AddChild(u"grdInvoiceDBTableView2"_s, u"ID_ORDEM_PAGAMENTO_ITEM"_s, u"ID_ORDEM_PAGAMENTO_ITEM"_s);
     ic->SetDataSource(&dsInvoiceContrato);
     ic->SetReadOnly(true);
-    coluna(ic, "NUMERO_CONTRATO", "Número Contrato Câmbio");
-    coluna(ic, "VALOR_VINCULADO_CONTRATO", "Valor Vinculado");
+    coluna(b, ic, "NUMERO_CONTRATO", "Número Contrato Câmbio");
+    coluna(b, ic, "VALOR_VINCULADO_CONTRATO", "Valor Vinculado");
     b.add(VCL_M(grdMovimentacaoFinanceira), tabOrdensPagamento).in(baixo, 1);
     vcl::GridLevel* mf = grdMovimentacaoFinanceira->Level();
     mf->SetDataSource(&dsMovimentacaoFinanceira);
@@ -212,7 +199,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     for (auto [campo, titulo] : {std::pair{"DESC_HISTORICO", "Histórico"}, std::pair{"DESC_TIPO_ESPECIE", "Tipo"},
                                  std::pair{"DATA", "Data"}, std::pair{"NUMERO_CONTA", "Conta Corrente"},
                                  std::pair{"VALOR", "Valor"}})
-        coluna(mf, campo, titulo);
+        coluna(b, mf, campo, titulo);
 
     b.add(VCL_M(pnlResumoFinanceiroOP), tabOrdensPagamento).in(op);
     auto* gr = new QGridLayout(pnlResumoFinanceiroOP);
@@ -234,9 +221,9 @@ void TF_OrdemVendaExportacaoDetalhe::MontaFinanceiro(vcl::FormBuilder<TF_OrdemVe
     vcl::GridLevel* h = grdResumoFinanceiroHistorico->Level();
     h->SetDataSource(&dsResumoFinanceiroHistorico);
     h->SetReadOnly(true);
-    coluna(h, "DESC_HISTORICO", "Histórico");
-    coluna(h, "DESC_TIPO_ESPECIE", "Tipo");
-    coluna(h, "VALOR", "Valor");
+    coluna(b, h, "DESC_HISTORICO", "Histórico");
+    coluna(b, h, "DESC_TIPO_ESPECIE", "Tipo");
+    coluna(b, h, "VALOR", "Valor");
 }
 
 // ---------------------------------------------------------------- loading
@@ -358,8 +345,18 @@ void TF_OrdemVendaExportacaoDetalhe::Q_DescontoAfterOpen(db::DataSet& d)
     formato(d, {"VALOR"}, u",0.00"_s);
     formato(d, {"VALOR_TAXA_CAMBIO"}, u",0.00000"_s);
     formato(d, {"VALOR_MOEDA_NACIONAL"}, u",0.000"_s);
-    for (const char* c : {"VALOR", "VALOR_TAXA_CAMBIO"})
-        d.FieldByName(QString::fromLatin1(c)).OnChange = [this](db::Field&) { ValorMoedaNacionalDesconto(); };
+    vcl::FormBuilder b(this);
+    b.fields(d, {"VALOR", "VALOR_TAXA_CAMBIO"}).onChange(&TF_OrdemVendaExportacaoDetalhe::ValorMoedaNacionalDesconto);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::grdOPInvoiceCanFocusRecord(vcl::GridLevel*, int row, bool&)
+{
+    RecordInvoiceOP = row;
+}
+
+void TF_OrdemVendaExportacaoDetalhe::ValorAfterOpen(db::DataSet& d)
+{
+    formato(d, {"VALOR"}, u",0.00"_s);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_DescontoAfterInsert(db::DataSet& d)

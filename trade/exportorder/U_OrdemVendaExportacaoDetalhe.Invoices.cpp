@@ -82,30 +82,37 @@ void TF_OrdemVendaExportacaoDetalhe::MontaInvoices(vcl::FormBuilder<TF_OrdemVend
 
     b.add(VCL_M(grdInvoice), TabInvoices).in(tab, 1);
     grdInvoice->SetPopupMenu(PopupMenuInvoice);
-    grdInvoice->OnKeyDown = vcl::handler(this, &T::DTVInvoiceKeyDown);
+    b.inherited(grdInvoice).onKeyDown(&T::DTVInvoiceKeyDown);
     vcl::GridLevel* inv = grdInvoice->Level();
     inv->SetDataSource(&DS_Invoice);
     inv->SetReadOnly(true);
-    inv->AddColumn(u"DTVInvoiceNUMERO_INVOICE"_s, u"NUMERO_INVOICE"_s, u"Invoice"_s)->SetWidth(240);
-    inv->AddColumn(u"DTVInvoiceNUMERO_RESERVA"_s, u"NUMERO_RESERVA"_s, u"No. Reserva"_s);
-    inv->AddColumn(u"DTVInvoiceDESC_MODO_TRANSPORTE"_s, u"DESC_MODO_TRANSPORTE"_s, u"Modo de Transporte"_s);
-    inv->AddColumn(u"DTVInvoiceNOME_NAVIO"_s, u"NOME_NAVIO"_s, u"Navio"_s)->SetWidth(110);
-    inv->AddColumn(u"DTVInvoiceDEAD_LINE_CARGA"_s, u"DEAD_LINE_CARGA"_s, u"Dead Line"_s);
-    inv->AddColumn(u"DTVInvoiceNUMERO_BL"_s, u"NUMERO_BL"_s, u"Número BL"_s);
-    inv->AddColumn(u"DTVInvoiceDATA_BL"_s, u"DATA_BL"_s, u"Data BL"_s);
-    inv->AddColumn(u"DTVInvoiceDATA_EXPECTATIVA_SAIDA"_s, u"DATA_EXPECTATIVA_SAIDA"_s, u"Expectativa Saída"_s);
-    inv->AddColumn(u"DTVInvoiceDATA_EXPECTATIVA_CHEGADA"_s, u"DATA_EXPECTATIVA_CHEGADA"_s, u"Expectativa Chegada"_s);
-    inv->AddColumn(u"DTVInvoiceVALOR_FRETE"_s, u"TELA_VALOR_FRETE"_s, u"Frete"_s);
-    inv->AddColumn(u"DTVInvoiceVALOR_MOEDA_VENDA"_s, u"TELA_VALOR_MOEDA_VENDA"_s, u"Valor Moeda Venda"_s)
-        ->SetSummary(vcl::SummaryKind::Sum, u",0.00"_s);
+    auto i = [&b, inv](const QString& nome, const QString& campo, const QString& titulo) {
+        return b.column(inv, u"DTVInvoice"_s + nome, campo, titulo);
+    };
+    i(u"NUMERO_INVOICE"_s, u"NUMERO_INVOICE"_s, u"Invoice"_s).width(240);
+    i(u"NUMERO_RESERVA"_s, u"NUMERO_RESERVA"_s, u"No. Reserva"_s);
+    i(u"DESC_MODO_TRANSPORTE"_s, u"DESC_MODO_TRANSPORTE"_s, u"Modo de Transporte"_s);
+    i(u"NOME_NAVIO"_s, u"NOME_NAVIO"_s, u"Navio"_s).width(110);
+    i(u"DEAD_LINE_CARGA"_s, u"DEAD_LINE_CARGA"_s, u"Dead Line"_s);
+    i(u"NUMERO_BL"_s, u"NUMERO_BL"_s, u"Número BL"_s);
+    i(u"DATA_BL"_s, u"DATA_BL"_s, u"Data BL"_s);
+    i(u"DATA_EXPECTATIVA_SAIDA"_s, u"DATA_EXPECTATIVA_SAIDA"_s, u"Expectativa Saída"_s);
+    i(u"DATA_EXPECTATIVA_CHEGADA"_s, u"DATA_EXPECTATIVA_CHEGADA"_s, u"Expectativa Chegada"_s);
+    i(u"VALOR_FRETE"_s, u"TELA_VALOR_FRETE"_s, u"Frete"_s);
+    i(u"VALOR_MOEDA_VENDA"_s, u"TELA_VALOR_MOEDA_VENDA"_s, u"Valor Moeda Venda"_s).summary(vcl::SummaryKind::Sum, u",0.00"_s);
     inv->SetFooterVisible(true);
-    inv->AddColumn(u"DTVInvoiceVALOR_MOEDA_NACIONAL"_s, u"TELA_VALOR_MOEDA_NACIONAL"_s, u"Valor Moeda Nacional"_s);
-    inv->OnCanFocusRecord = [this](vcl::GridLevel*, int row, bool&) { RecordInvoice = row; };
+    i(u"VALOR_MOEDA_NACIONAL"_s, u"TELA_VALOR_MOEDA_NACIONAL"_s, u"Valor Moeda Nacional"_s);
+    b.level(inv).onCanFocusRecord(&T::lvInvoiceCanFocusRecord);
     vcl::GridLevel* cont = inv->AddChild(u"lvContainer"_s, u"ID_INVOICE"_s, u"ID_INVOICE"_s);
     cont->SetDataSource(&DS_Container);
     vcl::GridLevel* prod = cont->AddChild(u"lvContainerProduto"_s, u"ID_CONTAINER"_s, u"ID_CONTAINER"_s);
     prod->SetDataSource(&DS_ContainerProduto);
-    MontaNiveisContainer(cont, prod);
+    MontaNiveisContainer(b, cont, prod);
+}
+
+void TF_OrdemVendaExportacaoDetalhe::lvInvoiceCanFocusRecord(vcl::GridLevel*, int row, bool&)
+{
+    RecordInvoice = row;
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CarregaInvoices()

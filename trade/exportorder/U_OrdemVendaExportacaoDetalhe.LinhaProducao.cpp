@@ -33,11 +33,11 @@ void TF_OrdemVendaExportacaoDetalhe::MontaLinhaProducao(vcl::FormBuilder<TF_Orde
     cxGrdProducao->setMinimumHeight(140);
     vcl::GridLevel* l = cxGrdProducao->Level();
     l->SetDataSource(&DS_OrdemLinhaOP);
-    l->AddColumn(u"DbtvProducaoEMPRESA"_s, u"EMPRESA"_s, u"Empresa"_s)->SetReadOnly(true);
-    l->AddColumn(u"DbtvProducaoRAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, u"Razão Social"_s)->SetReadOnly(true);
+    b.column(l, u"DbtvProducaoEMPRESA"_s, u"EMPRESA"_s, u"Empresa"_s)->SetReadOnly(true);
+    b.column(l, u"DbtvProducaoRAZAO_SOCIAL"_s, u"RAZAO_SOCIAL"_s, u"Razão Social"_s)->SetReadOnly(true);
     l->Column(1)->SetWidth(320);
-    l->AddColumn(u"DbtvProducaoSIF"_s, u"SIF"_s, u"SIF"_s)->SetReadOnly(true);
-    vcl::LevelColumn* liberado = l->AddColumn(u"DbtvProducaoLIBERADO"_s, u"LIBERADO"_s, u"Liberado"_s);
+    b.column(l, u"DbtvProducaoSIF"_s, u"SIF"_s, u"SIF"_s)->SetReadOnly(true);
+    vcl::LevelColumn* liberado = b.column(l, u"DbtvProducaoLIBERADO"_s, u"LIBERADO"_s, u"Liberado"_s);
     liberado->SetCheckBox(rtl::Variant(1), rtl::Variant(0));
 }
 

@@ -45,7 +45,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaOrdemCompra(vcl::FormBuilder<TF_OrdemV
         {"LOCAL_ENTREGA", "Local Entrega"}, {"FRETE", "Frete"},
         {"VALOR_TOTAL", "Valor Total"},
     };
-    for (const auto& c : colunas) cxgOrdemCompraTB->AddColumn(QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
+    for (const auto& c : colunas) b.column(cxgOrdemCompraTB, QString::fromLatin1(c[0]), QString::fromUtf8(c[1]));
     AjustaLarguraTitulos(*cxgOrdemCompraTB);
 }
 

@@ -61,7 +61,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     auto* tab = new QVBoxLayout(TabProdutos);
     auto* barra = new QHBoxLayout;
     tab->addLayout(barra);
-    b.add(VCL_M(b_AdicionaProduto), TabProdutos).caption(u"Inclui Item"_s).in(barra).onClick(&T::b_AdicionaProdutoClick);
+    b.add(VCL_M(b_AdicionaProduto), TabProdutos).caption(u"Inclui Item"_s).in(barra)
+        .onClick(&T::b_AdicionaProdutoClick);
     b.add(VCL_M(b_AlteraProduto), TabProdutos).caption(u"Altera Item"_s).in(barra).onClick(&T::b_AlteraProdutoClick);
     b.add(VCL_M(b_ExcluiProduto), TabProdutos).caption(u"Exclui Item"_s).in(barra).onClick(&T::b_ExcluiProdutoClick);
     b.add(VCL_M(b_CopiaItens), TabProdutos).caption(u"Copia Itens"_s).in(barra).onClick(&T::b_CopiaItensClick);
@@ -80,18 +81,16 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     p->SetNewItemRow(true);
     p->SetNewItemRowText(u"Clique aqui para incluir um novo registro"_s);
     DTVProduto->SetEnterAsTab(true);
-    vcl::LevelColumn* codigo = p->AddColumn(u"DTVProdutoCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s);
-    codigo->SetButtonEdit();
-    codigo->OnButtonClick = [this](vcl::LevelColumn*) { DTVProdutoCODIGO_PRODUTOPropertiesButtonClick(); };
-    p->AddColumn(u"DTVProdutoDESC_PRODUTO"_s, u"DESC_PRODUTO"_s, u"Descrição"_s)->SetReadOnly(true);
-    p->ColumnByName(u"DTVProdutoDESC_PRODUTO"_s)->SetWidth(260);
-    p->AddColumn(u"DTVProdutoTIPO_UNIDADE"_s, u"TIPO_UNIDADE"_s, u"Tipo Und"_s)
-        ->SetLookup(&Q_LookupProduto, u"TIPO_UNIDADE"_s, u"DESCRICAO_TIPO_UNIDADE"_s);
-    p->AddColumn(u"DTVProdutoQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s);
-    p->AddColumn(u"DTVProdutoVALOR_UNITARIO_FOB"_s, u"VALOR_UNITARIO_FOB"_s, u"Unitário FOB"_s);
-    p->AddColumn(u"DTVProdutoVALOR_FRETE"_s, u"VALOR_FRETE"_s, u"Frete"_s);
-    p->AddColumn(u"DTVProdutoVALOR_UNITARIO"_s, u"VALOR_UNITARIO"_s, u"Unitário Venda"_s);
-    p->AddColumn(u"DTVProdutoVALOR_TOTAL"_s, u"VALOR_TOTAL"_s, u"Valor Total"_s)->SetReadOnly(true);
+    b.column(p, u"DTVProdutoCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)
+        .onButtonClick(&T::DTVProdutoCODIGO_PRODUTOPropertiesButtonClick);
+    b.column(p, u"DTVProdutoDESC_PRODUTO"_s, u"DESC_PRODUTO"_s, u"Descrição"_s).readOnly().width(260);
+    b.column(p, u"DTVProdutoTIPO_UNIDADE"_s, u"TIPO_UNIDADE"_s, u"Tipo Und"_s)
+        .lookup(Q_LookupProduto, u"TIPO_UNIDADE"_s, u"DESCRICAO_TIPO_UNIDADE"_s);
+    b.column(p, u"DTVProdutoQUANTIDADE"_s, u"QUANTIDADE"_s, u"Quantidade"_s);
+    b.column(p, u"DTVProdutoVALOR_UNITARIO_FOB"_s, u"VALOR_UNITARIO_FOB"_s, u"Unitário FOB"_s);
+    b.column(p, u"DTVProdutoVALOR_FRETE"_s, u"VALOR_FRETE"_s, u"Frete"_s);
+    b.column(p, u"DTVProdutoVALOR_UNITARIO"_s, u"VALOR_UNITARIO"_s, u"Unitário Venda"_s);
+    b.column(p, u"DTVProdutoVALOR_TOTAL"_s, u"VALOR_TOTAL"_s, u"Valor Total"_s).readOnly();
     p->ColumnByName(u"DTVProdutoQUANTIDADE"_s)->SetDisplayFormat(u",0.000;(,0.000)"_s);
     for (const char* c : {"VALOR_UNITARIO_FOB", "VALOR_FRETE"})
         p->ColumnByName(u"DTVProduto"_s + QLatin1String(c))->SetDisplayFormat(u",0.00000;(,0.00000)"_s);
@@ -100,7 +99,8 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     p->SetFooterVisible(true);
 
     b.add(VCL_M(pmProduto), this);
-    b.item(VCL_M(Adiciona2), pmProduto, u"Adiciona"_s, vcl::ShortCut(Qt::Key_Insert)).onClick(&T::b_AdicionaProdutoClick);
+    b.item(VCL_M(Adiciona2), pmProduto, u"Adiciona"_s, vcl::ShortCut(Qt::Key_Insert))
+        .onClick(&T::b_AdicionaProdutoClick);
     b.item(VCL_M(Exclui2), pmProduto, u"Exclui"_s, vcl::ShortCut(Qt::Key_Delete, Qt::ControlModifier))
         .onClick(&T::b_ExcluiProdutoClick);
     b.item(VCL_M(Modifica2), pmProduto, u"Modifica"_s, vcl::ShortCut(Qt::Key_Return, Qt::AltModifier))
@@ -115,7 +115,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     b.add(VCL_M(edtTextoEtiquetaInterna), TabProdutos).field(lista_->DS_MainTable, u"TEXTO_ETIQUETA_INTERNA"_s).in(textos);
     textos->addWidget(new QLabel(u"Observação"_s, TabProdutos));
     b.add(VCL_M(DBMemo2), TabProdutos).field(lista_->DS_MainTable, u"OBSERVACAO"_s).in(textos, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
 
     b.add(VCL_M(grpAnexos), TabProdutos).caption(u"Anexos"_s).in(rodape, 1);
     auto* anexos = new QVBoxLayout(grpAnexos);
@@ -131,14 +131,15 @@ void TF_OrdemVendaExportacaoDetalhe::MontaProdutos(vcl::FormBuilder<TF_OrdemVend
     b.add(VCL_M(cxGrid5DBTableView1), grpAnexos).in(anexos, 1);
     vcl::GridLevel* a = cxGrid5DBTableView1->Level();
     a->SetDataSource(&DS_Anexos);
-    a->AddColumn(u"cxGrid5DBTableView1DESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s)->SetWidth(200);
-    vcl::LevelColumn* nome = a->AddColumn(u"cxGrid5DBTableView1NOME_ARQUIVO"_s, u"NOME_ARQUIVO"_s, u"Nome Arquivo"_s);
-    nome->SetButtonEdit();
-    nome->OnButtonClick = [this](vcl::LevelColumn*) { cxGrid5DBTableView1DESCRICAOPropertiesButtonClick(); };
+    b.column(a, u"cxGrid5DBTableView1DESCRICAO"_s, u"DESCRICAO"_s, u"Descrição"_s).width(200);
+    b.column(a, u"cxGrid5DBTableView1NOME_ARQUIVO"_s, u"NOME_ARQUIVO"_s, u"Nome Arquivo"_s)
+        .onButtonClick(&T::cxGrid5DBTableView1DESCRICAOPropertiesButtonClick);
+    b.on(EscolheArquivo, &T::EscolheArquivoDoDisco);
+}
 
-    EscolheArquivo = [this](const QString& filtro) {
-        return vcl::FileDialog::getOpenFileName(this, QString(), QString(), filtro);
-    };
+QString TF_OrdemVendaExportacaoDetalhe::EscolheArquivoDoDisco(const QString& filtro)
+{
+    return vcl::FileDialog::getOpenFileName(this, QString(), QString(), filtro);
 }
 
 void TF_OrdemVendaExportacaoDetalhe::CarregaProdutos()
@@ -205,21 +206,29 @@ void TF_OrdemVendaExportacaoDetalhe::Q_ProdutoAfterOpen(db::DataSet& DataSet)
     for (const char* c : {"TARA", "PESO_PADRAO"}) DataSet.FieldByName(QString::fromLatin1(c)).setDisplayFormat(u",0.000"_s);
     DataSet.FieldByName(u"QUANTIDADE"_s).setDisplayFormat(u",0.000;(,0.000)"_s);
     DataSet.FieldByName(u"TOTAL_ADIANTAMENTO"_s).setDisplayFormat(u",0.00"_s);
+    using T = TF_OrdemVendaExportacaoDetalhe;
+    vcl::FormBuilder b(this);
     // The numeric columns recompute the row as they are typed.
-    for (const char* c : {"QUANTIDADE", "VALOR_UNITARIO_FOB", "VALOR_FRETE", "VALOR_UNITARIO"})
-        DataSet.FieldByName(QString::fromLatin1(c)).OnChange = [this](db::Field&) { CalculaTotalProdutoOrdem(); };
-    // A typed product code brings its description.
-    DataSet.FieldByName(u"CODIGO_PRODUTO"_s).OnChange = [this](db::Field& f) {
-        if (!editando(Q_Produto)) return;
-        Q_Produto.FieldByName(u"DESC_PRODUTO"_s)
-            .setValue(fw::BuscaValorCampo(u"ZORPA_VEN.PRODUTO"_s, u"DESCRICAO"_s, u"CODIGO_PRODUTO"_s, QString(), f.Value()));
-    };
-    DataSet.FieldByName(u"TIPO_UNIDADE"_s).OnChange = [this](db::Field& f) {
-        if (editando(Q_Produto))
-            Q_Produto.FieldByName(u"DESCRICAO_TIPO_UNIDADE"_s).setValue(DescricaoTipoUnidade(f.AsString()));
-    };
+    b.fields(DataSet, {"QUANTIDADE", "VALOR_UNITARIO_FOB", "VALOR_FRETE", "VALOR_UNITARIO"})
+        .onChange(&T::CalculaTotalProdutoOrdem);
+    b.field(DataSet, u"CODIGO_PRODUTO"_s).onChange(&T::Q_ProdutoCODIGO_PRODUTOChange);
+    b.field(DataSet, u"TIPO_UNIDADE"_s).onChange(&T::Q_ProdutoTIPO_UNIDADEChange);
     Q_LookupProduto.Close();
     Q_LookupProduto.Open();
+}
+
+// A typed product code brings its description.
+void TF_OrdemVendaExportacaoDetalhe::Q_ProdutoCODIGO_PRODUTOChange(db::Field& f)
+{
+    if (!editando(Q_Produto)) return;
+    Q_Produto.FieldByName(u"DESC_PRODUTO"_s)
+        .setValue(fw::BuscaValorCampo(u"ZORPA_VEN.PRODUTO"_s, u"DESCRICAO"_s, u"CODIGO_PRODUTO"_s, QString(), f.Value()));
+}
+
+void TF_OrdemVendaExportacaoDetalhe::Q_ProdutoTIPO_UNIDADEChange(db::Field& f)
+{
+    if (editando(Q_Produto))
+        Q_Produto.FieldByName(u"DESCRICAO_TIPO_UNIDADE"_s).setValue(DescricaoTipoUnidade(f.AsString()));
 }
 
 void TF_OrdemVendaExportacaoDetalhe::Q_ProdutoBeforeInsert(db::DataSet&)

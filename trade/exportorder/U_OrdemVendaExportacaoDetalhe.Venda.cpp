@@ -72,11 +72,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.query(VCL_M(Q_TipoExportacao)).sql(Sql(u"Q_TipoExportacao"_s).linhas);
     b.source(VCL_M(DS_TipoExportacao), Q_TipoExportacao);
     b.add(VCL_M(dbTipoExportacao), topo).field(o, u"TIPO_EXPORTACAO_KNRA"_s).at(g, linha, 1, 1, 3)
-        .with([this](vcl::DBLookupComboBox* c) {
-            c->SetListSource(&DS_TipoExportacao);
-            c->SetKeyField(u"COD_TP_EXPORTACAO"_s);
-            c->SetListField(u"DESC_TP_EXPORTACAO"_s);
-        });
+        .list(DS_TipoExportacao, u"COD_TP_EXPORTACAO"_s, u"DESC_TP_EXPORTACAO"_s);
 
     b.add(VCL_M(PageControl2), TabDados).in(tab, 1);
     b.add(VCL_M(tabNegociacao), PageControl2, u"Negociação"_s);
@@ -116,12 +112,12 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         p.edit = new vcl::DBEdit(tabNegociacao, QString::fromLatin1(nomes[i]), this);
         p.edit->SetDataSource(&o);
         p.edit->SetDataField(QString::fromLatin1(p.codigo));
-        p.edit->OnExit = vcl::handler(this, p.saida);
+        b.inherited(p.edit).onExit(p.saida);
         n->addWidget(p.edit, i, 1);
-        p.edit->OnKeyDown = vcl::handler(this, &T::CodigoKeyDown);
+        b.inherited(p.edit).onKeyDown(&T::CodigoKeyDown);
         auto* botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(botoes[i]), u"..."_s, this);
         botao->SetHint(u"Pesquisa (F3)"_s);
-        botao->OnClick = vcl::handler(this, cliques[i]);
+        b.inherited(botao).onClick(cliques[i]);
         *membrosBotao[i] = botao;
         botaoDe_.emplace_back(p.edit, botao);
         n->addWidget(botao, i, 2);
@@ -143,7 +139,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     for (Endereco& e : enderecos) {
         e.botao = new vcl::SpeedButton(tabNegociacao, QString::fromLatin1(e.nome), u"Endereço"_s, this);
         e.botao->SetHint(QString::fromUtf8(e.dica));
-        e.botao->OnClick = vcl::handler(this, e.clique);
+        b.inherited(e.botao).onClick(e.clique);
         n->addWidget(e.botao, e.linha, 4);
     }
     rot(tabNegociacao, n, u"Marca"_s, 5, 0);
@@ -151,13 +147,10 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(DevudeDBRadioGroup1), tabNegociacao).field(o, u"TIPO_CONSIGNATARIO"_s)
         .items({u"Normal"_s, u"Ao Portador"_s, u"A Ordem de"_s})
         .at(n, 5, 3)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"N"_s, u"P"_s, u"O"_s});
-            r->SetColumns(3);
-        });
+        .values({u"N"_s, u"P"_s, u"O"_s}).columns(3);
     rot(tabNegociacao, n, u"Shipper"_s, 7, 0);
     b.add(VCL_M(DBMemo7), tabNegociacao).field(o, u"SHIPPER_BL"_s).at(n, 7, 1, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     b.add(VCL_M(GroupBoxComissao), tabNegociacao).caption(u"Comissão"_s).at(n, 6, 0, 1, 4)
         .onEnter(&T::GroupBoxComissaoEnter);
     auto* c = new QGridLayout(GroupBoxComissao);
@@ -174,10 +167,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
         .items({u"Conta Gráfica"_s, u"Remeter"_s, u"Sem Comissão"_s,
                 u"Pago em Território Nacional"_s, u"Deduzido da Fatura"_s})
         .at(c, 2, 0, 1, 3)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"G"_s, u"R"_s, u"S"_s, u"P"_s, u"D"_s});
-            r->SetColumns(5);
-        });
+        .values({u"G"_s, u"R"_s, u"S"_s, u"P"_s, u"D"_s}).columns(5);
     rot(GroupBoxComissao, c, u"Dados Bancários"_s, 3, 0);
     b.add(VCL_M(DBMemo1), GroupBoxComissao).field(o, u"DADOS_BANCO"_s).at(c, 3, 1, 1, 2);
 
@@ -205,34 +195,23 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(txtIncoterms), GroupBoxIncoterms).field(o, u"DESCRICAO_INCOTERMS"_s).at(ic, 0, 3);
     rot(GroupBoxIncoterms, ic, u"Observações"_s, 1, 0);
     b.add(VCL_M(DBMemo5), GroupBoxIncoterms).field(o, u"OBSERVACAO_INCOTERMS"_s).at(ic, 1, 1, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     ic->setColumnStretch(3, 1);
     rot(tabCondicao, cd, u"Shipments Date"_s, 3, 0);
     b.add(VCL_M(edtShipAnoInicial), tabCondicao).field(o, u"SHIP_ANO_INICIO"_s).at(cd, 3, 1);
     b.add(VCL_M(cmbShipSemanaInicial), tabCondicao).field(o, u"SHIP_SEMANA_INICIO"_s).at(cd, 3, 2)
-        .with([this](vcl::DBLookupComboBox* w) {
-            w->SetListSource(&lista_->dsSemanas);
-            w->SetKeyField(u"NUMERO_SEMANA"_s);
-            w->SetListField(u"SEMANA"_s);
-        });
+        .list(lista_->dsSemanas, u"NUMERO_SEMANA"_s, u"SEMANA"_s);
     rot(tabCondicao, cd, u"Shipments Date Finish"_s, 4, 0);
     b.add(VCL_M(edtShipSemanaFinal), tabCondicao).field(o, u"SHIP_ANO_FINAL"_s).at(cd, 4, 1);
     b.add(VCL_M(cmbShipSemanaFinal), tabCondicao).field(o, u"SHIP_SEMANA_FINAL"_s).at(cd, 4, 2)
-        .with([this](vcl::DBLookupComboBox* w) {
-            w->SetListSource(&lista_->dsSemanas);
-            w->SetKeyField(u"NUMERO_SEMANA"_s);
-            w->SetListField(u"SEMANA"_s);
-        });
+        .list(lista_->dsSemanas, u"NUMERO_SEMANA"_s, u"SEMANA"_s);
     b.add(VCL_M(rgPrePagamento), tabCondicao).caption(u"Pré-Pagamento"_s)
         .field(o, u"PRE_PAGAMENTO"_s).items({u"Produção"_s, u"Faturamento"_s})
         .at(cd, 5, 0, 1, 3)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"P"_s, u"F"_s});
-            r->SetColumns(2);
-        });
+        .values({u"P"_s, u"F"_s}).columns(2);
     rot(tabCondicao, cd, u"Shiping Marks"_s, 6, 0);
     b.add(VCL_M(DBEdit9), tabCondicao).field(o, u"SHIPPING_MARKS"_s).at(cd, 6, 1, 1, 4)
-        .with([](vcl::DBEdit* e) { e->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabCondicao, cd, u"Brand"_s, 7, 0);
     b.add(VCL_M(txtBrand), tabCondicao).field(o, u"NOME_FANTASIA"_s).at(cd, 7, 1, 1, 4)
         .with([](vcl::DBEdit* e) {
@@ -260,7 +239,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     }
     rot(tabCondicao, cd, u"Observação"_s, 10, 0);
     b.add(VCL_M(edtObservacaoCondicao), tabCondicao).field(o, u"OBSERVACAO_CONDICAO"_s).at(cd, 10, 1, 1, 4)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     cd->setRowStretch(11, 1);
 
     // ---- Dados Bancários
@@ -274,25 +253,22 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(SpeedButton13), tabDadosBancarios).caption(u"..."_s).hint(u"Pesquisa Observação"_s)
         .at(db_, 0, 3).onClick(&T::SpeedButton13Click);
     b.add(VCL_M(DBMemo6), tabDadosBancarios).field(o, u"BANCO_BRASIL"_s).at(db_, 1, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabDadosBancarios, db_, u"Banco do Cliente"_s, 2, 0);
     b.add(VCL_M(btnBancoCliente), tabDadosBancarios).caption(u"..."_s).at(db_, 2, 3)
         .onClick(&T::btnBancoClienteClick);
     b.add(VCL_M(DBMemo3), tabDadosBancarios).field(o, u"BANCO_EXTERIOR"_s).at(db_, 3, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     rot(tabDadosBancarios, db_, u"Banco Co-responsável"_s, 4, 0);
     b.add(VCL_M(SpeedButton14), tabDadosBancarios).caption(u"..."_s).at(db_, 4, 3)
         .onClick(&T::SpeedButton14Click);
     b.add(VCL_M(DBMemo4), tabDadosBancarios).field(o, u"BANCO_CO_RESPONSAVEL"_s).at(db_, 5, 0, 1, 3)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
 
     // ---- Exigências
     auto* ex = new QGridLayout(tabExigencias);
     b.add(VCL_M(ckbPossuiExigencias), tabExigencias).caption(u"Possui Exigências"_s)
-        .field(o, u"EXIGENCIA"_s).at(ex, 0, 0, 1, 2).with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = u"1"_s;
-            k->ValueUnchecked = u"0"_s;
-        });
+        .field(o, u"EXIGENCIA"_s).at(ex, 0, 0, 1, 2).checkedValues(u"1"_s, u"0"_s);
     rot(tabExigencias, ex, u"Requer Inspeção"_s, 1, 0);
     b.add(VCL_M(edtRequerInspecao), tabExigencias).field(o, u"REQUER_INSPECAO"_s).at(ex, 1, 1);
     rot(tabExigencias, ex, u"Inspetor"_s, 2, 0);
@@ -303,7 +279,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaVenda(vcl::FormBuilder<TF_OrdemVendaEx
     b.add(VCL_M(edtOutrasInstrucoes), tabExigencias).field(o, u"OUTRAS_INSTRUCOES"_s).at(ex, 4, 1);
     rot(tabExigencias, ex, u"Observação"_s, 5, 0);
     b.add(VCL_M(edtObservacaoExigencia), tabExigencias).field(o, u"OBSERVACAO_EXIGENCIA"_s).at(ex, 5, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     b.add(VCL_M(btnObservacaoExigencia), tabExigencias).caption(u"..."_s).at(ex, 5, 2)
         .onClick(&T::btnObservacaoExigenciaClick);
 

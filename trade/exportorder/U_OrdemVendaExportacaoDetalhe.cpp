@@ -60,9 +60,9 @@ TF_OrdemVendaExportacaoDetalhe::TF_OrdemVendaExportacaoDetalhe(vcl::Component* o
     b.form().caption(u"Detalhes Ordem Venda de Exportação"_s).onCreate(&T::FormCreate)
         .onShow(&T::FormShow).onClose(&T::FormClose);
     resize(1100, 720);
-    B_Grava->OnClick = vcl::handler(this, &T::B_GravaClick);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Grava).onClick(&T::B_GravaClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
 
     b.query(VCL_M(Q_ParametroExportacao)).sql(Sql(u"Q_ParametroExportacao"_s).linhas);
     b.source(VCL_M(DS_ParametroExportacao), Q_ParametroExportacao);
@@ -100,10 +100,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaCabecalho(vcl::FormBuilder<TF_OrdemVen
     b.add(VCL_M(txtUsuario), pnlCabecalho).field(ordem, u"USUARIO_CRIACAO"_s).at(g, 1, 5);
     b.add(VCL_M(rgCategoria), pnlCabecalho).caption(u"Categoria"_s).field(ordem, u"CATEGORIA"_s)
         .items({u"Com Contrato"_s, u"Sem Contrato"_s}).at(g, 2, 0, 1, 2)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"C"_s, u"S"_s});
-            r->SetColumns(2);
-        })
+        .values({u"C"_s, u"S"_s}).columns(2)
         .onClick(&T::rgCategoriaClick);
     b.add(VCL_M(pnlTipo), pnlCabecalho).at(g, 2, 2, 1, 4);
     auto* tipo = new QVBoxLayout(pnlTipo);
@@ -112,10 +109,7 @@ void TF_OrdemVendaExportacaoDetalhe::MontaCabecalho(vcl::FormBuilder<TF_OrdemVen
         .items({u"Exportação Direta"_s, u"Exportação Indireta (Estoque)"_s,
                 u"Exportação Indireta (Compra)"_s, u"Venda Fins Exportação"_s})
         .in(tipo)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"ED"_s, u"IE"_s, u"IC"_s, u"FE"_s});
-            r->SetColumns(4);
-        })
+        .values({u"ED"_s, u"IE"_s, u"IC"_s, u"FE"_s}).columns(4)
         .onClick(&T::rdgTipoClick);
 
     b.add(VCL_M(PageControl1), this).in(ClientLayout(), 1).onChange(&T::PageControl1Change);
@@ -145,7 +139,8 @@ void TF_OrdemVendaExportacaoDetalhe::FormCreate(vcl::Component* Sender)
 {
     fw::TF_DetailGrid5::FormCreate(Sender);
     FirstTabField = DBEdit1;
-    OnCommit = [this](bool exclusao) { enfileiraKnraNaGravacao(exclusao); };
+    vcl::FormBuilder b(this);
+    b.on(OnCommit, &TF_OrdemVendaExportacaoDetalhe::enfileiraKnraNaGravacao);
     F_OrdemVendaExportacaoComplemento = vcl::createForm<TF_OrdemVendaExportacaoComplemento>(this, lista_->DS_MainTable);
     F_OrdemVendaExportacaoDetalheInvoice = vcl::createForm<TF_OrdemVendaExportacaoDetalheInvoice>(this, this);
     F_OrdemVendaExportacaoDetalheDesconto = vcl::createForm<TF_OrdemVendaExportacaoDetalheDesconto>(this, this);

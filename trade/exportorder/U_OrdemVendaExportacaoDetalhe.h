@@ -346,6 +346,9 @@ public:
     void qryResumoFinanceiroHistoricoBeforeOpen(db::DataSet& DataSet);
     void qryMovimentacaoFinanceiraBeforeOpen(db::DataSet& DataSet);
     void atualizaMovimentosOrdemPagamento();
+    void grdOPInvoiceCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    // The movements' and the history's values as money.
+    void ValorAfterOpen(db::DataSet& DataSet);
     void CarregaOrdensPagamento();
     // The summary and the history totals the show handler reopens.
     void AbreResumoFinanceiro();
@@ -395,6 +398,26 @@ public:
     void Q_ContainerProdutoAfterOpen(db::DataSet& DataSet);
     void Q_ContainerProdutoBeforePost(db::DataSet& DataSet);
     void Q_ContainerProdutoAfterPost(db::DataSet& DataSet);
+    void Q_ContainerBeforeEdit(db::DataSet& DataSet);
+    void Q_ContainerID_ARMAZEM_EXPORTACAOChange(db::Field& Sender);
+    void Q_ContainerNOTA_SAIDAChange(db::Field& Sender);
+    void Q_ContainerPLACA_VEICULOChange(db::Field& Sender);
+    void Q_ContainerSEQUENCIAL_TRANSPORTADORAChange(db::Field& Sender);
+    void Q_ContainerProdutoBeforeEdit(db::DataSet& DataSet);
+    void Q_ContainerProdutoBeforeDelete(db::DataSet& DataSet);
+    void Q_ContainerProdutoAfterScroll(db::DataSet& DataSet);
+    void Q_ContainerProdutoCODIGO_PRODUTOChange(db::Field& Sender);
+    void Q_ContainerProdutoPrecoChange(db::Field& Sender);
+    void Q_ContainerProdutoCODIGO_EMPRESAChange(db::Field& Sender);
+    void MenuItemBotaoClick(vcl::Component* Sender);
+    void lvContainerCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    void lvContainerProdutoCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
+    void grdInvoiceKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
+    void grdInvoiceDblClick(vcl::Component* Sender);
+    void grdDocsAnexosDBTableView1CellClick(vcl::GridLevel* Sender, vcl::LevelColumn* Column, int Row);
+    void DbtvEtiquetasGroupText(vcl::GridLevel* Sender, const rtl::Variant& GroupValue, QString& Text);
+    void DbtvEtiquetasSubGroupText(vcl::GridLevel* Sender, const QStringList& GroupPath, QString& Text);
+    void lvInvoiceCanFocusRecord(vcl::GridLevel* Sender, int Row, bool& Allow);
     // The remittance invoice's products as lines of the current container.
     void BuscaDadosProdutoNFRemessa();
     // The order item's unit kind and prices into the current product line.
@@ -506,6 +529,9 @@ public:
     TF_OrdemVendaExportacaoDetalheDocsAnexos* F_OrdemVendaExportacaoDetalheDocsAnexos = nullptr;
     // The file dialog (a test answers it): the chosen path, empty when cancelled.
     std::function<QString(const QString& filtro)> EscolheArquivo;
+    QString EscolheArquivoDoDisco(const QString& filtro);
+    void Q_ProdutoCODIGO_PRODUTOChange(db::Field& Sender);
+    void Q_ProdutoTIPO_UNIDADEChange(db::Field& Sender);
 
     // ---- state
     QString numeroProformaOld;
@@ -656,7 +682,9 @@ private:
     void MontaContainerJanela(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
     // The container and product-line datasets and levels (called by MontaInvoices).
     void MontaGradeContainers(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b);
-    void MontaNiveisContainer(vcl::GridLevel* cont, vcl::GridLevel* prod);
+    void MontaNiveisContainer(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalhe>& b, vcl::GridLevel* cont,
+                              vcl::GridLevel* prod);
+    bool linhaDaGrade(const db::Field& f) const;
     void aplicaTravasContainer(const TravasContainer& t, bool produtos);
     void gravaPostContainer(db::DataSet& d, const std::function<void()>& passos);
     int validandoContainer_ = 0;

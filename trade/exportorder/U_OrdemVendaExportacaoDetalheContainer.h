@@ -6,6 +6,11 @@
 // product-line window), its shipping remarks, sanitary certificates, the
 // inbound invoices of an indirect export and its shipping marks; those are
 // written as soon as they are posted or deleted.
+//
+// U_OrdemVendaExportacaoDetalheContainer.cpp is the frame (show, save, leave,
+// the shared helpers); the header has .Cabecalho.cpp, each tab its file:
+// .Produtos, .Cabecalho ("Observação Expedição"), .Certificados,
+// .ExportacaoIndireta and .ShippingMarks.
 
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
@@ -28,7 +33,7 @@ class TF_OrdemVendaExportacaoDetalheContainer : public fw::TF_DetailGrid5 {
 public:
     TF_OrdemVendaExportacaoDetalheContainer(vcl::Component* owner, TF_OrdemVendaExportacaoDetalhe* detalhe);
 
-    // ---- header
+    // ---- header (.Cabecalho.cpp)
     vcl::Panel* pnlCabecalho;
     vcl::DBEdit* DBEdit1;                           // NUMERO_CONTAINER
     vcl::DBDateEdit* DevudeDBDateTimeEdit3;         // DATA_CARREGAMENTO
@@ -78,17 +83,17 @@ public:
     vcl::TabSheet* tsExportacaoIndireta;
     vcl::TabSheet* tsShipingMarks;
 
-    // ---- "Produtos"
+    // ---- "Produtos" (.Produtos.cpp)
     vcl::SpeedButton* b_adiciona;
     vcl::SpeedButton* b_altera;
     vcl::SpeedButton* b_exclui;
     vcl::DBGrid* DBTVContainerProdutoDetalhe;
     vcl::GridColumn* DBTVContainerProdutoDetalheQUANTIDADE;
 
-    // ---- "Observação Expedição"
+    // ---- "Observação Expedição" (.Cabecalho.cpp)
     vcl::DBMemo* DBMemoObservacaoExpedicao;
 
-    // ---- "Certificados"
+    // ---- "Certificados" (.Certificados.cpp)
     vcl::LevelGrid* cxGrid2;
     vcl::SpeedButton* btnAddContainerCertificado;
     vcl::SpeedButton* btnExcluiContainerCertificado;
@@ -96,7 +101,7 @@ public:
     vcl::MenuItem* AdicionaCertificado1;
     vcl::MenuItem* ExcluiCertificado1;
 
-    // ---- "Exportação Indireta"
+    // ---- "Exportação Indireta" (.ExportacaoIndireta.cpp)
     vcl::DBCheckBox* DBCB_ExportacaoIndireta;
     vcl::DBEdit* DBEditFornecedor;
     vcl::SpeedButton* b_Fornecedor;
@@ -109,7 +114,7 @@ public:
     vcl::MenuItem* AdicionaNota1;
     vcl::MenuItem* ExcluiNota1;
 
-    // ---- "Shipping Marks"
+    // ---- "Shipping Marks" (.ShippingMarks.cpp)
     vcl::LevelGrid* grdShipingMarks;
     vcl::SpeedButton* btnAddShiping;
     vcl::SpeedButton* btnExcluirShiping;
@@ -161,6 +166,8 @@ public:
     void b_adicionaClick(vcl::Component* Sender);
     void b_alteraClick(vcl::Component* Sender);
     void b_excluiClick(vcl::Component* Sender);
+    void DBTVContainerProdutoDetalheDblClick(vcl::Component* Sender);
+    void MenuGradeClick(vcl::Component* Sender);
     void btnAddContainerCertificadoClick(vcl::Component* Sender);
     void btnExcluiContainerCertificadoClick(vcl::Component* Sender);
     void btnAddShipingClick(vcl::Component* Sender);
@@ -189,7 +196,28 @@ public:
 private:
     void MontaCabecalho(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
     void MontaProdutos(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
-    void MontaAbas(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
+    void MontaObservacao(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
+    void MontaCertificados(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
+    void MontaExportacaoIndireta(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
+    void MontaShippingMarks(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b);
+    // A tab's grid with its include and delete buttons on the right and their pop-up twins.
+    struct GradeBotoes {
+        vcl::TabSheet* aba;
+        QBoxLayout* onde;
+        vcl::Slot<vcl::LevelGrid> grid;
+        vcl::Slot<vcl::SpeedButton> inclui, exclui;
+        vcl::Slot<vcl::PopupMenu> menu;
+        vcl::Slot<vcl::MenuItem> adiciona, excluiItem;
+        void (TF_OrdemVendaExportacaoDetalheContainer::*incluir)(vcl::Component*);
+        void (TF_OrdemVendaExportacaoDetalheContainer::*excluir)(vcl::Component*);
+    };
+    void GradeComBotoes(vcl::FormBuilder<TF_OrdemVendaExportacaoDetalheContainer>& b, const GradeBotoes& m);
+    std::vector<std::pair<vcl::MenuItem*, vcl::SpeedButton*>> botaoDoItem_;
+    static bool editando(const db::DataSet& d);
+    static bool vazio(const rtl::Variant& v);
+    static double numero(const rtl::Variant& v);
+    static void colore(vcl::Control* c, bool aberto);
+    static void habilita(vcl::Control* c, bool sim, bool comCor = false);
     double ParametroExp(const char* coluna) const;
     QString ParametroTexto(const char* coluna) const;
     rtl::Variant CampoContainer(const char* campo) const;

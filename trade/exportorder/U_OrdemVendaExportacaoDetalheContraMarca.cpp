@@ -34,12 +34,12 @@ TF_OrdemVendaExportacaoDetalheContraMarca::TF_OrdemVendaExportacaoDetalheContraM
     b.add(VCL_M(grdContraMarca), this).in(ClientLayout(), 1);
     vcl::GridLevel* l = grdContraMarca->Level();
     l->SetDataSource(&dsContraMarcaItem);
-    l->AddColumn(u"grdContraMarcaColumn5"_s, u"SELECIONADO"_s, u"Habilitar"_s)->SetCheckBox(1, 0);
-    l->AddColumn(u"grdContraMarcaCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)->SetReadOnly(true);
-    l->AddColumn(u"grdContraMarcaDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição"_s)->SetReadOnly(true);
+    b.column(l, u"grdContraMarcaColumn5"_s, u"SELECIONADO"_s, u"Habilitar"_s)->SetCheckBox(1, 0);
+    b.column(l, u"grdContraMarcaCODIGO_PRODUTO"_s, u"CODIGO_PRODUTO"_s, u"Produto"_s)->SetReadOnly(true);
+    b.column(l, u"grdContraMarcaDESCRICAO_PRODUTO"_s, u"DESCRICAO_PRODUTO"_s, u"Descrição"_s)->SetReadOnly(true);
     l->ColumnByName(u"grdContraMarcaDESCRICAO_PRODUTO"_s)->SetWidth(260);
-    l->AddColumn(u"grdContraMarcaDESC_TIPO_UNIDADE"_s, u"DESC_TIPO_UNIDADE"_s, u"Tipo"_s)->SetReadOnly(true);
-    l->AddColumn(u"grdContraMarcaQUANTIDADE"_s, u"QUANTIDADE"_s, u"Volume"_s);
+    b.column(l, u"grdContraMarcaDESC_TIPO_UNIDADE"_s, u"DESC_TIPO_UNIDADE"_s, u"Tipo"_s)->SetReadOnly(true);
+    b.column(l, u"grdContraMarcaQUANTIDADE"_s, u"QUANTIDADE"_s, u"Volume"_s);
 }
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::FormShow(vcl::Component* Sender)
@@ -79,7 +79,9 @@ void TF_OrdemVendaExportacaoDetalheContraMarca::Q_ContraMarcaItemAfterInsert(db:
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::Q_ContraMarcaItemAfterOpen(db::DataSet& DataSet)
 {
-    DataSet.FieldByName(u"SELECIONADO"_s).OnChange = [this](db::Field&) { grdContraMarcaColumn5PropertiesChange(); };
+    vcl::FormBuilder b(this);
+    b.field(DataSet, u"SELECIONADO"_s)
+        .onChange(&TF_OrdemVendaExportacaoDetalheContraMarca::grdContraMarcaColumn5PropertiesChange);
 }
 
 void TF_OrdemVendaExportacaoDetalheContraMarca::carregaItensContraMarca()

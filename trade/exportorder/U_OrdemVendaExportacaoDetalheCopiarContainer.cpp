@@ -28,9 +28,9 @@ TF_OrdemVendaExportacaoDetalheCopiarContainer::TF_OrdemVendaExportacaoDetalheCop
     DevudeQuantidade->SetMinValue(kMinCopias);
     DevudeQuantidade->SetMaxValue(kMaxCopias);
     ClientLayout()->addStretch(1);
-    b_invoice->OnClick = vcl::handler(this, &T::b_invoiceClick);
-    edInvoice->OnKeyDown = vcl::handler(this, &T::edInvoiceKeyDown);
-    SpeedButton2->OnClick = vcl::handler(this, &T::SpeedButton2Click);
+    b.inherited(b_invoice).onClick(&T::b_invoiceClick);
+    b.inherited(edInvoice).onKeyDown(&T::edInvoiceKeyDown);
+    b.inherited(SpeedButton2).onClick(&T::SpeedButton2Click);
     resize(420, 140);
 }
 

@@ -21,19 +21,12 @@ TF_OrdemVendaExportacaoDetalheDesconto::TF_OrdemVendaExportacaoDetalheDesconto(v
     auto* painel = new QWidget(this);
     ClientLayout()->addWidget(painel, 1);
     auto* g = new QGridLayout(painel);
-    auto f3 = [](vcl::SpeedButton* botao) {
-        return [botao](vcl::Component*, int& Key, vcl::ShiftState) {
-            if (Key == vcl::VK_F3 && botao->Enabled()) botao->Click();
-        };
-    };
     g->addWidget(new vcl::Label(painel, QString(), u"Invoice"_s, this), 0, 0);
-    b.add(VCL_M(edtInvoice), painel).field(d, u"NUMERO_INVOICE"_s).at(g, 0, 1);
+    b.add(VCL_M(edtInvoice), painel).field(d, u"NUMERO_INVOICE"_s).at(g, 0, 1).onKeyDown(&T::CodigoKeyDown);
     b.add(VCL_M(b_invoice), painel).caption(u"..."_s).hint(u"Pesquisa Invoice (F3)"_s).at(g, 0, 2).onClick(&T::b_invoiceClick);
-    edtInvoice->OnKeyDown = f3(b_invoice);
     g->addWidget(new vcl::Label(painel, QString(), u"Título"_s, this), 1, 0);
-    b.add(VCL_M(edtTitulo), painel).field(d, u"NUMERO_TITULO"_s).at(g, 1, 1);
+    b.add(VCL_M(edtTitulo), painel).field(d, u"NUMERO_TITULO"_s).at(g, 1, 1).onKeyDown(&T::CodigoKeyDown);
     b.add(VCL_M(b_titulo), painel).caption(u"..."_s).hint(u"Pesquisa Título (F3)"_s).at(g, 1, 2).onClick(&T::b_tituloClick);
-    edtTitulo->OnKeyDown = f3(b_titulo);
     g->addWidget(new vcl::Label(painel, QString(), u"Valor"_s, this), 2, 0);
     b.add(VCL_M(edtValor), painel).field(d, u"VALOR"_s).at(g, 2, 1).onExit(&T::ValorMoedaNacional);
     b.add(VCL_M(lblCifra), painel).at(g, 2, 2);
@@ -71,6 +64,13 @@ void TF_OrdemVendaExportacaoDetalheDesconto::b_tituloClick(vcl::Component*)
 {
     if (edtTitulo->CanFocus()) edtTitulo->SetFocus();
     detalhe_->PesquisaTituloDesconto();
+}
+
+// F3 in a code runs its lookup.
+void TF_OrdemVendaExportacaoDetalheDesconto::CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState)
+{
+    vcl::SpeedButton* botao = Sender == edtInvoice ? b_invoice : Sender == edtTitulo ? b_titulo : nullptr;
+    if (Key == vcl::VK_F3 && botao && botao->Enabled()) botao->Click();
 }
 
 }  // namespace ov

@@ -34,6 +34,7 @@ public:
     void ValorMoedaNacional(vcl::Component* Sender);
     void b_invoiceClick(vcl::Component* Sender);
     void b_tituloClick(vcl::Component* Sender);
+    void CodigoKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 
 private:
     TF_OrdemVendaExportacaoDetalhe* detalhe_;

@@ -29,11 +29,14 @@ TF_OrdemVendaExportacaoDetalheDocsAnexos::TF_OrdemVendaExportacaoDetalheDocsAnex
     b.add(VCL_M(btnAnexarDocumento), this).caption(u"Anexar Documento"_s).at(g, 0, 2).onClick(&T::btnAnexarDocumentoClick);
     g->addWidget(new QLabel(u"Observação"_s, this), 1, 0, Qt::AlignTop);
     b.add(VCL_M(memObservacao), this).field(docsAnexos, u"OBSERVACAO"_s).at(g, 1, 1, 1, 2)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     FirstTabField = memObservacao;
-    EscolheArquivo = [this] {
-        return vcl::FileDialog::getOpenFileName(this, QString(), QString(), u"Todos os Arquivos (*.*)"_s);
-    };
+    b.on(EscolheArquivo, &T::EscolheArquivoDoDisco);
+}
+
+QString TF_OrdemVendaExportacaoDetalheDocsAnexos::EscolheArquivoDoDisco()
+{
+    return vcl::FileDialog::getOpenFileName(this, QString(), QString(), u"Todos os Arquivos (*.*)"_s);
 }
 
 void TF_OrdemVendaExportacaoDetalheDocsAnexos::FormShow(vcl::Component* Sender)

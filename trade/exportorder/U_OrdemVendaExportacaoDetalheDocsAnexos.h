@@ -21,6 +21,7 @@ public:
     vcl::SpeedButton* btnAnexarDocumento;
     // The file dialog (a test answers it): the chosen path, empty when cancelled.
     std::function<QString()> EscolheArquivo;
+    QString EscolheArquivoDoDisco();
 
     void FormShow(vcl::Component* Sender);
     void btnAnexarDocumentoClick(vcl::Component* Sender);

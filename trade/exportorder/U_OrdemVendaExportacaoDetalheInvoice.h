@@ -5,6 +5,10 @@
 // "Comissão", "Contrato de Câmbio" (its panel is wired in by
 // AtualizaTotais), "Envio de Documentos", "Histórico", "Pedidos Gerados" and
 // "Despesas" (forecast, realized and their summary).
+//
+// U_OrdemVendaExportacaoDetalheInvoice.cpp is the frame (tabs, show, save,
+// leave); each area has its file: .Geral (with "Comissão"), .Contratos,
+// .Envio, .Historico, .Pedidos and .Despesas.
 
 #include "db/MemDataSet.h"
 #include "db/Query.h"
@@ -40,7 +44,7 @@ public:
     vcl::TabSheet* tbPedidosGerados;
     vcl::TabSheet* TabSheet4;   // "Despesas"
 
-    // ---- "Geral"
+    // ---- "Geral" (.Geral.cpp)
     vcl::DBEdit* DBEdit3;   // invoice number
     vcl::DBEdit* DBEdit1;   // booking
     vcl::DBRadioGroup* cxDBRadioGroup1;
@@ -99,7 +103,7 @@ public:
     vcl::DBDateEdit* edtDataAverbacao;
     vcl::DBEdit* edtNumeroRUC;
 
-    // ---- "Comissão"
+    // ---- "Comissão" (.Geral.cpp)
     vcl::DBEdit* DBEditPercentInvoice;
     vcl::DBRadioGroup* RadioGroupTipoComissao;
     vcl::DBMemo* DBMemoDadosBancInvoirce;
@@ -107,12 +111,12 @@ public:
     vcl::SpeedButton* b_agente_comissao;
     vcl::DBText* txtAgente;
 
-    // ---- "Envio de Documentos"
+    // ---- "Envio de Documentos" (.Envio.cpp)
     vcl::LevelGrid* grdEnvioBanco;
     vcl::SpeedButton* b_adiciona;
     vcl::SpeedButton* b_exclui;
 
-    // ---- "Histórico"
+    // ---- "Histórico" (.Historico.cpp)
     vcl::DBDateEdit* edtDataAprovacao;
     vcl::DBDateEdit* edtDataAssinatura;
     vcl::LevelGrid* DBTVHistoricoInvoice;
@@ -125,10 +129,10 @@ public:
     vcl::MenuItem* ExcluirHistorico1;
     vcl::MenuItem* SairHistorico1;
 
-    // ---- "Pedidos Gerados"
+    // ---- "Pedidos Gerados" (.Pedidos.cpp)
     vcl::LevelGrid* grdPedidosGerados;
 
-    // ---- "Despesas"
+    // ---- "Despesas" (.Despesas.cpp)
     vcl::PageControl* pgDespesas;
     vcl::TabSheet* tsDespesasPrevistas;
     vcl::TabSheet* tsDespesasRealizadas;
@@ -203,18 +207,23 @@ public:
     void Q_InvoiceEnvioBancoAfterInsert(db::DataSet& DataSet);
     void Q_InvoiceEnvioBancoAfterPost(db::DataSet& DataSet);
     void Q_InvoiceEnvioBancoAfterDelete(db::DataSet& DataSet);
+    void PopupMenu2Click(vcl::Component* Sender);
     // History.
     void b_Add_DocumentoClick(vcl::Component* Sender);
     void Q_OrdemVendaHistoricoAfterInsert(db::DataSet& DataSet);
     void Q_OrdemVendaHistoricoAfterEdit(db::DataSet& DataSet);
     void Q_OrdemVendaHistoricoBeforePost(db::DataSet& DataSet);
     void LeSituacaoInvoice();
+    void PopHistoricoClick(vcl::Component* Sender);
     void AbreHistorico();
     // Expenses.
     void btnInserirDespesasPrevisaoClick(vcl::Component* Sender);
     void Q_DespesasPrevisaoAfterInsert(db::DataSet& DataSet);
     void Q_DespesasPrevisaoAfterPost(db::DataSet& DataSet);
     void Q_DespesasAfterOpen(db::DataSet& DataSet);
+    void grdDespesasPrevisaoDblClick(vcl::Component* Sender);
+    void cxGridDBResumoDespesasCustomDrawCell(vcl::GridLevel* Sender, vcl::LevelColumn* Column, int Row,
+                                              vcl::CellStyle& Style);
 
     TF_OrdemVendaExportacaoDetalhe* Detalhe() const { return detalhe_; }
     db::DataSet& Invoice() const;
@@ -239,6 +248,12 @@ private:
     TotaisJanela totais_;
     TF_InvoiceContratoCambio* contratos_ = nullptr;
     void MontaContratos();
+    // What the contract panel asks of the invoice.
+    rtl::Variant SaldoAplicar() const;
+    bool InvoiceEmInsercao() const;
+    bool InvoiceEmEdicao() const;
+    void GravaInvoice();
+    static bool editando(const db::DataSet& d);
     void DescricaoPorto(const QString& campo, const QString& descricaoCampo);
     void TotaisDosContratos();
     bool editaInvoice_ = true;

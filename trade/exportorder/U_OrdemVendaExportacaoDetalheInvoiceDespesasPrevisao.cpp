@@ -40,9 +40,7 @@ TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao::TF_OrdemVendaExportacaoDe
     b.add(VCL_M(edtDescContacontabil), painel).field(d, u"DESCRICAO_CONTA_CONTABIL"_s).at(g, 3, 3);
     g->addWidget(new vcl::Label(painel, QString(), u"Valor"_s, this), 4, 0);
     b.add(VCL_M(edtValor), painel).field(d, u"VALOR"_s).at(g, 4, 1);
-    edtContaContabil->OnKeyDown = [this](vcl::Component*, int& Key, vcl::ShiftState) {
-        if (Key == vcl::VK_F3 && btnContaContabil->Enabled()) btnContaContabil->Click();
-    };
+    b.inherited(edtContaContabil).onKeyDown(&T::edtContaContabilKeyDown);
     FirstTabField = edtDataPrevisao;
 }
 
@@ -74,6 +72,12 @@ void TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao::btnContaContabilClic
     if (v.isNullOrEmpty()) return;
     d.FieldByName(u"CONTA"_s).setValue(v);
     edtContaContabilExit(Sender);
+}
+
+void TF_OrdemVendaExportacaoDetalheInvoiceDespesasPrevisao::edtContaContabilKeyDown(vcl::Component*, int& Key,
+                                                                                    vcl::ShiftState)
+{
+    if (Key == vcl::VK_F3 && btnContaContabil->Enabled()) btnContaContabil->Click();
 }
 
 }  // namespace ov

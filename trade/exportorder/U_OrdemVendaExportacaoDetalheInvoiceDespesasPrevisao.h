@@ -30,6 +30,7 @@ public:
 
     void edtContaContabilExit(vcl::Component* Sender);
     void btnContaContabilClick(vcl::Component* Sender);
+    void edtContaContabilKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 
 private:
     TF_OrdemVendaExportacaoDetalheInvoice* invoice_;

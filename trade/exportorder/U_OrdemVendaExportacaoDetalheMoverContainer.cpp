@@ -42,9 +42,9 @@ TF_OrdemVendaExportacaoDetalheMoverContainer::TF_OrdemVendaExportacaoDetalheMove
     b.form().caption(u"Mover Container..."_s).onShow(&T::FormShow);
     MontaInvoiceDestino(this, Label1, edInvoice, b_invoice);
     ClientLayout()->addStretch(1);
-    b_invoice->OnClick = vcl::handler(this, &T::b_invoiceClick);
-    edInvoice->OnKeyDown = vcl::handler(this, &T::edInvoiceKeyDown);
-    SpeedButton2->OnClick = vcl::handler(this, &T::SpeedButton2Click);
+    b.inherited(b_invoice).onClick(&T::b_invoiceClick);
+    b.inherited(edInvoice).onKeyDown(&T::edInvoiceKeyDown);
+    b.inherited(SpeedButton2).onClick(&T::SpeedButton2Click);
     resize(420, 110);
 }
 

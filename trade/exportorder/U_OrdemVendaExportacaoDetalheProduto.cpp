@@ -50,17 +50,11 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
     b.add(VCL_M(txtDescProduto), Panel1).field(ds, u"DESC_PRODUTO"_s).at(p1, 0, 3, 1, 3);
     b.add(VCL_M(rgTipoUnidade), Panel1).caption(u"Tipo Unidade"_s).field(ds, u"TIPO_UNIDADE"_s)
         .items({u"Peso"_s, u"Unidade"_s}).at(p1, 1, 0, 1, 2)
-        .with([](vcl::DBRadioGroup* r) {
-            r->SetValues({u"P"_s, u"U"_s});
-            r->SetColumns(2);
-        });
+        .values({u"P"_s, u"U"_s}).columns(2);
     rotulo(Panel1, p1, u"Quantidade"_s, 1, 2);
     b.add(VCL_M(edtQuantidade), Panel1).field(ds, u"QUANTIDADE"_s).at(p1, 1, 3).onExit(&T::RecalculaExit);
     b.add(VCL_M(ckbResumido), Panel1).caption(u"Resumido"_s).field(ds, u"RESUMIDO"_s).at(p1, 2, 0)
-        .with([](vcl::DBCheckBox* k) {
-            k->ValueChecked = u"1"_s;
-            k->ValueUnchecked = u"0"_s;
-        })
+        .checkedValues(u"1"_s, u"0"_s)
         .onClick(&T::ckbResumidoClick);
     b.add(VCL_M(cmbNome), Panel1).field(ds, u"NOME"_s).at(p1, 2, 1, 1, 5);
 
@@ -110,7 +104,7 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
         c.edit->SetDataField(QString::fromLatin1(c.campo));
         g->addWidget(c.edit, c.linha, c.coluna + 1);
     }
-    edtPesoPadrao->OnExit = vcl::handler(this, &T::RecalculaExit);
+    b.inherited(edtPesoPadrao).onExit(&T::RecalculaExit);
 
     rotulo(e, g, u"Arquivo Etiqueta"_s, 5, 0);
     auto* arq = new QHBoxLayout;
@@ -151,10 +145,10 @@ TF_OrdemVendaExportacaoDetalheProduto::TF_OrdemVendaExportacaoDetalheProduto(vcl
         c.edit = new vcl::DBEdit(e, QString::fromLatin1(c.nomes[0]), this);
         c.edit->SetDataSource(&ds);
         c.edit->SetDataField(QString::fromLatin1(c.campo));
-        c.edit->OnExit = vcl::handler(this, c.saida);
-        c.edit->OnKeyDown = vcl::handler(this, &T::CodigoKeyDown);
+        b.inherited(c.edit).onExit(c.saida);
+        b.inherited(c.edit).onKeyDown(&T::CodigoKeyDown);
         c.botao = new vcl::SpeedButton(e, QString::fromLatin1(c.nomes[1]), u"..."_s, this);
-        c.botao->OnClick = vcl::handler(this, c.clique);
+        b.inherited(c.botao).onClick(c.clique);
         c.texto = new vcl::DBText(e, QString::fromLatin1(c.nomes[2]), this);
         c.texto->SetDataSource(&ds);
         c.texto->SetDataField(QString::fromLatin1(c.descricao));

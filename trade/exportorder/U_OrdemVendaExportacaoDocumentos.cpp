@@ -89,32 +89,36 @@ TF_OrdemVendaExportacaoDocumentos::TF_OrdemVendaExportacaoDocumentos(vcl::Compon
     b.add(VCL_M(cxGrid1), corpo).in(esquerda, 1);
     vcl::GridLevel* inv = cxGrid1->Level();
     inv->SetDataSource(&DS_Invoices);
-    inv->AddColumn(u"cxGrid1DBTableView1NUMERO_INVOICE"_s, u"NUMERO_INVOICE"_s, u"Número"_s)->SetReadOnly(true);
-    inv->AddColumn(u"cxGrid1DBTableView1ENVIAR"_s, u"ENVIAR"_s, u"Enviar"_s)->SetCheckBox();
-    inv->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn*, int) { Grid = kViewInvoices; };
+    b.column(inv, u"cxGrid1DBTableView1NUMERO_INVOICE"_s, u"NUMERO_INVOICE"_s, u"Número"_s).readOnly();
+    b.column(inv, u"cxGrid1DBTableView1ENVIAR"_s, u"ENVIAR"_s, u"Enviar"_s).checkBox();
+    b.level(inv).onCellClick(&T::GradeCellClick);
 
     b.add(VCL_M(lblDocumentos), corpo).caption(u"Documentos"_s).in(direita);
     b.add(VCL_M(cxGrid2), corpo).in(direita, 1);
     vcl::GridLevel* doc = cxGrid2->Level();
     doc->SetDataSource(&DS_Documentos);
     doc->SetGroupBy(u"PASTA"_s);
-    doc->AddColumn(u"cxGrid2DBTableView1PASTA"_s, u"PASTA"_s, u"Pasta"_s)->SetVisible(false);
+    b.column(doc, u"cxGrid2DBTableView1PASTA"_s, u"PASTA"_s, u"Pasta"_s).hidden();
     struct Coluna {
         const char* campo;
         const char* titulo;
         int largura;
     };
     for (const Coluna& k : {Coluna{"DESCRICAO", "Descrição", 230}, Coluna{"ENVIO", "Envio", 140},
-                            Coluna{"USUARIO", "Usuário", 90}, Coluna{"DESCRICAO_FORMA_ENVIO", "Forma", 80}}) {
-        vcl::LevelColumn* c = doc->AddColumn(u"cxGrid2DBTableView1"_s + QLatin1String(k.campo), QLatin1String(k.campo),
-                                             QString::fromUtf8(k.titulo));
-        c->SetReadOnly(true);
-        c->SetWidth(k.largura);
-    }
-    doc->AddColumn(u"cxGrid2DBTableView1ENVIAR"_s, u"ENVIAR"_s, u"Enviar"_s)->SetCheckBox();
-    doc->OnCellClick = [this](vcl::GridLevel*, vcl::LevelColumn*, int) { Grid = kViewDocumentos; };
+                            Coluna{"USUARIO", "Usuário", 90}, Coluna{"DESCRICAO_FORMA_ENVIO", "Forma", 80}})
+        b.column(doc, u"cxGrid2DBTableView1"_s + QLatin1String(k.campo), QLatin1String(k.campo), QString::fromUtf8(k.titulo))
+            .readOnly()
+            .width(k.largura);
+    b.column(doc, u"cxGrid2DBTableView1ENVIAR"_s, u"ENVIAR"_s, u"Enviar"_s).checkBox();
+    b.level(doc).onCellClick(&T::GradeCellClick);
     ClientLayout()->addWidget(corpo, 1);
     resize(900, 480);
+}
+
+// The grid last clicked is the one the selection buttons act on.
+void TF_OrdemVendaExportacaoDocumentos::GradeCellClick(vcl::GridLevel* nivel, vcl::LevelColumn*, int)
+{
+    Grid = nivel == cxGrid1->Level() ? kViewInvoices : kViewDocumentos;
 }
 
 TF_OrdemVendaExportacaoDocumentos::~TF_OrdemVendaExportacaoDocumentos()

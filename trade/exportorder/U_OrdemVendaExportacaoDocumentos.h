@@ -76,6 +76,7 @@ public:
     const QStringList& ArquivosGerados() const { return gerados_; }
 
 private:
+    void GradeCellClick(vcl::GridLevel* Sender, vcl::LevelColumn* Column, int Row);
     void GeraRelatorio();
     void GeraDocumentoWord();
     void AbreDocumentoWord(const QString& Arquivo);

@@ -23,7 +23,7 @@ TF_OrdemVendaExportacaoDocumentosEmail::TF_OrdemVendaExportacaoDocumentosEmail(v
     using T = TF_OrdemVendaExportacaoDocumentosEmail;
     vcl::FormBuilder b(this);
     b.form().caption(u"Detalhes  do E-Mail"_s).onShow(&T::FormShow);
-    SpeedButton2->OnClick = vcl::handler(this, &T::SpeedButton2Click);
+    b.inherited(SpeedButton2).onClick(&T::SpeedButton2Click);
 
     auto* painel = new QWidget(this);
     auto* g = new QGridLayout(painel);

@@ -73,17 +73,17 @@ TF_OrdemVendaExportacaoObservacaoBanco::TF_OrdemVendaExportacaoObservacaoBanco(v
     UPD_MainTable.InsertSQL().setText(Sql(u"ObsBancoInsert"_s).texto());
     UPD_MainTable.ModifySQL().setText(Sql(u"ObsBancoModify"_s).texto());
     UPD_MainTable.DeleteSQL().setText(Sql(u"ObsBancoDelete"_s).texto());
-    MainTable.OnNewRecord = vcl::handler(this, &T::MainTableNewRecord);
+    b.on(MainTable.OnNewRecord, &T::MainTableNewRecord);
     b.add(VCL_M(grdObservacao), Template_Panel1, vcl::GridKind::TableView).source(DS_MainTable).readOnly()
         .onDblClick(&T::B_AlteraClick);
-    grdObservacao->AddColumn(u"CODIGO_BANCO"_s, u"Banco"_s);
-    grdObservacao->AddColumn(u"NOME_BANCO"_s, u"Nome"_s);
+    b.column(grdObservacao, u"CODIGO_BANCO"_s, u"Banco"_s);
+    b.column(grdObservacao, u"NOME_BANCO"_s, u"Nome"_s);
     cxGridTV = grdObservacao;
     for (vcl::SpeedButton* s : {B_Localiza, B_Print, B_Pesquisa_Principal}) s->SetVisible(false);
     Imprime1->SetVisible(false);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
 }
 
 void TF_OrdemVendaExportacaoObservacaoBanco::FormCreate(vcl::Component* Sender)
@@ -144,7 +144,7 @@ TF_OrdemVendaDetalheExigenciaDetalhe::TF_OrdemVendaDetalheExigenciaDetalhe(vcl::
     b.add(VCL_M(edtCodigo), this).field(lista, u"ID_ORDEM_VENDA_EXIGENCIA"_s).at(g, 0, 1).readOnly();
     g->addWidget(new QLabel(u"Observação"_s, this), 1, 0, Qt::AlignTop);
     b.add(VCL_M(memObservacao), this).field(lista, u"OBSERVACAO"_s).at(g, 1, 1)
-        .with([](vcl::DBMemo* m) { m->SetMaxLength(500); });
+        .maxLength(500);
     FirstTabField = memObservacao;
 }
 
@@ -159,18 +159,18 @@ TF_OrdemVendaDetalheExigencia::TF_OrdemVendaDetalheExigencia(vcl::Component* own
     UPD_MainTable.InsertSQL().setText(Sql(u"ExigenciaInsert"_s).texto());
     UPD_MainTable.ModifySQL().setText(Sql(u"ExigenciaModify"_s).texto());
     UPD_MainTable.DeleteSQL().setText(Sql(u"ExigenciaDelete"_s).texto());
-    MainTable.OnNewRecord = vcl::handler(this, &T::MainTableNewRecord);
+    b.on(MainTable.OnNewRecord, &T::MainTableNewRecord);
     b.add(VCL_M(grdExigencia), Template_Panel1, vcl::GridKind::TableView).source(DS_MainTable).readOnly()
         .onDblClick(&T::B_AlteraClick);
-    grdExigencia->AddColumn(u"ID_ORDEM_VENDA_EXIGENCIA"_s, u"Código"_s);
-    grdExigencia->AddColumn(u"OBSERVACAO"_s, u"Observação"_s);
+    b.column(grdExigencia, u"ID_ORDEM_VENDA_EXIGENCIA"_s, u"Código"_s);
+    b.column(grdExigencia, u"OBSERVACAO"_s, u"Observação"_s);
     cxGridTV = grdExigencia;
     for (vcl::SpeedButton* s : {B_Localiza, B_Print, B_Filtro, B_Pesquisa_Principal}) s->SetVisible(false);
     Imprime1->SetVisible(false);
     Filtro1->SetVisible(false);
-    B_Novo->OnClick = vcl::handler(this, &T::B_NovoClick);
-    B_Altera->OnClick = vcl::handler(this, &T::B_AlteraClick);
-    B_Exclui->OnClick = vcl::handler(this, &T::B_ExcluiClick);
+    b.inherited(B_Novo).onClick(&T::B_NovoClick);
+    b.inherited(B_Altera).onClick(&T::B_AlteraClick);
+    b.inherited(B_Exclui).onClick(&T::B_ExcluiClick);
 }
 
 void TF_OrdemVendaDetalheExigencia::FormCreate(vcl::Component* Sender)

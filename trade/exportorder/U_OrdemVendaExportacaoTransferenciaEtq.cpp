@@ -39,7 +39,7 @@ TF_OrdemVendaExportacaoTransferenciaEtq::TF_OrdemVendaExportacaoTransferenciaEtq
     b.form().caption(u"Transferência de Etiquetas entre Ordens de Venda"_s).onShow(&T::FormShow).onKeyPress(&T::FormKeyPress);
     resize(620, 330);
     b.add(VCL_M(B_Transferencia), ToolBar1).caption(u"&Transferir"_s).with(fw::EstiloBotao5).onClick(&T::B_TransferenciaClick);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
 
     b.add(VCL_M(pnlCampos), this).in(ClientLayout(), 1);
     auto* g = new QGridLayout(pnlCampos);

@@ -58,13 +58,7 @@ report::DBMemo& memo(report::Band& b, const QString& nome, double x, double y, d
     return m;
 }
 
-// One party's block: its name, the order's free-text address memo, and the
-// registered address; which of the two shows is decided before the band prints.
-struct Bloco {
-    QString campoMemo;
-    report::DBMemo* memo = nullptr;
-    std::vector<report::Printable*> cadastro;
-};
+using Bloco = RelatorioConfirmacao::Bloco;
 
 Bloco bloco(report::Band& b, const QString& titulo, const QString& prefixo, const QString& campoNome,
             const QString& campoMemo, double x, double y, double w, bool email)
@@ -104,6 +98,26 @@ RelatorioConfirmacao::RelatorioConfirmacao(vcl::Component* owner)
     monta(ppRep_LayoutB, false);
 }
 
+// The logo goes in before each print; a missing one leaves the image empty.
+void RelatorioConfirmacao::LogoBeforePrint(report::Report& r)
+{
+    std::unique_ptr<QPixmap> p = fw::RetornaLogotipoEmpresa();
+    (&r == &RB_Relatorio ? layoutA_ : layoutB_).logo->Picture = p ? p->toImage() : QImage();
+}
+
+// The free-text address replaces the registered one, party by party.
+void RelatorioConfirmacao::CabecalhoBeforePrint(report::Band& cab)
+{
+    report::Report& r = cab.section() == static_cast<report::Section*>(&RB_Relatorio) ? RB_Relatorio : ppRep_LayoutB;
+    db::DataSet* ds = r.DataSet();
+    for (Bloco& b : (&r == &RB_Relatorio ? layoutA_ : layoutB_).blocos) {
+        const bool livre = ds && ds->Active() && !ds->IsEmpty() && !ds->FieldByName(b.campoMemo).IsNull() &&
+                           !ds->FieldByName(b.campoMemo).AsString().isEmpty();
+        b.memo->Visible = livre;
+        for (report::Printable* p : b.cadastro) p->Visible = !livre;
+    }
+}
+
 void RelatorioConfirmacao::Abre(const rtl::Variant& idOrdemVenda)
 {
     Q_Relatorio.Close();
@@ -113,6 +127,9 @@ void RelatorioConfirmacao::Abre(const rtl::Variant& idOrdemVenda)
 
 void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
 {
+    using T = RelatorioConfirmacao;
+    vcl::FormBuilder liga(this);
+    Layout& layout = layoutA ? layoutA_ : layoutB_;
     r.Title = u"Sales Contract"_s;
     r.Page.paper = layoutA ? QPageSize::A4 : QPageSize::Letter;
     r.SetPipeline(&ppDBEPrincipal);
@@ -127,10 +144,8 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
     logo.Width = 140;
     logo.Height = 56;
     logo.Stretch = true;
-    r.BeforePrint = [&logo](report::Report&) {
-        std::unique_ptr<QPixmap> p = fw::RetornaLogotipoEmpresa();
-        logo.Picture = p ? p->toImage() : QImage();
-    };
+    layout.logo = &logo;
+    liga.print(r).beforePrint(&T::LogoBeforePrint);
     rotulo(cab, u"REFERENCE:"_s, w - 260, 4, 80, true);
     campo(cab, u"REFERENCE"_s, w - 180, 4, 180);
     campo(cab, u"NUMBER_CONTRACT"_s, w - 260, 20, 260);
@@ -160,7 +175,7 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
     }
     y += 92;
     const double col = w / 3;
-    auto blocos = std::make_shared<std::vector<Bloco>>();
+    std::vector<Bloco>* blocos = &layout.blocos;
     blocos->push_back(bloco(cab, u"Buyer"_s, u"IMPORTER"_s, u"IMPORTER_NOME"_s, u"ENDERECO_CLIENTE"_s, 0, y, col - 6, true));
     blocos->push_back(bloco(cab, u"Consignee"_s, u"CONSIGNEE"_s, u"CONSIGNEE_NOME"_s, u"ENDERECO_CONSIGNATARIO"_s, col, y,
                             col - 6, true));
@@ -180,17 +195,7 @@ void RelatorioConfirmacao::monta(report::Report& r, bool layoutA)
     rotulo(cab, layoutA ? u"UNIT PRICE US$"_s : u"US$"_s, w - 230, y, 110, true).Alignment = report::TextAlignment::Right;
     rotulo(cab, u"TOTAL US$"_s, w - 110, y, 110, true).Alignment = report::TextAlignment::Right;
     cab.Height = y + 18;
-    // The free-text address replaces the registered one, party by party.
-    report::Report* rp = &r;
-    cab.BeforePrint = [blocos, rp](report::Band&) {
-        db::DataSet* ds = rp->DataSet();
-        for (Bloco& b : *blocos) {
-            const bool livre = ds && ds->Active() && !ds->IsEmpty() && !ds->FieldByName(b.campoMemo).IsNull() &&
-                               !ds->FieldByName(b.campoMemo).AsString().isEmpty();
-            b.memo->Visible = livre;
-            for (report::Printable* p : b.cadastro) p->Visible = !livre;
-        }
-    };
+    liga.band(cab).beforePrint(&T::CabecalhoBeforePrint);
 
     report::Band& det = r.Detail();
     det.Height = 16;
@@ -290,8 +295,9 @@ TF_OrdemVendaImpressao::TF_OrdemVendaImpressao(vcl::Component* owner, RelatorioC
     ClientLayout()->addWidget(chkImpressaoFichaTecnica);
     ClientLayout()->addStretch();
     Q_Produto.SQL().setText(SqlImpressao(u"Q_ProdutoImpressao"_s).texto());
-    B_Visualiza->OnClick = vcl::handler(this, &TF_OrdemVendaImpressao::B_VisualizaClick);
-    B_Imprime->OnClick = vcl::handler(this, &TF_OrdemVendaImpressao::B_VisualizaClick);
+    vcl::FormBuilder b(this);
+    b.inherited(B_Visualiza).onClick(&TF_OrdemVendaImpressao::B_VisualizaClick);
+    b.inherited(B_Imprime).onClick(&TF_OrdemVendaImpressao::B_VisualizaClick);
     resize(360, 120);
 }
 

@@ -33,8 +33,23 @@ public:
     // Reopens Q_Relatorio for the order.
     void Abre(const rtl::Variant& idOrdemVenda);
 
+    // One party's block: its name, the order's free-text address memo, and the
+    // registered address; which of the two shows is decided before the band prints.
+    struct Bloco {
+        QString campoMemo;
+        report::DBMemo* memo = nullptr;
+        std::vector<report::Printable*> cadastro;
+    };
+
 private:
     void monta(report::Report& r, bool layoutA);
+    // Each layout's pieces its print handlers fill in.
+    struct Layout {
+        report::Image* logo = nullptr;
+        std::vector<Bloco> blocos;
+    } layoutA_, layoutB_;
+    void LogoBeforePrint(report::Report& Sender);
+    void CabecalhoBeforePrint(report::Band& Sender);
 };
 
 class TF_OrdemVendaImpressao : public fw::TF_Print_Form5 {

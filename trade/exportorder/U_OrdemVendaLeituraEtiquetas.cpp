@@ -116,7 +116,7 @@ TF_OrdemVendaLeituraEtiquetas::TF_OrdemVendaLeituraEtiquetas(vcl::Component* own
         vcl::RunHandler(this, [&] { ComDataPacketLeitorPacket(this, pacote); }, vcl::Origin::EventLoop);
     };
     Timer2 = new vcl::Timer(this, u"Timer2"_s, 3000);
-    Timer2->OnTimer = vcl::handler(this, &T::Timer2Timer);
+    b.inherited(Timer2).onTimer(&T::Timer2Timer);
     leitura_ = std::make_unique<LeituraEtiquetas>(base(), *this);
 }
 

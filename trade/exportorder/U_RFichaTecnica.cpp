@@ -106,6 +106,8 @@ TF_RFichaTecnica::TF_RFichaTecnica(vcl::Component* owner)
       ppRelatorio(this, u"ppRelatorio"_s),
       ppReportFiscal(this, u"ppReportFiscal"_s)
 {
+    using T = TF_RFichaTecnica;
+    vcl::FormBuilder b(this);
     SetCaption(u"Ficha Técnica"_s);
     const std::pair<db::Query*, const char*> consultas[] = {
         {&Q_ProdutoPrincipal, "Q_ProdutoPrincipal"}, {&Q_Produto, "Q_ProdutoFicha"},
@@ -120,16 +122,13 @@ TF_RFichaTecnica::TF_RFichaTecnica(vcl::Component* owner)
         cdsNutricao.FieldDefs().Add(QString::fromLatin1(c), db::FieldType::String, 100);
     cdsNutricao.FieldDefs().Add(u"LINHA"_s, db::FieldType::Integer);
 
-    pnlProduto = new vcl::Panel(this, u"pnlProduto"_s, this);
+    b.add(VCL_M(pnlProduto), this);
     auto* g = new QGridLayout(pnlProduto);
-    lblProduto = new vcl::Label(pnlProduto, u"lblProduto"_s, u"Produto"_s, this);
-    edtProduto = new vcl::Edit(pnlProduto, u"edtProduto"_s, this);
+    b.add(VCL_M(lblProduto), pnlProduto).caption(u"Produto"_s);
+    b.add(VCL_M(edtProduto), pnlProduto).onExit(&T::edtProdutoExit).onKeyDown(&T::edtProdutoKeyDown);
     edtProduto->setValidator(new QIntValidator(0, 999999999, edtProduto));
-    edtProduto->OnExit = vcl::handler(this, &TF_RFichaTecnica::edtProdutoExit);
-    edtProduto->OnKeyDown = vcl::handler(this, &TF_RFichaTecnica::edtProdutoKeyDown);
-    btnProduto = new vcl::SpeedButton(pnlProduto, u"btnProduto"_s, u"..."_s, this);
-    btnProduto->OnClick = vcl::handler(this, &TF_RFichaTecnica::btnProdutoClick);
-    lblDescricaoProduto = new vcl::Label(pnlProduto, u"lblDescricaoProduto"_s, QString(), this);
+    b.add(VCL_M(btnProduto), pnlProduto).caption(u"..."_s).onClick(&T::btnProdutoClick);
+    b.add(VCL_M(lblDescricaoProduto), pnlProduto);
     g->addWidget(lblProduto, 0, 0);
     g->addWidget(edtProduto, 0, 1);
     g->addWidget(btnProduto, 0, 2);
@@ -148,8 +147,8 @@ TF_RFichaTecnica::TF_RFichaTecnica(vcl::Component* owner)
     caixa(ckbLayoutFiscal, "ckbLayoutFiscal", u"Layout Fiscal"_s);
     ckbLayoutComercial->SetChecked(true);
     ClientLayout()->addStretch();
-    B_Visualiza->OnClick = vcl::handler(this, &TF_RFichaTecnica::B_VisualizaClick);
-    B_Imprime->OnClick = vcl::handler(this, &TF_RFichaTecnica::B_VisualizaClick);
+    b.inherited(B_Visualiza).onClick(&T::B_VisualizaClick);
+    b.inherited(B_Imprime).onClick(&T::B_VisualizaClick);
     setFixedWidth(480);
     montaRelatorio();
     montaFiscal();
@@ -332,6 +331,8 @@ void TF_RFichaTecnica::abreDadosProduto()
 
 void TF_RFichaTecnica::montaRelatorio()
 {
+    using T = TF_RFichaTecnica;
+    vcl::FormBuilder liga(this);
     report::Report& r = ppRelatorio;
     r.Title = u"Ficha Técnica"_s;
     r.Page.paper = QPageSize::A4;
@@ -345,15 +346,8 @@ void TF_RFichaTecnica::montaRelatorio()
     logo.Height = 48;
     logo.Stretch = true;
     auto& usuario = r.PageFooter().Add<report::Label>();
-    r.BeforePrint = [&logo, &usuario](report::Report&) {
-        try {
-            std::unique_ptr<QPixmap> p = fw::RetornaLogotipoEmpresa();
-            logo.Picture = p ? p->toImage() : QImage();
-        } catch (...) {
-            logo.Picture = QImage();
-        }
-        usuario.Caption = u"Usuário: "_s + fw::RetornaUsuarioBanco();
-    };
+    marcas_[0] = {&logo, &usuario};
+    liga.print(r).beforePrint(&T::MarcaBeforePrint);
     rotulo(cab, u"FICHA TÉCNICA DE CORTES \"IN NATURA\""_s, 130, 16, w - 130, true).Font.size = 12;
 
     report::Band& pe = r.PageFooter();
@@ -382,7 +376,7 @@ void TF_RFichaTecnica::montaRelatorio()
     g.ResetPageNumber = true;
     report::Band& gh = g.Header();
     gh.Height = 44;
-    gh.BeforePrint = [this](report::Band&) { abreDadosProduto(); };
+    liga.band(gh).beforePrint(&T::abreDadosProduto);
     const std::pair<const char*, const char*> cabecalho[] = {{"DATA DE EMISSÃO", "DATA_EMISSAO"},
                                                              {"DATA DA REVISÃO", "DATA_REVISAO"},
                                                              {"NÚMERO DA REVISÃO", "NUMERO_REVISAO"}};
@@ -467,38 +461,18 @@ void TF_RFichaTecnica::montaRelatorio()
     auto descritivo = [&](const QString& nome, const QString& texto, const QString& coluna) {
         report::SubReport& s = secao(det, &Q_Produto, nome);
         titulo(s, texto, w);
-        report::Band& b = s.Detail();
-        auto& moldura = b.Add<report::Shape>();
+        report::Band& d = s.Detail();
+        auto& moldura = d.Add<report::Shape>();
         moldura.Left = 0;
         moldura.Top = 0;
         moldura.Width = w;
-        auto& m = b.Add<report::DBMemo>();
+        auto& m = d.Add<report::DBMemo>();
         m.DataField = coluna;
         m.Left = 4;
         m.Top = 2;
         m.Width = w - 8;
         m.Font.size = 8;
-        b.BeforePrint = [this, &moldura, &m, coluna](report::Band& banda) {
-            const QString t = Q_Produto.Active() && !Q_Produto.IsEmpty() ? Q_Produto.FieldByName(coluna).AsString()
-                                                                         : QString();
-            if (t.trimmed().isEmpty()) {
-                m.Visible = false;
-                moldura.Visible = false;
-                banda.Height = moldura.Top;
-                return;
-            }
-            m.Visible = true;
-            moldura.Visible = true;
-            double altura = kAlturaLinha;
-            try {
-                altura = retornaTamanhoMemo(t, kTamanhoLinha, kAlturaLinha);
-            } catch (...) {
-                altura = kAlturaLinha;
-            }
-            m.Height = pol(altura);
-            moldura.Height = pol(altura + 0.0937);
-            banda.Height = moldura.Top + moldura.Height + pol(0.15);
-        };
+        liga.band(d).beforePrint(&T::DescritivoBeforePrint);
     };
     auto fotos = [&](db::Query& q, const QString& nome) {
         report::SubReport& s = secao(det, &q, nome);
@@ -509,13 +483,7 @@ void TF_RFichaTecnica::montaRelatorio()
         img.Height = 120;
         img.Stretch = true;
         campo(b, nullptr, u"DESCRICAO"_s, 170, 0, w - 170);
-        // The picture's type follows its file name's extension.
-        img.OnPrint = [&q](report::Printable& p) {
-            auto& i = static_cast<report::Image&>(p);
-            const QByteArray dados = q.FieldByName(u"ARQUIVO"_s).AsBytes();
-            const TipoImagem tipo = TipoImagemPorNome(q.FieldByName(u"NOME_ARQUIVO"_s).AsString());
-            i.Picture = QImage::fromData(dados, FormatoLeitor(tipo).isEmpty() ? nullptr : FormatoLeitor(tipo).constData());
-        };
+        liga.print(img).onPrint(&T::FotoPrint);
     };
     auto materiais = [&](db::Query& q, const QString& nome) {
         report::SubReport& s = secao(det, &q, nome);
@@ -540,36 +508,30 @@ void TF_RFichaTecnica::montaRelatorio()
     report::SubReport& revisao = secao(det, &Q_Revisao, u"subRevisao"_s);
     titulo(revisao, u"REVISÃO"_s, w);
     {
-        report::Band& b = revisao.Detail();
-        campo(b, nullptr, u"NUMERO_REVISAO"_s, 6, 2, 50);
-        auto& texto = b.Add<report::DBMemo>();
+        report::Band& d = revisao.Detail();
+        campo(d, nullptr, u"NUMERO_REVISAO"_s, 6, 2, 50);
+        auto& texto = d.Add<report::DBMemo>();
+        revisao_.texto = &texto;
         texto.DataField = u"DESCRICAO"_s;
         texto.Left = 66;
         texto.Top = 2;
         texto.Width = w - 72;
         texto.Font.size = 8;
-        std::vector<report::Shape*> verticais;
         for (double vx : {0.0, 60.0, w - 1}) {
-            auto& l = b.Add<report::Shape>();
+            auto& l = d.Add<report::Shape>();
             l.Type = report::ShapeType::VerticalLine;
             l.Left = vx;
             l.Top = 0;
             l.Width = 2;
-            verticais.push_back(&l);
+            revisao_.verticais.push_back(&l);
         }
-        auto& fecho = b.Add<report::Shape>();
+        auto& fecho = d.Add<report::Shape>();
         fecho.Type = report::ShapeType::HorizontalLine;
         fecho.Left = 0;
         fecho.Width = w;
         fecho.Height = 2;
-        b.BeforePrint = [this, &texto, verticais, &fecho](report::Band& banda) {
-            const double altura = pol(retornaTamanhoMemo(Q_Revisao.FieldByName(u"DESCRICAO"_s).AsString(), kTamanhoLinha,
-                                                         kAlturaLinha));
-            texto.Height = altura;
-            for (report::Shape* l : verticais) l->Height = altura + pol(0.06);
-            fecho.Top = texto.Top + altura + pol(0.05) - fecho.Height;
-            banda.Height = fecho.Top + fecho.Height;
-        };
+        revisao_.fecho = &fecho;
+        liga.band(d).beforePrint(&T::RevisaoBeforePrint);
     }
     for (int i = 0; i < det.PrintableCount(); ++i)
         if (det.Printables(i).kind() == report::Printable::Kind::SubReport)
@@ -578,6 +540,8 @@ void TF_RFichaTecnica::montaRelatorio()
 
 void TF_RFichaTecnica::montaFiscal()
 {
+    using T = TF_RFichaTecnica;
+    vcl::FormBuilder liga(this);
     report::Report& r = ppReportFiscal;
     r.Title = u"Produtos - Fiscal"_s;
     r.Page.paper = QPageSize::A4;
@@ -594,15 +558,8 @@ void TF_RFichaTecnica::montaFiscal()
     usuario.Width = 240;
     usuario.Font.size = 7;
     r.PageFooter().Height = 16;
-    r.BeforePrint = [&logo, &usuario](report::Report&) {
-        try {
-            std::unique_ptr<QPixmap> p = fw::RetornaLogotipoEmpresa();
-            logo.Picture = p ? p->toImage() : QImage();
-        } catch (...) {
-            logo.Picture = QImage();
-        }
-        usuario.Caption = u"Usuário: "_s + fw::RetornaUsuarioBanco();
-    };
+    marcas_[1] = {&logo, &usuario};
+    liga.print(r).beforePrint(&T::MarcaBeforePrint);
     report::Band& det = r.Detail();
     const std::pair<const char*, const char*> linhas[] = {
         {"Código Produto:", "CODIGO_PRODUTO"}, {"Descrição:", "DESCRICAO"}, {"Descrição Faturamento:", "DESCRICAO_FATURAMENTO"},
@@ -617,11 +574,7 @@ void TF_RFichaTecnica::montaFiscal()
     det.Height = y + 6;
     // The pending changes, opened for the product before they print.
     report::SubReport& log = secao(det, &Q_ProdutoFiscalLog, u"subAlteracoes"_s);
-    log.OnPrint = [this](report::Printable&) {
-        Q_ProdutoFiscalLog.Close();
-        Q_ProdutoFiscalLog.ParamByName(u"SEQUENCIAL_PRODUTO"_s).setValue(Q_ProdutoFiscal.FieldByName(u"SEQUENCIAL_PRODUTO"_s).Value());
-        Q_ProdutoFiscalLog.Open();
-    };
+    liga.print(log).onPrint(&T::AlteracoesPrint);
     titulo(log, u"ALTERAÇÕES"_s, w);
     report::Band& t = log.Title();
     t.Height = 38;
@@ -635,10 +588,83 @@ void TF_RFichaTecnica::montaFiscal()
     d.Font.size = 8;
     campo(b, nullptr, u"USUARIO"_s, w - 250, 0, 120);
     campo(b, nullptr, u"DATA"_s, w - 120, 0, 120).DisplayFormat = u"dd/mm/yyyy"_s;
-    b.BeforePrint = [this, &d](report::Band& banda) {
-        d.Height = pol(retornaTamanhoMemo(Q_ProdutoFiscalLog.FieldByName(u"DESCRICAO"_s).AsString(), kTamanhoLinha, kAlturaLinha));
-        banda.Height = d.Height + 2;
-    };
+    alteracao_ = &d;
+    liga.band(b).beforePrint(&T::AlteracaoBeforePrint);
+}
+
+// The company's logo and the user, before each generation.
+void TF_RFichaTecnica::MarcaBeforePrint(report::Report& r)
+{
+    const Marca& marca = marcas_[&r == &ppRelatorio ? 0 : 1];
+    try {
+        std::unique_ptr<QPixmap> p = fw::RetornaLogotipoEmpresa();
+        marca.logo->Picture = p ? p->toImage() : QImage();
+    } catch (...) {
+        marca.logo->Picture = QImage();
+    }
+    marca.usuario->Caption = u"Usuário: "_s + fw::RetornaUsuarioBanco();
+}
+
+// A descriptive text in its frame (the band's frame, then its memo); empty,
+// the band shrinks to the frame's top.
+void TF_RFichaTecnica::DescritivoBeforePrint(report::Band& banda)
+{
+    auto& moldura = static_cast<report::Shape&>(banda.Printables(0));
+    auto& m = static_cast<report::DBMemo&>(banda.Printables(1));
+    const QString t = Q_Produto.Active() && !Q_Produto.IsEmpty() ? Q_Produto.FieldByName(m.DataField).AsString() : QString();
+    if (t.trimmed().isEmpty()) {
+        m.Visible = false;
+        moldura.Visible = false;
+        banda.Height = moldura.Top;
+        return;
+    }
+    m.Visible = true;
+    moldura.Visible = true;
+    double altura = kAlturaLinha;
+    try {
+        altura = retornaTamanhoMemo(t, kTamanhoLinha, kAlturaLinha);
+    } catch (...) {
+        altura = kAlturaLinha;
+    }
+    m.Height = pol(altura);
+    moldura.Height = pol(altura + 0.0937);
+    banda.Height = moldura.Top + moldura.Height + pol(0.15);
+}
+
+// A picture of its section's row; its type follows its file name's extension.
+void TF_RFichaTecnica::FotoPrint(report::Printable& p)
+{
+    auto& i = static_cast<report::Image&>(p);
+    const db::DataSet& q = *p.parentBand()->section()->DataSet();
+    const QByteArray dados = q.FieldByName(u"ARQUIVO"_s).AsBytes();
+    const TipoImagem tipo = TipoImagemPorNome(q.FieldByName(u"NOME_ARQUIVO"_s).AsString());
+    i.Picture = QImage::fromData(dados, FormatoLeitor(tipo).isEmpty() ? nullptr : FormatoLeitor(tipo).constData());
+}
+
+// The revision's text grows, the column rules with it.
+void TF_RFichaTecnica::RevisaoBeforePrint(report::Band& banda)
+{
+    const double altura =
+        pol(retornaTamanhoMemo(Q_Revisao.FieldByName(u"DESCRICAO"_s).AsString(), kTamanhoLinha, kAlturaLinha));
+    revisao_.texto->Height = altura;
+    for (report::Shape* l : revisao_.verticais) l->Height = altura + pol(0.06);
+    revisao_.fecho->Top = revisao_.texto->Top + altura + pol(0.05) - revisao_.fecho->Height;
+    banda.Height = revisao_.fecho->Top + revisao_.fecho->Height;
+}
+
+// The pending changes, opened for the product before they print.
+void TF_RFichaTecnica::AlteracoesPrint()
+{
+    Q_ProdutoFiscalLog.Close();
+    Q_ProdutoFiscalLog.ParamByName(u"SEQUENCIAL_PRODUTO"_s).setValue(Q_ProdutoFiscal.FieldByName(u"SEQUENCIAL_PRODUTO"_s).Value());
+    Q_ProdutoFiscalLog.Open();
+}
+
+void TF_RFichaTecnica::AlteracaoBeforePrint(report::Band& banda)
+{
+    alteracao_->Height =
+        pol(retornaTamanhoMemo(Q_ProdutoFiscalLog.FieldByName(u"DESCRICAO"_s).AsString(), kTamanhoLinha, kAlturaLinha));
+    banda.Height = alteracao_->Height + 2;
 }
 
 }  // namespace ov

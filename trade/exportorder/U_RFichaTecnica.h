@@ -62,6 +62,23 @@ private:
     void montaFiscal();
     void abreDadosProduto();
     std::vector<report::SubReport*> sub_;
+    // The print handlers and the pieces they fill in (made by montaRelatorio and montaFiscal).
+    struct Marca {
+        report::Image* logo = nullptr;
+        report::Label* usuario = nullptr;
+    } marcas_[2];   // the sheet's, the tax report's
+    struct {
+        report::DBMemo* texto = nullptr;
+        std::vector<report::Shape*> verticais;
+        report::Shape* fecho = nullptr;
+    } revisao_;
+    report::DBMemo* alteracao_ = nullptr;
+    void MarcaBeforePrint(report::Report& Sender);
+    void DescritivoBeforePrint(report::Band& Sender);
+    void FotoPrint(report::Printable& Sender);
+    void RevisaoBeforePrint(report::Band& Sender);
+    void AlteracoesPrint();
+    void AlteracaoBeforePrint(report::Band& Sender);
 };
 
 }  // namespace ov

@@ -60,9 +60,9 @@ TF_Impressao_Cheque_Hulvera::TF_Impressao_Cheque_Hulvera(vcl::Component* owner, 
     // The work list of the account and its total.
     b.add(VCL_M(DBGrid1), corpo, vcl::GridKind::Grid).source(DS_Work_Cheque).readOnly().at(g, 4, 0, 1, 4)
         .onDblClick(&T::DBGrid1DblClick);
-    DBGrid1->AddColumn(u"DOCUMENTO"_s, u"Documento"_s)->SetWidth(100);
-    DBGrid1->AddColumn(u"NOMINAL"_s, u"Nominal"_s)->SetWidth(380);
-    DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s)->SetWidth(130);
+    b.column(DBGrid1, u"DOCUMENTO"_s, u"Documento"_s)->SetWidth(100);
+    b.column(DBGrid1, u"NOMINAL"_s, u"Nominal"_s)->SetWidth(380);
+    b.column(DBGrid1, u"VALOR"_s, u"Valor"_s)->SetWidth(130);
     DBGrid1->view()->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->view()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     g->setRowStretch(4, 1);
@@ -362,7 +362,7 @@ TF_Impressao_Cheque_Adiciona_Hulvera::TF_Impressao_Cheque_Adiciona_Hulvera(vcl::
     vcl::FormBuilder b(this);
     // The base's exit button takes the current row into the list.
     B_Sair->SetCaption(u"&OK"_s);
-    B_Sair->OnClick = vcl::handler(this, &T::B_SairClick);
+    b.inherited(B_Sair).onClick(&T::B_SairClick);
     b.add(VCL_M(b_cancela), ToolBar1).caption(u"&Cancela"_s).onClick(&T::b_cancelaClick);
     b.query(VCL_M(Query1)).source(VCL_M(DataSource1)).onFilterRecord(&T::Query1FilterRecord);
 
@@ -371,16 +371,16 @@ TF_Impressao_Cheque_Adiciona_Hulvera::TF_Impressao_Cheque_Adiciona_Hulvera(vcl::
     b.add(VCL_M(DevudeRadioGroup1), corpo).items({u"Não Impressos"_s, u"Impressos"_s})
         .at(g, 0, 0, 2, 1);
     DevudeRadioGroup1->SetItemIndex(0);
-    DevudeRadioGroup1->OnClick = vcl::handler(this, &T::DevudeRadioGroup1Click);
+    b.inherited(DevudeRadioGroup1).onClick(&T::DevudeRadioGroup1Click);
     b.add(VCL_M(DateEdit1), corpo).disabled().at(g, 0, 1);
     b.add(VCL_M(DateEdit2), corpo).disabled().at(g, 0, 2);
     b.add(VCL_M(b_executa), corpo).caption(u"&Executar"_s).hint(u"Executa a consulta"_s).at(g, 1, 2)
         .onClick(&T::b_executaClick);
     b.add(VCL_M(DBGrid1), corpo, vcl::GridKind::Grid).source(DataSource1).readOnly().at(g, 2, 0, 1, 3)
         .onDblClick(&T::DBGrid1DblClick);
-    DBGrid1->AddColumn(u"DOCUMENTO"_s, u"Nº"_s)->SetWidth(90);
-    DBGrid1->AddColumn(u"NOMINAL"_s, u"Nominal"_s)->SetWidth(300);
-    vcl::GridColumn* valor = DBGrid1->AddColumn(u"VALOR"_s, u"Valor"_s);
+    b.column(DBGrid1, u"DOCUMENTO"_s, u"Nº"_s)->SetWidth(90);
+    b.column(DBGrid1, u"NOMINAL"_s, u"Nominal"_s)->SetWidth(300);
+    vcl::GridColumn* valor = b.column(DBGrid1, u"VALOR"_s, u"Valor"_s);
     valor->SetWidth(110);
     valor->SetDisplayFormat(u",0.00"_s);
     ClientLayout()->addWidget(corpo);
@@ -481,7 +481,7 @@ TF_Impressao_Cheque_Modifica_Hulvera::TF_Impressao_Cheque_Modifica_Hulvera(vcl::
     E_Nominal->SetMaxLength(40);
     Label3->SetFocusControl(E_Nominal);
     ClientLayout()->addWidget(corpo);
-    B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
+    b.inherited(B_OK).onClick(&T::B_OKClick);
     resize(440, 180);
 }
 
@@ -516,7 +516,7 @@ TF_Impressao_Cheque_Hulvera_Numero::TF_Impressao_Cheque_Hulvera_Numero(vcl::Comp
     E_Copia->SetText(u"0"_s);
     Label1->SetFocusControl(E_Copia);
     ClientLayout()->addWidget(corpo);
-    B_OK->OnClick = vcl::handler(this, &T::B_OKClick);
+    b.inherited(B_OK).onClick(&T::B_OKClick);
     resize(360, 120);
 }
 

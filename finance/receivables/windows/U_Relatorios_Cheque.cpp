@@ -6,6 +6,7 @@
 #include "rtl/Currency.h"
 #include "rtl/Extenso.h"
 #include "rtl/Format.h"
+#include "vcl/Builder.h"
 #include "vcl/Dialogs.h"
 
 #include <QTableView>
@@ -46,7 +47,7 @@ TF_Rel_Cheque_Emitido::TF_Rel_Cheque_Emitido(vcl::Component* owner, db::Database
     titulo.Height = 22;
     QRLabelBanco = &coloca<report::Label>(titulo, 0, 2, titulo.Width(), u"Banco: "_s + nomeBanco);
     QRLabelBanco->Font.size = 8;
-    titulo.BeforePrint = [this](report::Band& b) { QRBand2BeforePrint(b); };
+    vcl::FormBuilder(this).band(titulo).beforePrint(&TF_Rel_Cheque_Emitido::QRBand2BeforePrint);
 
     struct Coluna {
         const char* titulo;
@@ -154,13 +155,17 @@ TF_Recibo_Cheque::TF_Recibo_Cheque(vcl::Component* owner, db::Database& base)
     endereco_ = &coloca<report::Label>(b, 200, 416, 420);
     cidade_ = &coloca<report::Label>(b, 200, 434, 420);
     cgc_ = &coloca<report::Label>(b, 200, 452, 420);
-    b.BeforePrint = [this](report::Band& s) { QRBand1BeforePrint(s); };
+    vcl::FormBuilder m(this);
+    m.band(b).beforePrint(&TF_Recibo_Cheque::QRBand1BeforePrint);
     SetDataSet(&Q_Recibo);
-    // Printing from the preview reads the data again.
-    BeforePrint = [this](report::Report&) {
-        Q_Recibo.Close();
-        Q_Recibo.Open();
-    };
+    m.print(static_cast<report::Report&>(*this)).beforePrint(&TF_Recibo_Cheque::ReabreRecibo);
+}
+
+// Printing from the preview reads the data again.
+void TF_Recibo_Cheque::ReabreRecibo()
+{
+    Q_Recibo.Close();
+    Q_Recibo.Open();
 }
 
 void TF_Recibo_Cheque::QRBand1BeforePrint(report::Band&)
@@ -189,18 +194,17 @@ TF_Relatorio_Recibo::TF_Relatorio_Recibo(vcl::Component* owner, TF_Impressao_Che
     : fw::TF_Print_Form(owner, u"F_Relatorio_Recibo"_s), janela_(janela)
 {
     SetCaption(u"Impressão de Recibos"_s);
-    B_Visualiza->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
-    B_Imprime->OnClick = [this](vcl::Component* s) { B_ImprimeClick(s); };
-    auto show = OnShow;
-    OnShow = [this, show](vcl::Component* s) {
-        if (show) show(s);
-        FormShow(s);
-    };
+    using T = TF_Relatorio_Recibo;
+    vcl::FormBuilder b(this);
+    b.inherited(B_Visualiza).onClick(&T::B_ImprimeClick);
+    b.inherited(B_Imprime).onClick(&T::B_ImprimeClick);
+    b.form().onShow(&T::FormShow);
     resize(320, 90);
 }
 
-void TF_Relatorio_Recibo::FormShow(vcl::Component*)
+void TF_Relatorio_Recibo::FormShow(vcl::Component* Sender)
 {
+    fw::TF_Print_Form::FormShow(Sender);
     B_Visualiza->SetEnabled(true);
     B_Imprime->SetEnabled(true);
 }

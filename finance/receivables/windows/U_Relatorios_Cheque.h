@@ -29,6 +29,7 @@ public:
     db::Query Q_Recibo;
     // Per receipt: the texts composed from the current row.
     void QRBand1BeforePrint(report::Band& Sender);
+    void ReabreRecibo();
 
 private:
     report::Label* numero_;

@@ -333,8 +333,8 @@ TEST(ItauCnab240, ValidationRefusesEachProblem)
         {"modality without records", {{"MODALIDADE_PAGAMENTO", "11"}},
          {"Modalidade de pagamento 11 não é aceita pelo leiaute CNAB 240 deste banco!"}},
         {"surcharges above the amount",
-         {{"MODALIDADE_PAGAMENTO", "31"}, {"DIGITO_CODIGO_BARRA", "1"}, {"VALOR_BRUTO", 10.0}, {"MULTA", 20.0},
-          {"DATA_VENCIMENTO", data(10, 3, 2025)}},
+         {{"MODALIDADE_PAGAMENTO", "31"}, {"DIGITO_CODIGO_BARRA", "1"}, {"VALOR_DOCUMENTO", 10.0}, {"VALOR_BRUTO", 10.0},
+          {"MULTA", 20.0}, {"DATA_VENCIMENTO", data(10, 3, 2025)}},
          {"Valor negativo não pode ser enviado no arquivo de remessa!"}},
         {"DARF Simples without gross revenue", {{"MODALIDADE_PAGAMENTO", "18"}},
          {"O campo \"Receita Bruta Acumulada\" não pode ser zero, para títulos com modalidade pagamento 18!"}},
@@ -382,9 +382,13 @@ TEST(ItauCnab240, RecordThatGrowsIsRejected)
          {{"CODIGO_BANCO_FORNECEDOR", "341"}, {"CONTA_CORRENTE", "123456"}}, 3},
         {"PIX key type of 4 characters", {{"MODALIDADE_PAGAMENTO", "45"}, {"TIPO_CHAVE", "0102"}}, 4},
         {"due-date factor of 5 digits",
-         {{"MODALIDADE_PAGAMENTO", "31"}, {"DIGITO_CODIGO_BARRA", "1"}, {"FATOR_VENCIMENTO", "10160"}}, 3},
+         {{"MODALIDADE_PAGAMENTO", "31"}, {"DIGITO_CODIGO_BARRA", "1"}, {"VALOR_DOCUMENTO", 10.0},
+          {"FATOR_VENCIMENTO", "10160"}},
+         3},
         {"free field of 26 characters",
-         {{"MODALIDADE_PAGAMENTO", "30"}, {"DIGITO_CODIGO_BARRA", "1"}, {"CAMPO_LIVRE", QString(26, u'1')}}, 3},
+         {{"MODALIDADE_PAGAMENTO", "30"}, {"DIGITO_CODIGO_BARRA", "1"}, {"VALOR_DOCUMENTO", 10.0},
+          {"CAMPO_LIVRE", QString(26, u'1')}},
+         3},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -309,6 +310,112 @@ TEST(RemessaSeguranca, ValuesNoFieldCanCarryAreRefusedByEveryWriter)
             EXPECT_EQ(a.situacao(d.pagamento), u"A"_s);
         }
     }
+}
+
+// An empty bank, agency or account, and a null slip value, where a layout
+// writes them as digits: refused with the writer's own wording for the
+// items whose records carry them; a boleto built from its title, a PIX and
+// an order to be drawn go out as before.
+TEST(RemessaSeguranca, EmptyBankAccountAndSlipValueRefusedWhereTheLayoutWritesThem)
+{
+    const char* const banco = "Código banco fornecedor incorreto!";
+    const char* const conta = "Verifique a Agencia e a Conta corrente do favorecido!";
+    const char* const leitura = "A leitura do código de barras ou o preenchimento da linha digitável não ficou correto!";
+    struct Caso {
+        const char* nome;
+        int pagamento;
+        const char* sql;   // on ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO
+        const char* log;   // null: the file is written and the payment sent
+    };
+    const Caso casos[] = {
+        {"Bradesco 240 credit", 41, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4101", banco},
+        {"Bradesco 240 boleto", 41, "SET CODIGO_BANCO_FORNECEDOR = ' ' WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4107", banco},
+        {"Itaú credit", 42, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4201", banco},
+        {"Itaú TED", 42, "SET CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4202", conta},
+        {"Itaú boleto bank", 42, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4205", banco},
+        {"Itaú boleto value", 42, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4205", leitura},
+        {"Brasil credit", 43, "SET CODIGO_AGENCIA_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4301", conta},
+        {"Brasil boleto", 43, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4306", banco},
+        {"Real DOC", 44, "SET CONTA_CORRENTE = '' WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4401", conta},
+        {"Real boleto", 44, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4402", banco},
+        {"HSBC credit at another bank", 45,
+         "SET CODIGO_BANCO_FORNECEDOR = '341', CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4501",
+         "Verifique a Agencia, dígito da Agência, Conta corrente e dígito da Conta_Corrente!"},
+        {"HSBC boleto value", 45, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4503", leitura},
+        {"Santander DOC", 46, "SET CODIGO_AGENCIA_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4601", conta},
+        {"Safra credit", 47, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4701", banco},
+        {"Safra DOC", 47, "SET CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4702", conta},
+        {"Bradesco 500 boleto bank", 48, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4804",
+         banco},
+        {"Bradesco 500 boleto value", 48, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4803", leitura},
+        {"Unibanco credit", 49, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4901",
+         "É necessário informar o \"Código Banco Favorecido\" na modalidade de pagamento!"},
+        {"Unibanco order of credit", 49, "SET CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4903",
+         "É necessário informar o \"Agência e Conta Corrente do Favorecido\" na modalidade de pagamento!"},
+        {"Unibanco boleto value", 49, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4908",
+         "É necessário informar o \"Valor Documento\" na modalidade de pagamento!"},
+        // What goes out as before.
+        {"boleto built from its title", 1, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 105", nullptr},
+        {"Brasil boleto built from its title", 43,
+         "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4305", nullptr},
+        {"Real boleto built from its title", 44, "SET VALOR_DOCUMENTO = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4403",
+         nullptr},
+        {"Safra boleto by its bar code", 47,
+         "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4704", nullptr},
+        {"Itaú PIX by key", 42, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4203", nullptr},
+        {"Itaú PIX by QR code", 42,
+         "SET CODIGO_AGENCIA_FORNECEDOR = NULL, CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4204", nullptr},
+        {"Bradesco 240 PIX", 41, "SET CODIGO_BANCO_FORNECEDOR = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4105", nullptr},
+        {"Itaú order to be drawn", 42,
+         "SET MODALIDADE_PAGAMENTO = '10', CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4201", nullptr},
+        {"Brasil order to be drawn", 43,
+         "SET MODALIDADE_PAGAMENTO = '10', CODIGO_BANCO_FORNECEDOR = NULL, CODIGO_AGENCIA_FORNECEDOR = NULL, "
+         "CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4301",
+         nullptr},
+        {"Unibanco order of payment", 49, "SET CONTA_CORRENTE = NULL WHERE SEQUENCIAL_ITEM_PAGAMENTO = 4904", nullptr},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ambiente a;
+        a.carregaDemo();
+        a.exec(u"UPDATE ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO "_s + QString::fromUtf8(c.sql));
+        layoutDoBanco(a, c.pagamento);
+        const Demo* d = std::find_if(std::begin(kDemos), std::end(kDemos),
+                                     [&](const Demo& x) { return x.pagamento == c.pagamento; });
+        ASSERT_NE(d, std::end(kDemos));
+        if (c.log) {
+            EXPECT_EQ(a.executa(c.pagamento, d->escritor), Resultado::Cancelado) << a.erro.toStdString();
+            EXPECT_TRUE(a.relatorio.join(u'\n').contains(QString::fromUtf8(c.log))) << a.relatorio.join(u'\n').toStdString();
+            EXPECT_TRUE(a.arquivos().isEmpty());
+            EXPECT_EQ(a.situacao(c.pagamento), u"A"_s);
+        } else {
+            EXPECT_EQ(a.executa(c.pagamento, d->escritor), Resultado::Concluido) << a.erro.toStdString();
+            EXPECT_EQ(pagfor::Estado().ErroRemessa, 0) << a.mostradas();
+            EXPECT_EQ(a.situacao(c.pagamento), u"E"_s) << a.relatorio.join(u'\n').toStdString();
+        }
+    }
+}
+
+// The payment is formatted once and kept in memory until its file is
+// written: what reaches the file is the records byte for byte, NULs and
+// runs of a character included.
+TEST(RemessaSeguranca, RecordsKeptInMemoryReachTheFileByteForByte)
+{
+    Ambiente a;
+    a.carregaDemo();
+    const QString nome = u"A"_s + QString(6, QChar(0)) + u"B    00000C"_s;
+    a.exec(u"UPDATE ZORPA_MAT.FORNECEDOR SET RAZAO_SOCIAL = :N"_s, {{"N", nome}});
+    EXPECT_EQ(a.executa(1, &pagfor::GeraPagamentoEletronicoCNAB), Resultado::Concluido) << a.erro.toStdString();
+    EXPECT_EQ(pagfor::Estado().ErroRemessa, 0) << a.mostradas();
+    ASSERT_EQ(a.arquivos().size(), 1);
+    const QByteArray bytes = le(caminho(a, a.arquivos().front()));
+    const QByteArray esperado = QByteArray("A\0\0\0\0\0\0B    00000C", 18) + QByteArray(12, ' ');
+    const QList<QByteArray> linhas = bytes.split('\n');
+    const auto segmentoA = std::find_if(linhas.begin(), linhas.end(),
+                                        [](const QByteArray& l) { return l.size() > 14 && l[13] == 'A'; });
+    ASSERT_NE(segmentoA, linhas.end());
+    EXPECT_EQ(segmentoA->mid(43, 30).toHex().toStdString(), esperado.toHex().toStdString());
+    EXPECT_EQ(segmentoA->size(), 241);   // 240 and the CR
 }
 
 // 25,000 items of four records each pass the five digits of a CNAB 240

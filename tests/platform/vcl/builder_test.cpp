@@ -10,6 +10,10 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/Form.h"
+#include "vcl/LevelGrid.h"
+#include "vcl/Menus.h"
+#include "report/Report.h"
+#include "rtl/Exception.h"
 
 #include <QVBoxLayout>
 
@@ -243,6 +247,147 @@ TEST_F(BuilderTest, DatasetTableNamesOwnsAndWiresTheQueries)
     EXPECT_EQ(nome(u"SELECT NOME FROM ZORPA.ITEM WHERE ID = 2"_s), u"beta nova"_s);
     EXPECT_EQ(nome(u"SELECT NOME FROM ZORPA.ITEM WHERE ID = 3"_s), u"gama"_s);
     EXPECT_EQ(nome(u"SELECT COUNT(*) FROM ZORPA.ITEM WHERE ID = 1"_s), u"0"_s);
+}
+
+// A window that sets handlers on what it did not make as controls: its base's
+// buttons, a level grid's levels and columns, its query's fields and a report.
+class Derivada : public Base {
+public:
+    Derivada(Component* owner, db::Session& session) : Base(owner, u"F_Derivada"_s), Q_Item(session, u"Data_Base"_s)
+    {
+        FormBuilder b(this);
+        B_Novo = new SpeedButton(this, u"B_Novo"_s, u"&Novo"_s, this);   // as the base window makes it
+        b.add(VCL_M(PopupMenu1), this);
+        Novo1 = new MenuItem(PopupMenu1, u"Novo1"_s, u"&Novo"_s);
+        b.inherited(B_Novo).hint(u"Novo registro"_s).onClick(&Derivada::B_NovoClick);
+        b.inherited(Novo1).onClick(&Derivada::B_NovoClick);
+
+        b.query(VCL_M(Q_Item)).sql({u"SELECT ID, NOME FROM ZORPA.ITEM ORDER BY ID"_s}).cachedUpdates().source(VCL_M(DS_Item))
+            .afterOpen(&Derivada::Q_ItemAfterOpen);
+        b.add(VCL_M(grade), this);
+        grade->Level()->SetDataSource(&DS_Item);
+        b.level(grade->Level()).onCanFocusRecord(&Derivada::ItemCanFocus).onCellClick(&Derivada::ItemCellClick)
+            .onGetCellStyle(&Derivada::ItemCellStyle);
+        b.column(grade->Level(), u"colId"_s, u"ID"_s, u"Código"_s).width(70).readOnly();
+        b.column(grade->Level(), u"colNome"_s, u"NOME"_s, u"Nome"_s).summary(SummaryKind::Count)
+            .onButtonClick(&Derivada::B_NovoClick);
+        b.add(VCL_M(dbgrade), this, GridKind::Grid).source(DS_Item);
+        dbnome = b.column(dbgrade, u"NOME"_s, u"Nome"_s).width(120).summary(SummaryKind::Count)
+            .onButtonClick(&Derivada::NomeButton);
+        b.add(VCL_M(rgTipo), this).field(DS_Item, u"NOME"_s).items({u"Alfa"_s, u"Beta"_s})
+            .values({u"alfa"_s, u"beta"_s}).columns(2);
+        b.add(VCL_M(chkAtivo), this).caption(u"Ativo"_s).field(DS_Item, u"ID"_s).checkedValues(u"1"_s, u"0"_s);
+        b.add(VCL_M(cmbItem), this).field(DS_Item, u"ID"_s).list(DS_Item, u"ID"_s, u"NOME"_s);
+        b.add(VCL_M(memNome), this).field(DS_Item, u"NOME"_s).maxLength(40);
+
+        lblNome = &report.Detail().Add<report::Label>();
+        b.print(report).beforePrint(&Derivada::ReportBeforePrint);
+        b.band(report.Detail()).beforePrint(&Derivada::DetailBeforePrint).afterPrint(&Derivada::DetailAfterPrint);
+        b.print(*lblNome).onPrint(&Derivada::NomePrint);
+    }
+    SpeedButton* B_Novo;
+    PopupMenu* PopupMenu1;
+    MenuItem* Novo1;
+    LevelGrid* grade;
+    DBGrid* dbgrade;
+    GridColumn* dbnome;
+    DBRadioGroup* rgTipo;
+    DBCheckBox* chkAtivo;
+    DBLookupComboBox* cmbItem;
+    DBMemo* memNome;
+    db::Query Q_Item;
+    db::DataSource DS_Item;
+    report::Report report;
+    report::Label* lblNome;
+
+    void B_NovoClick(Component* Sender) { calls << u"novo "_s + (Sender ? Sender->Name() : u"-"_s); }
+    void NomeButton() { calls << u"botao nome"_s; }
+    void Q_ItemAfterOpen(db::DataSet& d)
+    {
+        FormBuilder b(this);
+        b.field(d, u"NOME"_s).displayLabel(u"Nome do item"_s).onValidate(&Derivada::NOMEValidate)
+            .onChange(&Derivada::NOMEChange);
+        b.fields(d, {"ID", "NOME"}).displayFormat(u"0"_s).onChange(&Derivada::CampoChange);
+    }
+    void NOMEValidate(db::Field& f)
+    {
+        if (f.AsString().isEmpty()) throw rtl::Exception(u"Informe o nome"_s);
+    }
+    void NOMEChange(db::Field& f) { calls << u"nome "_s + f.AsString(); }
+    void CampoChange(db::Field& f) { calls << u"campo "_s + f.FieldName(); }
+    void ItemCanFocus(GridLevel*, int row, bool& allow) { allow = row != 1; }
+    void ItemCellClick(GridLevel*, LevelColumn* c, int row) { calls << u"celula %1 %2"_s.arg(c->Name()).arg(row); }
+    void ItemCellStyle(GridLevel*, LevelColumn*, int row, CellStyle& s) { s.bold = row == 0; }
+    void ReportBeforePrint(report::Report&) { calls << u"relatorio"_s; }
+    void DetailBeforePrint(report::Band& b) { calls << u"antes "_s + QString::number(int(b.Type())); }
+    void DetailAfterPrint() { calls << u"depois"_s; }
+    void NomePrint(report::Printable& p) { static_cast<report::Label&>(p).Caption = u"impresso"_s; }
+};
+
+TEST_F(BuilderTest, InheritedButtonsLevelsFieldsAndReportsTakeTheWindowsMethods)
+{
+    Derivada* d = createForm<Derivada>(&app, session);
+    d->B_Novo->Click();
+    d->Novo1->Click();
+    EXPECT_EQ(d->B_Novo->Hint(), u"Novo registro"_s);
+
+    // The level's and its columns' handlers; a column bound to a Sender-only
+    // method passes the window.
+    GridLevel* l = d->grade->Level();
+    LevelColumn* nome = l->ColumnByName(u"colNome"_s);
+    ASSERT_NE(nome, nullptr);
+    EXPECT_EQ(l->ColumnByName(u"colId"_s)->Width(), 70);
+    EXPECT_TRUE(l->ColumnByName(u"colId"_s)->ReadOnly());
+    EXPECT_EQ(nome->Summary(), SummaryKind::Count);
+    EXPECT_EQ(nome->Kind(), LevelColumnKind::ButtonEdit);
+    nome->OnButtonClick(nome);
+    bool allow = true;
+    l->OnCanFocusRecord(l, 1, allow);
+    EXPECT_FALSE(allow);
+    l->OnCellClick(l, nome, 2);
+    CellStyle estilo;
+    l->OnGetCellStyle(l, nome, 0, estilo);
+    EXPECT_TRUE(estilo.bold);
+    // In the line: the grid column's width, summary and button, the radio's
+    // values, the check box's values and the lookup's list.
+    EXPECT_EQ(d->dbnome->Kind(), CellKind::ButtonEdit);
+    EXPECT_EQ(d->dbnome->Width(), 120);
+    EXPECT_EQ(d->dbnome->Summary(), SummaryKind::Count);
+    EXPECT_EQ(d->rgTipo->Values(), (QStringList{u"alfa"_s, u"beta"_s}));
+    EXPECT_EQ(d->rgTipo->Columns(), 2);
+    EXPECT_EQ(d->chkAtivo->ValueChecked, u"1"_s);
+    EXPECT_EQ(d->chkAtivo->ValueUnchecked, u"0"_s);
+    EXPECT_EQ(d->cmbItem->ListSource(), &d->DS_Item);
+    EXPECT_EQ(d->cmbItem->KeyField(), u"ID"_s);
+    EXPECT_EQ(d->cmbItem->ListField(), u"NOME"_s);
+    EXPECT_EQ(d->memNome->MaxLength(), 40);
+    d->dbnome->OnButtonClick(d->dbnome);
+    EXPECT_EQ(d->calls, (QStringList{u"novo B_Novo"_s, u"novo Novo1"_s, u"novo F_Derivada"_s, u"celula colNome 2"_s,
+                                     u"botao nome"_s}));
+
+    // Field events bound at open: a refusal keeps the old value, a change runs the handler.
+    d->calls.clear();
+    d->Q_Item.Open();
+    db::Field& f = d->Q_Item.FieldByName(u"NOME"_s);
+    EXPECT_EQ(f.DisplayLabel(), u"Nome do item"_s);
+    EXPECT_EQ(d->Q_Item.FieldByName(u"ID"_s).DisplayFormat(), u"0"_s);
+    d->Q_Item.Edit();
+    EXPECT_THROW(f.setAsString(QString()), rtl::Exception);
+    EXPECT_EQ(f.AsString(), u"alfa"_s);
+    f.setAsString(u"alfa 2"_s);
+    d->Q_Item.Cancel();
+    // Bound again by the several-field call, NOME runs that handler now.
+    EXPECT_EQ(d->calls, QStringList{u"campo NOME"_s});
+
+    // Report, band and printable events run as the report generates.
+    d->calls.clear();
+    d->report.Generate();
+    ASSERT_GE(d->calls.size(), 3);
+    EXPECT_EQ(d->calls.front(), u"relatorio"_s);
+    EXPECT_TRUE(d->calls.contains(u"antes %1"_s.arg(int(report::BandType::Detail))));
+    EXPECT_TRUE(d->calls.contains(u"depois"_s));
+    EXPECT_EQ(d->lblNome->Caption, u"impresso"_s);
+    delete d;
 }
 
 }  // namespace

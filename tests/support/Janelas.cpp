@@ -23,14 +23,6 @@ int janelasVisiveis()
     return n;
 }
 
-bool clica(QWidget* janela, const QString& nome)
-{
-    auto* botao = janela ? janela->findChild<QAbstractButton*>(nome) : nullptr;
-    if (!botao) return false;
-    botao->click();
-    return true;
-}
-
 void repete(std::function<bool()> passo)
 {
     auto* t = new QTimer(qApp);

@@ -1,6 +1,6 @@
 #pragma once
-// Drivers for real windows on the offscreen platform: find a window, click
-// its buttons, answer a message box or a modal window from inside its loop.
+// Drivers for real windows on the offscreen platform: find a window, answer
+// a message box or a modal window from inside its loop.
 
 #include <QMessageBox>
 #include <QString>
@@ -14,9 +14,6 @@ namespace teste {
 QWidget* janelaVisivel(const QString& titulo = QString());
 // How many top-level windows are visible.
 int janelasVisiveis();
-
-// Clicks the button named `nome` in `janela`; false when it has none.
-bool clica(QWidget* janela, const QString& nome);
 
 // Runs `passo` every 50 ms in whatever loop is running (a modal window's
 // too) until it says it is done.

@@ -2,7 +2,6 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
-#include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
@@ -183,7 +182,7 @@ QString RotinaC::observacao() const
         texto = rtl::Trim(j.Memo1.Text());
         break;
     }
-    texto = fw::TextoEmLinhaUnica(texto);
+    texto = TextoEmLinhaUnica(texto);
     return rtl::Trim(texto).isEmpty() ? QString() : u"OBS: "_s + texto;
 }
 

@@ -5,7 +5,6 @@
 #include "trade/plantprint/NucleoFamiliaB.h"
 
 #include "db/Field.h"
-#include "framework/Rotinas.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
@@ -317,7 +316,7 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
     // The memo filled with " X" to eight lines, or as many as the typed text takes.
     const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 584), int(rtl::Trim(memo).size()), 8);
-    imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+    imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }
@@ -386,7 +385,7 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
         ++f.linha;
     }
     separador(f, !memo.isEmpty(), 19, 2, 78, [&] { quebra(Momento::Separador); });
-    imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+    imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
     // The next print on this window decides DIVERSOS anew.
@@ -564,7 +563,7 @@ void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente&
     ColunasProduto produto{6, 70, 90, 110};
     produto.larguraQuantidade = 9;
     const GuiaMorvilo g{15, 10, 12, produto, 6,
-                        {6, c17, 12, c17, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
+                        {6, c17, 12, c17, 12, [](const QString& l) { return u' ' + JustificaTexto(l, 72); }}};
     imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
                                            const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
         auto transf = [J] { return J().CheckBox2.Checked; };
@@ -609,7 +608,7 @@ void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambie
     ColunasProduto produto{4, 66, 85, 108};
     produto.larguraQuantidade = 9;
     const GuiaMorvilo g{15, 14, 14, produto, 4,
-                        {4, nor, 10, nor, 14, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
+                        {4, nor, 10, nor, 14, [](const QString& l) { return u' ' + JustificaTexto(l, 72); }}};
     imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
                                            const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
         auto transf = [J] { return J().CheckBox2.Checked; };

@@ -2,7 +2,6 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
-#include "framework/Rotinas.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
@@ -59,7 +58,7 @@ QString Quantidade(double valor, int largura)
 }
 
 QString Dia(rtl::TDateTime data) { return rtl::FormatDateTime(u"dd"_s, data); }
-QString Mes(rtl::TDateTime data) { return NomeMes(int(fw::DecodificaDataHora(data).mes)); }
+QString Mes(rtl::TDateTime data) { return NomeMes(rtl::DecodeDateTime(data).month); }
 
 QString Ano(rtl::TDateTime data, int digitos)
 {
@@ -68,7 +67,7 @@ QString Ano(rtl::TDateTime data, int digitos)
 
 QString Hora(rtl::TDateTime hora) { return rtl::TimeToStr(hora); }
 QString Numero(double valor) { return rtl::FloatToStr(valor); }
-QString ReplicaTexto(const QString& texto, int quantidade) { return fw::ReplicaTexto(texto, quantidade); }
+QString ReplicaTexto(const QString& texto, int quantidade) { return quantidade > 0 ? texto.repeated(quantidade) : QString(); }
 QString Recorta(const QString& texto) { return RemoveQuebraLinha(rtl::Trim(texto)); }
 bool Vazio(const QString& texto) { return rtl::Trim(texto).isEmpty(); }
 

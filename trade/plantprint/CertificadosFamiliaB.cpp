@@ -66,22 +66,36 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        {
+            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 76, c17, Origem::PesoPagina},
+            {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+            {26, 86, c17, Origem::Coluna, u"REMETENTE"_s},
+            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {28, 86, c17, Origem::Valor, u"EMPRESA"_s},
+            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {31, 61, c17, Origem::Valor, u"VIAS"_s},
+            {34, 76, nor, Origem::Valor, u"DIA"_s},
+            {34, 86, nor, Origem::Valor, u"MES"_s},
+            {34, 126, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -128,22 +142,37 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     }
     const ColunasProduto produto{9, 76, 97, 110};
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtRemetente.Text : remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        {
+            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 76, c17, Origem::PesoPagina},
+            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
+            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {31, 61, c17, Origem::Valor, u"VIAS"_s},
+            {34, 76, nor, Origem::Valor, u"DIA"_s},
+            {34, 86, nor, Origem::Valor, u"MES"_s},
+            {34, 126, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"REMETENTE"_s, J().CheckBox2.Checked ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMBARCADOR"_s, J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -195,22 +224,37 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        {
+            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 76, c17, Origem::PesoPagina},
+            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
+            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {31, 61, c17, Origem::Valor, u"VIAS"_s},
+            {34, 76, nor, Origem::Valor, u"DIA"_s},
+            {34, 86, nor, Origem::Valor, u"MES"_s},
+            {34, 126, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -277,23 +321,42 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     produto.campoNatureza = u"NATUREZA"_s;
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
-        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return consignatario; }},
-        {28, 36, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
-        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
-        {29, 86, c17, [&](Momento) -> Opt { return destino; }},
-        {30, 30, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {30, 86, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
-        {31, 61, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        {
+            {24, 22, c17, Origem::Valor, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 76, c17, Origem::PesoPagina},
+            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
+            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {28, 36, c17, Origem::Valor, u"ORIGEM"_s},
+            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {29, 29, c17, Origem::Valor, u"MEIO_TRANSPORTE"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 86, c17, Origem::Valor, u"LACRE"_s},
+            {31, 61, c17, Origem::Valor, u"VIAS"_s},
+            {34, 76, nor, Origem::Valor, u"DIA"_s},
+            {34, 86, nor, Origem::Valor, u"MES"_s},
+            {34, 126, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"NOTAS"_s, J().Edit8.Text);
+            v.poe(u"SERIE"_s, J().Edit9.Text);
+            v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, consignatario);
+            v.poe(u"ORIGEM"_s, J().Edit14.Text);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"MEIO_TRANSPORTE"_s, J().Edit3.Text);
+            v.poe(u"DESTINO"_s, destino);
+            v.poe(u"HORA_LACRE"_s, J().Edit5.Text);
+            v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
+            v.poe(u"VIAS"_s, J().Edit7.Text);
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -345,32 +408,47 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {25, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {25, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {25, 68, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Peso(f.peso)) : std::nullopt; }},
-        {25, 92, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Quantidade(f.quantidade, 10)) : std::nullopt; }},
-        {27, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {28, 28, c17, [&](Momento) -> Opt {
-             return transf() ? J().edtMarca.Text
-                             : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + f.texto(u"SIF_EMPRESA"_s);
-         }},
-        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
-        {29, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {30, 52, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {31, 35, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 90, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {33, 71, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
-        {35, 54, nor, [&](Momento m) -> Opt {
-             const bool digitado = m == Momento::Produtos && transf();
-             return (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
-         }},
-        {35, 92, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {35, 102, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {35, 132, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        {
+            {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
+            {25, 52, c17, Origem::Valor, u"SERIE"_s},
+            {25, 68, c17, Origem::Valor, u"PESO_FINAL"_s},
+            {25, 92, c17, Origem::Valor, u"QUANTIDADE_FINAL"_s},
+            {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
+            {28, 28, c17, Origem::Valor, u"MARCA"_s},
+            {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
+            {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {30, 52, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+            {30, 90, c17, Origem::Valor, u"DESTINO"_s},
+            {31, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {31, 90, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {33, 71, padrao, Origem::Valor, u"VIAS"_s},
+            {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
+            {35, 92, nor, Origem::Valor, u"DIA"_s},
+            {35, 102, nor, Origem::Valor, u"MES"_s},
+            {35, 132, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento m, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            // The totals only in the final block.
+            if (m == Momento::Final) {
+                v.poe(u"PESO_FINAL"_s, Peso(f.peso));
+                v.poe(u"QUANTIDADE_FINAL"_s, Quantidade(f.quantidade, 10));
+            }
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"MARCA"_s, transf() ? J().edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + f.texto(u"SIF_EMPRESA"_s));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt);
+            const bool digitado = m == Momento::Produtos && transf();
+            v.poe(u"PONTO_EMBARQUE"_s, (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -429,23 +507,35 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {30, 23, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {30, 53, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {30, 66, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {30, 85, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {32, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {33, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {34, 36, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
-        {34, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {35, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {35, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {36, 35, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {36, 88, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {40, 75, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {40, 98, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {40, 125, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        {
+            {30, 23, c17, Origem::Coluna, u"NOTAS"_s},
+            {30, 53, c17, Origem::Valor, u"SERIE"_s},
+            {30, 66, c17, Origem::PesoPagina},
+            {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+            {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
+            {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {34, 36, c17, Origem::Valor, u"ORIGEM"_s},
+            {34, 88, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+            {35, 88, c17, Origem::Valor, u"DESTINO"_s},
+            {36, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {36, 88, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {40, 75, nor, Origem::Valor, u"DIA"_s},
+            {40, 98, nor, Origem::Valor, u"MES"_s},
+            {40, 125, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 4));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -500,25 +590,40 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     produto.imp = true;
 
     const Bloco bloco = {
-        {24, 12, padrao, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 45, padrao, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 75, padrao, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 18, padrao, [&](Momento) -> Opt { return remetente; }},
-        {26, 56, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {27, 17, padrao, [&](Momento) -> Opt { return u"ORLANDA - SIF "_s + f.texto(u"SIF"_s); }},
-        {28, 23, padrao, [&](Momento) -> Opt { return u"ORLANDA"_s; }},
-        {28, 56, padrao, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
-        {29, 18, padrao, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {29, 53, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 24, padrao, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 13, padrao, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {32, 55, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt; }},
-        {34, 47, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s).left(21); }},
-        {34, 66, padrao, [&](Momento) -> Opt { return Dia(emissao); }},
-        {34, 71, padrao, [&](Momento) -> Opt { return Mes(emissao); }},
-        {34, 89, padrao, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        {
+            {24, 12, padrao, Origem::Coluna, u"NOTAS"_s},
+            {24, 45, padrao, Origem::Valor, u"SERIE"_s},
+            {24, 75, padrao, Origem::Valor, u"GRAUS"_s},
+            {26, 18, padrao, Origem::Valor, u"REMETENTE"_s},
+            {26, 56, padrao, Origem::Valor, u"CONSIGNATARIO"_s},
+            {27, 17, padrao, Origem::Valor, u"MARCA"_s},
+            {28, 23, padrao, Origem::Texto, u"ORLANDA"_s},
+            {28, 56, padrao, Origem::Valor, u"EMPRESA"_s},
+            {29, 18, padrao, Origem::Coluna, u"PLACA_VEICULO"_s},
+            {29, 53, padrao, Origem::Valor, u"DESTINO"_s},
+            {30, 24, padrao, Origem::Valor, u"HORA_LACRE"_s},
+            {31, 13, padrao, Origem::Coluna, u"NUMERO_LACRE"_s},
+            {32, 55, padrao, Origem::Valor, u"VIAS"_s},
+            {34, 47, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
+            {34, 66, padrao, Origem::Valor, u"DIA"_s},
+            {34, 71, padrao, Origem::Valor, u"MES"_s},
+            {34, 89, padrao, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"MARCA"_s, u"ORLANDA - SIF "_s + f.texto(u"SIF"_s));
+            v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
+            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt);
+            v.poe(u"PONTO_EMBARQUE"_s, f.texto(u"PONTO_EMBARQUE"_s).left(21));
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);

@@ -74,6 +74,13 @@ QString corteMemo(const QString& texto, int digitados, int minimo)
     return PrimeirasLinhas(texto, std::max(minimo, linhas));
 }
 
+// The establishment of origin, else the plant's S.I.F.
+QString origemOuSif(const Folha& f)
+{
+    const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+    return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
+}
+
 }  // namespace
 
 void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente& amb)
@@ -102,31 +109,44 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
 
     // Block B, also at an invoice change, where it closes that invoice's guide.
     const Bloco blocoB = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
-        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
-        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
-        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {37, 74, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+        {
+            {27, 18, c17, Origem::Coluna, u"NOTAS"_s},
+            {27, 58, c17, Origem::Valor, u"SERIE"_s},
+            {27, 76, c17, Origem::PesoPagina},
+            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
+            {29, 28, c17, Origem::Coluna, u"PONTO_EMBARQUE"_s},
+            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
+            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
+            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
+            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
+            {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
+            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {35, 84, c17, Origem::Valor, u"LACRE"_s},
+            {37, 74, c17, Origem::Valor, u"VIAS"_s},
+            {39, 98, nor, Origem::Valor, u"DIA"_s},
+            {39, 110, nor, Origem::Valor, u"MES"_s},
+            {39, 128, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, origemOuSif(f));
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
+            v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 4));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(blocoB, m);
@@ -200,33 +220,46 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     auto transf = [&] { return J().CheckBox2.Checked; };
 
     const Bloco bloco = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {29, 28, c17, [&](Momento) -> Opt { return transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s); }},
-        {29, 84, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt {
-             if (transf()) return J().edtEstabelecimentoOrigem.Text;
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 86, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
-        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
-        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {37, 74, c17, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
-        {39, 72, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        {
+            {27, 18, c17, Origem::Coluna, u"NOTAS"_s},
+            {27, 58, c17, Origem::Valor, u"SERIE"_s},
+            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
+            {27, 76, c17, Origem::PesoPagina},
+            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+            {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
+            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
+            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
+            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
+            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
+            {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
+            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {35, 84, c17, Origem::Valor, u"LACRE"_s},
+            {37, 74, c17, Origem::Valor, u"VIAS"_s},
+            {39, 72, c17, Origem::Coluna, u"CIDADE"_s},
+            {39, 98, nor, Origem::Valor, u"DIA"_s},
+            {39, 110, nor, Origem::Valor, u"MES"_s},
+            {39, 128, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"PONTO_EMBARQUE"_s, transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s));
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : origemOuSif(f));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
+            v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt);
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 4));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -274,32 +307,41 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     produto.larguraQuantidade = 9;
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {28, 24, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return m == Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
-         }},
-        {28, 30, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return m != Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
-         }},
-        {28, 86, c17, [&](Momento) -> Opt { return f.texto(u"EMBARCADOR"_s); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 78, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 88, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        {
+            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+            {24, 76, c17, Origem::PesoPagina},
+            {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+            {26, 86, c17, Origem::Coluna, u"REMETENTE"_s},
+            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {28, 24, c17, Origem::Valor, u"ORIGEM_PRODUTOS"_s},
+            {28, 30, c17, Origem::Valor, u"ORIGEM"_s},
+            {28, 86, c17, Origem::Coluna, u"EMBARCADOR"_s},
+            {29, 28, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 86, c17, Origem::Valor, u"LACRE"_s},
+            {31, 61, c17, Origem::Valor, u"VIAS"_s},
+            {34, 78, nor, Origem::Valor, u"DIA"_s},
+            {34, 88, nor, Origem::Valor, u"MES"_s},
+            {34, 128, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento m, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            // Among the products the origin stands 6 columns further left.
+            const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+            if (!origem.isEmpty()) v.poe(m == Momento::Produtos ? u"ORIGEM_PRODUTOS"_s : u"ORIGEM"_s, origem);
+            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
+            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -347,30 +389,42 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
     produto.campoNatureza = u"EMBALAGEM"_s;
 
     const Bloco bloco = {
-        {39, 19, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {39, 56, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {39, 73, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {39, 95, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {42, 23, c20, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
-        {42, 84, c20, [&](Momento) -> Opt { return remetente; }},
-        {44, 23, c20, [&](Momento) -> Opt { return u"DRUMELA"_s; }},
-        {44, 88, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {46, 33, c20, [&](Momento) -> Opt { return u"S.I.F.: 7436"_s; }},
-        {46, 88, c20, [&](Momento) -> Opt { return embarcador; }},
-        {48, 26, c20, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {48, 84, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {50, 23, c20, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {50, 84, c20, [&](Momento) -> Opt {
-             const QString lacre = f.texto(u"NUMERO_LACRE"_s);
-             return lacre.isEmpty() ? std::nullopt : Opt(lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
-         }},
-        {51, 71, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {54, 66, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s).left(20); }},
-        {54, 97, c17, [&](Momento) -> Opt { return Dia(emissao); }},
-        {54, 107, c17, [&](Momento) -> Opt { return Mes(emissao); }},
-        {54, 127, c17, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        {
+            {39, 19, c17, Origem::Coluna, u"NOTAS"_s},
+            {39, 56, c17, Origem::Valor, u"SERIE"_s},
+            {39, 73, c17, Origem::PesoPagina},
+            {39, 95, c17, Origem::QuantidadePagina, {}, 10},
+            {42, 23, c20, Origem::Coluna, u"PONTO_EMBARQUE"_s},
+            {42, 84, c20, Origem::Valor, u"REMETENTE"_s},
+            {44, 23, c20, Origem::Texto, u"DRUMELA"_s},
+            {44, 88, c20, Origem::Valor, u"CONSIGNATARIO"_s},
+            {46, 33, c20, Origem::Texto, u"S.I.F.: 7436"_s},
+            {46, 88, c20, Origem::Valor, u"EMBARCADOR"_s},
+            {48, 26, c20, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+            {48, 84, c20, Origem::Valor, u"DESTINO"_s},
+            {50, 23, c20, Origem::Valor, u"HORA_LACRE"_s},
+            {50, 84, c20, Origem::Valor, u"LACRE"_s},
+            {51, 71, c17, Origem::Valor, u"VIAS"_s},
+            {54, 66, c17, Origem::Valor, u"CIDADE"_s},
+            {54, 97, c17, Origem::Valor, u"DIA"_s},
+            {54, 107, c17, Origem::Valor, u"MES"_s},
+            {54, 127, c17, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+            const QString lacre = f.texto(u"NUMERO_LACRE"_s);
+            if (!lacre.isEmpty()) v.poe(u"LACRE"_s, lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
+            v.poe(u"CIDADE"_s, f.texto(u"CIDADE"_s).left(20));
+            v.poe(u"DIA"_s, Dia(emissao));
+            v.poe(u"MES"_s, Mes(emissao));
+            v.poe(u"ANO"_s, Ano(emissao, 4));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -413,30 +467,46 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
     auto transf = [&](const TEdit& e, const QString& valor) { return J().CheckBox2.Checked && !e.Text.isEmpty() ? e.Text : valor; };
 
     const Bloco bloco = {
-        {24, 25, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 70, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 90, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {24, 110, c17, [&](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-        {27, 31, c17, [&](Momento) -> Opt { return transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21); }},
-        {27, 90, c17, [&](Momento) -> Opt { return transf(J().edtRemetente, f.texto(u"REMETENTE"_s)); }},
-        {28, 25, c17, [&](Momento) -> Opt { return transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s); }},
-        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)); }},
-        {29, 90, c17, [&](Momento) -> Opt { return transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)); }},
-        {30, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {31, 39, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 90, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 80, c17, [&](Momento) -> Opt { return Numero(J().edVias.Value); }},
-        {35, 33, nor, [&](Momento) -> Opt { return AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30); }},
-        {35, 88, nor, [&](Momento) -> Opt { return Dia(data); }},
-        {35, 99, nor, [&](Momento) -> Opt { return Mes(data); }},
-        {35, 126, nor, [&](Momento) -> Opt { return Ano(data, 2); }},
+        {
+            {24, 25, c17, Origem::Coluna, u"NOTAS"_s},
+            {24, 52, c17, Origem::Valor, u"SERIE"_s},
+            {24, 70, c17, Origem::PesoPagina},
+            {24, 90, c17, Origem::QuantidadePagina, {}, 9},
+            {24, 110, c17, Origem::Valor, u"GRAUS"_s},
+            {27, 31, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
+            {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
+            {28, 25, c17, Origem::Valor, u"MARCA"_s},
+            {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
+            {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+            {30, 90, c17, Origem::Valor, u"DESTINO"_s},
+            {31, 39, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {31, 90, c17, Origem::Valor, u"LACRE"_s},
+            {32, 80, c17, Origem::Valor, u"VIAS"_s},
+            {35, 33, nor, Origem::Valor, u"CIDADE"_s},
+            {35, 88, nor, Origem::Valor, u"DIA"_s},
+            {35, 99, nor, Origem::Valor, u"MES"_s},
+            {35, 126, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"SERIE"_s, J().edSerie.Text);
+            v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+            v.poe(u"PONTO_EMBARQUE"_s, transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+            v.poe(u"REMETENTE"_s, transf(J().edtRemetente, f.texto(u"REMETENTE"_s)));
+            v.poe(u"MARCA"_s, transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)));
+            v.poe(u"EMBARCADOR"_s, transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)));
+            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"VIAS"_s, Numero(J().edVias.Value));
+            v.poe(u"CIDADE"_s, AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
+            v.poe(u"DIA"_s, Dia(data));
+            v.poe(u"MES"_s, Mes(data));
+            v.poe(u"ANO"_s, Ano(data, 2));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -471,26 +541,47 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     produto.campoNatureza = u"NATUREZA"_s;
 
     const Bloco bloco = {
-        {27, 18, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {29, 28, c17, [&](Momento) -> Opt { return J().Edit12.Text; }},
-        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
-        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
-        {34, 84, c17, [&](Momento) -> Opt { return destino; }},
-        {35, 35, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {35, 84, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
-        {37, 74, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
-        {39, 72, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString(); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+        {
+            {27, 18, c17, Origem::Valor, u"NOTAS"_s},
+            {27, 58, c17, Origem::Valor, u"SERIE"_s},
+            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
+            {27, 76, c17, Origem::PesoPagina},
+            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+            {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
+            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
+            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
+            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
+            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+            {34, 33, c17, Origem::Valor, u"MEIO_TRANSPORTE"_s},
+            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
+            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {35, 84, c17, Origem::Valor, u"LACRE"_s},
+            {37, 74, c17, Origem::Valor, u"VIAS"_s},
+            {39, 72, c17, Origem::Valor, u"CIDADE"_s},
+            {39, 98, nor, Origem::Valor, u"DIA"_s},
+            {39, 110, nor, Origem::Valor, u"MES"_s},
+            {39, 128, nor, Origem::Valor, u"ANO"_s},
+        },
+        [&](Momento, Valores& v) {
+            v.poe(u"NOTAS"_s, J().Edit8.Text);
+            v.poe(u"SERIE"_s, J().Edit9.Text);
+            v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
+            v.poe(u"PONTO_EMBARQUE"_s, J().Edit12.Text);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, consignatario);
+            v.poe(u"ORIGEM"_s, J().Edit14.Text);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"MEIO_TRANSPORTE"_s, J().Edit3.Text);
+            v.poe(u"DESTINO"_s, destino);
+            v.poe(u"HORA_LACRE"_s, J().Edit5.Text);
+            v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
+            v.poe(u"VIAS"_s, J().Edit7.Text);
+            v.poe(u"CIDADE"_s, J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString());
+            v.poe(u"DIA"_s, Dia(hoje));
+            v.poe(u"MES"_s, Mes(hoje));
+            v.poe(u"ANO"_s, Ano(hoje, 4));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -569,35 +660,42 @@ void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente&
         auto transf = [J] { return J().CheckBox2.Checked; };
         auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
         return {
-            {25, 22, c17, [&f](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-            {25, 52, c17, [J](Momento) -> Opt { return J().edSerie.Text; }},
-            {25, 70, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
-            {25, 90, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-            {25, 110, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-            {27, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
-            {28, 25, c17, [=, &f](Momento) -> Opt {
-                 return transf() ? J().edtMarca.Text
-                                 : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif();
-             }},
-            {28, 90, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-            {29, 35, c17, [=, &f](Momento) -> Opt {
-                 return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             }},
-            {29, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
-            {30, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-            {30, 90, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-            {31, 35, c17, [J](Momento) -> Opt {
-                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-             }},
-            {31, 90, c17, [&f](Momento) -> Opt {
-                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-             }},
-            {35, 54, nor, [=, &f](Momento) -> Opt {
-                 return (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
-             }},
-            {35, 91, nor, [=](Momento) -> Opt { return Dia(emissao); }},
-            {35, 103, nor, [=](Momento) -> Opt { return Mes(emissao); }},
-            {35, 132, nor, [=](Momento) -> Opt { return Ano(emissao, 2); }},
+            {
+                {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
+                {25, 52, c17, Origem::Valor, u"SERIE"_s},
+                {25, 70, c17, Origem::PesoPagina},
+                {25, 90, c17, Origem::QuantidadePagina, {}, 9},
+                {25, 110, c17, Origem::Valor, u"GRAUS"_s},
+                {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
+                {28, 25, c17, Origem::Valor, u"MARCA"_s},
+                {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+                {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
+                {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+                {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+                {30, 90, c17, Origem::Valor, u"DESTINO"_s},
+                {31, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+                {31, 90, c17, Origem::Valor, u"LACRE"_s},
+                {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
+                {35, 91, nor, Origem::Valor, u"DIA"_s},
+                {35, 103, nor, Origem::Valor, u"MES"_s},
+                {35, 132, nor, Origem::Valor, u"ANO"_s},
+            },
+            [=, &f](Momento, Valores& v) {
+                v.poe(u"SERIE"_s, J().edSerie.Text);
+                v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+                v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
+                v.poe(u"MARCA"_s, transf() ? J().edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif());
+                v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+                v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+                v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
+                v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+                v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+                v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+                v.poe(u"PONTO_EMBARQUE"_s, (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+                v.poe(u"DIA"_s, Dia(emissao));
+                v.poe(u"MES"_s, Mes(emissao));
+                v.poe(u"ANO"_s, Ano(emissao, 2));
+            },
         };
     });
 }
@@ -614,27 +712,41 @@ void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambie
         auto transf = [J] { return J().CheckBox2.Checked; };
         auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
         return {
-            {30, 23, c17, [&f](Momento m) -> Opt { return m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
-            {30, 27, c17, [&f](Momento m) -> Opt { return m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
-            {30, 53, c17, [J](Momento m) -> Opt { return m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
-            {30, 50, c17, [J](Momento m) -> Opt { return m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
-            {30, 66, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
-            {30, 85, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-            {30, 108, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-            {32, 88, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
-            {33, 88, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-            {34, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
-            {35, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-            {35, 88, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-            {36, 35, c17, [J](Momento) -> Opt {
-                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-             }},
-            {36, 88, c17, [&f](Momento) -> Opt {
-                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-             }},
-            {40, 75, nor, [=](Momento) -> Opt { return Dia(emissao); }},
-            {40, 98, nor, [=](Momento) -> Opt { return Mes(emissao); }},
-            {40, 125, nor, [=](Momento) -> Opt { return Ano(emissao, 4); }},
+            {
+                {30, 23, c17, Origem::Valor, u"NOTAS"_s},
+                {30, 27, c17, Origem::Valor, u"NOTAS_2"_s},
+                {30, 53, c17, Origem::Valor, u"SERIE"_s},
+                {30, 50, c17, Origem::Valor, u"SERIE_2"_s},
+                {30, 66, c17, Origem::PesoPagina},
+                {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+                {30, 108, c17, Origem::Valor, u"GRAUS"_s},
+                {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
+                {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+                {34, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+                {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+                {35, 88, c17, Origem::Valor, u"DESTINO"_s},
+                {36, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+                {36, 88, c17, Origem::Valor, u"LACRE"_s},
+                {40, 75, nor, Origem::Valor, u"DIA"_s},
+                {40, 98, nor, Origem::Valor, u"MES"_s},
+                {40, 125, nor, Origem::Valor, u"ANO"_s},
+            },
+            [=, &f](Momento m, Valores& v) {
+                v.poe(u"NOTAS"_s, m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
+                v.poe(u"NOTAS_2"_s, m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
+                v.poe(u"SERIE"_s, m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt);
+                v.poe(u"SERIE_2"_s, m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt);
+                v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+                v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
+                v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+                v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
+                v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+                v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
+                v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+                v.poe(u"DIA"_s, Dia(emissao));
+                v.poe(u"MES"_s, Mes(emissao));
+                v.poe(u"ANO"_s, Ano(emissao, 4));
+            },
         };
     });
 }

@@ -84,8 +84,19 @@ void Folha::imprime(int l, int c, const QString& t, dm::TFonte fonte)
 
 void Folha::bloco(const Bloco& b, Momento m)
 {
-    for (const Campo& c : b)
-        if (const auto v = c.valor(m)) imprime(c.linha, c.coluna, *v, c.fonte);
+    Valores v;
+    if (b.valores) b.valores(m, v);
+    for (const Campo& c : b.campos) {
+        switch (c.origem) {
+        case Origem::Coluna: imprime(c.linha, c.coluna, texto(c.nome), c.fonte); break;
+        case Origem::Texto: imprime(c.linha, c.coluna, c.nome, c.fonte); break;
+        case Origem::Valor:
+            if (const QString* t = v.valor(c.nome)) imprime(c.linha, c.coluna, *t, c.fonte);
+            break;
+        case Origem::PesoPagina: imprime(c.linha, c.coluna, Peso(peso), c.fonte); break;
+        case Origem::QuantidadePagina: imprime(c.linha, c.coluna, Quantidade(quantidade, c.largura), c.fonte); break;
+        }
+    }
 }
 
 void Folha::novaPagina()

@@ -12,6 +12,7 @@
 #include "db/DataSet.h"
 #include "dotmatrix/RDprint.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -48,14 +49,52 @@ enum class Momento {
     Final,         // once after everything
 };
 
-struct Campo {
-    int linha = 0;
-    int coluna = 0;
-    dm::TFonte fonte = c17;   // padrao: printed with Imp
-    // Nothing printed when empty.
-    std::function<std::optional<QString>(Momento)> valor;
+// What a field of a closing block shows.
+enum class Origem {
+    Coluna,             // the current row's column `nome`
+    Texto,              // `nome` itself
+    Valor,              // the routine's value `nome`; nothing when it has none
+    PesoPagina,         // the page's weight total
+    QuantidadePagina,   // the page's quantity total, right-aligned in `largura`
 };
-using Bloco = std::vector<Campo>;
+
+struct Campo {
+    Campo(int linha, int coluna, dm::TFonte fonte, Origem origem, QString nome = {}, int largura = 0)
+        : linha(linha), coluna(coluna), fonte(fonte), origem(origem), nome(std::move(nome)), largura(largura)
+    {
+    }
+    int linha;
+    int coluna;
+    dm::TFonte fonte;   // padrao: printed with Imp
+    Origem origem;
+    QString nome;
+    int largura;
+};
+
+// The values a routine computes for one print of a block, by name.
+class Valores {
+public:
+    void poe(const QString& nome, const std::optional<QString>& valor)
+    {
+        if (valor) valores_.insert(nome, *valor);
+    }
+    const QString* valor(const QString& nome) const
+    {
+        const auto i = valores_.constFind(nome);
+        return i == valores_.constEnd() ? nullptr : &*i;
+    }
+
+private:
+    QHash<QString, QString> valores_;
+};
+
+// A closing block: its fields in the form's order, and what computes the
+// routine's values each time the block prints (they read the row and the
+// window as they stand then).
+struct Bloco {
+    std::vector<Campo> campos;
+    std::function<void(Momento, Valores&)> valores;
+};
 
 // Formats of the forms.
 QString Peso(double valor);                       // ",0.000" right-aligned in 15

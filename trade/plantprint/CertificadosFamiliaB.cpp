@@ -103,24 +103,14 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            // The block of an invoice shows that invoice's row, and the next
-            // certificate the next invoice's consignee.
-            q.Prior();
-            f.bloco(bloco, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = f.texto(u"CONSIGNATARIO"_s);
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 // The block of an invoice shows that invoice's row, and the
+                                 // next certificate the next invoice's consignee.
+                                 if (TrocaDeNota(f, bloco, nota)) consignatario = f.texto(u"CONSIGNATARIO"_s);
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separadorEObservacao(f, memo, 9, quebra);
     f.bloco(bloco, Momento::Final);
 }
@@ -179,14 +169,7 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
         f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separadorEObservacao(f, memo, 9, quebra);
     f.bloco(bloco, Momento::Final);
 }
@@ -262,42 +245,35 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            q.Prior();
-            f.bloco(bloco, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            linhasNota = 0;
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = consignatarioDaNota();
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        ++linhasNota;
-        f.soma(produto);
-        ++f.linha;
-        // The observation at the foot: when it exactly fills the rest of the
-        // page, or after the invoice's last row; an observation longer than
-        // the room left goes on to the next page.
-        if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
-                                     f.numero(u"QTDE_ITEM_NOTA"_s) == linhasNota)) {
-            while (obs.size() > 1 || f.usadas() < 12) {
-                if (f.cheia()) {
-                    proximaLivre = f.linha;
-                    quebra(Momento::Observacao);
-                }
-                if (obs.size() < 126) obs += ReplicaTexto(u"X"_s, 126 - int(obs.size()));
-                f.imprime(f.linha, 9, Recorta(obs.left(126)), c17);
-                obs.remove(0, 126);
-                ++f.linha;
-            }
-            obs = observacao();
-        }
-        q.Next();
-        proximaLivre = f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 if (TrocaDeNota(f, bloco, nota)) {
+                                     linhasNota = 0;
+                                     consignatario = consignatarioDaNota();
+                                 }
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .naLinha = [&] { ++linhasNota; },
+                         .fimDaLinha =
+                             [&] {
+                                 // The observation at the foot: when it exactly fills the rest
+                                 // of the page, or after the invoice's last row; an observation
+                                 // longer than the room left goes on to the next page.
+                                 if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
+                                                              f.numero(u"QTDE_ITEM_NOTA"_s) == linhasNota)) {
+                                     LinhasComX(f, obs, 126, 9, c17, 12, [&] { return obs.size() > 1 || f.usadas() < 12; },
+                                                [&] {
+                                                    proximaLivre = f.linha;
+                                                    quebra(Momento::Observacao);
+                                                });
+                                     obs = observacao();
+                                 }
+                             },
+                         .depois =
+                             [&] {
+                                 proximaLivre = f.linha;
+                                 VerificaDiversos(J(), amb.Data_Base);
+                             }});
     if (textoObservacao().isEmpty() && f.usadas() < 12 && !f.noInicio()) {
         f.imprime(f.linha, 9, Asteriscos(126), c17);
         ++f.linha;
@@ -364,16 +340,10 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.cheia()) {
-            f.bloco(bloco, Momento::Produtos);
-            f.novaPagina();
-        }
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-    }
+    f.produtos(produto, {.quebra = [&] {
+                             f.bloco(bloco, Momento::Produtos);
+                             f.novaPagina();
+                         }});
     if (!memoVazio || f.usadas() < 15) {
         if (f.cheia()) quebra(Momento::Separador);
         if (!f.noInicio()) {
@@ -457,14 +427,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     if (!memo.isEmpty() || f.usadas() < 10) {
         if (f.cheia()) quebra(Momento::Separador);
         if (!f.noInicio()) {
@@ -543,14 +506,7 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
         f.imprime(f.ultimaProduto, 122, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     if (!obs.isEmpty() || f.usadas() < 14) {
         if (f.cheia()) quebra(Momento::Separador);
         if (!f.noInicio()) {
@@ -631,13 +587,9 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
         f.imprime(f.ultimaProduto + 1, 4, u"CONTINUA..."_s, padrao);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); },
+                         .soma = false});
     if (!obs.isEmpty() || f.usadas() < 10) {
         if (f.cheia()) quebra(Momento::Separador);
         if (!f.noInicio()) {

@@ -153,23 +153,13 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            // The guide of an invoice closes on that invoice's row.
-            q.Prior();
-            f.bloco(blocoB, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = f.texto(u"CONSIGNATARIO"_s);
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 // The guide of an invoice closes on that invoice's row.
+                                 if (TrocaDeNota(f, blocoB, nota)) consignatario = f.texto(u"CONSIGNATARIO"_s);
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separador(f, !memo.isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
 
     // The observation is the memo's text filled with " X" up to ten lines;
@@ -266,19 +256,16 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
         f.novaPagina();
     };
     bool impressa = false;
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        ++f.linha;
-        if (linhasObservacao > 0 && 15 - linhasObservacao == f.usadas()) {
-            LinhasComX(f, obs, 126, 5, c17, 15, [&] { return obs.size() > 1; }, [] {});
-            obs = observacao();
-            impressa = true;
-        }
-        q.Next();
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); },
+                         .fimDaLinha =
+                             [&] {
+                                 if (linhasObservacao > 0 && 15 - linhasObservacao == f.usadas()) {
+                                     LinhasComX(f, obs, 126, 5, c17, 15, [&] { return obs.size() > 1; }, [] {});
+                                     obs = observacao();
+                                     impressa = true;
+                                 }
+                             },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     if (memoAparado.isEmpty() && f.usadas() < 15 && !f.noInicio()) {
         f.imprime(f.linha, 5, Asteriscos(74), nor);
         ++f.linha;
@@ -347,14 +334,7 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
     // The memo filled with " X" to eight lines, or as many as the typed text takes.
     const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 584), int(rtl::Trim(memo).size()), 8);
@@ -430,14 +410,7 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        VerificaDiversos(J(), amb.Data_Base);
-        ++f.linha;
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separador(f, !memo.isEmpty(), 19, 2, 78, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
@@ -512,14 +485,7 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separador(f, !memo.isEmpty(), 10, 6, 74, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, {6, c17, 12, c17, 10, [](const QString& l) { return u' ' + l.left(72); }},
                       [&] { quebra(Momento::Observacao); });
@@ -587,13 +553,7 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }});
     separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
     QString obs = rtl::Trim(J().Memo1.Text());
     if (!obs.isEmpty()) obs = u"OBS:"_s + obs;
@@ -633,14 +593,7 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.usadas() == g.capacidadeProdutos) quebra(Momento::Produtos);
-        f.produto(g.produto);
-        f.soma(g.produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(g.produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, g.linhas, [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);

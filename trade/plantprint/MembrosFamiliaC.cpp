@@ -30,10 +30,10 @@ public:
     QString col(const QString& nome) const { return r.col(nome); }
 
     QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(u"NOTAS"_s); }
-    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, r.peso), 15); }
+    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, r.f().peso), 15); }
     QString quantidadeTotal(const QString& formato = u",0.000"_s) const
     {
-        return AlinhaDireita(rtl::FormatFloat(formato, r.quantidade), 9);
+        return AlinhaDireita(rtl::FormatFloat(formato, r.f().quantidade), 9);
     }
     QString graus() const { return j.edGrau1.Text + u' ' + j.edGrau2.Text; }
     bool transferencia() const { return j.CheckBox2.Checked; }
@@ -111,13 +111,13 @@ CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int coluna
 void paginaCertificadoZelmar(RotinaC& r)
 {
     Pagina p(r);
-    int l = ++r.linha;
+    int l = ++r.f().linha;
     p.imp(l, 25, p.notas());
     p.imp(l, 55, p.j.edSerie.Text);
     p.imp(l, 75, p.pesoTotal());
     p.imp(l, 95, p.quantidadeTotal());
     p.imp(l, 120, p.graus());
-    l = ++r.linha;
+    l = ++r.f().linha;
     p.imp(l + 1, 25, p.pontoEmbarque());
     p.imp(l + 1, 87, p.remetente());
     p.imp(l + 2, 23, p.marca());
@@ -135,7 +135,7 @@ void paginaCertificadoZelmar(RotinaC& r)
 void paginaGuiaZelmar(RotinaC& r)
 {
     Pagina p(r);
-    const int l = r.linha;
+    const int l = r.f().linha;
     p.imp(l, 33, p.notas());
     p.imp(l, 64, p.j.edSerie.Text);
     p.imp(l, 75, p.pesoTotal());
@@ -162,13 +162,13 @@ void paginaGuiaZelmar(RotinaC& r)
 void paginaCertificadoNastova(RotinaC& r)
 {
     Pagina p(r);
-    int l = r.linha;
+    int l = r.f().linha;
     p.imp(l, 20, p.notas());
     p.imp(l, 54, p.j.edSerie.Text);
     p.imp(l, 78, p.pesoTotal());
     p.imp(l, 95, p.quantidadeTotal());
     p.imp(l, 111, p.graus());
-    l = ++r.linha;
+    l = ++r.f().linha;
     p.imp(l + 1, 25, p.pontoEmbarque());
     p.imp(l + 1, 93, p.remetente());
     p.imp(l + 2, 24, p.marca());
@@ -186,13 +186,13 @@ void paginaCertificadoNastova(RotinaC& r)
 void paginaGuiaNastova(RotinaC& r)
 {
     Pagina p(r);
-    int l = ++r.linha;
+    int l = ++r.f().linha;
     p.imp(l, 25, p.notas());
     p.imp(l, 57, p.j.edSerie.Text);
     p.imp(l, 70, p.pesoTotal());
     p.imp(l, 90, p.quantidadeTotal());
     p.imp(l, 110, p.graus());
-    l = ++r.linha;
+    l = ++r.f().linha;
     p.imp(l + 1, 32, p.pontoEmbarque());
     p.imp(l + 1, 92, p.remetente());
     p.imp(l + 2, 30, p.marca());
@@ -212,13 +212,13 @@ void paginaGuiaNastova(RotinaC& r)
 void paginaGuiaNastovaAlternativa(RotinaC& r)
 {
     Pagina p(r);
-    int l = ++r.linha;
+    int l = ++r.f().linha;
     p.imp(l, 32, p.notas());
     p.imp(l, 63, p.j.edSerie.Text);
     p.imp(l, 70, p.pesoTotal());
     p.imp(l, 90, p.quantidadeTotal());
     p.imp(l, 114, p.graus());
-    l = ++r.linha;
+    l = ++r.f().linha;
     p.imp(l + 1, 27, p.pontoEmbarque());
     p.imp(l + 1, 98, p.remetente());
     p.imp(l + 3, 26, p.marca());
@@ -246,8 +246,8 @@ void paginaCertificadoPelvora(RotinaC& r)
 {
     Pagina p(r);
     const bool e = r.comestivel == 1;
-    if (r.comestivel == 0) ++r.linha;
-    const int l = r.linha;
+    if (r.comestivel == 0) ++r.f().linha;
+    const int l = r.f().linha;
     p.imp(l, 22, p.notas());
     p.imp(l, 55, p.j.edSerie.Text);
     p.imp(l, e ? 72 : 76, p.pesoTotal());
@@ -272,7 +272,7 @@ void paginaCertificadoPelvora(RotinaC& r)
 void paginaGuiaPelvora(RotinaC& r)
 {
     Pagina p(r);
-    const int l = ++r.linha;
+    const int l = ++r.f().linha;
     p.imp(l, 20, p.notas());
     p.imp(l, 53, p.j.edSerie.Text);
     p.imp(l, 77, p.pesoTotal());
@@ -356,8 +356,8 @@ void paginaGuiaBervanGelmora(RotinaC& r)
     Pagina p(r);
     const bool metodoC = MetodoC(r.ambiente().Data_Base);
     if (metodoC) {
-        r.quantidade = p.j.nTotalQuantidade;
-        r.peso = p.j.nTotalPeso;
+        r.f().quantidade = p.j.nTotalQuantidade;
+        r.f().peso = p.j.nTotalPeso;
     }
     p.imp(24, 20, p.notas());
     p.imp(24, 50, p.j.edSerie.Text);

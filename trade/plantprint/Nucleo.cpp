@@ -57,11 +57,11 @@ void Folha::bloco(const Bloco& b, Momento m, int base)
     }
 }
 
-void Folha::novaPagina()
+void Folha::novaPagina(bool zeraTotais)
 {
     rel.Novapagina();
     linha = primeira;
-    peso = quantidade = 0;
+    if (zeraTotais) peso = quantidade = 0;
 }
 
 void Folha::produto(const ColunasProduto& c)

@@ -137,8 +137,9 @@ public:
     void imprime(int l, int c, const QString& t, dm::TFonte fonte = c17);
     // The block's fields; their lines count from `linhaBase` (0: fixed lines).
     void bloco(const Bloco& b, Momento m, int linhaBase = 0);
-    // The page ends: totals back to 0, the current line back to the first.
-    void novaPagina();
+    // The page ends: the current line back to the first, the totals back to 0
+    // unless the form carries them on.
+    void novaPagina(bool zeraTotais = true);
     // Prints the current row on the current line (the line does not move).
     void produto(const ColunasProduto& colunas);
     void soma(const ColunasProduto& colunas);

@@ -16,11 +16,6 @@ using namespace familiab;
 
 namespace {
 
-using Opt = std::optional<QString>;
-
-QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
-QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
-QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
 
 void abreRelatorio(db::Query& q, const QStringList& linhas)
 {
@@ -30,22 +25,13 @@ void abreRelatorio(db::Query& q, const QStringList& linhas)
     q.Open();
 }
 
-// The sender and the shipper of the CORVELLA loads.
-bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 
 // The shared shape of the LintaraNorte and Lintara certificates: products,
 // the separator when the memo has text or the page room, then up to three
 // pieces of the memo.
 void separadorEObservacao(Folha& f, const QString& memo, int colunaSeparador, const std::function<void(Momento)>& quebra)
 {
-    if (!memo.isEmpty() || f.usadas() < f.capacidade) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, colunaSeparador, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    Separador(f, !memo.isEmpty(), f.capacidade, colunaSeparador, 73, nor, [&] { quebra(Momento::Separador); });
     PecasFixas(f, memo, int(rtl::Trim(memo).size()), 126, 9, c17, [&] { quebra(Momento::Observacao); });
 }
 
@@ -126,7 +112,7 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
     QString remetente = f.texto(u"REMETENTE"_s);
     QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (corvella(remetente)) {
+    if (Corvella(remetente)) {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
     }
@@ -193,7 +179,7 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s)); };
     QString consignatario = consignatarioDaNota();
     QString remetente, embarcador;
-    if (!corvella(f.texto(u"REMETENTE"_s))) {
+    if (!Corvella(f.texto(u"REMETENTE"_s))) {
         remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
         embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     } else {
@@ -344,13 +330,7 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
                              f.bloco(bloco, Momento::Produtos);
                              f.novaPagina();
                          }});
-    if (!memoVazio || f.usadas() < 15) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 9, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    Separador(f, !memoVazio, 15, 9, 73, nor, [&] { quebra(Momento::Separador); });
     // A separator on the last line of the area no longer drops the
     // observation: it goes on to the next page.
     if (f.usadas() < 12 || obs.size() > 1)
@@ -428,13 +408,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     };
 
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    if (!memo.isEmpty() || f.usadas() < 10) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 6, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    Separador(f, !memo.isEmpty(), 10, 6, 73, nor, [&] { quebra(Momento::Separador); });
     const QString obsPedido = J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString();
     const int tamanho = int(rtl::Trim(memo).size() + rtl::Trim(obsPedido).size());
     QString resto = rtl::Trim(memo + u' ' + obsPedido);
@@ -507,13 +481,7 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
         f.novaPagina();
     };
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    if (!obs.isEmpty() || f.usadas() < 14) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 4, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    Separador(f, !obs.isEmpty(), 14, 4, 73, nor, [&] { quebra(Momento::Separador); });
     PecasFixas(f, obs, int(obs.size()), 126, 4, c17, [&] { quebra(Momento::Observacao); });
     f.imprime(f.linha, 4, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2), c17);
     f.bloco(bloco, Momento::Final);
@@ -590,13 +558,7 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); },
                          .depois = [&] { VerificaDiversos(J(), amb.Data_Base); },
                          .soma = false});
-    if (!obs.isEmpty() || f.usadas() < 10) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 3, Asteriscos(90), padrao);
-            ++f.linha;
-        }
-    }
+    Separador(f, !obs.isEmpty(), 10, 3, 90, padrao, [&] { quebra(Momento::Separador); });
     PecasFixas(f, obs, int(obs.size()), 86, 4, padrao, [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }

@@ -16,27 +16,6 @@ using namespace familiab;
 
 namespace {
 
-using Opt = std::optional<QString>;
-
-QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
-QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
-QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
-bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
-const QString kDiversos = u"DIVERSOS"_s;
-
-// The separator after the products: only when the memo has text or the page
-// has room, and only under products of this page.
-void separador(Folha& f, bool memoComTexto, int capacidade, int coluna, int tamanho, const std::function<void()>& quebra)
-{
-    if (!memoComTexto && f.usadas() >= capacidade) return;
-    if (f.usadas() == capacidade) quebra();
-    if (!f.noInicio()) {
-        f.imprime(f.linha, coluna, Asteriscos(tamanho), nor);
-        ++f.linha;
-    }
-}
-
 // The memo lines, "OBS:" on the first one and on the first line of a page.
 struct LinhasObservacao {
     int colunaObs;
@@ -99,7 +78,7 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     QString consignatario = f.texto(u"CONSIGNATARIO"_s);
     QString remetente = f.texto(u"REMETENTE"_s);
     QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (corvella(remetente)) {
+    if (Corvella(remetente)) {
         remetente = RazaoSocialEmpresa3(amb.Data_Base);
         embarcador = kEmbarcadorCorvella;
     }
@@ -160,7 +139,7 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
                              },
                          .quebra = [&] { quebra(Momento::Produtos); },
                          .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    separador(f, !memo.isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+    Separador(f, !memo.isEmpty(), 15, 5, 74, nor, [&] { quebra(Momento::Separador); });
 
     // The observation is the memo's text filled with " X" up to ten lines;
     // pieces of 126 characters up to position 630, or further while the
@@ -198,7 +177,7 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
     const rtl::TDateTime emissao = J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : amb.hoje();
     QString remetente, embarcador;
-    if (!corvella(f.texto(u"REMETENTE"_s))) {
+    if (!Corvella(f.texto(u"REMETENTE"_s))) {
         remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
         embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     } else {
@@ -335,7 +314,7 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
         f.novaPagina();
     };
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
+    Separador(f, !memo.isEmpty(), 12, 9, 74, nor, [&] { quebra(Momento::Separador); });
     // The memo filled with " X" to eight lines, or as many as the typed text takes.
     const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 584), int(rtl::Trim(memo).size()), 8);
     imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
@@ -411,7 +390,7 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
         f.novaPagina();
     };
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    separador(f, !memo.isEmpty(), 19, 2, 78, [&] { quebra(Momento::Separador); });
+    Separador(f, !memo.isEmpty(), 19, 2, 78, nor, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
@@ -486,7 +465,7 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
         f.novaPagina();
     };
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    separador(f, !memo.isEmpty(), 10, 6, 74, [&] { quebra(Momento::Separador); });
+    Separador(f, !memo.isEmpty(), 10, 6, 74, nor, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, {6, c17, 12, c17, 10, [](const QString& l) { return u' ' + l.left(72); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
@@ -554,7 +533,7 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
         f.novaPagina();
     };
     f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }});
-    separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+    Separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, nor, [&] { quebra(Momento::Separador); });
     QString obs = rtl::Trim(J().Memo1.Text());
     if (!obs.isEmpty()) obs = u"OBS:"_s + obs;
     // An observation that finds the area full goes on to the next page.
@@ -594,7 +573,7 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
         f.novaPagina();
     };
     f.produtos(g.produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
-    separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, [&] { quebra(Momento::Separador); });
+    Separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, nor, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, g.linhas, [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }

@@ -75,6 +75,22 @@ void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fo
     }
 }
 
+QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
+QString Graus(const TEdit& valor, const TEdit& unidade) { return valor.Text + u' ' + unidade.Text; }
+QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
+bool Corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
+
+void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
+               const std::function<void()>& quebra)
+{
+    if (!memoComTexto && f.usadas() >= limite) return;
+    if (f.cheia()) quebra();
+    if (!f.noInicio()) {
+        f.imprime(f.linha, coluna, Asteriscos(tamanho), fonte);
+        ++f.linha;
+    }
+}
+
 bool TrocaDeNota(Folha& f, const Bloco& bloco, double& nota)
 {
     if (f.numero(u"NOTAS"_s) == nota) return false;

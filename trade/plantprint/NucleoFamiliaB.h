@@ -44,6 +44,24 @@ void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int co
 void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fonte, int capacidade,
                 const std::function<bool()>& continua, const std::function<void()>& quebra);
 
+using Opt = std::optional<QString>;
+
+QString Vias(double valor);                            // "00"
+QString Graus(const TEdit& valor, const TEdit& unidade);
+QString Asteriscos(int n);
+const QString kDiversos = u"DIVERSOS"_s;
+
+// The sender of the CORVELLA loads is company 3 (RazaoSocialEmpresa3), their
+// shipper this one.
+bool Corvella(const QString& remetente);
+const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
+
+// The asterisk line after the products: when the memo has text or fewer than
+// `limite` lines of the area are used, and only under products of this page
+// (a full page closes first).
+void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
+               const std::function<void()>& quebra);
+
 // At an invoice change the block closes the previous invoice's document on
 // that invoice's last row and the next document starts on a new page; true
 // when the invoice changed (`nota` then holds the new one).

@@ -62,25 +62,18 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
             {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
             {28, 86, c17, Origem::Valor, u"EMPRESA"_s},
             {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
             {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
             {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
             {31, 61, c17, Origem::Valor, u"VIAS"_s},
             {34, 76, nor, Origem::Valor, u"DIA"_s},
             {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO"_s},
+            {34, 126, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, hoje, v);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -128,26 +121,19 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
             {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
             {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
             {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
             {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
             {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
             {31, 61, c17, Origem::Valor, u"VIAS"_s},
             {34, 76, nor, Origem::Valor, u"DIA"_s},
             {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO"_s},
+            {34, 126, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, hoje, v);
             v.poe(u"REMETENTE"_s, J().CheckBox2.Checked ? J().edtRemetente.Text : remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"EMBARCADOR"_s, J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador);
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -203,26 +189,19 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
             {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
             {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
             {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
             {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
             {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
             {31, 61, c17, Origem::Valor, u"VIAS"_s},
             {34, 76, nor, Origem::Valor, u"DIA"_s},
             {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO"_s},
+            {34, 126, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"EMBARCADOR"_s, embarcador);
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -300,9 +279,10 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
             {31, 61, c17, Origem::Valor, u"VIAS"_s},
             {34, 76, nor, Origem::Valor, u"DIA"_s},
             {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO"_s},
+            {34, 126, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
+            Datas(hoje, v);
             v.poe(u"NOTAS"_s, J().Edit8.Text);
             v.poe(u"SERIE"_s, J().Edit9.Text);
             v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
@@ -315,9 +295,6 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
             v.poe(u"HORA_LACRE"_s, J().Edit5.Text);
             v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
             v.poe(u"VIAS"_s, J().Edit7.Text);
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -369,17 +346,17 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
             {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
             {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
             {30, 52, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {30, 90, c17, Origem::Valor, u"DESTINO"_s},
-            {31, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+            {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
             {31, 90, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {33, 71, padrao, Origem::Valor, u"VIAS"_s},
+            {33, 71, padrao, Origem::Valor, u"VIAS_DIGITADAS"_s},
             {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
             {35, 92, nor, Origem::Valor, u"DIA"_s},
             {35, 102, nor, Origem::Valor, u"MES"_s},
-            {35, 132, nor, Origem::Valor, u"ANO"_s},
+            {35, 132, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento m, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
+            ValoresComuns(J(), f, emissao, v);
             // The totals only in the final block.
             if (m == Momento::Final) {
                 v.poe(u"PESO_FINAL"_s, Peso(f.peso));
@@ -390,14 +367,8 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
             v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt);
             const bool digitado = m == Momento::Produtos && transf();
             v.poe(u"PONTO_EMBARQUE"_s, (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -454,24 +425,19 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
             {34, 36, c17, Origem::Valor, u"ORIGEM"_s},
             {34, 88, c17, Origem::Valor, u"EMBARCADOR"_s},
             {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {35, 88, c17, Origem::Valor, u"DESTINO"_s},
-            {36, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
+            {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+            {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
             {36, 88, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
             {40, 75, nor, Origem::Valor, u"DIA"_s},
             {40, 98, nor, Origem::Valor, u"MES"_s},
-            {40, 125, nor, Origem::Valor, u"ANO"_s},
+            {40, 125, nor, Origem::Valor, u"ANO4"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
+            ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
             v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 4));
         },
     };
     auto quebra = [&](Momento m) {
@@ -524,29 +490,23 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
             {28, 23, padrao, Origem::Texto, u"ORLANDA"_s},
             {28, 56, padrao, Origem::Valor, u"EMPRESA"_s},
             {29, 18, padrao, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {29, 53, padrao, Origem::Valor, u"DESTINO"_s},
-            {30, 24, padrao, Origem::Valor, u"HORA_LACRE"_s},
+            {29, 53, padrao, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+            {30, 24, padrao, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
             {31, 13, padrao, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {32, 55, padrao, Origem::Valor, u"VIAS"_s},
+            {32, 55, padrao, Origem::Valor, u"VIAS_NUMERO"_s},
             {34, 47, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
             {34, 66, padrao, Origem::Valor, u"DIA"_s},
             {34, 71, padrao, Origem::Valor, u"MES"_s},
-            {34, 89, padrao, Origem::Valor, u"ANO"_s},
+            {34, 89, padrao, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
             v.poe(u"MARCA"_s, u"ORLANDA - SIF "_s + f.texto(u"SIF"_s));
             v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
-            v.poe(u"DESTINO"_s, J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt);
+            v.poe(u"VIAS_NUMERO"_s, J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt);
             v.poe(u"PONTO_EMBARQUE"_s, f.texto(u"PONTO_EMBARQUE"_s).left(21));
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 2));
         },
     };
     auto quebra = [&](Momento m) {

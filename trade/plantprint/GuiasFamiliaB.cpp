@@ -104,27 +104,20 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
             {34, 84, c17, Origem::Valor, u"DESTINO"_s},
             {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
             {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {35, 84, c17, Origem::Valor, u"LACRE"_s},
+            {35, 84, c17, Origem::Valor, u"LACRE_SIF"_s},
             {37, 74, c17, Origem::Valor, u"VIAS"_s},
             {39, 98, nor, Origem::Valor, u"DIA"_s},
             {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO"_s},
+            {39, 128, nor, Origem::Valor, u"ANO4"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, hoje, v);
             v.poe(u"REMETENTE"_s, remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
             v.poe(u"ORIGEM"_s, origemOuSif(f));
             v.poe(u"EMBARCADOR"_s, embarcador);
             v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
             v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 4));
         },
     };
     auto quebra = [&](Momento m) {
@@ -205,16 +198,15 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
             {34, 84, c17, Origem::Valor, u"DESTINO"_s},
             {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
             {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {35, 84, c17, Origem::Valor, u"LACRE"_s},
-            {37, 74, c17, Origem::Valor, u"VIAS"_s},
+            {35, 84, c17, Origem::Valor, u"LACRE_SIF"_s},
+            {37, 74, c17, Origem::Valor, u"VIAS_DIGITADAS"_s},
             {39, 72, c17, Origem::Coluna, u"CIDADE"_s},
             {39, 98, nor, Origem::Valor, u"DIA"_s},
             {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO"_s},
+            {39, 128, nor, Origem::Valor, u"ANO4"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, emissao, v);
             v.poe(u"PONTO_EMBARQUE"_s, transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s));
             v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
@@ -222,12 +214,6 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
             v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
             v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
             v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
-            v.poe(u"VIAS"_s, J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt);
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 4));
         },
     };
     auto quebra = [&](Momento m) {
@@ -285,28 +271,20 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
             {28, 30, c17, Origem::Valor, u"ORIGEM"_s},
             {28, 86, c17, Origem::Coluna, u"EMBARCADOR"_s},
             {29, 28, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
+            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
             {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Valor, u"LACRE"_s},
+            {30, 86, c17, Origem::Valor, u"LACRE_SIF"_s},
             {31, 61, c17, Origem::Valor, u"VIAS"_s},
             {34, 78, nor, Origem::Valor, u"DIA"_s},
             {34, 88, nor, Origem::Valor, u"MES"_s},
-            {34, 128, nor, Origem::Valor, u"ANO"_s},
+            {34, 128, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento m, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, hoje, v);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
             // Among the products the origin stands 6 columns further left.
             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
             if (!origem.isEmpty()) v.poe(m == Momento::Produtos ? u"ORIGEM_PRODUTOS"_s : u"ORIGEM"_s, origem);
-            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, Hora(J().DevudeDateTimeEdit3.Time));
-            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -360,29 +338,23 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
             {46, 33, c20, Origem::Texto, u"S.I.F.: 7436"_s},
             {46, 88, c20, Origem::Valor, u"EMBARCADOR"_s},
             {48, 26, c20, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {48, 84, c20, Origem::Valor, u"DESTINO"_s},
-            {50, 23, c20, Origem::Valor, u"HORA_LACRE"_s},
+            {48, 84, c20, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+            {50, 23, c20, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
             {50, 84, c20, Origem::Valor, u"LACRE"_s},
             {51, 71, c17, Origem::Valor, u"VIAS"_s},
             {54, 66, c17, Origem::Valor, u"CIDADE"_s},
             {54, 97, c17, Origem::Valor, u"DIA"_s},
             {54, 107, c17, Origem::Valor, u"MES"_s},
-            {54, 127, c17, Origem::Valor, u"ANO"_s},
+            {54, 127, c17, Origem::Valor, u"ANO4"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
+            ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
             v.poe(u"EMBARCADOR"_s, embarcador);
-            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
             const QString lacre = f.texto(u"NUMERO_LACRE"_s);
             if (!lacre.isEmpty()) v.poe(u"LACRE"_s, lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
-            v.poe(u"VIAS"_s, Vias(J().edVias.Value));
             v.poe(u"CIDADE"_s, f.texto(u"CIDADE"_s).left(20));
-            v.poe(u"DIA"_s, Dia(emissao));
-            v.poe(u"MES"_s, Mes(emissao));
-            v.poe(u"ANO"_s, Ano(emissao, 4));
         },
     };
     auto quebra = [&](Momento m) {
@@ -424,7 +396,7 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
             {24, 52, c17, Origem::Valor, u"SERIE"_s},
             {24, 70, c17, Origem::PesoPagina},
             {24, 90, c17, Origem::QuantidadePagina, {}, 9},
-            {24, 110, c17, Origem::Valor, u"GRAUS"_s},
+            {24, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
             {27, 31, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
             {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
             {28, 25, c17, Origem::Valor, u"MARCA"_s},
@@ -432,32 +404,25 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
             {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
             {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
             {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {30, 90, c17, Origem::Valor, u"DESTINO"_s},
-            {31, 39, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {31, 90, c17, Origem::Valor, u"LACRE"_s},
-            {32, 80, c17, Origem::Valor, u"VIAS"_s},
+            {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+            {31, 39, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
+            {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
+            {32, 80, c17, Origem::Valor, u"VIAS_NUMERO"_s},
             {35, 33, nor, Origem::Valor, u"CIDADE"_s},
             {35, 88, nor, Origem::Valor, u"DIA"_s},
             {35, 99, nor, Origem::Valor, u"MES"_s},
-            {35, 126, nor, Origem::Valor, u"ANO"_s},
+            {35, 126, nor, Origem::Valor, u"ANO2"_s},
         },
         [&](Momento, Valores& v) {
-            v.poe(u"SERIE"_s, J().edSerie.Text);
-            v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+            ValoresComuns(J(), f, data, v);
             v.poe(u"PONTO_EMBARQUE"_s, transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21));
             v.poe(u"REMETENTE"_s, transf(J().edtRemetente, f.texto(u"REMETENTE"_s)));
             v.poe(u"MARCA"_s, transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s));
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
             v.poe(u"ORIGEM"_s, transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)));
             v.poe(u"EMBARCADOR"_s, transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)));
-            v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
-            v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-            v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
-            v.poe(u"VIAS"_s, Numero(J().edVias.Value));
+            v.poe(u"VIAS_NUMERO"_s, Numero(J().edVias.Value));
             v.poe(u"CIDADE"_s, AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
-            v.poe(u"DIA"_s, Dia(data));
-            v.poe(u"MES"_s, Mes(data));
-            v.poe(u"ANO"_s, Ano(data, 2));
         },
     };
     auto quebra = [&](Momento m) {
@@ -506,9 +471,10 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
             {39, 72, c17, Origem::Valor, u"CIDADE"_s},
             {39, 98, nor, Origem::Valor, u"DIA"_s},
             {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO"_s},
+            {39, 128, nor, Origem::Valor, u"ANO4"_s},
         },
         [&](Momento, Valores& v) {
+            Datas(hoje, v);
             v.poe(u"NOTAS"_s, J().Edit8.Text);
             v.poe(u"SERIE"_s, J().Edit9.Text);
             v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
@@ -523,9 +489,6 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
             v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
             v.poe(u"VIAS"_s, J().Edit7.Text);
             v.poe(u"CIDADE"_s, J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString());
-            v.poe(u"DIA"_s, Dia(hoje));
-            v.poe(u"MES"_s, Mes(hoje));
-            v.poe(u"ANO"_s, Ano(hoje, 4));
         },
     };
     auto quebra = [&](Momento m) {
@@ -597,36 +560,29 @@ void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente&
                 {25, 52, c17, Origem::Valor, u"SERIE"_s},
                 {25, 70, c17, Origem::PesoPagina},
                 {25, 90, c17, Origem::QuantidadePagina, {}, 9},
-                {25, 110, c17, Origem::Valor, u"GRAUS"_s},
+                {25, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
                 {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
                 {28, 25, c17, Origem::Valor, u"MARCA"_s},
                 {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
                 {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
                 {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
                 {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                {30, 90, c17, Origem::Valor, u"DESTINO"_s},
-                {31, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-                {31, 90, c17, Origem::Valor, u"LACRE"_s},
+                {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+                {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
+                {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
                 {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
                 {35, 91, nor, Origem::Valor, u"DIA"_s},
                 {35, 103, nor, Origem::Valor, u"MES"_s},
-                {35, 132, nor, Origem::Valor, u"ANO"_s},
+                {35, 132, nor, Origem::Valor, u"ANO2"_s},
             },
             [=, &f](Momento, Valores& v) {
-                v.poe(u"SERIE"_s, J().edSerie.Text);
-                v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+                ValoresComuns(J(), f, emissao, v);
                 v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
                 v.poe(u"MARCA"_s, transf() ? J().edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif());
                 v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
                 v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
                 v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
-                v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
-                v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-                v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
                 v.poe(u"PONTO_EMBARQUE"_s, (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
-                v.poe(u"DIA"_s, Dia(emissao));
-                v.poe(u"MES"_s, Mes(emissao));
-                v.poe(u"ANO"_s, Ano(emissao, 2));
             },
         };
     });
@@ -647,37 +603,30 @@ void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambie
             {
                 {30, 23, c17, Origem::Valor, u"NOTAS"_s},
                 {30, 27, c17, Origem::Valor, u"NOTAS_2"_s},
-                {30, 53, c17, Origem::Valor, u"SERIE"_s},
-                {30, 50, c17, Origem::Valor, u"SERIE_2"_s},
+                {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"_s},
+                {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"_s},
                 {30, 66, c17, Origem::PesoPagina},
                 {30, 85, c17, Origem::QuantidadePagina, {}, 10},
-                {30, 108, c17, Origem::Valor, u"GRAUS"_s},
+                {30, 108, c17, Origem::Valor, u"TEMPERATURA"_s},
                 {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
                 {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
                 {34, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
                 {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                {35, 88, c17, Origem::Valor, u"DESTINO"_s},
-                {36, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-                {36, 88, c17, Origem::Valor, u"LACRE"_s},
+                {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+                {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
+                {36, 88, c17, Origem::Valor, u"LACRE_SIF"_s},
                 {40, 75, nor, Origem::Valor, u"DIA"_s},
                 {40, 98, nor, Origem::Valor, u"MES"_s},
-                {40, 125, nor, Origem::Valor, u"ANO"_s},
+                {40, 125, nor, Origem::Valor, u"ANO4"_s},
             },
             [=, &f](Momento m, Valores& v) {
+                ValoresComuns(J(), f, emissao, v);
                 v.poe(u"NOTAS"_s, m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
                 v.poe(u"NOTAS_2"_s, m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
-                v.poe(u"SERIE"_s, m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt);
-                v.poe(u"SERIE_2"_s, m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt);
-                v.poe(u"GRAUS"_s, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2));
+                v.poe(m != Momento::Observacao ? u"SERIE_FORA_DA_OBSERVACAO"_s : u"SERIE_NA_OBSERVACAO"_s, J().edSerie.Text);
                 v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
                 v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
                 v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
-                v.poe(u"DESTINO"_s, J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
-                v.poe(u"HORA_LACRE"_s, J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt);
-                v.poe(u"LACRE"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
-                v.poe(u"DIA"_s, Dia(emissao));
-                v.poe(u"MES"_s, Mes(emissao));
-                v.poe(u"ANO"_s, Ano(emissao, 4));
             },
         };
     });

@@ -91,6 +91,29 @@ void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho,
     }
 }
 
+void Datas(rtl::TDateTime data, Valores& v)
+{
+    v.poe(u"DIA"_s, Dia(data));
+    v.poe(u"MES"_s, Mes(data));
+    v.poe(u"ANO2"_s, Ano(data, 2));
+    v.poe(u"ANO4"_s, Ano(data, 4));
+}
+
+void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optional<rtl::TDateTime> data, Valores& v)
+{
+    v.poe(u"SERIE"_s, j.edSerie.Text);
+    v.poe(u"GRAUS"_s, Graus(j.edGrau1, j.edGrau2));
+    v.poe(u"TEMPERATURA"_s, u"Temp.: "_s + Graus(j.edGrau1, j.edGrau2));
+    v.poe(u"DESTINO_OU_DIVERSOS"_s, j.bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+    const rtl::TDateTime hora = j.DevudeDateTimeEdit3.Time;
+    v.poe(u"HORA_LACRE"_s, Hora(hora));
+    if (hora != 0) v.poe(u"HORA_LACRE_DIGITADA"_s, Hora(hora));
+    v.poe(u"LACRE_SIF"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+    v.poe(u"VIAS"_s, Vias(j.edVias.Value));
+    if (j.edVias.Value > 0) v.poe(u"VIAS_DIGITADAS"_s, Vias(j.edVias.Value));
+    if (data) Datas(*data, v);
+}
+
 bool TrocaDeNota(Folha& f, const Bloco& bloco, double& nota)
 {
     if (f.numero(u"NOTAS"_s) == nota) return false;

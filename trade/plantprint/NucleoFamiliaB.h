@@ -62,6 +62,16 @@ const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
                const std::function<void()>& quebra);
 
+// The day, month and year of `data`: DIA, MES (its name), ANO2 and ANO4.
+void Datas(rtl::TDateTime data, Valores& v);
+
+// The values most closing blocks show, as the window and the row stand:
+// SERIE, GRAUS, TEMPERATURA ("Temp.: " and the degrees), DESTINO_OU_DIVERSOS,
+// HORA_LACRE (blank without one) and HORA_LACRE_DIGITADA (only when typed),
+// LACRE_SIF (the seal and the plant), VIAS and VIAS_DIGITADAS (only above 0),
+// and the date names of `data` when there is one.
+void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optional<rtl::TDateTime> data, Valores& v);
+
 // At an invoice change the block closes the previous invoice's document on
 // that invoice's last row and the next document starts on a new page; true
 // when the invoice changed (`nota` then holds the new one).

@@ -42,11 +42,11 @@ struct MembroC {
     enum Juncao { ComBranco, SemSeparador, SoMemo };   // edObsGeral, Memo1, DBMemo1
     enum Consignatario { EditOuLinha, Linha, EditAparadoOuLinha };
 
-    QString rotina;
+    QString rotina = {};
     Forma forma = Preenchida;
     bool verificaComestivel = false;
-    QString tagComestivel;   // program tag after the SELECT of the edible check
-    QString tagLotes;        // program tag after the SELECT of the lot-marking block
+    QString tagComestivel = {};   // program tag after the SELECT of the edible check
+    QString tagLotes = {};        // program tag after the SELECT of the lot-marking block
     CorpoC (*corpo)(const RotinaC& rotina) = nullptr;
     void (*pagina)(RotinaC& rotina) = nullptr;
     Juncao juncao = ComBranco;

@@ -465,158 +465,110 @@ CorpoC corpoCertificadoGravona(const RotinaC& r)
     return corpo(12, 10, {c + 20, c + 98, c + 117, 12, c + 137}, c + 15, 89, c + 140);
 }
 
-MembroC membro(const char* rotina, MembroC::Forma forma, CorpoC (*c)(const RotinaC&), void (*pagina)(RotinaC&))
-{
-    MembroC m;
-    m.rotina = QString::fromLatin1(rotina);
-    m.forma = forma;
-    m.corpo = c;
-    m.pagina = pagina;
-    return m;
-}
-
 const QString kTag6111 = u"/*PRG# 6111*/"_s;
 
 }  // namespace
 
+// One descriptor per member: the fields in MembroC's order.
 const MembroC& MembroCertificadoZelmar()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioZelmar", MembroC::Preenchida, corpoCertificadoZelmar, paginaCertificadoZelmar);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8992*/"_s;
-        m.corteConsignatario = 34;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioZelmar"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8992*/"_s,
+                           .corpo = corpoCertificadoZelmar, .pagina = paginaCertificadoZelmar, .corteConsignatario = 34};
     return m;
 }
 
 const MembroC& MembroGuiaZelmar()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoZelmar", MembroC::Preenchida, corpoGuiaZelmar, paginaGuiaZelmar);
-        m.juncao = MembroC::SemSeparador;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoZelmar"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaZelmar, .pagina = paginaGuiaZelmar, .juncao = MembroC::SemSeparador};
     return m;
 }
 
 const MembroC& MembroCertificadoNastova()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioNastova", MembroC::Preenchida, corpoCertificadoNastova, paginaCertificadoNastova);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8936*/"_s;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioNastova"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8936*/"_s,
+                           .corpo = corpoCertificadoNastova, .pagina = paginaCertificadoNastova};
     return m;
 }
 
 const MembroC& MembroGuiaNastova()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoNastova", MembroC::Preenchida, corpoGuiaNastova, paginaGuiaNastova);
-        m.juncao = MembroC::SemSeparador;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoNastova"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaNastova, .pagina = paginaGuiaNastova, .juncao = MembroC::SemSeparador};
     return m;
 }
 
 const MembroC& MembroCertificadoPelvora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioPelvora", MembroC::Preenchida, corpoCertificadoPelvora, paginaCertificadoPelvora);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8641*/"_s;
-        m.juncao = MembroC::SemSeparador;
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioPelvora"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8641*/"_s,
+                           .corpo = corpoCertificadoPelvora, .pagina = paginaCertificadoPelvora,
+                           .juncao = MembroC::SemSeparador, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroGuiaPelvora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoPelvora", MembroC::Preenchida, corpoGuiaPelvora, paginaGuiaPelvora);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8637*/"_s;
-        m.juncao = MembroC::SemSeparador;
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoPelvora"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8637*/"_s,
+                           .corpo = corpoGuiaPelvora, .pagina = paginaGuiaPelvora,
+                           .juncao = MembroC::SemSeparador, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroCertificadoFenwara()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioFenwara", MembroC::Preenchida, corpoCertificadoFenwara, paginaFenwara);
-        m.tagLotes = kTag6111;
-        m.juncao = MembroC::SoMemo;
-        m.continuaNaUltimaLinha = true;
-        m.linhaValidade = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioFenwara"_s, .forma = MembroC::Preenchida,
+                           .tagLotes = kTag6111, .corpo = corpoCertificadoFenwara, .pagina = paginaFenwara,
+                           .juncao = MembroC::SoMemo, .continuaNaUltimaLinha = true, .linhaValidade = true};
     return m;
 }
 
 const MembroC& MembroGuiaFenwara()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoFenwara", MembroC::Preenchida, corpoGuiaFenwara, paginaGuiaFenwara);
-        m.juncao = MembroC::SoMemo;
-        m.linhaValidade = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoFenwara"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaFenwara, .pagina = paginaGuiaFenwara, .juncao = MembroC::SoMemo,
+                           .linhaValidade = true};
     return m;
 }
 
 const MembroC& MembroCertificadoGravona()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioGravona", MembroC::PecasMemo, corpoCertificadoGravona, paginaCertificadoGravona);
-        m.tagLotes = kTag6111;
-        m.consignatario = MembroC::Linha;
-        m.continuaNaUltimaLinha = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioGravona"_s, .forma = MembroC::PecasMemo,
+                           .tagLotes = kTag6111, .corpo = corpoCertificadoGravona, .pagina = paginaCertificadoGravona,
+                           .consignatario = MembroC::Linha, .continuaNaUltimaLinha = true};
     return m;
 }
 
 const MembroC& MembroGuiaGravona()
 {
-    static const MembroC m = membro("ImprimeGuiaTransitoGravona", MembroC::LinhasMemo, corpoGuiaGravona, paginaGuiaGravona);
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoGravona"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaGravona, .pagina = paginaGuiaGravona};
     return m;
 }
 
 const MembroC& MembroGuiaBervan()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoBervan", MembroC::LinhasMemo, corpoGuiaBervan, paginaGuiaBervan);
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoBervan"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaBervan, .pagina = paginaGuiaBervan, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroGuiaBervanGelmora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoBervanGelmora", MembroC::LinhasMemo, corpoGuiaBervanGelmora, paginaGuiaBervanGelmora);
-        m.zeraTotaisNaMemo = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoBervanGelmora"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaBervanGelmora, .pagina = paginaGuiaBervanGelmora,
+                           .zeraTotaisNaMemo = true};
     return m;
 }
 
 const MembroC& MembroGuiaDravane()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoDravane", MembroC::PaginaUnica, corpoGuiaDravane, paginaGuiaDravane);
-        m.consignatario = MembroC::EditAparadoOuLinha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoDravane"_s, .forma = MembroC::PaginaUnica,
+                           .corpo = corpoGuiaDravane, .pagina = paginaGuiaDravane,
+                           .consignatario = MembroC::EditAparadoOuLinha};
     return m;
 }
 

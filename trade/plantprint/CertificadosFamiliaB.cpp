@@ -35,6 +35,26 @@ void separadorEObservacao(Folha& f, const QString& memo, int colunaSeparador, co
     PecasFixas(f, memo, int(rtl::Trim(memo).size()), 126, 9, c17, [&] { quebra(Momento::Observacao); });
 }
 
+// The closing block of the Lintara and Quorvia certificates.
+const std::vector<Campo> kBlocoLintara = {
+    {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
+    {24, 52, c17, Origem::Valor, u"SERIE"_s},
+    {24, 76, c17, Origem::PesoPagina},
+    {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+    {24, 116, c17, Origem::Valor, u"GRAUS"_s},
+    {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
+    {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+    {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
+    {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
+    {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+    {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
+    {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
+    {31, 61, c17, Origem::Valor, u"VIAS"_s},
+    {34, 76, nor, Origem::Valor, u"DIA"_s},
+    {34, 86, nor, Origem::Valor, u"MES"_s},
+    {34, 126, nor, Origem::Valor, u"ANO2"_s},
+};
+
 }  // namespace
 
 void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, const Ambiente& amb)
@@ -103,32 +123,10 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
     const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
-    QString remetente = f.texto(u"REMETENTE"_s);
-    QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (Corvella(remetente)) {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base);
     const ColunasProduto produto{9, 76, 97, 110};
     const Bloco bloco = {
-        {
-            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 76, c17, Origem::PesoPagina},
-            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
-            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
-            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {31, 61, c17, Origem::Valor, u"VIAS"_s},
-            {34, 76, nor, Origem::Valor, u"DIA"_s},
-            {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO2"_s},
-        },
+        kBlocoLintara,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, hoje, v);
             v.poe(u"REMETENTE"_s, J().CheckBox2.Checked ? J().edtRemetente.Text : remetente);
@@ -164,14 +162,7 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
 
     auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s)); };
     QString consignatario = consignatarioDaNota();
-    QString remetente, embarcador;
-    if (!Corvella(f.texto(u"REMETENTE"_s))) {
-        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
-    } else {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base, &J());
     const rtl::TDateTime emissao =
         J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : DataHoraServidor(amb.Data_Base);
     double nota = f.numero(u"NOTAS"_s);
@@ -179,24 +170,7 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {
-            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 76, c17, Origem::PesoPagina},
-            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
-            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
-            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {31, 61, c17, Origem::Valor, u"VIAS"_s},
-            {34, 76, nor, Origem::Valor, u"DIA"_s},
-            {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO2"_s},
-        },
+        kBlocoLintara,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);

@@ -76,12 +76,7 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
     QString consignatario = f.texto(u"CONSIGNATARIO"_s);
-    QString remetente = f.texto(u"REMETENTE"_s);
-    QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (Corvella(remetente)) {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base);
     double nota = f.numero(u"NOTAS"_s);
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
@@ -169,14 +164,7 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     q.First();
     const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
     const rtl::TDateTime emissao = J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : amb.hoje();
-    QString remetente, embarcador;
-    if (!Corvella(f.texto(u"REMETENTE"_s))) {
-        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
-    } else {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base, &J());
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
     auto transf = [&] { return J().CheckBox2.Checked; };

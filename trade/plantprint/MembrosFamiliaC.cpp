@@ -89,7 +89,11 @@ public:
     TF_CertificadoInspecao& j;
 };
 
-CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int colunaObs, int larguraObs, int continua)
+// The body: the product columns are description, weight, quantity, its
+// width, nature; the asterisks stand at the observation's column unless
+// given.
+CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int colunaObs, int larguraObs, int continua,
+             int quebraObservacao = 0, int colunaAsteriscos = -1)
 {
     CorpoC c;
     c.primeiraLinha = primeira;
@@ -100,7 +104,8 @@ CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int coluna
     c.larguraQuantidade = produto[3];
     c.natureza = produto[4];
     c.colunaObservacao = colunaObs;
-    c.colunaAsteriscos = colunaObs;
+    c.colunaAsteriscos = colunaAsteriscos < 0 ? colunaObs : colunaAsteriscos;
+    c.quebraObservacao = quebraObservacao;
     c.larguraObservacao = larguraObs;
     c.colunaContinua = continua;
     return c;
@@ -427,36 +432,11 @@ CorpoC corpoCertificadoPelvora(const RotinaC& r)
     return corpo(12, 12, {4, 76, 96, 9, 113}, 4, 132, 124);
 }
 CorpoC corpoGuiaPelvora(const RotinaC&) { return corpo(15, 10, {5, 77, 97, 9, 114}, 5, 132, 125); }
-CorpoC corpoCertificadoFenwara(const RotinaC&)
-{
-    CorpoC c = corpo(15, 22, {7, 93, 113, 12, 130}, 7, 150, 135);
-    c.quebraObservacao = 22;
-    return c;
-}
-CorpoC corpoGuiaFenwara(const RotinaC&)
-{
-    CorpoC c = corpo(15, 21, {7, 93, 113, 9, 130}, 7, 150, 135);
-    c.quebraObservacao = 22;
-    return c;
-}
-CorpoC corpoGuiaBervan(const RotinaC&)
-{
-    CorpoC c = corpo(11, 12, {10, 68, 92, 9, 108}, 6, 73, 0);
-    c.colunaAsteriscos = 8;
-    return c;
-}
-CorpoC corpoGuiaBervanGelmora(const RotinaC&)
-{
-    CorpoC c = corpo(11, 12, {2, 68, 92, 9, 108}, 6, 76, 0);
-    c.colunaAsteriscos = 2;
-    return c;
-}
-CorpoC corpoGuiaGravona(const RotinaC&)
-{
-    CorpoC c = corpo(13, 9, {10, 71, 92, 9, 108}, 6, 73, 0);
-    c.colunaAsteriscos = 8;
-    return c;
-}
+CorpoC corpoCertificadoFenwara(const RotinaC&) { return corpo(15, 22, {7, 93, 113, 12, 130}, 7, 150, 135, 22); }
+CorpoC corpoGuiaFenwara(const RotinaC&) { return corpo(15, 21, {7, 93, 113, 9, 130}, 7, 150, 135, 22); }
+CorpoC corpoGuiaBervan(const RotinaC&) { return corpo(11, 12, {10, 68, 92, 9, 108}, 6, 73, 0, 0, 8); }
+CorpoC corpoGuiaBervanGelmora(const RotinaC&) { return corpo(11, 12, {2, 68, 92, 9, 108}, 6, 76, 0, 0, 2); }
+CorpoC corpoGuiaGravona(const RotinaC&) { return corpo(13, 9, {10, 71, 92, 9, 108}, 6, 73, 0, 0, 8); }
 CorpoC corpoGuiaDravane(const RotinaC&) { return corpo(15, 0, {7, 80, 101, 9, 117}, 6, 73, 0); }
 // Under METODO_C (read once, at the start) the whole body moves 10 columns left.
 CorpoC corpoCertificadoGravona(const RotinaC& r)

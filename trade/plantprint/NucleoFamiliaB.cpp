@@ -80,6 +80,15 @@ QString Graus(const TEdit& valor, const TEdit& unidade) { return valor.Text + u'
 QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
 bool Corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
 
+Expedicao RemetenteEmbarcador(const Folha& f, db::Database& base, const TF_CertificadoInspecao* digitados)
+{
+    const QString remetente = f.texto(u"REMETENTE"_s);
+    if (Corvella(remetente)) return {RazaoSocialEmpresa3(base), kEmbarcadorCorvella};
+    const QString embarcador = f.texto(u"EMBARCADOR"_s);
+    if (!digitados) return {remetente, embarcador};
+    return {EditOu(digitados->edit_remetente, remetente), EditOu(digitados->edit_embarcador, embarcador)};
+}
+
 void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
                const std::function<void()>& quebra)
 {

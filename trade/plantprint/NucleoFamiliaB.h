@@ -56,6 +56,14 @@ const QString kDiversos = u"DIVERSOS"_s;
 bool Corvella(const QString& remetente);
 const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 
+// The sender and shipper of the current row; CORVELLA's are company 3 and
+// the Lintara shipper. With `digitados`, an edit of the window with text
+// wins over the row's value (not over CORVELLA's).
+struct Expedicao {
+    QString remetente, embarcador;
+};
+Expedicao RemetenteEmbarcador(const Folha& f, db::Database& base, const TF_CertificadoInspecao* digitados = nullptr);
+
 // The asterisk line after the products: when the memo has text or fewer than
 // `limite` lines of the area are used, and only under products of this page
 // (a full page closes first).

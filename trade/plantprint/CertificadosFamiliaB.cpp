@@ -35,6 +35,21 @@ void separadorEObservacao(Folha& f, const QString& memo, int colunaSeparador, co
     PecasFixas(f, memo, int(rtl::Trim(memo).size()), 126, 9, c17, [&] { quebra(Momento::Observacao); });
 }
 
+// The Morvilo certificates' sender, consignee, shipper (the sender's column
+// again, as the form has it) and date: an edit with text wins over the row.
+struct Morvilo {
+    QString remetente, consignatario, embarcador;
+    rtl::TDateTime emissao;
+};
+Morvilo CabecalhoMorvilo(const Folha& f, const TF_CertificadoInspecao& j)
+{
+    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
+    return {sifEmpresa + u" - "_s + EditOu(j.edit_remetente, f.texto(u"REMETENTE"_s)),
+            Vazio(j.edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s) : rtl::Trim(j.edit_consignatario.Text),
+            sifEmpresa + u" - "_s + EditOu(j.edit_embarcador, f.texto(u"REMETENTE"_s)),
+            j.edit_data_emissao.Date > 0 ? j.edit_data_emissao.Date : f.q.FieldByName(u"data_emissao"_s).AsDateTime()};
+}
+
 // The closing block of the Lintara and Quorvia certificates.
 const std::vector<Campo> kBlocoLintara = {
     {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
@@ -298,13 +313,7 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     Folha f(J().RDprint1, q, 15, 10);
     const QString memo = J().Memo1.Text();
     q.First();
-    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
-    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
-                                                                       : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
-    const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
+    const auto [remetente, consignatario, embarcador, emissao] = CabecalhoMorvilo(f, J());
     const ColunasProduto produto{6, 68, 92, 110};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
@@ -378,13 +387,7 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     q.First();
     const QString obs =
         rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString());
-    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
-    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
-                                                                       : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
-    const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
+    const auto [remetente, consignatario, embarcador, emissao] = CabecalhoMorvilo(f, J());
     const ColunasProduto produto{4, 66, 85, 108};
     auto transf = [&] { return J().CheckBox2.Checked; };
 

@@ -496,16 +496,17 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
 
 namespace {
 
-// The Morvilo guides: what both plants share but the geometry and blocks.
+// The Morvilo guides: one print for both plants; their geometry and
+// closing block are data.
 struct GuiaMorvilo {
-    int primeira, capacidadeProdutos, capacidadeObservacao;
+    int primeira, capacidadeProdutos;
     ColunasProduto produto;
     int colunaSeparador;
     LinhasObservacao linhas;
+    std::vector<Campo> bloco;
 };
 
-void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g,
-                        const std::function<Bloco(Folha&, const QString&, const QString&, const QString&, rtl::TDateTime)>& fazBloco)
+void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g)
 {
     auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
     J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
@@ -518,7 +519,23 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
     const QString embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     const rtl::TDateTime emissao =
         J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
-    const Bloco bloco = fazBloco(f, consignatario, remetente, embarcador, emissao);
+    // Under the transfer box the typed transfer data replace the row's.
+    const Bloco bloco{g.bloco, [&](Momento m, Valores& v) {
+                          const TF_CertificadoInspecao& j = J();
+                          const bool transf = j.CheckBox2.Checked;
+                          const QString sif = f.texto(u"SIF_EMPRESA"_s);
+                          ValoresComuns(j, f, emissao, v);
+                          // Among the observation lines invoice and series stand apart.
+                          const bool obs = m == Momento::Observacao;
+                          v.poe(obs ? u"NOTAS_NA_OBSERVACAO"_s : u"NOTAS_FORA_DA_OBSERVACAO"_s, f.texto(u"NOTAS"_s));
+                          v.poe(obs ? u"SERIE_NA_OBSERVACAO"_s : u"SERIE_FORA_DA_OBSERVACAO"_s, j.edSerie.Text);
+                          v.poe(u"REMETENTE"_s, transf ? j.edtRemetente.Text : sif + u" - "_s + remetente);
+                          v.poe(u"MARCA"_s, transf ? j.edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif);
+                          v.poe(u"CONSIGNATARIO"_s, j.bDiversos ? kDiversos : consignatario);
+                          v.poe(u"ORIGEM"_s, transf ? j.edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+                          v.poe(u"EMBARCADOR"_s, transf ? j.edtEmbarcador.Text : sif + u" - "_s + embarcador);
+                          v.poe(u"PONTO_EMBARQUE"_s, (transf ? j.edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+                      }};
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
@@ -529,95 +546,59 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
     f.bloco(bloco, Momento::Final);
 }
 
+QString justificada72(const QString& linha) { return u' ' + JustificaTexto(linha, 72); }
+
 }  // namespace
 
 void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
-    ColunasProduto produto{6, 70, 90, 110};
-    produto.larguraQuantidade = 9;
-    const GuiaMorvilo g{15, 10, 12, produto, 6,
-                        {6, c17, 12, c17, 12, [](const QString& l) { return u' ' + JustificaTexto(l, 72); }}};
-    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
-                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
-        auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
-        return {
-            {
-                {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
-                {25, 52, c17, Origem::Valor, u"SERIE"_s},
-                {25, 70, c17, Origem::PesoPagina},
-                {25, 90, c17, Origem::QuantidadePagina, {}, 9},
-                {25, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
-                {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
-                {28, 25, c17, Origem::Valor, u"MARCA"_s},
-                {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-                {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
-                {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-                {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-                {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-                {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
-                {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
-                {35, 91, nor, Origem::Valor, u"DIA"_s},
-                {35, 103, nor, Origem::Valor, u"MES"_s},
-                {35, 132, nor, Origem::Valor, u"ANO2"_s},
-            },
-            [=, &f](Momento, Valores& v) {
-                ValoresComuns(J(), f, emissao, v);
-                v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
-                v.poe(u"MARCA"_s, transf() ? J().edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif());
-                v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
-                v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
-                v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
-                v.poe(u"PONTO_EMBARQUE"_s, (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
-            },
-        };
-    });
+    static const GuiaMorvilo g{15, 10, {6, 70, 90, 110, 15, 9}, 6, {6, c17, 12, c17, 12, justificada72},
+                               {
+                                   {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
+                                   {25, 52, c17, Origem::Valor, u"SERIE"_s},
+                                   {25, 70, c17, Origem::PesoPagina},
+                                   {25, 90, c17, Origem::QuantidadePagina, {}, 9},
+                                   {25, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
+                                   {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
+                                   {28, 25, c17, Origem::Valor, u"MARCA"_s},
+                                   {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+                                   {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
+                                   {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+                                   {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+                                   {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+                                   {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
+                                   {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
+                                   {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
+                                   {35, 91, nor, Origem::Valor, u"DIA"_s},
+                                   {35, 103, nor, Origem::Valor, u"MES"_s},
+                                   {35, 132, nor, Origem::Valor, u"ANO2"_s},
+                               }};
+    imprimeGuiaMorvilo(janela, amb, g);
 }
 
 void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
-    ColunasProduto produto{4, 66, 85, 108};
-    produto.larguraQuantidade = 9;
-    const GuiaMorvilo g{15, 14, 14, produto, 4,
-                        {4, nor, 10, nor, 14, [](const QString& l) { return u' ' + JustificaTexto(l, 72); }}};
-    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
-                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
-        auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
-        return {
-            {
-                {30, 23, c17, Origem::Valor, u"NOTAS"_s},
-                {30, 27, c17, Origem::Valor, u"NOTAS_2"_s},
-                {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"_s},
-                {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"_s},
-                {30, 66, c17, Origem::PesoPagina},
-                {30, 85, c17, Origem::QuantidadePagina, {}, 10},
-                {30, 108, c17, Origem::Valor, u"TEMPERATURA"_s},
-                {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
-                {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-                {34, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-                {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-                {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-                {36, 88, c17, Origem::Valor, u"LACRE_SIF"_s},
-                {40, 75, nor, Origem::Valor, u"DIA"_s},
-                {40, 98, nor, Origem::Valor, u"MES"_s},
-                {40, 125, nor, Origem::Valor, u"ANO4"_s},
-            },
-            [=, &f](Momento m, Valores& v) {
-                ValoresComuns(J(), f, emissao, v);
-                v.poe(u"NOTAS"_s, m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
-                v.poe(u"NOTAS_2"_s, m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt);
-                v.poe(m != Momento::Observacao ? u"SERIE_FORA_DA_OBSERVACAO"_s : u"SERIE_NA_OBSERVACAO"_s, J().edSerie.Text);
-                v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente);
-                v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
-                v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador);
-            },
-        };
-    });
+    static const GuiaMorvilo g{15, 14, {4, 66, 85, 108, 15, 9}, 4, {4, nor, 10, nor, 14, justificada72},
+                               {
+                                   {30, 23, c17, Origem::Valor, u"NOTAS_FORA_DA_OBSERVACAO"_s},
+                                   {30, 27, c17, Origem::Valor, u"NOTAS_NA_OBSERVACAO"_s},
+                                   {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"_s},
+                                   {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"_s},
+                                   {30, 66, c17, Origem::PesoPagina},
+                                   {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+                                   {30, 108, c17, Origem::Valor, u"TEMPERATURA"_s},
+                                   {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
+                                   {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
+                                   {34, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
+                                   {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
+                                   {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
+                                   {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
+                                   {36, 88, c17, Origem::Valor, u"LACRE_SIF"_s},
+                                   {40, 75, nor, Origem::Valor, u"DIA"_s},
+                                   {40, 98, nor, Origem::Valor, u"MES"_s},
+                                   {40, 125, nor, Origem::Valor, u"ANO4"_s},
+                               }};
+    imprimeGuiaMorvilo(janela, amb, g);
 }
 
 }  // namespace certificado

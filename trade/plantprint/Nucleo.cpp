@@ -45,15 +45,17 @@ void Folha::bloco(const Bloco& b, Momento m, int base)
     Valores v;
     if (b.valores) b.valores(m, v);
     for (const Campo& c : b.campos) {
+        std::optional<QString> t;
         switch (c.origem) {
-        case Origem::Coluna: imprime(base + c.linha, c.coluna, texto(c.nome), c.fonte); break;
-        case Origem::Texto: imprime(base + c.linha, c.coluna, c.nome, c.fonte); break;
+        case Origem::Coluna: t = texto(c.nome); break;
+        case Origem::Texto: t = c.nome; break;
         case Origem::Valor:
-            if (const QString* t = v.valor(c.nome)) imprime(base + c.linha, c.coluna, *t, c.fonte);
+            if (const QString* valor = v.valor(c.nome)) t = *valor;
             break;
-        case Origem::PesoPagina: imprime(base + c.linha, c.coluna, Peso(peso), c.fonte); break;
-        case Origem::QuantidadePagina: imprime(base + c.linha, c.coluna, Quantidade(quantidade, c.largura), c.fonte); break;
+        case Origem::PesoPagina: t = Peso(peso); break;
+        case Origem::QuantidadePagina: t = Quantidade(quantidade, c.largura); break;
         }
+        if (t) imprime(base + c.linha, c.coluna, *t, c.fonte);
     }
 }
 

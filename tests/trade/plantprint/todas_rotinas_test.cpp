@@ -8,6 +8,8 @@
 
 #include "trade/plantprint/FamiliaC.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 using namespace certificado;
 
@@ -55,6 +57,19 @@ QStringList registro(const QString& nome, const dm::TRDprint& r)
         l << s;
     }
     return l;
+}
+
+// Runs a print and appends what it left: its exception, if one, and the
+// call log of each report.
+void registraImpressao(QStringList& saida, const std::function<void()>& imprime,
+                       std::initializer_list<std::pair<QString, const dm::TRDprint*>> relatorios)
+{
+    try {
+        imprime();
+    } catch (const std::exception& e) {
+        saida << u"exceção: "_s + QString::fromUtf8(e.what());
+    }
+    for (const auto& [nome, r] : relatorios) saida << registro(nome, *r);
 }
 
 const QString kMemo = u"PRODUTO MANTIDO SOB REFRIGERACAO CONSTANTE DURANTE TODO O TRANSPORTE ATE O DESTINO FINAL, "
@@ -158,12 +173,8 @@ protected:
                 prepara({10, 11});
                 if (carga == 1) digita(*janela);
             }
-            try {
-                imprime(rotina);
-            } catch (const std::exception& e) {
-                saida << u"exceção: "_s + QString::fromUtf8(e.what());
-            }
-            saida << registro(u"RDprint1"_s, janela->RDprint1) << registro(u"RDprint2"_s, janela->RDprint2);
+            registraImpressao(saida, [&] { imprime(rotina); },
+                              {{u"RDprint1"_s, &janela->RDprint1}, {u"RDprint2"_s, &janela->RDprint2}});
             for (const QString& m : mensagens) saida << u"mensagem: "_s + m;
         }
         return saida;
@@ -179,16 +190,25 @@ INSTANTIATE_TEST_SUITE_P(Todas, RotinasAC, ::testing::ValuesIn(kFamiliasAC),
 
 class RotinasBTest : public FamiliaBTest {
 protected:
+    // Four loads: 3 rows; 23 rows of two invoices with everything typed;
+    // the same with nothing typed and a CORVELLA second order; a CORVELLA
+    // load with everything typed.
     QStringList imprimeCargas(Rotina rotina)
     {
         QStringList saida;
-        for (int carga = 0; carga < 3; ++carga) {
+        for (int carga = 0; carga < 4; ++carga) {
             reinicia();
             saida << u"### carga %1"_s.arg(carga);
             if (carga == 0) {
                 pedido(1);
                 nota(1, 5001, 3);
                 prepara({1});
+            } else if (carga == 3) {
+                // A CORVELLA load with everything typed.
+                pedido(1, {}, u"ATLANTICO IMPORTADORA"_s, u"SANTOS - SP"_s, u"CORVELLA"_s);
+                nota(1, 5001, 4);
+                prepara({1});
+                digita(*janela);
             } else {
                 pedido(1, kObservacaoPedido);
                 nota(1, 5001, 14);
@@ -198,12 +218,8 @@ protected:
                 prepara({1, 2});
                 if (carga == 1) digita(*janela);
             }
-            try {
-                imprime(rotina);
-            } catch (const std::exception& e) {
-                saida << u"exceção: "_s + QString::fromUtf8(e.what());
-            }
-            saida << registro(u"RDprint1"_s, janela->RDprint1) << registro(u"RDprint2"_s, janela->RDprint2);
+            registraImpressao(saida, [&] { imprime(rotina); },
+                              {{u"RDprint1"_s, &janela->RDprint1}, {u"RDprint2"_s, &janela->RDprint2}});
         }
         return saida;
     }
@@ -230,12 +246,7 @@ protected:
                 for (int e = 0; e < 15; ++e) edits[e]->Text = u"EDIT%1"_s.arg(e + 1);
             }
             TF_CertificadoInspecaoAvulsa* variavel = &avulsa;
-            try {
-                rotina(&variavel, ambiente);
-            } catch (const std::exception& e) {
-                saida << u"exceção: "_s + QString::fromUtf8(e.what());
-            }
-            saida << registro(u"RDprint1"_s, avulsa.RDprint1);
+            registraImpressao(saida, [&] { rotina(&variavel, ambiente); }, {{u"RDprint1"_s, &avulsa.RDprint1}});
         }
         return saida;
     }

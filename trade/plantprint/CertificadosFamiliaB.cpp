@@ -51,23 +51,23 @@ Morvilo CabecalhoMorvilo(const Folha& f, const TF_CertificadoInspecao& j)
 }
 
 // The closing block of the Lintara and Quorvia certificates.
-const std::vector<Campo> kBlocoLintara = {
-    {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
-    {24, 52, c17, Origem::Valor, u"SERIE"_s},
+constexpr Campo kBlocoLintara[] = {
+    {24, 22, c17, Origem::Coluna, u"NOTAS"},
+    {24, 52, c17, Origem::Valor, u"SERIE"},
     {24, 76, c17, Origem::PesoPagina},
     {24, 97, c17, Origem::QuantidadePagina, {}, 10},
-    {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-    {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
-    {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-    {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-    {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-    {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-    {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-    {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-    {31, 61, c17, Origem::Valor, u"VIAS"_s},
-    {34, 76, nor, Origem::Valor, u"DIA"_s},
-    {34, 86, nor, Origem::Valor, u"MES"_s},
-    {34, 126, nor, Origem::Valor, u"ANO2"_s},
+    {24, 116, c17, Origem::Valor, u"GRAUS"},
+    {26, 86, c17, Origem::Valor, u"REMETENTE"},
+    {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+    {28, 86, c17, Origem::Valor, u"EMBARCADOR"},
+    {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+    {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+    {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+    {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"},
+    {31, 61, c17, Origem::Valor, u"VIAS"},
+    {34, 76, nor, Origem::Valor, u"DIA"},
+    {34, 86, nor, Origem::Valor, u"MES"},
+    {34, 126, nor, Origem::Valor, u"ANO2"},
 };
 
 }  // namespace
@@ -86,25 +86,26 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
     double nota = f.numero(u"NOTAS"_s);
     const ColunasProduto produto{9, 76, 97, 110};
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {26, 86, c17, Origem::Coluna, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 86, c17, Origem::Valor, u"EMPRESA"},
+        {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 76, nor, Origem::Valor, u"DIA"},
+        {34, 86, nor, Origem::Valor, u"MES"},
+        {34, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 76, c17, Origem::PesoPagina},
-            {24, 96, c17, Origem::QuantidadePagina, {}, 10},
-            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-            {26, 86, c17, Origem::Coluna, u"REMETENTE"_s},
-            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {28, 86, c17, Origem::Valor, u"EMPRESA"_s},
-            {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {31, 61, c17, Origem::Valor, u"VIAS"_s},
-            {34, 76, nor, Origem::Valor, u"DIA"_s},
-            {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, hoje, v);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
@@ -250,26 +251,27 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     produto.campoQuantidade = u"VOLUME"_s;
     produto.campoNatureza = u"NATUREZA"_s;
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Valor, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {26, 86, c17, Origem::Valor, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 36, c17, Origem::Valor, u"ORIGEM"},
+        {28, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {29, 29, c17, Origem::Valor, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Valor, u"LACRE"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 76, nor, Origem::Valor, u"DIA"},
+        {34, 86, nor, Origem::Valor, u"MES"},
+        {34, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {24, 22, c17, Origem::Valor, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 76, c17, Origem::PesoPagina},
-            {24, 97, c17, Origem::QuantidadePagina, {}, 10},
-            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-            {26, 86, c17, Origem::Valor, u"REMETENTE"_s},
-            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {28, 36, c17, Origem::Valor, u"ORIGEM"_s},
-            {28, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {29, 29, c17, Origem::Valor, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO"_s},
-            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Valor, u"LACRE"_s},
-            {31, 61, c17, Origem::Valor, u"VIAS"_s},
-            {34, 76, nor, Origem::Valor, u"DIA"_s},
-            {34, 86, nor, Origem::Valor, u"MES"_s},
-            {34, 126, nor, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             Datas(hoje, v);
             v.poe(u"NOTAS"_s, J().Edit8.Text);
@@ -317,27 +319,28 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     const ColunasProduto produto{6, 68, 92, 110};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {25, 22, c17, Origem::Coluna, u"NOTAS"},
+        {25, 52, c17, Origem::Valor, u"SERIE"},
+        {25, 68, c17, Origem::Valor, u"PESO_FINAL"},
+        {25, 92, c17, Origem::Valor, u"QUANTIDADE_FINAL"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 28, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 52, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {33, 71, padrao, Origem::Valor, u"VIAS_DIGITADAS"},
+        {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"},
+        {35, 92, nor, Origem::Valor, u"DIA"},
+        {35, 102, nor, Origem::Valor, u"MES"},
+        {35, 132, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
-            {25, 52, c17, Origem::Valor, u"SERIE"_s},
-            {25, 68, c17, Origem::Valor, u"PESO_FINAL"_s},
-            {25, 92, c17, Origem::Valor, u"QUANTIDADE_FINAL"_s},
-            {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
-            {28, 28, c17, Origem::Valor, u"MARCA"_s},
-            {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
-            {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {30, 52, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-            {31, 90, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {33, 71, padrao, Origem::Valor, u"VIAS_DIGITADAS"_s},
-            {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
-            {35, 92, nor, Origem::Valor, u"DIA"_s},
-            {35, 102, nor, Origem::Valor, u"MES"_s},
-            {35, 132, nor, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento m, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             // The totals only in the final block.
@@ -391,24 +394,25 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     const ColunasProduto produto{4, 66, 85, 108};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {30, 23, c17, Origem::Coluna, u"NOTAS"},
+        {30, 53, c17, Origem::Valor, u"SERIE"},
+        {30, 66, c17, Origem::PesoPagina},
+        {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+        {32, 88, c17, Origem::Valor, u"REMETENTE"},
+        {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {34, 36, c17, Origem::Valor, u"ORIGEM"},
+        {34, 88, c17, Origem::Valor, u"EMBARCADOR"},
+        {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {36, 88, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {40, 75, nor, Origem::Valor, u"DIA"},
+        {40, 98, nor, Origem::Valor, u"MES"},
+        {40, 125, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {
-            {30, 23, c17, Origem::Coluna, u"NOTAS"_s},
-            {30, 53, c17, Origem::Valor, u"SERIE"_s},
-            {30, 66, c17, Origem::PesoPagina},
-            {30, 85, c17, Origem::QuantidadePagina, {}, 10},
-            {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
-            {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {34, 36, c17, Origem::Valor, u"ORIGEM"_s},
-            {34, 88, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-            {36, 88, c17, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {40, 75, nor, Origem::Valor, u"DIA"_s},
-            {40, 98, nor, Origem::Valor, u"MES"_s},
-            {40, 125, nor, Origem::Valor, u"ANO4"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
@@ -456,26 +460,27 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     produto.corteDescricao = 50;
     produto.imp = true;
 
+    static constexpr Campo campos[] = {
+        {24, 12, padrao, Origem::Coluna, u"NOTAS"},
+        {24, 45, padrao, Origem::Valor, u"SERIE"},
+        {24, 75, padrao, Origem::Valor, u"GRAUS"},
+        {26, 18, padrao, Origem::Valor, u"REMETENTE"},
+        {26, 56, padrao, Origem::Valor, u"CONSIGNATARIO"},
+        {27, 17, padrao, Origem::Valor, u"MARCA"},
+        {28, 23, padrao, Origem::Texto, u"ORLANDA"},
+        {28, 56, padrao, Origem::Valor, u"EMPRESA"},
+        {29, 18, padrao, Origem::Coluna, u"PLACA_VEICULO"},
+        {29, 53, padrao, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 24, padrao, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 13, padrao, Origem::Coluna, u"NUMERO_LACRE"},
+        {32, 55, padrao, Origem::Valor, u"VIAS_NUMERO"},
+        {34, 47, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {34, 66, padrao, Origem::Valor, u"DIA"},
+        {34, 71, padrao, Origem::Valor, u"MES"},
+        {34, 89, padrao, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {24, 12, padrao, Origem::Coluna, u"NOTAS"_s},
-            {24, 45, padrao, Origem::Valor, u"SERIE"_s},
-            {24, 75, padrao, Origem::Valor, u"GRAUS"_s},
-            {26, 18, padrao, Origem::Valor, u"REMETENTE"_s},
-            {26, 56, padrao, Origem::Valor, u"CONSIGNATARIO"_s},
-            {27, 17, padrao, Origem::Valor, u"MARCA"_s},
-            {28, 23, padrao, Origem::Texto, u"ORLANDA"_s},
-            {28, 56, padrao, Origem::Valor, u"EMPRESA"_s},
-            {29, 18, padrao, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {29, 53, padrao, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {30, 24, padrao, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-            {31, 13, padrao, Origem::Coluna, u"NUMERO_LACRE"_s},
-            {32, 55, padrao, Origem::Valor, u"VIAS_NUMERO"_s},
-            {34, 47, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
-            {34, 66, padrao, Origem::Valor, u"DIA"_s},
-            {34, 71, padrao, Origem::Valor, u"MES"_s},
-            {34, 89, padrao, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);

@@ -28,10 +28,10 @@ namespace {
 constexpr dm::TFonte kFonte = dm::comp17;
 
 // The value names of the data block's elements, in Elemento order.
-const QString kNomes[kElementos] = {
-    u"NOTAS"_s, u"SERIE"_s, u"PESO"_s, u"QUANTIDADE"_s, u"GRAUS"_s, u"PONTO_EMBARQUE"_s, u"REMETENTE"_s,
-    u"MARCA"_s, u"CONSIGNATARIO"_s, u"ORIGEM"_s, u"EMBARCADOR"_s, u"PLACAS"_s, u"DESTINO"_s, u"HORA_LACRE"_s,
-    u"LACRE"_s, u"VIAS"_s, u"CIDADE"_s, u"DIA"_s, u"MES"_s, u"ANO"_s,
+constexpr QStringView kNomes[kElementos] = {
+    u"NOTAS", u"SERIE", u"PESO", u"QUANTIDADE", u"GRAUS", u"PONTO_EMBARQUE", u"REMETENTE",
+    u"MARCA", u"CONSIGNATARIO", u"ORIGEM", u"EMBARCADOR", u"PLACAS", u"DESTINO", u"HORA_LACRE",
+    u"LACRE", u"VIAS", u"CIDADE", u"DIA", u"MES", u"ANO",
 };
 
 // One print: the procedure's working state and its steps.
@@ -257,7 +257,7 @@ private:
     {
         const TF_CertificadoInspecao& j = w();
         using E = Elemento;
-        auto poe = [&](E e, const QString& texto) { v.poe(kNomes[int(e)], texto); };
+        auto poe = [&](E e, const QString& texto) { v.poe(kNomes[int(e)].toString(), texto); };
         poe(E::Notas, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(u"NOTAS"_s).AsString());
         poe(E::Serie, j.edSerie.Text);
         poe(E::PesoTotal, nucleo::Peso(f_->peso));

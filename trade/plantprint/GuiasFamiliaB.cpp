@@ -82,29 +82,30 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     produto.larguraQuantidade = 9;
 
     // Block B, also at an invoice change, where it closes that invoice's guide.
+    static constexpr Campo camposBlocoB[] = {
+        {27, 18, c17, Origem::Coluna, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {29, 28, c17, Origem::Coluna, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {34, 86, c17, Origem::Valor, u"DIVERSOS"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE_SIF"},
+        {37, 74, c17, Origem::Valor, u"VIAS"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco blocoB = {
-        {
-            {27, 18, c17, Origem::Coluna, u"NOTAS"_s},
-            {27, 58, c17, Origem::Valor, u"SERIE"_s},
-            {27, 76, c17, Origem::PesoPagina},
-            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
-            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
-            {29, 28, c17, Origem::Coluna, u"PONTO_EMBARQUE"_s},
-            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
-            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
-            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
-            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
-            {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
-            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {35, 84, c17, Origem::Valor, u"LACRE_SIF"_s},
-            {37, 74, c17, Origem::Valor, u"VIAS"_s},
-            {39, 98, nor, Origem::Valor, u"DIA"_s},
-            {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO4"_s},
-        },
+        camposBlocoB,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, hoje, v);
             v.poe(u"REMETENTE"_s, remetente);
@@ -169,30 +170,31 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     produto.larguraQuantidade = 9;
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {27, 18, c17, Origem::Coluna, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {34, 86, c17, Origem::Valor, u"DIVERSOS"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE_SIF"},
+        {37, 74, c17, Origem::Valor, u"VIAS_DIGITADAS"},
+        {39, 72, c17, Origem::Coluna, u"CIDADE"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {
-            {27, 18, c17, Origem::Coluna, u"NOTAS"_s},
-            {27, 58, c17, Origem::Valor, u"SERIE"_s},
-            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
-            {27, 76, c17, Origem::PesoPagina},
-            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
-            {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
-            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
-            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
-            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
-            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
-            {34, 86, c17, Origem::Valor, u"DIVERSOS"_s},
-            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {35, 84, c17, Origem::Valor, u"LACRE_SIF"_s},
-            {37, 74, c17, Origem::Valor, u"VIAS_DIGITADAS"_s},
-            {39, 72, c17, Origem::Coluna, u"CIDADE"_s},
-            {39, 98, nor, Origem::Valor, u"DIA"_s},
-            {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO4"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             v.poe(u"PONTO_EMBARQUE"_s, transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s));
@@ -246,27 +248,28 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     ColunasProduto produto{9, 76, 97, 110};
     produto.larguraQuantidade = 9;
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+        {26, 86, c17, Origem::Coluna, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 24, c17, Origem::Valor, u"ORIGEM_PRODUTOS"},
+        {28, 30, c17, Origem::Valor, u"ORIGEM"},
+        {28, 86, c17, Origem::Coluna, u"EMBARCADOR"},
+        {29, 28, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Valor, u"LACRE_SIF"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 78, nor, Origem::Valor, u"DIA"},
+        {34, 88, nor, Origem::Valor, u"MES"},
+        {34, 128, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {24, 22, c17, Origem::Coluna, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 116, c17, Origem::Valor, u"GRAUS"_s},
-            {24, 76, c17, Origem::PesoPagina},
-            {24, 96, c17, Origem::QuantidadePagina, {}, 10},
-            {26, 86, c17, Origem::Coluna, u"REMETENTE"_s},
-            {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {28, 24, c17, Origem::Valor, u"ORIGEM_PRODUTOS"_s},
-            {28, 30, c17, Origem::Valor, u"ORIGEM"_s},
-            {28, 86, c17, Origem::Coluna, u"EMBARCADOR"_s},
-            {29, 28, c17, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {30, 30, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {30, 86, c17, Origem::Valor, u"LACRE_SIF"_s},
-            {31, 61, c17, Origem::Valor, u"VIAS"_s},
-            {34, 78, nor, Origem::Valor, u"DIA"_s},
-            {34, 88, nor, Origem::Valor, u"MES"_s},
-            {34, 128, nor, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento m, Valores& v) {
             ValoresComuns(J(), f, hoje, v);
             v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
@@ -313,28 +316,29 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
     produto.campoQuantidade = u"NUMERO_VOLUMES"_s;
     produto.campoNatureza = u"EMBALAGEM"_s;
 
+    static constexpr Campo campos[] = {
+        {39, 19, c17, Origem::Coluna, u"NOTAS"},
+        {39, 56, c17, Origem::Valor, u"SERIE"},
+        {39, 73, c17, Origem::PesoPagina},
+        {39, 95, c17, Origem::QuantidadePagina, {}, 10},
+        {42, 23, c20, Origem::Coluna, u"PONTO_EMBARQUE"},
+        {42, 84, c20, Origem::Valor, u"REMETENTE"},
+        {44, 23, c20, Origem::Texto, u"DRUMELA"},
+        {44, 88, c20, Origem::Valor, u"CONSIGNATARIO"},
+        {46, 33, c20, Origem::Texto, u"S.I.F.: 7436"},
+        {46, 88, c20, Origem::Valor, u"EMBARCADOR"},
+        {48, 26, c20, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {48, 84, c20, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {50, 23, c20, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {50, 84, c20, Origem::Valor, u"LACRE"},
+        {51, 71, c17, Origem::Valor, u"VIAS"},
+        {54, 66, c17, Origem::Valor, u"CIDADE"},
+        {54, 97, c17, Origem::Valor, u"DIA"},
+        {54, 107, c17, Origem::Valor, u"MES"},
+        {54, 127, c17, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {
-            {39, 19, c17, Origem::Coluna, u"NOTAS"_s},
-            {39, 56, c17, Origem::Valor, u"SERIE"_s},
-            {39, 73, c17, Origem::PesoPagina},
-            {39, 95, c17, Origem::QuantidadePagina, {}, 10},
-            {42, 23, c20, Origem::Coluna, u"PONTO_EMBARQUE"_s},
-            {42, 84, c20, Origem::Valor, u"REMETENTE"_s},
-            {44, 23, c20, Origem::Texto, u"DRUMELA"_s},
-            {44, 88, c20, Origem::Valor, u"CONSIGNATARIO"_s},
-            {46, 33, c20, Origem::Texto, u"S.I.F.: 7436"_s},
-            {46, 88, c20, Origem::Valor, u"EMBARCADOR"_s},
-            {48, 26, c20, Origem::Coluna, u"MEIO_TRANSPORTE"_s},
-            {48, 84, c20, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {50, 23, c20, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-            {50, 84, c20, Origem::Valor, u"LACRE"_s},
-            {51, 71, c17, Origem::Valor, u"VIAS"_s},
-            {54, 66, c17, Origem::Valor, u"CIDADE"_s},
-            {54, 97, c17, Origem::Valor, u"DIA"_s},
-            {54, 107, c17, Origem::Valor, u"MES"_s},
-            {54, 127, c17, Origem::Valor, u"ANO4"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, emissao, v);
             v.poe(u"REMETENTE"_s, remetente);
@@ -378,29 +382,30 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
     // and the edit holds text.
     auto transf = [&](const TEdit& e, const QString& valor) { return J().CheckBox2.Checked && !e.Text.isEmpty() ? e.Text : valor; };
 
+    static constexpr Campo campos[] = {
+        {24, 25, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 70, c17, Origem::PesoPagina},
+        {24, 90, c17, Origem::QuantidadePagina, {}, 9},
+        {24, 110, c17, Origem::Valor, u"TEMPERATURA"},
+        {27, 31, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 25, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 39, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Valor, u"LACRE_SIF"},
+        {32, 80, c17, Origem::Valor, u"VIAS_NUMERO"},
+        {35, 33, nor, Origem::Valor, u"CIDADE"},
+        {35, 88, nor, Origem::Valor, u"DIA"},
+        {35, 99, nor, Origem::Valor, u"MES"},
+        {35, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {
-            {24, 25, c17, Origem::Coluna, u"NOTAS"_s},
-            {24, 52, c17, Origem::Valor, u"SERIE"_s},
-            {24, 70, c17, Origem::PesoPagina},
-            {24, 90, c17, Origem::QuantidadePagina, {}, 9},
-            {24, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
-            {27, 31, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
-            {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
-            {28, 25, c17, Origem::Valor, u"MARCA"_s},
-            {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
-            {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-            {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-            {31, 39, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-            {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
-            {32, 80, c17, Origem::Valor, u"VIAS_NUMERO"_s},
-            {35, 33, nor, Origem::Valor, u"CIDADE"_s},
-            {35, 88, nor, Origem::Valor, u"DIA"_s},
-            {35, 99, nor, Origem::Valor, u"MES"_s},
-            {35, 126, nor, Origem::Valor, u"ANO2"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             ValoresComuns(J(), f, data, v);
             v.poe(u"PONTO_EMBARQUE"_s, transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21));
@@ -438,29 +443,30 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     produto.campoQuantidade = u"VOLUME"_s;
     produto.campoNatureza = u"NATUREZA"_s;
 
+    static constexpr Campo campos[] = {
+        {27, 18, c17, Origem::Valor, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Valor, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE"},
+        {37, 74, c17, Origem::Valor, u"VIAS"},
+        {39, 72, c17, Origem::Valor, u"CIDADE"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {
-            {27, 18, c17, Origem::Valor, u"NOTAS"_s},
-            {27, 58, c17, Origem::Valor, u"SERIE"_s},
-            {27, 122, c17, Origem::Valor, u"GRAUS"_s},
-            {27, 76, c17, Origem::PesoPagina},
-            {27, 96, c17, Origem::QuantidadePagina, {}, 9},
-            {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"_s},
-            {29, 84, c17, Origem::Valor, u"REMETENTE"_s},
-            {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"_s},
-            {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-            {32, 35, c17, Origem::Valor, u"ORIGEM"_s},
-            {32, 86, c17, Origem::Valor, u"EMBARCADOR"_s},
-            {34, 33, c17, Origem::Valor, u"MEIO_TRANSPORTE"_s},
-            {34, 84, c17, Origem::Valor, u"DESTINO"_s},
-            {35, 35, c17, Origem::Valor, u"HORA_LACRE"_s},
-            {35, 84, c17, Origem::Valor, u"LACRE"_s},
-            {37, 74, c17, Origem::Valor, u"VIAS"_s},
-            {39, 72, c17, Origem::Valor, u"CIDADE"_s},
-            {39, 98, nor, Origem::Valor, u"DIA"_s},
-            {39, 110, nor, Origem::Valor, u"MES"_s},
-            {39, 128, nor, Origem::Valor, u"ANO4"_s},
-        },
+        campos,
         [&](Momento, Valores& v) {
             Datas(hoje, v);
             v.poe(u"NOTAS"_s, J().Edit8.Text);
@@ -503,7 +509,7 @@ struct GuiaMorvilo {
     ColunasProduto produto;
     int colunaSeparador;
     LinhasObservacao linhas;
-    std::vector<Campo> bloco;
+    std::span<const Campo> bloco;
 };
 
 void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g)
@@ -552,52 +558,52 @@ QString justificada72(const QString& linha) { return u' ' + JustificaTexto(linha
 
 void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    static const GuiaMorvilo g{15, 10, {6, 70, 90, 110, 15, 9}, 6, {6, c17, 12, c17, 12, justificada72},
-                               {
-                                   {25, 22, c17, Origem::Coluna, u"NOTAS"_s},
-                                   {25, 52, c17, Origem::Valor, u"SERIE"_s},
-                                   {25, 70, c17, Origem::PesoPagina},
-                                   {25, 90, c17, Origem::QuantidadePagina, {}, 9},
-                                   {25, 110, c17, Origem::Valor, u"TEMPERATURA"_s},
-                                   {27, 90, c17, Origem::Valor, u"REMETENTE"_s},
-                                   {28, 25, c17, Origem::Valor, u"MARCA"_s},
-                                   {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-                                   {29, 35, c17, Origem::Valor, u"ORIGEM"_s},
-                                   {29, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-                                   {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                                   {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-                                   {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-                                   {31, 90, c17, Origem::Valor, u"LACRE_SIF"_s},
-                                   {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"_s},
-                                   {35, 91, nor, Origem::Valor, u"DIA"_s},
-                                   {35, 103, nor, Origem::Valor, u"MES"_s},
-                                   {35, 132, nor, Origem::Valor, u"ANO2"_s},
-                               }};
+    static constexpr Campo campos[] = {
+        {25, 22, c17, Origem::Coluna, u"NOTAS"},
+        {25, 52, c17, Origem::Valor, u"SERIE"},
+        {25, 70, c17, Origem::PesoPagina},
+        {25, 90, c17, Origem::QuantidadePagina, {}, 9},
+        {25, 110, c17, Origem::Valor, u"TEMPERATURA"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 25, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Valor, u"LACRE_SIF"},
+        {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"},
+        {35, 91, nor, Origem::Valor, u"DIA"},
+        {35, 103, nor, Origem::Valor, u"MES"},
+        {35, 132, nor, Origem::Valor, u"ANO2"},
+    };
+    static const GuiaMorvilo g{15, 10, {6, 70, 90, 110, 15, 9}, 6, {6, c17, 12, c17, 12, justificada72}, campos};
     imprimeGuiaMorvilo(janela, amb, g);
 }
 
 void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    static const GuiaMorvilo g{15, 14, {4, 66, 85, 108, 15, 9}, 4, {4, nor, 10, nor, 14, justificada72},
-                               {
-                                   {30, 23, c17, Origem::Valor, u"NOTAS_FORA_DA_OBSERVACAO"_s},
-                                   {30, 27, c17, Origem::Valor, u"NOTAS_NA_OBSERVACAO"_s},
-                                   {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"_s},
-                                   {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"_s},
-                                   {30, 66, c17, Origem::PesoPagina},
-                                   {30, 85, c17, Origem::QuantidadePagina, {}, 10},
-                                   {30, 108, c17, Origem::Valor, u"TEMPERATURA"_s},
-                                   {32, 88, c17, Origem::Valor, u"REMETENTE"_s},
-                                   {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"_s},
-                                   {34, 90, c17, Origem::Valor, u"EMBARCADOR"_s},
-                                   {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"_s},
-                                   {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"_s},
-                                   {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"_s},
-                                   {36, 88, c17, Origem::Valor, u"LACRE_SIF"_s},
-                                   {40, 75, nor, Origem::Valor, u"DIA"_s},
-                                   {40, 98, nor, Origem::Valor, u"MES"_s},
-                                   {40, 125, nor, Origem::Valor, u"ANO4"_s},
-                               }};
+    static constexpr Campo campos[] = {
+        {30, 23, c17, Origem::Valor, u"NOTAS_FORA_DA_OBSERVACAO"},
+        {30, 27, c17, Origem::Valor, u"NOTAS_NA_OBSERVACAO"},
+        {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"},
+        {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"},
+        {30, 66, c17, Origem::PesoPagina},
+        {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+        {30, 108, c17, Origem::Valor, u"TEMPERATURA"},
+        {32, 88, c17, Origem::Valor, u"REMETENTE"},
+        {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {34, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {36, 88, c17, Origem::Valor, u"LACRE_SIF"},
+        {40, 75, nor, Origem::Valor, u"DIA"},
+        {40, 98, nor, Origem::Valor, u"MES"},
+        {40, 125, nor, Origem::Valor, u"ANO4"},
+    };
+    static const GuiaMorvilo g{15, 14, {4, 66, 85, 108, 15, 9}, 4, {4, nor, 10, nor, 14, justificada72}, campos};
     imprimeGuiaMorvilo(janela, amb, g);
 }
 

@@ -159,7 +159,7 @@ void valoresPagina(Pagina& p, Valores& v)
 }
 
 // A member's page block: lines count from `base`.
-void imprimePagina(RotinaC& r, const std::vector<Campo>& campos, int base,
+void imprimePagina(RotinaC& r, std::span<const Campo> campos, int base,
                    void (*mais)(Pagina&, Valores&) = nullptr)
 {
     const Bloco bloco{campos, [&r, mais](Momento, Valores& v) {
@@ -174,16 +174,16 @@ void imprimePagina(RotinaC& r, const std::vector<Campo>& campos, int base,
 
 void paginaCertificadoZelmar(RotinaC& r)
 {
-    static const std::vector<Campo> campos = {
-        {0, 25, c17, V, u"NOTAS"_s}, {0, 55, c17, V, u"SERIE"_s}, {0, 75, c17, Origem::PesoPagina},
-        {0, 95, c17, V, u"QUANTIDADE"_s}, {0, 120, c17, V, u"GRAUS"_s},
-        {2, 25, c17, V, u"PONTO_EMBARQUE"_s}, {2, 87, c17, V, u"REMETENTE"_s},
-        {3, 23, c17, V, u"MARCA"_s}, {3, 89, c17, V, u"CONSIGNATARIO_34"_s},
-        {4, 32, c17, V, u"ORIGEM"_s}, {4, 88, c17, V, u"EMBARCADOR"_s},
-        {5, 25, c17, V, u"RODOVIARIO"_s}, {5, 84, c17, V, u"DESTINO"_s},
-        {6, 32, c17, V, u"HORA_LACRE"_s}, {6, 87, c17, C, u"NUMERO_LACRE"_s},
-        {7, 64, c17, V, u"VIAS"_s},
-        {10, 87, nor, V, u"EMISSAO_DIA"_s}, {10, 95, nor, V, u"EMISSAO_MES"_s}, {10, 132, nor, V, u"EMISSAO_ANO"_s},
+    static constexpr Campo campos[] = {
+        {0, 25, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 75, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 120, c17, V, u"GRAUS"},
+        {2, 25, c17, V, u"PONTO_EMBARQUE"}, {2, 87, c17, V, u"REMETENTE"},
+        {3, 23, c17, V, u"MARCA"}, {3, 89, c17, V, u"CONSIGNATARIO_34"},
+        {4, 32, c17, V, u"ORIGEM"}, {4, 88, c17, V, u"EMBARCADOR"},
+        {5, 25, c17, V, u"RODOVIARIO"}, {5, 84, c17, V, u"DESTINO"},
+        {6, 32, c17, V, u"HORA_LACRE"}, {6, 87, c17, C, u"NUMERO_LACRE"},
+        {7, 64, c17, V, u"VIAS"},
+        {10, 87, nor, V, u"EMISSAO_DIA"}, {10, 95, nor, V, u"EMISSAO_MES"}, {10, 132, nor, V, u"EMISSAO_ANO"},
     };
     // The block starts on the line after the body; the counter moves two.
     const int base = r.f().linha + 1;
@@ -193,17 +193,17 @@ void paginaCertificadoZelmar(RotinaC& r)
 
 void paginaGuiaZelmar(RotinaC& r)
 {
-    static const std::vector<Campo> campos = {
-        {0, 33, c17, V, u"NOTAS"_s}, {0, 64, c17, V, u"SERIE"_s}, {0, 75, c17, Origem::PesoPagina},
-        {0, 95, c17, V, u"QUANTIDADE"_s}, {0, 119, c17, V, u"GRAUS"_s},
-        {1, 36, c17, V, u"PONTO_EMBARQUE"_s}, {1, 100, c17, V, u"REMETENTE"_s},
-        {2, 30, c17, V, u"MARCA_DIGITADA"_s}, {2, 34, c17, V, u"MARCA_LINHA"_s}, {2, 104, c17, V, u"CONSIGNATARIO_34"_s},
-        {3, 44, c17, V, u"ORIGEM"_s}, {3, 102, c17, V, u"EMBARCADOR"_s},
-        {4, 36, c17, V, u"RODOVIARIO"_s}, {4, 97, c17, V, u"DESTINO"_s},
-        {5, 45, c17, V, u"HORA_LACRE"_s}, {5, 101, c17, C, u"NUMERO_LACRE"_s},
-        {6, 87, c17, V, u"VIAS"_s},
-        {9, 38, nor, V, u"CIDADE_VIRGULA"_s},
-        {9, 84, nor, V, u"EMISSAO_DIA"_s}, {9, 95, nor, V, u"EMISSAO_MES"_s}, {9, 132, nor, V, u"EMISSAO_ANO"_s},
+    static constexpr Campo campos[] = {
+        {0, 33, c17, V, u"NOTAS"}, {0, 64, c17, V, u"SERIE"}, {0, 75, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 119, c17, V, u"GRAUS"},
+        {1, 36, c17, V, u"PONTO_EMBARQUE"}, {1, 100, c17, V, u"REMETENTE"},
+        {2, 30, c17, V, u"MARCA_DIGITADA"}, {2, 34, c17, V, u"MARCA_LINHA"}, {2, 104, c17, V, u"CONSIGNATARIO_34"},
+        {3, 44, c17, V, u"ORIGEM"}, {3, 102, c17, V, u"EMBARCADOR"},
+        {4, 36, c17, V, u"RODOVIARIO"}, {4, 97, c17, V, u"DESTINO"},
+        {5, 45, c17, V, u"HORA_LACRE"}, {5, 101, c17, C, u"NUMERO_LACRE"},
+        {6, 87, c17, V, u"VIAS"},
+        {9, 38, nor, V, u"CIDADE_VIRGULA"},
+        {9, 84, nor, V, u"EMISSAO_DIA"}, {9, 95, nor, V, u"EMISSAO_MES"}, {9, 132, nor, V, u"EMISSAO_ANO"},
     };
     // The brand typed for a transfer stands 4 columns left of the row's.
     imprimePagina(r, campos, r.f().linha, [](Pagina& p, Valores& v) {
@@ -216,16 +216,16 @@ void paginaGuiaZelmar(RotinaC& r)
 
 void paginaCertificadoNastova(RotinaC& r)
 {
-    static const std::vector<Campo> campos = {
-        {0, 20, c17, V, u"NOTAS"_s}, {0, 54, c17, V, u"SERIE"_s}, {0, 78, c17, Origem::PesoPagina},
-        {0, 95, c17, V, u"QUANTIDADE"_s}, {0, 111, c17, V, u"GRAUS"_s},
-        {2, 25, c17, V, u"PONTO_EMBARQUE"_s}, {2, 93, c17, V, u"REMETENTE"_s},
-        {3, 24, c17, V, u"MARCA"_s}, {3, 94, c17, V, u"CONSIGNATARIO"_s},
-        {4, 28, c17, V, u"ORIGEM"_s}, {4, 93, c17, V, u"EMBARCADOR"_s},
-        {5, 25, c17, V, u"RODOVIARIO"_s}, {5, 92, c17, V, u"DESTINO"_s},
-        {6, 29, c17, V, u"HORA_LACRE"_s}, {6, 93, c17, C, u"NUMERO_LACRE"_s},
-        {7, 61, c17, V, u"VIAS"_s},
-        {9, 95, nor, V, u"EMISSAO_DIA"_s}, {9, 105, nor, V, u"EMISSAO_MES"_s}, {9, 134, nor, V, u"EMISSAO_ANO"_s},
+    static constexpr Campo campos[] = {
+        {0, 20, c17, V, u"NOTAS"}, {0, 54, c17, V, u"SERIE"}, {0, 78, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 111, c17, V, u"GRAUS"},
+        {2, 25, c17, V, u"PONTO_EMBARQUE"}, {2, 93, c17, V, u"REMETENTE"},
+        {3, 24, c17, V, u"MARCA"}, {3, 94, c17, V, u"CONSIGNATARIO"},
+        {4, 28, c17, V, u"ORIGEM"}, {4, 93, c17, V, u"EMBARCADOR"},
+        {5, 25, c17, V, u"RODOVIARIO"}, {5, 92, c17, V, u"DESTINO"},
+        {6, 29, c17, V, u"HORA_LACRE"}, {6, 93, c17, C, u"NUMERO_LACRE"},
+        {7, 61, c17, V, u"VIAS"},
+        {9, 95, nor, V, u"EMISSAO_DIA"}, {9, 105, nor, V, u"EMISSAO_MES"}, {9, 134, nor, V, u"EMISSAO_ANO"},
     };
     const int base = r.f().linha++;
     imprimePagina(r, campos, base);
@@ -233,81 +233,81 @@ void paginaCertificadoNastova(RotinaC& r)
 
 void paginaGuiaNastova(RotinaC& r)
 {
-    static const std::vector<Campo> normal = {
-        {0, 25, c17, V, u"NOTAS"_s}, {0, 57, c17, V, u"SERIE"_s}, {0, 70, c17, Origem::PesoPagina},
-        {0, 90, c17, V, u"QUANTIDADE"_s}, {0, 110, c17, V, u"GRAUS"_s},
-        {2, 32, c17, V, u"PONTO_EMBARQUE"_s}, {2, 92, c17, V, u"REMETENTE"_s},
-        {3, 30, c17, V, u"MARCA"_s}, {3, 97, c17, V, u"CONSIGNATARIO"_s},
-        {4, 37, c17, V, u"ORIGEM"_s}, {4, 95, c17, V, u"EMBARCADOR_LINHA"_s},
-        {5, 30, c17, Origem::Texto, u"RODOVIARIO"_s}, {5, 55, c17, V, u"EMBARCADOR_PRIMEIRA_LINHA"_s},
-        {5, 90, c17, V, u"DESTINO"_s},
-        {6, 39, c17, V, u"HORA_LACRE"_s}, {6, 92, c17, C, u"NUMERO_LACRE"_s},
-        {8, 78, c17, V, u"VIAS"_s},
-        {10, 50, nor, V, u"CIDADE_VIRGULA"_s},
-        {10, 95, nor, V, u"EMISSAO_DIA"_s}, {10, 108, nor, V, u"EMISSAO_MES"_s}, {10, 134, nor, V, u"EMISSAO_ANO"_s},
+    static constexpr Campo normal[] = {
+        {0, 25, c17, V, u"NOTAS"}, {0, 57, c17, V, u"SERIE"}, {0, 70, c17, Origem::PesoPagina},
+        {0, 90, c17, V, u"QUANTIDADE"}, {0, 110, c17, V, u"GRAUS"},
+        {2, 32, c17, V, u"PONTO_EMBARQUE"}, {2, 92, c17, V, u"REMETENTE"},
+        {3, 30, c17, V, u"MARCA"}, {3, 97, c17, V, u"CONSIGNATARIO"},
+        {4, 37, c17, V, u"ORIGEM"}, {4, 95, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 30, c17, Origem::Texto, u"RODOVIARIO"}, {5, 55, c17, V, u"EMBARCADOR_PRIMEIRA_LINHA"},
+        {5, 90, c17, V, u"DESTINO"},
+        {6, 39, c17, V, u"HORA_LACRE"}, {6, 92, c17, C, u"NUMERO_LACRE"},
+        {8, 78, c17, V, u"VIAS"},
+        {10, 50, nor, V, u"CIDADE_VIRGULA"},
+        {10, 95, nor, V, u"EMISSAO_DIA"}, {10, 108, nor, V, u"EMISSAO_MES"}, {10, 134, nor, V, u"EMISSAO_ANO"},
     };
     // The second form of the host's window spreads the block over more lines.
-    static const std::vector<Campo> alternativa = {
-        {0, 32, c17, V, u"NOTAS"_s}, {0, 63, c17, V, u"SERIE"_s}, {0, 70, c17, Origem::PesoPagina},
-        {0, 90, c17, V, u"QUANTIDADE"_s}, {0, 114, c17, V, u"GRAUS"_s},
-        {2, 27, c17, V, u"PONTO_EMBARQUE"_s}, {2, 98, c17, V, u"REMETENTE"_s},
-        {4, 26, c17, V, u"MARCA"_s}, {4, 103, c17, V, u"CONSIGNATARIO"_s},
-        {6, 35, c17, V, u"ORIGEM"_s}, {6, 102, c17, V, u"EMBARCADOR"_s},
-        {8, 28, c17, V, u"RODOVIARIO"_s}, {8, 97, c17, V, u"DESTINO"_s},
-        {10, 36, c17, V, u"HORA_LACRE"_s}, {10, 100, c17, C, u"NUMERO_LACRE"_s},
-        {12, 75, c17, V, u"VIAS"_s},
-        {20, 50, nor, V, u"CIDADE_VIRGULA"_s},
-        {20, 92, nor, V, u"EMISSAO_DIA"_s}, {20, 103, nor, V, u"EMISSAO_MES"_s}, {20, 134, nor, V, u"EMISSAO_ANO"_s},
+    static constexpr Campo alternativa[] = {
+        {0, 32, c17, V, u"NOTAS"}, {0, 63, c17, V, u"SERIE"}, {0, 70, c17, Origem::PesoPagina},
+        {0, 90, c17, V, u"QUANTIDADE"}, {0, 114, c17, V, u"GRAUS"},
+        {2, 27, c17, V, u"PONTO_EMBARQUE"}, {2, 98, c17, V, u"REMETENTE"},
+        {4, 26, c17, V, u"MARCA"}, {4, 103, c17, V, u"CONSIGNATARIO"},
+        {6, 35, c17, V, u"ORIGEM"}, {6, 102, c17, V, u"EMBARCADOR"},
+        {8, 28, c17, V, u"RODOVIARIO"}, {8, 97, c17, V, u"DESTINO"},
+        {10, 36, c17, V, u"HORA_LACRE"}, {10, 100, c17, C, u"NUMERO_LACRE"},
+        {12, 75, c17, V, u"VIAS"},
+        {20, 50, nor, V, u"CIDADE_VIRGULA"},
+        {20, 92, nor, V, u"EMISSAO_DIA"}, {20, 103, nor, V, u"EMISSAO_MES"}, {20, 134, nor, V, u"EMISSAO_ANO"},
     };
     const int base = r.f().linha + 1;
     r.f().linha += 2;
-    imprimePagina(r, r.w().bLayoutAlternativo ? alternativa : normal, base);
+    imprimePagina(r, r.w().bLayoutAlternativo ? std::span<const Campo>(alternativa) : std::span<const Campo>(normal), base);
 }
 
 // ---- Pelvora --------------------------------------------------------------------
 
 void paginaCertificadoPelvora(RotinaC& r)
 {
-    static const std::vector<Campo> comestivel = {
-        {0, 22, c17, V, u"NOTAS"_s}, {0, 55, c17, V, u"SERIE"_s}, {0, 72, c17, Origem::PesoPagina},
-        {0, 92, c17, V, u"QUANTIDADE"_s}, {0, 109, c17, V, u"GRAUS"_s},
-        {2, 33, c17, V, u"PONTO_EMBARQUE"_s}, {2, 89, c17, V, u"REMETENTE_LINHA"_s},
-        {3, 33, c17, V, u"MARCA"_s}, {3, 89, c17, V, u"CONSIGNATARIO"_s},
-        {4, 33, c17, V, u"ORIGEM"_s}, {4, 89, c17, V, u"EMBARCADOR_LINHA"_s},
-        {5, 33, c17, V, u"RODOVIARIO"_s}, {5, 89, c17, V, u"DESTINO"_s},
-        {6, 33, c17, V, u"HORA_LACRE"_s}, {6, 89, c17, C, u"NUMERO_LACRE"_s},
-        {8, 71, c17, V, u"VIAS_SEMPRE"_s},
-        {10, 62, c17, V, u"CIDADE_EMPRESA"_s},
-        {10, 94, nor, V, u"HOJE_DIA"_s}, {10, 107, nor, V, u"HOJE_MES"_s}, {10, 130, nor, V, u"HOJE_ANO"_s},
+    static constexpr Campo comestivel[] = {
+        {0, 22, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 72, c17, Origem::PesoPagina},
+        {0, 92, c17, V, u"QUANTIDADE"}, {0, 109, c17, V, u"GRAUS"},
+        {2, 33, c17, V, u"PONTO_EMBARQUE"}, {2, 89, c17, V, u"REMETENTE_LINHA"},
+        {3, 33, c17, V, u"MARCA"}, {3, 89, c17, V, u"CONSIGNATARIO"},
+        {4, 33, c17, V, u"ORIGEM"}, {4, 89, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 33, c17, V, u"RODOVIARIO"}, {5, 89, c17, V, u"DESTINO"},
+        {6, 33, c17, V, u"HORA_LACRE"}, {6, 89, c17, C, u"NUMERO_LACRE"},
+        {8, 71, c17, V, u"VIAS_SEMPRE"},
+        {10, 62, c17, V, u"CIDADE_EMPRESA"},
+        {10, 94, nor, V, u"HOJE_DIA"}, {10, 107, nor, V, u"HOJE_MES"}, {10, 130, nor, V, u"HOJE_ANO"},
     };
-    static const std::vector<Campo> outros = {
-        {0, 22, c17, V, u"NOTAS"_s}, {0, 55, c17, V, u"SERIE"_s}, {0, 76, c17, Origem::PesoPagina},
-        {0, 96, c17, V, u"QUANTIDADE"_s}, {0, 113, c17, V, u"GRAUS"_s},
-        {2, 89, c17, V, u"REMETENTE_LINHA"_s},
-        {3, 89, c17, V, u"CONSIGNATARIO"_s},
-        {4, 89, c17, V, u"EMBARCADOR_LINHA"_s},
-        {5, 89, c17, V, u"DESTINO"_s},
-        {6, 33, c17, V, u"HORA_LACRE"_s}, {6, 89, c17, C, u"NUMERO_LACRE"_s},
-        {10, 75, nor, V, u"HOJE_DIA"_s}, {10, 103, nor, V, u"HOJE_MES"_s}, {10, 121, nor, V, u"HOJE_ANO"_s},
+    static constexpr Campo outros[] = {
+        {0, 22, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 76, c17, Origem::PesoPagina},
+        {0, 96, c17, V, u"QUANTIDADE"}, {0, 113, c17, V, u"GRAUS"},
+        {2, 89, c17, V, u"REMETENTE_LINHA"},
+        {3, 89, c17, V, u"CONSIGNATARIO"},
+        {4, 89, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 89, c17, V, u"DESTINO"},
+        {6, 33, c17, V, u"HORA_LACRE"}, {6, 89, c17, C, u"NUMERO_LACRE"},
+        {10, 75, nor, V, u"HOJE_DIA"}, {10, 103, nor, V, u"HOJE_MES"}, {10, 121, nor, V, u"HOJE_ANO"},
     };
     if (r.comestivel == 0) ++r.f().linha;
-    imprimePagina(r, r.comestivel == 1 ? comestivel : outros, r.f().linha, [](Pagina& p, Valores& v) {
+    imprimePagina(r, r.comestivel == 1 ? std::span<const Campo>(comestivel) : std::span<const Campo>(outros), r.f().linha, [](Pagina& p, Valores& v) {
         v.poe(u"CIDADE_EMPRESA"_s, AlinhaDireita(p.j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString() + u',', 30));
     });
 }
 
 void paginaGuiaPelvora(RotinaC& r)
 {
-    static const std::vector<Campo> campos = {
-        {0, 20, c17, V, u"NOTAS"_s}, {0, 53, c17, V, u"SERIE"_s}, {0, 77, c17, Origem::PesoPagina},
-        {0, 97, c17, V, u"QUANTIDADE"_s}, {0, 114, c17, V, u"GRAUS"_s},
-        {2, 34, c17, V, u"PONTO_EMBARQUE"_s}, {2, 90, c17, V, u"REMETENTE_LINHA"_s},
-        {3, 34, c17, V, u"MARCA"_s}, {3, 90, c17, V, u"CONSIGNATARIO"_s},
-        {4, 34, c17, V, u"ORIGEM"_s}, {4, 90, c17, V, u"EMBARCADOR_LINHA"_s},
-        {5, 34, c17, V, u"RODOVIARIO"_s}, {5, 90, c17, V, u"DESTINO"_s},
-        {6, 34, c17, V, u"HORA_LACRE"_s}, {6, 90, c17, C, u"NUMERO_LACRE"_s},
-        {8, 70, c17, V, u"VIAS_SEMPRE"_s},
-        {10, 95, nor, V, u"HOJE_DIA"_s}, {10, 108, nor, V, u"HOJE_MES"_s}, {10, 131, nor, V, u"HOJE_ANO"_s},
+    static constexpr Campo campos[] = {
+        {0, 20, c17, V, u"NOTAS"}, {0, 53, c17, V, u"SERIE"}, {0, 77, c17, Origem::PesoPagina},
+        {0, 97, c17, V, u"QUANTIDADE"}, {0, 114, c17, V, u"GRAUS"},
+        {2, 34, c17, V, u"PONTO_EMBARQUE"}, {2, 90, c17, V, u"REMETENTE_LINHA"},
+        {3, 34, c17, V, u"MARCA"}, {3, 90, c17, V, u"CONSIGNATARIO"},
+        {4, 34, c17, V, u"ORIGEM"}, {4, 90, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 34, c17, V, u"RODOVIARIO"}, {5, 90, c17, V, u"DESTINO"},
+        {6, 34, c17, V, u"HORA_LACRE"}, {6, 90, c17, C, u"NUMERO_LACRE"},
+        {8, 70, c17, V, u"VIAS_SEMPRE"},
+        {10, 95, nor, V, u"HOJE_DIA"}, {10, 108, nor, V, u"HOJE_MES"}, {10, 131, nor, V, u"HOJE_ANO"},
     };
     imprimePagina(r, campos, ++r.f().linha);
 }
@@ -316,18 +316,18 @@ void paginaGuiaPelvora(RotinaC& r)
 
 void paginaFenwara(RotinaC& r)
 {
-    static const std::vector<Campo> campos = {
-        {38, 20, c17, V, u"NOTAS"_s}, {38, 78, c17, V, u"SERIE"_s}, {38, 93, c17, Origem::PesoPagina},
-        {38, 130, c17, V, u"GRAUS"_s},
-        {41, 29, c17, V, u"PONTO_EMBARQUE"_s}, {41, 96, c17, V, u"REMETENTE"_s},
-        {42, 28, c17, V, u"MARCA"_s}, {42, 98, c17, V, u"CONSIGNATARIO"_s},
-        {43, 35, c17, V, u"ORIGEM_SEM_METODO_C"_s}, {43, 95, c17, V, u"EMBARCADOR"_s},
-        {44, 28, c17, C, u"MEIO_TRANSPORTE"_s}, {44, 93, c17, V, u"DESTINO"_s},
-        {45, 43, c17, V, u"HORA_LACRE"_s},
-        {46, 25, c17, C, u"NUMERO_LACRE"_s},
-        {47, 94, c17, V, u"VIAS"_s},
-        {51, 67, nor, V, u"CIDADE"_s},
-        {51, 115, nor, V, u"EMISSAO_DIA"_s}, {51, 124, nor, V, u"EMISSAO_MES"_s}, {51, 152, nor, V, u"EMISSAO_ANO4"_s},
+    static constexpr Campo campos[] = {
+        {38, 20, c17, V, u"NOTAS"}, {38, 78, c17, V, u"SERIE"}, {38, 93, c17, Origem::PesoPagina},
+        {38, 130, c17, V, u"GRAUS"},
+        {41, 29, c17, V, u"PONTO_EMBARQUE"}, {41, 96, c17, V, u"REMETENTE"},
+        {42, 28, c17, V, u"MARCA"}, {42, 98, c17, V, u"CONSIGNATARIO"},
+        {43, 35, c17, V, u"ORIGEM_SEM_METODO_C"}, {43, 95, c17, V, u"EMBARCADOR"},
+        {44, 28, c17, C, u"MEIO_TRANSPORTE"}, {44, 93, c17, V, u"DESTINO"},
+        {45, 43, c17, V, u"HORA_LACRE"},
+        {46, 25, c17, C, u"NUMERO_LACRE"},
+        {47, 94, c17, V, u"VIAS"},
+        {51, 67, nor, V, u"CIDADE"},
+        {51, 115, nor, V, u"EMISSAO_DIA"}, {51, 124, nor, V, u"EMISSAO_MES"}, {51, 152, nor, V, u"EMISSAO_ANO4"},
     };
     imprimePagina(r, campos, 0, [](Pagina& p, Valores& v) {
         v.poe(u"ORIGEM_SEM_METODO_C"_s, p.origemSemMetodoC());

@@ -47,8 +47,8 @@ void Folha::bloco(const Bloco& b, Momento m, int base)
     for (const Campo& c : b.campos) {
         std::optional<QString> t;
         switch (c.origem) {
-        case Origem::Coluna: t = texto(c.nome); break;
-        case Origem::Texto: t = c.nome; break;
+        case Origem::Coluna: t = texto(c.nome.toString()); break;
+        case Origem::Texto: t = c.nome.toString(); break;
         case Origem::Valor:
             if (const QString* valor = v.valor(c.nome)) t = *valor;
             break;

@@ -16,6 +16,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace certificado::nucleo {
@@ -45,16 +46,17 @@ enum class Origem {
     QuantidadePagina,   // the page's quantity total, right-aligned in `largura`
 };
 
+// One field of a form; tables of fields are constant data.
 struct Campo {
-    Campo(int linha, int coluna, dm::TFonte fonte, Origem origem, QString nome = {}, int largura = 0)
-        : linha(linha), coluna(coluna), fonte(fonte), origem(origem), nome(std::move(nome)), largura(largura)
+    constexpr Campo(int linha, int coluna, dm::TFonte fonte, Origem origem, QStringView nome = {}, int largura = 0)
+        : linha(linha), coluna(coluna), fonte(fonte), origem(origem), nome(nome), largura(largura)
     {
     }
     int linha;
     int coluna;
     dm::TFonte fonte;   // padrao: printed with Imp
     Origem origem;
-    QString nome;
+    QStringView nome;
     int largura;
 };
 
@@ -65,9 +67,9 @@ public:
     {
         if (valor) valores_.insert(nome, *valor);
     }
-    const QString* valor(const QString& nome) const
+    const QString* valor(QStringView nome) const
     {
-        const auto i = valores_.constFind(nome);
+        const auto i = valores_.constFind(nome.toString());
         return i == valores_.constEnd() ? nullptr : &*i;
     }
 
@@ -79,7 +81,7 @@ private:
 // routine's values each time the block prints (they read the row and the
 // window as they stand then).
 struct Bloco {
-    std::vector<Campo> campos;
+    std::span<const Campo> campos;
     std::function<void(Momento, Valores&)> valores;
 };
 

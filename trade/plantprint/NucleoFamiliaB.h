@@ -49,12 +49,12 @@ using Opt = std::optional<QString>;
 QString Vias(double valor);                            // "00"
 QString Graus(const TEdit& valor, const TEdit& unidade);
 QString Asteriscos(int n);
-const QString kDiversos = u"DIVERSOS"_s;
+inline const QString kDiversos = u"DIVERSOS"_s;
 
 // The sender of the CORVELLA loads is company 3 (RazaoSocialEmpresa3), their
 // shipper this one.
 bool Corvella(const QString& remetente);
-const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
+inline const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 
 // The sender and shipper of the current row; CORVELLA's are company 3 and
 // the Lintara shipper. With `digitados`, an edit of the window with text

@@ -245,8 +245,6 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     const bool memoVazio = J().Memo1.Text().isEmpty();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString remetente = J().Edit13.Text, consignatario = J().Edit2.Text, destino = J().Edit4.Text,
-                  embarcador = J().Edit15.Text;
     ColunasProduto produto{9, 76, 97, 110};
     produto.campoQuantidade = u"VOLUME"_s;
     produto.campoNatureza = u"NATUREZA"_s;
@@ -273,19 +271,7 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     const Bloco bloco = {
         campos,
         [&](Momento, Valores& v) {
-            Datas(hoje, v);
-            v.poe(u"NOTAS"_s, J().Edit8.Text);
-            v.poe(u"SERIE"_s, J().Edit9.Text);
-            v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
-            v.poe(u"REMETENTE"_s, remetente);
-            v.poe(u"CONSIGNATARIO"_s, consignatario);
-            v.poe(u"ORIGEM"_s, J().Edit14.Text);
-            v.poe(u"EMBARCADOR"_s, embarcador);
-            v.poe(u"MEIO_TRANSPORTE"_s, J().Edit3.Text);
-            v.poe(u"DESTINO"_s, destino);
-            v.poe(u"HORA_LACRE"_s, J().Edit5.Text);
-            v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
-            v.poe(u"VIAS"_s, J().Edit7.Text);
+            ValoresAvulsa(J(), hoje, v);
         },
     };
     auto quebra = [&](Momento m) {

@@ -436,8 +436,6 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     Folha f(J().RDprint1, q, 12, 15);
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString consignatario = J().Edit2.Text, destino = J().Edit4.Text, remetente = J().Edit13.Text,
-                  embarcador = J().Edit15.Text;
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
     produto.campoQuantidade = u"VOLUME"_s;
@@ -468,20 +466,7 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     const Bloco bloco = {
         campos,
         [&](Momento, Valores& v) {
-            Datas(hoje, v);
-            v.poe(u"NOTAS"_s, J().Edit8.Text);
-            v.poe(u"SERIE"_s, J().Edit9.Text);
-            v.poe(u"GRAUS"_s, Graus(J().Edit10, J().Edit11));
-            v.poe(u"PONTO_EMBARQUE"_s, J().Edit12.Text);
-            v.poe(u"REMETENTE"_s, remetente);
-            v.poe(u"CONSIGNATARIO"_s, consignatario);
-            v.poe(u"ORIGEM"_s, J().Edit14.Text);
-            v.poe(u"EMBARCADOR"_s, embarcador);
-            v.poe(u"MEIO_TRANSPORTE"_s, J().Edit3.Text);
-            v.poe(u"DESTINO"_s, destino);
-            v.poe(u"HORA_LACRE"_s, J().Edit5.Text);
-            v.poe(u"LACRE"_s, J().Edit6.Text + u" / "_s + J().Edit14.Text);
-            v.poe(u"VIAS"_s, J().Edit7.Text);
+            ValoresAvulsa(J(), hoje, v);
             v.poe(u"CIDADE"_s, J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString());
         },
     };

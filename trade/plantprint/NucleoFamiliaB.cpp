@@ -123,6 +123,24 @@ void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optiona
     if (data) Datas(*data, v);
 }
 
+void ValoresAvulsa(const TF_CertificadoInspecaoAvulsa& j, rtl::TDateTime hoje, Valores& v)
+{
+    Datas(hoje, v);
+    v.poe(u"NOTAS"_s, j.Edit8.Text);
+    v.poe(u"SERIE"_s, j.Edit9.Text);
+    v.poe(u"GRAUS"_s, Graus(j.Edit10, j.Edit11));
+    v.poe(u"PONTO_EMBARQUE"_s, j.Edit12.Text);
+    v.poe(u"REMETENTE"_s, j.Edit13.Text);
+    v.poe(u"CONSIGNATARIO"_s, j.Edit2.Text);
+    v.poe(u"ORIGEM"_s, j.Edit14.Text);
+    v.poe(u"EMBARCADOR"_s, j.Edit15.Text);
+    v.poe(u"MEIO_TRANSPORTE"_s, j.Edit3.Text);
+    v.poe(u"DESTINO"_s, j.Edit4.Text);
+    v.poe(u"HORA_LACRE"_s, j.Edit5.Text);
+    v.poe(u"LACRE"_s, j.Edit6.Text + u" / "_s + j.Edit14.Text);
+    v.poe(u"VIAS"_s, j.Edit7.Text);
+}
+
 bool TrocaDeNota(Folha& f, const Bloco& bloco, double& nota)
 {
     if (f.numero(u"NOTAS"_s) == nota) return false;

@@ -80,6 +80,10 @@ void Datas(rtl::TDateTime data, Valores& v);
 // and the date names of `data` when there is one.
 void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optional<rtl::TDateTime> data, Valores& v);
 
+// The values of the loose window's blocks: what the user typed there and
+// the date names of `hoje`.
+void ValoresAvulsa(const TF_CertificadoInspecaoAvulsa& j, rtl::TDateTime hoje, Valores& v);
+
 // At an invoice change the block closes the previous invoice's document on
 // that invoice's last row and the next document starts on a new page; true
 // when the invoice changed (`nota` then holds the new one).

@@ -42,29 +42,6 @@ QString traduz(int idioma, const char* pt, const char* es, const char* en)
 
 }  // namespace
 
-PermissoesUsuario LePermissoesUsuario()
-{
-    db::Query q(Sessao(), u"Data_Base"_s);
-    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
-    q.Open();
-    const auto negado = [&q](const char* coluna) {
-        const rtl::Variant v = q.FieldByName(QString::fromLatin1(coluna)).Value();
-        if (v.isNullOrEmpty()) return false;
-        try {
-            return v.toDouble() == 1.0;
-        } catch (const rtl::Exception&) {
-            return false;
-        }
-    };
-    PermissoesUsuario p;
-    p.NO_Insert = negado("NO_INSERT");
-    p.NO_Update = negado("NO_UPDATE");
-    p.NO_Delete = negado("NO_DELETE");
-    return p;
-}
-
 void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
 {
     int ordem = -1;
@@ -73,6 +50,19 @@ void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
     if (ordem > 0) linhas.erase(linhas.begin() + ordem, linhas.end());
     if (!linhas.join(u"\r\n"_s).contains(kMarcaWhere)) linhas << kMarcaWhere;
     linhas << kMarcaOrdem << linhaOrdem;
+}
+
+void AtivaBotoesLista(const BotoesLista& botoes, const db::DataSet& dados, bool negaInsercao, bool negaExclusao)
+{
+    botoes.novo->SetEnabled(!negaInsercao);
+    const bool temRegistro = dados.Active() && !dados.IsEmpty();
+    if (botoes.altera->Visible()) botoes.altera->SetEnabled(temRegistro);
+    if (botoes.imprime->Visible()) botoes.imprime->SetEnabled(temRegistro);
+    if (botoes.exclui->Visible()) botoes.exclui->SetEnabled(temRegistro && !negaExclusao);
+    botoes.novo1->SetEnabled(botoes.novo->Enabled());
+    botoes.altera1->SetEnabled(botoes.altera->Enabled());
+    botoes.exclui1->SetEnabled(botoes.exclui->Enabled());
+    botoes.imprime1->SetEnabled(botoes.imprime->Enabled());
 }
 
 void ReabreComTexto(db::Query& query, const QStringList& linhas)
@@ -213,16 +203,8 @@ void TF_EntryGrid5::FormKeyPress(vcl::Component*, QChar& Key)
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
-    B_Novo->SetEnabled(!NO_Insert);
-    const bool temRegistro = MainTable.Active() && !MainTable.IsEmpty();
-    // A hidden button keeps whatever state it had.
-    if (B_Altera->Visible()) B_Altera->SetEnabled(temRegistro);
-    if (B_Print->Visible()) B_Print->SetEnabled(temRegistro);
-    if (B_Exclui->Visible()) B_Exclui->SetEnabled(temRegistro && !NO_Delete);
-    Novo1->SetEnabled(B_Novo->Enabled());
-    Altera1->SetEnabled(B_Altera->Enabled());
-    Exclui1->SetEnabled(B_Exclui->Enabled());
-    Imprime1->SetEnabled(B_Print->Enabled());
+    AtivaBotoesLista({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1}, MainTable, NO_Insert,
+                     NO_Delete);
 }
 
 void TF_EntryGrid5::OrdenaPor(db::Query& query, const QString& linhaOrdem)

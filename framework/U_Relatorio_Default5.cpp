@@ -72,13 +72,8 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     ShapeRodape->Top = 0;
     ShapeRodape->Height = 3;
     ShapeRodape->Width = largura;
-    auto texto = [](report::TextPrintable& p, const QString& nome, double left, double width) {
-        p.Name = nome;
-        p.Left = left;
-        p.Top = 5;
-        p.Width = width;
-        p.Height = 16;
-        p.Font.size = 8;
+    const auto texto = [](report::TextPrintable& p, const QString& nome, double left, double width) {
+        TextoRodape(p, nome, left, 5, width);
     };
     QRLabel4 = &QRBand4->Add<report::Label>();
     texto(*QRLabel4, u"QRLabel4"_s, 0, kLarguraAssinatura);
@@ -123,21 +118,19 @@ void TF_Relatorio_Default5::QRBand2BeforePrint(report::Band&)
     CarregaLogotipo();
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo()
+void CarregaLogotipoUmaVez(report::Image& imagem)
 {
-    if (!QRImage1->Visible || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
+    if (!imagem.Visible || imagem.Tag != 0) return;
+    imagem.Tag = 1;
     try {
-        if (auto logo = RetornaLogotipoEmpresa()) QRImage1->Picture = logo->toImage();
+        if (auto logo = RetornaLogotipoEmpresa()) imagem.Picture = logo->toImage();
     } catch (...) {
-        // The listing prints without a logo.
     }
 }
 
-void TF_Relatorio_Default5::Preview()
+void MostraPrevia(report::Report* relatorio, vcl::Component* dono)
 {
-    vcl::Application* app = Aplicacao();
-    auto* janela = new TQRPreview(app, this);
+    auto* janela = new TQRPreview(dono, relatorio);
     janela->AfterConstruction();
     QPointer<TQRPreview> guarda(janela);
     try {
@@ -147,6 +140,16 @@ void TF_Relatorio_Default5::Preview()
         throw;
     }
     if (guarda) guarda->Free();
+}
+
+void TF_Relatorio_Default5::CarregaLogotipo()
+{
+    CarregaLogotipoUmaVez(*QRImage1);
+}
+
+void TF_Relatorio_Default5::Preview()
+{
+    MostraPrevia(this, Aplicacao());
 }
 
 // ---- the listing preview

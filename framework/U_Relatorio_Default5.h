@@ -48,6 +48,26 @@ private:
     void AlinhaNaBanda();
 };
 
+// ---- what the page frames of both generations share
+// A text of a footer: its name, place and small font.
+template <class Texto>
+Texto& TextoRodape(Texto& p, const QString& nome, double left, double top, double width)
+{
+    p.Name = nome;
+    p.Left = left;
+    p.Top = top;
+    p.Width = width;
+    p.Height = 16;
+    p.Font.size = 8;
+    return p;
+}
+// The company logo read into `imagem` the first time a report prints (its Tag
+// marks it read); a hidden image is left alone, and a report prints without a
+// logo rather than not at all.
+void CarregaLogotipoUmaVez(report::Image& imagem);
+// The report's pages in the listing preview, modal, the window freed when it closes.
+void MostraPrevia(report::Report* relatorio, vcl::Component* dono);
+
 // The preview of the listings: the pages zoomed to fit, page navigation,
 // printing, saving as PDF and closing.
 class TQRPreview : public vcl::Form {

@@ -134,16 +134,7 @@ QString InputBox(vcl::Component* owner, const QString& caption, const QString& p
 
 Permissoes LePermissoes()
 {
-    db::Query q(Sessao(), u"Data_Base"_s);
-    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
-    q.Open();
-    Permissoes p;
-    p.NO_Insert = q.FieldByName(u"NO_INSERT"_s).AsInteger() == 1;
-    p.NO_Update = q.FieldByName(u"NO_UPDATE"_s).AsInteger() == 1;
-    p.NO_Delete = q.FieldByName(u"NO_DELETE"_s).AsInteger() == 1;
-    q.Close();
-    return p;
+    return LePermissoesUsuario();
 }
 
 // ---------------------------------------------------------------- SQL guards

@@ -71,14 +71,8 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRShape2->Left = 0;
     QRShape2->Top = 0;
     QRShape2->Height = 4;
-    auto texto = [this](auto& p, const QString& nome, double left, double width) -> decltype(p) {
-        p.Name = nome;
-        p.Left = left;
-        p.Top = 10;
-        p.Width = width;
-        p.Height = 16;
-        p.Font.size = 8;
-        return p;
+    const auto texto = [](auto& p, const QString& nome, double left, double width) -> decltype(p) {
+        return TextoRodape(p, nome, left, 10, width);
     };
     QRLabel4 = &texto(QRBand4->Add<report::Label>(), u"QRLabel4"_s, 0, 200);
     QRLabel4->Caption = u"ZORPA - Sistemas Corporativos"_s;
@@ -102,31 +96,13 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(report::Report&, bool&)
 {
-    if (!QRImage1->Visible || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
-    try {
-        std::unique_ptr<QPixmap> logo = RetornaLogotipoEmpresa();
-        QRImage1->Picture = logo ? logo->toImage() : QImage();
-    } catch (...) {
-        // A report prints without its logo rather than not at all.
-    }
+    CarregaLogotipoUmaVez(*QRImage1);
 }
 
 void TF_Relatorio_Default::Preview()
 {
     // The listings' preview of the framework serves both generations.
-    vcl::Application* app = Aplicacao() ? Aplicacao() : application();
-    auto* janela = new TQRPreview(app, this);
-    janela->AfterConstruction();
-    QPointer<TQRPreview> guarda(janela);
-    struct Libera {
-        QPointer<TQRPreview>& g;
-        ~Libera()
-        {
-            if (g) g->Free();
-        }
-    } libera{guarda};
-    janela->ShowModal();
+    MostraPrevia(this, Aplicacao() ? Aplicacao() : application());
 }
 
 }  // namespace fw

@@ -196,16 +196,20 @@ DBNavigator::DBNavigator(QWidget* parent, const QString& name, vcl::Component* o
     vcl::FormBuilder b(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    b.add(VCL_M(nbInsert), this).caption(u"+"_s).hint(u"Inserir registro"_s);
-    b.add(VCL_M(nbDelete), this).caption(u"-"_s).hint(u"Excluir registro"_s);
-    layout->addWidget(nbInsert);
-    layout->addWidget(nbDelete);
-    nbInsert->OnClick = [this](vcl::Component*) {
-        if (source_ && source_->DataSet()) source_->DataSet()->Insert();
-    };
-    nbDelete->OnClick = [this](vcl::Component*) {
-        if (source_ && source_->DataSet() && !source_->DataSet()->IsEmpty()) source_->DataSet()->Delete();
-    };
+    b.add(VCL_M(nbInsert), this).caption(u"+"_s).hint(u"Inserir registro"_s).in(layout)
+        .onClick(&DBNavigator::nbInsertClick);
+    b.add(VCL_M(nbDelete), this).caption(u"-"_s).hint(u"Excluir registro"_s).in(layout)
+        .onClick(&DBNavigator::nbDeleteClick);
+}
+
+void DBNavigator::nbInsertClick(vcl::Component*)
+{
+    if (source_ && source_->DataSet()) source_->DataSet()->Insert();
+}
+
+void DBNavigator::nbDeleteClick(vcl::Component*)
+{
+    if (source_ && source_->DataSet() && !source_->DataSet()->IsEmpty()) source_->DataSet()->Delete();
 }
 
 // ---------------------------------------------------------------- criteria datasets
@@ -251,9 +255,8 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     Position = vcl::poScreenCenter;
     resize(720, 360);
 
-    b.dataset(VCL_M(Q_Criterio));
+    b.dataset(VCL_M(Q_Criterio)).afterInsert(&T::Q_CriterioAfterInsert);
     CriaCriterios(Q_Criterio);
-    Q_Criterio.AfterInsert = vcl::handler(this, &T::Q_CriterioAfterInsert);
     b.source(VCL_M(DS_Criterio), Q_Criterio);
     b.query(VCL_M(QryTeste));
 

@@ -89,6 +89,8 @@ public:
     vcl::SpeedButton* nbDelete;
 
 private:
+    void nbInsertClick(vcl::Component* Sender);
+    void nbDeleteClick(vcl::Component* Sender);
     db::DataSource* source_ = nullptr;
 };
 

@@ -166,14 +166,21 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
     b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
     auto* linha = new QHBoxLayout(barra);
     linha->setContentsMargins(4, 2, 4, 2);
-    b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha);
-    b.add(VCL_M(B_Anterior), barra).caption(u"<"_s).hint(u"Página anterior"_s).in(linha);
-    b.add(VCL_M(B_Proxima), barra).caption(u">"_s).hint(u"Próxima página"_s).in(linha);
-    b.add(VCL_M(B_Ultima), barra).caption(u">|"_s).hint(u"Última página"_s).in(linha);
+    using T = TQRPreview;
+    b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha)
+        .onClick(&T::B_PrimeiraClick);
+    b.add(VCL_M(B_Anterior), barra).caption(u"<"_s).hint(u"Página anterior"_s).in(linha)
+        .onClick(&T::B_AnteriorClick);
+    b.add(VCL_M(B_Proxima), barra).caption(u">"_s).hint(u"Próxima página"_s).in(linha)
+        .onClick(&T::B_ProximaClick);
+    b.add(VCL_M(B_Ultima), barra).caption(u">|"_s).hint(u"Última página"_s).in(linha)
+        .onClick(&T::B_UltimaClick);
     b.add(VCL_M(B_Imprime), barra).caption(u"&Imprime"_s).hint(u"Imprimir o relatório"_s)
-        .in(linha);
-    b.add(VCL_M(B_Salva), barra).caption(u"Sa&lva"_s).hint(u"Salvar em PDF"_s).in(linha);
-    b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha);
+        .in(linha).onClick(&T::B_ImprimeClick);
+    b.add(VCL_M(B_Salva), barra).caption(u"Sa&lva"_s).hint(u"Salvar em PDF"_s).in(linha)
+        .onClick(&T::B_SalvaClick);
+    b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha)
+        .onClick(&T::B_FechaClick);
     linha->addStretch(1);
     layout->addWidget(barra);
 
@@ -182,28 +189,33 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
         v->SetReport(relatorio);
     });
 
-    B_Primeira->OnClick = [this](vcl::Component*) { Viewer->FirstPage(); };
-    B_Anterior->OnClick = [this](vcl::Component*) { Viewer->PriorPage(); };
-    B_Proxima->OnClick = [this](vcl::Component*) { Viewer->NextPage(); };
-    B_Ultima->OnClick = [this](vcl::Component*) { Viewer->LastPage(); };
-    B_Imprime->OnClick = [this](vcl::Component*) { Viewer->Print(); };
-    B_Salva->OnClick = [this](vcl::Component*) {
-        Viewer->EnsureGenerated();
-        if (!Viewer->document()) return;
-        const QString arquivo =
-            PerguntaArquivo ? PerguntaArquivo()
-                            : vcl::FileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
-                                                                u"Arquivos PDF (*.pdf)"_s);
-        if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
-    };
-    B_Fecha->OnClick = [this](vcl::Component*) { Close(); };
-    // Esc closes it, as it closes the other preview.
     KeyPreview = true;
-    OnKeyDown = [this](vcl::Component*, int& Key, vcl::ShiftState) {
-        if (Key != vcl::VK_ESCAPE) return;
-        Key = 0;
-        Close();
-    };
+    b.form().onKeyDown(&T::FormKeyDown);
+}
+
+void TQRPreview::B_PrimeiraClick(vcl::Component*) { Viewer->FirstPage(); }
+void TQRPreview::B_AnteriorClick(vcl::Component*) { Viewer->PriorPage(); }
+void TQRPreview::B_ProximaClick(vcl::Component*) { Viewer->NextPage(); }
+void TQRPreview::B_UltimaClick(vcl::Component*) { Viewer->LastPage(); }
+void TQRPreview::B_ImprimeClick(vcl::Component*) { Viewer->Print(); }
+void TQRPreview::B_FechaClick(vcl::Component*) { Close(); }
+
+void TQRPreview::B_SalvaClick(vcl::Component*)
+{
+    Viewer->EnsureGenerated();
+    if (!Viewer->document()) return;
+    const QString arquivo = PerguntaArquivo ? PerguntaArquivo()
+                                            : vcl::FileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
+                                                                                u"Arquivos PDF (*.pdf)"_s);
+    if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
+}
+
+void TQRPreview::FormKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    // Esc closes it, as it closes the other preview.
+    if (Key != vcl::VK_ESCAPE) return;
+    Key = 0;
+    Close();
 }
 
 }  // namespace fw

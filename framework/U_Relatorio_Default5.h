@@ -86,6 +86,15 @@ public:
     // The file the pages are saved to (a save dialog for PDF files unless set);
     // empty: nothing is saved.
     std::function<QString()> PerguntaArquivo;
+
+    void B_PrimeiraClick(vcl::Component* Sender);
+    void B_AnteriorClick(vcl::Component* Sender);
+    void B_ProximaClick(vcl::Component* Sender);
+    void B_UltimaClick(vcl::Component* Sender);
+    void B_ImprimeClick(vcl::Component* Sender);
+    void B_SalvaClick(vcl::Component* Sender);
+    void B_FechaClick(vcl::Component* Sender);
+    void FormKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 };
 
 }  // namespace fw

@@ -99,18 +99,20 @@ public:
         b.add(VCL_M(B_Cancela), this).caption(u"Cancelar"_s)
             .with([](vcl::Button* bt) { bt->ModalResult = vcl::mrCancel; }).in(botoes);
         layout->addLayout(botoes);
-        // Enter confirms, as in the platform's input box.
         KeyPreview = true;
-        OnKeyDown = [this](vcl::Component*, int& key, vcl::ShiftState) {
-            if (key == vcl::VK_RETURN) {
-                key = 0;
-                B_OK->Click();
-            }
-        };
-        OnShow = [this](vcl::Component*) {
-            Edit1->SetFocus();
-            Edit1->SelectAll();
-        };
+        b.form().onKeyDown(&TInputBox::FormKeyDown).onShow(&TInputBox::FormShow);
+    }
+    // Enter confirms, as in the platform's input box.
+    void FormKeyDown(vcl::Component*, int& key, vcl::ShiftState)
+    {
+        if (key != vcl::VK_RETURN) return;
+        key = 0;
+        B_OK->Click();
+    }
+    void FormShow(vcl::Component*)
+    {
+        Edit1->SetFocus();
+        Edit1->SelectAll();
     }
     vcl::Label* Label1;
     vcl::Edit* Edit1;

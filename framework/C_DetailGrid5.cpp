@@ -45,6 +45,34 @@ bool editando(const db::DataSet* d)
 
 }  // namespace
 
+void AplicaRegistro(db::Query& tabela, bool exclusao, const std::function<void(bool)>& onCommit)
+{
+    db::TransactionGuard transacao(tabela.database());
+    try {
+        if (exclusao)
+            tabela.Delete();
+        else if (editando(&tabela))
+            tabela.Post();
+        tabela.ApplyUpdates();
+        if (onCommit) onCommit(exclusao);
+        transacao.commitSession();   // the save ends the session's transaction
+    } catch (...) {
+        transacao.rollbackSession();
+        if (exclusao) {
+            tabela.CancelUpdates();
+        } else {
+            // A record whose post failed is still in edit; a posted one goes back
+            // into it. The save's own error is the one the user must see.
+            try {
+                tabela.Edit();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    tabela.CommitUpdates();
+}
+
 void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
 {
     int ordem = -1;
@@ -64,8 +92,7 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     vcl::FormBuilder b(this);
     b.form().caption(u"<Inserir um Título>"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
     resize(640, 420);
@@ -225,30 +252,7 @@ void TEditorRegistro::Aplica(Operacao operacao)
         explicit Profundidade(int& v) : n(v) { ++n; }
         ~Profundidade() { --n; }
     } profundidade(aplicando_);
-    db::TransactionGuard transacao(MainTable->database());
-    try {
-        if (exclusao)
-            MainTable->Delete();
-        else if (editando(MainTable))
-            MainTable->Post();
-        MainTable->ApplyUpdates();
-        if (rodaOnCommit_ && OnCommit) OnCommit(exclusao);
-        transacao.commitSession();   // the save ends the session's transaction
-    } catch (...) {
-        transacao.rollbackSession();
-        if (exclusao) {
-            Cancela();
-        } else {
-            // A record whose post failed is still in edit; a posted one goes back
-            // into it. The save's own error is the one the user must see.
-            try {
-                Altera();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaRegistro(*MainTable, exclusao, rodaOnCommit_ ? OnCommit : std::function<void(bool)>());
 }
 
 void TEditorRegistro::ExecutaOnExit()

@@ -22,8 +22,7 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
 {
     using T = TCF_DetailGridXE;
     vcl::FormBuilder b(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
     Position = vcl::poScreenCenter;
     resize(640, 420);
     b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Gravar e inserir um registro"_s)

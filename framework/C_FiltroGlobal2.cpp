@@ -250,8 +250,7 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     vcl::FormBuilder b(this);
     b.form().caption(u"Filtro"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false, Qt::Dialog);
     Position = vcl::poScreenCenter;
     resize(720, 360);
 

@@ -78,8 +78,7 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     b.add(VCL_M(B_Visualiza), ToolBar1).caption(u"&Visualiza"_s)

@@ -30,8 +30,7 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
     vcl::FormBuilder b(this);
     b.form().caption(u"Relatorio"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 

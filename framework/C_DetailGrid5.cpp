@@ -3,6 +3,7 @@
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_ZORPA.h"
 #include "db/Database.h"
@@ -23,20 +24,6 @@ using namespace Qt::StringLiterals;
 namespace fw {
 
 namespace {
-
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
-
-int idiomaAtivo()
-{
-    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
-}
-
-QString traduz(const char* pt, const char* es, const char* en)
-{
-    const int idioma = idiomaAtivo();
-    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
-}
 
 bool editando(const db::DataSet* d)
 {
@@ -75,9 +62,7 @@ void AplicaRegistro(db::Query& tabela, bool exclusao, const std::function<void(b
 
 void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
 {
-    int ordem = -1;
-    for (int i = 1; i < linhas.size(); ++i)
-        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    const int ordem = UltimaLinhaCom(linhas, kMarcaOrdem, 1);
     if (ordem > 0)
         linhas.erase(linhas.begin() + ordem, linhas.end());
     else
@@ -130,12 +115,12 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
 
 QString TF_DetailGrid5::IDS_0() const
 {
-    return traduz("Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
+    return Traduz("Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
 }
 
 QString TF_DetailGrid5::IDS_1() const
 {
-    return traduz("Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?");
+    return Traduz("Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?");
 }
 
 // ---------------------------------------------------------------- record operations

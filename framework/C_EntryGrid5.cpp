@@ -3,6 +3,7 @@
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Datamodule_Library.h"
 #include "rtl/Exception.h"
@@ -20,33 +21,17 @@ namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
-
 ImpressaoListagem& impressaoListagem()
 {
     static ImpressaoListagem impressao;
     return impressao;
 }
 
-// 1 Portuguese, 2 Spanish, 3 English.
-int idiomaAtivo()
-{
-    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
-}
-
-QString traduz(int idioma, const char* pt, const char* es, const char* en)
-{
-    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
-}
-
 }  // namespace
 
 void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
 {
-    int ordem = -1;
-    for (int i = 1; i < linhas.size(); ++i)
-        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    const int ordem = UltimaLinhaCom(linhas, kMarcaOrdem, 1);
     if (ordem > 0) linhas.erase(linhas.begin() + ordem, linhas.end());
     if (!linhas.join(u"\r\n"_s).contains(kMarcaWhere)) linhas << kMarcaWhere;
     linhas << kMarcaOrdem << linhaOrdem;
@@ -155,21 +140,21 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
 
 QString TF_EntryGrid5::IDS_0() const
 {
-    return traduz(idiomaAtivo(), "Listagem ", "Listado", "Report");
+    return Traduz("Listagem ", "Listado", "Report");
 }
 
 void TF_EntryGrid5::FormCreate(vcl::Component*)
 {
-    const int idioma = idiomaAtivo();
+    const int idioma = IdiomaAtivo();
     if (idioma == 1) return;
-    const QString altera = traduz(idioma, "", "&Edita", "&Edit");
-    const QString exclui = traduz(idioma, "", "&Borra", "&Delete");
-    const QString sair = traduz(idioma, "", "&Salir", "E&xit");
+    const QString altera = Traduz("", "&Edita", "&Edit");
+    const QString exclui = Traduz("", "&Borra", "&Delete");
+    const QString sair = Traduz("", "&Salir", "E&xit");
     B_Altera->SetCaption(altera);
     Altera1->SetCaption(altera);
     B_Exclui->SetCaption(exclui);
     Exclui1->SetCaption(exclui);
-    B_Localiza->SetCaption(traduz(idioma, "", "En&contra", "&Find"));
+    B_Localiza->SetCaption(Traduz("", "En&contra", "&Find"));
     B_Sair->SetCaption(sair);
     Sair1->SetCaption(sair);
 }

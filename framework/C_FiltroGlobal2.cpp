@@ -2,6 +2,7 @@
 
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -19,9 +20,6 @@ using namespace Qt::StringLiterals;
 namespace fw {
 
 namespace {
-
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 // A number as the database reads it: digits with an optional point and exponent.
 bool numeroLiteral(const QString& v)
@@ -72,13 +70,6 @@ QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettin
     }
     if (!numeroLiteral(valor)) throw ECriterioInvalido();
     return valor;
-}
-
-int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
-{
-    for (int i = int(linhas.size()) - 1; i > 0; --i)
-        if (linhas[i].contains(marca)) return i;
-    return -1;
 }
 
 }  // namespace
@@ -152,8 +143,8 @@ QStringList LinhasFiltradas(const QStringList& linhas, QStringList& cauda, const
 {
     QStringList copia = linhas;
     cauda.clear();
-    const int w = ultimaLinhaCom(copia, kMarcaWhere);
-    const int o = ultimaLinhaCom(copia, kMarcaOrdem);
+    const int w = UltimaLinhaCom(copia, kMarcaWhere, 1);
+    const int o = UltimaLinhaCom(copia, kMarcaOrdem, 1);
     if (o > 0) {
         cauda = copia.mid(o);
         copia.erase(copia.begin() + o, copia.end());

@@ -93,11 +93,14 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
 
-    BeforePrint = [this](report::Report& r) {
-        AlinhaNaBanda();
-        QuickRepBeforePrint(r);
-    };
+    BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::AntesDeImprimir);
     QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::QRBand2BeforePrint);
+}
+
+void TF_Relatorio_Default5::AntesDeImprimir(report::Report& r)
+{
+    AlinhaNaBanda();
+    QuickRepBeforePrint(r);
 }
 
 void TF_Relatorio_Default5::AlinhaNaBanda()

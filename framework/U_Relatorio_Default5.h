@@ -44,6 +44,7 @@ public:
 
 private:
     void CarregaLogotipo();
+    void AntesDeImprimir(report::Report& Sender);
     // Printables aligned to the band follow its width (a page turned landscape).
     void AlinhaNaBanda();
 };

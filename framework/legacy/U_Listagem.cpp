@@ -1,5 +1,6 @@
 #include "framework/legacy/U_Listagem.h"
 
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
 using namespace Qt::StringLiterals;
@@ -32,7 +33,7 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     linhaRodape_->Left = 0;
     linhaRodape_->Top = 0;
     linhaRodape_->Height = 1;
-    QRBand4->BeforePrint = [this](report::Band& b) { linhaRodape_->Width = b.Width(); };
+    QRBand4->BeforePrint = vcl::handler(this, &TF_Listagem::RodapeBeforePrint);
 
     ColumnHeaderBand1 = &ColumnHeader();
     ColumnHeaderBand1->Name = u"ColumnHeaderBand1"_s;
@@ -42,6 +43,11 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     DetailBand1->Name = u"DetailBand1"_s;
     DetailBand1->Height = 14;
     DetailBand1->Color = Qt::white;
+}
+
+void TF_Listagem::RodapeBeforePrint(report::Band& b)
+{
+    linhaRodape_->Width = b.Width();
 }
 
 void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)

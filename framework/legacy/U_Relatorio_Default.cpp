@@ -4,6 +4,7 @@
 #include "framework/U_Relatorio_Default5.h"
 #include "framework/U_ZORPA.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Form.h"
 
 #include <QPixmap>
@@ -57,10 +58,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRShape1->Left = 0;
     QRShape1->Top = 50;
     QRShape1->Height = 4;
-    QRBand2->BeforePrint = [this](report::Band& b) {
-        encostaDireita(*QRLabel1, b);
-        QRShape1->Width = b.Width();
-    };
+    QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand2BeforePrint);
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
@@ -86,12 +84,25 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData2"_s, 660, 58);
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
-    QRBand4->BeforePrint = [this](report::Band& b) { QRShape2->Width = b.Width(); };
+    QRBand4->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand4BeforePrint);
+    BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QuickRepBeforePrint);
+}
 
-    BeforePrint = [this](report::Report& r) {
-        bool imprime = true;
-        F_Relatorio_DefaultBeforePrint(r, imprime);
-    };
+void TF_Relatorio_Default::QRBand2BeforePrint(report::Band& b)
+{
+    encostaDireita(*QRLabel1, b);
+    QRShape1->Width = b.Width();
+}
+
+void TF_Relatorio_Default::QRBand4BeforePrint(report::Band& b)
+{
+    QRShape2->Width = b.Width();
+}
+
+void TF_Relatorio_Default::QuickRepBeforePrint(report::Report& r)
+{
+    bool imprime = true;
+    F_Relatorio_DefaultBeforePrint(r, imprime);
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(report::Report&, bool&)

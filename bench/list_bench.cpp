@@ -174,26 +174,35 @@ void guarda(const char* lista, int n, const Medida& m)
     if (g.ms == 0 || m.ms < g.ms) g = m;
 }
 
-void BM_ListaOrdensExportacao(benchmark::State& state)
+// A list that opens on its rows: the time to its first page, the rows its
+// query read and the memory it took.
+template <class Janela>
+void medeAbertura(benchmark::State& state, const char* lista, db::Query& (*consulta)(Janela&))
 {
     const int n = int(state.range(0));
     baseDe(n);
     for (auto _ : state) {
         int64_t antes = 0;
         Relogio::time_point inicio;
-        auto* l = abre<ov::TF_OrdemVendaExportacao>(antes, inicio);
+        auto* l = abre<Janela>(antes, inicio);
         Medida m;
         m.ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
-        m.lidas = l->MainTable.RecordCount();
+        m.lidas = consulta(*l).RecordCount();
         m.memoriaMiB = double(memoriaKiB("VmHWM:") - antes) / 1024.0;
         state.SetIterationTime(m.ms / 1000.0);
-        if (l->MainTable.IsEmpty()) state.SkipWithError("a lista abriu vazia");
+        if (consulta(*l).IsEmpty()) state.SkipWithError("a lista abriu vazia");
         l->Free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guarda("ordens de exportação", n, m);
+        guarda(lista, n, m);
         state.counters["linhas_lidas"] = m.lidas;
         state.counters["memoria_MiB"] = m.memoriaMiB;
     }
+}
+
+void BM_ListaOrdensExportacao(benchmark::State& state)
+{
+    medeAbertura<ov::TF_OrdemVendaExportacao>(state, "ordens de exportação",
+                                              [](ov::TF_OrdemVendaExportacao& l) -> db::Query& { return l.MainTable; });
 }
 
 // The older list base as a descendant writes it: the query, its grid, and
@@ -224,24 +233,7 @@ struct ListaAntiga : fw::TF_EntryGrid2 {
 
 void BM_ListaBaseAntiga(benchmark::State& state)
 {
-    const int n = int(state.range(0));
-    baseDe(n);
-    for (auto _ : state) {
-        int64_t antes = 0;
-        Relogio::time_point inicio;
-        auto* l = abre<ListaAntiga>(antes, inicio);
-        Medida m;
-        m.ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
-        m.lidas = l->Q_Creditos.RecordCount();
-        m.memoriaMiB = double(memoriaKiB("VmHWM:") - antes) / 1024.0;
-        state.SetIterationTime(m.ms / 1000.0);
-        if (l->Q_Creditos.IsEmpty()) state.SkipWithError("a lista abriu vazia");
-        l->Free();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guarda("base antiga (créditos)", n, m);
-        state.counters["linhas_lidas"] = m.lidas;
-        state.counters["memoria_MiB"] = m.memoriaMiB;
-    }
+    medeAbertura<ListaAntiga>(state, "base antiga (créditos)", [](ListaAntiga& l) -> db::Query& { return l.Q_Creditos; });
 }
 
 // Opened (empty, as the window opens) and then run on the year of 2025.

@@ -73,6 +73,20 @@ protected:
             QTest::keyClicks(e, texto);
     }
 
+    // The texts of the listing's pages, printed through Imprime1 to its preview.
+    QStringList textosImpressos()
+    {
+        QStringList textos;
+        seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+            auto& previa = static_cast<fw::TQRPreview&>(f);
+            previa.Viewer->EnsureGenerated();
+            for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
+            f.Close();
+        });
+        lista->Imprime1->Click();
+        return textos;
+    }
+
     TF_ListaConta* lista = nullptr;
 };
 
@@ -462,14 +476,7 @@ TEST_F(ListaEditor, RefreshingTheCurrentRowWritesNothing)
 TEST_F(ListaEditor, PrintingListsTheGrid)
 {
     mostra();
-    QStringList textos;
-    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
-        auto& previa = static_cast<fw::TQRPreview&>(f);
-        previa.Viewer->EnsureGenerated();
-        for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
-        f.Close();
-    });
-    lista->Imprime1->Click();
+    const QStringList textos = textosImpressos();
     EXPECT_TRUE(textos.contains(u"Listagem Contas"_s));
     for (const char* t : {"ID", "NOME", "VALOR", "DATA", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos"})
         EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
@@ -501,14 +508,7 @@ TEST_F(ListaEditor, ALargeTableOpensOnItsFirstPacketAndPrintsEveryRow)
     EXPECT_TRUE(q.CanFetchMore());
     lista->AplicaFiltro(QString());
 
-    QStringList textos;
-    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
-        auto& previa = static_cast<fw::TQRPreview&>(f);
-        previa.Viewer->EnsureGenerated();
-        for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
-        f.Close();
-    });
-    lista->Imprime1->Click();
+    const QStringList textos = textosImpressos();
     EXPECT_EQ(q.RecordCount(), total);
     EXPECT_FALSE(q.CanFetchMore());
     for (const char* t : {"ALFA", "CONTA 0004", "CONTA 1003"})

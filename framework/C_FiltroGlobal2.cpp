@@ -63,10 +63,9 @@ QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettin
 {
     if (campoTexto(tipo)) return rtl::QuotedStr(valor);
     if (db::isDateType(tipo)) {
-        rtl::TDateTime data = 0;
-        if (!rtl::TryStrToDate(valor, data, formato)) throw EDataInvalidaFiltro();
-        return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, formato) +
-               u"', 'DD-MM-YYYY')"_s;
+        const QString data = LiteralDataFiltro(valor, formato);
+        if (data.isEmpty()) throw EDataInvalidaFiltro();
+        return data;
     }
     if (!numeroLiteral(valor)) throw ECriterioInvalido();
     return valor;
@@ -75,6 +74,13 @@ QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettin
 }  // namespace
 
 // ---------------------------------------------------------------- the criteria as text
+
+QString LiteralDataFiltro(const QString& valor, const rtl::FormatSettings& formato)
+{
+    rtl::TDateTime data = 0;
+    if (!rtl::TryStrToDate(valor, data, formato)) return {};
+    return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, formato) + u"', 'DD-MM-YYYY')"_s;
+}
 
 QString LinhaCriterio(const CriterioFiltro& criterio, bool primeira, const std::vector<CampoFiltro>& campos,
                       const rtl::FormatSettings& formato)

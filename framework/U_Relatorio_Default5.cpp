@@ -131,6 +131,23 @@ void CarregaLogotipoUmaVez(report::Image& imagem)
     }
 }
 
+bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, report::Band& detalhe,
+                           report::Printable& titulo, report::Printable& dado,
+                           std::initializer_list<report::Printable*> rodape, double deslocamento, bool podeVirar)
+{
+    bool virou = false;
+    if (podeVirar && dado.Right() > detalhe.Width() && listagem.Page.orientation == QPageLayout::Portrait) {
+        listagem.Page.orientation = QPageLayout::Landscape;
+        for (report::Printable* p : rodape) p->Left += deslocamento;
+        virou = true;
+    }
+    if (dado.Right() > detalhe.Width()) {
+        titulos.Remove(&titulo);
+        detalhe.Remove(&dado);
+    }
+    return virou;
+}
+
 void MostraPrevia(report::Report* relatorio, vcl::Component* dono)
 {
     auto* janela = new TQRPreview(dono, relatorio);

@@ -66,6 +66,13 @@ Texto& TextoRodape(Texto& p, const QString& nome, double left, double top, doubl
 // marks it read); a hidden image is left alone, and a report prints without a
 // logo rather than not at all.
 void CarregaLogotipoUmaVez(report::Image& imagem);
+// A listing's column, its title and its field, that runs past the detail
+// band: when the page may still turn, it turns landscape and the footer's
+// texts move right by `deslocamento`; a column still past the edge is left
+// out. True when the page turned.
+bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, report::Band& detalhe,
+                           report::Printable& titulo, report::Printable& dado,
+                           std::initializer_list<report::Printable*> rodape, double deslocamento, bool podeVirar);
 // The report's pages in the listing preview, modal, the window freed when it closes.
 void MostraPrevia(report::Report* relatorio, vcl::Component* dono);
 

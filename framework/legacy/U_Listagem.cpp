@@ -1,5 +1,6 @@
 #include "framework/legacy/U_Listagem.h"
 
+#include "framework/U_Listagem5.h"
 #include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
@@ -79,16 +80,10 @@ void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)
         campo.Font.name = u"Arial"_s;
         campo.Font.size = 9;
 
-        if (campo.Right() > DetailBand1->Width() && Page.orientation == QPageLayout::Portrait && !virouPaisagem_) {
+        if (EncaixaColunaListagem(*this, *ColumnHeaderBand1, *DetailBand1, titulo, campo,
+                                  {QRLabel5, QRSysData1, QRLabel6, QRSysData2}, TF_Listagem5::kDeslocamentoPaisagem,
+                                  !virouPaisagem_))
             virouPaisagem_ = true;
-            Page.orientation = QPageLayout::Landscape;
-            for (report::Printable* p : std::initializer_list<report::Printable*>{QRLabel5, QRSysData1, QRLabel6, QRSysData2})
-                p->Left += 328;
-        }
-        if (campo.Right() > DetailBand1->Width()) {
-            ColumnHeaderBand1->Remove(&titulo);
-            DetailBand1->Remove(&campo);
-        }
     }
 }
 

@@ -55,22 +55,13 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRLabel1->Top = 12;
     QRLabel1->Width = largura;
     QRLabel1->Height = 24;
-    QRShape2 = &QRBand2->Add<report::Shape>();
-    QRShape2->Name = u"QRShape2"_s;
-    QRShape2->Type = report::ShapeType::HorizontalLine;
-    QRShape2->Left = 0;
-    QRShape2->Top = QRBand2->Height - 3;
-    QRShape2->Height = 3;
+    QRShape2 = &LinhaHorizontal(*QRBand2, u"QRShape2"_s, QRBand2->Height - 3, 3);
     QRShape2->Width = largura;
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 24;
-    ShapeRodape = &QRBand4->Add<report::Shape>();
-    ShapeRodape->Name = u"ShapeRodape"_s;
-    ShapeRodape->Type = report::ShapeType::HorizontalLine;
-    ShapeRodape->Top = 0;
-    ShapeRodape->Height = 3;
+    ShapeRodape = &LinhaHorizontal(*QRBand4, u"ShapeRodape"_s, 0, 3);
     ShapeRodape->Width = largura;
     const auto texto = [](report::TextPrintable& p, const QString& nome, double left, double width) {
         TextoRodape(p, nome, left, 5, width);
@@ -119,6 +110,17 @@ void TF_Relatorio_Default5::QuickRepBeforePrint(report::Report&)
 void TF_Relatorio_Default5::QRBand2BeforePrint(report::Band&)
 {
     CarregaLogotipo();
+}
+
+report::Shape& LinhaHorizontal(report::Band& banda, const QString& nome, double top, double altura)
+{
+    auto& linha = banda.Add<report::Shape>();
+    linha.Name = nome;
+    linha.Type = report::ShapeType::HorizontalLine;
+    linha.Left = 0;
+    linha.Top = top;
+    linha.Height = altura;
+    return linha;
 }
 
 void CarregaLogotipoUmaVez(report::Image& imagem)

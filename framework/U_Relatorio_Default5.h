@@ -62,6 +62,9 @@ Texto& TextoRodape(Texto& p, const QString& nome, double left, double top, doubl
     p.Font.size = 8;
     return p;
 }
+// A horizontal line across a band from its left edge: its name, top and height
+// (the width is the caller's, or follows the band as it prints).
+report::Shape& LinhaHorizontal(report::Band& banda, const QString& nome, double top, double altura);
 // The company logo read into `imagem` the first time a report prints (its Tag
 // marks it read); a hidden image is left alone, and a report prints without a
 // logo rather than not at all.

@@ -28,12 +28,7 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     QRShape1->Visible = false;
     QRShape2->Visible = false;
     // The footer's line is drawn along the top of its band instead.
-    linhaRodape_ = &QRBand4->Add<report::Shape>();
-    linhaRodape_->Name = u"QRBand4Frame"_s;
-    linhaRodape_->Type = report::ShapeType::HorizontalLine;
-    linhaRodape_->Left = 0;
-    linhaRodape_->Top = 0;
-    linhaRodape_->Height = 1;
+    linhaRodape_ = &LinhaHorizontal(*QRBand4, u"QRBand4Frame"_s, 0, 1);
     QRBand4->BeforePrint = vcl::handler(this, &TF_Listagem::RodapeBeforePrint);
 
     ColumnHeaderBand1 = &ColumnHeader();

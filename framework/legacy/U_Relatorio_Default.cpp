@@ -52,23 +52,13 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRLabel1->Top = 14;
     QRLabel1->Width = 500;
     QRLabel1->Height = 24;
-    QRShape1 = &QRBand2->Add<report::Shape>();
-    QRShape1->Name = u"QRShape1"_s;
-    QRShape1->Type = report::ShapeType::HorizontalLine;
-    QRShape1->Left = 0;
-    QRShape1->Top = 50;
-    QRShape1->Height = 4;
+    QRShape1 = &LinhaHorizontal(*QRBand2, u"QRShape1"_s, 50, 4);
     QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand2BeforePrint);
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 34;
-    QRShape2 = &QRBand4->Add<report::Shape>();
-    QRShape2->Name = u"QRShape2"_s;
-    QRShape2->Type = report::ShapeType::HorizontalLine;
-    QRShape2->Left = 0;
-    QRShape2->Top = 0;
-    QRShape2->Height = 4;
+    QRShape2 = &LinhaHorizontal(*QRBand4, u"QRShape2"_s, 0, 4);
     const auto texto = [](auto& p, const QString& nome, double left, double width) -> decltype(p) {
         return TextoRodape(p, nome, left, 10, width);
     };

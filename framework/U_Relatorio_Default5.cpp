@@ -150,6 +150,20 @@ bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, repo
     return virou;
 }
 
+QHBoxLayout* MontaMolduraPrevia(vcl::Form* janela, QVBoxLayout*& coluna)
+{
+    janela->setWindowState(Qt::WindowMaximized);
+    coluna = new QVBoxLayout(janela);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    vcl::Panel* barra = nullptr;
+    vcl::FormBuilder<vcl::Form> b(janela);
+    b.add(vcl::member(barra, u"Panel_ToolBar"_s), janela).in(coluna);
+    auto* linha = new QHBoxLayout(barra);
+    linha->setContentsMargins(4, 2, 4, 2);
+    return linha;
+}
+
 void MostraPrevia(report::Report* relatorio, vcl::Component* dono)
 {
     auto* janela = new TQRPreview(dono, relatorio);
@@ -180,14 +194,9 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
 {
     vcl::FormBuilder b(this);
     b.form().caption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : u"Visualização"_s);
-    setWindowState(Qt::WindowMaximized);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    vcl::Panel* barra = nullptr;
-    b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
-    auto* linha = new QHBoxLayout(barra);
-    linha->setContentsMargins(4, 2, 4, 2);
+    QVBoxLayout* layout = nullptr;
+    QHBoxLayout* linha = MontaMolduraPrevia(this, layout);
+    QWidget* barra = linha->parentWidget();
     using T = TQRPreview;
     b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha)
         .onClick(&T::B_PrimeiraClick);
@@ -204,7 +213,6 @@ TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::
     b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha)
         .onClick(&T::B_FechaClick);
     linha->addStretch(1);
-    layout->addWidget(barra);
 
     b.add(VCL_M(Viewer), this).in(layout, 1).with([relatorio](report::Viewer* v) {
         v->SetZoomSetting(report::ZoomSetting::WholePage);

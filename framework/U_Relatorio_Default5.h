@@ -8,6 +8,9 @@
 #include "report/Report.h"
 #include "vcl/Form.h"
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace report {
 class Viewer;
 }
@@ -76,6 +79,9 @@ void CarregaLogotipoUmaVez(report::Image& imagem);
 bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, report::Band& detalhe,
                            report::Printable& titulo, report::Printable& dado,
                            std::initializer_list<report::Printable*> rodape, double deslocamento, bool podeVirar);
+// The frame of a preview window: maximized, a column without margins with
+// the strip "Panel_ToolBar" on top; returns the strip's row for its buttons.
+QHBoxLayout* MontaMolduraPrevia(vcl::Form* janela, QVBoxLayout*& coluna);
 // The report's pages in the listing preview, modal, the window freed when it closes.
 void MostraPrevia(report::Report* relatorio, vcl::Component* dono);
 

@@ -1,20 +1,23 @@
 // The database layer on PostgreSQL against raw libpq on the same statements,
 // on a throwaway cluster (scripts/pg-cluster): 2,000 parameterised inserts in
 // one transaction and 2,000 parameterised selects, one statement text
-// repeated; raw libpq prepares each text once. The ratios (layer / raw) are
-// printed at the end; the target is 1.3 at most. Each benchmark keeps its
-// fastest run, the steadiest figure on a shared machine.
+// repeated; raw libpq prepares each text once. Many rounds (PG_BENCH_ROUNDS,
+// default 31), each timing raw and layer back to back, in turns which goes
+// first, so that a load on the machine falls on both sides of a round alike.
+// Printed: the median time of each side and the median of the rounds' ratios
+// (layer / raw; the target is 1.3 at most), with its quartiles.
 
 #include "db/Connection.h"
 #include "rtl/DateTime.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
-#include <map>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -23,7 +26,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kStatements = 2000;
-constexpr int kRepetitions = 5;
 
 struct Fixture {
     QTemporaryDir dir;
@@ -33,7 +35,6 @@ struct Fixture {
 };
 
 Fixture* fx = nullptr;
-std::map<std::string, double> fastest;
 
 void rawOk(PGresult* r, const char* what)
 {
@@ -85,49 +86,83 @@ void checkItems()
     if (n != kStatements) throw std::runtime_error("inserted rows: " + std::to_string(n));
 }
 
-void BM_Insert_Raw(benchmark::State& state)
+// One pass of each side, timed in ms.
+using Clock = std::chrono::steady_clock;
+double timed(const std::function<void()>& f)
 {
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearItems();
-        state.ResumeTiming();
+    const auto start = Clock::now();
+    f();
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// The raw inserts of one pass in one transaction, each row's values given to
+// `send`; timed, then checked.
+double rawInserts(void (*send)(const char* const* values))
+{
+    clearItems();
+    const double t = timed([send] {
         rawOk(PQexec(fx->raw, "BEGIN"), "begin");
         for (int i = 1; i <= kStatements; ++i) {
             const std::string id = std::to_string(i), nome = "Item " + id, valor = std::to_string(i * 0.5);
             const char* values[] = {id.c_str(), nome.c_str(), valor.c_str(), "2024-03-15 00:00:00"};
-            rawOk(PQexecPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0), "insert");
+            send(values);
         }
         rawOk(PQexec(fx->raw, "COMMIT"), "commit");
-        state.PauseTiming();
-        checkItems();
-        state.ResumeTiming();
-    }
+    });
+    checkItems();
+    return t;
 }
 
-void BM_Insert_Connection(benchmark::State& state)
+double insertRaw()
+{
+    return rawInserts([](const char* const* values) { rawOk(PQexecPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0), "insert"); });
+}
+
+// Raw libpq with what the layer adds inside a transaction for Oracle's
+// statement-level undo: each insert between a savepoint and its release,
+// the three in one round trip.
+double insertRawWithSavepoints()
+{
+    return rawInserts([](const char* const* values) {
+        PQenterPipelineMode(fx->raw);
+        PQsendQueryParams(fx->raw, "SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQsendQueryPrepared(fx->raw, "ins", 4, values, nullptr, nullptr, 0);
+        PQsendQueryParams(fx->raw, "RELEASE SAVEPOINT s", 0, nullptr, nullptr, nullptr, nullptr, 0);
+        PQpipelineSync(fx->raw);
+        for (int k = 0; k < 4; ++k) {
+            while (PGresult* r = PQgetResult(fx->raw)) {
+                const bool sync = PQresultStatus(r) == PGRES_PIPELINE_SYNC;
+                if (!sync) rawOk(r, "insert");
+                else PQclear(r);
+                if (sync) break;
+            }
+        }
+        PQexitPipelineMode(fx->raw);
+    });
+}
+
+double insertLayer()
 {
     const QString sql = u"INSERT INTO BENCH_ITEM (ID, NOME, VALOR, DATA) VALUES (:id, :nome, :valor, :data)"_s;
     const double day = rtl::EncodeDate(2024, 3, 15);
-    for (auto _ : state) {
-        state.PauseTiming();
-        clearItems();
-        state.ResumeTiming();
+    clearItems();
+    const double t = timed([&] {
         fx->conn->startTransaction();
         for (int i = 1; i <= kStatements; ++i) {
             db::BindList p{{u"id"_s, i}, {u"nome"_s, u"Item %1"_s.arg(i)}, {u"valor"_s, i * 0.5}, {u"data"_s, rtl::Variant::fromDate(day)}};
             fx->conn->execute(sql, p);
         }
         fx->conn->commit();
-        state.PauseTiming();
-        checkItems();
-        state.ResumeTiming();
-    }
+    });
+    checkItems();
+    return t;
 }
 
-void BM_Select_Raw(benchmark::State& state)
+double sum = 0;   // read values, kept so the reads are not optimised away
+
+double selectRaw()
 {
-    for (auto _ : state) {
-        double sum = 0;
+    return timed([] {
         for (int i = 1; i <= kStatements; ++i) {
             const std::string id = std::to_string(i);
             const char* values[] = {id.c_str()};
@@ -135,61 +170,73 @@ void BM_Select_Raw(benchmark::State& state)
             for (int k = 0; k < PQntuples(r); ++k) sum += atof(PQgetvalue(r, k, 1)) + double(PQgetlength(r, k, 0));
             PQclear(r);
         }
-        benchmark::DoNotOptimize(sum);
-    }
+    });
 }
 
-void BM_Select_Connection(benchmark::State& state)
+double selectLayer()
 {
     const QString sql = u"SELECT NOME, VALOR, DATA FROM BENCH_READ WHERE ID = :id"_s;
     std::vector<rtl::Variant> row;
-    for (auto _ : state) {
-        double sum = 0;
+    return timed([&] {
         for (int i = 1; i <= kStatements; ++i) {
             auto cursor = fx->conn->openCursor(sql, {{u"id"_s, i}});
             while (cursor->next(row)) sum += row[1].toDouble() + double(row[0].toString().size());
         }
-        benchmark::DoNotOptimize(sum);
-    }
+    });
 }
 
-void configure(benchmark::internal::Benchmark* b)
+// The value at fraction q of the sorted values (0.5: the median).
+double quantile(std::vector<double> v, double q)
 {
-    b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRepetitions)->ReportAggregatesOnly(false);
+    std::sort(v.begin(), v.end());
+    const double at = q * double(v.size() - 1);
+    const size_t lo = size_t(at);
+    return lo + 1 < v.size() ? v[lo] + (at - double(lo)) * (v[lo + 1] - v[lo]) : v[lo];
 }
 
-BENCHMARK(BM_Insert_Raw)->Apply(configure);
-BENCHMARK(BM_Insert_Connection)->Apply(configure);
-BENCHMARK(BM_Select_Raw)->Apply(configure);
-BENCHMARK(BM_Select_Connection)->Apply(configure);
-
-class Keeper : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+struct Side {
+    std::vector<double> raw, layer, ratio;
+    void round(int k, double (*rawPass)(), double (*layerPass)())
     {
-        for (const Run& r : runs) {
-            if (r.run_type != Run::RT_Iteration) continue;
-            const std::string name = r.benchmark_name().substr(0, r.benchmark_name().find('/'));
-            const double t = r.GetAdjustedRealTime();
-            if (!fastest.count(name) || t < fastest[name]) fastest[name] = t;
+        double r, l;
+        if (k % 2) {
+            l = layerPass();
+            r = rawPass();
+        } else {
+            r = rawPass();
+            l = layerPass();
         }
-        ConsoleReporter::ReportRuns(runs);
+        raw.push_back(r);
+        layer.push_back(l);
+        ratio.push_back(l / r);
+    }
+    void print(const char* what) const
+    {
+        std::printf("  %-7s raw %7.1f ms, layer %7.1f ms (medians); layer / raw: median %.2f, quartiles %.2f-%.2f\n", what,
+                    quantile(raw, 0.5), quantile(layer, 0.5), quantile(ratio, 0.5), quantile(ratio, 0.25), quantile(ratio, 0.75));
     }
 };
 
 }  // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    benchmark::Initialize(&argc, argv);
+    const int rounds = qEnvironmentVariableIsSet("PG_BENCH_ROUNDS") ? qMax(1, qEnvironmentVariableIntValue("PG_BENCH_ROUNDS")) : 31;
     setUp();
-    Keeper reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    tearDown();
-    std::printf("\nlayer / raw libpq (fastest runs; target <= 1.3):\n");
-    for (const char* what : {"Insert", "Select"}) {
-        const double raw = fastest[std::string("BM_") + what + "_Raw"], layer = fastest[std::string("BM_") + what + "_Connection"];
-        if (raw > 0) std::printf("  %-7s %.2f\n", what, layer / raw);
+    Side inserts, savepointed, selects;
+    // a first round unmeasured: statements prepared, caches warm
+    insertRaw(), insertRawWithSavepoints(), insertLayer(), selectRaw(), selectLayer();
+    for (int k = 0; k < rounds; ++k) {
+        inserts.round(k, insertRaw, insertLayer);
+        savepointed.round(k, insertRawWithSavepoints, insertLayer);
+        selects.round(k, selectRaw, selectLayer);
     }
+    tearDown();
+    std::printf("%d statements a pass, %d rounds (checksum %.0f)\n", kStatements, rounds, sum);
+    inserts.print("Insert");
+    std::printf("  (inserts against raw libpq with a savepoint around each statement, as the layer keeps Oracle's statement-level undo:)\n");
+    savepointed.print("Insert");
+    selects.print("Select");
+    std::printf("target: layer / raw <= 1.3\n");
     return 0;
 }

@@ -22,6 +22,7 @@
 //   PAYMENT_BENCH_ITEMS=2000 valgrind --tool=callgrind build/bin/payment_bench
 
 #include "Comum.h"
+#include "PagamentoItens.h"
 #include "contract/U_Enviar_Pagamento_Banco.h"
 #include "db/Connection.h"
 #include "db/Database.h"
@@ -142,32 +143,7 @@ struct Cenario {
         QDir().mkpath(pasta);
         bruta = hostdb::createDatabase(QDir(dir.path()).filePath(u"host.db"_s));
         hostdb::loadDemoData(*bruta);
-        exec("UPDATE ZORPA_FIN.PARAMETRO_PAGAMENTO_ELETRONICO SET DIRETORIO_ARQUIVO_REMESSA = :D", {{"D", pasta}});
-        exec("INSERT INTO ZORPA_FIN.PAGAMENTO_ELETRONICO (SEQUENCIAL_PAGAMENTO, NUMERO_PAGAMENTO, CODIGO_EMPRESA, "
-             "SEQUENCIAL_CONTA_CORRENTE, DATA_PAGAMENTO, SITUACAO, REMESSA_PIX) "
-             "VALUES (2, 1502, 1, 1, TO_DATE('18/03/2025', 'DD/MM/YYYY'), 'A', 0)");
-        // A quarter each: credits (A+B), boletos (J+J-52), tributes (N), bills (O).
-        bruta->startTransaction();
-        static const char* modalidades[] = {"01", "31", "16", "11"};
-        for (int i = 0; i < kItens; ++i) {
-            const int chave = 100000 + i;
-            const QString modalidade = QString::fromLatin1(modalidades[i % 4]);
-            exec("INSERT INTO ZORPA_FIN.TITULO_PAGAR (SEQUENCIAL_TITULO_PAGAR, CODIGO_EMPRESA, CODIGO_FORNECEDOR, "
-                 "NUMERO_TITULO, TIPO_DOCUMENTO, DATA_VENCIMENTO, VALOR, MULTA, ABATIMENTO) "
-                 "VALUES (:K, 1, :F, :N, '05', TO_DATE('20/03/2025', 'DD/MM/YYYY'), :V, 1.5, 0.25)",
-                 {{"K", chave}, {"F", 500 + i % 3}, {"N", u"NF-%1"_s.arg(chave)}, {"V", 100.0 + i}});
-            exec("INSERT INTO ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO (SEQUENCIAL_ITEM_PAGAMENTO, SEQUENCIAL_PAGAMENTO, "
-                 "TIPO, SEQUENCIAL_TITULO_PAGAR, MODALIDADE_PAGAMENTO, FINALIDADE_DOC, COMP_TIPO_SERVICO, "
-                 "CODIGO_COMPENSACAO, VALOR_BRUTO, CODIGO_BANCO_FORNECEDOR, CODIGO_AGENCIA_FORNECEDOR, "
-                 "DIGITO_AGENCIA_FORNECEDOR, CONTA_CORRENTE, DIGITO_CONTA_CORRENTE, VALOR_DOCUMENTO, CAMPO_LIVRE, "
-                 "DIGITO_CODIGO_BARRA, FATOR_VENCIMENTO, CODIGO_INDICE, CODIGO_BARRA_BOLETO, NOME_CONTRIBUINTE, "
-                 "CODIGO_RECEITA_TRIBUTO, TIPO_CONTRIBUINTE, ID_CONTRIBUINTE, EXERCICIO) "
-                 "VALUES (:K, 2, 'D', :K, :M, '20', '01', '018', :V, '341', '2210', '3', '5566778', '1', :V, "
-                 "'1090000012345671234567000', '5', '1026', '09', '85800000183456701792025032000112223330001810', "
-                 "'Frigorífico Serra Azul S/A', '0561', '02', '11.222.333/0001-81', '28022025')",
-                 {{"K", chave}, {"M", modalidade}, {"V", 100.0 + i}});
-        }
-        bruta->commit();
+        bench::criaPagamento(*bruta, pasta, kItens);
 
         sessao = std::make_shared<SessaoCronometrada>(bruta);
         hostBanco.adopt(sessao);
@@ -179,19 +155,8 @@ struct Cenario {
         ctx->relogio = [] { return rtl::EncodeDateTime(2025, 3, 17, 8, 0, 0, 0); };
     }
 
-    void exec(const char* sql, const std::vector<std::pair<QString, rtl::Variant>>& valores = {})
-    {
-        db::BindList b;
-        for (const auto& [nome, v] : valores) b.push_back({nome, v});
-        bruta->execute(QString::fromUtf8(sql), b);
-    }
-
     // Back to an approved payment and an empty folder.
-    void reinicia()
-    {
-        exec("UPDATE ZORPA_FIN.PAGAMENTO_ELETRONICO SET SITUACAO = 'A', NOME_ARQUIVO = NULL WHERE SEQUENCIAL_PAGAMENTO = 2");
-        for (const QString& f : QDir(pasta).entryList(QDir::Files)) QFile::remove(QDir(pasta).filePath(f));
-    }
+    void reinicia() { bench::reabrePagamento(*bruta, pasta); }
 
     QString arquivo() const
     {

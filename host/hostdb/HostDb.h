@@ -46,7 +46,8 @@ void loadDemoData(db::Connection& conn);
 // same name is overwritten; nothing is deleted. Values are never logged.
 void writeSessionHandOver(db::Connection& conn, const QMap<QString, QString>& params);
 
-// Stores the role's password as a salted digest (replacing an earlier one).
+// Stores the role's password as a salted digest (replacing an earlier one); on
+// a server database, as the password of the server's role (its verifier only).
 void setRoleSecret(db::Connection& conn, const QString& secret, const QString& role = kDefaultRole);
 
 // The embedded scripts, in the order they run (resource paths).

@@ -3,6 +3,7 @@
 // workstation, never keeps it from writing and survives the window's process
 // being killed; leaving a window ends the export.
 
+#include "EstacaoOrdemPagamento.h"
 #include "HostLibrary.h"
 #include "commands/Common.h"
 #include "db/Types.h"
@@ -30,24 +31,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QWidget* janelaVisivel(const QString& titulo)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == titulo) return w;
-    return nullptr;
-}
-
-// Runs `passo` every 50 ms in whatever loop is running (a modal window's
-// too) until it says it is done.
-void repete(std::function<bool()> passo)
-{
-    auto* t = new QTimer(qApp);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [t, passo] {
-        if (passo()) t->deleteLater();
-    });
-    t->start();
-}
+using testes::repete;
 
 ino_t inode(const QString& arquivo)
 {
@@ -55,17 +39,7 @@ ino_t inode(const QString& arquivo)
     return ::stat(QFile::encodeName(arquivo).constData(), &st) == 0 ? st.st_ino : 0;
 }
 
-// A workstation: the host's session on `banco` with `biblioteca` loaded and
-// synchronised, as erp-host does before calling an export.
-std::shared_ptr<erphost::HostSession> estacao(erphost::HostLibrary& lib, const QString& biblioteca, const QString& banco)
-{
-    auto sessao = erphost::openHostSession(banco);
-    lib.load(biblioteca);
-    erphost::writeHandOver(*sessao, banco);
-    const QString erro = erphost::callExport(lib, u"DBSync"_s, *sessao);
-    EXPECT_EQ(erro, QString());
-    return sessao;
-}
+using testes::estacao;
 
 struct Saida {
     int codigo = -1;
@@ -202,49 +176,12 @@ TEST_F(Sessoes, DISABLED_PrimeiraEstacao)
     const QString alvo = qEnvironmentVariable("ERP_SESSOES_BANCO");
     ASSERT_FALSE(alvo.isEmpty());
     qunsetenv("ERP_HEADLESS");   // a workstation with its windows
-    erphost::HostLibrary lib;
-    auto sessao = estacao(lib, QStringLiteral(TRADEPATCH_LIB), alvo);
-    ASSERT_EQ(erphost::callExport(lib, u"Ex_F_OrdemPagamento"_s, *sessao, false), QString());
-    QWidget* lista = janelaVisivel(u"Ordem de Pagamento"_s);
-    ASSERT_NE(lista, nullptr);
-    int passo = 0;
-    repete([&] {
-        if (passo == 0) {
-            passo = 1;
-            // Modal: its loop runs this timer on, once the click is not inside it.
-            QTimer::singleShot(0, lista, [lista] { lista->findChild<QAbstractButton*>(u"B_Altera"_s)->click(); });
-            return false;
-        }
-        QWidget* editor = janelaVisivel(u"Detalhes Ordem de Pagamento"_s);
-        if (passo == 1 && editor) {
-            passo = 2;
-            auto* valor = editor->findChild<QLineEdit*>(u"edtValor"_s);
-            QApplication::setActiveWindow(editor);
-            valor->setFocus(Qt::OtherFocusReason);
-            valor->selectAll();
-            QTest::keyClicks(valor, u"51000"_s);
-            editor->findChild<QAbstractButton*>(u"B_Grava"_s)->click();
-            return false;
-        }
-        if (passo == 2 && !editor) {
-            std::fputs(sessao->inTransaction() ? "transacao aberta\n" : "salvo\n", stdout);
-            std::fflush(stdout);
-            return true;
-        }
-        return false;
-    });
-    erphost::runWhileWindowsShown();   // until the test kills this process
+    testes::estacaoQueAlteraAOrdem(QStringLiteral(TRADEPATCH_LIB), alvo, "salvo\n", "transacao aberta\n");   // until the test kills this process
 }
 
 TEST_F(Sessoes, AWindowsSaveIsSeenAndKeptAtOnce)
 {
-    {
-        // An order without items, so its header can be changed.
-        auto conn = erphost::openOrCreate(banco);
-        db::BindList nada;
-        conn->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_CONTRATO"_s, nada);
-        conn->execute(u"DELETE FROM ZORPA_FIN.ORDEM_PAGAMENTO_ITEM WHERE ID_ORDEM_PAGAMENTO = 701"_s, nada);
-    }
+    testes::ordemSemItens(*erphost::openOrCreate(banco));
     QProcess primeira;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(u"ERP_SESSOES_BANCO"_s, banco);

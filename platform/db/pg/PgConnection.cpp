@@ -5,10 +5,14 @@
 #include "db/sqlite/Block.h"
 #include "db/sqlite/OracleFormat.h"
 
+#include <QCryptographicHash>
 #include <QHash>
+#include <QMessageAuthenticationCode>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTimeZone>
+#include <deque>
+#include <exception>
 #include <libpq-fe.h>
 
 using namespace Qt::StringLiterals;
@@ -95,8 +99,11 @@ struct Entry {
     PgTranslation pt;
     QByteArray sql;                             // UTF-8 of pt.tr.sql
     std::shared_ptr<sqlite::Program> program;   // anonymous blocks
+    bool locks = false;                         // SELECT ... FOR UPDATE
     // Server-side prepared statements, by the parameters' types they were prepared with.
     mutable QHash<QByteArray, QByteArray> prepared;
+    // Result columns of a prepared statement, by its name (the same every run).
+    mutable QHash<QByteArray, std::vector<Column>> columns;
 };
 
 rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
@@ -108,7 +115,14 @@ rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c);
 class PgSession : public PgHost, public sqlite::BlockHost {
 public:
     PgSession(const ConnectParams& params, PgConnection* owner);
-    ~PgSession() override { if (conn) PQfinish(conn); }
+    ~PgSession() override
+    {
+        try {
+            settle();
+        } catch (...) {
+        }
+        if (conn) PQfinish(conn);
+    }
 
     PGconn* conn = nullptr;
     PgConnection* owner;
@@ -119,6 +133,7 @@ public:
     int64_t execute(const QString& sql, BindList& params) override;
     bool inTransaction() const override
     {
+        if (stream_.cursor) return stream_.inTransaction;   // the server is busy sending rows
         const PGTransactionStatusType s = PQtransactionStatus(conn);
         return s == PQTRANS_INTRANS || s == PQTRANS_INERROR || s == PQTRANS_ACTIVE;
     }
@@ -143,10 +158,40 @@ public:
     bool isTemporaryTable(const QString& upperName) override;
     QString catalogFunction(const QString& qualifiedName) override;
     void touchTable(const QString& name) override;
-    QString columnType(const QString& table, const QString& column) override;
-    QStringList columnNames(const QString& table) override;
+    std::vector<sqlite::ColumnInfo> readColumns(const QString& table) override;
+
+    // The server's role standing for an Oracle role of this database.
+    QString serverRole(const QString& role) const { return role.toLower() + u'@' + QString::fromUtf8(PQdb(conn)); }
+    void setRolePassword(const QString& role, const QString& secret);
+
+    // Rows of a streaming cursor: the next result of its query (one row, or
+    // the end, nullptr); an error ends the statement and is raised.
+    Result pull();
+    // The streaming cursor takes the rest of its rows (or its error) into
+    // memory, so the connection is free for another statement.
+    void settle();
+    // A streaming cursor closed before its end: its rows are read and dropped.
+    void discardStream(PgCursor* cursor);
 
 private:
+    struct Bound {
+        int n = 0;
+        std::vector<QByteArray> buffers;
+        std::vector<const char*> values;
+        std::vector<Oid> types;
+        std::vector<int> lengths, formats;
+        QByteArray name;   // the prepared statement
+    };
+    Bound bind(const Entry& e, const BindList& params, const QString& callerSql);
+    std::unique_ptr<Cursor> stream(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
+    void endStream(bool ok);
+    // The failed statement's work undone, the transaction kept.
+    void undoStatement()
+    {
+        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
+        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
+    }
+    void setRole(const QString& role, const QString& password);
     Entry& entry(const QString& sql, std::unique_ptr<Entry>& uncached);
     // Runs a statement of the caller's; inside a transaction a failure undoes only the statement.
     Result run(const Entry& e, const BindList& params, const QString& callerSql, bool again = false);
@@ -157,11 +202,9 @@ private:
     void installSupport();
     void runDdl(const PgTranslation& pt);
     std::vector<Column> columnsOf(const PGresult* r, const Translation& tr) const;
-    const QList<QPair<QString, QString>>& tableColumns(const QString& table);
-    void forgetSchema() { tables_.clear(); temporaries_.clear(); functions_.clear(); }
+    void forgetSchema() { forgetColumns(); temporaries_.clear(); functions_.clear(); }
 
     QHash<QString, std::shared_ptr<Entry>> cache_;
-    QHash<QString, QList<QPair<QString, QString>>> tables_;
     QHash<QString, bool> temporaries_;        // registry answers, by upper-cased name
     QHash<QString, QString> functions_;       // catalogue answers
     QSet<QString> temporaryReady_;            // session copies made
@@ -176,32 +219,60 @@ private:
     quint64 prepareCount_ = 0;
     void forgetStatements()
     {
+        settle();
         cache_.clear();
         if (prepareCount_) PQclear(PQexec(conn, "DEALLOCATE ALL"));
     }
     std::vector<bool> blockBegan_;   // per open block: whether it opened the transaction
     std::unique_ptr<db::Connection> storedCode_;
     quint64 executions_ = 0;
+    // The query whose rows are being read on demand (single-row mode), if any.
+    struct Stream {
+        PgCursor* cursor = nullptr;
+        const Entry* entry = nullptr;
+        std::shared_ptr<Entry> keep;   // an entry the cache may drop meanwhile
+        QString sql;
+        bool inTransaction = false;   // under the statement's savepoint
+    } stream_;
 };
 
 namespace {
 
+}  // namespace
+
+// Rows of one query: results held (the whole result, or rows read so far),
+// then, while its query streams, the next ones pulled from the server as
+// they are used.
 class PgCursor : public db::Cursor {
 public:
-    PgCursor(Result r, std::vector<Column> columns) : r_(std::move(r)), columns_(std::move(columns)), rows_(PQntuples(r_.get()))
+    PgCursor(std::vector<Column> columns, PgSession* streaming) : columns_(std::move(columns)), session_(streaming) {}
+    ~PgCursor() override
     {
+        if (session_) session_->discardStream(this);
     }
     const std::vector<Column>& columns() const override { return columns_; }
     bool next(std::vector<rtl::Variant>& row) override;
 
-private:
-    Result r_;
-    std::vector<Column> columns_;
-    int rows_;
-    int at_ = 0;
-};
+    void hold(Result r) { held_.push_back(std::move(r)); }
+    // The stream's rest, taken into memory (its error kept for its place).
+    void absorb()
+    {
+        PgSession* s = std::exchange(session_, nullptr);
+        try {
+            while (Result r = s->pull()) held_.push_back(std::move(r));
+        } catch (...) {
+            error_ = std::current_exception();
+        }
+    }
+    void detach() { session_ = nullptr; }
 
-}  // namespace
+private:
+    std::vector<Column> columns_;
+    std::deque<Result> held_;
+    int at_ = 0;   // row of held_.front()
+    PgSession* session_;   // while rows stream
+    std::exception_ptr error_;
+};
 
 PgSession::PgSession(const ConnectParams& params, PgConnection* o) : owner(o), storedCode_(std::make_unique<sqlite::StoredCodeConnection>(*this))
 {
@@ -273,6 +344,7 @@ void PgSession::installSupport()
 
 Result PgSession::runInternal(const char* sql, const std::vector<QByteArray>& values)
 {
+    settle();
     std::vector<const char*> v;
     for (const QByteArray& b : values) v.push_back(b.constData());
     Result r(values.empty() ? PQexec(conn, sql)
@@ -375,6 +447,8 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     e->pt = translate(sql, *this);
     ++translations;
     e->sql = e->pt.tr.sql.toUtf8();
+    static const QRegularExpression forUpdate(u"\\bFOR\\s+UPDATE\\b"_s, QRegularExpression::CaseInsensitiveOption);
+    e->locks = e->pt.lockWaitSeconds >= 0 || forUpdate.match(e->pt.tr.sql).hasMatch();
     if (e->pt.tr.kind == StatementKind::Block) e->program = sqlite::parseProgram(sqlite::tokenize(sql));
     const StatementKind k = e->pt.tr.kind;
     if (k == StatementKind::Ddl || k == StatementKind::SetRole) {
@@ -387,15 +461,23 @@ Entry& PgSession::entry(const QString& sql, std::unique_ptr<Entry>& uncached)
     return *shared;
 }
 
-Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+PgSession::Bound PgSession::bind(const Entry& e, const BindList& params, const QString& callerSql)
 {
+    settle();
     pushSession();
     const Translation& tr = e.pt.tr;
     const int n = int(tr.params.size());
-    std::vector<QByteArray> buffers(static_cast<size_t>(n));
-    std::vector<const char*> values(size_t(n), nullptr);
-    std::vector<Oid> types(size_t(n), 0);
-    std::vector<int> lengths(size_t(n), 0), formats(size_t(n), 0);
+    Bound b;
+    b.n = n;
+    std::vector<QByteArray>& buffers = b.buffers;
+    std::vector<const char*>& values = b.values;
+    std::vector<Oid>& types = b.types;
+    std::vector<int>&lengths = b.lengths, &formats = b.formats;
+    buffers.resize(size_t(n));
+    values.assign(size_t(n), nullptr);
+    types.assign(size_t(n), 0);
+    lengths.assign(size_t(n), 0);
+    formats.assign(size_t(n), 0);
     ++executions_;
     for (int i = 0; i < n; ++i) {
         const QString& name = tr.params[size_t(i)];
@@ -491,10 +573,29 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
     QByteArray name = e.prepared.value(typesKey);
     if (name.isEmpty()) {
         name = "erp_" + QByteArray::number(++prepareCount_);
+        // a statement refused already here (a table or column missing) undoes only itself too
+        const bool savepoint = inTransaction();
+        if (savepoint) simple("SAVEPOINT erp_statement");
         Result p(PQprepare(conn, name.constData(), e.sql.constData(), n, types.data()));
-        if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) raise(p.get(), callerSql, &e);
+        if (PQresultStatus(p.get()) != PGRES_COMMAND_OK) {
+            if (savepoint) undoStatement();
+            raise(p.get(), callerSql, &e);
+        }
+        if (savepoint) simple("RELEASE SAVEPOINT erp_statement");
         e.prepared.insert(typesKey, name);
     }
+    b.name = name;
+    return b;
+}
+
+Result PgSession::run(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+{
+    const Bound b = bind(e, params, callerSql);
+    const int n = b.n;
+    const QByteArray& name = b.name;
+    const auto& values = b.values;
+    const auto& lengths = b.lengths;
+    const auto& formats = b.formats;
     if (e.pt.lockWaitSeconds >= 0)
         runInternal("SELECT set_config('lock_timeout', $1, false)", {QByteArray::number(qMax(1, e.pt.lockWaitSeconds * 1000))});
     const bool statementSavepoint = inTransaction();
@@ -521,15 +622,13 @@ Result PgSession::run(const Entry& e, const BindList& params, const QString& cal
     }
     const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
     const bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
-    if (!ok && statementSavepoint) {
-        PQclear(PQexec(conn, "ROLLBACK TO SAVEPOINT erp_statement"));
-        PQclear(PQexec(conn, "RELEASE SAVEPOINT erp_statement"));
-    }
+    if (!ok && statementSavepoint) undoStatement();
     if (e.pt.lockWaitSeconds >= 0) PQclear(PQexec(conn, "RESET lock_timeout"));
     if (!ok && !again && r && field(r.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
         // a table changed its columns since the statement was prepared: prepared again, once
         for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
         e.prepared.clear();
+        e.columns.clear();
         return run(e, params, callerSql, true);
     }
     if (!ok) raise(r.get(), callerSql, &e);
@@ -576,6 +675,15 @@ std::vector<Column> PgSession::columnsOf(const PGresult* r, const Translation& t
         }
         c.name = size_t(n) == tr.names.size() && !tr.names[size_t(i)].isEmpty() ? tr.names[size_t(i)]
                                                                                : QString::fromUtf8(PQfname(r, i)).toUpper();
+        // An expression's text has the width the translator read from it (a
+        // literal of n characters is Oracle's CHAR(n)), as on SQLite.
+        if (c.type == FieldType::String && c.size == 0 && PQftable(r, i) == InvalidOid && size_t(i) < tr.hints.size()) {
+            const sqlite::ColumnHint& h = tr.hints[size_t(i)];
+            if ((h.type == FieldType::String || h.type == FieldType::FixedChar) && h.size > 0) {
+                c.type = h.type;
+                c.size = h.size;
+            }
+        }
     }
     return cols;
 }
@@ -618,12 +726,126 @@ rtl::Variant pgValue(const PGresult* r, int row, int col, const Column& c)
 
 bool PgCursor::next(std::vector<rtl::Variant>& row)
 {
-    if (at_ >= rows_) return false;
+    while (!held_.empty() && at_ >= PQntuples(held_.front().get())) {
+        held_.pop_front();
+        at_ = 0;
+    }
+    if (held_.empty()) {
+        if (session_) {
+            Result r;
+            try {
+                r = session_->pull();
+            } catch (...) {
+                session_ = nullptr;
+                throw;
+            }
+            if (!r) {
+                session_ = nullptr;
+                return false;
+            }
+            held_.push_back(std::move(r));
+            return next(row);
+        }
+        if (error_) std::rethrow_exception(std::exchange(error_, nullptr));
+        return false;
+    }
+    const PGresult* r = held_.front().get();
     const int n = int(columns_.size());
     row.resize(size_t(n));
-    for (int i = 0; i < n; ++i) row[size_t(i)] = pgValue(r_.get(), at_, i, columns_[size_t(i)]);
+    for (int i = 0; i < n; ++i) row[size_t(i)] = pgValue(r, at_, i, columns_[size_t(i)]);
     ++at_;
     return true;
+}
+
+// ---------------------------------------------------------------- rows on demand
+
+std::unique_ptr<Cursor> PgSession::stream(const Entry& e, const BindList& params, const QString& callerSql, bool again)
+{
+    const Bound b = bind(e, params, callerSql);   // settles any other stream
+    const bool inTx = inTransaction();
+    // Inside a transaction the query runs under its savepoint: a failure, at
+    // any row, undoes only the statement.
+    if (inTx) simple("SAVEPOINT erp_statement");
+    if (!PQsendQueryPrepared(conn, b.name.constData(), b.n, b.values.data(), b.lengths.data(), b.formats.data(), 0)) {
+        if (inTx) undoStatement();
+        raise(nullptr, callerSql, &e);
+    }
+    PQsetSingleRowMode(conn);
+    // The first result tells the columns, or the error of the statement.
+    Result first(PQgetResult(conn));
+    const ExecStatusType st = first ? PQresultStatus(first.get()) : PGRES_FATAL_ERROR;
+    if (st != PGRES_SINGLE_TUPLE && st != PGRES_TUPLES_OK) {
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        if (inTx) undoStatement();
+        if (!again && first && field(first.get(), PG_DIAG_SQLSTATE) == QLatin1String("0A000")) {
+            // a table changed its columns since the statement was prepared: prepared again, once
+            for (const QByteArray& old : std::as_const(e.prepared)) PQclear(PQexec(conn, ("DEALLOCATE " + old).constData()));
+            e.prepared.clear();
+            e.columns.clear();
+            return stream(e, params, callerSql, true);
+        }
+        raise(first.get(), callerSql, &e);
+    }
+    auto known = e.columns.find(b.name);
+    if (known == e.columns.end()) known = e.columns.insert(b.name, columnsOf(first.get(), e.pt.tr));
+    auto cursor = std::make_unique<PgCursor>(*known, this);
+    cursor->hold(std::move(first));
+    if (st == PGRES_TUPLES_OK) {   // no rows: the statement is over
+        while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+        if (inTx) simple("RELEASE SAVEPOINT erp_statement");
+        cursor->detach();
+        return cursor;
+    }
+    stream_.cursor = cursor.get();
+    stream_.entry = &e;
+    stream_.keep = cache_.value(callerSql);
+    stream_.sql = callerSql;
+    stream_.inTransaction = inTx;
+    return cursor;
+}
+
+Result PgSession::pull()
+{
+    if (!stream_.cursor) return nullptr;
+    Result r(PQgetResult(conn));
+    const ExecStatusType st = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    if (st == PGRES_SINGLE_TUPLE) return r;
+    while (PGresult* rest = PQgetResult(conn)) PQclear(rest);
+    if (st == PGRES_TUPLES_OK) {
+        endStream(true);
+        return nullptr;
+    }
+    const Stream ended = stream_;
+    endStream(false);
+    raise(r.get(), ended.sql, ended.entry);
+}
+
+void PgSession::endStream(bool ok)
+{
+    const bool savepoint = stream_.inTransaction;
+    stream_ = {};
+    if (!savepoint) return;
+    if (ok) {
+        simple("RELEASE SAVEPOINT erp_statement");
+    } else {
+        undoStatement();
+    }
+}
+
+void PgSession::settle()
+{
+    if (stream_.cursor) stream_.cursor->absorb();
+}
+
+void PgSession::discardStream(PgCursor* cursor)
+{
+    if (stream_.cursor != cursor) return;
+    try {
+        while (pull()) {
+        }
+    } catch (const EDatabaseError&) {
+        // the rows were not wanted, nor their error
+    }
 }
 
 std::unique_ptr<Cursor> PgSession::openCursor(const QString& sql, const BindList& params)
@@ -632,9 +854,12 @@ std::unique_ptr<Cursor> PgSession::openCursor(const QString& sql, const BindList
     const Entry& e = entry(sql, own);
     if (e.pt.tr.kind != StatementKind::Query)
         throw EDatabaseError(u"O comando não retorna linhas: use execute (%1)"_s.arg(redactSecrets(sql.left(80))));
+    // Rows are read as they are used; rows a query locks are locked at once, as on Oracle.
+    if (!e.locks) return stream(e, params, sql);
     Result r = run(e, params, sql);
-    std::vector<Column> cols = columnsOf(r.get(), e.pt.tr);
-    return std::make_unique<PgCursor>(std::move(r), std::move(cols));
+    auto cursor = std::make_unique<PgCursor>(columnsOf(r.get(), e.pt.tr), nullptr);
+    cursor->hold(std::move(r));
+    return cursor;
 }
 
 int64_t PgSession::execute(const QString& sql, BindList& params)
@@ -674,20 +899,9 @@ int64_t PgSession::execute(const QString& sql, BindList& params)
         sqlite::runProgram(*this, *program, params);
         return 0;
     }
-    case StatementKind::SetRole: {
-        if (const sqlite::RoleCheck* check = sqlite::catalog().roleCheck(); check && *check) {
-            sqlite::CallContext ctx{*owner, session};
-            try {
-                (*check)(ctx, tr.role, tr.rolePassword);
-            } catch (const EDBEngineError& err) {
-                QString m = err.message();
-                if (!tr.rolePassword.isEmpty()) m.replace(tr.rolePassword, u"***"_s);
-                throw EDBEngineError(m, err.code());
-            }
-        }
-        session.activeRole = tr.role;
+    case StatementKind::SetRole:
+        setRole(tr.role, tr.rolePassword);
         return 0;
-    }
     case StatementKind::Commit:
         commit();
         return 0;
@@ -782,6 +996,76 @@ void PgSession::rollback()
     }
 }
 
+namespace {
+
+QByteArray hmacSha256(const QByteArray& key, const QByteArray& message)
+{
+    return QMessageAuthenticationCode::hash(message, key, QCryptographicHash::Sha256);
+}
+
+// Whether `password` matches a SCRAM-SHA-256 verifier as the server stores it:
+// "SCRAM-SHA-256$<iterations>:<salt>$<StoredKey>:<ServerKey>".
+bool scramMatches(const QByteArray& verifier, const QByteArray& password)
+{
+    static const QRegularExpression form(u"^SCRAM-SHA-256\\$(\\d+):([A-Za-z0-9+/=]+)\\$([A-Za-z0-9+/=]+):([A-Za-z0-9+/=]+)$"_s);
+    const auto m = form.match(QString::fromLatin1(verifier));
+    if (!m.hasMatch()) return false;
+    const int iterations = m.captured(1).toInt();
+    const QByteArray salt = QByteArray::fromBase64(m.captured(2).toLatin1());
+    const QByteArray stored = QByteArray::fromBase64(m.captured(3).toLatin1());
+    if (iterations <= 0 || iterations > 10000000) return false;
+    // PBKDF2-HMAC-SHA-256, one block
+    QByteArray u = hmacSha256(password, salt + QByteArray("\x00\x00\x00\x01", 4));
+    QByteArray salted = u;
+    for (int i = 1; i < iterations; ++i) {
+        u = hmacSha256(password, u);
+        for (qsizetype k = 0; k < salted.size(); ++k) salted[k] = char(salted[k] ^ u[k]);
+    }
+    const QByteArray computed = QCryptographicHash::hash(hmacSha256(salted, "Client Key"), QCryptographicHash::Sha256);
+    if (computed.size() != stored.size()) return false;
+    unsigned char diff = 0;
+    for (qsizetype k = 0; k < computed.size(); ++k) diff |= uchar(computed[k] ^ stored[k]);
+    return diff == 0;
+}
+
+}  // namespace
+
+void PgSession::setRole(const QString& role, const QString& password)
+{
+    // Checked here against the role's verifier: the password never goes to
+    // the server, and no message carries it.
+    const QString name = serverRole(role);
+    Result r = runInternal("SELECT erp_ora.role_verifier($1)", {name.toUtf8()});
+    const QByteArray verifier = PQntuples(r.get()) == 1 && !PQgetisnull(r.get(), 0, 0) ? QByteArray(PQgetvalue(r.get(), 0, 0)) : QByteArray();
+    QByteArray secret = password.toUtf8();
+    const bool ok = !verifier.isEmpty() && !secret.isEmpty() && scramMatches(verifier, secret);
+    secret.fill('\0');
+    if (!ok) throw EDBEngineError(u"ORA-01979: senha ausente ou inválida para a role '%1'"_s.arg(role.toUpper()), 1979);
+    char* q = PQescapeIdentifier(conn, name.toUtf8().constData(), size_t(name.toUtf8().size()));
+    const QByteArray quoted(q);
+    PQfreemem(q);
+    // the session's own copies of session tables, made so far under its login, stay its own
+    for (const QString& table : std::as_const(temporaryReady_))
+        simple(("GRANT SELECT, INSERT, UPDATE, DELETE ON pg_temp." + temporaryTableName(table).toUtf8() + " TO " + quoted).constData());
+    simple(("SET ROLE " + quoted).constData());
+    session.activeRole = role;
+}
+
+void PgSession::setRolePassword(const QString& role, const QString& secret)
+{
+    // The verifier is made here; the server is told only the verifier.
+    const QByteArray name = serverRole(role).toUtf8();
+    QByteArray clear = secret.toUtf8();
+    char* verifier = PQencryptPasswordConn(conn, clear.constData(), name.constData(), "scram-sha-256");
+    clear.fill('\0');
+    if (!verifier) raise(nullptr, {});
+    char* quoted = PQescapeIdentifier(conn, name.constData(), size_t(name.size()));
+    const QByteArray sql = QByteArray("ALTER ROLE ") + quoted + " PASSWORD '" + verifier + '\'';
+    PQfreemem(quoted);
+    PQfreemem(verifier);
+    simple(sql.constData());
+}
+
 bool PgSession::isTemporaryTable(const QString& upperName)
 {
     if (!upperName.contains(u'.')) return false;
@@ -800,7 +1084,7 @@ void PgSession::touchTable(const QString& name)
     // A session-scoped table: this session gets its own copy on first use.
     simple(PQgetvalue(r.get(), 0, 0));
     temporaryReady_.insert(name);
-    tables_.remove(name);
+    forgetColumns(name);
 }
 
 QString PgSession::catalogFunction(const QString& qualifiedName)
@@ -823,33 +1107,16 @@ QString PgSession::catalogFunction(const QString& qualifiedName)
     return found;
 }
 
-const QList<QPair<QString, QString>>& PgSession::tableColumns(const QString& table)
+std::vector<sqlite::ColumnInfo> PgSession::readColumns(const QString& table)
 {
-    if (auto it = tables_.find(table); it != tables_.end()) return *it;
-    QString regName;
-    if (isTemporaryTable(table)) regName = u"pg_temp."_s + temporaryTableName(table);
-    else regName = table.toLower();
-    QList<QPair<QString, QString>> cols;
+    const QString regName = isTemporaryTable(table) ? u"pg_temp."_s + temporaryTableName(table) : table.toLower();
+    std::vector<sqlite::ColumnInfo> cols;
     Result r = runInternal("SELECT upper(a.attname), format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
                            "WHERE a.attrelid = to_regclass($1) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
                            {regName.toUtf8()});
     for (int i = 0; i < PQntuples(r.get()); ++i)
-        cols << qMakePair(QString::fromUtf8(PQgetvalue(r.get(), i, 0)), oracleDeclType(QString::fromUtf8(PQgetvalue(r.get(), i, 1))));
-    return *tables_.insert(table, cols);
-}
-
-QString PgSession::columnType(const QString& table, const QString& column)
-{
-    for (const auto& c : tableColumns(table))
-        if (c.first == column) return c.second;
-    return {};
-}
-
-QStringList PgSession::columnNames(const QString& table)
-{
-    QStringList r;
-    for (const auto& c : tableColumns(table)) r << c.first;
-    return r;
+        cols.push_back({QString::fromUtf8(PQgetvalue(r.get(), i, 0)), oracleDeclType(QString::fromUtf8(PQgetvalue(r.get(), i, 1)))});
+    return cols;
 }
 
 // ---------------------------------------------------------------- PgConnection
@@ -871,6 +1138,8 @@ void PgConnection::executeNative(const QString& sql)
 }
 
 sqlite::SessionState& PgConnection::session() { return s_->session; }
+QString PgConnection::serverRole(const QString& role) const { return s_->serverRole(role); }
+void PgConnection::setRolePassword(const QString& role, const QString& secret) { s_->setRolePassword(role, secret); }
 QString PgConnection::translatedSql(const QString& sql)
 {
     const PgTranslation pt = s_->translation(sql);

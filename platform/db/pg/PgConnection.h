@@ -1,7 +1,7 @@
 #pragma once
 // The PostgreSQL session (libpq): the server database many workstations
 // share. The system's Oracle SQL is translated once per distinct text
-// (PgTranslator.h); rows are read whole when a cursor opens. Outside an
+// (PgTranslator.h); a cursor reads its rows as they are used. Outside an
 // explicit transaction every statement commits on its own; inside one, a
 // failed statement undoes only itself, as on Oracle. Server errors come back
 // with the ORA codes the system tests for.
@@ -17,6 +17,7 @@ namespace db::pg {
 using namespace Qt::StringLiterals;
 
 class PgSession;
+class PgCursor;
 
 class PgConnection : public sqlite::SessionConnection {
 public:
@@ -32,6 +33,12 @@ public:
     void executeNative(const QString& sql);
     // Package state and NLS of this session; changes reach the server before the next statement.
     sqlite::SessionState& session();
+    // An Oracle role of this database is the server's role "<role>@<database>"
+    // (roles are the cluster's, shared by its databases); SET ROLE ...
+    // IDENTIFIED BY checks the password against its verifier.
+    QString serverRole(const QString& role) const;
+    // Sets the role's password: only its verifier, made here, reaches the server.
+    void setRolePassword(const QString& role, const QString& secret);
     // The PostgreSQL text a statement becomes (diagnostics and tests).
     QString translatedSql(const QString& sql);
     int translationCount() const;

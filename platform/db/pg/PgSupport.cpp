@@ -6,7 +6,7 @@ namespace db::pg {
 // erp_ora (first after public on every session's search path, before
 // orafce's "oracle" and pg_catalog). Session settings "erp.*" carry the NLS
 // values, the user USER returns and a fixed SYSDATE for tests.
-const char* const kSupportVersion = "erp_ora 5";
+const char* const kSupportVersion = "erp_ora 6";
 
 const char* const kSupportSql = R"SQL(
 CREATE EXTENSION IF NOT EXISTS orafce;
@@ -192,7 +192,17 @@ BEGIN
   END LOOP;
 END $$;
 
-CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 5'::text $$;
+-- SET ROLE ... IDENTIFIED BY: the role's password verifier, for a login that
+-- is a member of the role, so the session checks the password itself and
+-- the password never reaches the server. Only the owner (who installs this
+-- schema) reads pg_authid.
+CREATE OR REPLACE FUNCTION erp_ora.role_verifier(role text) RETURNS text LANGUAGE sql STABLE SECURITY DEFINER
+SET search_path = pg_catalog AS
+$$ SELECT a.rolpassword FROM pg_authid a WHERE a.rolname = role AND pg_has_role(session_user, a.oid, 'MEMBER') $$;
+GRANT USAGE ON SCHEMA erp_ora TO PUBLIC;
+GRANT SELECT ON erp_ora.temporary_tables TO PUBLIC;
+
+CREATE OR REPLACE FUNCTION erp_ora.version() RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT 'erp_ora 6'::text $$;
 )SQL";
 
 }  // namespace db::pg

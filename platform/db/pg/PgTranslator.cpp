@@ -63,6 +63,74 @@ void wrapArgs(Tokens& t, size_t open, const char* fn, bool firstOnly)
     }
 }
 
+// A hierarchical query the adapter turned into a walk ("WITH RECURSIVE H__n
+// AS (... ORDER BY level DESC, siblings)", CONNECT BY): SQLite orders the
+// walk's queue, PostgreSQL takes no ORDER BY inside a recursion. The same
+// depth-first order comes from SEARCH DEPTH FIRST BY the sibling keys (then
+// the walk's path, unique per row), and the query reads the walk in that
+// order; a walk without PRIOR in level order. LEVEL starts as a NUMBER, as
+// its increments are.
+void depthFirstWalks(Tokens& t)
+{
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!t[i].is("WITH")) continue;
+        const size_t rec = nextSig(t, i + 1);
+        if (rec >= t.size() || !t[rec].is("RECURSIVE")) continue;
+        const size_t name = nextSig(t, rec + 1);
+        if (name >= t.size() || t[name].kind != Token::Ident || !t[name].key.startsWith(QLatin1String("H__"))) continue;
+        const size_t as = nextSig(t, name + 1);
+        const size_t open = as < t.size() ? nextSig(t, as + 1) : npos;
+        if (open >= t.size() || !t[as].is("AS") || !t[open].isOp("(")) continue;
+        const size_t close = matchParen(t, open);
+        const QString walk = t[name].text;
+
+        size_t order = npos;
+        bool path = false;
+        for (size_t k = open + 1, depth = 0; k < close; ++k) {
+            if (t[k].isOp("(")) ++depth;
+            else if (t[k].isOp(")")) --depth;
+            else if (depth == 0 && t[k].is("ORDER")) order = k;
+            else if (t[k].is("PATH__")) path = true;
+        }
+        if (order == npos) continue;
+        const size_t by = nextSig(t, order + 1);
+        QStringList keys;
+        const auto items = splitTopLevel(t, by + 1, close);
+        for (size_t k = 1; k < items.size(); ++k) {   // the first orders the queue by level
+            std::vector<size_t> sig;
+            for (size_t j = items[k].first; j < items[k].second; ++j)
+                if (t[j].isSig()) sig.push_back(j);
+            const bool plain = !sig.empty() && isName(t[sig[0]])
+                               && (sig.size() == 1 || (sig.size() == 3 && t[sig[1]].is("NULLS") && t[sig[2]].is("LAST"))
+                                   || (sig.size() == 2 && t[sig[1]].is("ASC")));
+            if (!plain) unsupported(u"ORDER SIBLINGS BY com expressões ou DESC"_s);
+            keys << t[sig[0]].text;
+        }
+        // A walk without PRIOR (rows of DUAL by LEVEL) is in level order.
+        const bool search = path || !keys.isEmpty();
+        if (path) keys << u"path__"_s;
+        // The query's own reading of the walk, in the walk's order.
+        for (size_t k = close + 1; k < t.size(); ++k) {
+            if (t[k].kind != Token::Ident || t[k].key != t[name].key) continue;
+            const size_t p = prevSig(t, k);
+            if (p != npos && t[p].is("FROM"))
+                t[k] = Token::raw(u"(SELECT * FROM "_s + walk + (search ? u" ORDER BY erp_walk_order)"_s : u" ORDER BY level)"_s));
+        }
+        t.erase(t.begin() + long(order), t.begin() + long(close));
+        if (search)
+            t.insert(t.begin() + long(order + 1), Token::raw(u" SEARCH DEPTH FIRST BY "_s + keys.join(u", "_s) + u" SET erp_walk_order"_s));
+        // "1 level": the walk's first LEVEL
+        for (size_t k = open + 1; k < order; ++k) {
+            if (t[k].kind != Token::Number || t[k].text != QLatin1String("1")) continue;
+            const size_t n = nextSig(t, k + 1);
+            if (n < order && t[n].is("LEVEL")) {
+                t[k] = Token::raw(u"1::numeric"_s);
+                break;
+            }
+        }
+    }
+}
+
 // The SQLite adapter's text in PostgreSQL's words.
 // A call of the catalogue at in[i] ("ERP_CLIENT_CALL__S__P__F" then its
 // arguments): a parameter the session fills before the statement runs.
@@ -152,6 +220,7 @@ QString toPg(const QString& text, PgHost& host, int* lockWait, PgTranslation* r 
         }
         t.push_back(k);
     }
+    depthFirstWalks(t);
     // DECODE compares as Oracle does (NULL matches NULL), on any mix of kinds.
     for (size_t i = t.size(); i-- > 0;) {
         if (!t[i].is("DECODE")) continue;
@@ -642,7 +711,15 @@ PgTranslation translate(const QString& sql, PgHost& host)
         && (tokens[first].is("CREATE") || tokens[first].is("DROP") || tokens[first].is("TRUNCATE") || tokens[first].is("ALTER")))
         return translateDdl(tokens, host);
     PgTranslation r;
-    r.tr = sqlite::translate(tokens, host);
+    try {
+        r.tr = sqlite::translate(tokens, host);
+    } catch (const EDBEngineError&) {
+        throw;
+    } catch (const EDatabaseError& e) {
+        // the shared passes refuse in the embedded database's name
+        if (!e.message().contains(u"pelo banco SQLite"_s)) throw;
+        throw EDatabaseError(QString(e.message()).replace(u"pelo banco SQLite"_s, u"pelo banco PostgreSQL"_s));
+    }
     if (r.tr.kind == StatementKind::Query || r.tr.kind == StatementKind::Dml) r.tr.sql = toPg(r.tr.sql, host, &r.lockWaitSeconds, &r);
     return r;
 }

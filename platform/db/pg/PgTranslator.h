@@ -13,7 +13,7 @@ namespace db::pg {
 using sqlite::StatementKind;
 using sqlite::Translation;
 
-class PgHost : public sqlite::TranslatorHost {
+class PgHost : public sqlite::ColumnCatalogHost {
 public:
     // Whether SCHEMA.TABLE (upper-cased) is a session-scoped table.
     virtual bool isTemporaryTable(const QString& upperName) = 0;

@@ -53,12 +53,7 @@ struct CacheEntry {
     bool slotsReady = false;
 };
 
-struct ColumnInfo {
-    QString name;
-    QString type;
-};
-
-class Engine : public TranslatorHost, public BlockHost, public std::enable_shared_from_this<Engine> {
+class Engine : public ColumnCatalogHost, public BlockHost, public std::enable_shared_from_this<Engine> {
 public:
     Engine(const ConnectParams& params, SqliteConnection* owner);
     ~Engine() override;
@@ -117,11 +112,9 @@ public:
     // TranslatorHost
     QString catalogFunction(const QString& qualifiedName) override;
     void touchTable(const QString& name) override;
-    QString columnType(const QString& table, const QString& column) override;
-    QStringList columnNames(const QString& table) override;
+    std::vector<ColumnInfo> readColumns(const QString& table) override;
 
     void registerCatalogFunction(const QString& qualifiedName);
-    const std::vector<ColumnInfo>& tableColumns(const QString& table);
     void forgetSchema();
 
     // Values
@@ -153,7 +146,6 @@ private:
     void forgetOnce();
     QSet<QString> registered_;
     QSet<QString> temporaryReady_;
-    QHash<QString, std::vector<ColumnInfo>> tables_;
     sqlite3_stmt* nextvalStmt_ = nullptr;
 };
 

@@ -1031,13 +1031,11 @@ void Engine::touchTable(const QString& name)
     sqlite3_free(err);
     if (rc != SQLITE_OK) raise(rc);
     temporaryReady_.insert(name);
-    tables_.remove(name);
+    forgetColumns(name);
 }
 
-const std::vector<ColumnInfo>& Engine::tableColumns(const QString& table)
+std::vector<ColumnInfo> Engine::readColumns(const QString& table)
 {
-    auto it = tables_.find(table);
-    if (it != tables_.end()) return *it;
     std::vector<ColumnInfo> cols;
     sqlite3_stmt* s = nullptr;
     QString quotedName = table;
@@ -1049,26 +1047,12 @@ const std::vector<ColumnInfo>& Engine::tableColumns(const QString& table)
                             utf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)))});
     }
     sqlite3_finalize(s);
-    return *tables_.insert(table, cols);
-}
-
-QString Engine::columnType(const QString& table, const QString& column)
-{
-    for (const ColumnInfo& c : tableColumns(table))
-        if (c.name == column) return c.type;
-    return {};
-}
-
-QStringList Engine::columnNames(const QString& table)
-{
-    QStringList r;
-    for (const ColumnInfo& c : tableColumns(table)) r << c.name;
-    return r;
+    return cols;
 }
 
 void Engine::forgetSchema()
 {
-    tables_.clear();
+    forgetColumns();
 }
 
 // ---------------------------------------------------------------- SqliteConnection

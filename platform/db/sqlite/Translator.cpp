@@ -8,6 +8,26 @@ using namespace Qt::StringLiterals;
 
 namespace db::sqlite {
 
+const std::vector<ColumnInfo>& ColumnCatalogHost::tableColumns(const QString& table)
+{
+    if (auto it = tables_.find(table); it != tables_.end()) return *it;
+    return *tables_.insert(table, readColumns(table));
+}
+
+QString ColumnCatalogHost::columnType(const QString& table, const QString& column)
+{
+    for (const ColumnInfo& c : tableColumns(table))
+        if (c.name == column) return c.type;
+    return {};
+}
+
+QStringList ColumnCatalogHost::columnNames(const QString& table)
+{
+    QStringList r;
+    for (const ColumnInfo& c : tableColumns(table)) r << c.name;
+    return r;
+}
+
 size_t nextSig(const Tokens& t, size_t i)
 {
     while (i < t.size() && !t[i].isSig()) ++i;

@@ -36,6 +36,30 @@ public:
     virtual bool countsRowsItself() const { return true; }
 };
 
+// A column as its table declares it: upper-cased name, Oracle's type words.
+struct ColumnInfo {
+    QString name;
+    QString type;
+};
+
+// A session's translator host that reads each table's columns from its
+// database once, until the schema changes (the drivers share this).
+class ColumnCatalogHost : public TranslatorHost {
+public:
+    QString columnType(const QString& table, const QString& column) override;
+    QStringList columnNames(const QString& table) override;
+
+protected:
+    // The table's columns, in order; none for an unknown table.
+    virtual std::vector<ColumnInfo> readColumns(const QString& table) = 0;
+    void forgetColumns() { tables_.clear(); }
+    void forgetColumns(const QString& table) { tables_.remove(table); }
+
+private:
+    const std::vector<ColumnInfo>& tableColumns(const QString& table);
+    QHash<QString, std::vector<ColumnInfo>> tables_;
+};
+
 enum class StatementKind {
     Query,       // returns rows
     Dml,         // INSERT / UPDATE / DELETE

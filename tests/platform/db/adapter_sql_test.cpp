@@ -430,6 +430,8 @@ TEST(AdapterValues, VariantKindsAndSizes)
     EXPECT_EQ(row[3].type(), rtl::VarType::ByteArray);
     EXPECT_EQ(row[3].toBytes(), QByteArray("\x01\x02", 2));
     EXPECT_EQ(row[4].type(), rtl::VarType::Double);
+    // a literal's text is as wide as the literal, as Oracle's CHAR(n): a dataset field cuts there
+    EXPECT_EQ(conn->openCursor("select '   ' brancos from dual", {})->columns()[0].size, 3);
 }
 
 }  // namespace

@@ -75,6 +75,9 @@ TEST_F(TwoWorkstations, FailedStatementUndoesOnlyItselfInsideATransaction)
     host->startTransaction();
     host->execute("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL) VALUES (50, 'NOVA')", none);
     EXPECT_EQ(errorCode([&] { host->execute("INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA) VALUES (1)", none); }), 1);
+    // refused before it runs (a table or a column missing)
+    EXPECT_EQ(errorCode([&] { host->openCursor("SELECT 1 FROM ZORPA_FIS.NAO_EXISTE", {}); }), 942);
+    EXPECT_EQ(errorCode([&] { host->execute("UPDATE ZORPA_FIS.EMPRESA SET NAO_EXISTE = 1", none); }), 904);
     EXPECT_TRUE(host->inTransaction());
     host->execute("UPDATE ZORPA_FIS.EMPRESA SET SIF = 9 WHERE CODIGO_EMPRESA = 50", none);
     host->commit();
@@ -236,6 +239,13 @@ TEST_F(TwoWorkstations, ServerErrorsComeBackWithOracleCodes)
         BindList none;
         EXPECT_EQ(errorCode([&] { host->execute(c.sql, none); }), c.code) << c.sql;
     }
+    // a construct the adapter cannot carry is refused in the server's name
+    try {
+        host->openCursor("select 1 from zorpa_fis.empresa e, zorpa_fis.empresa f connect by prior e.codigo_empresa = f.codigo_empresa", {});
+        FAIL() << "not refused";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(u"não suportada pelo banco PostgreSQL: CONNECT BY"_s)) << e.message().toStdString();
+    }
 }
 
 TEST_F(TwoWorkstations, DeclaredReferencesAreEnforced)
@@ -293,6 +303,59 @@ TEST_F(TwoWorkstations, PreparedStatementSurvivesAnotherWorkstationsChangeOfColu
     second->execute("ALTER TABLE ZORPA_FIS.FILIAL ADD NOME VARCHAR2(10)", none);
     EXPECT_EQ(fetchAll(*host, sql)[0].size(), 4u);
     host->rollback();
+}
+
+}  // namespace
+
+namespace {
+
+// Rows read as they are used: a query whose row 4000 fails returns its first
+// rows before the failure is met (read whole when the cursor opened, it would
+// have failed there); another statement meanwhile takes the rest into memory,
+// the failure still comes at its row; inside a transaction it undoes only the
+// query; a cursor closed early leaves the session free.
+TEST_F(TwoWorkstations, RowsAreReadAsTheyAreUsed)
+{
+    BindList none;
+    host->execute("CREATE TABLE ZORPA.NUMERO (N NUMBER(10))", none);
+    host->execute("INSERT INTO ZORPA.NUMERO SELECT LEVEL FROM DUAL CONNECT BY LEVEL <= 5000", none);
+    const char* failing = "SELECT N, 1 / (N - 4000) INVERSO FROM ZORPA.NUMERO";
+    auto readUntilFailure = [](db::Cursor& c, int* read) {
+        std::vector<Variant> row;
+        return errorCode([&] {
+            while (c.next(row)) ++*read;
+        });
+    };
+    for (const bool statementBetween : {false, true}) {
+        SCOPED_TRACE(statementBetween);
+        auto c = host->openCursor(failing, {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(c->next(row));
+        EXPECT_EQ(row[0].toInt(), 1);
+        if (statementBetween) {
+            EXPECT_EQ(value(*host, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5000");
+        }
+        int read = 1;
+        EXPECT_EQ(readUntilFailure(*c, &read), 1476);
+        EXPECT_EQ(read, 3999);
+    }
+
+    db::TransactionGuard t(*host);
+    host->execute("INSERT INTO ZORPA.NUMERO VALUES (0)", none);
+    auto c = host->openCursor(failing, {});
+    int read = 0;
+    EXPECT_EQ(readUntilFailure(*c, &read), 1476);
+    EXPECT_GE(read, 3999);
+    EXPECT_TRUE(host->inTransaction());
+    {
+        auto early = host->openCursor("SELECT N FROM ZORPA.NUMERO ORDER BY N", {});
+        std::vector<Variant> row;
+        ASSERT_TRUE(early->next(row));
+        EXPECT_TRUE(host->inTransaction());
+    }
+    t.commit();
+    EXPECT_FALSE(host->inTransaction());
+    EXPECT_EQ(value(*second, "SELECT COUNT(*) FROM ZORPA.NUMERO"), "5001");
 }
 
 }  // namespace

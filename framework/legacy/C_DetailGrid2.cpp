@@ -10,6 +10,7 @@
 #include "vcl/DBGrids.h"
 #include "vcl/KeyRules.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -181,10 +182,12 @@ void TF_DetailGrid2::ExecutaOnExit()
     const vcl::NotifyEvent saida = edit->OnExit;
     edit->OnExit = nullptr;
     struct Religa {
-        vcl::DBEdit* e;
+        QPointer<vcl::DBEdit> e;
         vcl::NotifyEvent h;
         ~Religa()
         {
+            // An exit handler that closed the window took the edit with it.
+            if (!e) return;
             e->OnExit = h;
             if (e->CanFocus()) {
                 try {

@@ -514,3 +514,22 @@ TEST_F(ListaEditor, ALargeTableOpensOnItsFirstPacketAndPrintsEveryRow)
     for (const char* t : {"ALFA", "CONTA 0004", "CONTA 1003"})
         EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
 }
+
+TEST_F(ListaEditor, AnExitHandlerThatTakesItsEditAwayEndsTheRunCleanly)
+{
+    mostra();
+    auto* editor = lista->editor;
+    editor->Show();
+    ASSERT_TRUE(vcl::testing::activate(editor));
+    editor->DBEditNome->SetFocus();
+    QPointer<vcl::DBEdit> nome(editor->DBEditNome);
+    int rodou = 0;
+    editor->DBEditNome->OnExit = [&](vcl::Component*) {
+        ++rodou;
+        delete nome.data();
+    };
+    editor->ExecutaOnExit();
+    EXPECT_EQ(rodou, 1);
+    EXPECT_TRUE(nome.isNull());
+    editor->Hide();
+}

@@ -246,6 +246,7 @@ void TEditorRegistro::ExecutaOnExit()
     auto* edit = dynamic_cast<vcl::DBEdit*>(ativo);
     vcl::NotifyEvent saida;
     if (edit) {
+        // Parked by hand for the one run below, given back after it.
         saida = edit->OnExit;
         edit->OnExit = nullptr;
     }
@@ -293,6 +294,7 @@ void TEditorRegistro::Estaciona()
     if (SavedObjectsCount > 0) Restaura();
     SavedObjects.clear();
     TSavedObject janela;
+    // The show handler is parked by hand while read-only, given back by Restaura.
     janela.OnShow = janela_.OnShow;
     SavedObjects.push_back(janela);
     janela_.OnShow = nullptr;

@@ -79,6 +79,7 @@ bool TCF_EntryGridXE::LocalizaFiltroGrid()
 {
     TPainelPesquisa* painel = PainelPesquisa();
     if (!painel) return false;
+    // The panel's own handlers, found at run time: no method of ours to bind.
     LimparFiltro->OnClick = painel->BotaoLimparClick();
     Localizar->OnClick = painel->BotaoPesquisaClick();
     return true;

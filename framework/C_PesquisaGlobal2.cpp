@@ -16,10 +16,10 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(vcl::Component* owner)
     using T = TF_PesquisaGlobal2;
     vcl::FormBuilder b(this);
     B_Pesquisa = BotaoBusca();
-    B_Pesquisa->OnClick = vcl::handler(this, &T::B_PesquisaClick);
+    b.inherited(B_Pesquisa).onClick(&T::B_PesquisaClick);
     b.query(VCL_M(Query));
     DataSource1.setDataSet(&Query);
-    DBGrid1->OnKeyDown = vcl::handler(this, &T::DBGrid1KeyDown);
+    b.inherited(DBGrid1).onKeyDown(&T::DBGrid1KeyDown);
 }
 
 rtl::Variant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,

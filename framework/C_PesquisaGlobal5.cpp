@@ -147,7 +147,8 @@ TF_PesquisaGlobalBase::TF_PesquisaGlobalBase(vcl::Component* owner, const QStrin
     else
         Word_Search->SetPopupMenu(PopupMenu2);
 
-    // Generation 2 keeps its search button enabled: its change handler is linked to nothing.
+    // Generation 2 keeps its search button enabled: its change handler is linked to
+    // nothing, so the others get it by hand.
     if (!g2) Word_Search->OnChange = vcl::handler(this, &T::Word_SearchChange);
     b.form().onShow(&T::FormShow);
 }
@@ -323,7 +324,7 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(vcl::Component* owner)
     using T = TF_PesquisaGlobal5;
     vcl::FormBuilder b(this);
     B_Localiza = BotaoBusca();
-    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.inherited(B_Localiza).onClick(&T::B_LocalizaClick);
     b.query(VCL_M(Query)).afterOpen(&T::QueryAfterOpen);
     DataSource1.setDataSet(&Query);
 }

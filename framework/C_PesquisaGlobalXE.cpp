@@ -17,9 +17,10 @@ TF_PesquisaGlobalXE::TF_PesquisaGlobalXE(vcl::Component* owner)
     using T = TF_PesquisaGlobalXE;
     vcl::FormBuilder b(this);
     B_Localiza = BotaoBusca();
-    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.inherited(B_Localiza).onClick(&T::B_LocalizaClick);
     b.query(VCL_M(query));
-    b.dataset(VCL_M(cdsMain)).with([this](auto& d) { d.setProviderDataSet(&query); }).afterOpen(&T::cdsMainAfterOpen);
+    b.dataset(VCL_M(cdsMain)).afterOpen(&T::cdsMainAfterOpen);
+    cdsMain.setProviderDataSet(&query);
     DataSource1.setDataSet(&cdsMain);
 }
 

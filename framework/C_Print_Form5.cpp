@@ -107,7 +107,8 @@ vcl::Application& TF_Print_Form5::app() const
 void TF_Print_Form5::FormCreate(vcl::Component*)
 {
     app().ProcessMessages();
-    // The descendant's handlers run inside the guard from now on.
+    // The descendant's handlers run inside the guard from now on: re-bound by
+    // hand at run time, over whatever the descendant linked.
     EventoVisualizaFilho = B_Visualiza->OnClick;
     EventoImprimeFilho = B_Imprime->OnClick;
     B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form5::VisualizaProtegido);

@@ -36,6 +36,7 @@ bool TCF_Single_FormXE::LocalizaFiltro()
 {
     TPainelPesquisa* painel = PainelPesquisa();
     if (!painel) return false;
+    // The panel's own handlers, found at run time: no method of ours to bind.
     LimparFiltro->OnClick = painel->BotaoLimparClick();
     Localizar->OnClick = painel->BotaoPesquisaClick();
     return true;

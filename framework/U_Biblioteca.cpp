@@ -151,6 +151,7 @@ void DBSync(db::Connection* sessaoHost)
     if (!sessaoHost)
         throw rtl::Exception(u"DBSync: a sessão de banco de dados do sistema não foi informada."_s);
 
+    // The host application's handler, not a window's: set here, taken back at LibExit.
     estado().aplicacao->OnException = [](vcl::Component* sender, const std::exception& e) {
         if (F_Erro)
             F_Erro->Translate(sender, e);

@@ -42,7 +42,7 @@ TDataModule_Library::TDataModule_Library(vcl::Component* owner)
     using T = TDataModule_Library;
     vcl::FormBuilder b(this);
     Database1.setName(u"Database1"_s);
-    Database1.AfterConnect = vcl::handler(this, &T::Database1AfterConnect);
+    b.on(Database1.AfterConnect, &T::Database1AfterConnect);
     b.form().onCreate(&T::DataModuleCreate);
 }
 

@@ -15,7 +15,7 @@ TGlobal_Library::TGlobal_Library(vcl::Component* owner) : vcl::Form(owner, u"Glo
     using T = TGlobal_Library;
     vcl::FormBuilder b(this);
     DBXConnection.setName(u"OracleConnection"_s);
-    DBXConnection.AfterConnect = vcl::handler(this, &T::DBXConnectionAfterConnect);
+    b.on(DBXConnection.AfterConnect, &T::DBXConnectionAfterConnect);
     SQLconectionThreads.setName(u"OracleConnection"_s);
     b.form().onCreate(&T::FormCreate);
 }

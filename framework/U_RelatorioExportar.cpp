@@ -37,12 +37,9 @@ TF_RelatorioExportar::TF_RelatorioExportar(vcl::Component* owner, const QString&
     SaveDialog1.DefaultExt = u"xlsx"_s;
 
     // Alt+S stays with Sair.
-    B_Localiza->SetCaption(u"Sa&lvar"_s);
-    B_Localiza->SetHint(u"Salvar"_s);
-    b_detalhe->SetVisible(false);
-    b_imprime->SetVisible(false);
-
-    B_Localiza->OnClick = vcl::handler(this, &T::B_LocalizaClick);
+    b.inherited(B_Localiza).caption(u"Sa&lvar"_s).hint(u"Salvar"_s).onClick(&T::B_LocalizaClick);
+    b.inherited(b_detalhe).hidden();
+    b.inherited(b_imprime).hidden();
     b.form().onCreate(&T::FormCreate).onDestroy(&T::FormDestroy).onShow(&T::FormShow);
 }
 

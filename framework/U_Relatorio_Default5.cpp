@@ -84,8 +84,10 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
 
-    BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::AntesDeImprimir);
-    QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::QRBand2BeforePrint);
+    using T = TF_Relatorio_Default5;
+    vcl::FormBuilder b(this);
+    b.print(static_cast<report::Report&>(*this)).beforePrint(&T::AntesDeImprimir);
+    b.band(*QRBand2).beforePrint(&T::QRBand2BeforePrint);
 }
 
 void TF_Relatorio_Default5::AntesDeImprimir(report::Report& r)

@@ -65,7 +65,7 @@ TF_Identificacao_Credito_Detalhe_Devolucao::TF_Identificacao_Credito_Detalhe_Dev
     b.add(VCL_M(cxDBDateEdit1), this).at(g, 8, 1);
     b.add(VCL_M(Label9), this).caption(u"Valor"_s).at(g, 9, 0);
     b.add(VCL_M(DBEdit1), this).at(g, 9, 1);
-    // The payee is typed in upper case.
+    // The payee is typed in upper case, on the user's typing only (a signal of the edit, no event).
     QObject::connect(DBEdit2, &QLineEdit::textEdited, DBEdit2, [this](const QString& t) {
         if (t != t.toUpper()) {
             const int cursor = DBEdit2->cursorPosition();

@@ -179,6 +179,7 @@ void TF_DetailGrid2::ExecutaOnExit()
 {
     auto* edit = dynamic_cast<vcl::DBEdit*>(ActiveControl());
     if (!edit) return;
+    // Parked by hand for the one run below, given back after it.
     const vcl::NotifyEvent saida = edit->OnExit;
     edit->OnExit = nullptr;
     struct Religa {
@@ -217,6 +218,7 @@ void TF_DetailGrid2::ModoSomenteLeitura()
     // States still kept from an earlier read-only run go back first, so the
     // next new record finds the window as it was before any of them.
     if (!SavedObjects.empty()) RestauraEstados();
+    // The show handler is parked by hand while read-only, given back by RestauraEstados.
     TSavedObject mostra;
     mostra.OnShow = OnShow;
     SavedObjects.push_back(mostra);

@@ -60,7 +60,7 @@ void TF_Print_Form::FormCreate(vcl::Component*)
 {
     if (vcl::Application* app = application()) app->ProcessMessages();
     // The handlers the descendant linked run behind the guard; handlers set
-    // after this point are not guarded.
+    // after this point are not guarded (re-bound by hand at run time).
     EventoVisualizaFilho = B_Visualiza->OnClick;
     EventoImprimeFilho = B_Imprime->OnClick;
     B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form::VisualizaProtegido);

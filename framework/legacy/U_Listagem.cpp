@@ -29,7 +29,7 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     QRShape2->Visible = false;
     // The footer's line is drawn along the top of its band instead.
     linhaRodape_ = &LinhaHorizontal(*QRBand4, u"QRBand4Frame"_s, 0, 1);
-    QRBand4->BeforePrint = vcl::handler(this, &TF_Listagem::RodapeBeforePrint);
+    vcl::FormBuilder(this).band(*QRBand4).beforePrint(&TF_Listagem::RodapeBeforePrint);
 
     ColumnHeaderBand1 = &ColumnHeader();
     ColumnHeaderBand1->Name = u"ColumnHeaderBand1"_s;

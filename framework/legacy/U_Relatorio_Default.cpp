@@ -27,6 +27,8 @@ void encostaDireita(report::Printable& p, const report::Band& banda)
 
 TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString& name) : report::Report(owner, name)
 {
+    using T = TF_Relatorio_Default;
+    vcl::FormBuilder b(this);
     Page.paper = QPageSize::A4;
     Page.orientation = QPageLayout::Portrait;
     units = report::Units::Millimeters;
@@ -53,7 +55,7 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRLabel1->Width = 500;
     QRLabel1->Height = 24;
     QRShape1 = &LinhaHorizontal(*QRBand2, u"QRShape1"_s, 50, 4);
-    QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand2BeforePrint);
+    b.band(*QRBand2).beforePrint(&T::QRBand2BeforePrint);
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
@@ -74,8 +76,8 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData2"_s, 660, 58);
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
-    QRBand4->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand4BeforePrint);
-    BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QuickRepBeforePrint);
+    b.band(*QRBand4).beforePrint(&T::QRBand4BeforePrint);
+    b.print(static_cast<report::Report&>(*this)).beforePrint(&T::QuickRepBeforePrint);
 }
 
 void TF_Relatorio_Default::QRBand2BeforePrint(report::Band& b)

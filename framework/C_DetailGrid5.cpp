@@ -383,6 +383,7 @@ void TEditorRegistro::LiberaDados()
 
 void TEditorRegistro::FormCreate(vcl::Component*)
 {
+    // The descendant's hook: empty until its own FormCreate sets it.
     OnCommit = [](bool) {};
     FirstTabField = janela_.ActiveControl();
 }

@@ -55,6 +55,7 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl
 
 void TF_DetailGrid2::FormCreate(vcl::Component*)
 {
+    // The descendant's hooks: empty until its own FormCreate sets them.
     OnCommit = [](bool) {};
     OnCancel = [] {};
     SavedObjects.clear();

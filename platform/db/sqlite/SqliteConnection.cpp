@@ -104,19 +104,6 @@ bool sameText(const QString& a, const QString& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
-bool isAscii(const char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull) return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) & 0x80) return false;
-    return true;
-}
-
 // Text the engine holds (UTF-8). Most text is plain ASCII, which reads as
 // Latin-1 through Qt's fast path; anything else goes through the UTF-8 decoder.
 QString textValue(sqlite3_value* v)

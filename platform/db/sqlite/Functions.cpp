@@ -64,7 +64,9 @@ bool isNumber(sqlite3_value* v)
 
 QString rawText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    int n = 0;
+    const char* p = textBytes(v, n);
+    return QString::fromUtf8(p, n);
 }
 
 Decimal argDecimal(Engine& e, sqlite3_value* v)
@@ -98,9 +100,9 @@ std::optional<QString> argText(Engine& e, sqlite3_value* v)
 bool asciiArg(sqlite3_value* v, std::string_view& out)
 {
     if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
-    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    if (!p || !isAscii(p, n)) return false;
+    int n = 0;
+    const char* p = textBytes(v, n);
+    if (!isAscii(p, n)) return false;
     out = std::string_view(p, size_t(n));
     return true;
 }

@@ -108,9 +108,9 @@ bool sameText(const QString& a, const QString& b)
 // Latin-1 through Qt's fast path; anything else goes through the UTF-8 decoder.
 QString textValue(sqlite3_value* v)
 {
-    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    if (p && n > 0 && isAscii(p, n)) return QString::fromLatin1(p, n);
+    int n = 0;
+    const char* p = textBytes(v, n);
+    if (n > 0 && isAscii(p, n)) return QString::fromLatin1(p, n);
     return QString::fromUtf8(p, n);
 }
 
@@ -579,9 +579,9 @@ struct RecordOut {
     void text(QString&& t) { w.text(t); }
     void text(sqlite3_value* val)
     {
-        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(val));
-        if (p) w.utf8(p, size_t(sqlite3_value_bytes(val)));
-        else w.text(QString());
+        int n = 0;
+        const char* p = textBytes(val, n);
+        w.utf8(p, size_t(n));
     }
     void bytes(const void* b, int n) { w.bytes(static_cast<const char*>(b), size_t(n)); }
 };

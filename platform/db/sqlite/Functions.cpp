@@ -275,9 +275,28 @@ double truncDate(double dn, const QString& fmtIn)
     throw EDBEngineError(u"ORA-01898: muitos especificadores de precisão (%1)"_s.arg(fmtIn), 1898);
 }
 
+// TRUNC(n) and ROUND(n) of a whole number, which give it back: true when
+// done (a number of up to 15 digits, which the decimal path gives the same).
+bool wholeNumber(sqlite3_context* ctx, int argc, sqlite3_value* v)
+{
+    if (argc > 1) return false;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (i <= -1000000000000000 || i >= 1000000000000000) return false;
+        sqlite3_result_int64(ctx, i);
+        return true;
+    }
+    if (sqlite3_value_type(v) != SQLITE_FLOAT) return false;
+    const double d = sqlite3_value_double(v);
+    if (!(std::fabs(d) < 1e15) || d != std::floor(d)) return false;
+    sqlite3_result_int64(ctx, sqlite3_int64(d));
+    return true;
+}
+
 void fTrunc(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
+    if (wholeNumber(ctx, argc, v[0])) return;
     if (argc > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT) {
         resultNumber(ctx, truncDate(argNumber(e, v[0]), rawText(v[1])));
         return;
@@ -290,6 +309,7 @@ void fTrunc(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 void fRound(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
+    if (wholeNumber(ctx, argc, v[0])) return;
     if (argc > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT) {
         const QString fmt = rawText(v[1]).trimmed().toUpper();
         if (fmt != QLatin1String("DD")) throw EDBEngineError(u"Construção SQL não suportada pelo banco SQLite: ROUND de data com '%1'"_s.arg(fmt), 0);

@@ -50,6 +50,8 @@ const SqlCase kCases[] = {
     {"trunc_date", nullptr, "select trunc(data_pedido), trunc(data_pedido, 'MM'), trunc(data_pedido, 'YYYY') from zorpa_ven.pedido where sequencial_pedido = 11", {},
      {{"15/02/2024", "01/02/2024", "01/01/2024"}}},
     {"trunc_number", nullptr, "select trunc(1.579, 2), trunc(-1.57, 1), trunc(15.7) from dual", {}, {{"1.57", "-1.5", "15"}}},
+    {"trunc_round_whole", nullptr, "select trunc(15), round(-7), trunc(123456789012), round(1000.0), trunc(-0.0) from dual", {},
+     {{"15", "-7", "123456789012", "1000", "0"}}},
     {"round_half_away", nullptr, "select round(2.5), round(-2.5), round(2.675, 2), round(1250, -2) from dual", {}, {{"3", "-3", "2.68", "1300"}}},
     {"to_char_number_masks", nullptr,
      "select to_char(5, '09'), to_char(-5, '09'), to_char(12, '999'), to_char(123, '09'), to_char(1234.5, '9G999G990D99') from dual", {},

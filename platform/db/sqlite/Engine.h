@@ -152,5 +152,14 @@ private:
 // Registers the Oracle built-ins (NVL, DECODE, TO_CHAR, SYSDATE...) on a session.
 void registerOracleFunctions(Engine& e);
 
+// The UTF-8 bytes of a value as text (n of them). A TEXT value is read in
+// place: asking for it as text would copy it only to end it with a zero.
+inline const char* textBytes(sqlite3_value* v, int& n)
+{
+    const void* p = sqlite3_value_type(v) == SQLITE_TEXT ? sqlite3_value_blob(v) : sqlite3_value_text(v);
+    n = sqlite3_value_bytes(v);
+    return p ? static_cast<const char*>(p) : "";
+}
+
 
 }  // namespace db::sqlite

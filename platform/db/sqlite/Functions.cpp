@@ -8,9 +8,12 @@
 #include "rtl/Exception.h"
 
 #include <QDateTime>
+#include <charconv>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -61,7 +64,9 @@ bool isNumber(sqlite3_value* v)
 
 QString rawText(sqlite3_value* v)
 {
-    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(v)), sqlite3_value_bytes(v));
+    int n = 0;
+    const char* p = textBytes(v, n);
+    return QString::fromUtf8(p, n);
 }
 
 Decimal argDecimal(Engine& e, sqlite3_value* v)
@@ -90,7 +95,33 @@ std::optional<QString> argText(Engine& e, sqlite3_value* v)
     }
 }
 
+// The bytes of a TEXT argument when they are plain ASCII: a byte is then a
+// character, and the string functions work on them without a QString.
+bool asciiArg(sqlite3_value* v, std::string_view& out)
+{
+    if (sqlite3_value_type(v) != SQLITE_TEXT) return false;
+    int n = 0;
+    const char* p = textBytes(v, n);
+    if (!isAscii(p, n)) return false;
+    out = std::string_view(p, size_t(n));
+    return true;
+}
+
+// Where a result is built: the storage stays from call to call.
+std::string& scratch()
+{
+    thread_local std::string s;
+    s.clear();
+    return s;
+}
+
 // Oracle keeps no empty strings: an empty result is NULL.
+void resultAscii(sqlite3_context* ctx, std::string_view s)
+{
+    if (s.empty()) sqlite3_result_null(ctx);
+    else sqlite3_result_text64(ctx, s.data(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 void resultText(sqlite3_context* ctx, const QString& s)
 {
     if (s.isEmpty()) {
@@ -160,6 +191,11 @@ int compareValues(Engine& e, sqlite3_value* a, sqlite3_value* b)
     if (isNumber(a) || isNumber(b)) {
         const double x = argNumber(e, a), y = argNumber(e, b);
         return x < y ? -1 : x > y ? 1 : 0;
+    }
+    std::string_view p, q;
+    if (asciiArg(a, p) && asciiArg(b, q)) {
+        const int c = p.compare(q);
+        return c < 0 ? -1 : c > 0 ? 1 : 0;
     }
     const QString x = rawText(a), y = rawText(b);
     return x < y ? -1 : x > y ? 1 : 0;
@@ -239,9 +275,28 @@ double truncDate(double dn, const QString& fmtIn)
     throw EDBEngineError(u"ORA-01898: muitos especificadores de precisão (%1)"_s.arg(fmtIn), 1898);
 }
 
+// TRUNC(n) and ROUND(n) of a whole number, which give it back: true when
+// done (a number of up to 15 digits, which the decimal path gives the same).
+bool wholeNumber(sqlite3_context* ctx, int argc, sqlite3_value* v)
+{
+    if (argc > 1) return false;
+    if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        if (i <= -1000000000000000 || i >= 1000000000000000) return false;
+        sqlite3_result_int64(ctx, i);
+        return true;
+    }
+    if (sqlite3_value_type(v) != SQLITE_FLOAT) return false;
+    const double d = sqlite3_value_double(v);
+    if (!(std::fabs(d) < 1e15) || d != std::floor(d)) return false;
+    sqlite3_result_int64(ctx, sqlite3_int64(d));
+    return true;
+}
+
 void fTrunc(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
+    if (wholeNumber(ctx, argc, v[0])) return;
     if (argc > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT) {
         resultNumber(ctx, truncDate(argNumber(e, v[0]), rawText(v[1])));
         return;
@@ -254,6 +309,7 @@ void fTrunc(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 void fRound(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
     if (isNull(v[0]) || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
+    if (wholeNumber(ctx, argc, v[0])) return;
     if (argc > 1 && sqlite3_value_type(v[1]) == SQLITE_TEXT) {
         const QString fmt = rawText(v[1]).trimmed().toUpper();
         if (fmt != QLatin1String("DD")) throw EDBEngineError(u"Construção SQL não suportada pelo banco SQLite: ROUND de data com '%1'"_s.arg(fmt), 0);
@@ -299,8 +355,14 @@ void fToChar(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
         return;
     }
     const MaskArg mask(ctx, 1, v[1], false);
-    if (mask->number) resultText(ctx, formatNumber(argDecimal(e, v[0]), *mask, e.session));
-    else resultText(ctx, formatDate(argNumber(e, v[0]), *mask, e.session));
+    if (mask->number) {
+        resultText(ctx, formatNumber(argDecimal(e, v[0]), *mask, e.session));
+        return;
+    }
+    const double date = argNumber(e, v[0]);
+    std::string& text = scratch();
+    if (mask->asciiDate && formatDateAscii(date, *mask, text)) resultAscii(ctx, text);
+    else resultText(ctx, formatDate(date, *mask, e.session));
 }
 
 void fToCharDate(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -361,22 +423,35 @@ void fToNumber(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     resultExactNumber(e, ctx, parseDecimal(rawText(v[0]), decimal, group, groups));
 }
 
-void fSubstr(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
+// The characters SUBSTR takes of a text of n: false when none.
+bool substrRange(Engine& e, int argc, sqlite3_value** v, int n, int& start, int& len)
 {
-    const auto s = argText(e, v[0]);
-    if (!s || isNull(v[1]) || (argc > 2 && isNull(v[2]))) { sqlite3_result_null(ctx); return; }
-    const int n = int(s->size());
-    int start = int(std::trunc(argNumber(e, v[1])));
+    start = int(std::trunc(argNumber(e, v[1])));
     if (start == 0) start = 1;
     if (start < 0) start = n + start + 1;
-    if (start < 1 || start > n) { sqlite3_result_null(ctx); return; }
-    int len = n - start + 1;
+    if (start < 1 || start > n) return false;
+    len = n - start + 1;
     if (argc > 2) {
         const double l = std::trunc(argNumber(e, v[2]));
-        if (l < 1) { sqlite3_result_null(ctx); return; }
+        if (l < 1) return false;
         len = int(std::min<double>(l, len));
     }
-    resultText(ctx, s->mid(start - 1, len));
+    return true;
+}
+
+void fSubstr(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    if (isNull(v[1]) || (argc > 2 && isNull(v[2]))) { sqlite3_result_null(ctx); return; }
+    int start = 0, len = 0;
+    std::string_view a;
+    if (asciiArg(v[0], a)) {
+        if (substrRange(e, argc, v, int(a.size()), start, len)) resultAscii(ctx, a.substr(size_t(start - 1), size_t(len)));
+        else sqlite3_result_null(ctx);
+        return;
+    }
+    const auto s = argText(e, v[0]);
+    if (s && substrRange(e, argc, v, int(s->size()), start, len)) resultText(ctx, s->mid(start - 1, len));
+    else sqlite3_result_null(ctx);
 }
 
 void fInstr(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
@@ -399,6 +474,12 @@ void fInstr(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 
 void fLength(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 {
+    std::string_view a;
+    if (asciiArg(v[0], a)) {
+        if (a.empty()) sqlite3_result_null(ctx);
+        else sqlite3_result_int(ctx, int(a.size()));
+        return;
+    }
     const auto s = argText(e, v[0]);
     if (!s || s->isEmpty()) sqlite3_result_null(ctx);
     else sqlite3_result_int(ctx, int(s->size()));
@@ -406,10 +487,24 @@ void fLength(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 
 void fPad(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v, bool left)
 {
-    const auto s = argText(e, v[0]);
-    if (!s || isNull(v[1]) || (argc > 2 && isNull(v[2]))) { sqlite3_result_null(ctx); return; }
+    if (isNull(v[0]) || isNull(v[1]) || (argc > 2 && isNull(v[2]))) { sqlite3_result_null(ctx); return; }
     const int n = int(argNumber(e, v[1]));
     if (n < 1) { sqlite3_result_null(ctx); return; }
+    std::string_view a, padding = " ";
+    if (asciiArg(v[0], a) && (argc < 3 || asciiArg(v[2], padding)) && !padding.empty()) {
+        if (int(a.size()) >= n) { resultAscii(ctx, a.substr(0, size_t(n))); return; }
+        std::string& r = scratch();
+        if (!left) r += a;
+        for (size_t fill = size_t(n) - a.size(); fill > 0;) {
+            const size_t k = std::min(fill, padding.size());
+            r.append(padding.substr(0, k));
+            fill -= k;
+        }
+        if (left) r += a;
+        resultAscii(ctx, r);
+        return;
+    }
+    const auto s = argText(e, v[0]);
     const QString pad = argc > 2 ? *argText(e, v[2]) : u" "_s;
     if (s->size() >= n) { resultText(ctx, s->left(n)); return; }
     QString fill;
@@ -422,6 +517,14 @@ void fRpad(Engine& e, sqlite3_context* c, int n, sqlite3_value** v) { fPad(e, c,
 
 void fTrimSide(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v, bool leading, bool trailing)
 {
+    std::string_view a, chars = " ";
+    if (asciiArg(v[0], a) && (argc < 2 || asciiArg(v[1], chars))) {
+        size_t from = 0, to = a.size();
+        if (leading) while (from < to && chars.find(a[from]) != std::string_view::npos) ++from;
+        if (trailing) while (to > from && chars.find(a[to - 1]) != std::string_view::npos) --to;
+        resultAscii(ctx, a.substr(from, to - from));
+        return;
+    }
     const auto s = argText(e, v[0]);
     if (!s || (argc > 1 && isNull(v[1]))) { sqlite3_result_null(ctx); return; }
     const QString set = argc > 1 ? *argText(e, v[1]) : u" "_s;
@@ -436,6 +539,21 @@ void fRtrim(Engine& e, sqlite3_context* c, int n, sqlite3_value** v) { fTrimSide
 
 void fReplace(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
+    std::string_view a, from, to;
+    if (asciiArg(v[0], a) && asciiArg(v[1], from) && !from.empty()
+        && (argc < 3 || isNull(v[2]) || asciiArg(v[2], to))) {
+        size_t at = a.find(from);
+        if (at == std::string_view::npos) { resultAscii(ctx, a); return; }
+        std::string& r = scratch();
+        size_t done = 0;
+        for (; at != std::string_view::npos; at = a.find(from, done)) {
+            r.append(a.substr(done, at - done)).append(to);
+            done = at + from.size();
+        }
+        r.append(a.substr(done));
+        resultAscii(ctx, r);
+        return;
+    }
     const auto s = argText(e, v[0]);
     if (!s) { sqlite3_result_null(ctx); return; }
     const auto what = argText(e, v[1]);
@@ -446,8 +564,24 @@ void fReplace(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
     resultText(ctx, r);
 }
 
+// ASCII letters to one case; false when the text is not plain ASCII.
+bool asciiCase(sqlite3_context* ctx, sqlite3_value* v, bool upper)
+{
+    std::string_view a;
+    if (!asciiArg(v, a)) return false;
+    std::string& r = scratch();
+    r.assign(a);
+    for (char& c : r) {
+        if (upper && c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        else if (!upper && c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    }
+    resultAscii(ctx, r);
+    return true;
+}
+
 void fUpper(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 {
+    if (asciiCase(ctx, v[0], true)) return;
     const auto s = argText(e, v[0]);
     if (!s) sqlite3_result_null(ctx);
     else resultText(ctx, s->toUpper());
@@ -455,6 +589,7 @@ void fUpper(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 
 void fLower(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
 {
+    if (asciiCase(ctx, v[0], false)) return;
     const auto s = argText(e, v[0]);
     if (!s) sqlite3_result_null(ctx);
     else resultText(ctx, s->toLower());
@@ -477,8 +612,34 @@ void fInitcap(Engine& e, sqlite3_context* ctx, int, sqlite3_value** v)
     resultText(ctx, r);
 }
 
+// The text of || over NULLs, integers and ASCII texts; false for anything else.
+bool asciiConcat(sqlite3_context* ctx, int argc, sqlite3_value** v)
+{
+    std::string& r = scratch();
+    for (int i = 0; i < argc; ++i) {
+        std::string_view a;
+        switch (sqlite3_value_type(v[i])) {
+        case SQLITE_NULL: break;
+        case SQLITE_INTEGER: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, sqlite3_value_int64(v[i])).ptr;
+            r.append(digits, end);
+            break;
+        }
+        case SQLITE_TEXT:
+            if (!asciiArg(v[i], a)) return false;
+            r += a;
+            break;
+        default: return false;
+        }
+    }
+    resultAscii(ctx, r);
+    return true;
+}
+
 void fConcat(Engine& e, sqlite3_context* ctx, int argc, sqlite3_value** v)
 {
+    if (asciiConcat(ctx, argc, v)) return;
     QString r;
     for (int i = 0; i < argc; ++i)
         if (const auto s = argText(e, v[i])) r += *s;

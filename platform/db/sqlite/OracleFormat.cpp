@@ -6,8 +6,11 @@
 #include "db/sqlite/Engine.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +61,11 @@ bool portuguese(const SessionState& s)
 // Date mask elements, longest first.
 const char* const kDateElements[] = {"YYYY", "RRRR", "HH24", "HH12", "MONTH", "YYY", "MON", "DAY", "DDD", "A.M.", "P.M.",
                                      "YY", "RR", "MM", "DD", "DY", "HH", "MI", "SS", "AM", "PM", "FM", "FX", "Y", "D", "Q"};
+// Their places in the table above (MaskItem::code).
+enum DateElement {
+    kYYYY, kRRRR, kHH24, kHH12, kMONTH, kYYY, kMON, kDAY, kDDD, kAM_, kPM_,
+    kYY, kRR, kMM, kDD, kDY, kHH, kMI, kSS, kAM, kPM, kFM, kFX, kY, kD, kQ
+};
 
 std::vector<MaskItem> parseDateMask(const QString& mask)
 {
@@ -72,10 +80,10 @@ std::vector<MaskItem> parseDateMask(const QString& mask)
             continue;
         }
         bool found = false;
-        for (const char* el : kDateElements) {
-            const QLatin1String e(el);
+        for (int code = 0; code < int(std::size(kDateElements)); ++code) {
+            const QLatin1String e(kDateElements[code]);
             if (mask.mid(i, e.size()).compare(e, Qt::CaseInsensitive) == 0) {
-                items.push_back({QString(e), mask.mid(i, e.size())});
+                items.push_back({QString(e), mask.mid(i, e.size()), code});
                 i += e.size();
                 found = true;
                 break;
@@ -129,6 +137,19 @@ int daysInMonth(int y, int m)
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0)) return 29;
     return days[m - 1];
+}
+
+bool isAscii(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, p + i, 8);
+        if (w & 0x8080808080808080ull) return false;
+    }
+    for (; i < n; ++i)
+        if (static_cast<unsigned char>(p[i]) & 0x80) return false;
+    return true;
 }
 
 QChar nlsDecimal(const SessionState& s) { return s.nlsNumericCharacters.size() >= 1 ? s.nlsNumericCharacters[0] : QChar(u'.'); }
@@ -317,6 +338,16 @@ FormatMask parseDateMaskText(const QString& mask)
     FormatMask m;
     m.original = mask;
     m.items = parseDateMask(mask);
+    m.asciiDate = std::all_of(m.items.begin(), m.items.end(), [](const MaskItem& it) {
+        switch (it.code) {
+        case kMONTH: case kMON: case kDAY: case kDY: case kAM: case kPM: case kAM_: case kPM_: return false;
+        case -1:
+            for (QChar c : it.text)
+                if (c.unicode() >= 0x80) return false;
+            return true;
+        default: return true;
+        }
+    });
     return m;
 }
 
@@ -430,6 +461,56 @@ QString formatDate(double dn, const FormatMask& mask, const SessionState& s)
         } else if (e == QLatin1String("DY")) out += casedName(QString::fromUtf8(pt ? kDyPt[dow] : kDyEn[dow]), it.text);
     }
     return out;
+}
+
+namespace {
+
+// v (not negative) in decimal, zeros on the left up to `width`.
+void appendNumber(std::string& out, int v, int width)
+{
+    char digits[16];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    for (int k = n; k < width; ++k) out += '0';
+    while (n > 0) out += digits[--n];
+}
+
+}  // namespace
+
+bool formatDateAscii(double dn, const FormatMask& mask, std::string& out)
+{
+    out.clear();
+    int y, m, d, hh, mi, ss;
+    civilFromDayNumber(dn, y, m, d, hh, mi, ss);
+    if (y < 0) return false;
+    bool fm = false;
+    auto num = [&](int v, int width) { appendNumber(out, v, fm ? 0 : width); };
+    for (const MaskItem& it : mask.items) {
+        switch (it.code) {
+        case -1:
+            for (QChar c : it.text) out += char(c.unicode());
+            break;
+        case kFM: fm = !fm; break;
+        case kYYYY: case kRRRR: num(y, 4); break;
+        case kYYY: num(y % 1000, 3); break;
+        case kYY: case kRR: num(y % 100, 2); break;
+        case kY: num(y % 10, 0); break;
+        case kMM: num(m, 2); break;
+        case kDD: num(d, 2); break;
+        case kDDD: num(int(daysFromCivil(y, m, d) - daysFromCivil(y, 1, 1)) + 1, 3); break;
+        case kD: num(int(((daysFromCivil(y, m, d) % 7) + 11) % 7) + 1, 0); break;
+        case kQ: num((m - 1) / 3 + 1, 0); break;
+        case kHH24: num(hh, 2); break;
+        case kHH: case kHH12: num(hh % 12 == 0 ? 12 : hh % 12, 2); break;
+        case kMI: num(mi, 2); break;
+        case kSS: num(ss, 2); break;
+        default: break;   // FX
+        }
+    }
+    return true;
 }
 
 // ---------------------------------------------------------------- TO_DATE

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace db::sqlite {
@@ -33,6 +34,9 @@ double dayNumber(int y, int m, int d, int hh = 0, int mi = 0, int ss = 0);
 void civilFromDayNumber(double dn, int& y, int& m, int& d, int& hh, int& mi, int& ss);
 int daysInMonth(int y, int m);
 
+// True when the n bytes at p are plain ASCII (a byte is a character).
+bool isAscii(const char* p, qsizetype n);
+
 QChar nlsDecimal(const SessionState& s);
 QChar nlsGroup(const SessionState& s);
 QString nlsDateFormat(const SessionState& s);
@@ -42,6 +46,7 @@ QString nlsDateFormat(const SessionState& s);
 struct MaskItem {
     QString element;   // upper-cased date element, empty for literal text
     QString text;      // as written (case pattern for names), or the literal
+    int code = -1;     // the element's place in the parser's table, -1 for literal text
 };
 struct FormatMask {
     bool number = false;   // 9 0 G D , . FM S MI; otherwise a date mask
@@ -54,6 +59,7 @@ struct FormatMask {
     int digitSlots = 0, firstZero = -1, width = 0;
     // date masks
     std::vector<MaskItem> items;
+    bool asciiDate = false;   // numeric elements and ASCII literals only (formatDateAscii)
 };
 // Raises EDBEngineError on a mask Oracle refuses (ORA-01481, ORA-01821).
 FormatMask parseNumberMask(const QString& mask);
@@ -63,6 +69,9 @@ FormatMask parseFormatMask(const QString& mask);
 bool isNumberMask(const QString& mask);
 QString formatNumber(const Decimal& value, const FormatMask& mask, const SessionState& s);
 QString formatDate(double dayNumber, const FormatMask& mask, const SessionState& s);
+// The same text as formatDate into `out` (cleared first), without a QString,
+// for a mask with asciiDate; false for a year before 0 (formatDate writes it).
+bool formatDateAscii(double dayNumber, const FormatMask& mask, std::string& out);
 double oracleParseDate(const QString& text, const FormatMask& mask);
 
 // TO_CHAR(number) without a mask: "0.5" -> ".5", the session's decimal sign.

@@ -104,26 +104,13 @@ bool sameText(const QString& a, const QString& b)
     return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
 }
 
-bool isAscii(const char* p, qsizetype n)
-{
-    qsizetype i = 0;
-    for (; i + 8 <= n; i += 8) {
-        uint64_t w;
-        std::memcpy(&w, p + i, 8);
-        if (w & 0x8080808080808080ull) return false;
-    }
-    for (; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) & 0x80) return false;
-    return true;
-}
-
 // Text the engine holds (UTF-8). Most text is plain ASCII, which reads as
 // Latin-1 through Qt's fast path; anything else goes through the UTF-8 decoder.
 QString textValue(sqlite3_value* v)
 {
-    const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const int n = sqlite3_value_bytes(v);
-    if (p && n > 0 && isAscii(p, n)) return QString::fromLatin1(p, n);
+    int n = 0;
+    const char* p = textBytes(v, n);
+    if (n > 0 && isAscii(p, n)) return QString::fromLatin1(p, n);
     return QString::fromUtf8(p, n);
 }
 
@@ -592,9 +579,9 @@ struct RecordOut {
     void text(QString&& t) { w.text(t); }
     void text(sqlite3_value* val)
     {
-        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(val));
-        if (p) w.utf8(p, size_t(sqlite3_value_bytes(val)));
-        else w.text(QString());
+        int n = 0;
+        const char* p = textBytes(val, n);
+        w.utf8(p, size_t(n));
     }
     void bytes(const void* b, int n) { w.bytes(static_cast<const char*>(b), size_t(n)); }
 };

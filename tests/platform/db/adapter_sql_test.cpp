@@ -50,6 +50,8 @@ const SqlCase kCases[] = {
     {"trunc_date", nullptr, "select trunc(data_pedido), trunc(data_pedido, 'MM'), trunc(data_pedido, 'YYYY') from zorpa_ven.pedido where sequencial_pedido = 11", {},
      {{"15/02/2024", "01/02/2024", "01/01/2024"}}},
     {"trunc_number", nullptr, "select trunc(1.579, 2), trunc(-1.57, 1), trunc(15.7) from dual", {}, {{"1.57", "-1.5", "15"}}},
+    {"trunc_round_whole", nullptr, "select trunc(15), round(-7), trunc(123456789012), round(1000.0), trunc(-0.0) from dual", {},
+     {{"15", "-7", "123456789012", "1000", "0"}}},
     {"round_half_away", nullptr, "select round(2.5), round(-2.5), round(2.675, 2), round(1250, -2) from dual", {}, {{"3", "-3", "2.68", "1300"}}},
     {"to_char_number_masks", nullptr,
      "select to_char(5, '09'), to_char(-5, '09'), to_char(12, '999'), to_char(123, '09'), to_char(1234.5, '9G999G990D99') from dual", {},
@@ -89,6 +91,24 @@ const SqlCase kCases[] = {
     {"pad", nullptr, "select lpad('7', 3, '0'), rpad('ab', 4, '*'), lpad('abcdef', 3), lpad(5, 3, '0') from dual", {}, {{"007", "ab**", "abc", "005"}}},
     {"trim", nullptr, "select '[' || trim('  x  ') || ']', ltrim('xxab', 'x'), rtrim('ab  ') || '|', trim('   ') from dual", {}, {{"[x]", "ab", "ab|", "NULL"}}},
     {"replace", nullptr, "select replace('a-b-c', '-', ''), replace('aXb', 'X', 'Y'), replace('a-b', '-') from dual", {}, {{"abc", "aYb", "ab"}}},
+    // plain ASCII text and other text (accents, numbers, NULL) give the same results
+    {"replace_ascii_and_not", nullptr,
+     "select replace('ação-ã', '-', ''), replace('a-b', '-', 'ç'), replace('aaa', 'aa', 'b'), replace('--', '-', ''), "
+     "replace(null, '-', ''), replace('1.234.5', '.') from dual", {},
+     {{"açãoã", "açb", "ba", "NULL", "NULL", "12345"}}},
+    {"substr_pad_trim_ascii_and_not", nullptr,
+     "select substr('ação', 2, 2), lpad('ç', 3, '*'), rpad('ab', 5, 'xy'), lpad('a', 4, 'ção'), "
+     "lpad('abc', 5, null), ltrim('ççab', 'ç'), rtrim('xyxzyy', 'xy'), trim(' ç ') from dual", {},
+     {{"çã", "**ç", "abxyx", "çãoa", "NULL", "ab", "xyxz", "ç"}}},
+    {"case_concat_compare_ascii_and_not", nullptr,
+     "select upper('ab-1z'), lower('AB-Z'), 'x' || 12 || 'ç' || -7, decode('ç', 'c', 1, 'ç', 2, 0), greatest('b', 'ab'), "
+     "greatest('ç', 'z') from dual", {},
+     {{"AB-1Z", "ab-z", "x12ç-7", "2", "b", "ç"}}},
+    {"to_char_date_long_masks", nullptr,
+     "select to_char(data_pedido, 'YYYY-MM-DD\"T\"HH24:MI:SS'), to_char(data_pedido, 'FMDD/MM/YYYY FMHH12'), "
+     "to_char(data_pedido, 'DDD D Q Y YYY YY'), to_char(data_pedido, 'DD \"às\" HH24\"h\"'), to_char(data_pedido, 'DY, DD MON') "
+     "from zorpa_ven.pedido where sequencial_pedido = 11", {},
+     {{"2024-02-15T08:30:00", "15/2/2024 08", "046 5 1 4 024 24", "15 às 08h", "QUI, 15 FEV"}}},
     {"upper_lower_unicode", nullptr, "select upper('ção'), lower('ÇÃO'), upper(razao_social) from zorpa_fis.empresa where codigo_empresa = 7", {},
      {{"ÇÃO", "ção", "AÇOUGUE ÇÃO"}}},
     {"add_months_last_day", nullptr,

@@ -1,6 +1,7 @@
 // The list windows over large tables, as a user opens them: the export
-// order list (TF_OrdemVendaExportacao) and the credit identification list
-// (TF_Identificacao_Credito) on the host's demo database with 100,000 and
+// order list (TF_OrdemVendaExportacao), the credit identification list
+// (TF_Identificacao_Credito) and a plain list on the older base
+// (TF_EntryGrid2, its grid over every pending credit) on the host's demo database with 100,000 and
 // 1,000,000 rows added (LIST_BENCH_ROWS=n,m sets other sizes). Reported per
 // size: the time from creating the window to its first page painted, the
 // records the list read to show it, and the resident memory the opening
@@ -13,8 +14,10 @@
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
+#include "framework/legacy/C_EntryGrid2.h"
 #include "hostdb/HostDb.h"
 #include "trade/exportorder/U_OrdemVendaExportacao.h"
+#include "vcl/Builder.h"
 #include "vcl/Testing.h"
 
 #include <QApplication>
@@ -171,26 +174,66 @@ void guarda(const char* lista, int n, const Medida& m)
     if (g.ms == 0 || m.ms < g.ms) g = m;
 }
 
-void BM_ListaOrdensExportacao(benchmark::State& state)
+// A list that opens on its rows: the time to its first page, the rows its
+// query read and the memory it took.
+template <class Janela>
+void medeAbertura(benchmark::State& state, const char* lista, db::Query& (*consulta)(Janela&))
 {
     const int n = int(state.range(0));
     baseDe(n);
     for (auto _ : state) {
         int64_t antes = 0;
         Relogio::time_point inicio;
-        auto* l = abre<ov::TF_OrdemVendaExportacao>(antes, inicio);
+        auto* l = abre<Janela>(antes, inicio);
         Medida m;
         m.ms = std::chrono::duration<double, std::milli>(Relogio::now() - inicio).count();
-        m.lidas = l->MainTable.RecordCount();
+        m.lidas = consulta(*l).RecordCount();
         m.memoriaMiB = double(memoriaKiB("VmHWM:") - antes) / 1024.0;
         state.SetIterationTime(m.ms / 1000.0);
-        if (l->MainTable.IsEmpty()) state.SkipWithError("a lista abriu vazia");
+        if (consulta(*l).IsEmpty()) state.SkipWithError("a lista abriu vazia");
         l->Free();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        guarda("ordens de exportação", n, m);
+        guarda(lista, n, m);
         state.counters["linhas_lidas"] = m.lidas;
         state.counters["memoria_MiB"] = m.memoriaMiB;
     }
+}
+
+void BM_ListaOrdensExportacao(benchmark::State& state)
+{
+    medeAbertura<ov::TF_OrdemVendaExportacao>(state, "ordens de exportação",
+                                              [](ov::TF_OrdemVendaExportacao& l) -> db::Query& { return l.MainTable; });
+}
+
+// The older list base as a descendant writes it: the query, its grid, and
+// nothing of its own about reading.
+struct ListaAntiga : fw::TF_EntryGrid2 {
+    explicit ListaAntiga(vcl::Component* owner)
+        : fw::TF_EntryGrid2(owner, u"F_ListaAntiga"_s), Q_Creditos(fw::Sessao(), u"Data_Base"_s)
+    {
+        using T = ListaAntiga;
+        vcl::FormBuilder b(this);
+        b.form().caption(u"Créditos"_s).onCreate(&T::FormCreate);
+        b.query(VCL_M(Q_Creditos))
+            .sql({u"SELECT ID_CREDITO_INDEFINIDO, SEQUENCIAL_MOVIMENTO_BANCARIO, VALOR, ORIGEM, TIPO"_s,
+                  u"  FROM ZORPA_FIN.CREDITO_INDEFINIDO"_s});
+        b.source(VCL_M(DS_Creditos), Q_Creditos);
+        b.add(VCL_M(DBGrid1), this, vcl::GridKind::Grid).source(DS_Creditos).in(ClientLayout());
+    }
+    void FormCreate(vcl::Component* Sender)
+    {
+        fw::TF_EntryGrid2::FormCreate(Sender);
+        MainTable = &Q_Creditos;
+        Grid = DBGrid1;
+    }
+    db::Query Q_Creditos;
+    db::DataSource DS_Creditos;
+    vcl::DBGrid* DBGrid1;
+};
+
+void BM_ListaBaseAntiga(benchmark::State& state)
+{
+    medeAbertura<ListaAntiga>(state, "base antiga (créditos)", [](ListaAntiga& l) -> db::Query& { return l.Q_Creditos; });
 }
 
 // Opened (empty, as the window opens) and then run on the year of 2025.
@@ -236,6 +279,8 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark("BM_ListaOrdensExportacao", BM_ListaOrdensExportacao)
             ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
         benchmark::RegisterBenchmark("BM_ListaCreditos", BM_ListaCreditos)
+            ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("BM_ListaBaseAntiga", BM_ListaBaseAntiga)
             ->Arg(n)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
     }
     benchmark::RunSpecifiedBenchmarks();

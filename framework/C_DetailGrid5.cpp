@@ -3,6 +3,7 @@
 #include "framework/C_EntryGrid5.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_ZORPA.h"
 #include "db/Database.h"
@@ -24,20 +25,6 @@ namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
-
-int idiomaAtivo()
-{
-    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
-}
-
-QString traduz(const char* pt, const char* es, const char* en)
-{
-    const int idioma = idiomaAtivo();
-    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
-}
-
 bool editando(const db::DataSet* d)
 {
     return d && (d->State() == db::DataSetState::Edit || d->State() == db::DataSetState::Insert);
@@ -45,11 +32,37 @@ bool editando(const db::DataSet* d)
 
 }  // namespace
 
+void AplicaRegistro(db::Query& tabela, bool exclusao, const std::function<void(bool)>& onCommit)
+{
+    db::TransactionGuard transacao(tabela.database());
+    try {
+        if (exclusao)
+            tabela.Delete();
+        else if (editando(&tabela))
+            tabela.Post();
+        tabela.ApplyUpdates();
+        if (onCommit) onCommit(exclusao);
+        transacao.commitSession();   // the save ends the session's transaction
+    } catch (...) {
+        transacao.rollbackSession();
+        if (exclusao) {
+            tabela.CancelUpdates();
+        } else {
+            // A record whose post failed is still in edit; a posted one goes back
+            // into it. The save's own error is the one the user must see.
+            try {
+                tabela.Edit();
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    tabela.CommitUpdates();
+}
+
 void AplicaOrdemEditor(QStringList& linhas, const QString& campo)
 {
-    int ordem = -1;
-    for (int i = 1; i < linhas.size(); ++i)
-        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    const int ordem = UltimaLinhaCom(linhas, kMarcaOrdem, 1);
     if (ordem > 0)
         linhas.erase(linhas.begin() + ordem, linhas.end());
     else
@@ -64,8 +77,7 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
     vcl::FormBuilder b(this);
     b.form().caption(u"<Inserir um Título>"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
     resize(640, 420);
@@ -103,12 +115,12 @@ TF_DetailGrid5::TF_DetailGrid5(vcl::Component* owner, const QString& name)
 
 QString TF_DetailGrid5::IDS_0() const
 {
-    return traduz("Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
+    return Traduz("Deseja excluir registro?", "Desea borrar el registro?", "Do you delete record?");
 }
 
 QString TF_DetailGrid5::IDS_1() const
 {
-    return traduz("Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?");
+    return Traduz("Dados alterados. Deseja gravar o registro?", "Desea gravar el registro?", "Do you save record?");
 }
 
 // ---------------------------------------------------------------- record operations
@@ -225,30 +237,7 @@ void TEditorRegistro::Aplica(Operacao operacao)
         explicit Profundidade(int& v) : n(v) { ++n; }
         ~Profundidade() { --n; }
     } profundidade(aplicando_);
-    db::TransactionGuard transacao(MainTable->database());
-    try {
-        if (exclusao)
-            MainTable->Delete();
-        else if (editando(MainTable))
-            MainTable->Post();
-        MainTable->ApplyUpdates();
-        if (rodaOnCommit_ && OnCommit) OnCommit(exclusao);
-        transacao.commitSession();   // the save ends the session's transaction
-    } catch (...) {
-        transacao.rollbackSession();
-        if (exclusao) {
-            Cancela();
-        } else {
-            // A record whose post failed is still in edit; a posted one goes back
-            // into it. The save's own error is the one the user must see.
-            try {
-                Altera();
-            } catch (...) {
-            }
-        }
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaRegistro(*MainTable, exclusao, rodaOnCommit_ ? OnCommit : std::function<void(bool)>());
 }
 
 void TEditorRegistro::ExecutaOnExit()

@@ -38,6 +38,13 @@ namespace fw {
 // then the ORDER BY marker and ORDER BY "<field>".
 void AplicaOrdemEditor(QStringList& linhas, const QString& campo);
 
+// One save or delete of a record editor, in its own transaction of the shared
+// session: the delete, or the post of a record in edit; the cached updates
+// applied; `onCommit` (when set) told whether it was a delete; the session
+// committed and the cache cleared. On a failure the session rolls back, a
+// deleted record comes back and a saved one is in edit again; the error goes on.
+void AplicaRegistro(db::Query& tabela, bool exclusao, const std::function<void(bool)>& onCommit);
+
 // One control parked by read-only mode (entry 0 keeps the window's show handler).
 struct TSavedObject {
     QPointer<QObject> SavedObject;

@@ -15,17 +15,6 @@ namespace {
 const QString kExcluir = u"Deseja excluir registro?"_s;
 const QString kGravar = u"Dados alterados. Deseja gravar o registro?"_s;
 
-bool negado(const db::Query& q, const char* coluna)
-{
-    const rtl::Variant v = q.FieldByName(QString::fromLatin1(coluna)).Value();
-    if (v.isNullOrEmpty()) return false;
-    try {
-        return v.toDouble() == 1.0;
-    } catch (const rtl::Exception&) {
-        return false;
-    }
-}
-
 }  // namespace
 
 TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
@@ -33,8 +22,7 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
 {
     using T = TCF_DetailGridXE;
     vcl::FormBuilder b(this);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
     Position = vcl::poScreenCenter;
     resize(640, 420);
     b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s).hint(u"Gravar e inserir um registro"_s)
@@ -65,16 +53,10 @@ TCF_DetailGridXE::TCF_DetailGridXE(vcl::Component* owner, const QString& name)
 
 void TCF_DetailGridXE::LePermissoes()
 {
-    if (!Global_Library)
-        throw rtl::Exception(u"A conexão Global_Library.DBXConnection não foi criada."_s);
-    db::Query q(Global_Library->DBXConnection);
-    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
-    q.Open();
-    NO_Insert = negado(q, "NO_INSERT");
-    NO_Update = negado(q, "NO_UPDATE");
-    NO_Delete = negado(q, "NO_DELETE");
+    const PermissoesUsuario p = LePermissoesUsuarioXE();
+    NO_Insert = p.NO_Insert;
+    NO_Update = p.NO_Update;
+    NO_Delete = p.NO_Delete;
 }
 
 QString TCF_DetailGridXE::TextoExcluir() const

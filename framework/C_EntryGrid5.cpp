@@ -3,6 +3,7 @@
 #include "framework/C_FiltroGlobal2.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Datamodule_Library.h"
 #include "rtl/Exception.h"
@@ -20,59 +21,33 @@ namespace fw {
 
 namespace {
 
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
-
 ImpressaoListagem& impressaoListagem()
 {
     static ImpressaoListagem impressao;
     return impressao;
 }
 
-// 1 Portuguese, 2 Spanish, 3 English.
-int idiomaAtivo()
-{
-    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
-}
-
-QString traduz(int idioma, const char* pt, const char* es, const char* en)
-{
-    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
-}
-
 }  // namespace
-
-PermissoesUsuario LePermissoesUsuario()
-{
-    db::Query q(Sessao(), u"Data_Base"_s);
-    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-                               "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
-    q.Open();
-    const auto negado = [&q](const char* coluna) {
-        const rtl::Variant v = q.FieldByName(QString::fromLatin1(coluna)).Value();
-        if (v.isNullOrEmpty()) return false;
-        try {
-            return v.toDouble() == 1.0;
-        } catch (const rtl::Exception&) {
-            return false;
-        }
-    };
-    PermissoesUsuario p;
-    p.NO_Insert = negado("NO_INSERT");
-    p.NO_Update = negado("NO_UPDATE");
-    p.NO_Delete = negado("NO_DELETE");
-    return p;
-}
 
 void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem)
 {
-    int ordem = -1;
-    for (int i = 1; i < linhas.size(); ++i)
-        if (linhas[i].contains(kMarcaOrdem)) ordem = i;
+    const int ordem = UltimaLinhaCom(linhas, kMarcaOrdem, 1);
     if (ordem > 0) linhas.erase(linhas.begin() + ordem, linhas.end());
     if (!linhas.join(u"\r\n"_s).contains(kMarcaWhere)) linhas << kMarcaWhere;
     linhas << kMarcaOrdem << linhaOrdem;
+}
+
+void AtivaBotoesLista(const BotoesLista& botoes, const db::DataSet& dados, bool negaInsercao, bool negaExclusao)
+{
+    botoes.novo->SetEnabled(!negaInsercao);
+    const bool temRegistro = dados.Active() && !dados.IsEmpty();
+    if (botoes.altera->Visible()) botoes.altera->SetEnabled(temRegistro);
+    if (botoes.imprime->Visible()) botoes.imprime->SetEnabled(temRegistro);
+    if (botoes.exclui->Visible()) botoes.exclui->SetEnabled(temRegistro && !negaExclusao);
+    botoes.novo1->SetEnabled(botoes.novo->Enabled());
+    botoes.altera1->SetEnabled(botoes.altera->Enabled());
+    botoes.exclui1->SetEnabled(botoes.exclui->Enabled());
+    botoes.imprime1->SetEnabled(botoes.imprime->Enabled());
 }
 
 void ReabreComTexto(db::Query& query, const QStringList& linhas)
@@ -165,21 +140,21 @@ TF_EntryGrid5::TF_EntryGrid5(vcl::Component* owner, const QString& name)
 
 QString TF_EntryGrid5::IDS_0() const
 {
-    return traduz(idiomaAtivo(), "Listagem ", "Listado", "Report");
+    return Traduz("Listagem ", "Listado", "Report");
 }
 
 void TF_EntryGrid5::FormCreate(vcl::Component*)
 {
-    const int idioma = idiomaAtivo();
+    const int idioma = IdiomaAtivo();
     if (idioma == 1) return;
-    const QString altera = traduz(idioma, "", "&Edita", "&Edit");
-    const QString exclui = traduz(idioma, "", "&Borra", "&Delete");
-    const QString sair = traduz(idioma, "", "&Salir", "E&xit");
+    const QString altera = Traduz("", "&Edita", "&Edit");
+    const QString exclui = Traduz("", "&Borra", "&Delete");
+    const QString sair = Traduz("", "&Salir", "E&xit");
     B_Altera->SetCaption(altera);
     Altera1->SetCaption(altera);
     B_Exclui->SetCaption(exclui);
     Exclui1->SetCaption(exclui);
-    B_Localiza->SetCaption(traduz(idioma, "", "En&contra", "&Find"));
+    B_Localiza->SetCaption(Traduz("", "En&contra", "&Find"));
     B_Sair->SetCaption(sair);
     Sair1->SetCaption(sair);
 }
@@ -213,16 +188,8 @@ void TF_EntryGrid5::FormKeyPress(vcl::Component*, QChar& Key)
 
 void TF_EntryGrid5::Ativa_Desativa_Botoes()
 {
-    B_Novo->SetEnabled(!NO_Insert);
-    const bool temRegistro = MainTable.Active() && !MainTable.IsEmpty();
-    // A hidden button keeps whatever state it had.
-    if (B_Altera->Visible()) B_Altera->SetEnabled(temRegistro);
-    if (B_Print->Visible()) B_Print->SetEnabled(temRegistro);
-    if (B_Exclui->Visible()) B_Exclui->SetEnabled(temRegistro && !NO_Delete);
-    Novo1->SetEnabled(B_Novo->Enabled());
-    Altera1->SetEnabled(B_Altera->Enabled());
-    Exclui1->SetEnabled(B_Exclui->Enabled());
-    Imprime1->SetEnabled(B_Print->Enabled());
+    AtivaBotoesLista({B_Novo, B_Altera, B_Exclui, B_Print, Novo1, Altera1, Exclui1, Imprime1}, MainTable, NO_Insert,
+                     NO_Delete);
 }
 
 void TF_EntryGrid5::OrdenaPor(db::Query& query, const QString& linhaOrdem)

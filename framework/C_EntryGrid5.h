@@ -20,6 +20,7 @@
 #include "db/MemDataSet.h"
 #include "db/Query.h"
 #include "db/UpdateSQL.h"
+#include "framework/U_ZORPA.h"
 #include "vcl/ComCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/ExtCtrls.h"
@@ -35,20 +36,26 @@ namespace fw {
 
 class TF_FiltroGlobal2;
 
-// The user's denials, as the host's schema answers them for the connected user.
-struct PermissoesUsuario {
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
-};
-// Runs the permissions statement on a short-lived query of "Data_Base".
-PermissoesUsuario LePermissoesUsuario();
-
 // The text of a title click on a list's DBGrid or grid view: the last ORDER
 // BY marker line other than the first line goes with every line after it,
 // the WHERE marker is appended when the whole text lacks it, then the ORDER
 // BY marker and `linhaOrdem` ("ORDER BY ...").
 void AplicaOrdemLista(QStringList& linhas, const QString& linhaOrdem);
+
+// The tool bar of a list in step with its data: new unless denied; change
+// and print with a current record, delete too unless denied; a hidden button
+// keeps whatever state it had; each menu item follows its button.
+struct BotoesLista {
+    vcl::SpeedButton* novo;
+    vcl::SpeedButton* altera;
+    vcl::SpeedButton* exclui;
+    vcl::SpeedButton* imprime;
+    vcl::MenuItem* novo1;
+    vcl::MenuItem* altera1;
+    vcl::MenuItem* exclui1;
+    vcl::MenuItem* imprime1;
+};
+void AtivaBotoesLista(const BotoesLista& botoes, const db::DataSet& dados, bool negaInsercao, bool negaExclusao);
 
 // Gives the query the new lines and opens it; when they do not open, the old
 // text and parameter values come back and are reopened, and the error is raised.

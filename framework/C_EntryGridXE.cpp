@@ -1,5 +1,6 @@
 #include "framework/C_EntryGridXE.h"
 
+#include "framework/C_EntryGrid5.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/U_Global_Library.h"
 #include "vcl/Builder.h"
@@ -85,16 +86,8 @@ bool TCF_EntryGridXE::LocalizaFiltroGrid()
 
 void TCF_EntryGridXE::AtivaDesativaBotoesXE()
 {
-    btnNovo->SetEnabled(!notInsert);
-    const bool temRegistro = MainTable.Active() && !MainTable.IsEmpty();
-    // A hidden button keeps whatever state it had.
-    if (btnAltera->Visible()) btnAltera->SetEnabled(temRegistro);
-    if (btnImprime->Visible()) btnImprime->SetEnabled(temRegistro);
-    if (btnExclui->Visible()) btnExclui->SetEnabled(temRegistro && !notDelete);
-    Novo1->SetEnabled(btnNovo->Enabled());
-    Altera1->SetEnabled(btnAltera->Enabled());
-    Exclui1->SetEnabled(btnExclui->Enabled());
-    Imprime1->SetEnabled(btnImprime->Enabled());
+    AtivaBotoesLista({btnNovo, btnAltera, btnExclui, btnImprime, Novo1, Altera1, Exclui1, Imprime1}, MainTable,
+                     notInsert, notDelete);
 }
 
 void TCF_EntryGridXE::btnSairClick(vcl::Component*)

@@ -2,6 +2,7 @@
 
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/DateTime.h"
 #include "rtl/Exception.h"
@@ -19,9 +20,6 @@ using namespace Qt::StringLiterals;
 namespace fw {
 
 namespace {
-
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
 
 // A number as the database reads it: digits with an optional point and exponent.
 bool numeroLiteral(const QString& v)
@@ -65,25 +63,24 @@ QString tipado(const QString& valor, db::FieldType tipo, const rtl::FormatSettin
 {
     if (campoTexto(tipo)) return rtl::QuotedStr(valor);
     if (db::isDateType(tipo)) {
-        rtl::TDateTime data = 0;
-        if (!rtl::TryStrToDate(valor, data, formato)) throw EDataInvalidaFiltro();
-        return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, formato) +
-               u"', 'DD-MM-YYYY')"_s;
+        const QString data = LiteralDataFiltro(valor, formato);
+        if (data.isEmpty()) throw EDataInvalidaFiltro();
+        return data;
     }
     if (!numeroLiteral(valor)) throw ECriterioInvalido();
     return valor;
 }
 
-int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
-{
-    for (int i = int(linhas.size()) - 1; i > 0; --i)
-        if (linhas[i].contains(marca)) return i;
-    return -1;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- the criteria as text
+
+QString LiteralDataFiltro(const QString& valor, const rtl::FormatSettings& formato)
+{
+    rtl::TDateTime data = 0;
+    if (!rtl::TryStrToDate(valor, data, formato)) return {};
+    return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, formato) + u"', 'DD-MM-YYYY')"_s;
+}
 
 QString LinhaCriterio(const CriterioFiltro& criterio, bool primeira, const std::vector<CampoFiltro>& campos,
                       const rtl::FormatSettings& formato)
@@ -152,8 +149,8 @@ QStringList LinhasFiltradas(const QStringList& linhas, QStringList& cauda, const
 {
     QStringList copia = linhas;
     cauda.clear();
-    const int w = ultimaLinhaCom(copia, kMarcaWhere);
-    const int o = ultimaLinhaCom(copia, kMarcaOrdem);
+    const int w = UltimaLinhaCom(copia, kMarcaWhere, 1);
+    const int o = UltimaLinhaCom(copia, kMarcaOrdem, 1);
     if (o > 0) {
         cauda = copia.mid(o);
         copia.erase(copia.begin() + o, copia.end());
@@ -196,16 +193,20 @@ DBNavigator::DBNavigator(QWidget* parent, const QString& name, vcl::Component* o
     vcl::FormBuilder b(this);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    b.add(VCL_M(nbInsert), this).caption(u"+"_s).hint(u"Inserir registro"_s);
-    b.add(VCL_M(nbDelete), this).caption(u"-"_s).hint(u"Excluir registro"_s);
-    layout->addWidget(nbInsert);
-    layout->addWidget(nbDelete);
-    nbInsert->OnClick = [this](vcl::Component*) {
-        if (source_ && source_->DataSet()) source_->DataSet()->Insert();
-    };
-    nbDelete->OnClick = [this](vcl::Component*) {
-        if (source_ && source_->DataSet() && !source_->DataSet()->IsEmpty()) source_->DataSet()->Delete();
-    };
+    b.add(VCL_M(nbInsert), this).caption(u"+"_s).hint(u"Inserir registro"_s).in(layout)
+        .onClick(&DBNavigator::nbInsertClick);
+    b.add(VCL_M(nbDelete), this).caption(u"-"_s).hint(u"Excluir registro"_s).in(layout)
+        .onClick(&DBNavigator::nbDeleteClick);
+}
+
+void DBNavigator::nbInsertClick(vcl::Component*)
+{
+    if (source_ && source_->DataSet()) source_->DataSet()->Insert();
+}
+
+void DBNavigator::nbDeleteClick(vcl::Component*)
+{
+    if (source_ && source_->DataSet() && !source_->DataSet()->IsEmpty()) source_->DataSet()->Delete();
 }
 
 // ---------------------------------------------------------------- criteria datasets
@@ -246,14 +247,12 @@ TF_FiltroGlobal2::TF_FiltroGlobal2(vcl::Component* owner)
     vcl::FormBuilder b(this);
     b.form().caption(u"Filtro"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false, Qt::Dialog);
     Position = vcl::poScreenCenter;
     resize(720, 360);
 
-    b.dataset(VCL_M(Q_Criterio));
+    b.dataset(VCL_M(Q_Criterio)).afterInsert(&T::Q_CriterioAfterInsert);
     CriaCriterios(Q_Criterio);
-    Q_Criterio.AfterInsert = vcl::handler(this, &T::Q_CriterioAfterInsert);
     b.source(VCL_M(DS_Criterio), Q_Criterio);
     b.query(VCL_M(QryTeste));
 

@@ -45,6 +45,9 @@ class ECriterioInvalido : public std::exception {
 public:
     const char* what() const noexcept override { return "Erro no Critério de Seleção!"; }
 };
+// A date typed in the short date format as the literal both criteria
+// dialogs write (TO_DATE of dd/mm/yyyy); empty when the text is no date.
+QString LiteralDataFiltro(const QString& valor, const rtl::FormatSettings& formato);
 // One condition line: connector (none on the first row), two blanks, the field
 // in double quotes, the SQL operator and the typed value. Raises the two
 // errors above.
@@ -89,6 +92,8 @@ public:
     vcl::SpeedButton* nbDelete;
 
 private:
+    void nbInsertClick(vcl::Component* Sender);
+    void nbDeleteClick(vcl::Component* Sender);
     db::DataSource* source_ = nullptr;
 };
 

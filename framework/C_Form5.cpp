@@ -25,8 +25,7 @@ TF_Single_Form5::TF_Single_Form5(vcl::Component* owner, const QString& name) : T
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
 
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
 }

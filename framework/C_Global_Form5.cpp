@@ -22,6 +22,14 @@ void branco(QWidget* w)
 
 }  // namespace
 
+void BarraTituloSemMaximizar(vcl::Form* form, bool minimiza, Qt::WindowType tipo)
+{
+    Qt::WindowFlags f = tipo | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint;
+    if (minimiza) f |= Qt::WindowMinimizeButtonHint;
+    form->setWindowFlags(f);
+}
+
 void EstiloBotao5(vcl::SpeedButton* botao)
 {
     botao->SetFlat(true);

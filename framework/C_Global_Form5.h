@@ -30,6 +30,9 @@ private:
 
 // The face of the generation's buttons: flat, bold, navy.
 void EstiloBotao5(vcl::SpeedButton* botao);
+// The title bar of a fixed frame: title, system menu and close, no maximize
+// button; a minimize button when asked for.
+void BarraTituloSemMaximizar(vcl::Form* form, bool minimiza, Qt::WindowType tipo = Qt::Window);
 // The white tool-bar strip shared by the bases: Panel_ToolBar with its top
 // margin, tool bar and bottom line, added to the top of `form`.
 struct BarraFerramentas5 {

@@ -1,5 +1,6 @@
 #include "framework/C_PesquisaGlobal5.h"
 
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/Text.h"
 #include "vcl/Application.h"
@@ -15,20 +16,6 @@ using namespace Qt::StringLiterals;
 namespace fw {
 
 TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;
-
-namespace {
-
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrdem = u"/* Clausula ORDER BY */"_s;
-
-int ultimaLinhaCom(const QStringList& linhas, const QString& marca)
-{
-    for (int i = int(linhas.size()) - 1; i >= 0; --i)
-        if (linhas[i].contains(marca)) return i;
-    return -1;
-}
-
-}  // namespace
 
 // ---------------------------------------------------------------- the texts
 
@@ -76,8 +63,8 @@ QString LinhaWherePesquisa(const QString& campo, const QString& operador, const 
 
 void AplicaBuscaPesquisa(QStringList& linhas, const QString& linhaWhere)
 {
-    const int w = ultimaLinhaCom(linhas, kMarcaWhere);
-    const int o = ultimaLinhaCom(linhas, kMarcaOrdem);
+    const int w = UltimaLinhaCom(linhas, kMarcaWhere);
+    const int o = UltimaLinhaCom(linhas, kMarcaOrdem);
     int onde = o >= 0 ? o : int(linhas.size());
     if (w >= 0) {
         const int ate = o > w ? o : int(linhas.size());
@@ -90,7 +77,7 @@ void AplicaBuscaPesquisa(QStringList& linhas, const QString& linhaWhere)
 
 void AplicaOrdemPesquisa(QStringList& linhas, const QString& campo)
 {
-    const int o = ultimaLinhaCom(linhas, kMarcaOrdem);
+    const int o = UltimaLinhaCom(linhas, kMarcaOrdem);
     if (o >= 0) linhas.erase(linhas.begin() + o, linhas.end());
     linhas << kMarcaOrdem << u"ORDER BY "_s + NomeEntreAspas(campo);
 }

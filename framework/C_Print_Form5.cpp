@@ -78,8 +78,7 @@ TF_Print_Form5::TF_Print_Form5(vcl::Component* owner, const QString& name) : vcl
     SetBorderStyle(vcl::bsSingle);
     Position = vcl::poScreenCenter;
     KeyPreview = true;
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     b.add(VCL_M(B_Visualiza), ToolBar1).caption(u"&Visualiza"_s)
@@ -151,19 +150,24 @@ void TF_Print_Form5::ImprimeProtegido(vcl::Component* Sender)
     executaProtegido(Sender, EventoImprimeFilho);
 }
 
-void TF_Print_Form5::executaProtegido(vcl::Component* Sender, const vcl::NotifyEvent& evento)
+void ExecutaBotaoProtegido(vcl::Form& janela, bool& ocupado, const vcl::NotifyEvent& evento, vcl::Component* Sender)
 {
-    SetActiveControl(nullptr);
-    if (BotaoClicado_) rtl::Abort();
-    BotaoClicado_ = true;
-    QPointer<QWidget> self(this);
+    janela.SetActiveControl(nullptr);
+    if (ocupado) rtl::Abort();
+    ocupado = true;
+    QPointer<QWidget> viva(&janela);
     try {
         if (evento) evento(Sender);
     } catch (...) {
-        if (self) BotaoClicado_ = false;
+        if (viva) ocupado = false;
         throw;
     }
-    if (self) BotaoClicado_ = false;
+    if (viva) ocupado = false;
+}
+
+void TF_Print_Form5::executaProtegido(vcl::Component* Sender, const vcl::NotifyEvent& evento)
+{
+    ExecutaBotaoProtegido(*this, BotaoClicado_, evento, Sender);
 }
 
 void TF_Print_Form5::Preview(vcl::Component*, report::Report* Report)

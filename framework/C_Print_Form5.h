@@ -28,6 +28,12 @@ namespace fw {
 
 using namespace Qt::StringLiterals;
 
+// A report window's preview or print handler, as both generations run it:
+// the field being edited leaves first, and a second click while one runs
+// ends in a silent Abort. `ocupado` is the window's flag; a handler that
+// frees the window leaves it alone.
+void ExecutaBotaoProtegido(vcl::Form& janela, bool& ocupado, const vcl::NotifyEvent& evento, vcl::Component* Sender);
+
 // The printer set-up dialog with page-number selection; the choice stays in
 // Settings for the reports printed afterwards.
 class TPrintDialog {

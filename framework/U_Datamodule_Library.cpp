@@ -17,6 +17,17 @@ namespace fw {
 
 TDataModule_Library* DataModule_Library = nullptr;
 
+int IdiomaAtivo()
+{
+    return DataModule_Library ? DataModule_Library->siLangDispatcher_Main.ActiveLanguage : 1;
+}
+
+QString Traduz(const char* pt, const char* es, const char* en)
+{
+    const int idioma = IdiomaAtivo();
+    return QString::fromUtf8(idioma == 2 ? es : idioma == 3 ? en : pt);
+}
+
 TcxLocalizer::~TcxLocalizer() = default;
 
 void TcxLocalizer::LoadFromFile(const QString& fileName)

@@ -56,6 +56,11 @@ public:
 
 extern TDataModule_Library* DataModule_Library;
 
+// The active language of the framework windows (1 before the data module exists)
+// and the text of it among the three given in UTF-8.
+int IdiomaAtivo();
+QString Traduz(const char* pt, const char* es, const char* en);
+
 // The folder of the host program's executable (where "traducaodevexpress.ini" sits).
 QString PastaProgramaHost();
 

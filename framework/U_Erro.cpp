@@ -72,8 +72,13 @@ TF_Erro::TF_Erro(vcl::Component* owner) : vcl::Form(owner, u"F_Erro"_s)
         .onClick(&T::Copiarinformaestcnicas1Click);
     Memo1->SetPopupMenu(PopupMenu1);
 
+    b.form().onShow(&T::FormShow);
+}
+
+void TF_Erro::FormShow(vcl::Component*)
+{
     // Enter closes the window from the memo, the one control that takes the focus.
-    OnShow = [this](vcl::Component*) { SetActiveControl(Memo1); };
+    SetActiveControl(Memo1);
 }
 
 void TF_Erro::paintEvent(QPaintEvent*)

@@ -40,6 +40,7 @@ protected:
 private:
     // The translated message in Memo1, the raw one kept; shown modally.
     void MostraMensagem(const QString& mensagem);
+    void FormShow(vcl::Component* Sender);
 };
 
 extern TF_Erro* F_Erro;

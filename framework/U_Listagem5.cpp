@@ -91,15 +91,8 @@ void TF_Listagem5::AdicionaColuna(vcl::DBGrid& grid, vcl::GridColumn& coluna)
     titulo.Alignment = alinhamento;
     dado.Alignment = alinhamento;
 
-    if (dado.Right() > DetailBand1->Width() && Page.orientation == QPageLayout::Portrait) {
-        Page.orientation = QPageLayout::Landscape;
-        for (report::Printable* p : std::initializer_list<report::Printable*>{QRLabel5, QRSysData1, QRLabel6, QRSysData2})
-            p->Left += kDeslocamentoPaisagem;
-    }
-    if (dado.Right() > DetailBand1->Width()) {
-        ColumnHeaderBand1->Remove(&titulo);
-        DetailBand1->Remove(&dado);
-    }
+    EncaixaColunaListagem(*this, *ColumnHeaderBand1, *DetailBand1, titulo, dado,
+                          {QRLabel5, QRSysData1, QRLabel6, QRSysData2}, kDeslocamentoPaisagem, true);
 }
 
 void ImprimeListagem(vcl::DBGrid& grade, const QString& titulo)

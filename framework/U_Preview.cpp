@@ -1,5 +1,6 @@
 #include "framework/U_Preview.h"
 
+#include "framework/U_Relatorio_Default5.h"
 #include "report/Report.h"
 #include "report/Viewer.h"
 #include "vcl/Builder.h"
@@ -16,15 +17,9 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
     using T = TF_Preview;
     vcl::FormBuilder b(this);
     b.form().caption(u"Visualização"_s).onShow(&T::FormShow);
-    setWindowState(Qt::WindowMaximized);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    vcl::Panel* barra = nullptr;
-    b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
-    auto* linha = new QHBoxLayout(barra);
-    linha->setContentsMargins(4, 2, 4, 2);
+    QVBoxLayout* layout = nullptr;
+    QHBoxLayout* linha = MontaMolduraPrevia(this, layout);
+    QWidget* barra = linha->parentWidget();
     const auto glifo = [](report::PageGlyph g) {
         return [g](vcl::SpeedButton* bt) { bt->SetGlyph(report::PageButtonGlyph(g)); };
     };
@@ -50,7 +45,6 @@ TF_Preview::TF_Preview(vcl::Component* owner, const QString& name) : vcl::Form(o
                 u"10%"_s, u"25%"_s, u"50%"_s, u"75%"_s,
                 u"100%"_s, u"150%"_s}).in(linha).onChange(&T::DevudeComboBox1Change);
     linha->addStretch(1);
-    layout->addWidget(barra);
 
     b.add(VCL_M(ppViewer1), this).in(layout, 1)
         .with([](report::Viewer* v) { v->navigator().DeadSpace = 30; v->SetZoomSetting(report::ZoomSetting::PageWidth); })

@@ -55,30 +55,16 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRLabel1->Top = 12;
     QRLabel1->Width = largura;
     QRLabel1->Height = 24;
-    QRShape2 = &QRBand2->Add<report::Shape>();
-    QRShape2->Name = u"QRShape2"_s;
-    QRShape2->Type = report::ShapeType::HorizontalLine;
-    QRShape2->Left = 0;
-    QRShape2->Top = QRBand2->Height - 3;
-    QRShape2->Height = 3;
+    QRShape2 = &LinhaHorizontal(*QRBand2, u"QRShape2"_s, QRBand2->Height - 3, 3);
     QRShape2->Width = largura;
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 24;
-    ShapeRodape = &QRBand4->Add<report::Shape>();
-    ShapeRodape->Name = u"ShapeRodape"_s;
-    ShapeRodape->Type = report::ShapeType::HorizontalLine;
-    ShapeRodape->Top = 0;
-    ShapeRodape->Height = 3;
+    ShapeRodape = &LinhaHorizontal(*QRBand4, u"ShapeRodape"_s, 0, 3);
     ShapeRodape->Width = largura;
-    auto texto = [](report::TextPrintable& p, const QString& nome, double left, double width) {
-        p.Name = nome;
-        p.Left = left;
-        p.Top = 5;
-        p.Width = width;
-        p.Height = 16;
-        p.Font.size = 8;
+    const auto texto = [](report::TextPrintable& p, const QString& nome, double left, double width) {
+        TextoRodape(p, nome, left, 5, width);
     };
     QRLabel4 = &QRBand4->Add<report::Label>();
     texto(*QRLabel4, u"QRLabel4"_s, 0, kLarguraAssinatura);
@@ -98,11 +84,14 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(vcl::Component* owner, const QStrin
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
 
-    BeforePrint = [this](report::Report& r) {
-        AlinhaNaBanda();
-        QuickRepBeforePrint(r);
-    };
+    BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::AntesDeImprimir);
     QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default5::QRBand2BeforePrint);
+}
+
+void TF_Relatorio_Default5::AntesDeImprimir(report::Report& r)
+{
+    AlinhaNaBanda();
+    QuickRepBeforePrint(r);
 }
 
 void TF_Relatorio_Default5::AlinhaNaBanda()
@@ -123,21 +112,61 @@ void TF_Relatorio_Default5::QRBand2BeforePrint(report::Band&)
     CarregaLogotipo();
 }
 
-void TF_Relatorio_Default5::CarregaLogotipo()
+report::Shape& LinhaHorizontal(report::Band& banda, const QString& nome, double top, double altura)
 {
-    if (!QRImage1->Visible || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
+    auto& linha = banda.Add<report::Shape>();
+    linha.Name = nome;
+    linha.Type = report::ShapeType::HorizontalLine;
+    linha.Left = 0;
+    linha.Top = top;
+    linha.Height = altura;
+    return linha;
+}
+
+void CarregaLogotipoUmaVez(report::Image& imagem)
+{
+    if (!imagem.Visible || imagem.Tag != 0) return;
+    imagem.Tag = 1;
     try {
-        if (auto logo = RetornaLogotipoEmpresa()) QRImage1->Picture = logo->toImage();
+        if (auto logo = RetornaLogotipoEmpresa()) imagem.Picture = logo->toImage();
     } catch (...) {
-        // The listing prints without a logo.
     }
 }
 
-void TF_Relatorio_Default5::Preview()
+bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, report::Band& detalhe,
+                           report::Printable& titulo, report::Printable& dado,
+                           std::initializer_list<report::Printable*> rodape, double deslocamento, bool podeVirar)
 {
-    vcl::Application* app = Aplicacao();
-    auto* janela = new TQRPreview(app, this);
+    bool virou = false;
+    if (podeVirar && dado.Right() > detalhe.Width() && listagem.Page.orientation == QPageLayout::Portrait) {
+        listagem.Page.orientation = QPageLayout::Landscape;
+        for (report::Printable* p : rodape) p->Left += deslocamento;
+        virou = true;
+    }
+    if (dado.Right() > detalhe.Width()) {
+        titulos.Remove(&titulo);
+        detalhe.Remove(&dado);
+    }
+    return virou;
+}
+
+QHBoxLayout* MontaMolduraPrevia(vcl::Form* janela, QVBoxLayout*& coluna)
+{
+    janela->setWindowState(Qt::WindowMaximized);
+    coluna = new QVBoxLayout(janela);
+    coluna->setContentsMargins(0, 0, 0, 0);
+    coluna->setSpacing(0);
+    vcl::Panel* barra = nullptr;
+    vcl::FormBuilder<vcl::Form> b(janela);
+    b.add(vcl::member(barra, u"Panel_ToolBar"_s), janela).in(coluna);
+    auto* linha = new QHBoxLayout(barra);
+    linha->setContentsMargins(4, 2, 4, 2);
+    return linha;
+}
+
+void MostraPrevia(report::Report* relatorio, vcl::Component* dono)
+{
+    auto* janela = new TQRPreview(dono, relatorio);
     janela->AfterConstruction();
     QPointer<TQRPreview> guarda(janela);
     try {
@@ -149,58 +178,74 @@ void TF_Relatorio_Default5::Preview()
     if (guarda) guarda->Free();
 }
 
+void TF_Relatorio_Default5::CarregaLogotipo()
+{
+    CarregaLogotipoUmaVez(*QRImage1);
+}
+
+void TF_Relatorio_Default5::Preview()
+{
+    MostraPrevia(this, Aplicacao());
+}
+
 // ---- the listing preview
 
 TQRPreview::TQRPreview(vcl::Component* owner, report::Report* relatorio) : vcl::Form(owner, u"QRPreview"_s)
 {
     vcl::FormBuilder b(this);
     b.form().caption(relatorio && !relatorio->Title.isEmpty() ? relatorio->Title : u"Visualização"_s);
-    setWindowState(Qt::WindowMaximized);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    vcl::Panel* barra = nullptr;
-    b.add(vcl::member(barra, u"Panel_ToolBar"_s), this);
-    auto* linha = new QHBoxLayout(barra);
-    linha->setContentsMargins(4, 2, 4, 2);
-    b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha);
-    b.add(VCL_M(B_Anterior), barra).caption(u"<"_s).hint(u"Página anterior"_s).in(linha);
-    b.add(VCL_M(B_Proxima), barra).caption(u">"_s).hint(u"Próxima página"_s).in(linha);
-    b.add(VCL_M(B_Ultima), barra).caption(u">|"_s).hint(u"Última página"_s).in(linha);
+    QVBoxLayout* layout = nullptr;
+    QHBoxLayout* linha = MontaMolduraPrevia(this, layout);
+    QWidget* barra = linha->parentWidget();
+    using T = TQRPreview;
+    b.add(VCL_M(B_Primeira), barra).caption(u"|<"_s).hint(u"Primeira página"_s).in(linha)
+        .onClick(&T::B_PrimeiraClick);
+    b.add(VCL_M(B_Anterior), barra).caption(u"<"_s).hint(u"Página anterior"_s).in(linha)
+        .onClick(&T::B_AnteriorClick);
+    b.add(VCL_M(B_Proxima), barra).caption(u">"_s).hint(u"Próxima página"_s).in(linha)
+        .onClick(&T::B_ProximaClick);
+    b.add(VCL_M(B_Ultima), barra).caption(u">|"_s).hint(u"Última página"_s).in(linha)
+        .onClick(&T::B_UltimaClick);
     b.add(VCL_M(B_Imprime), barra).caption(u"&Imprime"_s).hint(u"Imprimir o relatório"_s)
-        .in(linha);
-    b.add(VCL_M(B_Salva), barra).caption(u"Sa&lva"_s).hint(u"Salvar em PDF"_s).in(linha);
-    b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha);
+        .in(linha).onClick(&T::B_ImprimeClick);
+    b.add(VCL_M(B_Salva), barra).caption(u"Sa&lva"_s).hint(u"Salvar em PDF"_s).in(linha)
+        .onClick(&T::B_SalvaClick);
+    b.add(VCL_M(B_Fecha), barra).caption(u"&Fecha"_s).hint(u"Fechar a janela"_s).in(linha)
+        .onClick(&T::B_FechaClick);
     linha->addStretch(1);
-    layout->addWidget(barra);
 
     b.add(VCL_M(Viewer), this).in(layout, 1).with([relatorio](report::Viewer* v) {
         v->SetZoomSetting(report::ZoomSetting::WholePage);
         v->SetReport(relatorio);
     });
 
-    B_Primeira->OnClick = [this](vcl::Component*) { Viewer->FirstPage(); };
-    B_Anterior->OnClick = [this](vcl::Component*) { Viewer->PriorPage(); };
-    B_Proxima->OnClick = [this](vcl::Component*) { Viewer->NextPage(); };
-    B_Ultima->OnClick = [this](vcl::Component*) { Viewer->LastPage(); };
-    B_Imprime->OnClick = [this](vcl::Component*) { Viewer->Print(); };
-    B_Salva->OnClick = [this](vcl::Component*) {
-        Viewer->EnsureGenerated();
-        if (!Viewer->document()) return;
-        const QString arquivo =
-            PerguntaArquivo ? PerguntaArquivo()
-                            : vcl::FileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
-                                                                u"Arquivos PDF (*.pdf)"_s);
-        if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
-    };
-    B_Fecha->OnClick = [this](vcl::Component*) { Close(); };
-    // Esc closes it, as it closes the other preview.
     KeyPreview = true;
-    OnKeyDown = [this](vcl::Component*, int& Key, vcl::ShiftState) {
-        if (Key != vcl::VK_ESCAPE) return;
-        Key = 0;
-        Close();
-    };
+    b.form().onKeyDown(&T::FormKeyDown);
+}
+
+void TQRPreview::B_PrimeiraClick(vcl::Component*) { Viewer->FirstPage(); }
+void TQRPreview::B_AnteriorClick(vcl::Component*) { Viewer->PriorPage(); }
+void TQRPreview::B_ProximaClick(vcl::Component*) { Viewer->NextPage(); }
+void TQRPreview::B_UltimaClick(vcl::Component*) { Viewer->LastPage(); }
+void TQRPreview::B_ImprimeClick(vcl::Component*) { Viewer->Print(); }
+void TQRPreview::B_FechaClick(vcl::Component*) { Close(); }
+
+void TQRPreview::B_SalvaClick(vcl::Component*)
+{
+    Viewer->EnsureGenerated();
+    if (!Viewer->document()) return;
+    const QString arquivo = PerguntaArquivo ? PerguntaArquivo()
+                                            : vcl::FileDialog::getSaveFileName(this, u"Salvar"_s, QString(),
+                                                                                u"Arquivos PDF (*.pdf)"_s);
+    if (!arquivo.isEmpty()) report::writePdf(*Viewer->document(), arquivo);
+}
+
+void TQRPreview::FormKeyDown(vcl::Component*, int& Key, vcl::ShiftState)
+{
+    // Esc closes it, as it closes the other preview.
+    if (Key != vcl::VK_ESCAPE) return;
+    Key = 0;
+    Close();
 }
 
 }  // namespace fw

@@ -8,6 +8,9 @@
 #include "report/Report.h"
 #include "vcl/Form.h"
 
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace report {
 class Viewer;
 }
@@ -44,9 +47,43 @@ public:
 
 private:
     void CarregaLogotipo();
+    void AntesDeImprimir(report::Report& Sender);
     // Printables aligned to the band follow its width (a page turned landscape).
     void AlinhaNaBanda();
 };
+
+// ---- what the page frames of both generations share
+// A text of a footer: its name, place and small font.
+template <class Texto>
+Texto& TextoRodape(Texto& p, const QString& nome, double left, double top, double width)
+{
+    p.Name = nome;
+    p.Left = left;
+    p.Top = top;
+    p.Width = width;
+    p.Height = 16;
+    p.Font.size = 8;
+    return p;
+}
+// A horizontal line across a band from its left edge: its name, top and height
+// (the width is the caller's, or follows the band as it prints).
+report::Shape& LinhaHorizontal(report::Band& banda, const QString& nome, double top, double altura);
+// The company logo read into `imagem` the first time a report prints (its Tag
+// marks it read); a hidden image is left alone, and a report prints without a
+// logo rather than not at all.
+void CarregaLogotipoUmaVez(report::Image& imagem);
+// A listing's column, its title and its field, that runs past the detail
+// band: when the page may still turn, it turns landscape and the footer's
+// texts move right by `deslocamento`; a column still past the edge is left
+// out. True when the page turned.
+bool EncaixaColunaListagem(report::Report& listagem, report::Band& titulos, report::Band& detalhe,
+                           report::Printable& titulo, report::Printable& dado,
+                           std::initializer_list<report::Printable*> rodape, double deslocamento, bool podeVirar);
+// The frame of a preview window: maximized, a column without margins with
+// the strip "Panel_ToolBar" on top; returns the strip's row for its buttons.
+QHBoxLayout* MontaMolduraPrevia(vcl::Form* janela, QVBoxLayout*& coluna);
+// The report's pages in the listing preview, modal, the window freed when it closes.
+void MostraPrevia(report::Report* relatorio, vcl::Component* dono);
 
 // The preview of the listings: the pages zoomed to fit, page navigation,
 // printing, saving as PDF and closing.
@@ -66,6 +103,15 @@ public:
     // The file the pages are saved to (a save dialog for PDF files unless set);
     // empty: nothing is saved.
     std::function<QString()> PerguntaArquivo;
+
+    void B_PrimeiraClick(vcl::Component* Sender);
+    void B_AnteriorClick(vcl::Component* Sender);
+    void B_ProximaClick(vcl::Component* Sender);
+    void B_UltimaClick(vcl::Component* Sender);
+    void B_ImprimeClick(vcl::Component* Sender);
+    void B_SalvaClick(vcl::Component* Sender);
+    void B_FechaClick(vcl::Component* Sender);
+    void FormKeyDown(vcl::Component* Sender, int& Key, vcl::ShiftState Shift);
 };
 
 }  // namespace fw

@@ -48,6 +48,29 @@ void exigeIdentificador(const QString& nome)
         throw rtl::Exception(u"Identificador inválido: \"%1\"."_s.arg(nome));
 }
 
+PermissoesUsuario permissoesUsuario(const NovaConsulta& nova)
+{
+    auto q = nova();
+    q->SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, "
+                 "NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
+                 "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
+    q->Open();
+    const auto negado = [&q](const char* coluna) {
+        const rtl::Variant v = q->FieldByName(QString::fromLatin1(coluna)).Value();
+        if (v.isNullOrEmpty()) return false;
+        try {
+            return v.toDouble() == 1.0;
+        } catch (const rtl::Exception&) {
+            return false;
+        }
+    };
+    PermissoesUsuario p;
+    p.NO_Insert = negado("NO_INSERT");
+    p.NO_Update = negado("NO_UPDATE");
+    p.NO_Delete = negado("NO_DELETE");
+    return p;
+}
+
 // VarToStr that also copes with raw bytes.
 QString textoDe(const rtl::Variant& v)
 {
@@ -294,6 +317,11 @@ rtl::TDateTime DataHoraServidor()
     return dataHoraServidor(consultaBDE);
 }
 
+PermissoesUsuario LePermissoesUsuario()
+{
+    return permissoesUsuario(consultaBDE);
+}
+
 bool RegistroAlterado(const db::DataSet* query)
 {
     return registroAlterado(query);
@@ -464,6 +492,11 @@ double ProximoSequencialXE(const QString& sequencia)
 rtl::TDateTime DataHoraServidorXE()
 {
     return dataHoraServidor(consultaXE);
+}
+
+PermissoesUsuario LePermissoesUsuarioXE()
+{
+    return permissoesUsuario(consultaXE);
 }
 
 bool RegistroAlteradoXE(const db::DataSet* query)

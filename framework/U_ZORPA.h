@@ -48,6 +48,14 @@ void LimpaClausulaIn(int chave);
 // "Tipo de dado inválido!" for any other kind.
 void InsereClausulaIn(int chave, const rtl::Variant& valor);
 int RetornaEmpresaMatriz(double codigo_empresa);          // 0 when none
+// The user's denials, as the host's permission functions answer them for the
+// connected user (a flag is set when its function returns 1).
+struct PermissoesUsuario {
+    bool NO_Insert = false;
+    bool NO_Update = false;
+    bool NO_Delete = false;
+};
+PermissoesUsuario LePermissoesUsuario();
 int EntidadeAtiva(double id_entidade);                    // 0 when no row (inactive)
 // The host's hand-over rows as "name=value" lines (rows deleted afterwards).
 QString CopiaSessaoBDE();
@@ -70,6 +78,7 @@ rtl::Variant RetornaConfiguracaoXE(const QString& coluna);
 rtl::Variant RetornaEmpresaAtualXE();
 double ProximoSequencialXE(const QString& sequencia);
 rtl::TDateTime DataHoraServidorXE();
+PermissoesUsuario LePermissoesUsuarioXE();
 bool RegistroAlteradoXE(const db::DataSet* query);
 void LimpaClausulaInXE(int chave);
 void InsereClausulaInXE(int chave, const rtl::Variant& valor);

@@ -5,6 +5,7 @@
 #include "db/Database.h"
 #include "db/Session.h"
 #include "db/Transaction.h"
+#include "dotmatrix/Pdf.h"
 #include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "hostdb/HostDb.h"

@@ -160,39 +160,37 @@ void HostLibrary::call(const QString& name, db::Connection* session, bool modal)
     }
 }
 
+template <class... Variaveis>
+void HostLibrary::callKind(ExportKind kind, const QString& name, const QString& recusa, Variaveis... variaveis)
+{
+    if (exportKind(name) != kind) throw rtl::Exception(recusa.arg(name));
+    reinterpret_cast<void (*)(Variaveis...)>(symbol(name))(variaveis...);
+}
+
 void HostLibrary::callPaymentWriter(const QString& name, void* windowVariable, void* passwordDialog)
 {
-    if (exportKind(name) != ExportKind::PaymentWriter)
-        throw rtl::Exception(u"%1 não é um gerador de arquivo de pagamento."_s.arg(name));
-    reinterpret_cast<void (*)(void*, void*)>(symbol(name))(windowVariable, passwordDialog);
+    callKind(ExportKind::PaymentWriter, name, u"%1 não é um gerador de arquivo de pagamento."_s, windowVariable,
+             passwordDialog);
 }
 
 void HostLibrary::callCertificate(const QString& name, void* windowVariable)
 {
-    if (exportKind(name) != ExportKind::Certificate)
-        throw rtl::Exception(u"%1 não imprime certificados nem guias."_s.arg(name));
-    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
+    callKind(ExportKind::Certificate, name, u"%1 não imprime certificados nem guias."_s, windowVariable);
 }
 
 void HostLibrary::callSlip(const QString& name, void* datasetVariable, void* reportVariable)
 {
-    if (exportKind(name) != ExportKind::Slip)
-        throw rtl::Exception(u"%1 não imprime boletos."_s.arg(name));
-    reinterpret_cast<void (*)(void*, void*)>(symbol(name))(datasetVariable, reportVariable);
+    callKind(ExportKind::Slip, name, u"%1 não imprime boletos."_s, datasetVariable, reportVariable);
 }
 
 void HostLibrary::callDuplicate(const QString& name, void* windowVariable)
 {
-    if (exportKind(name) != ExportKind::Duplicate)
-        throw rtl::Exception(u"%1 não imprime duplicatas."_s.arg(name));
-    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
+    callKind(ExportKind::Duplicate, name, u"%1 não imprime duplicatas."_s, windowVariable);
 }
 
 void HostLibrary::callReturnReader(const QString& name, void* windowVariable)
 {
-    if (exportKind(name) != ExportKind::ReturnReader)
-        throw rtl::Exception(u"%1 não lê arquivos de retorno."_s.arg(name));
-    reinterpret_cast<void (*)(void*)>(symbol(name))(windowVariable);
+    callKind(ExportKind::ReturnReader, name, u"%1 não lê arquivos de retorno."_s, windowVariable);
 }
 
 QString errorMessage(std::exception_ptr error)

@@ -69,6 +69,10 @@ public:
 
 private:
     void* symbol(const QString& name) const;
+    // Calls `name` with the host's variables when it is an export of `kind`;
+    // else raises `recusa` (its %1 the name).
+    template <class... Variaveis>
+    void callKind(ExportKind kind, const QString& name, const QString& recusa, Variaveis... variaveis);
     void* handle_ = nullptr;
     QString path_;
 };

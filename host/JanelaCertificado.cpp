@@ -2,6 +2,7 @@
 
 #include "Certificado.h"
 #include "HostLibrary.h"
+#include "PainelSaida.h"
 #include "db/Database.h"
 #include "db/Session.h"
 #include "rtl/Format.h"
@@ -171,12 +172,12 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
     abas->addTab(transf, u"Desdobramento de Transferência"_s);
     raiz->addWidget(abas);
 
-    auto* baixo = new QHBoxLayout;
-    saida_ = new QComboBox(this);
-    saida_->addItems({u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s,
-                      u"Impressora matricial (fila)"_s});
-    arquivo_ = new QLineEdit(this);
-    arquivo_->setEnabled(false);
+    const PainelSaida painel = montaPainelSaida(
+        this, raiz, {u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s, u"Impressora matricial (fila)"_s});
+    saida_ = painel.saida;
+    arquivo_ = painel.arquivo;
+    imprimir_ = painel.imprimir;
+    paginas_ = painel.paginas;
     auto nomeArquivo = [this](const QString& extensao) {
         return QDir(u"out/certificados"_s).absoluteFilePath(u"%1_%2.%3"_s.arg(exportacao_).arg(numero_->value()).arg(extensao));
     };
@@ -184,24 +185,6 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
         arquivo_->setEnabled(i == 1 || i == 2);
         arquivo_->setText(i == 1 ? nomeArquivo(u"pdf"_s) : i == 2 ? nomeArquivo(u"txt"_s) : QString());
     });
-    imprimir_ = new QPushButton(u"&Imprimir"_s, this);
-    imprimir_->setDefault(true);
-    auto* fechar = new QPushButton(u"&Fechar"_s, this);
-    auto* rotuloSaida = new QLabel(u"Sa&ída:"_s, this);
-    rotuloSaida->setBuddy(saida_);
-    baixo->addWidget(rotuloSaida);
-    baixo->addWidget(saida_);
-    baixo->addWidget(arquivo_, 1);
-    baixo->addWidget(imprimir_);
-    baixo->addWidget(fechar);
-    raiz->addLayout(baixo);
-
-    paginas_ = new QPlainTextEdit(this);
-    paginas_->setReadOnly(true);
-    paginas_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    paginas_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    paginas_->setPlaceholderText(u"As páginas impressas aparecem aqui."_s);
-    raiz->addWidget(paginas_, 3);
     // Two lines high whatever it says, so that a longer message never moves
     // the form above it; the whole text is its tooltip.
     situacao_ = new QLabel(this);
@@ -213,16 +196,11 @@ JanelaCertificado::JanelaCertificado(HostLibrary& lib, std::shared_ptr<db::Conne
 
     pedidos_->setObjectName(u"pedidos"_s);
     memo_->setObjectName(u"Memo1"_s);
-    saida_->setObjectName(u"saida"_s);
-    arquivo_->setObjectName(u"arquivo"_s);
-    imprimir_->setObjectName(u"imprimir"_s);
-    paginas_->setObjectName(u"paginas"_s);
     situacao_->setObjectName(u"situacao"_s);
     numero_->setObjectName(u"numero"_s);
     transporte_->setObjectName(u"Edit3"_s);
     lacre_->setObjectName(u"Edit6"_s);
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     resize(1000, 780);
 }
 

@@ -1,6 +1,7 @@
 #include "JanelaReceber.h"
 
 #include "HostLibrary.h"
+#include "PainelSaida.h"
 #include "Receber.h"
 #include "rtl/Format.h"
 
@@ -69,49 +70,27 @@ JanelaReceber::JanelaReceber(HostLibrary& lib, std::shared_ptr<db::Connection> c
     parametros->addStretch(1);
     raiz->addLayout(parametros);
 
-    auto* baixo = new QHBoxLayout;
-    saida_ = new QComboBox(this);
-    saida_->addItems({u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s,
-                      u"Arquivo da impressora (.prn)"_s, u"Impressora matricial (fila)"_s});
-    arquivo_ = new QLineEdit(this);
-    arquivo_->setEnabled(false);
+    const PainelSaida painel = montaPainelSaida(this, raiz,
+                                                {u"Visualizar"_s, u"Arquivo PDF"_s, u"Arquivo texto"_s,
+                                                 u"Arquivo da impressora (.prn)"_s, u"Impressora matricial (fila)"_s});
+    saida_ = painel.saida;
+    arquivo_ = painel.arquivo;
+    imprimir_ = painel.imprimir;
+    paginas_ = painel.paginas;
     connect(saida_, &QComboBox::currentIndexChanged, this, [this](int i) {
         static const char* const extensoes[] = {"", "pdf", "txt", "prn", ""};
         arquivo_->setEnabled(i >= 1 && i <= 3);
         arquivo_->setText(i >= 1 && i <= 3 ? QDir(u"out/receber"_s).absoluteFilePath(exportacao_ + u'.' + QLatin1String(extensoes[i]))
                                            : QString());
     });
-    imprimir_ = new QPushButton(u"&Imprimir"_s, this);
-    imprimir_->setDefault(true);
-    auto* fechar = new QPushButton(u"&Fechar"_s, this);
-    auto* rotuloSaida = new QLabel(u"Sa&ída:"_s, this);
-    rotuloSaida->setBuddy(saida_);
-    baixo->addWidget(rotuloSaida);
-    baixo->addWidget(saida_);
-    baixo->addWidget(arquivo_, 1);
-    baixo->addWidget(imprimir_);
-    baixo->addWidget(fechar);
-    raiz->addLayout(baixo);
-
-    paginas_ = new QPlainTextEdit(this);
-    paginas_->setReadOnly(true);
-    paginas_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    paginas_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    paginas_->setPlaceholderText(u"As páginas impressas aparecem aqui."_s);
-    raiz->addWidget(paginas_, 3);
     situacao_ = new QLabel(boleto() ? u"Informe o primeiro número e clique em Imprimir."_s
                                     : u"Selecione os títulos e clique em Imprimir."_s,
                            this);
     raiz->addWidget(situacao_);
 
     titulos_->setObjectName(u"titulos"_s);
-    saida_->setObjectName(u"saida"_s);
-    arquivo_->setObjectName(u"arquivo"_s);
-    imprimir_->setObjectName(u"imprimir"_s);
-    paginas_->setObjectName(u"paginas"_s);
     situacao_->setObjectName(u"situacao"_s);
     connect(imprimir_, &QPushButton::clicked, this, [this] { imprime(); });
-    connect(fechar, &QPushButton::clicked, this, &QDialog::accept);
     carregaTitulos();
     resize(1000, 720);
 }

@@ -4,6 +4,7 @@
 #include "db/Connection.h"
 #include "db/Database.h"
 #include "db/Session.h"
+#include "dotmatrix/Pdf.h"
 #include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "hostdb/HostDb.h"

@@ -1,17 +1,12 @@
 #pragma once
-// Check digits of the Brazilian taxpayer numbers: a company's CNPJ (formerly
-// CGC, 14 digits) and a person's CPF (11 digits), each with two modulo-11
-// check digits.
+// The taxpayer-number check digits under the payment files' names; the
+// rules themselves are rtl's (the host's CPF/CNPJ components use them too).
 
-#include <QString>
+#include "rtl/DigitosVerificadores.h"
 
 namespace pagfor {
 
-// Blanks, '-', '.' and '/' are allowed around the digits; no digit at all
-// counts as valid (nothing typed).
-bool CnpjValido(const QString& texto);
-// Blanks, '-' and '.' are allowed around the digits; no digit at all counts
-// as valid.
-bool CpfValido(const QString& texto);
+using rtl::CnpjValido;
+using rtl::CpfValido;
 
 }  // namespace pagfor

@@ -1,6 +1,7 @@
 #include "framework/legacy/C_DetailGrid2.h"
 
 #include "db/Database.h"
+#include "framework/C_DetailGrid5.h"
 #include "framework/U_ZORPA.h"
 #include "framework/legacy/Controles.h"
 #include "vcl/Application.h"
@@ -8,8 +9,8 @@
 #include "vcl/DBCtrls.h"
 #include "vcl/DBGrids.h"
 #include "vcl/KeyRules.h"
-#include "db/Transaction.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -22,8 +23,7 @@ TF_DetailGrid2::TF_DetailGrid2(vcl::Component* owner, const QString& name) : vcl
     vcl::FormBuilder b(this);
     b.form().caption(u"F_DetailGrid2"_s);
     Position = vcl::poScreenCenter;
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
     b.add(VCL_M(B_Novo), ToolBar1).caption(u"&Novo"_s)
@@ -134,18 +134,7 @@ void TF_DetailGrid2::ExcluiRegistro(db::Query* MTable)
         vcl::mrYes)
         return;
     MainTable = MTable;
-    db::TransactionGuard transacao(MainTable->database());
-    try {
-        MainTable->Delete();
-        MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(true);
-        transacao.commitSession();   // the save ends the session's transaction
-    } catch (...) {
-        transacao.rollbackSession();
-        Cancela();
-        throw;
-    }
-    MainTable->CommitUpdates();
+    AplicaRegistro(*MainTable, true, OnCommit);
 }
 
 void TF_DetailGrid2::ConsultaRegistro(db::Query* MTable)
@@ -182,23 +171,8 @@ void TF_DetailGrid2::Cancela()
 void TF_DetailGrid2::Grava()
 {
     ExecutaOnExit();
-    db::TransactionGuard transacao(MainTable->database());
-    try {
-        if (MainTable->State() == db::DataSetState::Edit || MainTable->State() == db::DataSetState::Insert)
-            MainTable->Post();
-        MainTable->ApplyUpdates();
-        if (OnCommit) OnCommit(false);
-        transacao.commitSession();   // the save ends the session's transaction
-    } catch (...) {
-        transacao.rollbackSession();
-        // The window stays open with the user's values.
-        try {
-            MainTable->Edit();
-        } catch (...) {
-        }
-        throw;
-    }
-    MainTable->CommitUpdates();
+    // The window stays open with the user's values when the save fails.
+    AplicaRegistro(*MainTable, false, OnCommit);
 }
 
 void TF_DetailGrid2::ExecutaOnExit()
@@ -208,10 +182,12 @@ void TF_DetailGrid2::ExecutaOnExit()
     const vcl::NotifyEvent saida = edit->OnExit;
     edit->OnExit = nullptr;
     struct Religa {
-        vcl::DBEdit* e;
+        QPointer<vcl::DBEdit> e;
         vcl::NotifyEvent h;
         ~Religa()
         {
+            // An exit handler that closed the window took the edit with it.
+            if (!e) return;
             e->OnExit = h;
             if (e->CanFocus()) {
                 try {

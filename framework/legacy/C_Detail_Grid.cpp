@@ -16,8 +16,7 @@ TF_Detail_Grid::TF_Detail_Grid(vcl::Component* owner, const QString& name) : vcl
     vcl::FormBuilder b(this);
     b.form().caption(u"Inserir o nome"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
     b.add(VCL_M(B_OK), ToolBar1).caption(u"&OK"_s).onClick(&T::B_OKClick);

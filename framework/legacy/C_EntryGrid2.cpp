@@ -78,6 +78,10 @@ void TF_EntryGrid2::FormShow(vcl::Component*)
     Novo1->SetEnabled(B_Novo->Enabled());
     Altera1->SetEnabled(B_Altera->Enabled());
     Exclui1->SetEnabled(B_Exclui->Enabled());
+    // A list opens on the rows its grid shows, whatever the table's size; a
+    // query the descendant opened itself stays as it was read.
+    for (db::Query* q : {MainTable, MainTableFiltro})
+        if (q && !q->Active()) q->setFetchOnDemand(true);
     if (MainTable) MainTable->Open();
 }
 
@@ -245,6 +249,9 @@ void TF_EntryGrid2::AtualizaValueFields(const QString& pChaveUnica)
 
 void TF_EntryGrid2::B_PrintClick(vcl::Component*)
 {
+    // The listing prints every row, not only those read so far.
+    for (vcl::DBGrid* g : {Grid, cxGridTV, cxGridBandTV})
+        if (db::DataSet* ds = g ? g->DataSet() : nullptr) ds->FetchAll();
     if (Grid) {
         F_Listagem = new TF_Listagem(application());
         struct Libera {

@@ -3,6 +3,7 @@
 
 #include "framework/legacy/C_FiltroGlobal.h"
 
+#include "framework/C_FiltroGlobal2.h"
 #include "framework/U_Biblioteca.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
@@ -68,14 +69,13 @@ QString TF_FiltroGlobal::FormataValor(const QString& campo, const QString& valor
     const db::FieldType tipo = f ? f->DataType() : db::FieldType::Unknown;
     if (tipo == db::FieldType::String || tipo == db::FieldType::FixedChar) return rtl::QuotedStr(valor);
     if (tipo == db::FieldType::DateTime) {
-        rtl::TDateTime data = 0;
-        if (!rtl::TryStrToDate(valor, data, Formato())) {
+        const QString data = LiteralDataFiltro(valor, Formato());
+        if (data.isEmpty()) {
             application()->MessageDlg(u"Data Inválida!\n\rEstilo válido : DD/MM/AAAA"_s, vcl::mtError,
                                       vcl::mbOK);
             rtl::Abort();
         }
-        return u"TO_DATE('"_s + rtl::FormatDateTime(u"dd/mm/yyyy"_s, data, Formato()) +
-               u"', 'DD-MM-YYYY')"_s;
+        return data;
     }
     return valor;
 }

@@ -22,8 +22,7 @@ TF_Single_Form::TF_Single_Form(vcl::Component* owner, const QString& name) : TF_
 
     KeyPreview = true;
     SetBorderStyle(vcl::bsSizeable);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, true);
 
     b.form().onCreate(&T::FormCreate).onShow(&T::FormShow).onDestroy(&T::FormDestroy).onKeyPress(&T::FormKeyPress);
 }

@@ -1,5 +1,6 @@
 #include "framework/legacy/C_PesquisaGlobal5Report.h"
 
+#include "framework/MarcasSql.h"
 #include "framework/U_Biblioteca.h"
 #include "framework/legacy/Controles.h"
 #include "rtl/Text.h"
@@ -25,8 +26,6 @@ TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
 namespace {
 
-const QString kMarcaWhere = u"/* Clausula WHERE */"_s;
-const QString kMarcaOrder = u"/* Clausula ORDER BY */"_s;
 
 // Draws the rows in their colours and the marks as check boxes; a click on a
 // mark turns it.
@@ -185,7 +184,7 @@ void TF_PesquisaGlobal5Report::MontaSqlBase()
     Query.Close();
     QStringList linhas{u"SELECT T.*  FROM ("_s};
     linhas << parametrosPesquisa.Sql.split(QRegularExpression(u"\r\n|\n|\r"_s));
-    linhas << u") T "_s << kMarcaWhere << kMarcaOrder;
+    linhas << u") T "_s << kMarcaWhere << kMarcaOrdem;
     Query.SQL().setLines(linhas);
     Query.Open();
 }

@@ -1,5 +1,6 @@
 #include "framework/legacy/C_Print_Form.h"
 
+#include "framework/C_Print_Form5.h"
 #include "framework/legacy/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "vcl/Application.h"
@@ -29,8 +30,7 @@ TF_Print_Form::TF_Print_Form(vcl::Component* owner, const QString& name) : vcl::
     vcl::FormBuilder b(this);
     b.form().caption(u"Relatorio"_s);
     SetBorderStyle(vcl::bsSingle);
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    BarraTituloSemMaximizar(this, false);
     Position = vcl::poScreenCenter;
     client_ = MontaBarraFerramentas5(this, Panel_ToolBar, Panel_TopToolBar, ToolBar1, Bevel_Panel);
 
@@ -63,22 +63,19 @@ void TF_Print_Form::FormCreate(vcl::Component*)
     // after this point are not guarded.
     EventoVisualizaFilho = B_Visualiza->OnClick;
     EventoImprimeFilho = B_Imprime->OnClick;
-    B_Visualiza->OnClick = [this](vcl::Component* s) { Protegido(EventoVisualizaFilho, s); };
-    B_Imprime->OnClick = [this](vcl::Component* s) { Protegido(EventoImprimeFilho, s); };
+    B_Visualiza->OnClick = vcl::handler(this, &TF_Print_Form::VisualizaProtegido);
+    B_Imprime->OnClick = vcl::handler(this, &TF_Print_Form::ImprimeProtegido);
     BotaoClicado = false;
 }
 
-void TF_Print_Form::Protegido(const vcl::NotifyEvent& filho, vcl::Component* Sender)
+void TF_Print_Form::VisualizaProtegido(vcl::Component* Sender)
 {
-    // The field being edited runs its exit handling first.
-    SetActiveControl(nullptr);
-    if (BotaoClicado) rtl::Abort();
-    struct Guarda {
-        bool& b;
-        ~Guarda() { b = false; }
-    } guarda{BotaoClicado};
-    BotaoClicado = true;
-    if (filho) filho(Sender);
+    ExecutaBotaoProtegido(*this, BotaoClicado, EventoVisualizaFilho, Sender);
+}
+
+void TF_Print_Form::ImprimeProtegido(vcl::Component* Sender)
+{
+    ExecutaBotaoProtegido(*this, BotaoClicado, EventoImprimeFilho, Sender);
 }
 
 void TF_Print_Form::FormShow(vcl::Component*)

@@ -68,7 +68,8 @@ public:
     bool Ocupado() const { return BotaoClicado; }
 
 private:
-    void Protegido(const vcl::NotifyEvent& filho, vcl::Component* Sender);
+    void VisualizaProtegido(vcl::Component* Sender);
+    void ImprimeProtegido(vcl::Component* Sender);
 
     bool BotaoClicado = false;
     vcl::NotifyEvent EventoVisualizaFilho;

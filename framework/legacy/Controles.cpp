@@ -99,18 +99,20 @@ public:
         b.add(VCL_M(B_Cancela), this).caption(u"Cancelar"_s)
             .with([](vcl::Button* bt) { bt->ModalResult = vcl::mrCancel; }).in(botoes);
         layout->addLayout(botoes);
-        // Enter confirms, as in the platform's input box.
         KeyPreview = true;
-        OnKeyDown = [this](vcl::Component*, int& key, vcl::ShiftState) {
-            if (key == vcl::VK_RETURN) {
-                key = 0;
-                B_OK->Click();
-            }
-        };
-        OnShow = [this](vcl::Component*) {
-            Edit1->SetFocus();
-            Edit1->SelectAll();
-        };
+        b.form().onKeyDown(&TInputBox::FormKeyDown).onShow(&TInputBox::FormShow);
+    }
+    // Enter confirms, as in the platform's input box.
+    void FormKeyDown(vcl::Component*, int& key, vcl::ShiftState)
+    {
+        if (key != vcl::VK_RETURN) return;
+        key = 0;
+        B_OK->Click();
+    }
+    void FormShow(vcl::Component*)
+    {
+        Edit1->SetFocus();
+        Edit1->SelectAll();
     }
     vcl::Label* Label1;
     vcl::Edit* Edit1;
@@ -134,16 +136,7 @@ QString InputBox(vcl::Component* owner, const QString& caption, const QString& p
 
 Permissoes LePermissoes()
 {
-    db::Query q(Sessao(), u"Data_Base"_s);
-    q.SQL().Add(u"SELECT NVL(zorpa.pkg_zorpa.get_NO_INSERT,0) NO_INSERT, NVL(zorpa.pkg_zorpa.get_NO_UPDATE,0) NO_UPDATE, "
-        "NVL(zorpa.pkg_zorpa.get_NO_DELETE,0) NO_DELETE from DUAL"_s);
-    q.Open();
-    Permissoes p;
-    p.NO_Insert = q.FieldByName(u"NO_INSERT"_s).AsInteger() == 1;
-    p.NO_Update = q.FieldByName(u"NO_UPDATE"_s).AsInteger() == 1;
-    p.NO_Delete = q.FieldByName(u"NO_DELETE"_s).AsInteger() == 1;
-    q.Close();
-    return p;
+    return LePermissoesUsuario();
 }
 
 // ---------------------------------------------------------------- SQL guards

@@ -3,6 +3,7 @@
 // the input box of the run-time library, the permission flags every list and
 // editor reads, and the guard on SQL a user typed.
 
+#include "framework/U_ZORPA.h"
 #include "vcl/Control.h"
 #include "vcl/Form.h"
 
@@ -44,11 +45,7 @@ QString InputBox(vcl::Component* owner, const QString& caption, const QString& p
 
 // The user's missing rights, from the host's permission functions (a flag is
 // set when its function returns 1). One short-lived query on "Data_Base".
-struct Permissoes {
-    bool NO_Insert = false;
-    bool NO_Update = false;
-    bool NO_Delete = false;
-};
+using Permissoes = PermissoesUsuario;
 Permissoes LePermissoes();
 
 // Raises unless `criterio` (a user's SQL condition) keeps to one read-only

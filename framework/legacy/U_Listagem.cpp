@@ -1,5 +1,7 @@
 #include "framework/legacy/U_Listagem.h"
 
+#include "framework/U_Listagem5.h"
+#include "vcl/Builder.h"
 #include "vcl/DBGrids.h"
 
 using namespace Qt::StringLiterals;
@@ -26,13 +28,8 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     QRShape1->Visible = false;
     QRShape2->Visible = false;
     // The footer's line is drawn along the top of its band instead.
-    linhaRodape_ = &QRBand4->Add<report::Shape>();
-    linhaRodape_->Name = u"QRBand4Frame"_s;
-    linhaRodape_->Type = report::ShapeType::HorizontalLine;
-    linhaRodape_->Left = 0;
-    linhaRodape_->Top = 0;
-    linhaRodape_->Height = 1;
-    QRBand4->BeforePrint = [this](report::Band& b) { linhaRodape_->Width = b.Width(); };
+    linhaRodape_ = &LinhaHorizontal(*QRBand4, u"QRBand4Frame"_s, 0, 1);
+    QRBand4->BeforePrint = vcl::handler(this, &TF_Listagem::RodapeBeforePrint);
 
     ColumnHeaderBand1 = &ColumnHeader();
     ColumnHeaderBand1->Name = u"ColumnHeaderBand1"_s;
@@ -42,6 +39,11 @@ TF_Listagem::TF_Listagem(vcl::Component* owner, const QString& name) : TF_Relato
     DetailBand1->Name = u"DetailBand1"_s;
     DetailBand1->Height = 14;
     DetailBand1->Color = Qt::white;
+}
+
+void TF_Listagem::RodapeBeforePrint(report::Band& b)
+{
+    linhaRodape_->Width = b.Width();
 }
 
 void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)
@@ -73,16 +75,10 @@ void TF_Listagem::CriaRelatorio(vcl::DBGrid* Grid)
         campo.Font.name = u"Arial"_s;
         campo.Font.size = 9;
 
-        if (campo.Right() > DetailBand1->Width() && Page.orientation == QPageLayout::Portrait && !virouPaisagem_) {
+        if (EncaixaColunaListagem(*this, *ColumnHeaderBand1, *DetailBand1, titulo, campo,
+                                  {QRLabel5, QRSysData1, QRLabel6, QRSysData2}, TF_Listagem5::kDeslocamentoPaisagem,
+                                  !virouPaisagem_))
             virouPaisagem_ = true;
-            Page.orientation = QPageLayout::Landscape;
-            for (report::Printable* p : std::initializer_list<report::Printable*>{QRLabel5, QRSysData1, QRLabel6, QRSysData2})
-                p->Left += 328;
-        }
-        if (campo.Right() > DetailBand1->Width()) {
-            ColumnHeaderBand1->Remove(&titulo);
-            DetailBand1->Remove(&campo);
-        }
     }
 }
 

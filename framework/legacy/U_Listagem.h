@@ -26,6 +26,7 @@ public:
     void CriaRelatorio(vcl::DBGrid* Grid);
 
 private:
+    void RodapeBeforePrint(report::Band& Sender);
     report::Shape* linhaRodape_;
     bool virouPaisagem_ = false;
 };

@@ -4,6 +4,7 @@
 #include "framework/U_Relatorio_Default5.h"
 #include "framework/U_ZORPA.h"
 #include "vcl/Application.h"
+#include "vcl/Builder.h"
 #include "vcl/Form.h"
 
 #include <QPixmap>
@@ -51,34 +52,15 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRLabel1->Top = 14;
     QRLabel1->Width = 500;
     QRLabel1->Height = 24;
-    QRShape1 = &QRBand2->Add<report::Shape>();
-    QRShape1->Name = u"QRShape1"_s;
-    QRShape1->Type = report::ShapeType::HorizontalLine;
-    QRShape1->Left = 0;
-    QRShape1->Top = 50;
-    QRShape1->Height = 4;
-    QRBand2->BeforePrint = [this](report::Band& b) {
-        encostaDireita(*QRLabel1, b);
-        QRShape1->Width = b.Width();
-    };
+    QRShape1 = &LinhaHorizontal(*QRBand2, u"QRShape1"_s, 50, 4);
+    QRBand2->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand2BeforePrint);
 
     QRBand4 = &PageFooter();
     QRBand4->Name = u"QRBand4"_s;
     QRBand4->Height = 34;
-    QRShape2 = &QRBand4->Add<report::Shape>();
-    QRShape2->Name = u"QRShape2"_s;
-    QRShape2->Type = report::ShapeType::HorizontalLine;
-    QRShape2->Left = 0;
-    QRShape2->Top = 0;
-    QRShape2->Height = 4;
-    auto texto = [this](auto& p, const QString& nome, double left, double width) -> decltype(p) {
-        p.Name = nome;
-        p.Left = left;
-        p.Top = 10;
-        p.Width = width;
-        p.Height = 16;
-        p.Font.size = 8;
-        return p;
+    QRShape2 = &LinhaHorizontal(*QRBand4, u"QRShape2"_s, 0, 4);
+    const auto texto = [](auto& p, const QString& nome, double left, double width) -> decltype(p) {
+        return TextoRodape(p, nome, left, 10, width);
     };
     QRLabel4 = &texto(QRBand4->Add<report::Label>(), u"QRLabel4"_s, 0, 200);
     QRLabel4->Caption = u"ZORPA - Sistemas Corporativos"_s;
@@ -92,41 +74,36 @@ TF_Relatorio_Default::TF_Relatorio_Default(vcl::Component* owner, const QString&
     QRSysData2 = &texto(QRBand4->Add<report::SystemData>(), u"QRSysData2"_s, 660, 58);
     QRSysData2->Data = report::SystemDataKind::PageNumber;
     QRSysData2->Alignment = report::TextAlignment::Right;
-    QRBand4->BeforePrint = [this](report::Band& b) { QRShape2->Width = b.Width(); };
+    QRBand4->BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QRBand4BeforePrint);
+    BeforePrint = vcl::handler(this, &TF_Relatorio_Default::QuickRepBeforePrint);
+}
 
-    BeforePrint = [this](report::Report& r) {
-        bool imprime = true;
-        F_Relatorio_DefaultBeforePrint(r, imprime);
-    };
+void TF_Relatorio_Default::QRBand2BeforePrint(report::Band& b)
+{
+    encostaDireita(*QRLabel1, b);
+    QRShape1->Width = b.Width();
+}
+
+void TF_Relatorio_Default::QRBand4BeforePrint(report::Band& b)
+{
+    QRShape2->Width = b.Width();
+}
+
+void TF_Relatorio_Default::QuickRepBeforePrint(report::Report& r)
+{
+    bool imprime = true;
+    F_Relatorio_DefaultBeforePrint(r, imprime);
 }
 
 void TF_Relatorio_Default::F_Relatorio_DefaultBeforePrint(report::Report&, bool&)
 {
-    if (!QRImage1->Visible || QRImage1->Tag != 0) return;
-    QRImage1->Tag = 1;
-    try {
-        std::unique_ptr<QPixmap> logo = RetornaLogotipoEmpresa();
-        QRImage1->Picture = logo ? logo->toImage() : QImage();
-    } catch (...) {
-        // A report prints without its logo rather than not at all.
-    }
+    CarregaLogotipoUmaVez(*QRImage1);
 }
 
 void TF_Relatorio_Default::Preview()
 {
     // The listings' preview of the framework serves both generations.
-    vcl::Application* app = Aplicacao() ? Aplicacao() : application();
-    auto* janela = new TQRPreview(app, this);
-    janela->AfterConstruction();
-    QPointer<TQRPreview> guarda(janela);
-    struct Libera {
-        QPointer<TQRPreview>& g;
-        ~Libera()
-        {
-            if (g) g->Free();
-        }
-    } libera{guarda};
-    janela->ShowModal();
+    MostraPrevia(this, Aplicacao() ? Aplicacao() : application());
 }
 
 }  // namespace fw

@@ -30,10 +30,16 @@ public:
 
     // The report's before-print event: loads the logo; errors are ignored.
     void F_Relatorio_DefaultBeforePrint(report::Report& Sender, bool& PrintReport);
+    // The header's title and line, and the footer's line, follow the band's width.
+    void QRBand2BeforePrint(report::Band& Sender);
+    void QRBand4BeforePrint(report::Band& Sender);
 
     // Shows the report in the listings' preview (maximized, whole page) and
     // returns when it is closed.
     void Preview();
+
+private:
+    void QuickRepBeforePrint(report::Report& Sender);
 };
 
 }  // namespace fw

@@ -1,6 +1,6 @@
 #include "contract/CheckCGC.h"
 
-#include "finance/paymentfiles/Documentos.h"
+#include "rtl/DigitosVerificadores.h"
 
 TCheckCGC::TCheckCGC(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
 
@@ -11,4 +11,4 @@ void TCheckCGC::SetNumero(const QString& numero)
     Valid = ValidaCGC(numero);
 }
 
-bool TCheckCGC::ValidaCGC(const QString& texto) { return pagfor::CnpjValido(texto); }
+bool TCheckCGC::ValidaCGC(const QString& texto) { return rtl::CnpjValido(texto); }

@@ -1,6 +1,6 @@
 #include "contract/CheckCPF.h"
 
-#include "finance/paymentfiles/Documentos.h"
+#include "rtl/DigitosVerificadores.h"
 
 TCheckCPF::TCheckCPF(vcl::Component* owner, const QString& name) : vcl::Component(owner, name) {}
 
@@ -11,4 +11,4 @@ void TCheckCPF::SetNumero(const QString& numero)
     Valid = ValidaCPF(numero);
 }
 
-bool TCheckCPF::ValidaCPF(const QString& texto) { return pagfor::CpfValido(texto); }
+bool TCheckCPF::ValidaCPF(const QString& texto) { return rtl::CpfValido(texto); }

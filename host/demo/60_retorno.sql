@@ -1,22 +1,23 @@
 -- Occurrence texts the return window lists for the codes of a row.
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (1, '00', 'Crédito ou débito efetivado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (1, 'BD', 'Inclusão efetuada com sucesso');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (1, 'AG', 'Agência/conta corrente/DV inválido');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (237, '00', 'Crédito ou débito efetivado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (237, 'BD', 'Inclusão efetuada com sucesso');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (341, '00', 'Pagamento efetuado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (341, 'BD', 'Pagamento agendado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (341, 'AE', 'Data de pagamento inválida');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (237, 'BW', 'Pagamento efetuado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (104, '00', 'Crédito ou débito efetivado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (104, 'BD', 'Inclusão efetuada com sucesso');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (356, '00', 'Pagamento efetuado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (356, 'BD', 'Pagamento agendado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (399, '00', 'Pagamento efetuado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (399, 'BD', 'Pagamento agendado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (33, '00', 'Crédito ou débito efetivado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (422, '12', 'Pagamento efetuado');
-INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO) VALUES (422, '00', 'Sem ocorrência');
+INSERT INTO ZORPA_FIN.OCORRENCIA_RETORNO (CODIGO_BANCO, DIGITO_BANCARIO, DESCRICAO)
+VALUES (1, '00', 'Crédito ou débito efetivado'),
+       (1, 'BD', 'Inclusão efetuada com sucesso'),
+       (1, 'AG', 'Agência/conta corrente/DV inválido'),
+       (237, '00', 'Crédito ou débito efetivado'),
+       (237, 'BD', 'Inclusão efetuada com sucesso'),
+       (341, '00', 'Pagamento efetuado'),
+       (341, 'BD', 'Pagamento agendado'),
+       (341, 'AE', 'Data de pagamento inválida'),
+       (237, 'BW', 'Pagamento efetuado'),
+       (104, '00', 'Crédito ou débito efetivado'),
+       (104, 'BD', 'Inclusão efetuada com sucesso'),
+       (356, '00', 'Pagamento efetuado'),
+       (356, 'BD', 'Pagamento agendado'),
+       (399, '00', 'Pagamento efetuado'),
+       (399, 'BD', 'Pagamento agendado'),
+       (33, '00', 'Crédito ou débito efetivado'),
+       (422, '12', 'Pagamento efetuado'),
+       (422, '00', 'Sem ocorrência');
 
 -- The modality of the Bradesco boleto paid by its tracking code (DDA).
 INSERT INTO ZORPA_FIN.TITULO_PAGAR_MODALIDADE (ID_TITULO_PAGAR_MODALIDADE, SEQUENCIAL_TITULO_PAGAR, CODIGO_RASTREAMENTO)

@@ -1,6 +1,7 @@
 #pragma once
 // Renderers of a dot-matrix report's pages (the open report's or the last
-// one closed), with the report's current geometry.
+// one closed), with the report's current geometry. The PDF rendering, over
+// Qt Gui, is apart in dotmatrix/Pdf.h (library dotmatrix_pdf).
 
 #include "dotmatrix/RDprint.h"
 
@@ -22,12 +23,6 @@ std::vector<QStringList> paginasTexto(const TRDprint& relatorio);
 // The pages one after the other, each line ended by "\n", pages separated by
 // a form feed line.
 QString textoPaginas(const TRDprint& relatorio);
-
-// A PDF of the pages in a monospace font: columns at the default pitch,
-// lines at the report's lines per inch, each text at its flags' pitch; the
-// page as wide as the report's columns or the farthest text, if wider.
-// Written under a temporary name and renamed; raises rtl::EInOutError.
-void escrevePdf(const TRDprint& relatorio, const QString& caminho);
 
 // The bytes a 9/24-pin printer in ESC/P mode takes: reset, line spacing of
 // the report's lines per inch, the form length (ESC C, linhasFormulario),

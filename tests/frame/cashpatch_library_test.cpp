@@ -7,6 +7,9 @@
 #include "db/Types.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
+#include "tests/support/BaseHost.h"
+#include "tests/support/Excecoes.h"
+#include "tests/support/Janelas.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -24,7 +27,7 @@ class CashpatchLibrary : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostdb::createDatabase(u":memory:"_s);
+        host = teste::baseHost(u":memory:"_s, QString(), false);
         token = host->addStatementLog([this](const db::StatementLogEntry&) { ++instrucoes; });
     }
     void TearDown() override { host->removeStatementLog(token); }
@@ -33,28 +36,12 @@ protected:
     {
         hostdb::writeSessionHandOver(*host, {{u"SERVER NAME"_s, u":memory:"_s}});
     }
-    static QString erroDe(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const rtl::Exception& e) {
-            return e.message();
-        }
-        return {};
-    }
     // Widgets of that name in the process (every library's windows live in the host's application).
     static int janelas(const char* nome)
     {
         int n = 0;
         for (QWidget* w : QApplication::allWidgets())
             if (w->objectName() == QLatin1String(nome)) ++n;
-        return n;
-    }
-    static int visiveis()
-    {
-        int n = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible()) ++n;
         return n;
     }
 
@@ -87,7 +74,7 @@ TEST_F(CashpatchLibrary, LoadShowsNothingAndTouchesNoDatabase)
     erphost::HostLibrary lib;
     lib.load(kCashpatch);
     QCoreApplication::processEvents();
-    EXPECT_EQ(visiveis(), 0);
+    EXPECT_EQ(teste::janelasVisiveis(), 0);
     EXPECT_EQ(instrucoes, 0);
     for (const char* nome : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_PesquisaGlobal5Report", "F_Erro"})
         EXPECT_EQ(janelas(nome), 1) << nome;
@@ -96,7 +83,7 @@ TEST_F(CashpatchLibrary, LoadShowsNothingAndTouchesNoDatabase)
     ASSERT_NE(h, nullptr);
     auto* remessa = reinterpret_cast<void (*)(void*, void*)>(dlsym(h, "ex_gera_pagamento_eletronico_cnab240"));
     ASSERT_NE(remessa, nullptr);
-    EXPECT_TRUE(erroDe([&] { remessa(nullptr, nullptr); }).startsWith(u"Biblioteca não sincronizada"_s));
+    EXPECT_TRUE(teste::mensagemDe([&] { remessa(nullptr, nullptr); }).startsWith(u"Biblioteca não sincronizada"_s));
     dlclose(h);
     EXPECT_EQ(instrucoes, 0);
     lib.unload();
@@ -121,7 +108,7 @@ TEST_F(CashpatchLibrary, BothLibrariesInOneProcessShareNothing)
     EXPECT_EQ(janelas("F_Erro"), 1);
     EXPECT_EQ(janelas("F_PesquisaGlobal5"), 1);
     EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 1);   // left to the unload
-    EXPECT_TRUE(erroDe([&] { cash.call(u"DBSync"_s, host.get()); })
+    EXPECT_TRUE(teste::mensagemDe([&] { cash.call(u"DBSync"_s, host.get()); })
                     .startsWith(u"Biblioteca finalizada"_s));
     // tradepatch's singletons and session binding live on.
     entregaParametros();
@@ -131,5 +118,5 @@ TEST_F(CashpatchLibrary, BothLibrariesInOneProcessShareNothing)
     cash.unload();
     EXPECT_EQ(janelas("F_PesquisaGlobal5Report"), 0);
     trade.unload();
-    EXPECT_EQ(visiveis(), 0);
+    EXPECT_EQ(teste::janelasVisiveis(), 0);
 }

@@ -6,6 +6,8 @@
 #include "db/Types.h"
 #include "hostdb/HostDb.h"
 #include "rtl/Exception.h"
+#include "tests/support/BaseHost.h"
+#include "tests/support/Excecoes.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,28 +21,14 @@ const QString kBiblioteca = QStringLiteral(TRADEPATCH_LIB);
 
 class TradepatchLibrary : public ::testing::Test {
 protected:
-    void SetUp() override { host = hostdb::createDatabase(u":memory:"_s); }
+    void SetUp() override { host = teste::baseHost(u":memory:"_s, QString(), false); }
 
     void entregaParametros()
     {
         hostdb::writeSessionHandOver(*host, {{u"SERVER NAME"_s, u":memory:"_s},
                                              {u"LANGUAGE"_s, u"2"_s}});
     }
-    int parametrosRestantes()
-    {
-        auto c = host->openCursor(u"select count(*) from ZORPA.ZORPA_SESSION"_s, {});
-        std::vector<rtl::Variant> row;
-        return c->next(row) ? row[0].toInt() : -1;
-    }
-    static QString erroDe(const std::function<void()>& f)
-    {
-        try {
-            f();
-        } catch (const rtl::Exception& e) {
-            return e.message();
-        }
-        return {};
-    }
+    int parametrosRestantes() { return teste::valor(*host, u"select count(*) from ZORPA.ZORPA_SESSION"_s).toInt(); }
 
     std::shared_ptr<db::Connection> host;
 };
@@ -105,7 +93,7 @@ TEST_F(TradepatchLibrary, LoadSyncExitUnloadTwiceInOneProcess)
         EXPECT_EQ(parametrosRestantes(), 0);
         lib.call(u"LibExit"_s, nullptr);
         lib.call(u"LibExit"_s, nullptr);   // twice: nothing the second time
-        EXPECT_TRUE(erroDe([&] { lib.call(u"DBSync"_s, host.get()); })
+        EXPECT_TRUE(teste::mensagemDe([&] { lib.call(u"DBSync"_s, host.get()); })
                         .startsWith(u"Biblioteca finalizada"_s));
         lib.unload();
         // The host's session is still the host's.
@@ -117,7 +105,7 @@ TEST_F(TradepatchLibrary, ErrorsTravelBackToTheCaller)
 {
     erphost::HostLibrary lib;
     lib.load(kBiblioteca);
-    EXPECT_TRUE(erroDe([&] { lib.call(u"DBSync"_s, nullptr); }).contains(u"DBSync"_s));
+    EXPECT_TRUE(teste::mensagemDe([&] { lib.call(u"DBSync"_s, nullptr); }).contains(u"DBSync"_s));
     // A session without the hand-over table: the database's own error, by type.
     auto semEsquema = db::openConnection({{u"SERVER NAME"_s, u":memory:"_s}});
     EXPECT_THROW(lib.call(u"DBSync"_s, semEsquema.get()), db::EDBEngineError);

@@ -4,6 +4,8 @@
 
 #include "db/Connection.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/Arquivos.h"
+#include "tests/support/ErpHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,36 +17,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using teste::Saida;
 
 class CertificadoRun : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString db = dir.filePath(u"host.db"_s);
-    QProcessEnvironment env = [] {
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.remove(u"DISPLAY"_s);
-        e.remove(u"WAYLAND_DISPLAY"_s);
-        e.remove(u"QT_QPA_PLATFORM"_s);
-        return e;
-    }();
+    QProcessEnvironment env = teste::ambienteSemTela(dir.filePath(u"config"_s));
 
-    void SetUp() override { env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)); }
-
-    Saida roda(QStringList args)
-    {
-        args << u"--db"_s << db;
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ERP_HOST_BIN), args);
-        if (!p.waitForFinished(60000)) return {};
-        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
-    }
+    Saida roda(QStringList args) { return teste::rodaErpHost(args << u"--db"_s << db, env); }
 
     int lotesMarcados()
     {
@@ -55,27 +36,9 @@ protected:
         return c->next(linha) ? linha[0].toInt() : -1;
     }
 
-    QByteArray le(const QString& arquivo)
-    {
-        QFile f(arquivo);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    static QByteArray le(const QString& arquivo) { return teste::leArquivo(arquivo); }
 
-    void fila(const QString& nome, const QByteArray& script)
-    {
-        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
-        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[Impressao]\nFilaMatricial=" + nome.toUtf8() + "\n");
-        conf.close();
-        QDir().mkpath(dir.filePath(u"bin"_s));
-        QFile lp(dir.filePath(u"bin/lp"_s));
-        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-        lp.write("#!/bin/sh\n" + script);
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
-    }
+    void fila(const QString& nome, const QByteArray& script) { teste::filaMatricial(env, dir.path(), nome, script); }
 };
 
 }  // namespace

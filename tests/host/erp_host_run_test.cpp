@@ -3,6 +3,7 @@
 // taken), the window mode without a display, and the demo's library tour.
 
 #include "hostdb/HostDb.h"
+#include "tests/support/ErpHost.h"
 
 #include <QDir>
 #include <algorithm>
@@ -16,25 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using teste::Saida;
 
-Saida roda(const QStringList& args)
-{
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"DISPLAY"_s);
-    env.remove(u"WAYLAND_DISPLAY"_s);
-    env.remove(u"QT_QPA_PLATFORM"_s);   // erp-host picks offscreen itself
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ERP_HOST_BIN), args);
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
-}
+Saida roda(const QStringList& args) { return teste::rodaErpHost(args); }
 
 }  // namespace
 
@@ -279,15 +264,11 @@ TEST(ErpHostRun, TwoProcessesSendingOnePaymentMakeOneFile)
     QTemporaryDir dir;
     const QString folder = QDir(dir.path()).filePath(u"remessas"_s);
     const QString db = bancoComPasta(dir, folder);
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"DISPLAY"_s);
-    env.remove(u"WAYLAND_DISPLAY"_s);
-    env.remove(u"QT_QPA_PLATFORM"_s);
     QProcess a;
     QProcess b;
     for (QProcess* p : {&a, &b}) {
-        p->setProcessEnvironment(env);
-        p->start(QStringLiteral(ERP_HOST_BIN),
+        p->setProcessEnvironment(teste::ambienteSemTela());
+        p->start(teste::programaErpHost(),
                  {"run", "cashpatch", "ex_gera_pagamento_eletronico_itau", "--db", db, "--payment", "42"});
     }
     ASSERT_TRUE(a.waitForFinished(60000));

@@ -2,6 +2,7 @@
 
 #include "db/sqlite/Catalog.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/BaseHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,23 +31,14 @@ std::vector<Row> rows(db::Connection& conn, const QString& sql, const db::BindLi
     return all;
 }
 
-rtl::Variant value(db::Connection& conn, const QString& sql, const db::BindList& params = {})
-{
-    const auto all = rows(conn, sql, params);
-    return all.empty() || all.front().empty() ? rtl::Variant::null() : all.front().front();
-}
+using teste::valor;
 
 void exec(db::Connection& conn, const QString& sql, db::BindList params = {})
 {
     conn.execute(sql, params);
 }
 
-std::shared_ptr<db::Connection> demoDatabase(const QString& user = u"DEMO"_s)
-{
-    auto conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, user}});
-    hostdb::loadDemoData(*conn);
-    return conn;
-}
+std::shared_ptr<db::Connection> demoDatabase(const QString& user = u"DEMO"_s) { return teste::baseHost(u":memory:"_s, user); }
 
 // Two sessions on one file, as the host and a library's second connection.
 struct FileDatabase {
@@ -123,8 +115,8 @@ TEST(HostSchema, SequencesCountFromOne)
     auto conn = hostdb::createDatabase(u":memory:"_s);
     for (const char* seq : {"ZORPA.SQ_NOTIFICACAO", "ZORPA.SQ_NOTIFICACAO_ANEXO"}) {
         const QString sql = u"SELECT %1.NEXTVAL SEQUENCIAL FROM DUAL"_s.arg(QLatin1String(seq));
-        EXPECT_EQ(value(*conn, sql).toInt64(), 1) << seq;
-        EXPECT_EQ(value(*conn, sql).toInt64(), 2) << seq;
+        EXPECT_EQ(valor(*conn, sql).toInt64(), 1) << seq;
+        EXPECT_EQ(valor(*conn, sql).toInt64(), 2) << seq;
     }
 }
 
@@ -144,7 +136,7 @@ TEST(HostSchema, HeadOfficeOfABranchAndOfItself)
         {2, 1}, {1, 1}, {3, 3}, {99, rtl::Variant::null()},
     };
     for (const auto& c : cases) {
-        const rtl::Variant head = value(*conn, matriz, {{u"codigo_empresa"_s, c.company}});
+        const rtl::Variant head = valor(*conn, matriz, {{u"codigo_empresa"_s, c.company}});
         EXPECT_EQ(head.isNull(), c.head.isNull()) << c.company;
         if (!c.head.isNull()) {
             EXPECT_EQ(head.toInt64(), c.head.toInt64()) << c.company;
@@ -157,13 +149,13 @@ TEST(PkgZorpa, EachSessionKeepsItsOwnCompany)
     FileDatabase file;
     auto host = file.open();
     auto library = file.open();
-    EXPECT_TRUE(value(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).isNull());
+    EXPECT_TRUE(valor(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).isNull());
 
     const QString set = u"BEGIN ZORPA.PKG_ZORPA.SET_EMPRESA(:empresa); END;"_s;
     exec(*host, set, {{u"empresa"_s, 3.0}});
     exec(*library, set, {{u"empresa"_s, 12.0}});
-    EXPECT_EQ(value(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 3);
-    EXPECT_EQ(value(*library, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 12);
+    EXPECT_EQ(valor(*host, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 3);
+    EXPECT_EQ(valor(*library, u"select ZORPA.PKG_ZORPA.Get_Empresa EMPRESA from dual"_s).toInt64(), 12);
 
     // The company is usable in the statement that reads the logo.
     const auto logo = rows(*host, u"SELECT LOGOTIPO FROM ZORPA_FIS.EMPRESA\n"
@@ -211,7 +203,7 @@ TEST(PermissaoEmpresa, RestrictedUserSeesItsCompaniesOnly)
         for (const Row& r : rows(*conn, visible))
             seen.push_back(r[0].toInt());
         EXPECT_EQ(seen, c.companies) << c.user;
-        EXPECT_EQ(value(*conn, u"select zorpa.permissao_empresa(:e) from dual"_s,
+        EXPECT_EQ(valor(*conn, u"select zorpa.permissao_empresa(:e) from dual"_s,
                         {{u"e"_s, rtl::Variant::null()}}).toInt(), 0) << c.user;
     }
 }
@@ -240,7 +232,7 @@ TEST(PkgErro, TranslatesDatabaseMessages)
     auto conn = hostdb::createDatabase(u":memory:"_s);
     const QString translate = u"select zorpa.pkg_erro.mensagem_erro(:1) mensagem from dual"_s;
     for (const auto& c : cases)
-        EXPECT_EQ(value(*conn, translate, {{u"1"_s, QString::fromUtf8(c.message)}}).toString(),
+        EXPECT_EQ(valor(*conn, translate, {{u"1"_s, QString::fromUtf8(c.message)}}).toString(),
                   QString::fromUtf8(c.shown))
             << c.message;
 }
@@ -265,7 +257,7 @@ TEST(PkgErro, TranslatesWhatTheEngineAndStoredCodeRaise)
             exec(*conn, QString::fromLatin1(c.statement));
             ADD_FAILURE() << c.statement << " was accepted";
         } catch (const db::EDBEngineError& e) {
-            EXPECT_EQ(value(*conn, translate, {{u"1"_s, e.message()}}).toString(), QString::fromUtf8(c.shown))
+            EXPECT_EQ(valor(*conn, translate, {{u"1"_s, e.message()}}).toString(), QString::fromUtf8(c.shown))
                 << e.message().toStdString();
         }
     }

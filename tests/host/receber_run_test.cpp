@@ -4,6 +4,7 @@
 
 #include "db/Connection.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/ErpHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,25 +20,13 @@ class ReceberRun : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString db = dir.filePath(u"host.db"_s);
-    QProcessEnvironment env = [] {
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.remove(u"DISPLAY"_s);
-        e.remove(u"WAYLAND_DISPLAY"_s);
-        e.remove(u"QT_QPA_PLATFORM"_s);
-        return e;
-    }();
-
-    void SetUp() override { env.insert(u"XDG_CONFIG_HOME"_s, dir.filePath(u"config"_s)); }
+    QProcessEnvironment env = teste::ambienteSemTela(dir.filePath(u"config"_s));
 
     int roda(QStringList args, QString* saida = nullptr)
     {
-        args << u"--db"_s << db;
-        QProcess p;
-        p.setProcessEnvironment(env);
-        p.start(QStringLiteral(ERP_HOST_BIN), args);
-        if (!p.waitForFinished(60000)) return -1;
-        if (saida) *saida = QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        const teste::Saida s = teste::rodaErpHost(args << u"--db"_s << db, env);
+        if (saida) *saida = s.out + s.err;
+        return s.codigo;
     }
 
     QString titulos()
@@ -56,18 +45,7 @@ protected:
 
     void filaQueFalha()
     {
-        QDir().mkpath(dir.filePath(u"config/Veltrana"_s));
-        QFile conf(dir.filePath(u"config/Veltrana/Patches.conf"_s));
-        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-        conf.write("[Impressao]\nFilaMatricial=matricial\n");
-        conf.close();
-        QDir().mkpath(dir.filePath(u"bin"_s));
-        QFile lp(dir.filePath(u"bin/lp"_s));
-        ASSERT_TRUE(lp.open(QIODevice::WriteOnly));
-        lp.write("#!/bin/sh\necho 'lp: impressora parada' >&2\nexit 1\n");
-        lp.close();
-        lp.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        env.insert(u"PATH"_s, dir.filePath(u"bin"_s) + u':' + env.value(u"PATH"_s));
+        teste::filaMatricial(env, dir.path(), u"matricial"_s, "echo 'lp: impressora parada' >&2\nexit 1\n");
     }
 };
 

@@ -3,11 +3,13 @@
 // workstation, never keeps it from writing and survives the window's process
 // being killed; leaving a window ends the export.
 
-#include "EstacaoOrdemPagamento.h"
 #include "HostLibrary.h"
 #include "commands/Common.h"
 #include "db/Types.h"
 #include "hostdb/HostDb.h"
+#include "tests/support/ErpHost.h"
+#include "tests/support/EstacaoOrdemPagamento.h"
+#include "tests/support/Janelas.h"
 #include "vcl/FileDialog.h"
 
 #include <QAbstractButton>
@@ -31,7 +33,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using testes::repete;
+using teste::janelaVisivel;
+using teste::repete;
 
 ino_t inode(const QString& arquivo)
 {
@@ -41,23 +44,12 @@ ino_t inode(const QString& arquivo)
 
 using testes::estacao;
 
-struct Saida {
-    int codigo = -1;
-    QString out;
-    QString err;
-};
+using teste::Saida;
 
 // The second workstation: erp-host's SQL command on the same file.
 Saida outraSessao(const QString& banco, const QString& sql)
 {
-    QProcess p;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.remove(u"DISPLAY"_s);
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ERP_HOST_BIN), {u"sql"_s, u"--db"_s, banco, sql});
-    if (!p.waitForFinished(60000)) return {};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return teste::rodaErpHost({u"sql"_s, u"--db"_s, banco, sql});
 }
 
 class Sessoes : public ::testing::Test {
@@ -101,9 +93,7 @@ TEST_F(Sessoes, WindowExportsReturnWhenTheirWindowIsLeft)
         ASSERT_EQ(erphost::callExport(lib, QString::fromUtf8(c.exportacao), *sessao, false), QString());
         EXPECT_FALSE(sessao->inTransaction());
 
-        QWidget* janela = nullptr;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->isVisible() && (!c.titulo || w->windowTitle() == QString::fromUtf8(c.titulo))) janela = w;
+        QWidget* janela = janelaVisivel(c.titulo ? QString::fromUtf8(c.titulo) : QString());
         ASSERT_NE(janela, nullptr);
         auto* sair = janela->findChild<QAbstractButton*>(u"B_Sair"_s);
         if (c.porSair) {

@@ -123,6 +123,13 @@ public:
     {
         return rtl::FormatFloat(u"00"_s, rtl::DecodeDateTime(d).year % 100);
     }
+    // Day, month and year of `d` on one line, in the normal font.
+    void data(int linha, int colDia, int colMes, int colAno, rtl::TDateTime d)
+    {
+        imp(linha, colDia, dia(d), kNormal);
+        imp(linha, colMes, mes(d), kNormal);
+        imp(linha, colAno, ano(d), kNormal);
+    }
     void observacao(int linha1, int linha2, int coluna)
     {
         const QStringList linhas = cabecalho::LinhasObservacao(col(u"OBSERVACAO_CERTIFICADO"_s));
@@ -186,9 +193,7 @@ void cabecalhoGuia(const PosicoesGuia& p, TF_CertificadoInspecao& janela, const 
     const rtl::TDateTime hoje = ambiente.hoje();
     if (b.metodoC()) {
         b.imp(p.linhaCidadeMetodoC, p.colCidadeMetodoC, b.cidade(), kNormal);
-        b.imp(p.linhaCidadeMetodoC, p.colDiaMetodoC, Bloco::dia(hoje), kNormal);
-        b.imp(p.linhaCidadeMetodoC, p.colMesMetodoC, Bloco::mes(hoje), kNormal);
-        b.imp(p.linhaCidadeMetodoC, p.colAnoMetodoC, Bloco::ano(hoje), kNormal);
+        b.data(p.linhaCidadeMetodoC, p.colDiaMetodoC, p.colMesMetodoC, p.colAnoMetodoC, hoje);
     } else {
         b.imp(33, 45, b.cidade(), kNormal);
         b.imp(33, 86, Bloco::dia(hoje), kNormal);
@@ -302,13 +307,9 @@ void ImprimeCabecalhoCertificadoGravona(TF_CertificadoInspecao& janela, const Am
         if (j.edVias.Value > 0) b.imp(31, 93, b.vias());
         if (!b.imprimeDados()) {
             b.imp(33, 71, cidadeEmpresa, kNormal);
-            b.imp(33, 109, Bloco::dia(data), kNormal);
-            b.imp(33, 121, Bloco::mes(data), kNormal);
-            b.imp(33, 150, Bloco::ano(data), kNormal);
+            b.data(33, 109, 121, 150, data);
         } else {
-            b.imp(34, 84, Bloco::dia(data), kNormal);
-            b.imp(34, 96, Bloco::mes(data), kNormal);
-            b.imp(34, 125, Bloco::ano(data), kNormal);
+            b.data(34, 84, 96, 125, data);
         }
         return;
     }
@@ -332,16 +333,8 @@ void ImprimeCabecalhoCertificadoGravona(TF_CertificadoInspecao& janela, const Am
     b.horaLacre(30, 47);
     b.imp(30, 100, b.col(u"NUMERO_LACRE"_s));
     if (j.edVias.Value > 0) b.imp(31, 87, b.vias());
-    if (!b.imprimeDados()) {
-        b.imp(34, 55, cidadeEmpresa, kNormal);
-        b.imp(34, 94, Bloco::dia(data), kNormal);
-        b.imp(34, 106, Bloco::mes(data), kNormal);
-        b.imp(34, 135, Bloco::ano(data), kNormal);
-    } else {
-        b.imp(34, 94, Bloco::dia(data), kNormal);
-        b.imp(34, 106, Bloco::mes(data), kNormal);
-        b.imp(34, 135, Bloco::ano(data), kNormal);
-    }
+    if (!b.imprimeDados()) b.imp(34, 55, cidadeEmpresa, kNormal);
+    b.data(34, 94, 106, 135, data);
 }
 
 }  // namespace certificado

@@ -16,11 +16,6 @@ using namespace familiab;
 
 namespace {
 
-using Opt = std::optional<QString>;
-
-QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
-QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
-QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
 
 void abreRelatorio(db::Query& q, const QStringList& linhas)
 {
@@ -30,24 +25,50 @@ void abreRelatorio(db::Query& q, const QStringList& linhas)
     q.Open();
 }
 
-// The sender and the shipper of the CORVELLA loads.
-bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
 
 // The shared shape of the LintaraNorte and Lintara certificates: products,
 // the separator when the memo has text or the page room, then up to three
 // pieces of the memo.
 void separadorEObservacao(Folha& f, const QString& memo, int colunaSeparador, const std::function<void(Momento)>& quebra)
 {
-    if (!memo.isEmpty() || f.usadas() < f.capacidade) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, colunaSeparador, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    Separador(f, !memo.isEmpty(), f.capacidade, colunaSeparador, 73, nor, [&] { quebra(Momento::Separador); });
     PecasFixas(f, memo, int(rtl::Trim(memo).size()), 126, 9, c17, [&] { quebra(Momento::Observacao); });
 }
+
+// The Morvilo certificates' sender, consignee, shipper (the sender's column
+// again, as the form has it) and date: an edit with text wins over the row.
+struct Morvilo {
+    QString remetente, consignatario, embarcador;
+    rtl::TDateTime emissao;
+};
+Morvilo CabecalhoMorvilo(const Folha& f, const TF_CertificadoInspecao& j)
+{
+    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
+    return {sifEmpresa + u" - "_s + EditOu(j.edit_remetente, f.texto(u"REMETENTE"_s)),
+            Vazio(j.edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s) : rtl::Trim(j.edit_consignatario.Text),
+            sifEmpresa + u" - "_s + EditOu(j.edit_embarcador, f.texto(u"REMETENTE"_s)),
+            j.edit_data_emissao.Date > 0 ? j.edit_data_emissao.Date : f.q.FieldByName(u"data_emissao"_s).AsDateTime()};
+}
+
+// The closing block of the Lintara and Quorvia certificates.
+constexpr Campo kBlocoLintara[] = {
+    {24, 22, c17, Origem::Coluna, u"NOTAS"},
+    {24, 52, c17, Origem::Valor, u"SERIE"},
+    {24, 76, c17, Origem::PesoPagina},
+    {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+    {24, 116, c17, Origem::Valor, u"GRAUS"},
+    {26, 86, c17, Origem::Valor, u"REMETENTE"},
+    {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+    {28, 86, c17, Origem::Valor, u"EMBARCADOR"},
+    {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+    {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+    {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+    {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"},
+    {31, 61, c17, Origem::Valor, u"VIAS"},
+    {34, 76, nor, Origem::Valor, u"DIA"},
+    {34, 86, nor, Origem::Valor, u"MES"},
+    {34, 126, nor, Origem::Valor, u"ANO2"},
+};
 
 }  // namespace
 
@@ -65,23 +86,31 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
     double nota = f.numero(u"NOTAS"_s);
     const ColunasProduto produto{9, 76, 97, 110};
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {26, 86, c17, Origem::Coluna, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 86, c17, Origem::Valor, u"EMPRESA"},
+        {29, 29, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 76, nor, Origem::Valor, u"DIA"},
+        {34, 86, nor, Origem::Valor, u"MES"},
+        {34, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, hoje, v);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -89,24 +118,14 @@ void ImprimeCertificadoSanitarioLintaraNorte(TF_CertificadoInspecao** janela, co
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            // The block of an invoice shows that invoice's row, and the next
-            // certificate the next invoice's consignee.
-            q.Prior();
-            f.bloco(bloco, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = f.texto(u"CONSIGNATARIO"_s);
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 // The block of an invoice shows that invoice's row, and the
+                                 // next certificate the next invoice's consignee.
+                                 if (TrocaDeNota(f, bloco, nota)) consignatario = f.texto(u"CONSIGNATARIO"_s);
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separadorEObservacao(f, memo, 9, quebra);
     f.bloco(bloco, Momento::Final);
 }
@@ -120,44 +139,23 @@ void ImprimeCertificadoSanitarioLintara(TF_CertificadoInspecao** janela, const A
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
     const QString consignatario = f.texto(u"CONSIGNATARIO"_s);
-    QString remetente = f.texto(u"REMETENTE"_s);
-    QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (corvella(remetente)) {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base);
     const ColunasProduto produto{9, 76, 97, 110};
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtRemetente.Text : remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        kBlocoLintara,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, hoje, v);
+            v.poe(u"REMETENTE"_s, J().CheckBox2.Checked ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMBARCADOR"_s, J().CheckBox2.Checked ? J().edtEmbarcador.Text : embarcador);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.imprime(f.ultimaProduto, 124, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     separadorEObservacao(f, memo, 9, quebra);
     f.bloco(bloco, Momento::Final);
 }
@@ -180,14 +178,7 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
 
     auto consignatarioDaNota = [&] { return EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s)); };
     QString consignatario = consignatarioDaNota();
-    QString remetente, embarcador;
-    if (!corvella(f.texto(u"REMETENTE"_s))) {
-        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
-    } else {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base, &J());
     const rtl::TDateTime emissao =
         J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : DataHoraServidor(amb.Data_Base);
     double nota = f.numero(u"NOTAS"_s);
@@ -195,22 +186,13 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
     const ColunasProduto produto{9, 76, 97, 110};
 
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        kBlocoLintara,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -218,42 +200,35 @@ void ImprimeCertificadoSanitarioQuorvia(TF_CertificadoInspecao** janela, const A
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            q.Prior();
-            f.bloco(bloco, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            linhasNota = 0;
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = consignatarioDaNota();
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        ++linhasNota;
-        f.soma(produto);
-        ++f.linha;
-        // The observation at the foot: when it exactly fills the rest of the
-        // page, or after the invoice's last row; an observation longer than
-        // the room left goes on to the next page.
-        if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
-                                     f.numero(u"QTDE_ITEM_NOTA"_s) == linhasNota)) {
-            while (obs.size() > 1 || f.usadas() < 12) {
-                if (f.cheia()) {
-                    proximaLivre = f.linha;
-                    quebra(Momento::Observacao);
-                }
-                if (obs.size() < 126) obs += ReplicaTexto(u"X"_s, 126 - int(obs.size()));
-                f.imprime(f.linha, 9, Recorta(obs.left(126)), c17);
-                obs.remove(0, 126);
-                ++f.linha;
-            }
-            obs = observacao();
-        }
-        q.Next();
-        proximaLivre = f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 if (TrocaDeNota(f, bloco, nota)) {
+                                     linhasNota = 0;
+                                     consignatario = consignatarioDaNota();
+                                 }
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .naLinha = [&] { ++linhasNota; },
+                         .fimDaLinha =
+                             [&] {
+                                 // The observation at the foot: when it exactly fills the rest
+                                 // of the page, or after the invoice's last row; an observation
+                                 // longer than the room left goes on to the next page.
+                                 if (linhasObservacao > 0 && (12 - linhasObservacao == f.usadas() ||
+                                                              f.numero(u"QTDE_ITEM_NOTA"_s) == linhasNota)) {
+                                     LinhasComX(f, obs, 126, 9, c17, 12, [&] { return obs.size() > 1 || f.usadas() < 12; },
+                                                [&] {
+                                                    proximaLivre = f.linha;
+                                                    quebra(Momento::Observacao);
+                                                });
+                                     obs = observacao();
+                                 }
+                             },
+                         .depois =
+                             [&] {
+                                 proximaLivre = f.linha;
+                                 VerificaDiversos(J(), amb.Data_Base);
+                             }});
     if (textoObservacao().isEmpty() && f.usadas() < 12 && !f.noInicio()) {
         f.imprime(f.linha, 9, Asteriscos(126), c17);
         ++f.linha;
@@ -270,30 +245,34 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
     const bool memoVazio = J().Memo1.Text().isEmpty();
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString remetente = J().Edit13.Text, consignatario = J().Edit2.Text, destino = J().Edit4.Text,
-                  embarcador = J().Edit15.Text;
     ColunasProduto produto{9, 76, 97, 110};
     produto.campoQuantidade = u"VOLUME"_s;
     produto.campoNatureza = u"NATUREZA"_s;
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Valor, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 97, c17, Origem::QuantidadePagina, {}, 10},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {26, 86, c17, Origem::Valor, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 36, c17, Origem::Valor, u"ORIGEM"},
+        {28, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {29, 29, c17, Origem::Valor, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Valor, u"LACRE"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 76, nor, Origem::Valor, u"DIA"},
+        {34, 86, nor, Origem::Valor, u"MES"},
+        {34, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 97, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
-        {26, 86, c17, [&](Momento) -> Opt { return remetente; }},
-        {27, 86, c17, [&](Momento) -> Opt { return consignatario; }},
-        {28, 36, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
-        {28, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {29, 29, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
-        {29, 86, c17, [&](Momento) -> Opt { return destino; }},
-        {30, 30, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {30, 86, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
-        {31, 61, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
-        {34, 76, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 86, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 126, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresAvulsa(J(), hoje, v);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -301,23 +280,11 @@ void ImprimeCertificadoSanitarioAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** jan
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.cheia()) {
-            f.bloco(bloco, Momento::Produtos);
-            f.novaPagina();
-        }
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-    }
-    if (!memoVazio || f.usadas() < 15) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 9, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    f.produtos(produto, {.quebra = [&] {
+                             f.bloco(bloco, Momento::Produtos);
+                             f.novaPagina();
+                         }});
+    Separador(f, !memoVazio, 15, 9, 73, nor, [&] { quebra(Momento::Separador); });
     // A separator on the last line of the area no longer drops the
     // observation: it goes on to the next page.
     if (f.usadas() < 12 || obs.size() > 1)
@@ -334,43 +301,47 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
     Folha f(J().RDprint1, q, 15, 10);
     const QString memo = J().Memo1.Text();
     q.First();
-    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
-    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
-                                                                       : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
-    const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
+    const auto [remetente, consignatario, embarcador, emissao] = CabecalhoMorvilo(f, J());
     const ColunasProduto produto{6, 68, 92, 110};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {25, 22, c17, Origem::Coluna, u"NOTAS"},
+        {25, 52, c17, Origem::Valor, u"SERIE"},
+        {25, 68, c17, Origem::Valor, u"PESO_FINAL"},
+        {25, 92, c17, Origem::Valor, u"QUANTIDADE_FINAL"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 28, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 52, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {33, 71, padrao, Origem::Valor, u"VIAS_DIGITADAS"},
+        {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"},
+        {35, 92, nor, Origem::Valor, u"DIA"},
+        {35, 102, nor, Origem::Valor, u"MES"},
+        {35, 132, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {25, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {25, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {25, 68, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Peso(f.peso)) : std::nullopt; }},
-        {25, 92, c17, [&](Momento m) -> Opt { return m == Momento::Final ? Opt(Quantidade(f.quantidade, 10)) : std::nullopt; }},
-        {27, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {28, 28, c17, [&](Momento) -> Opt {
-             return transf() ? J().edtMarca.Text
-                             : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + f.texto(u"SIF_EMPRESA"_s);
-         }},
-        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
-        {29, 90, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {30, 52, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {31, 35, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 90, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {33, 71, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
-        {35, 54, nor, [&](Momento m) -> Opt {
-             const bool digitado = m == Momento::Produtos && transf();
-             return (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
-         }},
-        {35, 92, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {35, 102, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {35, 132, nor, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        campos,
+        [&](Momento m, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            // The totals only in the final block.
+            if (m == Momento::Final) {
+                v.poe(u"PESO_FINAL"_s, Peso(f.peso));
+                v.poe(u"QUANTIDADE_FINAL"_s, Quantidade(f.quantidade, 10));
+            }
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"MARCA"_s, transf() ? J().edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + f.texto(u"SIF_EMPRESA"_s));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+            const bool digitado = m == Momento::Produtos && transf();
+            v.poe(u"PONTO_EMBARQUE"_s, (digitado ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -379,21 +350,8 @@ void ImprimeCertificadoSanitarioMorvilo(TF_CertificadoInspecao** janela, const A
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    if (!memo.isEmpty() || f.usadas() < 10) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 6, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), 10, 6, 73, nor, [&] { quebra(Momento::Separador); });
     const QString obsPedido = J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString();
     const int tamanho = int(rtl::Trim(memo).size() + rtl::Trim(obsPedido).size());
     QString resto = rtl::Trim(memo + u' ' + obsPedido);
@@ -418,34 +376,36 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
     q.First();
     const QString obs =
         rtl::Trim(J().Memo1.Text() + u' ' + J().Q_Pedidos.FieldByName(u"OBSERVACAO_CERTIFICADO"_s).AsString());
-    const QString sifEmpresa = f.texto(u"SIF_EMPRESA"_s);
-    const QString remetente = sifEmpresa + u" - "_s + EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-    const QString consignatario = Vazio(J().edit_consignatario.Text) ? f.texto(u"CONSIGNATARIO"_s)
-                                                                       : rtl::Trim(J().edit_consignatario.Text);
-    const QString embarcador = sifEmpresa + u" - "_s + EditOu(J().edit_embarcador, f.texto(u"REMETENTE"_s));
-    const rtl::TDateTime emissao =
-        J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
+    const auto [remetente, consignatario, embarcador, emissao] = CabecalhoMorvilo(f, J());
     const ColunasProduto produto{4, 66, 85, 108};
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {30, 23, c17, Origem::Coluna, u"NOTAS"},
+        {30, 53, c17, Origem::Valor, u"SERIE"},
+        {30, 66, c17, Origem::PesoPagina},
+        {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+        {32, 88, c17, Origem::Valor, u"REMETENTE"},
+        {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {34, 36, c17, Origem::Valor, u"ORIGEM"},
+        {34, 88, c17, Origem::Valor, u"EMBARCADOR"},
+        {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {36, 88, c17, Origem::Coluna, u"NUMERO_LACRE"},
+        {40, 75, nor, Origem::Valor, u"DIA"},
+        {40, 98, nor, Origem::Valor, u"MES"},
+        {40, 125, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {30, 23, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {30, 53, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {30, 66, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {30, 85, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {32, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {33, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {34, 36, c17, [&](Momento) -> Opt { return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s); }},
-        {34, 88, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {35, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {35, 88, c17, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {36, 35, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {36, 88, c17, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {40, 75, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {40, 98, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {40, 125, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -453,21 +413,8 @@ void ImprimeCertificadoSanitarioMorviloPara(TF_CertificadoInspecao** janela, con
         f.imprime(f.ultimaProduto, 122, u"CONTINUA..."_s, c17);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    if (!obs.isEmpty() || f.usadas() < 14) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 4, Asteriscos(73), nor);
-            ++f.linha;
-        }
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !obs.isEmpty(), 14, 4, 73, nor, [&] { quebra(Momento::Separador); });
     PecasFixas(f, obs, int(obs.size()), 126, 4, c17, [&] { quebra(Momento::Observacao); });
     f.imprime(f.linha, 4, u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2), c17);
     f.bloco(bloco, Momento::Final);
@@ -499,26 +446,36 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
     produto.corteDescricao = 50;
     produto.imp = true;
 
+    static constexpr Campo campos[] = {
+        {24, 12, padrao, Origem::Coluna, u"NOTAS"},
+        {24, 45, padrao, Origem::Valor, u"SERIE"},
+        {24, 75, padrao, Origem::Valor, u"GRAUS"},
+        {26, 18, padrao, Origem::Valor, u"REMETENTE"},
+        {26, 56, padrao, Origem::Valor, u"CONSIGNATARIO"},
+        {27, 17, padrao, Origem::Valor, u"MARCA"},
+        {28, 23, padrao, Origem::Texto, u"ORLANDA"},
+        {28, 56, padrao, Origem::Valor, u"EMPRESA"},
+        {29, 18, padrao, Origem::Coluna, u"PLACA_VEICULO"},
+        {29, 53, padrao, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 24, padrao, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 13, padrao, Origem::Coluna, u"NUMERO_LACRE"},
+        {32, 55, padrao, Origem::Valor, u"VIAS_NUMERO"},
+        {34, 47, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {34, 66, padrao, Origem::Valor, u"DIA"},
+        {34, 71, padrao, Origem::Valor, u"MES"},
+        {34, 89, padrao, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {24, 12, padrao, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 45, padrao, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 75, padrao, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {26, 18, padrao, [&](Momento) -> Opt { return remetente; }},
-        {26, 56, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : consignatario; }},
-        {27, 17, padrao, [&](Momento) -> Opt { return u"ORLANDA - SIF "_s + f.texto(u"SIF"_s); }},
-        {28, 23, padrao, [&](Momento) -> Opt { return u"ORLANDA"_s; }},
-        {28, 56, padrao, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString(); }},
-        {29, 18, padrao, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {29, 53, padrao, [&](Momento) -> Opt { return J().bDiversos ? u"DIVERSOS"_s : f.texto(u"DESTINO"_s); }},
-        {30, 24, padrao, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 13, padrao, [&](Momento) -> Opt { return f.texto(u"NUMERO_LACRE"_s); }},
-        {32, 55, padrao, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt; }},
-        {34, 47, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s).left(21); }},
-        {34, 66, padrao, [&](Momento) -> Opt { return Dia(emissao); }},
-        {34, 71, padrao, [&](Momento) -> Opt { return Mes(emissao); }},
-        {34, 89, padrao, [&](Momento) -> Opt { return Ano(emissao, 2); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? u"DIVERSOS"_s : consignatario);
+            v.poe(u"MARCA"_s, u"ORLANDA - SIF "_s + f.texto(u"SIF"_s));
+            v.poe(u"EMPRESA"_s, J().Q_Empresa.FieldByName(u"NOME_EMPRESA"_s).AsString());
+            v.poe(u"VIAS_NUMERO"_s, J().edVias.Value > 0 ? Opt(Numero(J().edVias.Value)) : std::nullopt);
+            v.poe(u"PONTO_EMBARQUE"_s, f.texto(u"PONTO_EMBARQUE"_s).left(21));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
@@ -526,20 +483,10 @@ void ImprimeCertificadoSanitarioOrlanda(TF_CertificadoInspecao** janela, const A
         f.imprime(f.ultimaProduto + 1, 4, u"CONTINUA..."_s, padrao);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        q.Next();
-        f.ultimaProduto = f.linha++;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    if (!obs.isEmpty() || f.usadas() < 10) {
-        if (f.cheia()) quebra(Momento::Separador);
-        if (!f.noInicio()) {
-            f.imprime(f.linha, 3, Asteriscos(90), padrao);
-            ++f.linha;
-        }
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); },
+                         .soma = false});
+    Separador(f, !obs.isEmpty(), 10, 3, 90, padrao, [&] { quebra(Momento::Separador); });
     PecasFixas(f, obs, int(obs.size()), 86, 4, padrao, [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }

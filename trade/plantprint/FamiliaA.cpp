@@ -1,4 +1,5 @@
 #include "trade/plantprint/FamiliaA.h"
+#include "trade/plantprint/Nucleo.h"
 
 #include "db/Field.h"
 #include "db/Query.h"
@@ -26,6 +27,13 @@ namespace {
 
 constexpr dm::TFonte kFonte = dm::comp17;
 
+// The value names of the data block's elements, in Elemento order.
+constexpr QStringView kNomes[kElementos] = {
+    u"NOTAS", u"SERIE", u"PESO", u"QUANTIDADE", u"GRAUS", u"PONTO_EMBARQUE", u"REMETENTE",
+    u"MARCA", u"CONSIGNATARIO", u"ORIGEM", u"EMBARCADOR", u"PLACAS", u"DESTINO", u"HORA_LACRE",
+    u"LACRE", u"VIAS", u"CIDADE", u"DIA", u"MES", u"ANO",
+};
+
 // One print: the procedure's working state and its steps.
 class Impressao {
 public:
@@ -52,8 +60,9 @@ public:
         }
         lay_ = comestivel_ ? &p_.comestivel : &p_.naoComestivel;
         const int B = lay_->B, A = lay_->A, W = p_.larguraObservacao;
-        int K = 0, L = B, N = 0, S = B;
-        PQ_ = PP_ = 0;
+        int K = 0, N = 0, S = B;
+        f_.emplace(w().RDprint1, q(), B, A);
+        nucleo::Folha& f = *f_;
 
         // Header values, from the first row.
         q().First();
@@ -88,58 +97,54 @@ public:
             marcaLotes();
         }
 
-        while (!q().Eof()) {
-            ++K;
-            if (p_.documento == Perfil::Certificado) {
-                letra_ = LetraDocumento(w());
-                marcaLotes();
-            }
-            if (K + N > A && L - B == A) {
-                blocoDados(Bloco::QuebraLinhas);
-                L = B;
-                w().RDprint1.Novapagina();
-                PQ_ = PP_ = 0;
-            }
-            imprime(L, lay_->descricao, campo(u"DESCRICAO"_s).AsString());
-            imprime(L, lay_->peso, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, campo(u"PESO"_s).AsFloat()), 15));
-            imprime(L, lay_->quantidade,
-                    AlinhaDireita(rtl::FormatFloat(u",0.00"_s, campo(u"QUANTIDADE"_s).AsFloat()), 10));
-            imprime(L, lay_->natureza, campo(u"NATUREZA_VOLUME"_s).AsString());
-            PQ_ += campo(u"QUANTIDADE"_s).AsFloat();
-            PP_ += campo(u"PESO"_s).AsFloat();
-            q().Next();
-            ++L;
-            VerificaDiversos(w(), amb_.Data_Base);
-            if (K == A - N) {
-                while (!O.isEmpty() && L > S && L - B < A) {
-                    fatia(L, O);
-                    ++L;
-                }
-            }
-        }
+        nucleo::ColunasProduto colunas{lay_->descricao, lay_->peso, lay_->quantidade, lay_->natureza};
+        f.produtos(colunas, {.antes =
+                                 [&] {
+                                     ++K;
+                                     if (p_.documento == Perfil::Certificado) {
+                                         letra_ = LetraDocumento(w());
+                                         marcaLotes();
+                                     }
+                                 },
+                             .paginaCheia = [&] { return K + N > A && f.usadas() == A; },
+                             .quebra =
+                                 [&] {
+                                     blocoDados(Bloco::QuebraLinhas);
+                                     f.novaPagina();
+                                 },
+                             .depois =
+                                 [&] {
+                                     VerificaDiversos(w(), amb_.Data_Base);
+                                     if (K == A - N) {
+                                         while (!O.isEmpty() && f.linha > S && f.usadas() < A) {
+                                             fatia(f.linha, O);
+                                             ++f.linha;
+                                         }
+                                     }
+                                 }});
 
         // Closing the last page.
         if (K != A - N) O = observacao();
-        while (!O.isEmpty() || L - B < A) {
-            if (L - B == A) {
+        while (!O.isEmpty() || f.usadas() < A) {
+            if (f.usadas() == A) {
                 if (S < B + A - 1) {
-                    quebraFechamento(L);
+                    quebraFechamento();
                     if (N > 0) S = B + A - 1 - N;
                 } else {
                     // No line was reserved on this page (the first row had no
                     // observation, the last one has): the text goes on a new
                     // page, right after its first line, rather than be lost.
-                    quebraFechamento(L);
+                    quebraFechamento();
                     S = B;
                 }
             }
-            if (L - B < A && L <= S) {
-                imprime(L, lay_->observacao, ReplicaCaracter(u'x', W));
-                ++L;
+            if (f.usadas() < A && f.linha <= S) {
+                imprime(f.linha, lay_->observacao, ReplicaCaracter(u'x', W));
+                ++f.linha;
             }
-            if (L > S && L - B < A) {
-                fatia(L, O);
-                ++L;
+            if (f.linha > S && f.usadas() < A) {
+                fatia(f.linha, O);
+                ++f.linha;
             }
         }
         blocoDados(Bloco::Final);
@@ -150,7 +155,7 @@ private:
     db::Query& q() const { return w().Q_Relatorio; }
     db::Field& campo(const QString& nome) const { return q().FieldByName(nome); }
 
-    void imprime(int linha, int coluna, const QString& texto) { w().RDprint1.ImpF(linha, coluna, texto, kFonte); }
+    void imprime(int linha, int coluna, const QString& texto) { f_->imprime(linha, coluna, texto, kFonte); }
 
     QString editOuColuna(const TEdit& edit, const QString& coluna) const
     {
@@ -189,12 +194,10 @@ private:
         O.remove(0, W);
     }
 
-    void quebraFechamento(int& L)
+    void quebraFechamento()
     {
         blocoDados(Bloco::QuebraFechamento);
-        L = lay_->B;
-        w().RDprint1.Novapagina();
-        PQ_ = PP_ = 0;
+        f_->novaPagina();
     }
 
     void marcaLotes()
@@ -229,55 +232,66 @@ private:
         return (*lay_)[e].coluna;
     }
 
-    void elemento(Elemento e, Bloco bloco, const QString& texto, std::optional<bool> digitado = std::nullopt)
-    {
-        const Posicao& pos = (*lay_)[e];
-        if (pos.linha == 0) return;
-        imprime(pos.linha, coluna(e, bloco, digitado), texto);
-    }
-
     QString corta(const QString& texto) const
     {
         return p_.consignatarioMaximo > 0 ? texto.left(p_.consignatarioMaximo) : texto;
     }
 
+    // The data block: one field per element the layout places, at the
+    // column this block gives it.
     void blocoDados(Bloco bloco)
     {
-        TF_CertificadoInspecao& j = w();
+        nucleo::Valores v;
+        std::optional<bool> digitado[kElementos];
+        valoresDados(bloco, v, digitado);
+        std::vector<nucleo::Campo> campos;
+        for (int i = 0; i < kElementos; ++i) {
+            const Elemento e = Elemento(i);
+            if ((*lay_)[e].linha == 0) continue;
+            campos.emplace_back((*lay_)[e].linha, coluna(e, bloco, digitado[i]), kFonte, nucleo::Origem::Valor, kNomes[i]);
+        }
+        f_->bloco({campos, [&v](nucleo::Momento, nucleo::Valores& valores) { valores = v; }}, nucleo::Momento::Final);
+    }
+
+    void valoresDados(Bloco bloco, nucleo::Valores& v, std::optional<bool> (&digitado)[kElementos]) const
+    {
+        const TF_CertificadoInspecao& j = w();
         using E = Elemento;
-        elemento(E::Notas, bloco, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(u"NOTAS"_s).AsString());
-        elemento(E::Serie, bloco, j.edSerie.Text);
-        elemento(E::PesoTotal, bloco, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, PP_), 15));
-        elemento(E::QuantidadeTotal, bloco, AlinhaDireita(rtl::FormatFloat(u",0.00"_s, PQ_), 10));
-        if (j.edGrau1.Text != QLatin1String("0")) elemento(E::Graus, bloco, j.edGrau1.Text + u' ' + j.edGrau2.Text);
-        elemento(E::PontoEmbarque, bloco,
-                 j.CheckBox2.Checked ? j.edtPontoEmbarque.Text : campo(u"PONTO_EMBARQUE"_s).AsString());
-        elemento(E::Remetente, bloco,
-                 j.CheckBox2.Checked ? j.edtRemetente.Text : (p_.remetenteFixo.isEmpty() ? remetente_ : p_.remetenteFixo));
-        elemento(E::Marca, bloco, j.CheckBox2.Checked ? j.edtMarca.Text : campo(u"MARCA"_s).AsString());
-        if (!j.edit_consignatario.Text.isEmpty()) elemento(E::Consignatario, bloco, corta(j.edit_consignatario.Text), true);
-        else if (j.bDiversos) elemento(E::Consignatario, bloco, u"DIVERSOS"_s, false);
-        else elemento(E::Consignatario, bloco, corta(consignatario_), false);
-        elemento(E::Origem, bloco, origem());
-        elemento(E::Embarcador, bloco, j.CheckBox2.Checked ? j.edtEmbarcador.Text : embarcador_);
-        elemento(E::Placas, bloco, u"ROD: "_s + campo(p_.colunaPlacas).AsString());
-        if (!j.edit_destino.Text.isEmpty()) elemento(E::Destino, bloco, j.edit_destino.Text, true);
-        else if (j.bDiversos) elemento(E::Destino, bloco, u"DIVERSOS"_s, false);
-        else elemento(E::Destino, bloco, campo(u"DESTINO"_s).AsString(), false);
-        if (j.DevudeDateTimeEdit3.Time != 0) elemento(E::HoraLacre, bloco, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
-        else if (!p_.horaLacreVazia.isEmpty()) elemento(E::HoraLacre, bloco, p_.horaLacreVazia);
-        elemento(E::Lacre, bloco, campo(u"NUMERO_LACRE"_s).AsString());
-        if (j.edVias.Value > 0) elemento(E::Vias, bloco, rtl::FormatFloat(u"00"_s, j.edVias.Value));
+        auto poe = [&](E e, const QString& texto) { v.poe(kNomes[int(e)].toString(), texto); };
+        poe(E::Notas, !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : campo(u"NOTAS"_s).AsString());
+        poe(E::Serie, j.edSerie.Text);
+        poe(E::PesoTotal, nucleo::Peso(f_->peso));
+        poe(E::QuantidadeTotal, nucleo::Quantidade(f_->quantidade, 10));
+        if (j.edGrau1.Text != QLatin1String("0")) poe(E::Graus, j.edGrau1.Text + u' ' + j.edGrau2.Text);
+        poe(E::PontoEmbarque, j.CheckBox2.Checked ? j.edtPontoEmbarque.Text : campo(u"PONTO_EMBARQUE"_s).AsString());
+        poe(E::Remetente,
+            j.CheckBox2.Checked ? j.edtRemetente.Text : (p_.remetenteFixo.isEmpty() ? remetente_ : p_.remetenteFixo));
+        poe(E::Marca, j.CheckBox2.Checked ? j.edtMarca.Text : campo(u"MARCA"_s).AsString());
+        digitado[int(E::Consignatario)] = !j.edit_consignatario.Text.isEmpty();
+        if (!j.edit_consignatario.Text.isEmpty()) poe(E::Consignatario, corta(j.edit_consignatario.Text));
+        else if (j.bDiversos) poe(E::Consignatario, u"DIVERSOS"_s);
+        else poe(E::Consignatario, corta(consignatario_));
+        poe(E::Origem, origem());
+        poe(E::Embarcador, j.CheckBox2.Checked ? j.edtEmbarcador.Text : embarcador_);
+        poe(E::Placas, u"ROD: "_s + campo(p_.colunaPlacas).AsString());
+        digitado[int(E::Destino)] = !j.edit_destino.Text.isEmpty();
+        if (!j.edit_destino.Text.isEmpty()) poe(E::Destino, j.edit_destino.Text);
+        else if (j.bDiversos) poe(E::Destino, u"DIVERSOS"_s);
+        else poe(E::Destino, campo(u"DESTINO"_s).AsString());
+        if (j.DevudeDateTimeEdit3.Time != 0) poe(E::HoraLacre, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
+        else if (!p_.horaLacreVazia.isEmpty()) poe(E::HoraLacre, p_.horaLacreVazia);
+        poe(E::Lacre, campo(u"NUMERO_LACRE"_s).AsString());
+        if (j.edVias.Value > 0) poe(E::Vias, rtl::FormatFloat(u"00"_s, j.edVias.Value));
 
         const DataLocal politica = p_.data[comestivel_ ? 1 : 0][bloco == Bloco::Final ? 1 : 0];
         const rtl::TDateTime data =
             politica == DataLocal::HojeSalvoImprimeDados && !imprimeDados() ? amb_.hoje() : emissao_;
-        elemento(E::Cidade, bloco, AlinhaDireita(j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
+        poe(E::Cidade, AlinhaDireita(j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
         // Without any date the day, month and year stay blank (never 30/12/1899).
         if (data > 0) {
-            elemento(E::Dia, bloco, rtl::FormatDateTime(u"dd"_s, data));
-            elemento(E::Mes, bloco, NomeMes(rtl::DecodeDateTime(data).month));
-            elemento(E::Ano, bloco, rtl::FormatDateTime(p_.anoDoisDigitos ? u"yy"_s : u"yyyy"_s, data));
+            poe(E::Dia, nucleo::Dia(data));
+            poe(E::Mes, nucleo::Mes(data));
+            poe(E::Ano, nucleo::Ano(data, p_.anoDoisDigitos ? 2 : 4));
         }
     }
 
@@ -295,8 +309,8 @@ private:
     TF_CertificadoInspecao* const* janela_;
     const Ambiente& amb_;
     const Leiaute* lay_ = nullptr;
+    std::optional<nucleo::Folha> f_;
     bool comestivel_ = false;
-    double PQ_ = 0, PP_ = 0;
     QString consignatario_, embarcador_, remetente_, letra_;
     rtl::TDateTime emissao_ = 0;
 };

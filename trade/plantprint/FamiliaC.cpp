@@ -2,7 +2,6 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
-#include "framework/U_ZORPA.h"
 #include "rtl/Exception.h"
 #include "rtl/Format.h"
 #include "rtl/StringList.h"
@@ -32,9 +31,7 @@ db::Field& RotinaC::campo(const QString& nome) const { return w().Q_Relatorio.Fi
 
 QString RotinaC::col(const QString& nome) const { return campo(nome).AsString(); }
 
-void RotinaC::imp(int l, int coluna, const QString& texto, dm::TFonte fonte) { w().RDprint1.ImpF(l, coluna, texto, fonte); }
-
-void RotinaC::novaPagina() { w().RDprint1.Novapagina(); }
+void RotinaC::imp(int l, int coluna, const QString& texto, dm::TFonte fonte) { f().imprime(l, coluna, texto, fonte); }
 
 void RotinaC::verificaComestivelDosPedidos()
 {
@@ -57,10 +54,8 @@ void RotinaC::executa()
     if (m_.verificaComestivel) verificaComestivelDosPedidos();
     corpo = m_.corpo(*this);
     if (corpo.quebraObservacao == 0) corpo.quebraObservacao = corpo.linhasPorPagina;
-    linha = corpo.primeiraLinha;
-    quantidade = peso = 0;
-
     db::Query& q = w().Q_Relatorio;
+    folha_.emplace(w().RDprint1, q, corpo.primeiraLinha, corpo.linhasPorPagina);
     q.First();
     const QString editConsignatario = w().edit_consignatario.Text;
     switch (m_.consignatario) {
@@ -98,10 +93,18 @@ void RotinaC::executa()
         MarcaLotesDocumento(amb_.Data_Base, marcacao);
     }
 
-    while (!q.Eof()) {
-        if (m_.forma != MembroC::PaginaUnica) quebraSeCheia(corpo.linhasPorPagina, true, !m_.continuaNaUltimaLinha);
-        linhaDeProduto();
-    }
+    nucleo::ColunasProduto colunas{corpo.descricao, corpo.peso, corpo.quantidade, corpo.natureza};
+    colunas.larguraQuantidade = corpo.larguraQuantidade;
+    const bool quebra = m_.forma != MembroC::PaginaUnica;
+    f().produtos(colunas, {.paginaCheia = [&] { return quebra && f().usadas() >= corpo.linhasPorPagina; },
+                           .quebra = [&] { quebraSeCheia(corpo.linhasPorPagina, true, !m_.continuaNaUltimaLinha); },
+                           .naLinha = [&] { linhaValidade(); },
+                           .depois =
+                               [&] {
+                                   ++linhasImpressas_;
+                                   guardaNaJanela();
+                                   VerificaDiversos(w(), amb_.Data_Base);
+                               }});
 
     switch (m_.forma) {
     case MembroC::Preenchida:
@@ -123,40 +126,24 @@ void RotinaC::executa()
 // the counter back and a new page.
 bool RotinaC::quebraSeCheia(int limite, bool zeraTotais, bool continuaNoContador)
 {
-    if (linha - corpo.primeiraLinha < limite) return false;
+    nucleo::Folha& folha = f();
+    if (folha.usadas() < limite) return false;
     m_.pagina(*this);
-    if (corpo.colunaContinua > 0 && continuaNoContador) imp(linha, corpo.colunaContinua, u"CONTINUA..."_s);
-    linha = corpo.primeiraLinha;
-    if (corpo.colunaContinua > 0 && !continuaNoContador)
-        imp(ultimaLinhaProduto_, corpo.colunaContinua, u"CONTINUA..."_s);
-    novaPagina();
-    if (zeraTotais) quantidade = peso = 0;
+    if (corpo.colunaContinua > 0 && continuaNoContador) imp(folha.linha, corpo.colunaContinua, u"CONTINUA..."_s);
+    folha.linha = folha.primeira;
+    if (corpo.colunaContinua > 0 && !continuaNoContador) imp(folha.ultimaProduto, corpo.colunaContinua, u"CONTINUA..."_s);
+    folha.novaPagina(zeraTotais);
     return true;
 }
 
-void RotinaC::linhaDeProduto()
+// The production and validity dates under the row, on a line of their own.
+void RotinaC::linhaValidade()
 {
-    db::Query& q = w().Q_Relatorio;
-    imp(linha, corpo.descricao, col(u"DESCRICAO"_s));
-    imp(linha, corpo.peso, AlinhaDireita(rtl::FormatFloat(u",0.000"_s, campo(u"PESO"_s).AsFloat()), 15));
-    imp(linha, corpo.quantidade,
-        AlinhaDireita(rtl::FormatFloat(u",0.00"_s, campo(u"QUANTIDADE"_s).AsFloat()), corpo.larguraQuantidade));
-    imp(linha, corpo.natureza, col(u"NATUREZA_VOLUME"_s));
-    if (m_.linhaValidade && w().CheckBox1.Checked) {
-        const QString datas = rtl::Trim(col(u"producao_validade_produto"_s));
-        if (!datas.isEmpty()) {
-            ++linha;
-            imp(linha, corpo.colunaObservacao, datas + ReplicaCaracter(u'*', 150 - int(datas.size())));
-        }
-    }
-    quantidade += campo(u"QUANTIDADE"_s).AsFloat();
-    peso += campo(u"PESO"_s).AsFloat();
-    q.Next();
-    ultimaLinhaProduto_ = linha;
-    ++linha;
-    ++linhasImpressas_;
-    guardaNaJanela();
-    VerificaDiversos(w(), amb_.Data_Base);
+    if (!m_.linhaValidade || !w().CheckBox1.Checked) return;
+    const QString datas = rtl::Trim(col(u"producao_validade_produto"_s));
+    if (datas.isEmpty()) return;
+    ++f().linha;
+    imp(f().linha, corpo.colunaObservacao, datas + ReplicaCaracter(u'*', 150 - int(datas.size())));
 }
 
 void RotinaC::guardaNaJanela()
@@ -164,8 +151,8 @@ void RotinaC::guardaNaJanela()
     TF_CertificadoInspecao& j = w();
     j.vConsignatarioPrimeiraLinha = consignatario;
     j.vDestinoPrimeiraLinha = destino;
-    j.nTotalQuantidade = quantidade;
-    j.nTotalPeso = peso;
+    j.nTotalQuantidade = f().quantidade;
+    j.nTotalPeso = f().peso;
 }
 
 QString RotinaC::observacao() const
@@ -183,7 +170,7 @@ QString RotinaC::observacao() const
         texto = rtl::Trim(j.Memo1.Text());
         break;
     }
-    texto = fw::TextoEmLinhaUnica(texto);
+    texto = TextoEmLinhaUnica(texto);
     return rtl::Trim(texto).isEmpty() ? QString() : u"OBS: "_s + texto;
 }
 
@@ -195,12 +182,12 @@ void RotinaC::fimPreenchido()
         quebraSeCheia(corpo.quebraObservacao, true, true);
         const QString peca = texto.left(largura);
         texto.remove(0, largura);
-        imp(linha, corpo.colunaObservacao, peca + ReplicaCaracter(u'*', largura - int(peca.size())));
-        ++linha;
+        imp(f().linha, corpo.colunaObservacao, peca + ReplicaCaracter(u'*', largura - int(peca.size())));
+        ++f().linha;
     }
-    while (linha - corpo.primeiraLinha < corpo.quebraObservacao) {
-        imp(linha, corpo.colunaObservacao, ReplicaCaracter(u'*', largura));
-        ++linha;
+    while (f().usadas() < corpo.quebraObservacao) {
+        imp(f().linha, corpo.colunaObservacao, ReplicaCaracter(u'*', largura));
+        ++f().linha;
     }
     m_.pagina(*this);
 }
@@ -215,21 +202,21 @@ void RotinaC::fimLinhasMemo(const QString& memo)
     };
     if (unica) {
         if ((linhas.Count() > 0 || linhasImpressas_ < 9) && linhasImpressas_ > 0) {
-            imp(linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
-            ++linha;
+            imp(f().linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
+            ++f().linha;
         }
-    } else if (linhas.Count() > 0 || linha - corpo.primeiraLinha < corpo.linhasPorPagina) {
+    } else if (linhas.Count() > 0 || f().usadas() < corpo.linhasPorPagina) {
         quebra();
-        if (linha != corpo.primeiraLinha) {
-            imp(linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
-            ++linha;
+        if (!f().noInicio()) {
+            imp(f().linha, corpo.colunaAsteriscos, ReplicaCaracter(u'*', corpo.larguraObservacao), dm::normal);
+            ++f().linha;
         }
     }
     for (int i = 0; i < linhas.Count(); ++i) {
         quebra();
-        if (i == 0 || linha == corpo.primeiraLinha) imp(linha, corpo.colunaObservacao, u"OBS : "_s, dm::normal);
-        imp(linha, corpo.colunaObservacao, u"      "_s + linhas[i], dm::normal);
-        ++linha;
+        if (i == 0 || f().linha == corpo.primeiraLinha) imp(f().linha, corpo.colunaObservacao, u"OBS : "_s, dm::normal);
+        imp(f().linha, corpo.colunaObservacao, u"      "_s + linhas[i], dm::normal);
+        ++f().linha;
     }
     m_.pagina(*this);
 }
@@ -237,14 +224,14 @@ void RotinaC::fimLinhasMemo(const QString& memo)
 void RotinaC::fimPecasMemo()
 {
     const int c = corpo.colunaObservacao;   // the asterisks and the pieces
-    if (linhasImpressas_ >= 10) imp(ultimaLinhaProduto_, corpo.colunaContinua, u"FINALIZADO   "_s);
+    if (linhasImpressas_ >= 10) imp(f().ultimaProduto, corpo.colunaContinua, u"FINALIZADO   "_s);
     rtl::StringList linhas;
     linhas.setText(w().Memo1.Text());
-    if (linhas.Count() > 0 || linha - corpo.primeiraLinha < corpo.linhasPorPagina) {
+    if (linhas.Count() > 0 || f().usadas() < corpo.linhasPorPagina) {
         quebraSeCheia(corpo.linhasPorPagina, true, false);
-        if (linha != corpo.primeiraLinha) {
-            imp(linha, c, ReplicaCaracter(u'*', 89), dm::normal);
-            ++linha;
+        if (!f().noInicio()) {
+            imp(f().linha, c, ReplicaCaracter(u'*', 89), dm::normal);
+            ++f().linha;
         }
     }
     const QString memo = w().Memo1.Text();
@@ -253,8 +240,8 @@ void RotinaC::fimPecasMemo()
     // the next page rather than lose its end.
     for (int inicio = 0; tamanho > inicio; inicio += 126) {
         quebraSeCheia(corpo.linhasPorPagina, true, false);
-        imp(linha, c, RemoveQuebraLinha(rtl::Trim(memo.mid(inicio, 126))));
-        ++linha;
+        imp(f().linha, c, RemoveQuebraLinha(rtl::Trim(memo.mid(inicio, 126))));
+        ++f().linha;
     }
     m_.pagina(*this);
 }

@@ -9,10 +9,11 @@
 // body ends (observation pieces and asterisk fill, memo lines, memo pieces
 // or one single page), where "CONTINUA..." goes, and its page procedure.
 
-#include "trade/plantprint/U_CertificadoInspecao.h"
+#include "trade/plantprint/Nucleo.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace certificado {
 
@@ -41,11 +42,11 @@ struct MembroC {
     enum Juncao { ComBranco, SemSeparador, SoMemo };   // edObsGeral, Memo1, DBMemo1
     enum Consignatario { EditOuLinha, Linha, EditAparadoOuLinha };
 
-    QString rotina;
+    QString rotina = {};
     Forma forma = Preenchida;
     bool verificaComestivel = false;
-    QString tagComestivel;   // program tag after the SELECT of the edible check
-    QString tagLotes;        // program tag after the SELECT of the lot-marking block
+    QString tagComestivel = {};   // program tag after the SELECT of the edible check
+    QString tagLotes = {};        // program tag after the SELECT of the lot-marking block
     CorpoC (*corpo)(const RotinaC& rotina) = nullptr;
     void (*pagina)(RotinaC& rotina) = nullptr;
     Juncao juncao = ComBranco;
@@ -70,11 +71,10 @@ public:
 
     // ImpF with the default colour.
     void imp(int linha, int coluna, const QString& texto, dm::TFonte fonte = dm::comp17);
-    void novaPagina();
+    // The body of the page: its line counter (`linha`) and page totals.
+    nucleo::Folha& f() { return *folha_; }
 
-    int linha = 0;                    // the line counter
     int comestivel = 0;               // COMESTIVEL of the edible check
-    double quantidade = 0, peso = 0;  // page totals
     QString letra;                    // "G" or "C"
     QString consignatario, destino;   // first row (consignee by the member's rule)
     QString remetente, embarcador;    // edit when its trimmed text is not empty, else the first row
@@ -82,7 +82,7 @@ public:
     CorpoC corpo;
 
 private:
-    void linhaDeProduto();
+    void linhaValidade();
     void guardaNaJanela();
     bool quebraSeCheia(int limite, bool zeraTotais, bool continua);
     void verificaComestivelDosPedidos();
@@ -94,7 +94,7 @@ private:
     const MembroC& m_;
     TF_CertificadoInspecao* const* janela_;
     const Ambiente& amb_;
-    int ultimaLinhaProduto_ = 0;
+    std::optional<nucleo::Folha> folha_;
     int linhasImpressas_ = 0;
 };
 

@@ -5,7 +5,6 @@
 #include "trade/plantprint/NucleoFamiliaB.h"
 
 #include "db/Field.h"
-#include "framework/Rotinas.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
@@ -16,27 +15,6 @@ namespace certificado {
 using namespace familiab;
 
 namespace {
-
-using Opt = std::optional<QString>;
-
-QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
-QString Graus(const TEdit& g1, const TEdit& g2) { return g1.Text + u' ' + g2.Text; }
-QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
-bool corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
-const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
-const QString kDiversos = u"DIVERSOS"_s;
-
-// The separator after the products: only when the memo has text or the page
-// has room, and only under products of this page.
-void separador(Folha& f, bool memoComTexto, int capacidade, int coluna, int tamanho, const std::function<void()>& quebra)
-{
-    if (!memoComTexto && f.usadas() >= capacidade) return;
-    if (f.usadas() == capacidade) quebra();
-    if (!f.noInicio()) {
-        f.imprime(f.linha, coluna, Asteriscos(tamanho), nor);
-        ++f.linha;
-    }
-}
 
 // The memo lines, "OBS:" on the first one and on the first line of a page.
 struct LinhasObservacao {
@@ -75,6 +53,13 @@ QString corteMemo(const QString& texto, int digitados, int minimo)
     return PrimeirasLinhas(texto, std::max(minimo, linhas));
 }
 
+// The establishment of origin, else the plant's S.I.F.
+QString origemOuSif(const Folha& f)
+{
+    const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+    return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
+}
+
 }  // namespace
 
 void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente& amb)
@@ -91,67 +76,59 @@ void ImprimeGuiaTransitoQuorvia(TF_CertificadoInspecao** janela, const Ambiente&
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
     QString consignatario = f.texto(u"CONSIGNATARIO"_s);
-    QString remetente = f.texto(u"REMETENTE"_s);
-    QString embarcador = f.texto(u"EMBARCADOR"_s);
-    if (corvella(remetente)) {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base);
     double nota = f.numero(u"NOTAS"_s);
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
 
     // Block B, also at an invoice change, where it closes that invoice's guide.
+    static constexpr Campo camposBlocoB[] = {
+        {27, 18, c17, Origem::Coluna, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {29, 28, c17, Origem::Coluna, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {34, 86, c17, Origem::Valor, u"DIVERSOS"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE_SIF"},
+        {37, 74, c17, Origem::Valor, u"VIAS"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco blocoB = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
-        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
-        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
-        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {37, 74, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+        camposBlocoB,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, hoje, v);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, origemOuSif(f));
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
+            v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(blocoB, m);
         f.novaPagina();
     };
 
-    while (!q.Eof()) {
-        if (f.numero(u"NOTAS"_s) != nota) {
-            // The guide of an invoice closes on that invoice's row.
-            q.Prior();
-            f.bloco(blocoB, Momento::TrocaNota);
-            q.Next();
-            f.novaPagina();
-            nota = f.numero(u"NOTAS"_s);
-            consignatario = f.texto(u"CONSIGNATARIO"_s);
-        }
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    separador(f, !memo.isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+    f.produtos(produto, {.antes =
+                             [&] {
+                                 // The guide of an invoice closes on that invoice's row.
+                                 if (TrocaDeNota(f, blocoB, nota)) consignatario = f.texto(u"CONSIGNATARIO"_s);
+                             },
+                         .quebra = [&] { quebra(Momento::Produtos); },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), 15, 5, 74, nor, [&] { quebra(Momento::Separador); });
 
     // The observation is the memo's text filled with " X" up to ten lines;
     // pieces of 126 characters up to position 630, or further while the
@@ -188,65 +165,62 @@ void ImprimeGuiaTransitoLintara(TF_CertificadoInspecao** janela, const Ambiente&
     q.First();
     const QString consignatario = EditOu(J().edit_consignatario, f.texto(u"CONSIGNATARIO"_s));
     const rtl::TDateTime emissao = J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : amb.hoje();
-    QString remetente, embarcador;
-    if (!corvella(f.texto(u"REMETENTE"_s))) {
-        remetente = EditOu(J().edit_remetente, f.texto(u"REMETENTE"_s));
-        embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
-    } else {
-        remetente = RazaoSocialEmpresa3(amb.Data_Base);
-        embarcador = kEmbarcadorCorvella;
-    }
+    const auto [remetente, embarcador] = RemetenteEmbarcador(f, amb.Data_Base, &J());
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
     auto transf = [&] { return J().CheckBox2.Checked; };
 
+    static constexpr Campo campos[] = {
+        {27, 18, c17, Origem::Coluna, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {34, 86, c17, Origem::Valor, u"DIVERSOS"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE_SIF"},
+        {37, 74, c17, Origem::Valor, u"VIAS_DIGITADAS"},
+        {39, 72, c17, Origem::Coluna, u"CIDADE"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {27, 18, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {29, 28, c17, [&](Momento) -> Opt { return transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s); }},
-        {29, 84, c17, [&](Momento) -> Opt { return transf() ? J().edtRemetente.Text : remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt {
-             if (transf()) return J().edtEstabelecimentoOrigem.Text;
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return !origem.isEmpty() ? origem : u"S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 86, c17, [&](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {34, 84, c17, [&](Momento) -> Opt { return J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)); }},
-        {34, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? Opt(kDiversos) : std::nullopt; }},
-        {35, 35, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {35, 84, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {37, 74, c17, [&](Momento) -> Opt { return J().edVias.Value > 0 ? Opt(Vias(J().edVias.Value)) : std::nullopt; }},
-        {39, 72, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(emissao); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(emissao); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            v.poe(u"PONTO_EMBARQUE"_s, transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s));
+            v.poe(u"REMETENTE"_s, transf() ? J().edtRemetente.Text : remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, transf() ? J().edtEstabelecimentoOrigem.Text : origemOuSif(f));
+            v.poe(u"EMBARCADOR"_s, transf() ? J().edtEmbarcador.Text : embarcador);
+            v.poe(u"DESTINO"_s, J().bDiversos ? std::nullopt : Opt(f.texto(u"DESTINO"_s)));
+            v.poe(u"DIVERSOS"_s, J().bDiversos ? Opt(kDiversos) : std::nullopt);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
     bool impressa = false;
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        ++f.linha;
-        if (linhasObservacao > 0 && 15 - linhasObservacao == f.usadas()) {
-            LinhasComX(f, obs, 126, 5, c17, 15, [&] { return obs.size() > 1; }, [] {});
-            obs = observacao();
-            impressa = true;
-        }
-        q.Next();
-        VerificaDiversos(J(), amb.Data_Base);
-    }
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); },
+                         .fimDaLinha =
+                             [&] {
+                                 if (linhasObservacao > 0 && 15 - linhasObservacao == f.usadas()) {
+                                     LinhasComX(f, obs, 126, 5, c17, 15, [&] { return obs.size() > 1; }, [] {});
+                                     obs = observacao();
+                                     impressa = true;
+                                 }
+                             },
+                         .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
     if (memoAparado.isEmpty() && f.usadas() < 15 && !f.noInicio()) {
         f.imprime(f.linha, 5, Asteriscos(74), nor);
         ++f.linha;
@@ -274,50 +248,45 @@ void ImprimeGuiaTransitoLintaraNorte(TF_CertificadoInspecao** janela, const Ambi
     ColunasProduto produto{9, 76, 97, 110};
     produto.larguraQuantidade = 9;
 
+    static constexpr Campo campos[] = {
+        {24, 22, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 116, c17, Origem::Valor, u"GRAUS"},
+        {24, 76, c17, Origem::PesoPagina},
+        {24, 96, c17, Origem::QuantidadePagina, {}, 10},
+        {26, 86, c17, Origem::Coluna, u"REMETENTE"},
+        {27, 86, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {28, 24, c17, Origem::Valor, u"ORIGEM_PRODUTOS"},
+        {28, 30, c17, Origem::Valor, u"ORIGEM"},
+        {28, 86, c17, Origem::Coluna, u"EMBARCADOR"},
+        {29, 28, c17, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {29, 86, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {30, 30, c17, Origem::Valor, u"HORA_LACRE"},
+        {30, 86, c17, Origem::Valor, u"LACRE_SIF"},
+        {31, 61, c17, Origem::Valor, u"VIAS"},
+        {34, 78, nor, Origem::Valor, u"DIA"},
+        {34, 88, nor, Origem::Valor, u"MES"},
+        {34, 128, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {24, 22, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 116, c17, [&](Momento) -> Opt { return Graus(J().edGrau1, J().edGrau2); }},
-        {24, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {26, 86, c17, [&](Momento) -> Opt { return f.texto(u"REMETENTE"_s); }},
-        {27, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {28, 24, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return m == Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
-         }},
-        {28, 30, c17, [&](Momento m) -> Opt {
-             const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             return m != Momento::Produtos && !origem.isEmpty() ? Opt(origem) : std::nullopt;
-         }},
-        {28, 86, c17, [&](Momento) -> Opt { return f.texto(u"EMBARCADOR"_s); }},
-        {29, 28, c17, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {29, 86, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {30, 30, c17, [&](Momento) -> Opt { return Hora(J().DevudeDateTimeEdit3.Time); }},
-        {30, 86, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {31, 61, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {34, 78, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {34, 88, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {34, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 2); }},
+        campos,
+        [&](Momento m, Valores& v) {
+            ValoresComuns(J(), f, hoje, v);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            // Among the products the origin stands 6 columns further left.
+            const QString origem = f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
+            if (!origem.isEmpty()) v.poe(m == Momento::Produtos ? u"ORIGEM_PRODUTOS"_s : u"ORIGEM"_s, origem);
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    separador(f, !memo.isEmpty(), 12, 9, 74, [&] { quebra(Momento::Separador); });
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), 12, 9, 74, nor, [&] { quebra(Momento::Separador); });
     // The memo filled with " X" to eight lines, or as many as the typed text takes.
     const QString obs = corteMemo(rtl::Trim(memo) + ReplicaTexto(u" X"_s, 584), int(rtl::Trim(memo).size()), 8);
-    imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+    imprimeLinhasMemo(f, obs, {9, nor, 9, nor, 12, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }
@@ -347,46 +316,46 @@ void ImprimeGuiaTransitoDrumela(TF_CertificadoInspecao** janela, const Ambiente&
     produto.campoQuantidade = u"NUMERO_VOLUMES"_s;
     produto.campoNatureza = u"EMBALAGEM"_s;
 
+    static constexpr Campo campos[] = {
+        {39, 19, c17, Origem::Coluna, u"NOTAS"},
+        {39, 56, c17, Origem::Valor, u"SERIE"},
+        {39, 73, c17, Origem::PesoPagina},
+        {39, 95, c17, Origem::QuantidadePagina, {}, 10},
+        {42, 23, c20, Origem::Coluna, u"PONTO_EMBARQUE"},
+        {42, 84, c20, Origem::Valor, u"REMETENTE"},
+        {44, 23, c20, Origem::Texto, u"DRUMELA"},
+        {44, 88, c20, Origem::Valor, u"CONSIGNATARIO"},
+        {46, 33, c20, Origem::Texto, u"S.I.F.: 7436"},
+        {46, 88, c20, Origem::Valor, u"EMBARCADOR"},
+        {48, 26, c20, Origem::Coluna, u"MEIO_TRANSPORTE"},
+        {48, 84, c20, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {50, 23, c20, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {50, 84, c20, Origem::Valor, u"LACRE"},
+        {51, 71, c17, Origem::Valor, u"VIAS"},
+        {54, 66, c17, Origem::Valor, u"CIDADE"},
+        {54, 97, c17, Origem::Valor, u"DIA"},
+        {54, 107, c17, Origem::Valor, u"MES"},
+        {54, 127, c17, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {39, 19, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {39, 56, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {39, 73, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {39, 95, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-        {42, 23, c20, [&](Momento) -> Opt { return f.texto(u"PONTO_EMBARQUE"_s); }},
-        {42, 84, c20, [&](Momento) -> Opt { return remetente; }},
-        {44, 23, c20, [&](Momento) -> Opt { return u"DRUMELA"_s; }},
-        {44, 88, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {46, 33, c20, [&](Momento) -> Opt { return u"S.I.F.: 7436"_s; }},
-        {46, 88, c20, [&](Momento) -> Opt { return embarcador; }},
-        {48, 26, c20, [&](Momento) -> Opt { return f.texto(u"MEIO_TRANSPORTE"_s); }},
-        {48, 84, c20, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {50, 23, c20, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {50, 84, c20, [&](Momento) -> Opt {
-             const QString lacre = f.texto(u"NUMERO_LACRE"_s);
-             return lacre.isEmpty() ? std::nullopt : Opt(lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
-         }},
-        {51, 71, c17, [&](Momento) -> Opt { return Vias(J().edVias.Value); }},
-        {54, 66, c17, [&](Momento) -> Opt { return f.texto(u"CIDADE"_s).left(20); }},
-        {54, 97, c17, [&](Momento) -> Opt { return Dia(emissao); }},
-        {54, 107, c17, [&](Momento) -> Opt { return Mes(emissao); }},
-        {54, 127, c17, [&](Momento) -> Opt { return Ano(emissao, 4); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, emissao, v);
+            v.poe(u"REMETENTE"_s, remetente);
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"EMBARCADOR"_s, embarcador);
+            const QString lacre = f.texto(u"NUMERO_LACRE"_s);
+            if (!lacre.isEmpty()) v.poe(u"LACRE"_s, lacre + u" / S.I.F "_s + f.texto(u"SIF"_s));
+            v.poe(u"CIDADE"_s, f.texto(u"CIDADE"_s).left(20));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        VerificaDiversos(J(), amb.Data_Base);
-        ++f.linha;
-    }
-    separador(f, !memo.isEmpty(), 19, 2, 78, [&] { quebra(Momento::Separador); });
-    imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 74); }},
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), 19, 2, 78, nor, [&] { quebra(Momento::Separador); });
+    imprimeLinhasMemo(f, memo, {4, c17, 8, c17, 19, [](const QString& l) { return u' ' + JustificaTexto(l, 74); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
     // The next print on this window decides DIVERSOS anew.
@@ -413,45 +382,48 @@ void ImprimeGuiaTransitoTessaro(TF_CertificadoInspecao** janela, const Ambiente&
     // and the edit holds text.
     auto transf = [&](const TEdit& e, const QString& valor) { return J().CheckBox2.Checked && !e.Text.isEmpty() ? e.Text : valor; };
 
+    static constexpr Campo campos[] = {
+        {24, 25, c17, Origem::Coluna, u"NOTAS"},
+        {24, 52, c17, Origem::Valor, u"SERIE"},
+        {24, 70, c17, Origem::PesoPagina},
+        {24, 90, c17, Origem::QuantidadePagina, {}, 9},
+        {24, 110, c17, Origem::Valor, u"TEMPERATURA"},
+        {27, 31, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 25, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 39, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Valor, u"LACRE_SIF"},
+        {32, 80, c17, Origem::Valor, u"VIAS_NUMERO"},
+        {35, 33, nor, Origem::Valor, u"CIDADE"},
+        {35, 88, nor, Origem::Valor, u"DIA"},
+        {35, 99, nor, Origem::Valor, u"MES"},
+        {35, 126, nor, Origem::Valor, u"ANO2"},
+    };
     const Bloco bloco = {
-        {24, 25, c17, [&](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-        {24, 52, c17, [&](Momento) -> Opt { return J().edSerie.Text; }},
-        {24, 70, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {24, 90, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {24, 110, c17, [&](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-        {27, 31, c17, [&](Momento) -> Opt { return transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21); }},
-        {27, 90, c17, [&](Momento) -> Opt { return transf(J().edtRemetente, f.texto(u"REMETENTE"_s)); }},
-        {28, 25, c17, [&](Momento) -> Opt { return transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s); }},
-        {28, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-        {29, 35, c17, [&](Momento) -> Opt { return transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)); }},
-        {29, 90, c17, [&](Momento) -> Opt { return transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)); }},
-        {30, 50, c17, [&](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-        {30, 90, c17, [&](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-        {31, 39, c17, [&](Momento) -> Opt {
-             return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-         }},
-        {31, 90, c17, [&](Momento) -> Opt {
-             return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-         }},
-        {32, 80, c17, [&](Momento) -> Opt { return Numero(J().edVias.Value); }},
-        {35, 33, nor, [&](Momento) -> Opt { return AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30); }},
-        {35, 88, nor, [&](Momento) -> Opt { return Dia(data); }},
-        {35, 99, nor, [&](Momento) -> Opt { return Mes(data); }},
-        {35, 126, nor, [&](Momento) -> Opt { return Ano(data, 2); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresComuns(J(), f, data, v);
+            v.poe(u"PONTO_EMBARQUE"_s, transf(J().edtPontoEmbarque, f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+            v.poe(u"REMETENTE"_s, transf(J().edtRemetente, f.texto(u"REMETENTE"_s)));
+            v.poe(u"MARCA"_s, transf(J().edtMarca, u"TESSARO - S.I.F.: 5831"_s));
+            v.poe(u"CONSIGNATARIO"_s, J().bDiversos ? kDiversos : consignatario);
+            v.poe(u"ORIGEM"_s, transf(J().edtEstabelecimentoOrigem, f.texto(u"ESTABELECIMENTO_ORIGEM"_s)));
+            v.poe(u"EMBARCADOR"_s, transf(J().edtEmbarcador, f.texto(u"EMBARCADOR"_s)));
+            v.poe(u"VIAS_NUMERO"_s, Numero(J().edVias.Value));
+            v.poe(u"CIDADE"_s, AlinhaDireita(J().Q_Empresa.FieldByName(u"CIDADE"_s).AsString(), 30));
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    separador(f, !memo.isEmpty(), 10, 6, 74, [&] { quebra(Momento::Separador); });
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), 10, 6, 74, nor, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, {6, c17, 12, c17, 10, [](const QString& l) { return u' ' + l.left(72); }},
                       [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
@@ -464,47 +436,46 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
     Folha f(J().RDprint1, q, 12, 15);
     const rtl::TDateTime hoje = amb.hoje();
     q.First();
-    const QString consignatario = J().Edit2.Text, destino = J().Edit4.Text, remetente = J().Edit13.Text,
-                  embarcador = J().Edit15.Text;
     ColunasProduto produto{5, 76, 96, 115};
     produto.larguraQuantidade = 9;
     produto.campoQuantidade = u"VOLUME"_s;
     produto.campoNatureza = u"NATUREZA"_s;
 
+    static constexpr Campo campos[] = {
+        {27, 18, c17, Origem::Valor, u"NOTAS"},
+        {27, 58, c17, Origem::Valor, u"SERIE"},
+        {27, 122, c17, Origem::Valor, u"GRAUS"},
+        {27, 76, c17, Origem::PesoPagina},
+        {27, 96, c17, Origem::QuantidadePagina, {}, 9},
+        {29, 28, c17, Origem::Valor, u"PONTO_EMBARQUE"},
+        {29, 84, c17, Origem::Valor, u"REMETENTE"},
+        {31, 28, c17, Origem::Texto, u"CARIMBO OFICIAL"},
+        {31, 84, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {32, 35, c17, Origem::Valor, u"ORIGEM"},
+        {32, 86, c17, Origem::Valor, u"EMBARCADOR"},
+        {34, 33, c17, Origem::Valor, u"MEIO_TRANSPORTE"},
+        {34, 84, c17, Origem::Valor, u"DESTINO"},
+        {35, 35, c17, Origem::Valor, u"HORA_LACRE"},
+        {35, 84, c17, Origem::Valor, u"LACRE"},
+        {37, 74, c17, Origem::Valor, u"VIAS"},
+        {39, 72, c17, Origem::Valor, u"CIDADE"},
+        {39, 98, nor, Origem::Valor, u"DIA"},
+        {39, 110, nor, Origem::Valor, u"MES"},
+        {39, 128, nor, Origem::Valor, u"ANO4"},
+    };
     const Bloco bloco = {
-        {27, 18, c17, [&](Momento) -> Opt { return J().Edit8.Text; }},
-        {27, 58, c17, [&](Momento) -> Opt { return J().Edit9.Text; }},
-        {27, 122, c17, [&](Momento) -> Opt { return Graus(J().Edit10, J().Edit11); }},
-        {27, 76, c17, [&](Momento) -> Opt { return Peso(f.peso); }},
-        {27, 96, c17, [&](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-        {29, 28, c17, [&](Momento) -> Opt { return J().Edit12.Text; }},
-        {29, 84, c17, [&](Momento) -> Opt { return remetente; }},
-        {31, 28, c17, [&](Momento) -> Opt { return u"CARIMBO OFICIAL"_s; }},
-        {31, 84, c17, [&](Momento) -> Opt { return consignatario; }},
-        {32, 35, c17, [&](Momento) -> Opt { return J().Edit14.Text; }},
-        {32, 86, c17, [&](Momento) -> Opt { return embarcador; }},
-        {34, 33, c17, [&](Momento) -> Opt { return J().Edit3.Text; }},
-        {34, 84, c17, [&](Momento) -> Opt { return destino; }},
-        {35, 35, c17, [&](Momento) -> Opt { return J().Edit5.Text; }},
-        {35, 84, c17, [&](Momento) -> Opt { return J().Edit6.Text + u" / "_s + J().Edit14.Text; }},
-        {37, 74, c17, [&](Momento) -> Opt { return J().Edit7.Text; }},
-        {39, 72, c17, [&](Momento) -> Opt { return J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString(); }},
-        {39, 98, nor, [&](Momento) -> Opt { return Dia(hoje); }},
-        {39, 110, nor, [&](Momento) -> Opt { return Mes(hoje); }},
-        {39, 128, nor, [&](Momento) -> Opt { return Ano(hoje, 4); }},
+        campos,
+        [&](Momento, Valores& v) {
+            ValoresAvulsa(J(), hoje, v);
+            v.poe(u"CIDADE"_s, J().Q_Empresa.FieldByName(u"DESCRICAO_CIDADE"_s).AsString());
+        },
     };
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.cheia()) quebra(Momento::Produtos);
-        f.produto(produto);
-        f.soma(produto);
-        q.Next();
-        ++f.linha;
-    }
-    separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, [&] { quebra(Momento::Separador); });
+    f.produtos(produto, {.quebra = [&] { quebra(Momento::Produtos); }});
+    Separador(f, !J().Memo1.Text().isEmpty(), 15, 5, 74, nor, [&] { quebra(Momento::Separador); });
     QString obs = rtl::Trim(J().Memo1.Text());
     if (!obs.isEmpty()) obs = u"OBS:"_s + obs;
     // An observation that finds the area full goes on to the next page.
@@ -516,16 +487,17 @@ void ImprimeGuiaTransitoAvulsoQuorvia(TF_CertificadoInspecaoAvulsa** janela, con
 
 namespace {
 
-// The Morvilo guides: what both plants share but the geometry and blocks.
+// The Morvilo guides: one print for both plants; their geometry and
+// closing block are data.
 struct GuiaMorvilo {
-    int primeira, capacidadeProdutos, capacidadeObservacao;
+    int primeira, capacidadeProdutos;
     ColunasProduto produto;
     int colunaSeparador;
     LinhasObservacao linhas;
+    std::span<const Campo> bloco;
 };
 
-void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g,
-                        const std::function<Bloco(Folha&, const QString&, const QString&, const QString&, rtl::TDateTime)>& fazBloco)
+void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, const GuiaMorvilo& g)
 {
     auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
     J().RDprint2.FonteTamanhoPadrao = dm::TTamanhoFonte::S17cpp;
@@ -538,106 +510,86 @@ void imprimeGuiaMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb, co
     const QString embarcador = EditOu(J().edit_embarcador, f.texto(u"EMBARCADOR"_s));
     const rtl::TDateTime emissao =
         J().edit_data_emissao.Date > 0 ? J().edit_data_emissao.Date : q.FieldByName(u"data_emissao"_s).AsDateTime();
-    const Bloco bloco = fazBloco(f, consignatario, remetente, embarcador, emissao);
+    // Under the transfer box the typed transfer data replace the row's.
+    const Bloco bloco{g.bloco, [&](Momento m, Valores& v) {
+                          const TF_CertificadoInspecao& j = J();
+                          const bool transf = j.CheckBox2.Checked;
+                          const QString sif = f.texto(u"SIF_EMPRESA"_s);
+                          ValoresComuns(j, f, emissao, v);
+                          // Among the observation lines invoice and series stand apart.
+                          const bool obs = m == Momento::Observacao;
+                          v.poe(obs ? u"NOTAS_NA_OBSERVACAO"_s : u"NOTAS_FORA_DA_OBSERVACAO"_s, f.texto(u"NOTAS"_s));
+                          v.poe(obs ? u"SERIE_NA_OBSERVACAO"_s : u"SERIE_FORA_DA_OBSERVACAO"_s, j.edSerie.Text);
+                          v.poe(u"REMETENTE"_s, transf ? j.edtRemetente.Text : sif + u" - "_s + remetente);
+                          v.poe(u"MARCA"_s, transf ? j.edtMarca.Text : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif);
+                          v.poe(u"CONSIGNATARIO"_s, j.bDiversos ? kDiversos : consignatario);
+                          v.poe(u"ORIGEM"_s, transf ? j.edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s));
+                          v.poe(u"EMBARCADOR"_s, transf ? j.edtEmbarcador.Text : sif + u" - "_s + embarcador);
+                          v.poe(u"PONTO_EMBARQUE"_s, (transf ? j.edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21));
+                      }};
     auto quebra = [&](Momento m) {
         f.bloco(bloco, m);
         f.novaPagina();
     };
-    while (!q.Eof()) {
-        if (f.usadas() == g.capacidadeProdutos) quebra(Momento::Produtos);
-        f.produto(g.produto);
-        f.soma(g.produto);
-        q.Next();
-        ++f.linha;
-        VerificaDiversos(J(), amb.Data_Base);
-    }
-    separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, [&] { quebra(Momento::Separador); });
+    f.produtos(g.produto, {.quebra = [&] { quebra(Momento::Produtos); }, .depois = [&] { VerificaDiversos(J(), amb.Data_Base); }});
+    Separador(f, !memo.isEmpty(), g.capacidadeProdutos, g.colunaSeparador, 74, nor, [&] { quebra(Momento::Separador); });
     imprimeLinhasMemo(f, memo, g.linhas, [&] { quebra(Momento::Observacao); });
     f.bloco(bloco, Momento::Final);
 }
+
+QString justificada72(const QString& linha) { return u' ' + JustificaTexto(linha, 72); }
 
 }  // namespace
 
 void ImprimeGuiaTransitoMorvilo(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
-    ColunasProduto produto{6, 70, 90, 110};
-    produto.larguraQuantidade = 9;
-    const GuiaMorvilo g{15, 10, 12, produto, 6,
-                        {6, c17, 12, c17, 12, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
-    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
-                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
-        auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
-        return {
-            {25, 22, c17, [&f](Momento) -> Opt { return f.texto(u"NOTAS"_s); }},
-            {25, 52, c17, [J](Momento) -> Opt { return J().edSerie.Text; }},
-            {25, 70, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
-            {25, 90, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 9); }},
-            {25, 110, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-            {27, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
-            {28, 25, c17, [=, &f](Momento) -> Opt {
-                 return transf() ? J().edtMarca.Text
-                                 : f.texto(u"NOME_FANTASIA"_s) + u" - S.I.F.: "_s + sif();
-             }},
-            {28, 90, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-            {29, 35, c17, [=, &f](Momento) -> Opt {
-                 return transf() ? J().edtEstabelecimentoOrigem.Text : f.texto(u"ESTABELECIMENTO_ORIGEM"_s);
-             }},
-            {29, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
-            {30, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-            {30, 90, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-            {31, 35, c17, [J](Momento) -> Opt {
-                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-             }},
-            {31, 90, c17, [&f](Momento) -> Opt {
-                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-             }},
-            {35, 54, nor, [=, &f](Momento) -> Opt {
-                 return (transf() ? J().edtPontoEmbarque.Text : f.texto(u"PONTO_EMBARQUE"_s)).left(21);
-             }},
-            {35, 91, nor, [=](Momento) -> Opt { return Dia(emissao); }},
-            {35, 103, nor, [=](Momento) -> Opt { return Mes(emissao); }},
-            {35, 132, nor, [=](Momento) -> Opt { return Ano(emissao, 2); }},
-        };
-    });
+    static constexpr Campo campos[] = {
+        {25, 22, c17, Origem::Coluna, u"NOTAS"},
+        {25, 52, c17, Origem::Valor, u"SERIE"},
+        {25, 70, c17, Origem::PesoPagina},
+        {25, 90, c17, Origem::QuantidadePagina, {}, 9},
+        {25, 110, c17, Origem::Valor, u"TEMPERATURA"},
+        {27, 90, c17, Origem::Valor, u"REMETENTE"},
+        {28, 25, c17, Origem::Valor, u"MARCA"},
+        {28, 90, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {29, 35, c17, Origem::Valor, u"ORIGEM"},
+        {29, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {30, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {30, 90, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {31, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {31, 90, c17, Origem::Valor, u"LACRE_SIF"},
+        {35, 54, nor, Origem::Valor, u"PONTO_EMBARQUE"},
+        {35, 91, nor, Origem::Valor, u"DIA"},
+        {35, 103, nor, Origem::Valor, u"MES"},
+        {35, 132, nor, Origem::Valor, u"ANO2"},
+    };
+    static const GuiaMorvilo g{15, 10, {6, 70, 90, 110, 15, 9}, 6, {6, c17, 12, c17, 12, justificada72}, campos};
+    imprimeGuiaMorvilo(janela, amb, g);
 }
 
 void ImprimeGuiaTransitoMorviloPara(TF_CertificadoInspecao** janela, const Ambiente& amb)
 {
-    auto J = [janela]() -> TF_CertificadoInspecao& { return **janela; };
-    ColunasProduto produto{4, 66, 85, 108};
-    produto.larguraQuantidade = 9;
-    const GuiaMorvilo g{15, 14, 14, produto, 4,
-                        {4, nor, 10, nor, 14, [](const QString& l) { return u' ' + fw::JustificaTexto(l, 72); }}};
-    imprimeGuiaMorvilo(janela, amb, g, [&](Folha& f, const QString& consignatario, const QString& remetente,
-                                           const QString& embarcador, rtl::TDateTime emissao) -> Bloco {
-        auto transf = [J] { return J().CheckBox2.Checked; };
-        auto sif = [&f] { return f.texto(u"SIF_EMPRESA"_s); };
-        return {
-            {30, 23, c17, [&f](Momento m) -> Opt { return m != Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
-            {30, 27, c17, [&f](Momento m) -> Opt { return m == Momento::Observacao ? Opt(f.texto(u"NOTAS"_s)) : std::nullopt; }},
-            {30, 53, c17, [J](Momento m) -> Opt { return m != Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
-            {30, 50, c17, [J](Momento m) -> Opt { return m == Momento::Observacao ? Opt(J().edSerie.Text) : std::nullopt; }},
-            {30, 66, c17, [&f](Momento) -> Opt { return Peso(f.peso); }},
-            {30, 85, c17, [&f](Momento) -> Opt { return Quantidade(f.quantidade, 10); }},
-            {30, 108, c17, [J](Momento) -> Opt { return u"Temp.: "_s + Graus(J().edGrau1, J().edGrau2); }},
-            {32, 88, c17, [=](Momento) -> Opt { return transf() ? J().edtRemetente.Text : sif() + u" - "_s + remetente; }},
-            {33, 88, c17, [=](Momento) -> Opt { return J().bDiversos ? kDiversos : consignatario; }},
-            {34, 90, c17, [=](Momento) -> Opt { return transf() ? J().edtEmbarcador.Text : sif() + u" - "_s + embarcador; }},
-            {35, 50, c17, [&f](Momento) -> Opt { return f.texto(u"PLACA_VEICULO"_s); }},
-            {35, 88, c17, [=, &f](Momento) -> Opt { return J().bDiversos ? kDiversos : f.texto(u"DESTINO"_s); }},
-            {36, 35, c17, [J](Momento) -> Opt {
-                 return J().DevudeDateTimeEdit3.Time != 0 ? Opt(Hora(J().DevudeDateTimeEdit3.Time)) : std::nullopt;
-             }},
-            {36, 88, c17, [&f](Momento) -> Opt {
-                 return f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s);
-             }},
-            {40, 75, nor, [=](Momento) -> Opt { return Dia(emissao); }},
-            {40, 98, nor, [=](Momento) -> Opt { return Mes(emissao); }},
-            {40, 125, nor, [=](Momento) -> Opt { return Ano(emissao, 4); }},
-        };
-    });
+    static constexpr Campo campos[] = {
+        {30, 23, c17, Origem::Valor, u"NOTAS_FORA_DA_OBSERVACAO"},
+        {30, 27, c17, Origem::Valor, u"NOTAS_NA_OBSERVACAO"},
+        {30, 53, c17, Origem::Valor, u"SERIE_FORA_DA_OBSERVACAO"},
+        {30, 50, c17, Origem::Valor, u"SERIE_NA_OBSERVACAO"},
+        {30, 66, c17, Origem::PesoPagina},
+        {30, 85, c17, Origem::QuantidadePagina, {}, 10},
+        {30, 108, c17, Origem::Valor, u"TEMPERATURA"},
+        {32, 88, c17, Origem::Valor, u"REMETENTE"},
+        {33, 88, c17, Origem::Valor, u"CONSIGNATARIO"},
+        {34, 90, c17, Origem::Valor, u"EMBARCADOR"},
+        {35, 50, c17, Origem::Coluna, u"PLACA_VEICULO"},
+        {35, 88, c17, Origem::Valor, u"DESTINO_OU_DIVERSOS"},
+        {36, 35, c17, Origem::Valor, u"HORA_LACRE_DIGITADA"},
+        {36, 88, c17, Origem::Valor, u"LACRE_SIF"},
+        {40, 75, nor, Origem::Valor, u"DIA"},
+        {40, 98, nor, Origem::Valor, u"MES"},
+        {40, 125, nor, Origem::Valor, u"ANO4"},
+    };
+    static const GuiaMorvilo g{15, 14, {4, 66, 85, 108, 15, 9}, 4, {4, nor, 10, nor, 14, justificada72}, campos};
+    imprimeGuiaMorvilo(janela, amb, g);
 }
 
 }  // namespace certificado

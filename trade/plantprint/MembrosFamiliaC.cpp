@@ -30,10 +30,10 @@ public:
     QString col(const QString& nome) const { return r.col(nome); }
 
     QString notas() const { return !j.edit_notas.Text.isEmpty() ? j.edit_notas.Text : col(u"NOTAS"_s); }
-    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, r.peso), 15); }
+    QString pesoTotal() const { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, r.f().peso), 15); }
     QString quantidadeTotal(const QString& formato = u",0.000"_s) const
     {
-        return AlinhaDireita(rtl::FormatFloat(formato, r.quantidade), 9);
+        return AlinhaDireita(rtl::FormatFloat(formato, r.f().quantidade), 9);
     }
     QString graus() const { return j.edGrau1.Text + u' ' + j.edGrau2.Text; }
     bool transferencia() const { return j.CheckBox2.Checked; }
@@ -89,7 +89,11 @@ public:
     TF_CertificadoInspecao& j;
 };
 
-CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int colunaObs, int larguraObs, int continua)
+// The body: the product columns are description, weight, quantity, its
+// width, nature; the asterisks stand at the observation's column unless
+// given.
+CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int colunaObs, int larguraObs, int continua,
+             int quebraObservacao = 0, int colunaAsteriscos = -1)
 {
     CorpoC c;
     c.primeiraLinha = primeira;
@@ -100,220 +104,235 @@ CorpoC corpo(int primeira, int porPagina, std::array<int, 5> produto, int coluna
     c.larguraQuantidade = produto[3];
     c.natureza = produto[4];
     c.colunaObservacao = colunaObs;
-    c.colunaAsteriscos = colunaObs;
+    c.colunaAsteriscos = colunaAsteriscos < 0 ? colunaObs : colunaAsteriscos;
+    c.quebraObservacao = quebraObservacao;
     c.larguraObservacao = larguraObs;
     c.colunaContinua = continua;
     return c;
+}
+
+using nucleo::Bloco;
+using nucleo::Campo;
+using nucleo::Momento;
+using nucleo::Origem;
+using nucleo::Valores;
+constexpr dm::TFonte c17 = nucleo::c17;
+constexpr dm::TFonte nor = nucleo::nor;
+constexpr Origem V = Origem::Valor;
+constexpr Origem C = Origem::Coluna;
+
+// The values the members' page blocks show, by name, as they stand when
+// the block prints.
+void valoresPagina(Pagina& p, Valores& v)
+{
+    const TF_CertificadoInspecao& j = p.j;
+    v.poe(u"NOTAS"_s, p.notas());
+    v.poe(u"SERIE"_s, j.edSerie.Text);
+    v.poe(u"QUANTIDADE"_s, p.quantidadeTotal());
+    v.poe(u"GRAUS"_s, p.graus());
+    v.poe(u"PONTO_EMBARQUE"_s, p.pontoEmbarque());
+    v.poe(u"MARCA"_s, p.marca());
+    v.poe(u"REMETENTE"_s, p.remetente());
+    v.poe(u"EMBARCADOR"_s, p.embarcador());
+    v.poe(u"REMETENTE_LINHA"_s, p.remetenteDaLinha());
+    v.poe(u"EMBARCADOR_LINHA"_s, p.embarcadorDaLinha());
+    v.poe(u"EMBARCADOR_PRIMEIRA_LINHA"_s, p.r.embarcador);
+    v.poe(u"ORIGEM"_s, p.origem());
+    v.poe(u"CONSIGNATARIO"_s, p.consignatario());
+    v.poe(u"CONSIGNATARIO_34"_s, p.consignatario(34));
+    v.poe(u"DESTINO"_s, p.destino());
+    v.poe(u"RODOVIARIO"_s, p.rodoviario());
+    if (j.DevudeDateTimeEdit3.Time != 0) v.poe(u"HORA_LACRE"_s, rtl::TimeToStr(j.DevudeDateTimeEdit3.Time));
+    v.poe(u"VIAS_SEMPRE"_s, rtl::FormatFloat(u"00"_s, j.edVias.Value));
+    if (j.edVias.Value > 0) v.poe(u"VIAS"_s, rtl::FormatFloat(u"00"_s, j.edVias.Value));
+    v.poe(u"CIDADE_VIRGULA"_s, p.cidadeComVirgula());
+    // Without a date the day, month and year stay blank.
+    auto data = [&v](const QString& prefixo, rtl::TDateTime d) {
+        if (d <= 0) return;
+        v.poe(prefixo + u"DIA"_s, nucleo::Dia(d));
+        v.poe(prefixo + u"MES"_s, nucleo::Mes(d));
+        v.poe(prefixo + u"ANO"_s, nucleo::Ano(d, 2));
+        v.poe(prefixo + u"ANO4"_s, nucleo::Ano(d, 4));
+    };
+    data(u"EMISSAO_"_s, p.r.emissao);
+    data(u"HOJE_"_s, p.r.ambiente().hoje());
+}
+
+// A member's page block: lines count from `base`.
+void imprimePagina(RotinaC& r, std::span<const Campo> campos, int base,
+                   void (*mais)(Pagina&, Valores&) = nullptr)
+{
+    const Bloco bloco{campos, [&r, mais](Momento, Valores& v) {
+                          Pagina p(r);
+                          valoresPagina(p, v);
+                          if (mais) mais(p, v);
+                      }};
+    r.f().bloco(bloco, Momento::Final, base);
 }
 
 // ---- Zelmar ---------------------------------------------------------------------
 
 void paginaCertificadoZelmar(RotinaC& r)
 {
-    Pagina p(r);
-    int l = ++r.linha;
-    p.imp(l, 25, p.notas());
-    p.imp(l, 55, p.j.edSerie.Text);
-    p.imp(l, 75, p.pesoTotal());
-    p.imp(l, 95, p.quantidadeTotal());
-    p.imp(l, 120, p.graus());
-    l = ++r.linha;
-    p.imp(l + 1, 25, p.pontoEmbarque());
-    p.imp(l + 1, 87, p.remetente());
-    p.imp(l + 2, 23, p.marca());
-    p.imp(l + 2, 89, p.consignatario(34));
-    p.imp(l + 3, 32, p.origem());
-    p.imp(l + 3, 88, p.embarcador());
-    p.imp(l + 4, 25, p.rodoviario());
-    p.imp(l + 4, 84, p.destino());
-    p.horaLacre(l + 5, 32);
-    p.imp(l + 5, 87, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 6, 64);
-    p.data(l + 9, 87, 95, 132, r.emissao);
+    static constexpr Campo campos[] = {
+        {0, 25, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 75, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 120, c17, V, u"GRAUS"},
+        {2, 25, c17, V, u"PONTO_EMBARQUE"}, {2, 87, c17, V, u"REMETENTE"},
+        {3, 23, c17, V, u"MARCA"}, {3, 89, c17, V, u"CONSIGNATARIO_34"},
+        {4, 32, c17, V, u"ORIGEM"}, {4, 88, c17, V, u"EMBARCADOR"},
+        {5, 25, c17, V, u"RODOVIARIO"}, {5, 84, c17, V, u"DESTINO"},
+        {6, 32, c17, V, u"HORA_LACRE"}, {6, 87, c17, C, u"NUMERO_LACRE"},
+        {7, 64, c17, V, u"VIAS"},
+        {10, 87, nor, V, u"EMISSAO_DIA"}, {10, 95, nor, V, u"EMISSAO_MES"}, {10, 132, nor, V, u"EMISSAO_ANO"},
+    };
+    // The block starts on the line after the body; the counter moves two.
+    const int base = r.f().linha + 1;
+    r.f().linha += 2;
+    imprimePagina(r, campos, base);
 }
 
 void paginaGuiaZelmar(RotinaC& r)
 {
-    Pagina p(r);
-    const int l = r.linha;
-    p.imp(l, 33, p.notas());
-    p.imp(l, 64, p.j.edSerie.Text);
-    p.imp(l, 75, p.pesoTotal());
-    p.imp(l, 95, p.quantidadeTotal());
-    p.imp(l, 119, p.graus());
-    p.imp(l + 1, 36, p.pontoEmbarque());
-    p.imp(l + 1, 100, p.remetente());
-    if (p.transferencia()) p.imp(l + 2, 30, p.j.edtMarca.Text);
-    else p.imp(l + 2, 34, p.col(u"MARCA"_s));
-    p.imp(l + 2, 104, p.consignatario(34));
-    p.imp(l + 3, 44, p.origem());
-    p.imp(l + 3, 102, p.embarcador());
-    p.imp(l + 4, 36, p.rodoviario());
-    p.imp(l + 4, 97, p.destino());
-    p.horaLacre(l + 5, 45);
-    p.imp(l + 5, 101, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 6, 87);
-    p.imp(l + 9, 38, p.cidadeComVirgula(), kNormal);
-    p.data(l + 9, 84, 95, 132, r.emissao);
+    static constexpr Campo campos[] = {
+        {0, 33, c17, V, u"NOTAS"}, {0, 64, c17, V, u"SERIE"}, {0, 75, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 119, c17, V, u"GRAUS"},
+        {1, 36, c17, V, u"PONTO_EMBARQUE"}, {1, 100, c17, V, u"REMETENTE"},
+        {2, 30, c17, V, u"MARCA_DIGITADA"}, {2, 34, c17, V, u"MARCA_LINHA"}, {2, 104, c17, V, u"CONSIGNATARIO_34"},
+        {3, 44, c17, V, u"ORIGEM"}, {3, 102, c17, V, u"EMBARCADOR"},
+        {4, 36, c17, V, u"RODOVIARIO"}, {4, 97, c17, V, u"DESTINO"},
+        {5, 45, c17, V, u"HORA_LACRE"}, {5, 101, c17, C, u"NUMERO_LACRE"},
+        {6, 87, c17, V, u"VIAS"},
+        {9, 38, nor, V, u"CIDADE_VIRGULA"},
+        {9, 84, nor, V, u"EMISSAO_DIA"}, {9, 95, nor, V, u"EMISSAO_MES"}, {9, 132, nor, V, u"EMISSAO_ANO"},
+    };
+    // The brand typed for a transfer stands 4 columns left of the row's.
+    imprimePagina(r, campos, r.f().linha, [](Pagina& p, Valores& v) {
+        if (p.transferencia()) v.poe(u"MARCA_DIGITADA"_s, p.j.edtMarca.Text);
+        else v.poe(u"MARCA_LINHA"_s, p.col(u"MARCA"_s));
+    });
 }
 
 // ---- Nastova --------------------------------------------------------------------
 
 void paginaCertificadoNastova(RotinaC& r)
 {
-    Pagina p(r);
-    int l = r.linha;
-    p.imp(l, 20, p.notas());
-    p.imp(l, 54, p.j.edSerie.Text);
-    p.imp(l, 78, p.pesoTotal());
-    p.imp(l, 95, p.quantidadeTotal());
-    p.imp(l, 111, p.graus());
-    l = ++r.linha;
-    p.imp(l + 1, 25, p.pontoEmbarque());
-    p.imp(l + 1, 93, p.remetente());
-    p.imp(l + 2, 24, p.marca());
-    p.imp(l + 2, 94, p.consignatario());
-    p.imp(l + 3, 28, p.origem());
-    p.imp(l + 3, 93, p.embarcador());
-    p.imp(l + 4, 25, p.rodoviario());
-    p.imp(l + 4, 92, p.destino());
-    p.horaLacre(l + 5, 29);
-    p.imp(l + 5, 93, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 6, 61);
-    p.data(l + 8, 95, 105, 134, r.emissao);
+    static constexpr Campo campos[] = {
+        {0, 20, c17, V, u"NOTAS"}, {0, 54, c17, V, u"SERIE"}, {0, 78, c17, Origem::PesoPagina},
+        {0, 95, c17, V, u"QUANTIDADE"}, {0, 111, c17, V, u"GRAUS"},
+        {2, 25, c17, V, u"PONTO_EMBARQUE"}, {2, 93, c17, V, u"REMETENTE"},
+        {3, 24, c17, V, u"MARCA"}, {3, 94, c17, V, u"CONSIGNATARIO"},
+        {4, 28, c17, V, u"ORIGEM"}, {4, 93, c17, V, u"EMBARCADOR"},
+        {5, 25, c17, V, u"RODOVIARIO"}, {5, 92, c17, V, u"DESTINO"},
+        {6, 29, c17, V, u"HORA_LACRE"}, {6, 93, c17, C, u"NUMERO_LACRE"},
+        {7, 61, c17, V, u"VIAS"},
+        {9, 95, nor, V, u"EMISSAO_DIA"}, {9, 105, nor, V, u"EMISSAO_MES"}, {9, 134, nor, V, u"EMISSAO_ANO"},
+    };
+    const int base = r.f().linha++;
+    imprimePagina(r, campos, base);
 }
 
 void paginaGuiaNastova(RotinaC& r)
 {
-    Pagina p(r);
-    int l = ++r.linha;
-    p.imp(l, 25, p.notas());
-    p.imp(l, 57, p.j.edSerie.Text);
-    p.imp(l, 70, p.pesoTotal());
-    p.imp(l, 90, p.quantidadeTotal());
-    p.imp(l, 110, p.graus());
-    l = ++r.linha;
-    p.imp(l + 1, 32, p.pontoEmbarque());
-    p.imp(l + 1, 92, p.remetente());
-    p.imp(l + 2, 30, p.marca());
-    p.imp(l + 2, 97, p.consignatario());
-    p.imp(l + 3, 37, p.origem());
-    p.imp(l + 3, 95, p.embarcadorDaLinha());
-    p.imp(l + 4, 30, u"RODOVIARIO"_s);
-    p.imp(l + 4, 55, r.embarcador);
-    p.imp(l + 4, 90, p.destino());
-    p.horaLacre(l + 5, 39);
-    p.imp(l + 5, 92, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 7, 78);
-    p.imp(l + 9, 50, p.cidadeComVirgula(), kNormal);
-    p.data(l + 9, 95, 108, 134, r.emissao);
-}
-
-void paginaGuiaNastovaAlternativa(RotinaC& r)
-{
-    Pagina p(r);
-    int l = ++r.linha;
-    p.imp(l, 32, p.notas());
-    p.imp(l, 63, p.j.edSerie.Text);
-    p.imp(l, 70, p.pesoTotal());
-    p.imp(l, 90, p.quantidadeTotal());
-    p.imp(l, 114, p.graus());
-    l = ++r.linha;
-    p.imp(l + 1, 27, p.pontoEmbarque());
-    p.imp(l + 1, 98, p.remetente());
-    p.imp(l + 3, 26, p.marca());
-    p.imp(l + 3, 103, p.consignatario());
-    p.imp(l + 5, 35, p.origem());
-    p.imp(l + 5, 102, p.embarcador());
-    p.imp(l + 7, 28, p.rodoviario());
-    p.imp(l + 7, 97, p.destino());
-    p.horaLacre(l + 9, 36);
-    p.imp(l + 9, 100, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 11, 75);
-    p.imp(l + 19, 50, p.cidadeComVirgula(), kNormal);
-    p.data(l + 19, 92, 103, 134, r.emissao);
-}
-
-void paginaGuiaNastovaEscolhida(RotinaC& r)
-{
-    if (r.w().bLayoutAlternativo) paginaGuiaNastovaAlternativa(r);
-    else paginaGuiaNastova(r);
+    static constexpr Campo normal[] = {
+        {0, 25, c17, V, u"NOTAS"}, {0, 57, c17, V, u"SERIE"}, {0, 70, c17, Origem::PesoPagina},
+        {0, 90, c17, V, u"QUANTIDADE"}, {0, 110, c17, V, u"GRAUS"},
+        {2, 32, c17, V, u"PONTO_EMBARQUE"}, {2, 92, c17, V, u"REMETENTE"},
+        {3, 30, c17, V, u"MARCA"}, {3, 97, c17, V, u"CONSIGNATARIO"},
+        {4, 37, c17, V, u"ORIGEM"}, {4, 95, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 30, c17, Origem::Texto, u"RODOVIARIO"}, {5, 55, c17, V, u"EMBARCADOR_PRIMEIRA_LINHA"},
+        {5, 90, c17, V, u"DESTINO"},
+        {6, 39, c17, V, u"HORA_LACRE"}, {6, 92, c17, C, u"NUMERO_LACRE"},
+        {8, 78, c17, V, u"VIAS"},
+        {10, 50, nor, V, u"CIDADE_VIRGULA"},
+        {10, 95, nor, V, u"EMISSAO_DIA"}, {10, 108, nor, V, u"EMISSAO_MES"}, {10, 134, nor, V, u"EMISSAO_ANO"},
+    };
+    // The second form of the host's window spreads the block over more lines.
+    static constexpr Campo alternativa[] = {
+        {0, 32, c17, V, u"NOTAS"}, {0, 63, c17, V, u"SERIE"}, {0, 70, c17, Origem::PesoPagina},
+        {0, 90, c17, V, u"QUANTIDADE"}, {0, 114, c17, V, u"GRAUS"},
+        {2, 27, c17, V, u"PONTO_EMBARQUE"}, {2, 98, c17, V, u"REMETENTE"},
+        {4, 26, c17, V, u"MARCA"}, {4, 103, c17, V, u"CONSIGNATARIO"},
+        {6, 35, c17, V, u"ORIGEM"}, {6, 102, c17, V, u"EMBARCADOR"},
+        {8, 28, c17, V, u"RODOVIARIO"}, {8, 97, c17, V, u"DESTINO"},
+        {10, 36, c17, V, u"HORA_LACRE"}, {10, 100, c17, C, u"NUMERO_LACRE"},
+        {12, 75, c17, V, u"VIAS"},
+        {20, 50, nor, V, u"CIDADE_VIRGULA"},
+        {20, 92, nor, V, u"EMISSAO_DIA"}, {20, 103, nor, V, u"EMISSAO_MES"}, {20, 134, nor, V, u"EMISSAO_ANO"},
+    };
+    const int base = r.f().linha + 1;
+    r.f().linha += 2;
+    imprimePagina(r, r.w().bLayoutAlternativo ? std::span<const Campo>(alternativa) : std::span<const Campo>(normal), base);
 }
 
 // ---- Pelvora --------------------------------------------------------------------
 
 void paginaCertificadoPelvora(RotinaC& r)
 {
-    Pagina p(r);
-    const bool e = r.comestivel == 1;
-    if (r.comestivel == 0) ++r.linha;
-    const int l = r.linha;
-    p.imp(l, 22, p.notas());
-    p.imp(l, 55, p.j.edSerie.Text);
-    p.imp(l, e ? 72 : 76, p.pesoTotal());
-    p.imp(l, e ? 92 : 96, p.quantidadeTotal());
-    p.imp(l, e ? 109 : 113, p.graus());
-    if (e) p.imp(l + 2, 33, p.pontoEmbarque());
-    p.imp(l + 2, 89, p.remetenteDaLinha());
-    if (e) p.imp(l + 3, 33, p.marca());
-    p.imp(l + 3, 89, p.consignatario());
-    if (e) p.imp(l + 4, 33, p.origem());
-    p.imp(l + 4, 89, p.embarcadorDaLinha());
-    if (e) p.imp(l + 5, 33, p.rodoviario());
-    p.imp(l + 5, 89, p.destino());
-    p.horaLacre(l + 6, 33);
-    p.imp(l + 6, 89, p.col(u"NUMERO_LACRE"_s));
-    if (e) p.vias(l + 8, 71, true);
-    if (e) p.imp(l + 10, 62, AlinhaDireita(p.j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString() + u',', 30));
-    if (e) p.data(l + 10, 94, 107, 130, r.ambiente().hoje());
-    else p.data(l + 10, 75, 103, 121, r.ambiente().hoje());
+    static constexpr Campo comestivel[] = {
+        {0, 22, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 72, c17, Origem::PesoPagina},
+        {0, 92, c17, V, u"QUANTIDADE"}, {0, 109, c17, V, u"GRAUS"},
+        {2, 33, c17, V, u"PONTO_EMBARQUE"}, {2, 89, c17, V, u"REMETENTE_LINHA"},
+        {3, 33, c17, V, u"MARCA"}, {3, 89, c17, V, u"CONSIGNATARIO"},
+        {4, 33, c17, V, u"ORIGEM"}, {4, 89, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 33, c17, V, u"RODOVIARIO"}, {5, 89, c17, V, u"DESTINO"},
+        {6, 33, c17, V, u"HORA_LACRE"}, {6, 89, c17, C, u"NUMERO_LACRE"},
+        {8, 71, c17, V, u"VIAS_SEMPRE"},
+        {10, 62, c17, V, u"CIDADE_EMPRESA"},
+        {10, 94, nor, V, u"HOJE_DIA"}, {10, 107, nor, V, u"HOJE_MES"}, {10, 130, nor, V, u"HOJE_ANO"},
+    };
+    static constexpr Campo outros[] = {
+        {0, 22, c17, V, u"NOTAS"}, {0, 55, c17, V, u"SERIE"}, {0, 76, c17, Origem::PesoPagina},
+        {0, 96, c17, V, u"QUANTIDADE"}, {0, 113, c17, V, u"GRAUS"},
+        {2, 89, c17, V, u"REMETENTE_LINHA"},
+        {3, 89, c17, V, u"CONSIGNATARIO"},
+        {4, 89, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 89, c17, V, u"DESTINO"},
+        {6, 33, c17, V, u"HORA_LACRE"}, {6, 89, c17, C, u"NUMERO_LACRE"},
+        {10, 75, nor, V, u"HOJE_DIA"}, {10, 103, nor, V, u"HOJE_MES"}, {10, 121, nor, V, u"HOJE_ANO"},
+    };
+    if (r.comestivel == 0) ++r.f().linha;
+    imprimePagina(r, r.comestivel == 1 ? std::span<const Campo>(comestivel) : std::span<const Campo>(outros), r.f().linha, [](Pagina& p, Valores& v) {
+        v.poe(u"CIDADE_EMPRESA"_s, AlinhaDireita(p.j.Q_Empresa.FieldByName(u"CIDADE"_s).AsString() + u',', 30));
+    });
 }
 
 void paginaGuiaPelvora(RotinaC& r)
 {
-    Pagina p(r);
-    const int l = ++r.linha;
-    p.imp(l, 20, p.notas());
-    p.imp(l, 53, p.j.edSerie.Text);
-    p.imp(l, 77, p.pesoTotal());
-    p.imp(l, 97, p.quantidadeTotal());
-    p.imp(l, 114, p.graus());
-    p.imp(l + 2, 34, p.pontoEmbarque());
-    p.imp(l + 2, 90, p.remetenteDaLinha());
-    p.imp(l + 3, 34, p.marca());
-    p.imp(l + 3, 90, p.consignatario());
-    p.imp(l + 4, 34, p.origem());
-    p.imp(l + 4, 90, p.embarcadorDaLinha());
-    p.imp(l + 5, 34, p.rodoviario());
-    p.imp(l + 5, 90, p.destino());
-    p.horaLacre(l + 6, 34);
-    p.imp(l + 6, 90, p.col(u"NUMERO_LACRE"_s));
-    p.vias(l + 8, 70, true);
-    p.data(l + 10, 95, 108, 131, r.ambiente().hoje());
+    static constexpr Campo campos[] = {
+        {0, 20, c17, V, u"NOTAS"}, {0, 53, c17, V, u"SERIE"}, {0, 77, c17, Origem::PesoPagina},
+        {0, 97, c17, V, u"QUANTIDADE"}, {0, 114, c17, V, u"GRAUS"},
+        {2, 34, c17, V, u"PONTO_EMBARQUE"}, {2, 90, c17, V, u"REMETENTE_LINHA"},
+        {3, 34, c17, V, u"MARCA"}, {3, 90, c17, V, u"CONSIGNATARIO"},
+        {4, 34, c17, V, u"ORIGEM"}, {4, 90, c17, V, u"EMBARCADOR_LINHA"},
+        {5, 34, c17, V, u"RODOVIARIO"}, {5, 90, c17, V, u"DESTINO"},
+        {6, 34, c17, V, u"HORA_LACRE"}, {6, 90, c17, C, u"NUMERO_LACRE"},
+        {8, 70, c17, V, u"VIAS_SEMPRE"},
+        {10, 95, nor, V, u"HOJE_DIA"}, {10, 108, nor, V, u"HOJE_MES"}, {10, 131, nor, V, u"HOJE_ANO"},
+    };
+    imprimePagina(r, campos, ++r.f().linha);
 }
 
 // ---- Fenwara --------------------------------------------------------------------
 
 void paginaFenwara(RotinaC& r)
 {
-    Pagina p(r);
-    p.imp(38, 20, p.notas());
-    p.imp(38, 78, p.j.edSerie.Text);
-    p.imp(38, 93, p.pesoTotal());
-    p.imp(38, 130, p.graus());
-    p.imp(41, 29, p.pontoEmbarque());
-    p.imp(41, 96, p.remetente());
-    p.imp(42, 28, p.marca());
-    p.imp(42, 98, p.consignatario());
-    if (const auto origem = p.origemSemMetodoC()) p.imp(43, 35, *origem);
-    p.imp(43, 95, p.embarcador());
-    p.imp(44, 28, p.col(u"MEIO_TRANSPORTE"_s));
-    p.imp(44, 93, p.destino());
-    p.horaLacre(45, 43);
-    p.imp(46, 25, p.col(u"NUMERO_LACRE"_s));
-    p.vias(47, 94);
-    p.imp(51, 67, AlinhaDireita(p.col(u"CIDADE"_s), 24), kNormal);
-    p.data(51, 115, 124, 152, r.emissao, true);
+    static constexpr Campo campos[] = {
+        {38, 20, c17, V, u"NOTAS"}, {38, 78, c17, V, u"SERIE"}, {38, 93, c17, Origem::PesoPagina},
+        {38, 130, c17, V, u"GRAUS"},
+        {41, 29, c17, V, u"PONTO_EMBARQUE"}, {41, 96, c17, V, u"REMETENTE"},
+        {42, 28, c17, V, u"MARCA"}, {42, 98, c17, V, u"CONSIGNATARIO"},
+        {43, 35, c17, V, u"ORIGEM_SEM_METODO_C"}, {43, 95, c17, V, u"EMBARCADOR"},
+        {44, 28, c17, C, u"MEIO_TRANSPORTE"}, {44, 93, c17, V, u"DESTINO"},
+        {45, 43, c17, V, u"HORA_LACRE"},
+        {46, 25, c17, C, u"NUMERO_LACRE"},
+        {47, 94, c17, V, u"VIAS"},
+        {51, 67, nor, V, u"CIDADE"},
+        {51, 115, nor, V, u"EMISSAO_DIA"}, {51, 124, nor, V, u"EMISSAO_MES"}, {51, 152, nor, V, u"EMISSAO_ANO4"},
+    };
+    imprimePagina(r, campos, 0, [](Pagina& p, Valores& v) {
+        v.poe(u"ORIGEM_SEM_METODO_C"_s, p.origemSemMetodoC());
+        v.poe(u"CIDADE"_s, AlinhaDireita(p.col(u"CIDADE"_s), 24));
+    });
 }
 
 void paginaGuiaFenwara(RotinaC& r)
@@ -356,8 +375,8 @@ void paginaGuiaBervanGelmora(RotinaC& r)
     Pagina p(r);
     const bool metodoC = MetodoC(r.ambiente().Data_Base);
     if (metodoC) {
-        r.quantidade = p.j.nTotalQuantidade;
-        r.peso = p.j.nTotalPeso;
+        r.f().quantidade = p.j.nTotalQuantidade;
+        r.f().peso = p.j.nTotalPeso;
     }
     p.imp(24, 20, p.notas());
     p.imp(24, 50, p.j.edSerie.Text);
@@ -413,36 +432,11 @@ CorpoC corpoCertificadoPelvora(const RotinaC& r)
     return corpo(12, 12, {4, 76, 96, 9, 113}, 4, 132, 124);
 }
 CorpoC corpoGuiaPelvora(const RotinaC&) { return corpo(15, 10, {5, 77, 97, 9, 114}, 5, 132, 125); }
-CorpoC corpoCertificadoFenwara(const RotinaC&)
-{
-    CorpoC c = corpo(15, 22, {7, 93, 113, 12, 130}, 7, 150, 135);
-    c.quebraObservacao = 22;
-    return c;
-}
-CorpoC corpoGuiaFenwara(const RotinaC&)
-{
-    CorpoC c = corpo(15, 21, {7, 93, 113, 9, 130}, 7, 150, 135);
-    c.quebraObservacao = 22;
-    return c;
-}
-CorpoC corpoGuiaBervan(const RotinaC&)
-{
-    CorpoC c = corpo(11, 12, {10, 68, 92, 9, 108}, 6, 73, 0);
-    c.colunaAsteriscos = 8;
-    return c;
-}
-CorpoC corpoGuiaBervanGelmora(const RotinaC&)
-{
-    CorpoC c = corpo(11, 12, {2, 68, 92, 9, 108}, 6, 76, 0);
-    c.colunaAsteriscos = 2;
-    return c;
-}
-CorpoC corpoGuiaGravona(const RotinaC&)
-{
-    CorpoC c = corpo(13, 9, {10, 71, 92, 9, 108}, 6, 73, 0);
-    c.colunaAsteriscos = 8;
-    return c;
-}
+CorpoC corpoCertificadoFenwara(const RotinaC&) { return corpo(15, 22, {7, 93, 113, 12, 130}, 7, 150, 135, 22); }
+CorpoC corpoGuiaFenwara(const RotinaC&) { return corpo(15, 21, {7, 93, 113, 9, 130}, 7, 150, 135, 22); }
+CorpoC corpoGuiaBervan(const RotinaC&) { return corpo(11, 12, {10, 68, 92, 9, 108}, 6, 73, 0, 0, 8); }
+CorpoC corpoGuiaBervanGelmora(const RotinaC&) { return corpo(11, 12, {2, 68, 92, 9, 108}, 6, 76, 0, 0, 2); }
+CorpoC corpoGuiaGravona(const RotinaC&) { return corpo(13, 9, {10, 71, 92, 9, 108}, 6, 73, 0, 0, 8); }
 CorpoC corpoGuiaDravane(const RotinaC&) { return corpo(15, 0, {7, 80, 101, 9, 117}, 6, 73, 0); }
 // Under METODO_C (read once, at the start) the whole body moves 10 columns left.
 CorpoC corpoCertificadoGravona(const RotinaC& r)
@@ -451,158 +445,110 @@ CorpoC corpoCertificadoGravona(const RotinaC& r)
     return corpo(12, 10, {c + 20, c + 98, c + 117, 12, c + 137}, c + 15, 89, c + 140);
 }
 
-MembroC membro(const char* rotina, MembroC::Forma forma, CorpoC (*c)(const RotinaC&), void (*pagina)(RotinaC&))
-{
-    MembroC m;
-    m.rotina = QString::fromLatin1(rotina);
-    m.forma = forma;
-    m.corpo = c;
-    m.pagina = pagina;
-    return m;
-}
-
 const QString kTag6111 = u"/*PRG# 6111*/"_s;
 
 }  // namespace
 
+// One descriptor per member: the fields in MembroC's order.
 const MembroC& MembroCertificadoZelmar()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioZelmar", MembroC::Preenchida, corpoCertificadoZelmar, paginaCertificadoZelmar);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8992*/"_s;
-        m.corteConsignatario = 34;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioZelmar"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8992*/"_s,
+                           .corpo = corpoCertificadoZelmar, .pagina = paginaCertificadoZelmar, .corteConsignatario = 34};
     return m;
 }
 
 const MembroC& MembroGuiaZelmar()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoZelmar", MembroC::Preenchida, corpoGuiaZelmar, paginaGuiaZelmar);
-        m.juncao = MembroC::SemSeparador;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoZelmar"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaZelmar, .pagina = paginaGuiaZelmar, .juncao = MembroC::SemSeparador};
     return m;
 }
 
 const MembroC& MembroCertificadoNastova()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioNastova", MembroC::Preenchida, corpoCertificadoNastova, paginaCertificadoNastova);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8936*/"_s;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioNastova"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8936*/"_s,
+                           .corpo = corpoCertificadoNastova, .pagina = paginaCertificadoNastova};
     return m;
 }
 
 const MembroC& MembroGuiaNastova()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoNastova", MembroC::Preenchida, corpoGuiaNastova, paginaGuiaNastovaEscolhida);
-        m.juncao = MembroC::SemSeparador;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoNastova"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaNastova, .pagina = paginaGuiaNastova, .juncao = MembroC::SemSeparador};
     return m;
 }
 
 const MembroC& MembroCertificadoPelvora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioPelvora", MembroC::Preenchida, corpoCertificadoPelvora, paginaCertificadoPelvora);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8641*/"_s;
-        m.juncao = MembroC::SemSeparador;
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioPelvora"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8641*/"_s,
+                           .corpo = corpoCertificadoPelvora, .pagina = paginaCertificadoPelvora,
+                           .juncao = MembroC::SemSeparador, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroGuiaPelvora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoPelvora", MembroC::Preenchida, corpoGuiaPelvora, paginaGuiaPelvora);
-        m.verificaComestivel = true;
-        m.tagComestivel = u"/*PRG#8637*/"_s;
-        m.juncao = MembroC::SemSeparador;
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoPelvora"_s, .forma = MembroC::Preenchida,
+                           .verificaComestivel = true, .tagComestivel = u"/*PRG#8637*/"_s,
+                           .corpo = corpoGuiaPelvora, .pagina = paginaGuiaPelvora,
+                           .juncao = MembroC::SemSeparador, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroCertificadoFenwara()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioFenwara", MembroC::Preenchida, corpoCertificadoFenwara, paginaFenwara);
-        m.tagLotes = kTag6111;
-        m.juncao = MembroC::SoMemo;
-        m.continuaNaUltimaLinha = true;
-        m.linhaValidade = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioFenwara"_s, .forma = MembroC::Preenchida,
+                           .tagLotes = kTag6111, .corpo = corpoCertificadoFenwara, .pagina = paginaFenwara,
+                           .juncao = MembroC::SoMemo, .continuaNaUltimaLinha = true, .linhaValidade = true};
     return m;
 }
 
 const MembroC& MembroGuiaFenwara()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoFenwara", MembroC::Preenchida, corpoGuiaFenwara, paginaGuiaFenwara);
-        m.juncao = MembroC::SoMemo;
-        m.linhaValidade = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoFenwara"_s, .forma = MembroC::Preenchida,
+                           .corpo = corpoGuiaFenwara, .pagina = paginaGuiaFenwara, .juncao = MembroC::SoMemo,
+                           .linhaValidade = true};
     return m;
 }
 
 const MembroC& MembroCertificadoGravona()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeCertificadoSanitarioGravona", MembroC::PecasMemo, corpoCertificadoGravona, paginaCertificadoGravona);
-        m.tagLotes = kTag6111;
-        m.consignatario = MembroC::Linha;
-        m.continuaNaUltimaLinha = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeCertificadoSanitarioGravona"_s, .forma = MembroC::PecasMemo,
+                           .tagLotes = kTag6111, .corpo = corpoCertificadoGravona, .pagina = paginaCertificadoGravona,
+                           .consignatario = MembroC::Linha, .continuaNaUltimaLinha = true};
     return m;
 }
 
 const MembroC& MembroGuiaGravona()
 {
-    static const MembroC m = membro("ImprimeGuiaTransitoGravona", MembroC::LinhasMemo, corpoGuiaGravona, paginaGuiaGravona);
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoGravona"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaGravona, .pagina = paginaGuiaGravona};
     return m;
 }
 
 const MembroC& MembroGuiaBervan()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoBervan", MembroC::LinhasMemo, corpoGuiaBervan, paginaGuiaBervan);
-        m.consignatario = MembroC::Linha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoBervan"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaBervan, .pagina = paginaGuiaBervan, .consignatario = MembroC::Linha};
     return m;
 }
 
 const MembroC& MembroGuiaBervanGelmora()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoBervanGelmora", MembroC::LinhasMemo, corpoGuiaBervanGelmora, paginaGuiaBervanGelmora);
-        m.zeraTotaisNaMemo = true;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoBervanGelmora"_s, .forma = MembroC::LinhasMemo,
+                           .corpo = corpoGuiaBervanGelmora, .pagina = paginaGuiaBervanGelmora,
+                           .zeraTotaisNaMemo = true};
     return m;
 }
 
 const MembroC& MembroGuiaDravane()
 {
-    static const MembroC m = [] {
-        MembroC m = membro("ImprimeGuiaTransitoDravane", MembroC::PaginaUnica, corpoGuiaDravane, paginaGuiaDravane);
-        m.consignatario = MembroC::EditAparadoOuLinha;
-        return m;
-    }();
+    static const MembroC m{.rotina = u"ImprimeGuiaTransitoDravane"_s, .forma = MembroC::PaginaUnica,
+                           .corpo = corpoGuiaDravane, .pagina = paginaGuiaDravane,
+                           .consignatario = MembroC::EditAparadoOuLinha};
     return m;
 }
 

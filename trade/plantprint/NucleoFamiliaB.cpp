@@ -2,7 +2,6 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
-#include "framework/Rotinas.h"
 #include "rtl/Format.h"
 #include "rtl/Text.h"
 
@@ -51,69 +50,6 @@ QString PrimeirasLinhas(const QString& texto, int n, int largura)
     return t;
 }
 
-QString Peso(double valor) { return AlinhaDireita(rtl::FormatFloat(u",0.000"_s, valor), 15); }
-
-QString Quantidade(double valor, int largura)
-{
-    return AlinhaDireita(rtl::FormatFloat(u",0.00"_s, valor), largura);
-}
-
-QString Dia(rtl::TDateTime data) { return rtl::FormatDateTime(u"dd"_s, data); }
-QString Mes(rtl::TDateTime data) { return NomeMes(int(fw::DecodificaDataHora(data).mes)); }
-
-QString Ano(rtl::TDateTime data, int digitos)
-{
-    return rtl::FormatDateTime(digitos == 2 ? u"yy"_s : u"yyyy"_s, data);
-}
-
-QString Hora(rtl::TDateTime hora) { return rtl::TimeToStr(hora); }
-QString Numero(double valor) { return rtl::FloatToStr(valor); }
-QString ReplicaTexto(const QString& texto, int quantidade) { return fw::ReplicaTexto(texto, quantidade); }
-QString Recorta(const QString& texto) { return RemoveQuebraLinha(rtl::Trim(texto)); }
-bool Vazio(const QString& texto) { return rtl::Trim(texto).isEmpty(); }
-
-QString EditOu(const TEdit& edit, const QString& valor) { return Vazio(edit.Text) ? valor : edit.Text; }
-
-QString Folha::texto(const QString& campo) const { return q.FieldByName(campo).AsString(); }
-double Folha::numero(const QString& campo) const { return q.FieldByName(campo).AsFloat(); }
-
-void Folha::imprime(int l, int c, const QString& t, dm::TFonte fonte)
-{
-    if (fonte == padrao) rel.Imp(l, c, t);
-    else rel.ImpF(l, c, t, fonte);
-}
-
-void Folha::bloco(const Bloco& b, Momento m)
-{
-    for (const Campo& c : b)
-        if (const auto v = c.valor(m)) imprime(c.linha, c.coluna, *v, c.fonte);
-}
-
-void Folha::novaPagina()
-{
-    rel.Novapagina();
-    linha = primeira;
-    peso = quantidade = 0;
-}
-
-void Folha::produto(const ColunasProduto& c)
-{
-    QString descricao = texto(c.campoDescricao);
-    if (c.corteDescricao > 0) descricao = descricao.left(c.corteDescricao);
-    const dm::TFonte f = c.imp ? padrao : c17;
-    imprime(linha, c.descricao, descricao, c17);
-    imprime(linha, c.peso,
-            AlinhaDireita(rtl::FormatFloat(u",0.000"_s, numero(c.campoPeso)), c.larguraPeso), f);
-    imprime(linha, c.quantidade, Quantidade(numero(c.campoQuantidade), c.larguraQuantidade), f);
-    imprime(linha, c.natureza, texto(c.campoNatureza), f);
-}
-
-void Folha::soma(const ColunasProduto& c)
-{
-    quantidade += numero(c.campoQuantidade);
-    peso += numero(c.campoPeso);
-}
-
 void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int coluna, dm::TFonte fonte,
                 const std::function<void()>& quebra)
 {
@@ -137,6 +73,83 @@ void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fo
         texto.remove(0, largura);
         ++f.linha;
     }
+}
+
+QString Vias(double valor) { return rtl::FormatFloat(u"00"_s, valor); }
+QString Graus(const TEdit& valor, const TEdit& unidade) { return valor.Text + u' ' + unidade.Text; }
+QString Asteriscos(int n) { return ReplicaCaracter(u'*', n); }
+bool Corvella(const QString& remetente) { return remetente == QLatin1String("CORVELLA"); }
+
+Expedicao RemetenteEmbarcador(const Folha& f, db::Database& base, const TF_CertificadoInspecao* digitados)
+{
+    const QString remetente = f.texto(u"REMETENTE"_s);
+    if (Corvella(remetente)) return {RazaoSocialEmpresa3(base), kEmbarcadorCorvella};
+    const QString embarcador = f.texto(u"EMBARCADOR"_s);
+    if (!digitados) return {remetente, embarcador};
+    return {EditOu(digitados->edit_remetente, remetente), EditOu(digitados->edit_embarcador, embarcador)};
+}
+
+void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
+               const std::function<void()>& quebra)
+{
+    if (!memoComTexto && f.usadas() >= limite) return;
+    if (f.cheia()) quebra();
+    if (!f.noInicio()) {
+        f.imprime(f.linha, coluna, Asteriscos(tamanho), fonte);
+        ++f.linha;
+    }
+}
+
+void Datas(rtl::TDateTime data, Valores& v)
+{
+    v.poe(u"DIA"_s, Dia(data));
+    v.poe(u"MES"_s, Mes(data));
+    v.poe(u"ANO2"_s, Ano(data, 2));
+    v.poe(u"ANO4"_s, Ano(data, 4));
+}
+
+void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optional<rtl::TDateTime> data, Valores& v)
+{
+    v.poe(u"SERIE"_s, j.edSerie.Text);
+    v.poe(u"GRAUS"_s, Graus(j.edGrau1, j.edGrau2));
+    v.poe(u"TEMPERATURA"_s, u"Temp.: "_s + Graus(j.edGrau1, j.edGrau2));
+    v.poe(u"DESTINO_OU_DIVERSOS"_s, j.bDiversos ? kDiversos : f.texto(u"DESTINO"_s));
+    const rtl::TDateTime hora = j.DevudeDateTimeEdit3.Time;
+    v.poe(u"HORA_LACRE"_s, Hora(hora));
+    if (hora != 0) v.poe(u"HORA_LACRE_DIGITADA"_s, Hora(hora));
+    v.poe(u"LACRE_SIF"_s, f.texto(u"NUMERO_LACRE"_s) + u" / S.I.F "_s + f.texto(u"SIF"_s));
+    v.poe(u"VIAS"_s, Vias(j.edVias.Value));
+    if (j.edVias.Value > 0) v.poe(u"VIAS_DIGITADAS"_s, Vias(j.edVias.Value));
+    if (data) Datas(*data, v);
+}
+
+void ValoresAvulsa(const TF_CertificadoInspecaoAvulsa& j, rtl::TDateTime hoje, Valores& v)
+{
+    Datas(hoje, v);
+    v.poe(u"NOTAS"_s, j.Edit8.Text);
+    v.poe(u"SERIE"_s, j.Edit9.Text);
+    v.poe(u"GRAUS"_s, Graus(j.Edit10, j.Edit11));
+    v.poe(u"PONTO_EMBARQUE"_s, j.Edit12.Text);
+    v.poe(u"REMETENTE"_s, j.Edit13.Text);
+    v.poe(u"CONSIGNATARIO"_s, j.Edit2.Text);
+    v.poe(u"ORIGEM"_s, j.Edit14.Text);
+    v.poe(u"EMBARCADOR"_s, j.Edit15.Text);
+    v.poe(u"MEIO_TRANSPORTE"_s, j.Edit3.Text);
+    v.poe(u"DESTINO"_s, j.Edit4.Text);
+    v.poe(u"HORA_LACRE"_s, j.Edit5.Text);
+    v.poe(u"LACRE"_s, j.Edit6.Text + u" / "_s + j.Edit14.Text);
+    v.poe(u"VIAS"_s, j.Edit7.Text);
+}
+
+bool TrocaDeNota(Folha& f, const Bloco& bloco, double& nota)
+{
+    if (f.numero(u"NOTAS"_s) == nota) return false;
+    f.q.Prior();
+    f.bloco(bloco, Momento::TrocaNota);
+    f.q.Next();
+    f.novaPagina();
+    nota = f.numero(u"NOTAS"_s);
+    return true;
 }
 
 void SelecionaPedidos(TF_CertificadoInspecao& j, db::Database& base)

@@ -1,30 +1,21 @@
 #pragma once
-// The print kernel of the family-B certificates and transit guides: the
-// product area of a page (first line, lines per page, current line, page
-// totals), the product line, closing blocks written as tables of fields in
-// the form's order, and the observation strategies the members share.
+// What the family-B certificates and transit guides share beyond the print
+// kernel (Nucleo.h): the memo as the window's control wraps it, the
+// observation strategies, and the look-ups of the load.
 //
 // Every routine works on a copy of the window's memo: nothing here writes a
 // member of the host's window but the plain fields the window routines own.
 
-#include "trade/plantprint/U_CertificadoInspecao.h"
-
-#include "db/DataSet.h"
-#include "dotmatrix/RDprint.h"
+#include "trade/plantprint/Nucleo.h"
 
 #include <QString>
 #include <functional>
-#include <optional>
 #include <vector>
 
 namespace certificado::familiab {
 
 using namespace Qt::StringLiterals;
-
-constexpr dm::TFonte c17 = dm::comp17;
-constexpr dm::TFonte nor = dm::normal;
-constexpr dm::TFonte c20 = dm::comp20;
-constexpr dm::TFonte padrao = 0;   // Imp: the report's default font
+using namespace nucleo;
 
 // Characters per line of the window's memo "Observações Corpo": the memo
 // wraps longer lines at a blank, as the control shows them.
@@ -39,84 +30,6 @@ std::vector<LinhaMemo> LinhasMemo(const QString& texto, int largura = kLarguraMe
 // The text up to the start of line `n` (0-based): the first n lines kept.
 QString PrimeirasLinhas(const QString& texto, int n, int largura = kLarguraMemo);
 
-// Where a closing block is printed.
-enum class Momento {
-    Produtos,      // a full page among the product rows
-    TrocaNota,     // an invoice change
-    Separador,     // a full page at the separator
-    Observacao,    // a full page among the observation lines
-    Final,         // once after everything
-};
-
-struct Campo {
-    int linha = 0;
-    int coluna = 0;
-    dm::TFonte fonte = c17;   // padrao: printed with Imp
-    // Nothing printed when empty.
-    std::function<std::optional<QString>(Momento)> valor;
-};
-using Bloco = std::vector<Campo>;
-
-// Formats of the forms.
-QString Peso(double valor);                       // ",0.000" right-aligned in 15
-QString Quantidade(double valor, int largura);    // ",0.00" right-aligned
-QString Dia(rtl::TDateTime data);                 // "DD"
-QString Mes(rtl::TDateTime data);                 // Portuguese month name
-QString Ano(rtl::TDateTime data, int digitos);    // "YY" or "YYYY"
-QString Hora(rtl::TDateTime hora);                // the time text of the seal
-QString Numero(double valor);                     // a number as plain text
-QString ReplicaTexto(const QString& texto, int quantidade);
-QString Recorta(const QString& texto);            // trimmed, line breaks as blanks
-bool Vazio(const QString& texto);                 // nothing but blanks and controls
-
-// A typed edit wins over the report value when its trimmed text is not empty.
-QString EditOu(const TEdit& edit, const QString& valor);
-
-// The columns of one product line.
-struct ColunasProduto {
-    int descricao = 0, peso = 0, quantidade = 0, natureza = 0;
-    int larguraPeso = 15;
-    int larguraQuantidade = 10;
-    int corteDescricao = 0;   // 0: whole description
-    bool imp = false;         // weight, quantity and nature with Imp
-    QString campoDescricao = u"DESCRICAO"_s;
-    QString campoPeso = u"PESO"_s;
-    QString campoQuantidade = u"QUANTIDADE"_s;
-    QString campoNatureza = u"NATUREZA_VOLUME"_s;
-};
-
-// The product area of the page being printed.
-class Folha {
-public:
-    Folha(dm::TRDprint& relatorio, db::DataSet& linhas, int primeira, int capacidade)
-        : rel(relatorio), q(linhas), primeira(primeira), capacidade(capacidade), linha(primeira)
-    {
-    }
-
-    dm::TRDprint& rel;
-    db::DataSet& q;
-    const int primeira;
-    const int capacidade;
-    int linha;
-    int ultimaProduto = 0;
-    double peso = 0, quantidade = 0;
-
-    int usadas() const { return linha - primeira; }
-    bool cheia() const { return usadas() == capacidade; }
-    bool noInicio() const { return linha == primeira; }
-
-    QString texto(const QString& campo) const;
-    double numero(const QString& campo) const;
-
-    void imprime(int l, int c, const QString& t, dm::TFonte fonte = c17);
-    void bloco(const Bloco& b, Momento m);
-    // The page ends: totals back to 0, the current line back to the first.
-    void novaPagina();
-    // Prints the current row on the current line (the line does not move).
-    void produto(const ColunasProduto& colunas);
-    void soma(const ColunasProduto& colunas);
-};
-
 // Fixed pieces of `largura` characters of `texto`: the first three while the
 // trimmed length passes 1, `largura` and 2 x `largura`, then on while the
 // text has more to print (onto further pages); `quebra` runs before a piece
@@ -130,6 +43,51 @@ void PecasFixas(Folha& f, const QString& texto, int tamanho, int largura, int co
 // lines) is full before a row.
 void LinhasComX(Folha& f, QString& texto, int largura, int coluna, dm::TFonte fonte, int capacidade,
                 const std::function<bool()>& continua, const std::function<void()>& quebra);
+
+using Opt = std::optional<QString>;
+
+QString Vias(double valor);                            // "00"
+QString Graus(const TEdit& valor, const TEdit& unidade);
+QString Asteriscos(int n);
+inline const QString kDiversos = u"DIVERSOS"_s;
+
+// The sender of the CORVELLA loads is company 3 (RazaoSocialEmpresa3), their
+// shipper this one.
+bool Corvella(const QString& remetente);
+inline const QString kEmbarcadorCorvella = u"FRIGORIFICO LINTARA LTDA"_s;
+
+// The sender and shipper of the current row; CORVELLA's are company 3 and
+// the Lintara shipper. With `digitados`, an edit of the window with text
+// wins over the row's value (not over CORVELLA's).
+struct Expedicao {
+    QString remetente, embarcador;
+};
+Expedicao RemetenteEmbarcador(const Folha& f, db::Database& base, const TF_CertificadoInspecao* digitados = nullptr);
+
+// The asterisk line after the products: when the memo has text or fewer than
+// `limite` lines of the area are used, and only under products of this page
+// (a full page closes first).
+void Separador(Folha& f, bool memoComTexto, int limite, int coluna, int tamanho, dm::TFonte fonte,
+               const std::function<void()>& quebra);
+
+// The day, month and year of `data`: DIA, MES (its name), ANO2 and ANO4.
+void Datas(rtl::TDateTime data, Valores& v);
+
+// The values most closing blocks show, as the window and the row stand:
+// SERIE, GRAUS, TEMPERATURA ("Temp.: " and the degrees), DESTINO_OU_DIVERSOS,
+// HORA_LACRE (blank without one) and HORA_LACRE_DIGITADA (only when typed),
+// LACRE_SIF (the seal and the plant), VIAS and VIAS_DIGITADAS (only above 0),
+// and the date names of `data` when there is one.
+void ValoresComuns(const TF_CertificadoInspecao& j, const Folha& f, std::optional<rtl::TDateTime> data, Valores& v);
+
+// The values of the loose window's blocks: what the user typed there and
+// the date names of `hoje`.
+void ValoresAvulsa(const TF_CertificadoInspecaoAvulsa& j, rtl::TDateTime hoje, Valores& v);
+
+// At an invoice change the block closes the previous invoice's document on
+// that invoice's last row and the next document starts on a new page; true
+// when the invoice changed (`nota` then holds the new one).
+bool TrocaDeNota(Folha& f, const Bloco& bloco, double& nota);
 
 // The key list of the selected orders: key 0 of ZORPA.CLAUSULA_IN emptied
 // and filled with SEQUENCIAL_PEDIDO of every selected row of DBGrid2.

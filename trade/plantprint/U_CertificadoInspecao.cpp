@@ -2,6 +2,8 @@
 
 #include "db/Field.h"
 #include "db/Query.h"
+#include "rtl/StringList.h"
+#include "rtl/Text.h"
 
 #include <QRegularExpression>
 
@@ -102,6 +104,33 @@ QString AlinhaDireita(const QString& texto, int largura)
     while (inicio < fim && texto.at(inicio) == u' ') ++inicio;
     while (fim > inicio && texto.at(fim - 1) == u' ') --fim;
     return ReplicaCaracter(u' ', largura - int(texto.size())) + texto.mid(inicio, fim - inicio);
+}
+
+QString JustificaTexto(const QString& texto, int largura)
+{
+    const int n = int(texto.size());
+    if (n >= largura) return texto.left(largura);
+    if (!texto.contains(u' ')) return texto;
+    QString t = texto;
+    // Each blank added doubles the first blank within n characters of the
+    // scan position (or lands at it when there is none); the scan goes on
+    // after the pair.
+    int de = 0;
+    for (int falta = largura - n; falta > 0; --falta) {
+        const int branco = int(t.mid(de, n).indexOf(u' '));
+        t.insert(de + branco + 1, u' ');
+        de += branco + 2;
+    }
+    return t;
+}
+
+QString TextoEmLinhaUnica(const QString& texto)
+{
+    rtl::StringList linhas;
+    linhas.setText(texto);
+    QStringList aparadas;
+    for (const QString& l : linhas) aparadas << rtl::Trim(l);
+    return rtl::Trim(aparadas.join(u' '));
 }
 
 QString NomeMes(int mes)

@@ -58,5 +58,10 @@ QString LetraDocumento(const TF_CertificadoInspecao& janela);
 QString AlinhaDireita(const QString& texto, int largura);
 QString ReplicaCaracter(QChar caracter, int quantidade);
 QString NomeMes(int mes);
+// Widened to `largura` by doubling blanks from left to right; a longer text
+// is cut, a text without blanks stays as it is.
+QString JustificaTexto(const QString& texto, int largura);
+// The lines trimmed and joined by one blank.
+QString TextoEmLinhaUnica(const QString& texto);
 
 }  // namespace certificado

@@ -2,10 +2,10 @@
 // The host's database with its demo data, a session of the user DEMO with
 // the server clock on 10/06/2025, and short readers for the assertions.
 
-#include "db/sqlite/SqliteConnection.h"
 #include "finance/creditid/RotinasCredito.h"
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
+#include "tests/support/BaseHost.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -16,17 +16,9 @@ using namespace Qt::StringLiterals;
 
 inline double dia(int d, int m, int a) { return rtl::EncodeDate(a, m, d); }
 
-inline void relogio(db::Connection& c, int d = 10, int m = 6)
-{
-    dynamic_cast<db::sqlite::SqliteConnection&>(c).session().fixedNow = QDateTime(QDate(2025, m, d), QTime(9, 30));
-}
+inline void relogio(db::Connection& c, int d = 10, int m = 6) { fixaRelogio(c, QDateTime(QDate(2025, m, d), QTime(9, 30))); }
 
-inline rtl::Variant le(db::Connection& c, const QString& sql, db::BindList p = {})
-{
-    auto cur = c.openCursor(sql, p);
-    std::vector<rtl::Variant> l;
-    return cur->next(l) ? l[0] : rtl::Variant::null();
-}
+inline rtl::Variant le(db::Connection& c, const QString& sql, db::BindList p = {}) { return valor(c, sql, p); }
 
 inline int64_t conta(db::Connection& c, const QString& sql, db::BindList p = {}) { return le(c, sql, p).toInt64(); }
 
@@ -51,8 +43,7 @@ struct BaseEmArquivo {
 
     BaseEmArquivo()
     {
-        a = hostdb::createDatabase(arquivo, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*a);
+        a = baseHost(arquivo);
         relogio(*a);
     }
     // Another session on the file, which waits little for a lock.
@@ -68,8 +59,7 @@ class BaseCredito : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        conn = hostdb::createDatabase(u":memory:"_s, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
+        conn = baseHost();
         relogio(*conn);
     }
     std::shared_ptr<db::Connection> conn;

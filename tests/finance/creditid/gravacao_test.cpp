@@ -34,6 +34,16 @@ protected:
     }
 };
 
+// A negative credit is refused; one that rounds to 0,00 is not negative.
+TEST_F(Gravacao, ValorNegativoRecusado)
+{
+    auto c = manual(501);
+    c.valor = -0.01;
+    EXPECT_EQ(recusa(c), "O valor do crédito não pode ser negativo!");
+    c.valor = -0.004;
+    EXPECT_EQ(recusa(c), QString());
+}
+
 TEST_F(Gravacao, CreditoManualRecusaHistoricosErradosEGanhaMovimento)
 {
     const int64_t antes = movimentos();

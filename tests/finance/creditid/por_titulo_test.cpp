@@ -112,6 +112,7 @@ TEST_F(PorTitulo, RecusasNaoGravamNada)
     EXPECT_EQ(recusa(d, usados({{2, 10001}, {3, 10000}, {4, 10000}})),
               "O valor digitado é maior que o valor em aberto do crédito, favor corrigir.");
     EXPECT_EQ(recusa(d, usados({{2, 5000}, {2, 25001}})), "Crédito 2 adicionado mais de uma vez!");
+    EXPECT_EQ(recusa(d, usados({{2, 0}, {3, 10000}, {4, 20001}})), "O valor a usar do crédito 2 deve ser maior que zero!");
     EXPECT_EQ(recusa(d, usados({{5, 15000}, {2, 15001}})), "Crédito 5 não pertence à empresa selecionada!");
     DocumentoPorTitulo alterado = d;
     alterado.receita.valores.bruto += 1;
@@ -147,6 +148,24 @@ TEST_F(PorTitulo, ChequePagoPorDoisCreditos)
     EXPECT_EQ(disponivelCredito(*conn, 4), 1);
     const DocumentoPorTitulo dolar = carregaChequePorTitulo(*conn, 1, 202, dia(3, 6, 2025));
     EXPECT_EQ(recusa(dolar, usados({{1, 8000}})), "Moeda do Cheque e da Conta Corrente devem ser iguais !");
+}
+
+// Never before the cheque's last movement; the same day is accepted.
+TEST_F(PorTitulo, ChequeNaoBaixaAntesDoSeuUltimoMovimento)
+{
+    // A partial settlement of the cheque on 04/06 by another credit's movement: credits 2 and 3 came on 03/06.
+    executa(*conn, "INSERT INTO ZORPA_FIN.MOVIMENTO_CHEQUE_PRE (SEQUENCIAL_MOVIMENTO_BANCARIO, SEQUENCIAL_CHEQUE_PRE, "
+                   "VALOR_BRUTO, VALOR_LIQUIDO, DATA) VALUES (40005, 201, 100, 100, TO_DATE('04/06/2025', 'DD/MM/YYYY'))");
+    const DocumentoPorTitulo d = carregaChequePorTitulo(*conn, 1, 201, dia(4, 6, 2025));
+    ASSERT_EQ(d.receita.valores.liquido, 20000);
+    EXPECT_EQ(recusa(d, usados({{2, 10000}, {3, 10000}})), "Data do movimento inválida. Baixa não efetuada.");
+    EXPECT_EQ(escritos(), 1) << "only the movement of the other credit";
+    // Nothing left open at the base date: no cheque to settle.
+    executa(*conn, "UPDATE ZORPA_FIN.MOVIMENTO_CHEQUE_PRE SET VALOR_BRUTO = 300 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 40005");
+    EXPECT_THROW(carregaChequePorTitulo(*conn, 1, 201, dia(4, 6, 2025)), ErroCredito);
+    executa(*conn, "UPDATE ZORPA_FIN.MOVIMENTO_CHEQUE_PRE SET VALOR_BRUTO = 100, "
+                   "DATA = TO_DATE('03/06/2025', 'DD/MM/YYYY') + 0.5 WHERE SEQUENCIAL_MOVIMENTO_BANCARIO = 40005");
+    EXPECT_EQ(recusa(d, usados({{2, 10000}, {3, 10000}})), QString());
 }
 
 TEST(DuasSessoesPorTitulo, OMesmoCreditoNaoPagaDuasVezes)

@@ -35,6 +35,9 @@ TEST(Recebimento, TabelaDeCasos)
     multaEm2.multa1 = false;
     multaEm2.multa2 = true;
     ChavesParametros nada;
+    ChavesParametros descontoEm2 = so1;   // the discount apart, in slot 2: the adjustment cannot hide it
+    descontoEm2.descontoAte1 = false;
+    descontoEm2.descontoAte2 = true;
 
     struct Caso {
         const char* nome;
@@ -69,6 +72,10 @@ TEST(Recebimento, TabelaDeCasos)
          {50000, 48000, 0, 0, 2000, 0}},
         {"sem data de desconto: so abatimento, resto acrescimo", vt(500, 0, 0, 495, 0, 2, 10), so1,
          {50000, 49500, 500, 0, 1000, 0}},
+        {"desconto em 2 ate a data do credito vale", vt(500, 0, 0, 480, 0, 2, 10, credito), descontoEm2,
+         {50000, 48000, 0, 0, 1000, 1000}},
+        {"desconto em 2 ate a vespera nao vale: ajuste no desconto 1", vt(500, 0, 0, 480, 0, 2, 10, credito - 1),
+         descontoEm2, {50000, 48000, 0, 0, 2000, 0}},
         {"desconto fracionado arredondado ao centavo", vt(333.33, 0, 0, 326.66, 0, 2, 0, credito), so1,
          {33333, 32666, 0, 0, 667, 0}},
         {"ajuste de um centavo", vt(290.01, 0, 0, 300.01, 0), so1, {29001, 30001, 1000, 0, 0, 0}},

@@ -82,8 +82,10 @@ TEST_F(Rotinas, RecusasNaoGravamNada)
            "O Título não pertence a mesma empresa da conta seleciona.Deseja alterar a empresa local (3) para a mesma "
            "empresa da conta (1)?");
     auto cedo = pedido(1, 101);
-    cedo.dataIdentificacao = dia(1, 6, 2025);
+    cedo.dataIdentificacao = dia(1, 6, 2025) + 0.99;
     espera([&] { baixaTitulo(*conn, cedo); },
+           "Data da Identificação não pode ser menor que a data de entrada do crédito!");
+    espera([&] { baixaCheque(*conn, 1, 201, dia(1, 6, 2025) + 0.99); },
            "Data da Identificação não pode ser menor que a data de entrada do crédito!");
     executa(*conn, "UPDATE ZORPA_FIN.PARAMETROS SET REC_ACRESCIMO1 = 3000");
     espera([&] { baixaTitulo(*conn, pedido(1, 101)); }, "A conta acréscimo 1 não é do último nível !");
@@ -144,8 +146,7 @@ TEST_F(Rotinas, TituloEmOutraMoedaConvertidoPelaCotacao)
 
 TEST_F(Rotinas, UsuarioSoVeEmpresasPermitidas)
 {
-    auto consulta = hostdb::openDatabase(u":memory:"_s, {{u"USER NAME"_s, u"CONSULTA"_s}});
-    hostdb::loadDemoData(*consulta);
+    auto consulta = baseHost(u":memory:"_s, u"CONSULTA"_s);
     relogio(*consulta);
     try {
         baixaTitulo(*consulta, pedido(5, 105));
@@ -190,6 +191,8 @@ TEST_F(Rotinas, DevolucaoVerificaNaOrdemEGravaMovimentoEVinculo)
            "ATENÇÃO: Não é pemitido lançar crédito indefinido com espécie do tipo \"CRÉDITO\" !");
     espera([&] { incluiDevolucao(*conn, 2, devolucao(40, 601, "XX")); }, "Espécie inválida !");
     espera([&] { incluiDevolucao(*conn, 2, devolucao(-40)); }, "O valor da devolução deve ser maior que zero!");
+    espera([&] { incluiDevolucao(*conn, 2, devolucao(0)); }, "O valor da devolução deve ser maior que zero!");
+    espera([&] { incluiDevolucao(*conn, 2, devolucao(0.004)); }, "O valor da devolução deve ser maior que zero!");
     espera([&] { incluiDevolucao(*conn, 2, devolucao(100.01)); }, kMsgUltrapassaCredito);
     auto semConta = devolucao(40);
     semConta.conta = 0;
@@ -231,8 +234,7 @@ TEST_F(Rotinas, EstornoEDesfazer)
     EXPECT_EQ(situacaoCredito(*conn, 2), "PENDENTE");
     EXPECT_FALSE(desfazEstorno(*conn, 2));
 
-    auto consulta = hostdb::openDatabase(u":memory:"_s, {{u"USER NAME"_s, u"CONSULTA"_s}});
-    hostdb::loadDemoData(*consulta);
+    auto consulta = baseHost(u":memory:"_s, u"CONSULTA"_s);
     EXPECT_THROW(estornaCredito(*consulta, 2), ErroCredito) << "a user without update permission";
     EXPECT_EQ(situacaoCredito(*consulta, 2), "PENDENTE");
 }
@@ -505,6 +507,24 @@ TEST_F(Rotinas, JurosDoChequeNoAcrescimo2SemAChaveDoAcrescimo1)
     baixaCheque(*conn, 1, 201, dia(10, 6, 2025));
     EXPECT_EQ(le(*conn, "SELECT ACRESCIMO2 FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE").toDouble(), 3.0);
     EXPECT_EQ(conta(*conn, "SELECT CONTA_ACRESCIMO2 FROM ZORPA_FIN.MOVIMENTO_CHEQUE_PRE"), 3001);
+}
+
+}  // namespace
+
+namespace {
+
+// Credit 1 came in on 02/06: a title or a cheque identified on that same day,
+// at any hour, is accepted (the day before is refused above).
+TEST_F(Rotinas, IdentificacaoNoDiaDaEntradaDoCredito)
+{
+    auto mesmoDia = pedido(1, 101);
+    mesmoDia.dataIdentificacao = dia(2, 6, 2025) + 0.75;
+    EXPECT_NO_THROW(baixaTitulo(*conn, mesmoDia));
+    EXPECT_EQ(recebimentos(), 1);
+
+    executa(*conn, "UPDATE ZORPA_FIN.CREDITO_INDEFINIDO SET VALOR = VALOR + 400 WHERE ID_CREDITO_INDEFINIDO = 1");
+    EXPECT_NO_THROW(baixaCheque(*conn, 1, 201, dia(2, 6, 2025) + 0.75));
+    EXPECT_EQ(conta(*conn, "SELECT COUNT(*) FROM ZORPA_FIN.CREDITO_IDENTIFICADO_CHEQUE"), 1);
 }
 
 }  // namespace

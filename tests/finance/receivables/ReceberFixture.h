@@ -10,6 +10,8 @@
 #include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
 #include "rtl/Encoding.h"
+#include "tests/support/Arquivos.h"
+#include "tests/support/BaseHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,7 +24,7 @@ class ReceberTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        host = hostdb::createDatabase(dir.filePath(u"host%1.db"_s.arg(++bancos)));
+        host = teste::baseHost(dir.filePath(u"host%1.db"_s.arg(++bancos)), QString(), false);
         base.adopt(host);
         executa(u"INSERT INTO ZORPA_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, CNPJ, CIDADE, UF) "
                                "VALUES (1, 'Frigorifico Serra Azul', '12.345.678/0001-90', 'Campo Grande', 'MS')"_s);
@@ -55,13 +57,7 @@ protected:
 
     void executa(const QString& sql, db::BindList params = {}) { host->execute(sql, params); }
 
-    rtl::Variant valor(const QString& sql)
-    {
-        db::BindList nenhum;
-        auto c = host->openCursor(sql, nenhum);
-        std::vector<rtl::Variant> linha;
-        return c->next(linha) ? linha[0] : rtl::Variant();
-    }
+    rtl::Variant valor(const QString& sql) { return teste::valor(*host, sql); }
 
     // An invoice of load `romaneio` (its order has the same number) and its title.
     void titulo(int seq, int nota, double valorTitulo, int cliente = 10, const QString& situacaoDuplicata = u"G"_s,
@@ -96,22 +92,9 @@ protected:
                  db::BindValue{u"n"_s, nota ? rtl::Variant(double(nota)) : rtl::Variant::null()}});
     }
 
-    QByteArray golden(const QString& nome)
+    static void comparaGolden(const QString& nome, const QByteArray& obtido)
     {
-        QFile f(QStringLiteral(RECEIVABLES_GOLDEN_DIR "/") + nome);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll();
-    }
-
-    // Writes the golden when ERP_UPDATE_GOLDEN is set (for a person to review).
-    void comparaGolden(const QString& nome, const QByteArray& obtido)
-    {
-        if (qEnvironmentVariableIsSet("ERP_UPDATE_GOLDEN")) {
-            QFile f(QStringLiteral(RECEIVABLES_GOLDEN_DIR "/") + nome);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(obtido);
-        }
-        EXPECT_EQ(obtido, golden(nome)) << nome.toStdString();
+        teste::confereGolden(QStringLiteral(RECEIVABLES_GOLDEN_DIR "/") + nome, obtido);
     }
 
     int commits() const

@@ -73,6 +73,20 @@ protected:
             QTest::keyClicks(e, texto);
     }
 
+    // The texts of the listing's pages, printed through Imprime1 to its preview.
+    QStringList textosImpressos()
+    {
+        QStringList textos;
+        seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
+            auto& previa = static_cast<fw::TQRPreview&>(f);
+            previa.Viewer->EnsureGenerated();
+            for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
+            f.Close();
+        });
+        lista->Imprime1->Click();
+        return textos;
+    }
+
     TF_ListaConta* lista = nullptr;
 };
 
@@ -462,16 +476,60 @@ TEST_F(ListaEditor, RefreshingTheCurrentRowWritesNothing)
 TEST_F(ListaEditor, PrintingListsTheGrid)
 {
     mostra();
-    QStringList textos;
-    seams.modal->on(u"QRPreview"_s, [&](vcl::Form& f) {
-        auto& previa = static_cast<fw::TQRPreview&>(f);
-        previa.Viewer->EnsureGenerated();
-        for (const report::Page& p : previa.Viewer->document()->pages) textos << p.texts();
-        f.Close();
-    });
-    lista->Imprime1->Click();
+    const QStringList textos = textosImpressos();
     EXPECT_TRUE(textos.contains(u"Listagem Contas"_s));
     for (const char* t : {"ID", "NOME", "VALOR", "DATA", "ALFA", "GAMA", "ZORPA - Sistemas Corporativos"})
         EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
     EXPECT_EQ(fw::F_Listagem, nullptr);
+}
+
+TEST_F(ListaEditor, ALargeTableOpensOnItsFirstPacketAndPrintsEveryRow)
+{
+    const int total = 1003;
+    host->startTransaction();
+    for (int id = 4; id <= total; ++id)
+        executa(u"INSERT INTO ZORPA.CP_CONTA (ID, NOME, VALOR) VALUES (:id, :nome, 1)"_s,
+                {{u"id"_s, id}, {u"nome"_s, u"CONTA %1"_s.arg(id, 4, 10, QLatin1Char('0'))}});
+    host->commit();
+    mostra();
+    db::Query& q = lista->Q_Conta;
+    const int pacote = q.PacketRecords();
+    EXPECT_EQ(q.RecordCount(), pacote);
+    EXPECT_TRUE(q.CanFetchMore());
+
+    // A search reads on until it finds; the title sort and the filter open on a packet again.
+    ASSERT_TRUE(q.Locate(u"ID"_s, 250));
+    EXPECT_LT(q.RecordCount(), total);
+    lista->OnCliqueTitulo(lista->DBGrid1->ColumnByFieldName(u"NOME"_s));
+    EXPECT_EQ(q.RecordCount(), pacote);
+    EXPECT_EQ(q.FieldByName(u"NOME"_s).AsString(), u"ALFA"_s);
+    lista->AplicaFiltro(u"\"VALOR\" = 1"_s);
+    EXPECT_EQ(q.RecordCount(), pacote);
+    EXPECT_TRUE(q.CanFetchMore());
+    lista->AplicaFiltro(QString());
+
+    const QStringList textos = textosImpressos();
+    EXPECT_EQ(q.RecordCount(), total);
+    EXPECT_FALSE(q.CanFetchMore());
+    for (const char* t : {"ALFA", "CONTA 0004", "CONTA 1003"})
+        EXPECT_TRUE(textos.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_F(ListaEditor, AnExitHandlerThatTakesItsEditAwayEndsTheRunCleanly)
+{
+    mostra();
+    auto* editor = lista->editor;
+    editor->Show();
+    ASSERT_TRUE(vcl::testing::activate(editor));
+    editor->DBEditNome->SetFocus();
+    QPointer<vcl::DBEdit> nome(editor->DBEditNome);
+    int rodou = 0;
+    editor->DBEditNome->OnExit = [&](vcl::Component*) {
+        ++rodou;
+        delete nome.data();
+    };
+    editor->ExecutaOnExit();
+    EXPECT_EQ(rodou, 1);
+    EXPECT_TRUE(nome.isNull());
+    editor->Hide();
 }

@@ -3,11 +3,9 @@
 // window: each prints at least one page and raises nothing.
 
 #include "Certificado.h"
-#include "HostLibrary.h"
 #include "JanelaCertificado.h"
-#include "db/Connection.h"
+#include "TradepatchNaBase.h"
 #include "db/Field.h"
-#include "hostdb/HostDb.h"
 #include "rtl/DateTime.h"
 
 #include <QDate>
@@ -50,35 +48,7 @@ const QStringList kExportacoesCertificado = {
     "ex_impressao_certificado_sanitario_gravona", "ex_impressao_guia_transito_gravona",
 };
 
-class ExportacoesCertificado : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        arquivoBanco = dir.filePath(u"host.db"_s);
-        conn = hostdb::createDatabase(arquivoBanco, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        db::BindList nenhum;
-        conn->execute(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s, nenhum);
-        lib.load(QStringLiteral(TRADEPATCH_LIB));
-        hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, arquivoBanco},
-                                             {u"USER NAME"_s, u"DEMO"_s},
-                                             {u"PASSWORD"_s, QString()},
-                                             {u"DEFAULT COMPANY"_s, u"1"_s},
-                                             {u"LANGUAGE"_s, u"1"_s}});
-        lib.call(u"DBSync"_s, conn.get());
-        if (conn->inTransaction()) conn->commit();
-    }
-    void TearDown() override
-    {
-        lib.call(u"LibExit"_s, conn.get());
-        lib.unload();
-    }
-
-    QTemporaryDir dir;
-    QString arquivoBanco;
-    std::shared_ptr<db::Connection> conn;
-    erphost::HostLibrary lib;
-};
+using ExportacoesCertificado = TradepatchNaBase;
 
 // Whether a page shows a year (four or two digits) as a word of its own in
 // the right half of the form, where every layout puts its date.

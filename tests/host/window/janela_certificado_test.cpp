@@ -2,10 +2,9 @@
 // pages go and prints through the plant's export of the built library.
 
 #include "Certificado.h"
-#include "HostLibrary.h"
 #include "JanelaCertificado.h"
-#include "db/Connection.h"
-#include "hostdb/HostDb.h"
+#include "TradepatchNaBase.h"
+#include "tests/support/Janelas.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,43 +17,18 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-class JanelaCertificadoTest : public ::testing::Test {
+class JanelaCertificadoTest : public TradepatchNaBase {
 protected:
-    void SetUp() override
-    {
-        arquivoBanco = dir.filePath(u"host.db"_s);
-        conn = hostdb::createDatabase(arquivoBanco, {{u"USER NAME"_s, u"DEMO"_s}});
-        hostdb::loadDemoData(*conn);
-        db::BindList nenhum;
-        conn->execute(u"BEGIN ZORPA.SET_NLS_PARAMETERS; END;"_s, nenhum);
-        lib.load(QStringLiteral(TRADEPATCH_LIB));
-        hostdb::writeSessionHandOver(*conn, {{u"SERVER NAME"_s, arquivoBanco},
-                                             {u"USER NAME"_s, u"DEMO"_s},
-                                             {u"PASSWORD"_s, QString()},
-                                             {u"DEFAULT COMPANY"_s, u"1"_s},
-                                             {u"LANGUAGE"_s, u"1"_s}});
-        lib.call(u"DBSync"_s, conn.get());
-        if (conn->inTransaction()) conn->commit();
-    }
-    void TearDown() override
-    {
-        lib.call(u"LibExit"_s, conn.get());
-        lib.unload();
-    }
-
     int lotesMarcados()
     {
-        db::BindList nenhum;
-        auto c = conn->openCursor(u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"_s, nenhum);
-        std::vector<rtl::Variant> linha;
-        return c->next(linha) ? linha[0].toInt() : -1;
+        return teste::valor(*conn, u"SELECT COUNT(*) FROM ZORPA_PCP.LOTE_ENTRADA WHERE NUMERO_DOCUMENTO IS NOT NULL"_s)
+            .toInt();
     }
 
     // The window's controls the tests drive, by their object names.
@@ -73,11 +47,6 @@ protected:
                 j.findChild<QLineEdit*>(u"arquivo"_s),    j.findChild<QPushButton*>(u"imprimir"_s),
                 j.findChild<QPlainTextEdit*>(u"paginas"_s), j.findChild<QLabel*>(u"situacao"_s)};
     }
-
-    QTemporaryDir dir;
-    QString arquivoBanco;
-    std::shared_ptr<db::Connection> conn;
-    erphost::HostLibrary lib;
 };
 
 }  // namespace
@@ -140,16 +109,7 @@ TEST_F(JanelaCertificadoTest, GuiaAvulsaSemPedidos)
 
 namespace {
 
-// Answers the next message box with `botao` and keeps its text.
-void responde(QMessageBox::StandardButton botao, QString& texto)
-{
-    QTimer::singleShot(0, [botao, &texto] {
-        auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(caixa);
-        texto = caixa->text();
-        caixa->button(botao)->click();
-    });
-}
+using teste::respondeCaixa;
 
 }  // namespace
 
@@ -175,7 +135,7 @@ TEST_F(JanelaCertificadoTest, AskBeforeReplacingAFile)
     arquivo->setText(destino);
 
     QString pergunta;
-    responde(QMessageBox::No, pergunta);
+    respondeCaixa(QMessageBox::No, pergunta);
     imprimir->click();
     EXPECT_EQ(pergunta, u"O arquivo %1 já existe. Deseja substituí-lo?"_s.arg(destino));
     QFile f(destino);
@@ -185,7 +145,7 @@ TEST_F(JanelaCertificadoTest, AskBeforeReplacingAFile)
     EXPECT_EQ(lotesMarcados(), 0);
     EXPECT_EQ(situacao->text(), u"Nada foi impresso: o arquivo %1 já existe."_s.arg(destino));
 
-    responde(QMessageBox::Yes, pergunta);
+    respondeCaixa(QMessageBox::Yes, pergunta);
     imprimir->click();
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().startsWith("%PDF"));

@@ -3,6 +3,7 @@
 
 #include "dotmatrix/Sinks.h"
 #include "rtl/Exception.h"
+#include "tests/support/Arquivos.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,11 +18,7 @@ TEST(FilaLp, AQueueThatDoesNotAnswerIsGivenUpAndTheWindowsRepaint)
 {
     QTemporaryDir pasta;
     const QString programa = pasta.filePath(u"lp"_s);
-    QFile script(programa);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\nexec sleep 30\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(teste::gravaPrograma(programa, "exec sleep 30\n"));
 
     dm::LpSink lp(u"matricial"_s, programa);
     EXPECT_EQ(lp.tempoLimiteMs(), 60000);   // without the setting

@@ -1,9 +1,11 @@
 // PDF output and the raw printer sinks: the file sink, the capture sink and
 // the print queue through a stand-in `lp` on PATH.
 #include "dotmatrix/RDprint.h"
+#include "dotmatrix/Pdf.h"
 #include "dotmatrix/Render.h"
 #include "dotmatrix/Sinks.h"
 #include "rtl/Exception.h"
+#include "tests/support/Arquivos.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,20 +19,8 @@ using namespace dm;
 
 namespace {
 
-QByteArray le(const QString& caminho)
-{
-    QFile f(caminho);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void escreveScript(const QString& caminho, const QByteArray& corpo)
-{
-    QFile f(caminho);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("#!/bin/sh\n" + corpo);
-    f.close();
-    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
+using teste::leArquivo;
+using teste::gravaPrograma;
 
 // PATH with a folder in front for the duration of a test.
 struct PathComPasta {
@@ -52,7 +42,7 @@ TEST(RelatorioPdf, PagesBecomePdfPagesWithTheirTexts)
     r.ImpF(16, 8, u"SEGUNDA PAGINA"_s, comp17);
     const QString arquivo = pasta.filePath(u"certificado.pdf"_s);
     escrevePdf(r, arquivo);
-    ASSERT_TRUE(le(arquivo).startsWith("%PDF"));
+    ASSERT_TRUE(leArquivo(arquivo).startsWith("%PDF"));
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden) ==
                 QStringList{u"certificado.pdf"_s});
     QProcess texto;
@@ -103,7 +93,7 @@ TEST(Sinks, FileAndCaptureSinksKeepTheExactBytes)
     const QByteArray bytes("\x1b@linha\r\n\f", 10);
     FileSink arquivo(pasta.filePath(u"impressora.prn"_s));
     arquivo.submit(bytes, u"Certificado"_s);
-    EXPECT_EQ(le(arquivo.caminho()), bytes);
+    EXPECT_EQ(leArquivo(arquivo.caminho()), bytes);
     CaptureSink captura;
     captura.submit(bytes, u"Guia"_s);
     ASSERT_EQ(captura.trabalhos.size(), 1u);
@@ -118,22 +108,21 @@ TEST(Sinks, LpGetsAnArgumentVectorAndTheBytes)
     QTemporaryDir pasta;
     const QString registro = pasta.filePath(u"args.txt"_s);
     // The stand-in lp writes one argument a line and copies the file it got.
-    escreveScript(pasta.filePath(u"lp"_s),
-                  u"for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n"
-                                 "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > '%1.dados'\n"_s
-                      .arg(registro).toUtf8());
+    ASSERT_TRUE(gravaPrograma(pasta.filePath(u"lp"_s),
+                              u"for a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n"
+                              "for a in \"$@\"; do f=\"$a\"; done\ncat \"$f\" > '%1.dados'\n"_s.arg(registro).toUtf8()));
     PathComPasta path(pasta.path());
     const QByteArray bytes("ESC\x1b\r\n\f", 7);
     // A queue name a shell would have taken apart reaches lp as one argument.
     LpSink lp(u"matricial; touch x"_s);
     lp.submit(bytes, u"Certificado 12"_s);
-    const QStringList args = QString::fromUtf8(le(registro)).split(u'\n', Qt::SkipEmptyParts);
+    const QStringList args = QString::fromUtf8(leArquivo(registro)).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(args.size(), 7);
     EXPECT_EQ(args.mid(0, 6), (QStringList{u"-o"_s, u"raw"_s, u"-d"_s,
                                            u"matricial; touch x"_s, u"-t"_s,
                                            u"Certificado 12"_s}));
     EXPECT_TRUE(args[6].startsWith(u'/'));
-    EXPECT_EQ(le(registro + u".dados"_s), bytes);
+    EXPECT_EQ(leArquivo(registro + u".dados"_s), bytes);
     EXPECT_FALSE(QFile::exists(args[6]));   // the spool file is gone after the job
     EXPECT_FALSE(QFile::exists(u"x"_s));
 }
@@ -141,7 +130,7 @@ TEST(Sinks, LpGetsAnArgumentVectorAndTheBytes)
 TEST(Sinks, LpFailureIsReportedWithItsOutput)
 {
     QTemporaryDir pasta;
-    escreveScript(pasta.filePath(u"lp"_s), "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n");
+    ASSERT_TRUE(gravaPrograma(pasta.filePath(u"lp"_s), "echo 'lp: The printer or class does not exist.' >&2\nexit 1\n"));
     PathComPasta path(pasta.path());
     LpSink lp(u"inexistente"_s);
     try {

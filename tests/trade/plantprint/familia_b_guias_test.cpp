@@ -3,14 +3,13 @@
 
 #include "FamiliaBFixture.h"
 
-#include "framework/Rotinas.h"
 #include "trade/plantprint/NucleoFamiliaB.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-QString fw_justifica(const QString& t) { return fw::JustificaTexto(t, 74); }
-QString fw_justifica72(const QString& t) { return fw::JustificaTexto(t, 72); }
+QString fw_justifica(const QString& t) { return certificado::JustificaTexto(t, 74); }
+QString fw_justifica72(const QString& t) { return certificado::JustificaTexto(t, 72); }
 }  // namespace
 
 using namespace certificado;

@@ -169,3 +169,20 @@ TEST(FormatosDoFormulario, NumbersDatesAndAlignmentAsTheFormsPrintThem)
     };
     for (const Caso& c : casos) EXPECT_EQ(c.obtido, c.esperado);
 }
+
+TEST(TextosDoFormulario, JustifiedLinesAndSingleLineText)
+{
+    struct {
+        QString texto;
+        int largura;
+        QString esperado;
+    } casos[] = {
+        {u"A B C"_s, 7, u"A  B  C"_s},   // each blank doubled, left to right
+        {u"A B"_s, 6, u"A    B"_s},      // past the last blank the scan adds at its place
+        {u"ABC"_s, 6, u"ABC"_s},         // no blank: as it is
+        {u"ABCDEF"_s, 3, u"ABC"_s},      // longer: cut
+        {u"A B"_s, 3, u"A B"_s},
+    };
+    for (const auto& c : casos) EXPECT_EQ(JustificaTexto(c.texto, c.largura), c.esperado) << c.texto.toStdString();
+    EXPECT_EQ(TextoEmLinhaUnica(u"  primeira \r\n segunda\n\n terceira  "_s), u"primeira segunda  terceira"_s);
+}

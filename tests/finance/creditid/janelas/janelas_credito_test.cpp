@@ -3,7 +3,6 @@
 
 #include "LegacyFixture.h"
 
-#include "db/sqlite/SqliteConnection.h"
 #include "finance/creditid/RotinasCredito.h"
 #include "finance/creditid/U_Identificacao_Credito.h"
 #include "finance/creditid/U_Identificacao_Credito_Detalhe.h"
@@ -12,6 +11,7 @@
 #include "vcl/Application.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "vcl/Dialogs.h"
+#include "tests/support/BaseHost.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         LegacyTest::SetUp();
-        dynamic_cast<db::sqlite::SqliteConnection&>(*host).session().fixedNow = QDateTime(QDate(2025, 6, 10), QTime(9, 0));
+        teste::fixaRelogio(*host, QDateTime(QDate(2025, 6, 10), QTime(9, 0)));
         lista = vcl::createForm<TF_Identificacao_Credito>(fw::Aplicacao());
         lista->Show();
         lista->Edit2->SetText(u"12345"_s);

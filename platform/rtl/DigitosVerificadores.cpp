@@ -1,10 +1,10 @@
-#include "finance/paymentfiles/Documentos.h"
+#include "rtl/DigitosVerificadores.h"
 
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
-namespace pagfor {
+namespace rtl {
 
 namespace {
 
@@ -55,4 +55,4 @@ bool CpfValido(const QString& texto)
     return d[9] == dv1 && d[10] == dv2;
 }
 
-}  // namespace pagfor
+}  // namespace rtl

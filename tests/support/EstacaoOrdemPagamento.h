@@ -6,6 +6,7 @@
 
 #include "HostLibrary.h"
 #include "commands/Common.h"
+#include "tests/support/Janelas.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,23 +20,8 @@
 
 namespace testes {
 
-inline QWidget* janelaVisivel(const QString& titulo)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->windowTitle() == titulo) return w;
-    return nullptr;
-}
-
-// Runs `passo` every 50 ms in whatever loop is running until it says it is done.
-inline void repete(std::function<bool()> passo)
-{
-    auto* t = new QTimer(qApp);
-    t->setInterval(50);
-    QObject::connect(t, &QTimer::timeout, t, [t, passo] {
-        if (passo()) t->deleteLater();
-    });
-    t->start();
-}
+using teste::janelaVisivel;
+using teste::repete;
 
 // On the shown list `lista`: the current order's value changed to `valor`
 // and saved; `salvo` runs once the editor has closed.

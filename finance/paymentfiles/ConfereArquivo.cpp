@@ -186,9 +186,9 @@ bool ConfereArquivoRemessa(ArquivoEntrada& arquivo, const ContagensRemessa& c, A
         break;
     }
 
-    // 5. Value total, compared as the two amounts print with two decimals.
-    if (rtl::FormatFloat(u"0.00"_s, c.valorTotalGerado) !=
-        rtl::FormatFloat(u"0.00"_s, c.valorTotalPagar))
+    // 5. Value total, compared as the two amounts print with two decimals:
+    // in cents, each rounded half away from zero.
+    if (c.valorTotalGerado.rounded(2) != c.valorTotalPagar.rounded(2))
         mensagem(u"O Valor Total a Pagar não confere com a soma "_s + u'\r' +
                  u"dos valores de pagamento de cada título!"_s);
     return ok;

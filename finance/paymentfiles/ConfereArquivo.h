@@ -5,6 +5,7 @@
 // told at once through the caller's Avisos; the file is not changed.
 
 #include "finance/paymentfiles/Avisos.h"
+#include "rtl/Decimal.h"
 
 #include <QString>
 
@@ -30,8 +31,8 @@ struct ContagensRemessa {
     int qtdeDetalhes = 0;
     double qtdeRegistros = 0;
     double qtdeRegistrosControle = 0;
-    double valorTotalGerado = 0;
-    double valorTotalPagar = 0;
+    rtl::Decimal valorTotalGerado;
+    rtl::Decimal valorTotalPagar;
 };
 
 // Reads the file once, line by line; false when any problem was told.

@@ -290,7 +290,7 @@ protected:
         Registro r(500);
         r.at(1).lit(u"9"_s)
          .at(2).contador(sequencia_, 6)
-         .at(8).valor(totalGerado_, 17)
+         .at(8).valor(totalGerado(), 17)
          .at(25).brancos(470)
          .at(495).contador(Estado().QtdeDetalhes + 2, 6);
         return r;
@@ -300,20 +300,17 @@ protected:
     {
         gravaLinha(cabecalho());
         sequencia_ = 1;
-        totalGerado_ = {};
-        senha().ValorTotalGerado = 0;
         EstadoRemessa& estado = Estado();
         estado.QtdeDetalhes = 0;
 
         db::Query& q = itens();
         q.First();
-        senha().ValorTotalPagar = q.FieldByName(u"VALOR_TOTAL"_s).AsFloat();
+        defineTotalPagar(valorTotalItens());
         for (; !q.Eof(); q.Next()) {
             ++sequencia_;
             const Valores v = valores();
             gravaLinha(detalhe(v));
-            totalGerado_ += v.pagamento;
-            senha().ValorTotalGerado = totalGerado_.toDouble();
+            somaTotalGerado(v.pagamento);
             estado.QtdeDetalhes += 1;
         }
         ++sequencia_;
@@ -322,7 +319,6 @@ protected:
 
 private:
     int sequencia_ = 0;
-    rtl::Currency totalGerado_;
 };
 
 }  // namespace

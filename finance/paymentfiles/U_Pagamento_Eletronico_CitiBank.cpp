@@ -112,7 +112,7 @@ protected:
         Registro r(100);
         r.at(1).lit(u"TRL"_s)
          .at(4).numPrim(quantidade, 15)
-         .at(19).valor(totalGerado_, 15)
+         .at(19).valor(totalGerado(), 15)
          .at(34).zeros(15)
          .at(49).numPrim(quantidade, 15)
          .at(64).brancos(37);
@@ -123,23 +123,20 @@ protected:
     {
         EstadoRemessa& estado = Estado();
         sequencia_ = 1;
-        totalGerado_ = {};
-        senha().ValorTotalGerado = 0;
         estado.QtdeDetalhes = 0;
         senha().QtdeRegistros = 0;
         senha().QtdeRegistrosControle = 0;
 
         db::Query& q = itens();
         q.First();
-        senha().ValorTotalPagar = q.FieldByName(u"VALOR_TOTAL"_s).AsFloat();
+        defineTotalPagar(valorTotalItens());
         for (; !q.Eof(); q.Next()) {
             ++sequencia_;
             senha().QtdeRegistros += 1;
             const rtl::Currency valor = valorItem();
             // The trailer's total is the items' gross, as the bank reads it;
             // a PAY record carries the amount paid.
-            totalGerado_ += itemValor(u"VALOR_BRUTO"_s);
-            senha().ValorTotalGerado = totalGerado_.toDouble();
+            somaTotalGerado(itemValor(u"VALOR_BRUTO"_s));
             gravaLinha(pay(valor));
             estado.QtdeDetalhes += 1;
         }
@@ -151,7 +148,6 @@ protected:
 
 private:
     int sequencia_ = 0;
-    rtl::Currency totalGerado_;     // gross of every item
 };
 
 }  // namespace

@@ -170,7 +170,7 @@ private:
             gravaSegmentoSeguinte([this] { return segmentoB(); });
             if (item(kModalidade) == u"34") gravaSegmentoSeguinte([this] { return segmentoD(); });
         }
-        senha().ValorTotalGerado += itemValor(u"VALOR_BRUTO"_s).toDouble();
+        somaTotalGerado(itemValor(u"VALOR_BRUTO"_s));
     }
 
     Registro inicio(const QString& segmento) const

@@ -55,7 +55,6 @@ private:
     QString ultimoTributo_;
     rtl::Currency acrescimosLote_;      // surcharges of the batch's tributes
     rtl::Currency descontosIpvaLote_;   // discounts of the batch's IPVA items
-    rtl::Currency totalGerado_;
 
     static bool temRegistro(const QString& m)
     {
@@ -130,7 +129,6 @@ private:
     {
         ultimaForma_ = Forma::Outro;
         ultimoTributo_.clear();
-        totalGerado_ = {};
         EscritorCnab240::escreveRegistros();
     }
 
@@ -207,8 +205,7 @@ private:
         } else {
             return;
         }
-        totalGerado_ += valores_.valor;
-        senha().ValorTotalGerado = totalGerado_.toDouble();
+        somaTotalGerado(valores_.valor);
     }
 
     // Segment A 21-43: the favoured party's bank and account; an account at

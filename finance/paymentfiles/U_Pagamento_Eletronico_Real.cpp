@@ -150,7 +150,7 @@ private:
             gravaSegmento(segmentoA());
             gravaSegmentoSeguinte([this] { return segmentoB(); });
         }
-        senha().ValorTotalGerado += itemValor(u"VALOR_BRUTO"_s).toDouble();
+        somaTotalGerado(itemValor(u"VALOR_BRUTO"_s));
     }
 
     Registro inicio(const QString& segmento) const

@@ -229,7 +229,7 @@ protected:
     Registro trailer() const
     {
         // Totals in cents whatever the workstation's locale.
-        const QString total = ValorCentavos(totalGerado_, 15);
+        const QString total = ValorCentavos(totalGerado(), 15);
         Registro r(400);
         r.at(1).lit(u"9"_s)
          .at(2).brancos(123)
@@ -249,19 +249,17 @@ protected:
     {
         gravaLinha(cabecalho());
         sequencia_ = 1;
-        totalGerado_ = acrescimosArquivo_ = descontosArquivo_ = {};
-        senha().ValorTotalGerado = 0;
+        acrescimosArquivo_ = descontosArquivo_ = {};
         EstadoRemessa& estado = Estado();
         estado.QtdeDetalhes = 0;
 
         db::Query& q = itens();
         q.First();
-        senha().ValorTotalPagar = q.FieldByName(u"VALOR_TOTAL"_s).AsFloat();
+        defineTotalPagar(valorTotalItens());
         for (; !q.Eof(); q.Next()) {
             ++sequencia_;
             const Valores v = valores();
-            totalGerado_ += itemValor(u"VALOR_BRUTO"_s);
-            senha().ValorTotalGerado = totalGerado_.toDouble();
+            somaTotalGerado(itemValor(u"VALOR_BRUTO"_s));
             if (boleto()) {
                 descontosArquivo_ += v.descontos;
                 acrescimosArquivo_ += v.acrescimos;
@@ -275,7 +273,6 @@ protected:
 
 private:
     int sequencia_ = 0;
-    rtl::Currency totalGerado_;
     rtl::Currency acrescimosArquivo_;     // of the bank-slip items
     rtl::Currency descontosArquivo_;
 };

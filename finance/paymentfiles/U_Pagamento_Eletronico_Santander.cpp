@@ -196,7 +196,7 @@ private:
         case Forma::Nenhuma:
             throw ErroLeiaute("Forma de pagamento sem registros no leiaute Santander");
         }
-        senha().ValorTotalGerado += valorPagamento().toDouble();
+        somaTotalGerado(valorPagamento());
     }
 
     // Positions 1-17 of segments A, I, J and O.

@@ -488,7 +488,7 @@ protected:
         Registro r(320);
         r.at(1).lit(u"9"_s)
          .at(2).numPrim(item(u"QTD_PAGAMENTOS"_s), 6)
-         .at(8).valor(totalGerado_, 13)
+         .at(8).valor(totalGerado(), 13)
          .at(21).contador(sequencia_, 6)
          .at(27).brancos(288)
          .at(315).contador(sequencia_, 6);
@@ -521,24 +521,18 @@ protected:
         EstadoRemessa& estado = Estado();
         senha().QtdeRegistrosControle = 1;
         sequencia_ = 1;
-        totalGerado_ = totalPagar_ = {};
         controle_.clear();
-        senha().ValorTotalGerado = 0;
         estado.QtdeDetalhes = 1;
         senha().QtdeRegistros = 0;
-        senha().ValorTotalPagar = 0;
+        defineTotalPagar(0);
 
         db::Query& q = itens();
         for (q.First(); !q.Eof(); q.Next()) {
             ++sequencia_;
             senha().QtdeRegistros += 1;
             valores_ = valores();
-            totalPagar_ += valores_.valor;
-            senha().ValorTotalPagar = totalPagar_.toDouble();
-            if (gravaDetalhe()) {
-                totalGerado_ += valores_.valor;
-                senha().ValorTotalGerado = totalGerado_.toDouble();
-            }
+            somaTotalPagar(valores_.valor);
+            if (gravaDetalhe()) somaTotalGerado(valores_.valor);
             estado.QtdeDetalhes += 1;
         }
         q.Last();
@@ -552,8 +546,6 @@ private:
     int sequencia_ = 0;
     Valores valores_;                // of the item being written
     QString controle_;               // the database's last answer
-    rtl::Currency totalGerado_;      // amounts of the details written
-    rtl::Currency totalPagar_;       // amounts of every item
 };
 
 }  // namespace

@@ -652,7 +652,33 @@ void EscritorRemessa::zeraContadores()
     Estado().QtdeDetalhes = 0;
     senha().QtdeRegistros = 0;
     senha().QtdeRegistrosControle = 0;
+    Estado().ValorTotalGerado = {};
     senha().ValorTotalGerado = 0;
+}
+
+void EscritorRemessa::defineTotalPagar(const rtl::Decimal& total)
+{
+    Estado().ValorTotalPagar = total;
+    senha().ValorTotalPagar = total.toDouble();
+}
+
+void EscritorRemessa::somaTotalPagar(rtl::Currency valor) { Estado().ValorTotalPagar += valor; }
+
+void EscritorRemessa::somaTotalGerado(rtl::Currency valor) { Estado().ValorTotalGerado += valor; }
+
+rtl::Currency EscritorRemessa::totalGerado() const { return Estado().ValorTotalGerado.toCurrency(); }
+
+rtl::Decimal EscritorRemessa::valorTotalItens() const
+{
+    const rtl::Variant v = itens().FieldByName(u"VALOR_TOTAL"_s).Value();
+    return v.isNullOrEmpty() ? rtl::Decimal() : rtl::Decimal::fromVariant(v);
+}
+
+// Once the records are written: the doubles are never summed themselves.
+void EscritorRemessa::publicaTotais()
+{
+    senha().ValorTotalGerado = Estado().ValorTotalGerado.toDouble();
+    senha().ValorTotalPagar = Estado().ValorTotalPagar.toDouble();
 }
 
 // The payment written once, into memory: every value a field of the
@@ -687,6 +713,7 @@ void EscritorRemessa::checaCamposEscritos()
             escritos_->erro = std::current_exception();
         }
     }
+    publicaTotais();
     escritos_->completos = true;    // from here on, lines go to the file
 }
 
@@ -845,6 +872,7 @@ void EscritorRemessa::escreveEConfere()
             ctx_.aplicacao.HandleException(nullptr, e);
     }
 
+    publicaTotais();
     ValidaArquivoRemessa(ctx_, janela(), senha());
     if (estado.ErroRemessa != 0) return;
 
@@ -909,8 +937,7 @@ void EscritorRemessa::Executa()
 
     abreItens({});
     db::Query& q = itens();
-    senha().ValorTotalPagar =
-        politica_.guardaValorTotal && !q.IsEmpty() ? q.FieldByName(u"VALOR_TOTAL"_s).AsFloat() : 0;
+    defineTotalPagar(politica_.guardaValorTotal && !q.IsEmpty() ? valorTotalItens() : rtl::Decimal());
     estado.ErroRemessa = 0;
     validarCnpjCpf_ = politica_.checaCnpjCpf && configuracaoLigada(u"validar_cnpj_cpf"_s);
 

@@ -14,6 +14,7 @@
 #include "finance/paymentfiles/SistemaArquivos.h"
 #include "rtl/Currency.h"
 #include "rtl/DateTime.h"
+#include "rtl/Decimal.h"
 #include "rtl/Variant.h"
 
 #include <QHash>
@@ -59,6 +60,11 @@ struct EstadoRemessa {
     QString ArqRemessa;      // the file of the run (its temporary name until it is registered)
     int ErroRemessa = 0;     // 1: a problem was found
     int QtdeDetalhes = 0;    // detail records written
+    // The value totals of the run, exact: the re-read check compares these.
+    // The dialog's ValorTotalGerado and ValorTotalPagar (doubles, as the
+    // host keeps them) are only filled from them.
+    rtl::Decimal ValorTotalGerado;
+    rtl::Decimal ValorTotalPagar;
 };
 EstadoRemessa& Estado();
 
@@ -185,6 +191,15 @@ protected:
     // A record without counting (the layout counts it).
     void gravaLinha(const Registro& r);
     void contaDetalhe();     // QtdeDetalhes and QtdeRegistros
+    // The value totals, summed exactly (EstadoRemessa); the total written
+    // is what the trailers carry, so the check compares what the file says.
+    void defineTotalPagar(const rtl::Decimal& total);
+    void somaTotalPagar(rtl::Currency valor);
+    void somaTotalGerado(rtl::Currency valor);
+    rtl::Currency totalGerado() const;
+    // VALOR_TOTAL of the current item row, as the database gives it (no
+    // rounding to the currency's places); a null is 0.
+    rtl::Decimal valorTotalItens() const;
 
     // ---- the host's objects, read at each use
     TF_Enviar_Pagamento_Banco& janela() const { return **janela_; }
@@ -218,6 +233,7 @@ private:
     void checaCamposEscritos();
     void gravaEscritos();
     void zeraContadores();   // the counters a write of the records starts from
+    void publicaTotais();    // the dialog's doubles from the exact totals
     void nomeiaArquivo();
     void escreveEConfere();
     void registra();

@@ -17,8 +17,9 @@ void ValidaArquivoRemessa(ContextoRemessa& ctx, TF_Enviar_Pagamento_Banco& janel
     c.qtdeDetalhes = estado.QtdeDetalhes;
     c.qtdeRegistros = senha.QtdeRegistros;
     c.qtdeRegistrosControle = senha.QtdeRegistrosControle;
-    c.valorTotalGerado = senha.ValorTotalGerado;
-    c.valorTotalPagar = senha.ValorTotalPagar;
+    // The exact totals the dialog's doubles were filled from.
+    c.valorTotalGerado = estado.ValorTotalGerado;
+    c.valorTotalPagar = estado.ValorTotalPagar;
     const std::unique_ptr<ArquivoEntrada> arquivo = ctx.disco().abre(estado.ArqRemessa);
     if (!ConfereArquivoRemessa(*arquivo, c, ctx.avisos())) estado.ErroRemessa = 1;
 }

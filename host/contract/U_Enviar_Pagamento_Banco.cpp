@@ -230,7 +230,9 @@ QStringList TF_Enviar_Pagamento_Banco::sqlArquivo()
         "                   AND M.MODALIDADE_PAGAMENTO = I.MODALIDADE_PAGAMENTO) DESCRICAO_MODALIDADE,",
         "               (SELECT COUNT(*) FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO T2",
         "                 WHERE T2.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) QTD_PAGAMENTOS,",
-        "               (SELECT SUM(T2.VALOR_BRUTO) FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO T2",
+        // In whole cents: a database that sums in binary floating point
+        // (SQLite) then still sums exactly.
+        "               (SELECT SUM(ROUND(T2.VALOR_BRUTO * 100)) / 100 FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO T2",
         "                 WHERE T2.SEQUENCIAL_PAGAMENTO = :SEQUENCIAL_PAGAMENTO) VALOR_TOTAL",
         "          FROM ZORPA_FIN.ITEM_PAGAMENTO_ELETRONICO I",
         "          JOIN ZORPA_FIN.PAGAMENTO_ELETRONICO P ON P.SEQUENCIAL_PAGAMENTO = I.SEQUENCIAL_PAGAMENTO",

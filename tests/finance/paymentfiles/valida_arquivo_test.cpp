@@ -46,13 +46,15 @@ QString trailler(int linha)
     return u"Problemas com o registro Trailler(linha %1)! Tente gerá-lo novamente!"_s.arg(linha);
 }
 
+rtl::Decimal dec(const char* texto) { return rtl::Decimal::parse(QString::fromLatin1(texto)); }
+
 struct Caso {
     const char* nome;
     int banco;
     const char* leiaute;
     std::vector<QByteArray> linhas;
     double registros = 0, controle = 0, detalhes = 0;
-    double gerado = 0, pagar = 0;
+    rtl::Decimal gerado = 0, pagar = 0;
     QStringList mensagens = {};
 };
 
@@ -79,8 +81,11 @@ TEST(ValidaArquivoRemessa, EveryRuleOfEveryLayoutClass)
          {linha("00100000"), linha("00100011"), linha("00100013")}, 3, 2, 2, 0, 0, {kFinal, kLancamentos}},
         {"bank 399 ends on a detail", 399, "CNAB 240", {linha("39900000"), linha("39900011"), linha("39900013")}, 3, 2,
          1, 0, 0, {kFinal}},
-        {"totals apart by less than half a cent", 341, "CNAB 240", bom341, 5, 4, 1, 10.004, 10.001},
-        {"totals a cent apart", 341, "CNAB 240", bom341, 5, 4, 1, 10.00, 10.01, {kValor}},
+        {"totals apart by less than half a cent", 341, "CNAB 240", bom341, 5, 4, 1, dec("10.004"), dec("10.001")},
+        {"totals a cent apart", 341, "CNAB 240", bom341, 5, 4, 1, dec("10.00"), dec("10.01"), {kValor}},
+        {"half a cent rounds away from zero", 341, "CNAB 240", bom341, 5, 4, 1, dec("10.005"), dec("10.01")},
+        {"a cent apart near 10^13", 341, "CNAB 240", bom341, 5, 4, 1, dec("9999999999999.99"),
+         dec("9999999999999.98"), {kValor}},
         {"empty file", 341, "CNAB 240", {}, 0, 0, 0, 0, 0, {kHeader}},
 
         {"500 columns that read well", 237, "CNAB 500",
@@ -138,8 +143,8 @@ TEST(ValidaArquivoRemessa, EveryRuleOfEveryLayoutClass)
         pagfor::Estado().QtdeDetalhes = int(c.detalhes);
         a.senha->QtdeRegistros = c.registros;
         a.senha->QtdeRegistrosControle = c.controle;
-        a.senha->ValorTotalGerado = c.gerado;
-        a.senha->ValorTotalPagar = c.pagar;
+        pagfor::Estado().ValorTotalGerado = c.gerado;
+        pagfor::Estado().ValorTotalPagar = c.pagar;
 
         EXPECT_NO_THROW(pagfor::ValidaArquivoRemessa(a.ctx, *a.janela, *a.senha));
         EXPECT_EQ(a.mostradas(), c.mensagens.join(u'\n').toStdString());

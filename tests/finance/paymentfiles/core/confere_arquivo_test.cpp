@@ -51,7 +51,7 @@ TEST(ConfereArquivo, ReadsTheFileLineByLineAndTellsEachProblem)
 
     // A short third line, no trailer, a count and a total that differ.
     grava(linha240("34100000") + linha240("34100011") + "3410001300001A\r\n" + linha240("34100015"));
-    c.valorTotalGerado = 9.99;
+    c.valorTotalGerado = rtl::Decimal::parse(u"9.99"_s);
     c.qtdeDetalhes = 2;
     arquivo = pagfor::sistemaArquivosLocal()->abre(nome);
     EXPECT_FALSE(pagfor::ConfereArquivoRemessa(*arquivo, c, avisos));

@@ -252,15 +252,7 @@ void Form::checkModalEnd()
     if (!modal_ || modalEnded_ || modalResult_ == mrNone || closing_) return;
     TCloseAction action = caNone;
     closing_ = true;
-    const bool ok = RunHandler(this, [&] {
-        if (CloseQuery()) {
-            action = caHide;
-            if (OnClose) {
-                const CloseEvent h = OnClose;
-                h(this, action);
-            }
-        }
-    }, Origin::EventLoop);
+    const bool ok = RunHandler(this, [&] { action = askClose(); }, Origin::EventLoop);
     closing_ = false;
     if (!ok || action == caNone) {
         modalResult_ = mrNone;
@@ -284,6 +276,17 @@ bool Form::CloseQuery()
     return canClose;
 }
 
+TCloseAction Form::askClose()
+{
+    if (!CloseQuery()) return caNone;
+    TCloseAction action = caHide;
+    if (OnClose) {
+        const CloseEvent h = OnClose;
+        h(this, action);
+    }
+    return action;
+}
+
 void Form::Close()
 {
     if (modal_) {
@@ -293,13 +296,7 @@ void Form::Close()
     if (closing_) return;   // Close() from the form's own close handlers
     closing_ = true;
     struct Fim { bool& f; ~Fim() { f = false; } } fim{closing_};
-    if (!CloseQuery()) return;
-    TCloseAction action = caHide;
-    if (OnClose) {
-        const CloseEvent h = OnClose;
-        h(this, action);
-    }
-    switch (action) {
+    switch (askClose()) {
     case caNone: break;
     case caHide: Hide(); break;
     case caFree: Hide(); Release(); break;
@@ -316,15 +313,7 @@ void Form::closeEvent(QCloseEvent* e)
         return;
     }
     TCloseAction action = caNone;
-    const bool ok = RunHandler(this, [&] {
-        if (CloseQuery()) {
-            action = caHide;
-            if (OnClose) {
-                const CloseEvent h = OnClose;
-                h(this, action);
-            }
-        }
-    }, Origin::EventLoop);
+    const bool ok = RunHandler(this, [&] { action = askClose(); }, Origin::EventLoop);
     if (!ok) return;
     switch (action) {
     case caNone: break;

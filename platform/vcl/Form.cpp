@@ -51,16 +51,12 @@ Form::~Form()
 
 void Form::AfterConstruction()
 {
-    if (created_) return;
-    created_ = true;
-    fire(OnCreate, Origin::EventLoop);
+    fireOnce(created_, OnCreate);
 }
 
 void Form::BeforeDestruction()
 {
-    if (destroyRun_) return;
-    destroyRun_ = true;
-    fire(OnDestroy, Origin::EventLoop);
+    fireOnce(destroyRun_, OnDestroy);
 }
 
 QString Form::Caption() const

@@ -19,11 +19,10 @@ MemDataSet::~MemDataSet()
     closeSilently();
 }
 
-void MemDataSet::CreateDataSet()
+void MemDataSet::openFrom(db::DataSet* source)
 {
-    checkInactive();
     db::DataSet* saved = provider_;
-    provider_ = nullptr;
+    provider_ = source;
     try {
         Open();
     } catch (...) {
@@ -31,6 +30,12 @@ void MemDataSet::CreateDataSet()
         throw;
     }
     provider_ = saved;
+}
+
+void MemDataSet::CreateDataSet()
+{
+    checkInactive();
+    openFrom(nullptr);
 }
 
 void MemDataSet::EmptyDataSet()
@@ -46,15 +51,7 @@ void MemDataSet::CopyFrom(db::DataSet& source)
 {
     if (!source.Active()) raiseError(rtl::msg::DataSetClosed());
     Close();
-    db::DataSet* saved = provider_;
-    provider_ = &source;
-    try {
-        Open();
-    } catch (...) {
-        provider_ = saved;
-        throw;
-    }
-    provider_ = saved;
+    openFrom(&source);
 }
 
 void MemDataSet::internalRefresh()

@@ -45,6 +45,9 @@ protected:
     void internalRefresh() override;
 
 private:
+    // Opens from `source` (nullptr: from the field defs); the provider stays as it was.
+    void openFrom(db::DataSet* source);
+
     FieldDefList defs_;
     db::DataSet* provider_ = nullptr;
 };

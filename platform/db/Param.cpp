@@ -111,18 +111,21 @@ Param::Param(const QString& name, FieldType type, ParamDirection direction)
 {
 }
 
+void Param::bind(FieldType type, const rtl::Variant& value)
+{
+    type_ = type;
+    value_ = value;
+    bound_ = true;
+}
+
 void Param::setValue(const rtl::Variant& v)
 {
-    if (type_ == FieldType::Unknown) type_ = typeOfVariant(v);
-    value_ = v;
-    bound_ = true;
+    bind(type_ == FieldType::Unknown ? typeOfVariant(v) : type_, v);
 }
 
 void Param::setAsString(const QString& v)
 {
-    if (type_ != FieldType::FixedChar) type_ = FieldType::String;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(type_ == FieldType::FixedChar ? type_ : FieldType::String, rtl::Variant(v));
 }
 
 double Param::AsFloat() const
@@ -132,9 +135,7 @@ double Param::AsFloat() const
 
 void Param::setAsFloat(double v)
 {
-    type_ = FieldType::Float;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(FieldType::Float, rtl::Variant(v));
 }
 
 int Param::AsInteger() const
@@ -144,9 +145,7 @@ int Param::AsInteger() const
 
 void Param::setAsInteger(int v)
 {
-    type_ = FieldType::Integer;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(FieldType::Integer, rtl::Variant(v));
 }
 
 rtl::TDateTime Param::AsDateTime() const
@@ -156,16 +155,12 @@ rtl::TDateTime Param::AsDateTime() const
 
 void Param::setAsDateTime(rtl::TDateTime v)
 {
-    type_ = FieldType::DateTime;
-    value_ = rtl::Variant::fromDate(v);
-    bound_ = true;
+    bind(FieldType::DateTime, rtl::Variant::fromDate(v));
 }
 
 void Param::setAsDate(rtl::TDateTime v)
 {
-    type_ = FieldType::Date;
-    value_ = rtl::Variant::fromDate(rtl::DateOf(v));
-    bound_ = true;
+    bind(FieldType::Date, rtl::Variant::fromDate(rtl::DateOf(v)));
 }
 
 rtl::Currency Param::AsCurrency() const
@@ -175,9 +170,7 @@ rtl::Currency Param::AsCurrency() const
 
 void Param::setAsCurrency(rtl::Currency v)
 {
-    type_ = FieldType::Currency;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(FieldType::Currency, rtl::Variant(v));
 }
 
 bool Param::AsBoolean() const
@@ -187,23 +180,17 @@ bool Param::AsBoolean() const
 
 void Param::setAsBoolean(bool v)
 {
-    type_ = FieldType::Boolean;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(FieldType::Boolean, rtl::Variant(v));
 }
 
 void Param::setAsBlob(const QByteArray& v)
 {
-    type_ = FieldType::Blob;
-    value_ = rtl::Variant::fromBytes(v);
-    bound_ = true;
+    bind(FieldType::Blob, rtl::Variant::fromBytes(v));
 }
 
 void Param::setAsMemo(const QString& v)
 {
-    type_ = FieldType::Memo;
-    value_ = rtl::Variant(v);
-    bound_ = true;
+    bind(FieldType::Memo, rtl::Variant(v));
 }
 
 void Param::Clear()
@@ -222,9 +209,7 @@ void Param::Assign(const Param& other)
 
 void Param::AssignField(const Field& f)
 {
-    type_ = f.DataType();
-    value_ = f.Value();
-    bound_ = true;
+    bind(f.DataType(), f.Value());
 }
 
 void Param::boundValueInto(rtl::Variant& out) const

@@ -60,6 +60,9 @@ public:
     void boundValueInto(rtl::Variant& out) const;   // the same, into `out`
 
 private:
+    // Takes a value of a type: the param is bound.
+    void bind(FieldType type, const rtl::Variant& value);
+
     QString name_;
     FieldType type_;
     ParamDirection direction_;

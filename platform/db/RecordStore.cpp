@@ -46,38 +46,32 @@ void RecordWriter::grow(size_t n)
     cap_ = cap;
 }
 
-void RecordWriter::integer(int v)
+void RecordWriter::compact(int32_t v, uint8_t code8, uint8_t code16, uint8_t code32)
 {
     if (v >= INT8_MIN && v <= INT8_MAX) {
-        put(kInt8);
+        put(code8);
         *room(1) = uint8_t(int8_t(v));
     } else if (v >= INT16_MIN && v <= INT16_MAX) {
-        put(kInt16);
+        put(code16);
         const int16_t s = int16_t(v);
         std::memcpy(room(2), &s, 2);
     } else {
-        put(kInt32);
-        const int32_t s = v;
-        std::memcpy(room(4), &s, 4);
+        put(code32);
+        std::memcpy(room(4), &v, 4);
     }
+}
+
+void RecordWriter::integer(int v)
+{
+    compact(v, kInt8, kInt16, kInt32);
 }
 
 void RecordWriter::int64(int64_t v)
 {
-    if (v >= INT8_MIN && v <= INT8_MAX) {
-        put(kLarge8);
-        *room(1) = uint8_t(int8_t(v));
-    } else if (v >= INT16_MIN && v <= INT16_MAX) {
-        put(kLarge16);
-        const int16_t s = int16_t(v);
-        std::memcpy(room(2), &s, 2);
-    } else if (v >= INT32_MIN && v <= INT32_MAX) {
-        put(kLarge32);
-        const int32_t s = int32_t(v);
-        std::memcpy(room(4), &s, 4);
-    } else {
+    if (v >= INT32_MIN && v <= INT32_MAX)
+        compact(int32_t(v), kLarge8, kLarge16, kLarge32);
+    else
         fixed8(kLarge64, v);
-    }
 }
 
 void RecordWriter::longText(uint8_t form, const void* p, size_t n)

@@ -117,6 +117,9 @@ private:
         put(code);
         std::memcpy(room(8), &v, 8);
     }
+    // A number within 32 bits in the fewest bytes: one, two or four, each
+    // width under its own code.
+    void compact(int32_t v, uint8_t code8, uint8_t code16, uint8_t code32);
     void longText(uint8_t form, const void* p, size_t n);
     void latin1(const QString& v, uint8_t form);
     [[noreturn]] void tooMany() const;

@@ -2,8 +2,7 @@
 
 #include "rtl/Exception.h"
 #include "rtl/Messages.h"
-
-using namespace Qt::StringLiterals;
+#include "rtl/StringList.h"
 
 namespace db {
 
@@ -51,41 +50,21 @@ void SqlLines::Clear()
     changed();
 }
 
+// Lines are looked up, joined and split as a string list does it.
 int SqlLines::IndexOf(const QString& line) const
 {
-    for (int i = 0; i < lines_.size(); ++i)
-        if (lines_[i].compare(line, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    return rtl::StringList(lines_).IndexOf(line);
 }
 
 QString SqlLines::Text() const
 {
-    QString out;
-    for (const QString& l : lines_) {
-        out += l;
-        out += u"\r\n"_s;
-    }
-    return out;
+    return rtl::StringList(lines_).Text();
 }
 
 void SqlLines::setText(const QString& text)
 {
-    QStringList lines;
-    QString cur;
-    bool pending = false;
-    for (int i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            lines << cur;
-            cur.clear();
-            pending = false;
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else {
-            cur += c;
-            pending = true;
-        }
-    }
-    if (pending) lines << cur;
+    rtl::StringList lines;
+    lines.setText(text);
     setLines(lines);
 }
 

@@ -29,27 +29,38 @@ void UpdateSQL::apply(Database& database, UpdateKind kind, const DataSet& dataSe
     detail::execRecordStatement(database, SQL(kind).Text(), dataSet, newValues, oldValues);
 }
 
-bool isBlankStatement(const QString& sql)
+namespace {
+
+// Where a statement's text starts after blanks, comments and the characters
+// of `skip`: the text's end when nothing follows or a comment never ends.
+int textStart(const QString& sql, QStringView skip)
 {
     const int n = sql.size();
     int i = 0;
     while (i < n) {
         const QChar c = sql[i];
-        if (c.isSpace() || c == u';') {
+        if (c.isSpace() || skip.contains(c)) {
             ++i;
         } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const int end = sql.indexOf(u"*/"_s, i + 2);
-            if (end < 0) return true;
+            if (end < 0) return n;
             i = end + 2;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             const int end = sql.indexOf(u'\n', i);
-            if (end < 0) return true;
+            if (end < 0) return n;
             i = end + 1;
         } else {
-            return false;
+            return i;
         }
     }
-    return true;
+    return n;
+}
+
+}  // namespace
+
+bool isBlankStatement(const QString& sql)
+{
+    return textStart(sql, u";") >= sql.size();
 }
 
 namespace detail {
@@ -60,23 +71,7 @@ namespace {
 QString firstWord(const QString& sql)
 {
     const int n = sql.size();
-    int i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace() || c == u'(') {
-            ++i;
-        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
-            const int end = sql.indexOf(u"*/"_s, i + 2);
-            if (end < 0) return {};
-            i = end + 2;
-        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            const int end = sql.indexOf(u'\n', i);
-            if (end < 0) return {};
-            i = end + 1;
-        } else {
-            break;
-        }
-    }
+    const int i = textStart(sql, u"(");
     int j = i;
     while (j < n && sql[j].isLetter()) ++j;
     return sql.mid(i, j - i).toUpper();

@@ -14,6 +14,29 @@ namespace rtl {
 
 using detail::Decimal;
 
+namespace {
+
+// StrToX over TryStrToX (`read(v)` reads the text into v): EConvertError with
+// the kind's message when the text is no X.
+template <class T, class Read>
+T readOrRaise(Read read, QString (*message)(const QString&), const QString& text)
+{
+    T v;
+    if (!read(v))
+        throw EConvertError(message(text));
+    return v;
+}
+
+// StrToXDef over TryStrToX.
+template <class T, class Read>
+T readOr(Read read, T dflt)
+{
+    T v;
+    return read(v) ? v : dflt;
+}
+
+}  // namespace
+
 FormatSettings::FormatSettings()
     : shortMonthNames{"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"},
       longMonthNames{u"janeiro"_s,  u"fevereiro"_s, u"março"_s,
@@ -86,16 +109,12 @@ bool TryStrToFloat(const QString& text, double& out, const FormatSettings& fs)
 
 double StrToFloat(const QString& text, const FormatSettings& fs)
 {
-    double v;
-    if (!TryStrToFloat(text, v, fs))
-        throw EConvertError(rtl::msg::InvalidFloat(text));
-    return v;
+    return readOrRaise<double>([&](double& v) { return TryStrToFloat(text, v, fs); }, rtl::msg::InvalidFloat, text);
 }
 
 double StrToFloatDef(const QString& text, double dflt, const FormatSettings& fs)
 {
-    double v;
-    return TryStrToFloat(text, v, fs) ? v : dflt;
+    return readOr<double>([&](double& v) { return TryStrToFloat(text, v, fs); }, dflt);
 }
 
 bool TryStrToCurr(const QString& text, Currency& out, const FormatSettings& fs)
@@ -112,10 +131,7 @@ bool TryStrToCurr(const QString& text, Currency& out, const FormatSettings& fs)
 
 Currency StrToCurr(const QString& text, const FormatSettings& fs)
 {
-    Currency c;
-    if (!TryStrToCurr(text, c, fs))
-        throw EConvertError(rtl::msg::InvalidFloat(text));
-    return c;
+    return readOrRaise<Currency>([&](Currency& v) { return TryStrToCurr(text, v, fs); }, rtl::msg::InvalidFloat, text);
 }
 
 QString IntToStr(int64_t value) { return QString::number(value); }
@@ -183,30 +199,22 @@ bool TryStrToInt(const QString& text, int& out)
 
 int StrToInt(const QString& text)
 {
-    int v;
-    if (!TryStrToInt(text, v))
-        throw EConvertError(rtl::msg::InvalidInteger(text));
-    return v;
+    return readOrRaise<int>([&](int& v) { return TryStrToInt(text, v); }, rtl::msg::InvalidInteger, text);
 }
 
 int StrToIntDef(const QString& text, int dflt)
 {
-    int v;
-    return TryStrToInt(text, v) ? v : dflt;
+    return readOr<int>([&](int& v) { return TryStrToInt(text, v); }, dflt);
 }
 
 int64_t StrToInt64(const QString& text)
 {
-    int64_t v;
-    if (!TryStrToInt64(text, v))
-        throw EConvertError(rtl::msg::InvalidInteger(text));
-    return v;
+    return readOrRaise<int64_t>([&](int64_t& v) { return TryStrToInt64(text, v); }, rtl::msg::InvalidInteger, text);
 }
 
 int64_t StrToInt64Def(const QString& text, int64_t dflt)
 {
-    int64_t v;
-    return TryStrToInt64(text, v) ? v : dflt;
+    return readOr<int64_t>([&](int64_t& v) { return TryStrToInt64(text, v); }, dflt);
 }
 
 int64_t Round(double value)
@@ -560,16 +568,12 @@ bool TryStrToDate(const QString& text, TDateTime& out, const FormatSettings& fs)
 
 TDateTime StrToDate(const QString& text, const FormatSettings& fs)
 {
-    TDateTime d;
-    if (!TryStrToDate(text, d, fs))
-        throw EConvertError(rtl::msg::InvalidDate(text));
-    return d;
+    return readOrRaise<TDateTime>([&](TDateTime& v) { return TryStrToDate(text, v, fs); }, rtl::msg::InvalidDate, text);
 }
 
 TDateTime StrToDateDef(const QString& text, TDateTime dflt, const FormatSettings& fs)
 {
-    TDateTime d;
-    return TryStrToDate(text, d, fs) ? d : dflt;
+    return readOr<TDateTime>([&](TDateTime& v) { return TryStrToDate(text, v, fs); }, dflt);
 }
 
 bool TryStrToTime(const QString& text, TDateTime& out, const FormatSettings& fs)
@@ -584,10 +588,7 @@ bool TryStrToTime(const QString& text, TDateTime& out, const FormatSettings& fs)
 
 TDateTime StrToTime(const QString& text, const FormatSettings& fs)
 {
-    TDateTime t;
-    if (!TryStrToTime(text, t, fs))
-        throw EConvertError(rtl::msg::InvalidTime(text));
-    return t;
+    return readOrRaise<TDateTime>([&](TDateTime& v) { return TryStrToTime(text, v, fs); }, rtl::msg::InvalidTime, text);
 }
 
 bool TryStrToDateTime(const QString& text, TDateTime& out, const FormatSettings& fs)
@@ -609,10 +610,7 @@ bool TryStrToDateTime(const QString& text, TDateTime& out, const FormatSettings&
 
 TDateTime StrToDateTime(const QString& text, const FormatSettings& fs)
 {
-    TDateTime v;
-    if (!TryStrToDateTime(text, v, fs))
-        throw EConvertError(rtl::msg::InvalidDateTime(text));
-    return v;
+    return readOrRaise<TDateTime>([&](TDateTime& v) { return TryStrToDateTime(text, v, fs); }, rtl::msg::InvalidDateTime, text);
 }
 
 // --- Format ------------------------------------------------------------------

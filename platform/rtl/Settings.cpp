@@ -230,17 +230,26 @@ bool IniFile::ValueExists(const QString& section, const QString& ident) const
     return findKey(findSection(section), ident) >= 0;
 }
 
-void IniFile::ReadSection(const QString& section, StringList& idents) const
+std::vector<std::pair<QString, QString>> IniFile::entries(const QString& section) const
 {
     load();
-    idents.Clear();
+    std::vector<std::pair<QString, QString>> found;
     const int header = findSection(section);
     if (header < 0)
-        return;
+        return found;
     QString key, value;
     for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
         if (splitEntry(d_->lines[i], key, value))
-            idents.Add(key);
+            found.emplace_back(key, value);
+    return found;
+}
+
+void IniFile::ReadSection(const QString& section, StringList& idents) const
+{
+    const auto found = entries(section);
+    idents.Clear();
+    for (const auto& [key, value] : found)
+        idents.Add(key);
 }
 
 void IniFile::ReadSections(StringList& sections) const
@@ -256,15 +265,10 @@ void IniFile::ReadSections(StringList& sections) const
 
 void IniFile::ReadSectionValues(const QString& section, StringList& values) const
 {
-    load();
+    const auto found = entries(section);
     values.Clear();
-    const int header = findSection(section);
-    if (header < 0)
-        return;
-    QString key, value;
-    for (int i = header + 1, end = sectionEnd(header); i < end; ++i)
-        if (splitEntry(d_->lines[i], key, value))
-            values.Add(key + u'=' + value);
+    for (const auto& [key, value] : found)
+        values.Add(key + u'=' + value);
 }
 
 void IniFile::EraseSection(const QString& section)

@@ -18,6 +18,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace rtl {
 
@@ -53,6 +55,7 @@ private:
     int findSection(const QString& section) const;       // line of the header, -1
     int sectionEnd(int header) const;                    // line after the section's last line
     int findKey(int header, const QString& ident) const;  // line of the key, -1
+    std::vector<std::pair<QString, QString>> entries(const QString& section) const;  // (key, value)
 
     QString fileName_;
     std::unique_ptr<Data> d_;

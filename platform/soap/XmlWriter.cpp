@@ -278,6 +278,14 @@ private:
             text(element(parent, f.name, ns), kSecretMask, f.name);
             return;
         }
+        // An xs: value as its lexical text; an absent one is nil where the field is nillable.
+        auto lexical = [&](const auto& d) {
+            xmlNodePtr node = element(parent, f.name, ns);
+            if (d)
+                text(node, d->text(), f.name);
+            else if (nillable)
+                nil(node);
+        };
         switch (f.kind) {
         case FieldKind::Message: {
             xmlNodePtr node = element(parent, f.name, ns);
@@ -288,24 +296,12 @@ private:
                 nil(node);
             return;
         }
-        case FieldKind::Decimal: {
-            xmlNodePtr node = element(parent, f.name, ns);
-            const auto& d = std::get<std::optional<XsDecimal>>(v);
-            if (d)
-                text(node, d->text(), f.name);
-            else if (nillable)
-                nil(node);
+        case FieldKind::Decimal:
+            lexical(std::get<std::optional<XsDecimal>>(v));
             return;
-        }
-        case FieldKind::DateTime: {
-            xmlNodePtr node = element(parent, f.name, ns);
-            const auto& d = std::get<std::optional<XsDateTime>>(v);
-            if (d)
-                text(node, d->text(), f.name);
-            else if (nillable)
-                nil(node);
+        case FieldKind::DateTime:
+            lexical(std::get<std::optional<XsDateTime>>(v));
             return;
-        }
         case FieldKind::XmlDocument: {
             // The element is the document's own root element.
             const auto& doc = std::get<XmlDocRef>(v);

@@ -18,6 +18,21 @@ QString messageOf(const std::exception& e)
     return QString::fromUtf8(e.what());
 }
 
+// A message box of the application's own, its default button the one the
+// message dialog focuses.
+DialogRequest request(DialogKind kind, const QString& text, const QString& caption, TMsgDlgType type,
+                      TMsgDlgButtons buttons)
+{
+    DialogRequest r;
+    r.kind = kind;
+    r.text = text;
+    r.caption = caption;
+    r.type = type;
+    r.buttons = buttons;
+    r.defaultResult = defaultResultFor(buttons);
+    return r;
+}
+
 }  // namespace
 
 Application::Application(const QString& title)
@@ -63,13 +78,7 @@ void Application::ShowException(const std::exception& e)
     QString msg = messageOf(e);
     // As the original: a message that does not end in punctuation gets a full stop.
     if (!msg.isEmpty() && msg.back() > QChar(u'.')) msg += u'.';
-    DialogRequest r;
-    r.kind = DialogKind::Exception;
-    r.text = msg;
-    r.caption = Title;
-    r.type = mtError;
-    r.buttons = mbOK;
-    r.defaultResult = mrOk;
+    DialogRequest r = request(DialogKind::Exception, msg, Title, mtError, mbOK);
     r.flags = MB_OK | MB_ICONSTOP;
     try {
         dialogs().Execute(r);
@@ -90,27 +99,15 @@ int Application::MessageBox(const QString& text, const QString& caption, unsigne
 
 int Application::MessageDlg(const QString& text, TMsgDlgType type, TMsgDlgButtons buttons, int helpContext)
 {
-    DialogRequest r;
-    r.kind = DialogKind::MessageDlg;
-    r.text = text;
-    r.caption = type == mtCustom ? Title : messageDlgCaption(type);
-    r.type = type;
-    r.buttons = buttons;
-    r.defaultResult = defaultResultFor(buttons);
+    DialogRequest r =
+        request(DialogKind::MessageDlg, text, type == mtCustom ? Title : messageDlgCaption(type), type, buttons);
     r.helpContext = helpContext;
     return dialogs().Execute(r);
 }
 
 void Application::ShowMessage(const QString& text)
 {
-    DialogRequest r;
-    r.kind = DialogKind::ShowMessage;
-    r.text = text;
-    r.caption = Title;
-    r.type = mtCustom;
-    r.buttons = mbOK;
-    r.defaultResult = mrOk;
-    dialogs().Execute(r);
+    dialogs().Execute(request(DialogKind::ShowMessage, text, Title, mtCustom, mbOK));
 }
 
 int Application::enterModalLevel()

@@ -88,4 +88,11 @@ bool Component::fire(const NotifyEvent& handler, Origin origin)
     return RunHandler(this, [&] { h(this); }, origin);
 }
 
+void Component::fireOnce(bool& done, const NotifyEvent& handler)
+{
+    if (done) return;
+    done = true;
+    fire(handler, Origin::EventLoop);
+}
+
 }  // namespace vcl

@@ -62,6 +62,8 @@ public:
 protected:
     // Runs before an owner or Free destroys the component.
     virtual void BeforeDestruction() {}
+    // Fires an event of the component's life (OnCreate, OnDestroy) once: `done` marks it fired.
+    void fireOnce(bool& done, const NotifyEvent& handler);
 
 private:
     Component* owner_ = nullptr;

@@ -158,6 +158,19 @@ bool acceptUserChange(Control* c, FieldDataLink& link, Get get, Set set, Load lo
     return true;
 }
 
+// The user chose an item or ticked a box: start editing the record, back to
+// the field's value when the dataset refuses. False when refused.
+template <class Load>
+bool acceptUserChoice(Control* c, FieldDataLink& link, Load load)
+{
+    if (!beginChange(c, link)) {
+        load();
+        return false;
+    }
+    link.SetModified();
+    return true;
+}
+
 QString firstOf(const QString& list)
 {
     return list.section(u';', 0, 0);
@@ -380,13 +393,7 @@ void DBCheckBox::SetReadOnly(bool r)
 void DBCheckBox::toggledBy(Origin origin)
 {
     if (loading_) return;
-    if (origin == Origin::EventLoop) {
-        if (!beginChange(this, link_)) {
-            load();
-            return;
-        }
-        link_.SetModified();
-    }
+    if (origin == Origin::EventLoop && !acceptUserChoice(this, link_, [this] { load(); })) return;
     CustomCheckBox::toggledBy(origin);
 }
 
@@ -606,11 +613,7 @@ void DBRadioGroup::itemChosenBy(Origin origin)
 {
     if (loading_) return;
     if (origin == Origin::EventLoop) {
-        if (!beginChange(this, link_)) {
-            load();
-            return;
-        }
-        link_.SetModified();
+        if (!acceptUserChoice(this, link_, [this] { load(); })) return;
     } else if (link_.Editing()) {
         link_.SetModified();
     }

@@ -6,16 +6,12 @@ DataModule::DataModule(Component* owner, const QString& name) : Component(owner,
 
 void DataModule::AfterConstruction()
 {
-    if (created_) return;
-    created_ = true;
-    fire(OnCreate, Origin::EventLoop);
+    fireOnce(created_, OnCreate);
 }
 
 void DataModule::BeforeDestruction()
 {
-    if (destroyRun_) return;
-    destroyRun_ = true;
-    fire(OnDestroy, Origin::EventLoop);
+    fireOnce(destroyRun_, OnDestroy);
 }
 
 }  // namespace vcl

@@ -43,24 +43,31 @@ FileDialog::FileDialog(QWidget* parent, const QString& caption, const QString& d
     setIconProvider(icons.get());
 }
 
+namespace {
+
+// The one file the user chose in a dialog of this mode, or empty when cancelled.
+QString chooseFile(FileDialog& d, QFileDialog::FileMode mode, QFileDialog::AcceptMode accept)
+{
+    d.setFileMode(mode);
+    d.setAcceptMode(accept);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
+    return d.selectedFiles().constFirst();
+}
+
+}  // namespace
+
 QString FileDialog::getOpenFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter)
 {
     FileDialog d(parent, caption, directory, filter);
-    d.setFileMode(QFileDialog::ExistingFile);
-    d.setAcceptMode(QFileDialog::AcceptOpen);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().constFirst();
+    return chooseFile(d, QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString FileDialog::getSaveFileName(QWidget* parent, const QString& caption, const QString& directory,
                                     const QString& filter)
 {
     FileDialog d(parent, caption, directory, filter);
-    d.setFileMode(QFileDialog::AnyFile);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return {};
-    return d.selectedFiles().constFirst();
+    return chooseFile(d, QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 }  // namespace vcl

@@ -51,16 +51,12 @@ Form::~Form()
 
 void Form::AfterConstruction()
 {
-    if (created_) return;
-    created_ = true;
-    fire(OnCreate, Origin::EventLoop);
+    fireOnce(created_, OnCreate);
 }
 
 void Form::BeforeDestruction()
 {
-    if (destroyRun_) return;
-    destroyRun_ = true;
-    fire(OnDestroy, Origin::EventLoop);
+    fireOnce(destroyRun_, OnDestroy);
 }
 
 QString Form::Caption() const
@@ -252,15 +248,7 @@ void Form::checkModalEnd()
     if (!modal_ || modalEnded_ || modalResult_ == mrNone || closing_) return;
     TCloseAction action = caNone;
     closing_ = true;
-    const bool ok = RunHandler(this, [&] {
-        if (CloseQuery()) {
-            action = caHide;
-            if (OnClose) {
-                const CloseEvent h = OnClose;
-                h(this, action);
-            }
-        }
-    }, Origin::EventLoop);
+    const bool ok = RunHandler(this, [&] { action = askClose(); }, Origin::EventLoop);
     closing_ = false;
     if (!ok || action == caNone) {
         modalResult_ = mrNone;
@@ -284,6 +272,17 @@ bool Form::CloseQuery()
     return canClose;
 }
 
+TCloseAction Form::askClose()
+{
+    if (!CloseQuery()) return caNone;
+    TCloseAction action = caHide;
+    if (OnClose) {
+        const CloseEvent h = OnClose;
+        h(this, action);
+    }
+    return action;
+}
+
 void Form::Close()
 {
     if (modal_) {
@@ -293,13 +292,7 @@ void Form::Close()
     if (closing_) return;   // Close() from the form's own close handlers
     closing_ = true;
     struct Fim { bool& f; ~Fim() { f = false; } } fim{closing_};
-    if (!CloseQuery()) return;
-    TCloseAction action = caHide;
-    if (OnClose) {
-        const CloseEvent h = OnClose;
-        h(this, action);
-    }
-    switch (action) {
+    switch (askClose()) {
     case caNone: break;
     case caHide: Hide(); break;
     case caFree: Hide(); Release(); break;
@@ -316,15 +309,7 @@ void Form::closeEvent(QCloseEvent* e)
         return;
     }
     TCloseAction action = caNone;
-    const bool ok = RunHandler(this, [&] {
-        if (CloseQuery()) {
-            action = caHide;
-            if (OnClose) {
-                const CloseEvent h = OnClose;
-                h(this, action);
-            }
-        }
-    }, Origin::EventLoop);
+    const bool ok = RunHandler(this, [&] { action = askClose(); }, Origin::EventLoop);
     if (!ok) return;
     switch (action) {
     case caNone: break;

@@ -102,6 +102,8 @@ protected:
 
 private:
     friend class Application;
+    // OnCloseQuery, then OnClose: the close action, caNone when refused.
+    TCloseAction askClose();
     bool dispatchKey(QWidget* target, QKeyEvent* e);
     void showForm();
     void centre();

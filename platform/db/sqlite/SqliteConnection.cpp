@@ -98,6 +98,31 @@ private:
 
 QString utf8(const char* s) { return s ? QString::fromUtf8(s) : QString(); }
 
+void bindAt(sqlite3_stmt* s, int at, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    sqlite3_bind_text(s, at, bytes.constData(), -1, SQLITE_TRANSIENT);
+}
+
+void bindAt(sqlite3_stmt* s, int at, qint64 number)
+{
+    sqlite3_bind_int64(s, at, number);
+}
+
+// Steps once through a statement of the adapter's own bookkeeping, `args`
+// bound to ?1, ?2...: the step's result.
+template <class... Args>
+int stepOnce(sqlite3* db, const char* sql, const Args&... args)
+{
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    int at = 0;
+    (bindAt(s, ++at, args), ...);
+    const int rc = sqlite3_step(s);
+    sqlite3_finalize(s);
+    return rc;
+}
+
 // Equal texts, at once when both share one buffer (a name kept by the caller).
 bool sameText(const QString& a, const QString& b)
 {
@@ -790,31 +815,16 @@ void Engine::runDdl(const Translation& tr)
     case Translation::Ddl::Plain:
         break;
     case Translation::Ddl::CreateTemporary: {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE name = ?1 UNION ALL SELECT 1 FROM \"_ora_temporary_tables\" WHERE NAME = ?1", -1, &s, nullptr);
-        const QByteArray name = tr.objectName.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        const bool exists = sqlite3_step(s) == SQLITE_ROW;
-        sqlite3_finalize(s);
+        const bool exists = stepOnce(db, "SELECT 1 FROM sqlite_master WHERE name = ?1 UNION ALL SELECT 1 FROM \"_ora_temporary_tables\" WHERE NAME = ?1", tr.objectName) == SQLITE_ROW;
         if (exists) throw EDBEngineError(u"ORA-00955: o nome já está sendo usado por um objeto existente (%1)"_s.arg(tr.objectName), 955);
-        sqlite3_prepare_v2(db, "INSERT INTO \"_ora_temporary_tables\" (NAME, DEFINITION) VALUES (?1, ?2)", -1, &s, nullptr);
-        const QByteArray def = tr.objectDdl.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, 2, def.constData(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
+        const int rc = stepOnce(db, "INSERT INTO \"_ora_temporary_tables\" (NAME, DEFINITION) VALUES (?1, ?2)", tr.objectName, tr.objectDdl);
         if (rc != SQLITE_DONE) raise(rc);
         temporaryReady_.remove(tr.objectName);
         touchTable(tr.objectName);
         return;
     }
     case Translation::Ddl::DropTable: {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "DELETE FROM \"_ora_temporary_tables\" WHERE NAME = ?1", -1, &s, nullptr);
-        const QByteArray name = tr.objectName.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
+        const int rc = stepOnce(db, "DELETE FROM \"_ora_temporary_tables\" WHERE NAME = ?1", tr.objectName);
         if (rc != SQLITE_DONE) raise(rc);
         if (sqlite3_changes(db) > 0) {
             temporaryReady_.remove(tr.objectName);
@@ -824,24 +834,12 @@ void Engine::runDdl(const Translation& tr)
         break;
     }
     case Translation::Ddl::CreateSequence: {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO \"_ora_sequences\" (NAME, NEXT_VALUE, INCREMENT) VALUES (?1, ?2, ?3)", -1, &s, nullptr);
-        const QByteArray name = tr.objectName.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_int64(s, 2, tr.seqStart);
-        sqlite3_bind_int64(s, 3, tr.seqIncrement);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
+        const int rc = stepOnce(db, "INSERT INTO \"_ora_sequences\" (NAME, NEXT_VALUE, INCREMENT) VALUES (?1, ?2, ?3)", tr.objectName, tr.seqStart, tr.seqIncrement);
         if (rc != SQLITE_DONE) raise(rc);
         return;
     }
     case Translation::Ddl::DropSequence: {
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(db, "DELETE FROM \"_ora_sequences\" WHERE NAME = ?1", -1, &s, nullptr);
-        const QByteArray name = tr.objectName.toUtf8();
-        sqlite3_bind_text(s, 1, name.constData(), -1, SQLITE_TRANSIENT);
-        const int rc = sqlite3_step(s);
-        sqlite3_finalize(s);
+        const int rc = stepOnce(db, "DELETE FROM \"_ora_sequences\" WHERE NAME = ?1", tr.objectName);
         if (rc != SQLITE_DONE) raise(rc);
         if (sqlite3_changes(db) == 0)
             throw EDBEngineError(u"ORA-02289: a sequência não existe (%1)"_s.arg(tr.objectName), 2289);

@@ -1038,20 +1038,15 @@ void rewriteReturning(Tokens& t, QueryContext& ctx)
             t.erase(t.begin() + long(i), t.begin() + long(i + 2));
 }
 
-// Text bound to a DATE or NUMBER column converts as Oracle's implicit
-// conversion does (with the session's NLS mask and decimal sign): record the
-// target kind of each parameter, and let date literals go through TO_DATE.
-void recordTargets(Tokens& t, QueryContext& ctx)
+// Every table the statement names, by alias: (alias, table).
+std::vector<std::pair<QString, QString>> statementAliases(const Tokens& t)
 {
-    const size_t first = nextSig(t, 0);
-    if (first >= t.size()) return;
-
-    // Every table the statement names, by alias.
     std::vector<std::pair<QString, QString>> aliases;   // alias, table
     for (size_t sel : selectPositions(t))
         for (const FromItem& it : fromItems(t, parseBlock(t, sel)))
             if (!it.table.isEmpty()) aliases.push_back({it.alias, it.table});
-    if (t[first].is("UPDATE") || t[first].is("DELETE") || t[first].is("INSERT")) {
+    const size_t first = nextSig(t, 0);
+    if (first < t.size() && (t[first].is("UPDATE") || t[first].is("DELETE") || t[first].is("INSERT"))) {
         size_t tab = nextSig(t, first + 1);
         if (tab < t.size() && (t[tab].is("FROM") || t[tab].is("INTO"))) tab = nextSig(t, tab + 1);
         if (tab < t.size() && isChainPart(t[tab])) {
@@ -1064,6 +1059,18 @@ void recordTargets(Tokens& t, QueryContext& ctx)
             if (alias != table) aliases.push_back({table, table});
         }
     }
+    return aliases;
+}
+
+// Text bound to a DATE or NUMBER column converts as Oracle's implicit
+// conversion does (with the session's NLS mask and decimal sign): record the
+// target kind of each parameter, and let date literals go through TO_DATE.
+void recordTargets(Tokens& t, QueryContext& ctx)
+{
+    const size_t first = nextSig(t, 0);
+    if (first >= t.size()) return;
+
+    const auto aliases = statementAliases(t);
     auto typeOf = [&](const QString& qualifier, const QString& column) {
         for (const auto& [alias, table] : aliases) {
             if (!qualifier.isEmpty() && alias != qualifier) continue;
@@ -1480,29 +1487,6 @@ size_t comparedRight(const Tokens& t, size_t n)
         return matchParen(t, open);
     }
     return e;
-}
-
-std::vector<std::pair<QString, QString>> statementAliases(const Tokens& t)
-{
-    std::vector<std::pair<QString, QString>> aliases;   // alias, table
-    for (size_t sel : selectPositions(t))
-        for (const FromItem& it : fromItems(t, parseBlock(t, sel)))
-            if (!it.table.isEmpty()) aliases.push_back({it.alias, it.table});
-    const size_t first = nextSig(t, 0);
-    if (first < t.size() && (t[first].is("UPDATE") || t[first].is("DELETE") || t[first].is("INSERT"))) {
-        size_t tab = nextSig(t, first + 1);
-        if (tab < t.size() && (t[tab].is("FROM") || t[tab].is("INTO"))) tab = nextSig(t, tab + 1);
-        if (tab < t.size() && isChainPart(t[tab])) {
-            const QString table = t[tab].key.toUpper();
-            QString alias = table;
-            size_t a = nextSig(t, tab + 1);
-            if (a < t.size() && t[a].is("AS")) a = nextSig(t, a + 1);
-            if (a < t.size() && t[a].kind == Token::Ident && !aliasStops().contains(t[a].key)) alias = t[a].key;
-            aliases.push_back({alias, table});
-            if (alias != table) aliases.push_back({table, table});
-        }
-    }
-    return aliases;
 }
 
 // A text compared with a number converts to a number, as Oracle's implicit

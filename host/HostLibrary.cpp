@@ -37,7 +37,11 @@ QStringList elfExports(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         throw rtl::Exception(u"Não foi possível ler %1."_s.arg(path));
-    const QByteArray image = f.readAll();
+    // Mapped, not read: only the headers and the dynamic symbols are touched,
+    // and a library built with debug information is tens of megabytes.
+    const qint64 size = f.size();
+    const uchar* mapped = size > 0 ? f.map(0, size) : nullptr;
+    const QByteArray image = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), size) : f.readAll();
     auto fail = [&]() -> QStringList {
         throw rtl::Exception(u"%1 não é uma biblioteca ELF de 64 bits."_s.arg(path));
     };
@@ -69,7 +73,8 @@ QStringList elfExports(const QString& path)
                 (bind != STB_GLOBAL && bind != STB_WEAK) || ELF64_ST_VISIBILITY(sym.st_other) != STV_DEFAULT ||
                 sym.st_name >= strings.sh_size)
                 continue;
-            names << QString::fromLatin1(image.constData() + strings.sh_offset + sym.st_name);
+            const char* name = image.constData() + strings.sh_offset + sym.st_name;
+            names << QString::fromLatin1(name, qsizetype(qstrnlen(name, uint(strings.sh_size - sym.st_name))));
         }
     }
     std::sort(names.begin(), names.end());

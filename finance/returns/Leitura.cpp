@@ -280,8 +280,10 @@ Leitura::Consulta& Leitura::consultaPreparada(const QStringList& sql)
         if (c.sql.constData() == sql.constData() || c.sql == sql) return c;
     auto q = std::make_unique<db::Query>(dataBase_);
     q->SQL().setLines(sql);
-    consultas_.push_back({sql, std::move(q), {}, {}});
-    return consultas_.back();
+    Consulta& c = consultas_.emplace_back();
+    c.sql = sql;
+    c.query = std::move(q);
+    return c;
 }
 
 std::optional<ItemAchado> Leitura::consultaItem(const QStringList& sql, double sequencial, bool comTitulo)

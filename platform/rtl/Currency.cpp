@@ -66,6 +66,8 @@ Currency Currency::parse(const QString& text)
     return fromRaw(*raw);
 }
 
+void Currency::overflow() { throw EConvertError(msg::FloatOverflow()); }
+
 int64_t Currency::toCentsRounded() const { return divRoundAway(raw_, 100); }
 
 Currency Currency::rounded(int places) const

@@ -13,7 +13,7 @@ public:
     constexpr Currency() = default;
     static constexpr Currency fromRaw(int64_t tenThousandths) { Currency c; c.raw_ = tenThousandths; return c; }
     static Currency fromDouble(double v);     // rounded half away from zero to 4 places
-    static Currency fromCents(int64_t cents) { return fromRaw(cents * 100); }
+    static Currency fromCents(int64_t cents) { return fromRaw(cents) * 100; }
     // Parses "1.234,56", "1234,56", "-0,5" (Brazilian) and "1234.56" (plain); raises EConvertError.
     // With a comma, dots group thousands; without one, a single dot is the
     // decimal point and several dots group thousands ("1.234.567"). Digits
@@ -27,17 +27,35 @@ public:
     // Rounded to `places` decimals (0..4), half away from zero.
     Currency rounded(int places) const;
 
-    constexpr Currency operator+(Currency o) const { return fromRaw(raw_ + o.raw_); }
-    constexpr Currency operator-(Currency o) const { return fromRaw(raw_ - o.raw_); }
-    constexpr Currency operator-() const { return fromRaw(-raw_); }
-    Currency& operator+=(Currency o) { raw_ += o.raw_; return *this; }
-    Currency& operator-=(Currency o) { raw_ -= o.raw_; return *this; }
-    Currency operator*(int64_t k) const { return fromRaw(raw_ * k); }
+    // Sums and products past the range raise (EConvertError) instead of wrapping.
+    constexpr Currency operator+(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_add_overflow(raw_, o.raw_, &r)) overflow();
+        return fromRaw(r);
+    }
+    constexpr Currency operator-(Currency o) const
+    {
+        int64_t r = 0;
+        if (__builtin_sub_overflow(raw_, o.raw_, &r)) overflow();
+        return fromRaw(r);
+    }
+    constexpr Currency operator-() const { return Currency() - *this; }
+    Currency& operator+=(Currency o) { return *this = *this + o; }
+    Currency& operator-=(Currency o) { return *this = *this - o; }
+    Currency operator*(int64_t k) const
+    {
+        int64_t r = 0;
+        if (__builtin_mul_overflow(raw_, k, &r)) overflow();
+        return fromRaw(r);
+    }
     // Product and quotient rounded half away from zero to 4 places.
     Currency mulRounded(double factor) const;
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
+    [[noreturn]] static void overflow();
+
     int64_t raw_ = 0;
 };
 

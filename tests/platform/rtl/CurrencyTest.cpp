@@ -74,6 +74,22 @@ TEST(Currency, Arithmetic)
     EXPECT_LT(Currency::fromRaw(-1), Currency());
 }
 
+// A batch total past the range must raise, never come back negative.
+TEST(Currency, ArithmeticPastTheRangeRaises)
+{
+    const Currency maior = Currency::fromRaw(INT64_MAX);
+    const Currency menor = Currency::fromRaw(INT64_MIN);
+    Currency soma = maior;
+    EXPECT_THROW(soma += Currency::fromRaw(1), EConvertError);
+    EXPECT_EQ(soma.raw(), INT64_MAX);  // left as it was
+    EXPECT_THROW(menor - Currency::fromRaw(1), EConvertError);
+    EXPECT_THROW(-menor, EConvertError);
+    EXPECT_THROW(maior * 2, EConvertError);
+    EXPECT_THROW(Currency::fromCents(INT64_MAX / 10), EConvertError);
+    EXPECT_EQ((maior + menor).raw(), -1);
+    EXPECT_EQ(Currency::fromCents(-92233720368547).raw(), -9223372036854700);
+}
+
 // The shortcut for whole ten-thousandths must give what the 15-digit
 // decimal route gives, on the values themselves and on their neighbours.
 TEST(Currency, FromDoubleAgreesWithTheDecimalRoute)

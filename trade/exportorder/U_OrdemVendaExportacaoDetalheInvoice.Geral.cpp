@@ -300,26 +300,29 @@ void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit10Exit(vcl::Component*)
                             i.FieldByName(u"CODIGO_EMPRESA_FATURAMENTO"_s).Value()));
 }
 
-void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit14Exit(vcl::Component*)
+void TF_OrdemVendaExportacaoDetalheInvoice::SaidaEntidade(const QString& campoCodigo, const QString& tabela,
+                                                           const QString& colunaCodigo, const QString& campoNome,
+                                                           QString (*checa)(db::Database&, const rtl::Variant&),
+                                                           vcl::Control* edit)
 {
     db::DataSet& i = Invoice();
     if (!editando(i)) return;
-    const rtl::Variant codigo = i.FieldByName(u"CODIGO_DESPACHANTE"_s).Value();
-    const rtl::Variant nome =
-        descricao(u"zorpa_mat.fornecedor"_s, u"razao_social"_s, u"codigo_fornecedor"_s, QString(), codigo);
-    i.FieldByName(u"RAZAO_SOCIAL_DESPACHANTE"_s).setValue(nome);
-    if (!nome.isNullOrEmpty()) RecusaEntidade(ChecaDespachante(detalhe_->Base(), codigo), DBEdit14);
+    const rtl::Variant codigo = i.FieldByName(campoCodigo).Value();
+    const rtl::Variant nome = descricao(tabela, u"razao_social"_s, colunaCodigo, QString(), codigo);
+    i.FieldByName(campoNome).setValue(nome);
+    if (!nome.isNullOrEmpty()) RecusaEntidade(checa(detalhe_->Base(), codigo), edit);
+}
+
+void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit14Exit(vcl::Component*)
+{
+    SaidaEntidade(u"CODIGO_DESPACHANTE"_s, u"zorpa_mat.fornecedor"_s, u"codigo_fornecedor"_s,
+                  u"RAZAO_SOCIAL_DESPACHANTE"_s, &ChecaDespachante, DBEdit14);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::DBEdit13Exit(vcl::Component*)
 {
-    db::DataSet& i = Invoice();
-    if (!editando(i)) return;
-    const rtl::Variant codigo = i.FieldByName(u"CODIGO_AGENTE"_s).Value();
-    const rtl::Variant nome =
-        descricao(u"zorpa_fin.representante"_s, u"razao_social"_s, u"codigo_representante"_s, QString(), codigo);
-    i.FieldByName(u"RAZAO_SOCIAL"_s).setValue(nome);
-    if (!nome.isNullOrEmpty()) RecusaEntidade(ChecaAgente(detalhe_->Base(), codigo), DBEdit13);
+    SaidaEntidade(u"CODIGO_AGENTE"_s, u"zorpa_fin.representante"_s, u"codigo_representante"_s, u"RAZAO_SOCIAL"_s,
+                  &ChecaAgente, DBEdit13);
 }
 
 void TF_OrdemVendaExportacaoDetalheInvoice::SpeedButton1Click(vcl::Component*)

@@ -243,6 +243,10 @@ private:
     QString ModoAtual() const;
     // An exit's inactive-entity message: shown, then the exit is cancelled with the focus kept.
     void RecusaEntidade(const QString& mensagem, vcl::Control* edit);
+    // An entity code's exit: its name into the invoice from `tabela`, then `checa` on a known code.
+    void SaidaEntidade(const QString& campoCodigo, const QString& tabela, const QString& colunaCodigo,
+                       const QString& campoNome, QString (*checa)(db::Database&, const rtl::Variant&),
+                       vcl::Control* edit);
 
     TF_OrdemVendaExportacaoDetalhe* detalhe_;
     TotaisJanela totais_;
